@@ -1,0 +1,42 @@
+# Two commands on a fresh Debian machine: `make run` builds and starts the game,
+# `make test` builds with sanitizers and runs every test.
+
+# Debian packages the build needs, in one place.
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
+            libegl-mesa0 libjpeg-dev libvorbis-dev libasio-dev libcurl4-openssl-dev \
+            libboost-stacktrace-dev libgtest-dev libgmock-dev
+
+JOBS ?= $(shell nproc)
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test deps release debug data clean
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
+	cmake --build build/release -j$(JOBS)
+
+debug: deps
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON
+	cmake --build build/debug -j$(JOBS)
+
+run: release
+	cd build/release/program && ./Zurizud
+
+test: debug
+	cd build/debug && ctest --output-on-failure -j$(JOBS)
+
+# Makes the generated files under data/ again (needs the generators' packages).
+data:
+	@echo "No generated data yet."
+
+clean:
+	rm -rf build

@@ -1,0 +1,454 @@
+#include "framework/qlxapp.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include <GL/gl.h>
+
+#include "framework/qlxerrors.h"
+#include "framework/qlxservices.h"
+#include "platform/paths.h"
+#include "platform/ticks.h"
+
+namespace {
+TQLXApplication* gApp = nullptr;
+
+const char* kSlowGraphicsText =
+    "HARDWARE-GRAPHICS-ACCELERATION FOR OPENGL POSSIBLY \rNOT ENABLED OR NOT AVAILABLE. INSTALL THE "
+    "LATEST GRAPHICS DRIVER.\r\rGame can only be executed with slow graphical performance.\rYou will "
+    "find help to this problem in the start menu at \"Technical Problems\".";
+
+uint32_t Since(uint32_t tick) { return plat::GetTickCount() - tick; }
+}  // namespace
+
+TQLXNeighbours& QLXNeighbours() {
+    static TQLXNeighbours neighbours;
+    return neighbours;
+}
+
+TQLXApplication* QLXApp() { return gApp; }
+
+TQLXColour ParseColour(const std::string& text) {
+    std::string t = text;
+    while (t.size() < 8) t += '0';
+    auto pair = [&](int i) {
+        const char a = t[i], b = t[i + 1];
+        if (a < '0' || a > '9' || b < '0' || b > '9') return 0.0f;
+        return static_cast<float>((a - '0') * 10 + (b - '0')) / 99.0f;
+    };
+    return {pair(0), pair(2), pair(4), pair(6)};
+}
+
+int ParseGLVersion(const char* text) {
+    if (!text) return 0;
+    const std::string s(text);
+    int major = 0, minor = 0;
+    if (!s.empty() && s[0] >= '0' && s[0] <= '9') major = s[0] - '0';
+    const auto dot = s.find('.');
+    if (dot != std::string::npos && dot + 1 < s.size() && s[dot + 1] >= '0' && s[dot + 1] <= '9')
+        minor = s[dot + 1] - '0';
+    return major * 10 + minor;
+}
+
+TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
+    gApp = this;
+    // 1. The program folder and a fresh protocol log.
+    mainLoopStartTick = 0;
+    programFolder = plat::CurrentDirectory();
+    protocolFile = programFolder + "/proto3.txt";
+    if (FILE* f = std::fopen(protocolFile.c_str(), "wb"))
+        std::fclose(f);
+    else
+        throw EInOutError("Cannot create " + protocolFile);
+    // 2. Flags and the error log.
+    closing = 0;
+    errorFlag = 0;
+    if (QLXNeighbours().SetErrorLogFile) QLXNeighbours().SetErrorLogFile(programFolder + "/errors.txt");
+    // 4. Defaults.
+    pause = 0;
+    reactivationTick = 0;
+    pauseExtension = 0;
+    skipQuitQuestion = 0;
+    fontScale = 1.14f;
+    options.guiDrawing = 1;
+    options.noPauseWhenInactive = 0;
+    options.noWaitWhenInactive = 0;
+    textureFilter = 0x2601;
+    // 6. Folders and the program's file name.
+    frameworkFolder = programFolder + "/data/quellux";
+    const std::string exe = plat::ExecutablePath();
+    const auto cut = exe.find_last_of("\\/:");
+    programFileName = cut == std::string::npos ? exe : exe.substr(cut + 1);
+    // 7. Field of view.
+    fovBase = 47;
+    // 8. Font and colours.
+    fontName = "Arial";
+    fontNormal = fontFocus = fontDisabled = ParseColour("99999999");
+    border1 = ParseColour("00354570");
+    border2 = ParseColour("00003380");
+    // 13. Option files.
+    LoadOptionFiles();
+}
+
+TQLXApplication::~TQLXApplication() {
+    Destroy();
+    if (gApp == this) gApp = nullptr;
+}
+
+void TQLXApplication::Destroy() {
+    if (destroyed) return;
+    destroyed = true;
+    // 1. The main form saves its state and frees its objects.
+    try {
+        Raise(evShutdown, evShutdown);
+    } catch (...) {
+        HandleShutdownError();
+    }
+    // 2. Framework options.
+    try {
+        SaveOptionFiles();
+    } catch (...) {
+        HandleShutdownError();
+    }
+    // 8. The rendering context.
+    ReleaseGLContext();
+}
+
+void TQLXApplication::HandleShutdownError() {
+    // Called inside a handler: the report is written, but no message box can be answered now.
+    if (QLXNeighbours().FormatExceptionReport) QLXNeighbours().FormatExceptionReport(std::current_exception(), nullptr);
+}
+
+void TQLXApplication::Raise(int id, int param) {
+    if (OnEvent) OnEvent(id, param);
+}
+
+bool TQLXApplication::SetInfoText(const std::string& text) {
+    info.infoText = text;
+    return true;
+}
+
+void TQLXApplication::SetAngle(int index, int value) {
+    if (index < 1 || index > 11) throw ERangeError();
+    angles[index - 1] = static_cast<float>(value);
+}
+
+float TQLXApplication::GetAngle(int index) const {
+    if (index < 1 || index > 11) throw ERangeError();
+    return angles[index - 1];
+}
+
+void TQLXApplication::StartTimedFade(int index, bool rising, int durationMs) {
+    if (index < 1 || index > 11) throw ERangeError();
+    TQLXTimedFade& f = options.fades[index - 1];
+    f.state = rising ? 1 : 2;
+    f.startTick = plat::GetTickCount();
+    f.duration = durationMs;
+}
+
+void TQLXApplication::StepTimedFades() {
+    for (TQLXTimedFade& f : options.fades) {
+        if (f.state == 0) continue;
+        float v = f.duration > 0 ? static_cast<float>(Since(f.startTick)) / static_cast<float>(f.duration) : 1.0f;
+        if (v > 1) v = 1;
+        f.value = f.state == 1 ? v : 1 - v;
+        if (v > 0.99999f) f.state = 0;
+    }
+}
+
+void TQLXApplication::StartUp() {
+    if (state != qsNotStarted) return;
+    // 1.
+    modal = 0;
+    options.showFps = options.wireframe = options.noNormalPass = options.lightingOff = 0;
+    options.sparseDrawing = options.debugW = 0;
+    glVersion = 0;
+    startTick = plat::GetTickCount();
+    slowFrameCheck = -1;
+    const std::string arg1 = Args.empty() ? std::string() : Args[0];
+    const char second = arg1.size() >= 2 ? arg1[1] : 0;
+    // 2. The graphics auto-configuration is not part of this program yet; only the slow-frame
+    // check that follows it is armed.
+    if (second == '1' || second == '9' || firstStartMarker == "first") slowFrameCheck = 1;
+    // 5.
+    Raise(evOptionsApplied, evOptionsApplied);
+    // 6. The display, with a 640 x 480 window.
+    InitDisplay(640, 480, false);
+    // 7. A colour depth of 8 bits or less cannot happen with the contexts this program asks
+    // for; the check stays, the desktop is never switched.
+    if (colourDepthFailure) {
+        MessageText("Error: Please change the desktop color depth to 16 Bit or more.", "Error", false);
+        state = qsQuit;
+        CloseForm();
+        return;
+    }
+    // 8.
+    LoadFonts();
+    LoadSurfaces();
+    Raise(evStartup, evStartup);
+    state = qsRunning;
+    info.sampleTick = info.secondTick = plat::GetTickCount();
+    info.frameCounter = 20;
+    FitDialogsToAspect(true, true, false);
+    mainLoopStartTick = plat::GetTickCount();
+    // 9. The main loop.
+    do {
+        RunFrameGuarded(false);
+    } while (!(state == qsQuit && closing));
+    // 10. Full screen is left by the display layer when the window goes.
+}
+
+void TQLXApplication::RunFrameGuarded(bool nested) {
+    try {
+        DoFrame(nested);
+    } catch (...) {
+        HandleException(std::current_exception());
+    }
+}
+
+void TQLXApplication::SaveInactiveValues() {
+    const uint32_t now = plat::GetTickCount();
+    inactiveSave.frameCounter = info.frameCounter;
+    inactiveSave.sampleDistance = now - info.sampleTick;
+    inactiveSave.secondDistance = now - info.secondTick;
+    inactiveSave.fps = info.fps;
+    for (int i = 0; i < 5; ++i) inactiveSave.ring[i] = info.ring[i];
+    inactiveSave.ringIndex = info.ringIndex;
+    for (int i = 0; i < 3; ++i) inactiveSave.history[i] = info.history[i];
+}
+
+void TQLXApplication::RestoreInactiveValues() {
+    const uint32_t now = plat::GetTickCount();
+    info.frameCounter = inactiveSave.frameCounter;
+    info.sampleTick = now - inactiveSave.sampleDistance;
+    info.secondTick = now - inactiveSave.secondDistance;
+    info.fps = inactiveSave.fps;
+    for (int i = 0; i < 5; ++i) info.ring[i] = inactiveSave.ring[i];
+    info.ringIndex = inactiveSave.ringIndex;
+    for (int i = 0; i < 3; ++i) info.history[i] = inactiveSave.history[i];
+}
+
+void TQLXApplication::DoFrame(bool nested) {
+    const auto handler = [this](const plat::Event& ev) { HandlePlatformEvent(ev); };
+    // 1.
+    info.frameCounter += 1;
+    info.totalFrames += 1;
+    info.fpsUpdated = 0;
+    uint32_t now = plat::GetTickCount();
+    // 2. Once a second.
+    if (now - info.secondTick > 1000) {
+        if (info.totalFrames > 10000) info.totalFrames = 0;
+        info.weightedFps = 0.4f * info.fps + 0.3f * info.history[0] + 0.2f * info.history[1] + 0.1f * info.history[2];
+        info.history[2] = info.history[1];
+        info.history[1] = info.history[0];
+        info.history[0] = info.fps;
+        info.secondTick = now;
+    }
+    // 3. Every 200 ms.
+    if (now - info.sampleTick > 200) {
+        info.ringIndex = info.ringIndex >= 5 ? 1 : info.ringIndex + 1;
+        const float elapsed = static_cast<float>(now - info.sampleTick);
+        info.sample = static_cast<float>(info.frameCounter) / (elapsed / 200.0f);
+        const float old = info.ring[info.ringIndex - 1];
+        info.sampleRatio = old != 0 ? info.sample / old : 0;
+        if (info.sampleRatio < 0.7f || info.sampleRatio > 1.3f)
+            for (float& r : info.ring) r = info.sample;
+        info.ring[info.ringIndex - 1] = info.sample;
+        info.fps = 0;
+        for (float r : info.ring) info.fps += r;
+        info.sampleTick = now;
+        info.frameCounter = 0;
+        info.fpsUpdated = 1;
+    }
+    // 4. Inactivity wait.
+    const bool active = plat::IsAppActive();
+    const bool tutorial = QLXNeighbours().TutorialMode && QLXNeighbours().TutorialMode();
+    if (mainLoopStartTick != 0 && now - mainLoopStartTick > 5000 && !active && !options.sparseDrawing &&
+        !options.debugW && info.frameCounter % 50 != 0 && !options.noWaitWhenInactive && slowFrameCheck == -1 &&
+        !tutorial) {
+        plat::WaitForEvent(handler, 100);
+        if (inactiveFrames == 0) {
+            SaveInactiveValues();
+            if (!options.noPauseWhenInactive) {
+                pause = 1;
+                pausedByInactivity = 1;
+            }
+        }
+        if (inactiveFrames < 100) inactiveFrames += 1;
+        return;
+    }
+    // 5. Reactivation.
+    if (active && inactiveFrames >= 1) {
+        RestoreInactiveValues();
+        reactivationTick = plat::GetTickCount();
+    }
+    if (reactivationTick != 0 && Since(reactivationTick) < 200) {
+        // The first frames after a pause would spoil the figures; keep those of before it.
+        info.fps = inactiveSave.fps;
+        for (int i = 0; i < 5; ++i) info.ring[i] = inactiveSave.ring[i];
+        info.ringIndex = inactiveSave.ringIndex;
+        for (int i = 0; i < 3; ++i) info.history[i] = inactiveSave.history[i];
+    }
+    // The count belongs to the inactive period; the drawn 50th frame of it does not end it.
+    if (active) inactiveFrames = 0;
+    if (!options.noPauseWhenInactive && pausedByInactivity && reactivationTick != 0) {
+        const uint32_t limit = fullScreenFlag ? 800 : 200;
+        if (Since(reactivationTick) > limit) {
+            pause = 0;
+            pausedByInactivity = 0;
+        }
+    }
+    // 6.
+    StepTimedFades();
+    // 7. Passes.
+    const bool sparseSkip = options.sparseDrawing && info.frameCounter % 200 != 0;
+    for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 1 && options.noNormalPass) continue;
+        if (pass == 2 && !options.wireframe) continue;
+        if (glReady) {
+            if (pass == 2) {
+                glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+                glDisable(GL_LINE_SMOOTH);
+                glDisable(GL_TEXTURE_2D);
+                glEnable(GL_LIGHTING);
+                glEnable(GL_COLOR_MATERIAL);
+            } else {
+                glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+                glDisable(GL_LINE_SMOOTH);
+                glEnable(GL_TEXTURE_2D);
+                if (options.lightingOff)
+                    glDisable(GL_LIGHTING);
+                else
+                    glEnable(GL_LIGHTING);
+                glEnable(GL_COLOR_MATERIAL);
+            }
+        }
+        if (!sparseSkip) {
+            if ((pass == 1 || options.noNormalPass) && glReady) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            StepDialogFades();
+        }
+        const uint8_t wire = options.wireframe;
+        if (pass == 1) options.wireframe = 0;
+        Raise(evFrame, nested ? 0 : evFrame);
+        if (!sparseSkip) {
+            const int viewStep = QLXNeighbours().TableViewStep ? QLXNeighbours().TableViewStep() : 0;
+            if (options.reflection && (viewStep == 1 || viewStep == 2) && options.detail3D >= 3 && glReady) {
+                static const int kLayers[4] = {2, 3, 3, 1};
+                static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
+                for (int j = 0; j < 4; ++j) {
+                    reflectionPass = j;
+                    BeginReflectionPass();
+                    if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
+                    EndReflectionPass();
+                    DrawBlurOverlay(2, kAlphas[j]);
+                    FinishReflectionPass();
+                }
+                reflectionPass = -1;
+            }
+            if (pass == 1 && options.guiDrawing && !skipGui) DrawGui();
+        }
+        options.wireframe = wire;
+    }
+    // 8.
+    if (!skipGui) SwapFrame();
+    skipGui = 0;
+    // 9.
+    plat::ProcessPendingEvents(handler);
+    // 10. Slow-frame check.
+    if (slowFrameCheck == 1) {
+        slowFrameCheck = static_cast<int32_t>(plat::GetTickCount());
+        slowFrameCount = 0;
+    } else if (slowFrameCheck != -1) {
+        if (Since(static_cast<uint32_t>(slowFrameCheck)) >= 2000) {
+            slowFrameCheck = -1;
+            firstStartMarker = "second";
+            if (slowFrameCount <= 20) MessageText(kSlowGraphicsText, "Attention", false);
+        } else {
+            slowFrameCount += 1;
+        }
+    }
+    // 11. Mouse poll.
+    if (!sparseSkip) {
+        int x = 0, y = 0;
+        plat::GetCursorPos(x, y);
+        if (aspectMode == 3) x = static_cast<int>(std::nearbyint(x / 1.25 * 1.3333333333333333));
+        mouseX = x;
+        mouseY = y;
+        if (active) MouseDispatch(x, y, 0, x == prevMouseX && y == prevMouseY, 0);
+        prevMouseX = x;
+        prevMouseY = y;
+    }
+}
+
+void TQLXApplication::RunModal() {
+    modal = 1;
+    while (ActiveDialogVisible()) {
+        RunFrameGuarded(true);
+        if (!modal || !ActiveDialogVisible() || state == qsQuit) break;
+    }
+    modal = 0;
+}
+
+void TQLXApplication::RequestQuit() {
+    if (OnCloseQuery && !OnCloseQuery()) return;
+    state = qsQuit;
+}
+
+void TQLXApplication::CloseForm() {
+    // The form closes through its close hook, which asks the close query again.
+    RequestQuit();
+}
+
+void TQLXApplication::ForceQuit() {
+    state = qsQuit;
+    closing = 1;
+}
+
+void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
+    switch (ev.kind) {
+    case plat::EvKind::MouseDown:
+        inputSeen = 1;
+        MouseDownHook(ev.button, ev.shift, ev.x, ev.y);
+        break;
+    case plat::EvKind::MouseUp:
+        MouseUpHook(ev.button, ev.shift, ev.x, ev.y);
+        break;
+    case plat::EvKind::Wheel:
+        MouseWheelHook(ev.wheel, ev.shift, ev.x, ev.y);
+        break;
+    case plat::EvKind::KeyDown:
+        inputSeen = 1;
+        KeyDownHook(ev.vk, ev.shift);
+        break;
+    case plat::EvKind::Char:
+        CharHook(ev.ch);
+        break;
+    case plat::EvKind::Resize:
+        ResizeHook();
+        break;
+    case plat::EvKind::Minimise:
+        if (QLXNeighbours().PauseMusic) QLXNeighbours().PauseMusic();
+        break;
+    case plat::EvKind::Restore:
+        if (QLXNeighbours().ForceResumeMusic) QLXNeighbours().ForceResumeMusic();
+        break;
+    case plat::EvKind::Activate:
+        if (QLXNeighbours().ResumeMusic) QLXNeighbours().ResumeMusic();
+        break;
+    case plat::EvKind::CloseRequest:
+        RequestQuit();
+        break;
+    case plat::EvKind::Terminate:
+        ForceQuit();
+        break;
+    case plat::EvKind::RaiseRequest:
+        plat::RestoreAndRaise();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,290 @@
+// The application object: the main window with all framework state, the frame loop and the
+// one event sink through which the framework reports everything to the main form.
+#ifndef ZZ_FRAMEWORK_QLXAPP_H
+#define ZZ_FRAMEWORK_QLXAPP_H
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+// Framework events raised through the event sink; positive ids are dialog ids.
+enum QLXEvent : int {
+    evStartup = -1,
+    evFrame = -2,
+    evTableClick = -3,
+    evTexturesLoaded = -4,
+    evShutdown = -5,
+    evOptionsApplied = -7,
+    evKey = -8,
+    evMusicSettings = -9,
+    evMusicRestart = -10,
+    evSound1 = -11,
+    evSound2 = -12,
+    evElementOver = -13,
+    evElementOut = -14,
+    evBenchmarkDraw = -15,
+    evReadUserName = -17,
+    evHideStartPanel = -18,
+    evLayoutChanged = -22,
+    evEditChanged = -88,
+};
+
+// Application states.
+enum : uint8_t { qsNotStarted = 0, qsDisplayInit = 1, qsRunning = 2, qsQuit = 3 };
+
+// Frame timing and frames per second.
+struct TQLXInfo {
+    int32_t frameCounter = 0;
+    int32_t totalFrames = 0;
+    uint8_t fpsUpdated = 0;
+    uint32_t sampleTick = 0;
+    uint32_t secondTick = 0;
+    float fps = 0;
+    float weightedFps = 0;
+    float history[3] = {0, 0, 0};  // newest first
+    float ring[5] = {0, 0, 0, 0, 0};
+    int32_t ringIndex = 1;  // 1..5
+    float sample = 0;
+    float sampleRatio = 0;
+    uint8_t tabRefresh = 0;
+    uint8_t paused = 0;
+    std::string infoText;
+};
+
+// Values saved when the application goes inactive, restored when it comes back.
+struct TQLXInactiveSave {
+    int32_t frameCounter = 0;
+    uint32_t sampleDistance = 0;
+    uint32_t secondDistance = 0;
+    float fps = 0;
+    float ring[5] = {0, 0, 0, 0, 0};
+    int32_t ringIndex = 1;
+    float history[3] = {0, 0, 0};
+};
+
+// A fade advanced by the frame loop: 0 idle, 1 rising, 2 falling.
+struct TQLXTimedFade {
+    float value = 0;
+    int32_t state = 0;
+    uint32_t startTick = 0;
+    bool destroyed = false;
+    int32_t duration = 0;
+};
+
+// Options and switches of the framework (the persistent part is saved by the option files).
+struct TQLXOptions {
+    uint8_t showFps = 0;
+    uint8_t wireframe = 0;
+    uint8_t noNormalPass = 0;
+    uint8_t lightingOff = 0;
+    uint8_t sparseDrawing = 0;
+    uint8_t noWaitWhenInactive = 0;
+    uint8_t noPauseWhenInactive = 0;
+    uint8_t guiDrawing = 1;
+    uint8_t debugW = 0;
+    uint8_t reflection = 0;
+    int32_t detail3D = 3;
+    uint8_t fullScreen = 0;
+    uint8_t noBlend = 0;
+    TQLXTimedFade fades[11];
+};
+
+struct TQLXColour {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+// Four floats from a colour text: decimal pairs divided by 99 ("99999999" is opaque white).
+TQLXColour ParseColour(const std::string& text);
+
+// Major x 10 + minor from a GL version text ("1.5 Mesa" gives 15).
+int ParseGLVersion(const char* text);
+
+class TQLXApplication {
+public:
+    using EventSink = std::function<void(int id, int param)>;
+    using CloseQuery = std::function<bool()>;
+
+    // withDisplay false: a headless application for tests and tools; it never opens a window,
+    // and every GL step is skipped.
+    explicit TQLXApplication(bool withDisplay = true);
+    virtual ~TQLXApplication();
+    TQLXApplication(const TQLXApplication&) = delete;
+    TQLXApplication& operator=(const TQLXApplication&) = delete;
+
+    // The main form sets these before the first paint.
+    EventSink OnEvent;
+    CloseQuery OnCloseQuery;
+    // Command-line arguments after the program name.
+    std::vector<std::string> Args;
+    std::string Title = "Zurizud";
+
+    // Raises an event through the sink.
+    void Raise(int id, int param);
+
+    // Lifecycle.
+    void StartUp();                 // the first paint: display, evStartup, then the main loop
+    void DoFrame(bool nested);      // one frame
+    void RunModal();
+    void RequestQuit();
+    // The destruction steps (evShutdown first). The main form calls it from its own destructor,
+    // while it can still answer the event; later calls do nothing.
+    void Destroy();
+    bool IsQuitting() const { return state == qsQuit; }
+    bool SkipQuitQuestion() const { return skipQuitQuestion != 0; }
+    bool SetInfoText(const std::string& text);
+    void SetAngle(int index, int value);
+    float GetAngle(int index) const;
+    void StepTimedFades();
+    void StartTimedFade(int index, bool rising, int durationMs);
+    // Closes the form: the main loop ends after this frame.
+    void CloseForm();
+    // Ends the program like an accepted close request (SIGTERM, SIGINT).
+    void ForceQuit();
+
+    // Display and OpenGL.
+    void InitDisplay(int width, int height, bool reuse);
+    void InitGLContext(int width, int height);
+    void SetView(int width, int height);
+    void SetupLights();
+    void QueryGLCaps(bool readVersion);
+    void UpdateEffectAvailability(int colourDepth);
+    void ReleaseGLContext();
+    void ShowGLInfo();
+    void SetLoadingText(const std::string& text);
+    void ShowLoadingProgress(int percent, int mode);
+    void SwapFrame();
+    void BindBaseTexture();
+    bool SoftShadowsActive() const;
+    bool HasGL() const { return glReady; }
+    void BeginReflectionPass();
+    void EndReflectionPass();
+    void FinishReflectionPass();
+
+    // Protocol log and exception report.
+    void WriteProtocol(const std::string& text);
+    void AppendLine(const std::string& fileName, const std::string& text);
+    void Trace(const std::string&) {}
+    void HandleException(const std::exception_ptr& ex);
+    void ShowExceptionReport(const std::string& report);
+
+    // Message boxes. Until the dialog model exists (or when a test installs a sink) a message
+    // goes to the message sink; answers are 1 (OK), 6 (yes) and 7 (no).
+    int MessageText(const std::string& text, const std::string& caption, bool yesNo);
+
+    // Hooks of the window (the platform's events).
+    void HandlePlatformEvent(const plat::Event& ev);
+    void MouseDispatch(int x, int y, int wheel, bool unchanged, int mode);
+    void MouseDownHook(int button, int shift, int x, int y);
+    void MouseUpHook(int button, int shift, int x, int y);
+    void MouseWheelHook(int wheel, int shift, int x, int y);
+    void KeyDownHook(int vk, int shift);
+    void CharHook(int ch);
+    void ResizeHook();
+
+    // Drawing of the dialogs, the overlay and the aspect fitting; filled by the GUI.
+    void DrawGui();
+    // The dialog model: fades of all dialogs and elements, and the active dialog's visibility.
+    void StepDialogFades();
+    bool ActiveDialogVisible() const;
+    void DrawBlurOverlay(int kind, float alpha);
+    void FitDialogsToAspect(bool store, bool all, bool keepWidth);
+    void LoadFonts();
+    void LoadSurfaces();
+    void LoadFrameworkTextures();
+    void LoadOptionFiles();
+    void SaveOptionFiles();
+
+    // --- State -------------------------------------------------------------------------------
+    // Folders and files.
+    std::string programFolder;
+    std::string frameworkFolder;
+    std::string programFileName;
+    std::string protocolFile;
+
+    // Lifecycle.
+    uint8_t state = qsNotStarted;
+    uint8_t closing = 0;
+    uint8_t errorFlag = 0;
+    uint8_t skipQuitQuestion = 0;
+    uint8_t modal = 0;
+    uint8_t pause = 0;
+    uint8_t pausedByInactivity = 0;  // the pause came from the inactivity wait, not the space bar
+    uint8_t fullScreenFlag = 0;
+    uint8_t skipGui = 0;
+    uint8_t inputSeen = 0;
+    uint32_t mainLoopStartTick = 0;
+    uint32_t startTick = 0;
+    bool destroyed = false;
+
+    TQLXInfo info;
+    TQLXInactiveSave inactiveSave;
+    int32_t inactiveFrames = 0;
+    uint32_t reactivationTick = 0;
+    int32_t pauseExtension = 0;
+    int32_t slowFrameCheck = -1;
+    int32_t slowFrameCount = 0;
+    std::string firstStartMarker;
+    TQLXOptions options;
+
+    // Display.
+    bool withDisplay = true;
+    bool glReady = false;
+    int32_t desktopDepth = 32;
+    uint8_t colourDepthFailure = 0;
+    uint8_t restartAllowed = 0;
+    uint8_t noAuxBuffer = 1;
+    int32_t glVersion = 0;
+    double aspectValue = 1.3333333333333333;
+    int32_t aspectMode = 0;  // 0 4:3, 1 16:10, 2 16:9, 3 5:4, 4 free, 5 free-fixed
+    int32_t layoutOffset[3] = {0, 0, 0};
+    int32_t viewportWidth = 640;
+    int32_t viewportHeight = 480;
+    uint8_t windowMode = 1;
+    int32_t fovBase = 47;
+    uint8_t effShadows = 0;
+    uint8_t effSoftShadows = 0;
+    uint8_t effReflections = 0;
+    uint8_t effectsUnavailable = 0;
+    std::string loadingText;
+    int32_t loadingPercent = 0;
+    int32_t windowWidth = 640;
+    int32_t windowHeight = 480;
+    int32_t reflectionPass = -1;
+    uint8_t reflectionPassFlag = 0;
+    uint32_t textureFilter = 0x2601;  // GL_LINEAR
+    uint32_t baseTexture = 0;
+    float angles[11] = {0};
+    std::string fontName = "Arial";
+    float fontScale = 1.14f;
+    TQLXColour fontNormal, fontFocus, fontDisabled, border1, border2;
+
+    // Mouse.
+    int32_t mouseX = 0, mouseY = 0;
+    int32_t prevMouseX = -1, prevMouseY = -1;
+
+    // Keyboard focus bytes (focus shown first).
+    uint8_t keyFocus[4] = {0, 0, 0, 1};
+
+    // The display and GL switches from the options dialog's lists (1-based positions).
+    int32_t glSwitchCulling = 1;
+    int32_t glSwitchDepth = 1;
+    int32_t glSwitchColourMaterial = 4;
+    int32_t glSwitchMaterial = 1;
+    int32_t glSwitchBlend = 1;
+
+private:
+    void ReportEvent(const plat::Event& ev);
+    void SaveInactiveValues();
+    void RestoreInactiveValues();
+    void RunFrameGuarded(bool nested);
+    void HandleShutdownError();
+};
+
+// The one application object of the program (the main form), or nullptr before it exists.
+TQLXApplication* QLXApp();
+
+#endif

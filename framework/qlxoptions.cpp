@@ -1,0 +1,5 @@
+// The framework's option files.
+#include "framework/qlxapp.h"
+
+void TQLXApplication::LoadOptionFiles() {}
+void TQLXApplication::SaveOptionFiles() {}

@@ -1,0 +1,33 @@
+// What the framework uses of the subsystems above it. The framework may not include their
+// headers (it sits below them), so each service is a function the owner installs at start-up.
+// An unset service answers with the neutral value given beside it.
+#ifndef ZZ_FRAMEWORK_QLXSERVICES_H
+#define ZZ_FRAMEWORK_QLXSERVICES_H
+
+#include <exception>
+#include <functional>
+#include <string>
+
+struct TQLXNeighbours {
+    // Card-table engine: draws one layer of the scene with the GL state it finds.
+    std::function<void(int layer, int mode)> DrawLayer;
+    // Application shell: the table-view step byte (0 when unset) and the top-view option.
+    std::function<int()> TableViewStep;
+    std::function<bool()> IsTopView;
+    // Game controller: the tutorial flag (false when unset).
+    std::function<bool()> TutorialMode;
+    // Sound container: music pause and resume around minimise, restore and activation.
+    std::function<void()> PauseMusic;
+    std::function<void()> ResumeMusic;
+    std::function<void()> ForceResumeMusic;
+    // Error log of the application shell.
+    std::function<void(const std::string& file)> SetErrorLogFile;
+    std::function<void()> EnsureCallStackText;
+    // Builds and logs the report of an exception; returns the text for the user.
+    std::function<std::string(const std::exception_ptr& ex, const std::string* additional)> FormatExceptionReport;
+};
+
+// The one set of neighbour services of this program.
+TQLXNeighbours& QLXNeighbours();
+
+#endif

@@ -1,0 +1,6 @@
+// Textures and fonts of the framework.
+#include "framework/qlxapp.h"
+
+void TQLXApplication::LoadFonts() {}
+void TQLXApplication::LoadSurfaces() {}
+void TQLXApplication::LoadFrameworkTextures() {}

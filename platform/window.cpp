@@ -1,0 +1,333 @@
+#include "platform/window.h"
+
+#include <SDL2/SDL.h>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+
+#include "platform/encoding.h"
+#include "platform/keys.h"
+
+namespace plat {
+
+namespace {
+SDL_Window* gWindow = nullptr;
+SDL_GLContext gContext = nullptr;
+std::string gLastError;
+std::deque<Event> gQueued;
+std::atomic<bool> gTerminateSignal{false};
+std::atomic<bool> gRaiseSignal{false};
+bool gVideoUp = false;
+
+bool OffscreenDriver() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d && std::string(d) == "offscreen";
+}
+
+bool EnsureVideo() {
+    if (gVideoUp) return true;
+    // Our own handlers decide what SIGINT and SIGTERM do.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        gLastError = SDL_GetError();
+        return false;
+    }
+    gVideoUp = true;
+    return true;
+}
+
+int ShiftFromMods(Uint16 mods, Uint32 buttons) {
+    int s = 0;
+    if (mods & KMOD_SHIFT) s |= ssShift;
+    if (mods & KMOD_ALT) s |= ssAlt;
+    if (mods & KMOD_CTRL) s |= ssCtrl;
+    if (buttons & SDL_BUTTON_LMASK) s |= ssLeft;
+    if (buttons & SDL_BUTTON_RMASK) s |= ssRight;
+    if (buttons & SDL_BUTTON_MMASK) s |= ssMiddle;
+    return s;
+}
+
+int ButtonFromSDL(Uint8 b) {
+    if (b == SDL_BUTTON_RIGHT) return mbRight;
+    if (b == SDL_BUTTON_MIDDLE) return mbMiddle;
+    return mbLeft;
+}
+
+void SignalHandler(int sig) {
+    if (sig == SIGUSR1)
+        gRaiseSignal = true;
+    else
+        gTerminateSignal = true;
+}
+
+void DeliverSignals(const EventHandler& handler) {
+    if (gRaiseSignal.exchange(false)) {
+        Event ev;
+        ev.kind = EvKind::RaiseRequest;
+        handler(ev);
+    }
+    if (gTerminateSignal.exchange(false)) {
+        Event ev;
+        ev.kind = EvKind::Terminate;
+        handler(ev);
+    }
+}
+
+void Translate(const SDL_Event& e, const EventHandler& handler) {
+    Event ev;
+    const SDL_Keymod mods = SDL_GetModState();
+    switch (e.type) {
+    case SDL_QUIT:
+        ev.kind = EvKind::CloseRequest;
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        ev.kind = e.type == SDL_MOUSEBUTTONDOWN ? EvKind::MouseDown : EvKind::MouseUp;
+        ev.x = e.button.x;
+        ev.y = e.button.y;
+        ev.button = ButtonFromSDL(e.button.button);
+        ev.shift = ShiftFromMods(mods, SDL_GetMouseState(nullptr, nullptr));
+        break;
+    case SDL_MOUSEMOTION:
+        ev.kind = EvKind::MouseMove;
+        ev.x = e.motion.x;
+        ev.y = e.motion.y;
+        ev.shift = ShiftFromMods(mods, e.motion.state);
+        break;
+    case SDL_MOUSEWHEEL: {
+        ev.kind = EvKind::Wheel;
+        ev.wheel = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+        if (ev.wheel == 0) return;
+        SDL_GetMouseState(&ev.x, &ev.y);
+        ev.shift = ShiftFromMods(mods, SDL_GetMouseState(nullptr, nullptr));
+        break;
+    }
+    case SDL_KEYDOWN: {
+        ev.kind = EvKind::KeyDown;
+        ev.vk = VirtualKeyFromSDL(e.key.keysym.sym);
+        ev.shift = ShiftFromMods(e.key.keysym.mod, 0);
+        if (ev.vk == 0) return;
+        handler(ev);
+        // Keys that type a control character produce it as the system's character message does.
+        const int vk = ev.vk;
+        if (vk == VK_BACK || vk == VK_TAB || vk == VK_RETURN || vk == VK_ESCAPE) {
+            Event c;
+            c.kind = EvKind::Char;
+            c.ch = vk;
+            handler(c);
+        }
+        return;
+    }
+    case SDL_TEXTINPUT: {
+        const std::string w = W1252(e.text.text);
+        for (char ch : w) {
+            Event c;
+            c.kind = EvKind::Char;
+            c.ch = static_cast<unsigned char>(ch);
+            handler(c);
+        }
+        return;
+    }
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            ev.kind = EvKind::Resize;
+            ev.w = e.window.data1;
+            ev.h = e.window.data2;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ev.kind = EvKind::Activate;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ev.kind = EvKind::Deactivate;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            ev.kind = EvKind::Minimise;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            ev.kind = EvKind::Restore;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            ev.kind = EvKind::CloseRequest;
+            break;
+        default:
+            return;
+        }
+        break;
+    default:
+        return;
+    }
+    handler(ev);
+}
+
+void DrainQueued(const EventHandler& handler) {
+    while (!gQueued.empty()) {
+        Event ev = gQueued.front();
+        gQueued.pop_front();
+        handler(ev);
+    }
+}
+}  // namespace
+
+bool CreateMainWindow(const WindowRequest& req) {
+    if (gWindow) return true;
+    if (!EnsureVideo()) return false;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (req.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    gWindow = SDL_CreateWindow(req.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               req.width, req.height, flags);
+    if (!gWindow) {
+        gLastError = SDL_GetError();
+        return false;
+    }
+    gContext = SDL_GL_CreateContext(gWindow);
+    if (!gContext) {
+        gLastError = SDL_GetError();
+        SDL_DestroyWindow(gWindow);
+        gWindow = nullptr;
+        return false;
+    }
+    SDL_GL_MakeCurrent(gWindow, gContext);
+    // Swapping is paced by the frame loop itself, as the original's loop ran flat out.
+    SDL_GL_SetSwapInterval(0);
+    SDL_StartTextInput();
+    return true;
+}
+
+void DestroyMainWindow() {
+    if (gContext) {
+        SDL_GL_MakeCurrent(gWindow, nullptr);
+        SDL_GL_DeleteContext(gContext);
+        gContext = nullptr;
+    }
+    if (gWindow) {
+        SDL_DestroyWindow(gWindow);
+        gWindow = nullptr;
+    }
+    if (gVideoUp) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        gVideoUp = false;
+    }
+}
+
+bool HasWindow() { return gWindow != nullptr; }
+bool HasGLContext() { return gContext != nullptr; }
+std::string LastError() { return gLastError; }
+
+void SetWindowTitle(const std::string& title) {
+    if (gWindow) SDL_SetWindowTitle(gWindow, Utf8FromW1252(title).c_str());
+}
+
+void SwapBuffers() {
+    if (gWindow && gContext) SDL_GL_SwapWindow(gWindow);
+}
+
+void GetClientSize(int& w, int& h) {
+    w = 640;
+    h = 480;
+    if (gWindow) SDL_GL_GetDrawableSize(gWindow, &w, &h);
+}
+
+void SetClientSize(int w, int h) {
+    if (gWindow) SDL_SetWindowSize(gWindow, w, h);
+}
+
+void GetWindowPos(int& x, int& y) {
+    x = y = 0;
+    if (gWindow) SDL_GetWindowPosition(gWindow, &x, &y);
+}
+
+void SetWindowPos(int x, int y) {
+    if (gWindow) SDL_SetWindowPosition(gWindow, x, y);
+}
+
+bool IsMaximised() { return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MAXIMIZED); }
+bool IsMinimised() { return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MINIMIZED); }
+
+void RestoreAndRaise() {
+    if (!gWindow) return;
+    SDL_RestoreWindow(gWindow);
+    SDL_RaiseWindow(gWindow);
+}
+
+void GetScreenSize(int& w, int& h) {
+    w = 1280;
+    h = 1024;
+    SDL_DisplayMode m;
+    if (gVideoUp && SDL_GetDesktopDisplayMode(0, &m) == 0) {
+        w = m.w;
+        h = m.h;
+    }
+}
+
+int DesktopBitsPerPixel() {
+    SDL_DisplayMode m;
+    if (gVideoUp && SDL_GetDesktopDisplayMode(0, &m) == 0) {
+        const int bpp = SDL_BITSPERPIXEL(m.format);
+        return bpp < 24 && bpp > 16 ? 32 : (bpp == 24 ? 32 : bpp);
+    }
+    return 32;
+}
+
+namespace {
+int gActiveOverride = -1;
+}
+
+void SetAppActiveOverride(int active) { gActiveOverride = active; }
+
+bool IsAppActive() {
+    if (gActiveOverride >= 0) return gActiveOverride == 1;
+    if (!gWindow) return true;
+    if (OffscreenDriver()) return true;
+    return (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void GetCursorPos(int& x, int& y) {
+    x = y = 0;
+    if (gWindow) SDL_GetMouseState(&x, &y);
+}
+
+void ProcessPendingEvents(const EventHandler& handler) {
+    DrainQueued(handler);
+    if (gVideoUp) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Translate(e, handler);
+    }
+    DeliverSignals(handler);
+}
+
+void WaitForEvent(const EventHandler& handler, int timeoutMs) {
+    if (gQueued.empty() && gVideoUp && !gTerminateSignal && !gRaiseSignal) {
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, timeoutMs)) Translate(e, handler);
+    }
+    ProcessPendingEvents(handler);
+}
+
+void PushEvent(const Event& ev) { gQueued.push_back(ev); }
+
+void InstallSignalHandlers() {
+    struct sigaction sa {};
+    sa.sa_handler = SignalHandler;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGUSR1, &sa, nullptr);
+}
+
+void FallbackMessageBox(const std::string& text, const std::string& caption) {
+    std::fprintf(stderr, "%s: %s\n", Utf8FromW1252(caption).c_str(), Utf8FromW1252(text).c_str());
+}
+
+}  // namespace plat

@@ -1,0 +1,98 @@
+// The program's one window with its OpenGL context, and the event pump.
+// Everything above this layer talks to SDL only through these functions.
+#ifndef ZZ_PLATFORM_WINDOW_H
+#define ZZ_PLATFORM_WINDOW_H
+
+#include <functional>
+#include <string>
+
+namespace plat {
+
+enum class EvKind {
+    MouseDown,
+    MouseUp,
+    MouseMove,
+    Wheel,
+    KeyDown,
+    Char,
+    Resize,
+    Activate,
+    Deactivate,
+    Minimise,
+    Restore,
+    CloseRequest,  // the window's close box, or Alt+F4
+    Terminate,     // SIGTERM / SIGINT: end like an accepted close request
+    RaiseRequest,  // a second start asked us to come to the front
+};
+
+// Mouse buttons in the order of the original's shift-state bits.
+enum MouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
+// Shift-state bits as the framework's handlers expect them.
+enum ShiftBits { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+
+struct Event {
+    EvKind kind = EvKind::MouseMove;
+    int x = 0, y = 0;  // client coordinates of the mouse
+    int button = 0;    // MouseButton
+    int wheel = 0;     // wheel steps, positive away from the user
+    int vk = 0;        // virtual-key code (keys.h)
+    int shift = 0;     // ShiftBits
+    int ch = 0;        // typed character, Windows-1252
+    int w = 0, h = 0;  // new client size
+};
+
+using EventHandler = std::function<void(const Event&)>;
+
+struct WindowRequest {
+    std::string title;
+    int width = 640;
+    int height = 480;
+    bool fullscreen = false;
+};
+
+// Creates the window and its GL context: double buffer, 32-bit colour, depth 24, stencil 8,
+// no accumulation and no aux buffers. Returns false with LastError() set on failure.
+bool CreateMainWindow(const WindowRequest& req);
+void DestroyMainWindow();
+bool HasWindow();
+bool HasGLContext();
+std::string LastError();
+
+void SetWindowTitle(const std::string& title);
+void SwapBuffers();
+void GetClientSize(int& w, int& h);
+void SetClientSize(int w, int h);
+void GetWindowPos(int& x, int& y);
+void SetWindowPos(int x, int y);
+bool IsMaximised();
+bool IsMinimised();
+void RestoreAndRaise();
+void GetScreenSize(int& w, int& h);
+int DesktopBitsPerPixel();
+
+// The application is active when its window has the input focus. A window under the offscreen
+// driver never gets the focus, so it counts as active there; so does the headless case.
+bool IsAppActive();
+// Tests: 1 forces active, 0 inactive, -1 returns to the real answer.
+void SetAppActiveOverride(int active);
+
+// Cursor position relative to the window's client area.
+void GetCursorPos(int& x, int& y);
+
+// Handles every pending event; never blocks.
+void ProcessPendingEvents(const EventHandler& handler);
+// Waits for one event (at most timeoutMs), then handles what is pending.
+void WaitForEvent(const EventHandler& handler, int timeoutMs);
+// Queues an event as if it had come from the system (scripted input, signals).
+void PushEvent(const Event& ev);
+
+// SIGTERM and SIGINT become a Terminate event, SIGUSR1 a RaiseRequest.
+void InstallSignalHandlers();
+
+// Before any dialog exists messages go to standard error (converted to UTF-8).
+void FallbackMessageBox(const std::string& text, const std::string& caption);
+
+}  // namespace plat
+
+#endif

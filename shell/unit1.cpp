@@ -1,0 +1,40 @@
+#include "shell/unit1.h"
+
+#include <GL/gl.h>
+
+Tglapp::Tglapp(bool display) : TQLXApplication(display) {
+    OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
+    if (!OnCloseQuery) OnCloseQuery = [this] { return ccapp(); };
+}
+
+Tglapp::~Tglapp() {
+    // evShutdown must reach this form while it still exists.
+    Destroy();
+}
+
+void Tglapp::FormMouseWheelDown(int id, int param) {
+    switch (id) {
+    case evStartup:
+        WriteProtocol("Zurizud: start-up");
+        break;
+    case evFrame:
+        if (param == evFrame) ++mainFrames;
+        if (HasGL()) {
+            // The empty table until the card table draws itself.
+            glClearColor(0.05f, 0.22f, 0.12f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        break;
+    case evShutdown:
+        WriteProtocol("Zurizud: shut-down");
+        break;
+    default:
+        break;
+    }
+}
+
+bool Tglapp::ccapp() {
+    // Outside a network game nothing is asked: the form closes.
+    closing = 1;
+    return true;
+}

@@ -1,0 +1,21 @@
+// The main form: the framework's application object with the program's event sink.
+#ifndef ZZ_SHELL_UNIT1_H
+#define ZZ_SHELL_UNIT1_H
+
+#include "framework/qlxapp.h"
+
+class Tglapp : public TQLXApplication {
+public:
+    explicit Tglapp(bool withDisplay = true);
+    ~Tglapp() override;
+
+    // The one event sink: framework events (negative ids) and dialog activations.
+    void FormMouseWheelDown(int id, int param);
+    // The close query.
+    bool ccapp();
+
+    // Frames the main loop has run (evFrame with -2).
+    long mainFrames = 0;
+};
+
+#endif

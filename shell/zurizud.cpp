@@ -1,0 +1,43 @@
+// The program block: command line, the write test of the program folder, the single-instance
+// check, then the main form and its frame loop.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/instance.h"
+#include "platform/encoding.h"
+#include "platform/window.h"
+#include "shell/exceptions.h"
+#include "shell/unit1.h"
+
+int main(int argc, char** argv) {
+    InstallErrorLog();
+    plat::InstallSignalHandlers();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const std::string first = args.empty() ? std::string() : args[0];
+    // Music is decoded by the program itself, so there are no codecs to register or remove.
+    if (first == "/install" || first == "/uninstall") return 0;
+
+    if (FILE* f = std::fopen("errors.txt", "ab")) {
+        std::fclose(f);
+    } else {
+        plat::FallbackMessageBox(plat::W1252("Fehler: Dateizugriff verweigert. Entfernen Sie den Schreibschutz oder "
+                                             "führen Sie die Anwendung als Administrator aus."),
+                                 "Zurizud");
+        return 1;
+    }
+    if (IsAlreadyRunning()) return 0;
+
+    auto app = std::make_unique<Tglapp>(true);
+    app->Args = args;
+    app->Title = "Zurizud";
+    try {
+        app->StartUp();
+    } catch (...) {
+        app->HandleException(std::current_exception());
+    }
+    const bool failed = app->errorFlag != 0;
+    app.reset();
+    return failed ? 1 : 0;
+}

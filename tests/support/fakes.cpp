@@ -1,0 +1,67 @@
+#include "tests/support/fakes.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "framework/qlxrandom.h"
+#include "platform/ticks.h"
+
+#ifndef ZZ_SOURCE_DIR
+#define ZZ_SOURCE_DIR "."
+#endif
+
+FakeClock::FakeClock(uint32_t start) : now_(start) {
+    plat::SetTickSource([this] { return now_; });
+}
+
+FakeClock::~FakeClock() { plat::SetTickSource(nullptr); }
+
+void SeedRandom(uint32_t seed) { RandSeed(seed); }
+
+RecordingMessageSink::RecordingMessageSink() : previous_(GetMessageSink()) { SetMessageSink(this); }
+
+RecordingMessageSink::~RecordingMessageSink() { SetMessageSink(previous_); }
+
+int RecordingMessageSink::Show(const std::string& text, const std::string& caption, bool yesNo) {
+    shown.push_back({text, caption, yesNo});
+    if (!answers.empty()) {
+        const int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    return yesNo ? mrNo : mrOK;
+}
+
+std::string RepoDataFolder() { return std::string(ZZ_SOURCE_DIR) + "/data"; }
+
+TempProgramFolder::TempProgramFolder(bool withData) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "zztest-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    path_ = tmpl;
+    previous_ = std::filesystem::current_path().string();
+    if (withData) std::filesystem::create_directory_symlink(RepoDataFolder(), path_ + "/data");
+    std::filesystem::current_path(path_);
+}
+
+TempProgramFolder::~TempProgramFolder() {
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string TempProgramFolder::Read(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::unique_ptr<TQLXApplication> MakeTestApp(bool withGL) {
+    auto app = std::make_unique<TQLXApplication>(withGL);
+    if (withGL) app->InitDisplay(640, 480, false);
+    return app;
+}
