@@ -1,0 +1,96 @@
+// The single-instance check and the real program's start and end.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "core/instance.h"
+#include "tests/support/fakes.h"
+
+#ifndef ZZ_PROGRAM
+#define ZZ_PROGRAM ""
+#endif
+
+namespace {
+
+TEST(SingleInstance, NameComparison) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Zurizud", "Zurizud", true},   {"zurizud", "ZURIZUD", true},       {"Zurizud_", "Zurizud", true},
+        {"Zurizud_.exe", "ZURIZUD.EXE", true}, {"Zurizud2", "Zurizud", false}, {"Zurizud.exe", "Zurizud", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstanceCompareName(c.a) == InstanceCompareName(c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(SingleInstance, FindsTheLastOtherProcessOfTheSameName) {
+    const std::vector<plat::ProcessEntry> list = {{10, "bash"}, {20, "Zurizud"}, {30, "zurizud_"}, {40, "Zurizud"}};
+    EXPECT_EQ(FindOtherInstance(list, 40, "Zurizud"), 30);
+    EXPECT_EQ(FindOtherInstance(list, 99, "Zurizud"), 40);
+    EXPECT_EQ(FindOtherInstance(list, 10, "bash"), 0);
+    EXPECT_EQ(FindOtherInstance({}, 1, "Zurizud"), 0);
+}
+
+// Starts the real program in `folder`; returns its process id.
+pid_t StartProgram(const std::string& folder) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(folder.c_str()) != 0) _exit(99);
+        execl(ZZ_PROGRAM, ZZ_PROGRAM, static_cast<char*>(nullptr));
+        _exit(98);
+    }
+    return pid;
+}
+
+int WaitExit(pid_t pid, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+bool WaitForText(const TempProgramFolder& folder, const std::string& file, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 20; ++i) {
+        if (folder.Read(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+// One test for the whole life of the program, so that no other test's copy is running at the time.
+TEST(Program, RunsRefusesASecondCopyAndEndsCleanlyOnSignals) {
+    TempProgramFolder folder(true);
+    const pid_t first = StartProgram(folder.Path());
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 30)) << "the program did not start";
+    // A second copy sees the first and ends at once without touching its log.
+    TempProgramFolder other;
+    const pid_t second = StartProgram(other.Path());
+    EXPECT_EQ(WaitExit(second, 20), 0);
+    EXPECT_TRUE(other.Read("proto3.txt").empty());
+    // The first is still running; SIGTERM ends it with evShutdown and exit code 0.
+    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);
+    kill(first, SIGTERM);
+    EXPECT_EQ(WaitExit(first, 20), 0);
+    EXPECT_NE(folder.Read("proto3.txt").find("shut-down"), std::string::npos);
+    // SIGINT does the same.
+    std::remove(folder.File("proto3.txt").c_str());
+    const pid_t third = StartProgram(folder.Path());
+    ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 30));
+    kill(third, SIGINT);
+    EXPECT_EQ(WaitExit(third, 20), 0);
+    EXPECT_NE(folder.Read("proto3.txt").find("shut-down"), std::string::npos);
+}
+
+}  // namespace
