@@ -274,8 +274,7 @@ void GetScreenSize(int& w, int& h) {
 int DesktopBitsPerPixel() {
     SDL_DisplayMode m;
     if (gVideoUp && SDL_GetDesktopDisplayMode(0, &m) == 0) {
-        const int bpp = SDL_BITSPERPIXEL(m.format);
-        return bpp < 24 && bpp > 16 ? 32 : (bpp == 24 ? 32 : bpp);
+        return static_cast<int>(SDL_BITSPERPIXEL(m.format));
     }
     return 32;
 }
