@@ -1,0 +1,171 @@
+#include "core/controller.h"
+
+#include "core/ctlservices.h"
+
+TCG cg;
+int32_t SeatCount = 4;
+uint8_t MenuButtonMode = 0;
+uint8_t aStatus = 0;
+int32_t ActionPanelShownTick = 0;
+
+TControllerServices& CtlServices() {
+    static TControllerServices services;
+    return services;
+}
+
+// --- Game types and names ---------------------------------------------------------------------
+int PlayedAsType(int gameType) {
+    switch (gameType) {
+        case gtSechsundsechzig:
+            return gtSchnapsen;
+        case gtSiebzehnUndVier:
+            return gtBlackjack;
+        case gtGinRummy:
+            return gtRomme;
+        default:
+            return gameType;
+    }
+}
+
+namespace {
+struct TFixedName {
+    const char* display;  // nullptr: a localised name the shell fills
+    const char* internal;
+    const char* code;
+};
+const TFixedName kFixedNames[kGameTypes] = {
+    {nullptr, "crazyeights", "crz"},
+    {nullptr, "skat", "ska"},
+    {"Schwimmen", "schwimmen", "swi"},
+    {nullptr, "rummy", "rum"},
+    {nullptr, "canasta", "can"},
+    {"Doppelkopf", "doppelkopf", "dok"},
+    {"Schafkopf", "schafkopf", "shk"},
+    {"Schnapsen", "schnapsen", "snp"},
+    {"Texas Hold`em Poker", "poker", "pok"},
+    {nullptr, "blackjack", "bjk"},
+    {"Sechsundsechzig", "66", "66_"},
+    {"17 und 4", "17und4", "174"},
+    {"Jass", "jass", "jas"},
+    {nullptr, "hearts", "hts"},
+    {nullptr, "ginrummy", "gin"},
+    {nullptr, "war", "war"},
+    {nullptr, "gofish", "gof"},
+    {nullptr, "oldmaid", "oma"},
+};
+
+TGameNameTables MakeNames() {
+    TGameNameTables t;
+    t.Reset();
+    return t;
+}
+}  // namespace
+
+void TGameNameTables::Reset() {
+    for (int i = 0; i <= 18; ++i) {
+        display[i].clear();
+        internal[i].clear();
+        code[i].clear();
+    }
+    for (int i = 0; i < kGameTypes; ++i) {
+        if (kFixedNames[i].display) display[i] = kFixedNames[i].display;
+        internal[i] = kFixedNames[i].internal;
+        code[i] = kFixedNames[i].code;
+    }
+}
+
+void TGameNameTables::CopyEntry(int from, int to) {
+    display[to] = display[from];
+    internal[to] = internal[from];
+    code[to] = code[from];
+}
+
+TGameNameTables& GameNames() {
+    static TGameNameTables names = MakeNames();
+    return names;
+}
+
+int GameTypeByInternalName(const std::string& name) {
+    for (int i = 0; i < kGameTypes; ++i)
+        if (GameNames().internal[i] == name) return i;
+    return -1;
+}
+
+// --- Records ----------------------------------------------------------------------------------
+TKarte& TPileRecord::k(int i) {
+    if (i < 1 || i > kPileSlots) throw ERangeError();
+    return karten[i - 1];
+}
+
+const TKarte& TPileRecord::k(int i) const {
+    if (i < 1 || i > kPileSlots) throw ERangeError();
+    return karten[i - 1];
+}
+
+void TCG::SetVoice(int seat, int voice) {
+    voices[seat] = (voice >= 1 && voice <= 6) ? voice : 4;
+}
+
+void TCG::Reset() {
+    // Member by member, so that the shell's thread objects survive a reset of the game state.
+    TMPThread* mp = mpThread;
+    TAIThread* ai = aiThread;
+    gameType = 0;
+    for (auto& p : piles) p = TPileRecord();
+    for (auto& n : seatNames) n.clear();
+    savedPickMode = 0;
+    seatCount = 4;
+    stepValue = 0;
+    for (auto& v : voices) v = 0;
+    gs = TGameState();
+    mpThread = mp;
+    aiThread = ai;
+}
+
+// --- Entry slots ------------------------------------------------------------------------------
+namespace {
+PArray<TGameEntries, 0, kGameTypes - 1>& EntrySlots() {
+    static PArray<TGameEntries, 0, kGameTypes - 1> slots;
+    return slots;
+}
+PArray<TTableHooks, 0, kGameTypes - 1>& HookSlots() {
+    static PArray<TTableHooks, 0, kGameTypes - 1> slots;
+    return slots;
+}
+}  // namespace
+
+TGameEntries& GameEntries(int gameType) {
+    return EntrySlots()[gameType];
+}
+
+TTableHooks& TableHooks(int gameType) {
+    return HookSlots()[gameType];
+}
+
+void ClearGameSlots() {
+    for (auto& e : EntrySlots()) e = TGameEntries();
+    for (auto& h : HookSlots()) h = TTableHooks();
+}
+
+// --- Table piles ------------------------------------------------------------------------------
+std::function<TSpieler&(int n)> TablePileHook;
+
+TSpieler& TablePile(int n) {
+    if (TablePileHook) return TablePileHook(n);
+    static PArray<TSpieler, 1, kPileRecords> ownTable;
+    return ownTable[n];
+}
+
+void CopyPileToRecord(TPileRecord& record, const TSpieler& pile) {
+    const int n = pile.anzahl < 0 ? 0 : (pile.anzahl > kPileSlots ? kPileSlots : pile.anzahl);
+    for (int i = 0; i < n; ++i) record.karten[i] = pile.karten[i].karte;
+    record.anzahl = pile.anzahl;
+    record.nummer = pile.nummer;
+}
+
+void CopyRecordToPile(TSpieler& pile, const TPileRecord& record) {
+    const int n = record.anzahl < 0 ? 0 : (record.anzahl > kPileSlots ? kPileSlots : record.anzahl);
+    for (int i = 0; i < n; ++i) pile.karten[i].karte = record.karten[i];
+    pile.anzahl = record.anzahl;
+    pile.nummer = record.nummer;
+}

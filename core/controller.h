@@ -1,0 +1,306 @@
+// The central game controller: the one object that knows which game is played, owns the shared
+// game state every game's rules read and write, and once per frame decides whether a remote
+// move, a computer player or the game's own step runs. Every per-game step is a dispatch on the
+// game type through the table of game entries below; a game fills its slot when it registers.
+#ifndef ZZ_CORE_CONTROLLER_H
+#define ZZ_CORE_CONTROLLER_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/cardnames.h"
+#include "core/cards.h"
+#include "core/parray.h"
+#include "core/pile.h"
+
+// --- Game types -------------------------------------------------------------------------------
+enum : uint8_t {
+    gtMauMau = 0,
+    gtSkat = 1,
+    gtSchwimmen = 2,
+    gtRomme = 3,
+    gtCanasta = 4,  // Zurizud
+    gtDoppelkopf = 5,
+    gtSchafkopf = 6,
+    gtSchnapsen = 7,
+    gtPoker = 8,
+    gtBlackjack = 9,
+    gtSechsundsechzig = 10,  // played as Schnapsen
+    gtSiebzehnUndVier = 11,  // played as Blackjack
+    gtJass = 12,
+    gtHearts = 13,
+    gtGinRummy = 14,  // played as Rommé
+    gtWar = 15,
+    gtGoFish = 16,
+    gtOldMaid = 17,
+};
+constexpr int kGameTypes = 18;
+
+// The type a menu game is played as (10, 11 and 14 map to 7, 9 and 3); other types unchanged.
+int PlayedAsType(int gameType);
+
+// The three name tables of the game types (display name, internal name, save code), entries
+// 0..18, each at most 50 characters; entry 18 stays empty. The display names of the localised
+// games are filled by the shell when it builds its dialogs.
+struct TGameNameTables {
+    PArray<std::string, 0, 18> display;
+    PArray<std::string, 0, 18> internal;
+    PArray<std::string, 0, 18> code;
+    // Copies entry `from` of all three tables over entry `to`.
+    void CopyEntry(int from, int to);
+    // Back to the fixed values (display names of the localised games empty).
+    void Reset();
+};
+TGameNameTables& GameNames();
+// The game type whose internal name is `name`, -1 when none.
+int GameTypeByInternalName(const std::string& name);
+
+// --- Seats ------------------------------------------------------------------------------------
+enum : uint8_t { skLocal = 0, skComputer = 1, skRemote = 2 };
+
+constexpr int kMaxSeats = 6;
+constexpr int kPileRecords = 20;
+
+// A copy of one table pile as the games' rules see it.
+struct TPileRecord {
+    TKarte karten[kPileSlots];  // card i is karten[i - 1]
+    int32_t anzahl = 0;
+    int32_t nummer = 0;
+    uint8_t kind = skLocal;  // seat kind, records 1..8
+
+    // 1-based checked access (ERangeError outside 1..166).
+    TKarte& k(int i);
+    const TKarte& k(int i) const;
+};
+
+// Per-seat set-up: the computer player's level first, then the values the games keep per seat
+// (the Skat characters among them).
+struct TSeatSetup {
+    int32_t level = 3;  // 1..3; seat 1 always 3
+    int32_t values[40] = {};
+};
+
+// --- Moves and prompts ------------------------------------------------------------------------
+// Move kinds of SubmitMove.
+enum : uint8_t {
+    mkPlayCard = 0,
+    mkSelection = 1,
+    mkAnswer = 2,
+    mkTakeCard = 3,
+    mkFlowStep = 4,
+    mkUnused5 = 5,
+    mkChipBet = 6,
+    mkNone = 7,  // exists only in the network code mapping
+};
+
+struct TMoveRecord {
+    int16_t a = 0;
+    int16_t b = 0;
+    uint8_t kind = 0;
+};
+
+// The open prompt; kept as one block because the action panel stores a copy of it whole.
+struct TPromptRecord {
+    uint8_t takeExpected = 0;
+    uint8_t playExpected = 0;
+    uint8_t questionOpen = 0;
+    int32_t takePile = 11;
+    int32_t secondTakePile = 0;
+    uint8_t selectionMode = 0;  // clicks on hand cards select instead of playing
+    int32_t answerCount = 0;    // 0..8
+    THand moveCards;            // the cards that travel with a kind-1 move
+    PArray<std::string, 0, 8> texts;  // 0 the heading, 1..8 the answer captions (<= 80 chars)
+    PArray<int16_t, 1, 8> codes;
+    // The code of the last prompt built; the games compare it with letters such as 'R' or 'Q'
+    // and call it the expected input.
+    int32_t code = 0;
+};
+
+// Prompt state values.
+enum : uint8_t { psIdle = 0, psAwaiting = 2 };
+constexpr int32_t kPromptKindShown = 3;
+
+// A card whose flight the controller waits for: flag 3 while it flies.
+struct TPendingRemoval {
+    uint8_t flag = 0;
+    int16_t pile = 0;
+    int16_t card = 0;
+};
+
+// Speech-bubble timer of one seat.
+struct TBubbleTimer {
+    uint8_t state = 0;  // 3 armed, 0 idle
+    int32_t startTick = 0;
+    int32_t displayTime = 0;
+    int16_t dialog = 0;
+    int16_t element = 0;
+};
+constexpr uint8_t kBubbleArmed = 3;
+
+// --- The game state handed to every game step --------------------------------------------------
+struct TGameState {
+    uint8_t matchOver = 0;
+    float cardScale = 1.0f;
+    uint8_t meldGroupsInUse = 0;  // rebuild the meld groups from the table before each step
+    int32_t roundCounter = 0;     // rounds recorded in the result tables
+    // Numbered result tables, rows 0..200 (round number modulo 201); column 0 of the scores is
+    // never written, columns 1..6 are the seats.
+    PArray<std::string, 0, 200> resultTexts;
+    PArray<PArray<int32_t, 0, 6>, 0, 200> resultScores;
+    PArray<int32_t, 1, kMaxSeats> totals;     // match totals
+    PArray<int32_t, 1, kMaxSeats> relScores;  // each total minus the others', summed
+    uint8_t phase = 0;                        // 5: the round is over, results pending
+    int32_t step = 0;                         // the games' flow step
+    int32_t promptKind = 0;                   // 3 while a prompt is shown
+    int32_t lastStepTick = 0;
+    int32_t elapsed = 0;  // ms since the last game step
+    int32_t akspieler = 1;
+    int32_t dealer = 0;
+    int32_t startSeat = 0;
+    uint8_t tutorial = 0;
+    uint8_t promptState = psIdle;  // 2 while the seat on turn owes a move
+    TMoveRecord move;
+    PArray<TBubbleTimer, 0, 10> bubbles;
+    uint8_t bubbleShowing = 0;
+    uint8_t voiceBusy = 0;
+    TPendingRemoval removal;
+    uint8_t computerOff = 0;  // the computer players do not move
+    TPromptRecord prompt;     // expectation flags, question store, move card set, prompt code
+    THand selhand;            // the Rommé selection
+    THand canSelhand;         // the Zurizud selection
+    uint8_t ginFlag = 0;
+    uint8_t sixtySixFlag = 0;
+    uint8_t seventeenFourFlag = 0;
+    uint8_t potLimitFlag = 0;
+    uint8_t splitLimitFlag = 0;
+    uint8_t optionsGameType = 0;  // the game whose options apply
+    PArray<TSeatSetup, 1, kMaxSeats> setup;
+    PArray<PArray<THand, 1, 3>, 1, kMaxSeats> roundHands;      // cleared at each round
+    PArray<PArray<int32_t, 1, 2>, 1, kMaxSeats> roundCounters;  // cleared at each round
+    int16_t dealMode = 0;      // the environment's deal setting, copied at each round
+    int16_t keptSetting = 0;   // a shell setting kept from selection to game start
+    int16_t identityValue = 0;
+    int32_t stepCounter = 0;  // cleared with the phase at selection
+    PArray<TSeatIdentity, 1, kMaxSeats> identities;
+};
+
+// --- Computer-player threads (created by the shell) ------------------------------------------
+class TMPThread;
+class TAIThread;
+
+// --- The controller ---------------------------------------------------------------------------
+class TCG {
+public:
+    uint8_t gameType = 0;
+    PArray<TPileRecord, 0, kPileRecords> piles;  // records 1..6 belong to the seats
+    PArray<std::string, 1, kMaxSeats> seatNames;  // at most 100 characters
+    uint8_t savedPickMode = 0;
+    int32_t seatCount = 4;
+    int32_t stepValue = 0;  // set by the games, cleared after a step with seat 1 on turn
+    PArray<int32_t, 1, 8> voices;
+    TGameState gs;
+    TMPThread* mpThread = nullptr;
+    TAIThread* aiThread = nullptr;
+
+    // Seat kinds live in the pile records 1..8.
+    uint8_t SeatKind(int seat) const { return piles[seat].kind; }
+    void SetSeatKind(int seat, uint8_t kind) { piles[seat].kind = kind; }
+    // Stores a voice; values outside 1..6 become 4.
+    void SetVoice(int seat, int voice);
+
+    // Choose and begin a game (keepMatch 0: a new match).
+    void SelectGame(int gameType, int keepMatch, bool keepCanasta);
+    void StartGame();
+    // The per-frame turn driver.
+    void AITurn();
+    void RemovePlayedCard(int pile, int card);
+    void BuildDeck52();
+
+    // The one entry for every move.
+    void SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bool keepTimer);
+
+    // Prompts and the action panel.
+    void ShowPrompt(int code);
+    void BuildPrompt(int code);
+    void ShowActionPanel(bool noActivate, bool refreshOnly);
+    void UpdateCardButtons();
+    void ResetTableIcons();
+
+    // New game and new round.
+    void NewGame();
+    void NewRound();
+    void RefreshActionPanel(bool loadHelp);
+    void UpdateHelpButton();
+
+    // The standings (built with the result list).
+    void ShowStandings(bool flag);
+
+    // Back to a freshly created controller (the shell's creation; tests between cases).
+    void Reset();
+
+private:
+    void DrawOpponentIdentity(int seat);
+    void TakeSeatNames();
+    void CopyTableToRecords();
+    void CopyRecordsToTable();
+    void ComputerMove();
+    bool TakeRemoteInput();
+};
+
+// The one controller of the program.
+extern TCG cg;
+
+// --- Globals beside the controller ------------------------------------------------------------
+// The number of seats at the table, read by the table engine and the shell.
+extern int32_t SeatCount;
+// 0 the menu offers leaving the program, 1 a game runs, 2 a round has ended (no game step).
+extern uint8_t MenuButtonMode;
+// The table's card-pick mode: 1 while the player may pick cards; card moves change it.
+extern uint8_t aStatus;
+// The tick of the last ShowActionPanel.
+extern int32_t ActionPanelShownTick;
+
+// --- Per-game entries, by game type -----------------------------------------------------------
+struct TGameResult;
+
+// What each game gives the controller. An empty entry does nothing (an empty HighscoreEntry
+// gives no text, an empty IsMatchOver never ends a match).
+struct TGameEntries {
+    std::function<void(bool flag)> Prepare;  // Hearts and Go Fish read the flag
+    std::function<void(bool newMatch)> NewGame;
+    std::function<void(TGameState& gs)> FrameStep;
+    std::function<void()> AIMove;
+    std::function<void(int kind, int a, int b)> OnMove;
+    std::function<std::string()> HighscoreEntry;
+    std::function<std::string(const TGameResult& result)> ResultText;
+    std::function<bool(const TGameResult& result)> IsMatchOver;
+    std::function<std::string(const TGameResult& result)> MatchInfoText;
+    std::function<void(bool matchOver)> ScoreTable;  // Jass and Schnapsen
+};
+
+// What the card-table engine asks the current game. Empty entries answer as a game without
+// rules of its own: no hand face up, every move allowed, every card selectable and clickable.
+struct TTableHooks {
+    std::function<bool(int seat)> HandFaceUp;
+    std::function<bool(TKarte card, int pile, int flag)> MoveAllowed;
+    std::function<bool(const TCardSlot& slot)> CardSelectable;
+    std::function<bool()> AllCardsClickable;
+};
+
+// Slots 0..17 (ERangeError outside); a game registers by filling its slot.
+TGameEntries& GameEntries(int gameType);
+TTableHooks& TableHooks(int gameType);
+// Empties every slot.
+void ClearGameSlots();
+
+// --- Table piles ------------------------------------------------------------------------------
+// Pile n (1..20) of the current table, through the card-table engine's hook; without one the
+// controller's own table serves (headless runs and tests).
+TSpieler& TablePile(int n);
+extern std::function<TSpieler&(int n)> TablePileHook;
+
+void CopyPileToRecord(TPileRecord& record, const TSpieler& pile);
+void CopyRecordToPile(TSpieler& pile, const TPileRecord& record);
+
+#endif

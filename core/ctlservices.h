@@ -1,0 +1,113 @@
+// What the controller uses of the subsystems above and beside it: the shell, the sound, the
+// card-table engine, the chips and the network game. The core may not include their headers, so
+// each service is a function its owner installs at start-up. An unset service answers with the
+// neutral value given beside it (no network game, no voice speaking, chips idle, ...).
+#ifndef ZZ_CORE_CTLSERVICES_H
+#define ZZ_CORE_CTLSERVICES_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/cards.h"
+
+// A move record received from another machine (kind CGINPUT): the move code byte, the two
+// numbers and the card-list text, as the network object decodes them from its 244 bytes.
+struct TNetMoveInput {
+    uint8_t code = 0;
+    int32_t a = 0;
+    int32_t b = 0;
+    std::string cardList;
+};
+
+// The network game as the controller sees it. Nothing is a network game until the network
+// object installs IsNetGameActive.
+struct TNetGameHooks {
+    std::function<bool()> IsNetGameActive;                // false
+    std::function<bool()> IsActingHost;                   // false
+    std::function<bool(int seat, bool silence)> SeatGone;  // false
+    std::function<bool()> RecoveryRunning;                // false
+    std::function<int()> PendingRecovery;                 // 0
+    std::function<bool()> MoveTimerRunning;               // false
+    std::function<void(int mode)> StartMoveTimer;
+    std::function<void()> StopMoveTimer;         // clears the move-timer flag
+    std::function<int(bool announce)> MoveTimerWarning;  // -1: no timer; 100: time is up
+    std::function<bool()> HasQueuedInput;                 // false
+    std::function<bool(TNetMoveInput& input)> PopQueuedInput;  // false: nothing taken
+    std::function<bool()> FirstWindowOpen;                // false
+    // Sends a local move; for kind 1 with the card set.
+    std::function<void(int kind, int a, int b, const THand* cards)> SendInput;
+    std::function<void(bool noWriteBack)> NetSortCurrentHand;
+    std::function<bool()> ChatVisible;  // false
+    std::function<void()> OpenChatInput;
+};
+
+struct TControllerServices {
+    TNetGameHooks net;
+
+    // Shell: environment settings (0 when unset).
+    std::function<int()> StepDelay;        // ms between game steps
+    std::function<int()> ReplyDelay;       // ms; twice it before a computer move for seat 1
+    std::function<int()> CardSizeChoice;   // 1 gives the smaller cards
+    std::function<int16_t()> DealMode;     // the first 16-bit environment value
+    std::function<bool()> AutoHelp;        // show the inner help by itself
+    std::function<int16_t()> ReadKeptSetting;  // the setting kept from selection to start
+    std::function<void(int16_t value)> WriteKeptSetting;
+    std::function<void()> SetKSize;
+    std::function<void(bool flag)> LoadEnv;
+    std::function<void()> ShowInnerHelp;
+    // The games' options dialogs: the voice list entry, the computer-level entry and the name
+    // field of the dialog of a game type (1, 3 and "" when unset).
+    std::function<int(int gameType)> OptionsVoiceEntry;
+    std::function<int(int gameType)> OptionsLevelEntry;
+    std::function<std::string(int gameType)> OptionsPlayerName;
+
+    // Sound: non-zero while the seat's voice line speaks (seat 0: any; it also starts the next
+    // queued line when none speaks).
+    std::function<int(int seat)> VoiceBusy;
+
+    // Chips.
+    std::function<bool()> ChipsIdle;  // true
+    std::function<void()> ClearChips;
+
+    // Poker.
+    std::function<bool()> PokerHumanEliminated;   // false
+    std::function<double()> PokerSpeedFactor;     // 1
+    // Stores the situation of the seat on turn when the case memory records (called with the
+    // pile records freshly copied).
+    std::function<void()> PokerRecordSituation;
+    std::function<bool()> PokerCaseMemoryWants;  // false
+    std::function<bool()> UseGermanPokerTerms;   // false
+    std::function<bool(int seat)> PokerSeatOut;  // false: the seat's Poker state is 7
+    std::function<void()> UpdateBlackjackBetButtons;
+    std::function<void()> UpdatePokerRaiseButtons;
+    std::function<bool()> BlackjackDealerCardFaceUp;  // false
+    std::function<int()> BlackjackDealerSeat;         // 0: none
+
+    // Zurizud and Rommé.
+    std::function<void()> RebuildMeldGroups;
+    std::function<bool()> CanastaResetsMeldMarks;  // false: the Zurizud conditions of the reset
+    std::function<void()> RommeUpdateSelection;
+    std::function<void()> CanastaClearSelectionFlag;
+    std::function<int()> PanelBaseOffset;  // Zurizud and Rommé: their own base; unset: the default
+
+    // Tutorial.
+    std::function<bool()> TutorialGate;  // true: play goes on
+    std::function<void()> TutorialSetPlayerNames;
+    std::function<void()> TutorialFixOptions;
+
+    // Card-table engine.
+    std::function<void(bool newGame)> SetupTableLayout;
+    std::function<void(int seat)> PlaceSeatAnchor;  // GetSeatAnchor into both anchor records
+    std::function<void(int mode)> PositionDealerCards;
+    std::function<bool(int slot)> GameCardSelectable;  // the local hand's slot; true
+    std::function<void()> ClearTableMarks;  // mark bytes of every pile and slot, engine globals
+
+    // Inner help: loads a topic file, asks for a chapter.
+    std::function<void(const std::string& name)> LoadInnerHelp;
+    std::function<bool(int code)> HasInnerHelpChapter;  // false
+};
+
+TControllerServices& CtlServices();
+
+#endif
