@@ -16,6 +16,9 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
     switch (id) {
     case evStartup:
         WriteProtocol("Zurizud: start-up");
+        SetLanguage("deutsch", 1);
+        LoadFragments();
+        LoadMessages();
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
