@@ -87,6 +87,12 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     fontNormal = fontFocus = fontDisabled = ParseColour("99999999");
     border1 = ParseColour("00354570");
     border2 = ParseColour("00003380");
+    // 11. The framework's own dialogs; new dialogs take the top border colour.
+    dlg.dialogColour[0] = border1.r;
+    dlg.dialogColour[1] = border1.g;
+    dlg.dialogColour[2] = border1.b;
+    dlg.dialogColour[3] = border1.a;
+    CreateFrameworkDialogs();
     // 13. Option files.
     LoadOptionFiles();
 }
@@ -190,7 +196,8 @@ void TQLXApplication::StartUp() {
     state = qsRunning;
     info.sampleTick = info.secondTick = plat::GetTickCount();
     info.frameCounter = 20;
-    FitDialogsToAspect(true, true, false);
+    CreateMessageButtons();
+    FitDialogsToAspect(true, -1, false);
     mainLoopStartTick = plat::GetTickCount();
     // 9. The main loop.
     do {

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/qlxdialog.h"
+#include "framework/qlxstrings.h"
+#include "framework/qlxtexts.h"
 #include "platform/window.h"
 
 // Framework events raised through the event sink; positive ids are dialog ids.
@@ -191,12 +194,110 @@ public:
     void StepDialogFades();
     bool ActiveDialogVisible() const;
     void DrawBlurOverlay(int kind, float alpha);
-    void FitDialogsToAspect(bool store, bool all, bool keepWidth);
+    void FitDialogsToAspect(bool store, int dialog, bool keepWidth);  // dialog -1: all
     void LoadFonts();
     void LoadSurfaces();
     void LoadFrameworkTextures();
     void LoadOptionFiles();
     void SaveOptionFiles();
+
+
+    // --- Localised texts ---------------------------------------------------------------------
+    void SetLanguage(const std::string& name, int column);
+    void LoadMessages();
+    void LoadFragments();
+    std::string GetFragment(const std::string& key, const std::string& s1 = "", const std::string& s2 = "",
+                            const std::string& s3 = "", const std::string& s4 = "", bool alternative = false) const;
+    TQLXMessageRecord MessageByNumber(int number) const;
+    static std::string InsertSuitSymbols(const std::string& text);
+
+    // --- String container --------------------------------------------------------------------
+    int ReserveStrings(int n);
+    void StoreString(const std::string& text, int slot);
+    std::string FetchString(int slot) const;
+    std::string GetContainerString(int dialog, int element, int entry) const;
+    void SetContainerString(const std::string& text, int dialog, int element, int entry);
+
+    // --- Text measuring (the fonts fill these in) --------------------------------------------
+    float TextWidth(const std::string& text, bool corrected) const;
+    void FitElementText(int dialog, int element, int mode, float startScale, float minScale);
+
+    // --- Dialogs and elements ----------------------------------------------------------------
+    // Checked access; a bad number is refused with a protocol-log line and gives nullptr.
+    TQLXDialog* Dialog(int dialog);
+    const TQLXDialog* Dialog(int dialog) const;
+    TQLXElement* Element(int dialog, int element);
+    const TQLXElement* Element(int dialog, int element) const;
+    void LogDialogFault(const std::string& text) const;
+
+    bool GetChecked(int dialog, int element) const;
+    bool ReadChecked(int dialog, int element, uint8_t& value) const;
+    void SetChecked(int dialog, int element, bool value);
+    bool GetEnabled(int dialog, int element) const;
+    void SetEnabled(int dialog, int element, bool value);
+    void SetVisible(int dialog, int element, bool value);
+    void SetVisibleNow(int dialog, int element, bool value);
+    bool IsVisible(int dialog, int element) const;
+    std::string GetElementText(int dialog, int element) const;
+    std::string GetElementValueText(int dialog, int element, bool zeroWhenEmpty) const;
+    std::string GetElementHint(int dialog, int element) const;
+    std::string GetHintValueText(int dialog, int element, bool zeroWhenEmpty) const;
+    std::string GetThirdText(int dialog, int element) const;
+    std::string GetThirdValueText(int dialog, int element, bool zeroWhenEmpty) const;
+    void SetElementText(int dialog, int element, int mode, const std::string& text);
+    void SetElementHint(int dialog, int element, const std::string& text);
+    void SetThirdText(int dialog, int element, const std::string& text);
+    void SetButtonIcon(int dialog, int element, int icon, const std::string& hint);
+    void SetElementImage(int dialog, int element, int image);
+    int GetSelIndex(int dialog, int element);
+    void SetSelIndex(int dialog, int element, int value);
+    int GetTopIndex(int dialog, int element);
+    void SetTopIndex(int dialog, int element, int value);
+    std::string GetCurrentItemText(int dialog, int element);
+    std::string GetCurrentItemValueText(int dialog, int element, bool zeroWhenEmpty);
+    std::string GetListString(int dialog, int element, int n) const;
+    void AddString(int element, const std::string& text, int mode);
+    void ClearList(int dialog, int element, bool full);
+    void SelectTab(int dialog, int element, int page);
+    void AddLink(int a, int b);
+    void LinkElement(int a, int b);
+    void SetLinkedEnabled(int dialog, int element, bool value);
+    void SetLinkedVisible(int dialog, int element, bool value);
+
+    void SetCurrentDialog(int dialog);
+    void ActivateDialog(int dialog);
+    void OpenDialog(int dialog);
+    void CloseDialog(int dialog);
+    void HideDialog(int dialog);
+    void SetDialogVisible(int dialog, int flag);
+    void UpdateFades();
+
+    // Creation.
+    int CreateDialog(int x, int y, int width, int height, bool activeOnly, const std::string& name, bool glowFrame,
+                     int border, const std::string& unused, float scale);
+    int CreateStandardDialog(int kind, const std::string& name);
+    int CreateElement(int kind, int x, int y, const std::string& caption, int width, int height, float param,
+                      float textScale);
+    int AddElement(int kind, int x, int y, const std::string& caption);
+    int CreateRawElement(int kind, int x, int y, int width, int height, int buttonKind, const std::string& caption);
+    int CreateTabButton(int kind, int x, int y, int width, int height, int buttonKind, const std::string& caption,
+                        const std::string& unused, int iconState, int iconWidth, int iconHeight, int iconValue,
+                        float textScale);
+    // The framework's own dialogs (constructor) and the message box's buttons (start-up).
+    void CreateFrameworkDialogs();
+    void CreateMessageButtons();
+
+    // Message boxes and notices.
+    int MessageDialog(const std::string& text, const std::string& title, int type, const std::string& okCaption,
+                      int layout, bool withoutStacking);
+    int MessageById(int id, const std::string& s1 = "", const std::string& s2 = "", const std::string& s3 = "",
+                    const std::string& s4 = "");
+    void ShowError(const std::string& text);
+    void ShowNotice(const std::string& text, const std::string& title);
+    void ShowExceptionNotice(const std::exception& e, const std::string& title);
+    int ShowTextDialog(int dialog, int textElement, bool doNotOpen, const std::string& text);
+    // The activation step of the built-in dialogs' buttons; true when (dialog, element) was one.
+    bool AnswerBuiltinDialog(int dialog, int element);
 
     // --- State -------------------------------------------------------------------------------
     // Folders and files.
@@ -268,6 +369,8 @@ public:
 
     // Keyboard focus bytes (focus shown first).
     uint8_t keyFocus[4] = {0, 0, 0, 1};
+    uint8_t& FocusShown() { return keyFocus[0]; }
+    uint8_t& KeyboardMode() { return keyFocus[3]; }
 
     // The display and GL switches from the options dialog's lists (1-based positions).
     int32_t glSwitchCulling = 1;
@@ -275,6 +378,12 @@ public:
     int32_t glSwitchColourMaterial = 4;
     int32_t glSwitchMaterial = 1;
     int32_t glSwitchBlend = 1;
+
+
+    // Dialogs and elements, the string container and the localised texts.
+    TQLXDialogState dlg;
+    TQLXStringContainer scon;
+    TQLXTexts texts;
 
 private:
     void ReportEvent(const plat::Event& ev);

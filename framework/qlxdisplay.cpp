@@ -179,7 +179,7 @@ void TQLXApplication::SetView(int width, int height) {
         aspectValue = 1.3333333333333333;
         break;
     }
-    if (aspectValue != previous) FitDialogsToAspect(false, true, false);
+    if (aspectValue != previous) FitDialogsToAspect(false, -1, false);
     if (!plat::IsMaximised()) width = static_cast<int>(std::nearbyint(height * aspectValue));
     windowMode = fullScreenFlag ? 0 : 1;
     viewportWidth = width;

@@ -2,9 +2,16 @@
 
 #include <GL/gl.h>
 
+#include "core/cards.h"
+
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
     if (!OnCloseQuery) OnCloseQuery = [this] { return ccapp(); };
+    // Faults of the card tools are shown without waiting: a modal box would run frames in the
+    // middle of the operation that found them.
+    CardNoticeHook = [](const std::string& text) {
+        if (QLXApp()) QLXApp()->ShowNotice(text, "");
+    };
 }
 
 Tglapp::~Tglapp() {
@@ -16,6 +23,9 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
     switch (id) {
     case evStartup:
         WriteProtocol("Zurizud: start-up");
+        SetLanguage("deutsch", 1);
+        LoadFragments();
+        LoadMessages();
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
