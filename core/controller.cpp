@@ -13,6 +13,27 @@ TControllerServices& CtlServices() {
     return services;
 }
 
+bool CardSelectable(const TCardSlot& slot) {
+    const TControllerServices& sv = CtlServices();
+    if (sv.GameCardSelectable) return sv.GameCardSelectable(slot);
+    if (cg.gameType < kGameTypes) {
+        const TTableHooks& h = TableHooks(cg.gameType);
+        if (h.CardSelectable) return h.CardSelectable(slot);
+    }
+    return true;
+}
+
+namespace {
+// The card tools ask the controller which game runs.
+int ControllerGameType() {
+    return cg.gameType;
+}
+const bool kGameTypeInstalled = [] {
+    CardRules().GameType = &ControllerGameType;
+    return true;
+}();
+}  // namespace
+
 // --- Game types and names ---------------------------------------------------------------------
 int PlayedAsType(int gameType) {
     switch (gameType) {

@@ -167,6 +167,9 @@ struct TGameState {
     TPendingRemoval removal;
     uint8_t computerOff = 0;  // the computer players do not move
     TPromptRecord prompt;     // expectation flags, question store, move card set, prompt code
+    // The prompt last built for a seat that is not the local player, and that seat.
+    TPromptRecord storedPrompt;
+    int32_t storedPromptSeat = 0;
     THand selhand;            // the Rommé selection
     THand canSelhand;         // the Zurizud selection
     uint8_t ginFlag = 0;
@@ -236,6 +239,9 @@ public:
     // The standings (built with the result list).
     void ShowStandings(bool flag);
 
+    // A network game runs (the network object's answer; false without one).
+    bool IsNetGame() const;
+
     // Back to a freshly created controller (the shell's creation; tests between cases).
     void Reset();
 
@@ -246,6 +252,8 @@ private:
     void CopyRecordsToTable();
     void ComputerMove();
     bool TakeRemoteInput();
+    bool ValidRemoteMove(int kind, int a, int b, const THand* cards) const;
+    bool ForwardsMove() const;
 };
 
 // The one controller of the program.
@@ -273,6 +281,11 @@ struct TGameEntries {
     std::function<void()> AIMove;
     std::function<void(int kind, int a, int b)> OnMove;
     std::function<std::string()> HighscoreEntry;
+    // The game's rows of the prompt table: fills gs.prompt for the code and answers true; false
+    // leaves the code to the rows every game shares.
+    std::function<bool(int code)> BuildPrompt;
+    // The match total of every seat at a new match (0 when unset; Poker starts at 150).
+    std::function<int()> MatchStartTotal;
     std::function<std::string(const TGameResult& result)> ResultText;
     std::function<bool(const TGameResult& result)> IsMatchOver;
     std::function<std::string(const TGameResult& result)> MatchInfoText;
@@ -299,6 +312,13 @@ void ClearGameSlots();
 // controller's own table serves (headless runs and tests).
 TSpieler& TablePile(int n);
 extern std::function<TSpieler&(int n)> TablePileHook;
+
+// Writes a line to the protocol log (nothing without an application object).
+void ControllerLog(const std::string& text);
+
+// The move codes of the network records: code = kind + 1 for kinds 0..6, 0 for kind 7.
+int NetCodeToMoveKind(int code);
+int MoveKindToNetCode(int kind);
 
 void CopyPileToRecord(TPileRecord& record, const TSpieler& pile);
 void CopyRecordToPile(TSpieler& pile, const TPileRecord& record);

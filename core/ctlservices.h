@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/cards.h"
+#include "core/pile.h"
 
 // A move record received from another machine (kind CGINPUT): the move code byte, the two
 // numbers and the card-list text, as the network object decodes them from its 244 bytes.
@@ -38,6 +39,8 @@ struct TNetGameHooks {
     // Sends a local move; for kind 1 with the card set.
     std::function<void(int kind, int a, int b, const THand* cards)> SendInput;
     std::function<void(bool noWriteBack)> NetSortCurrentHand;
+    // Parses a card-list text into a hand; false for a text that is not one.
+    std::function<bool(const std::string& text, THand& cards)> DecodeCardList;
     std::function<bool()> ChatVisible;  // false
     std::function<void()> OpenChatInput;
 };
@@ -79,6 +82,7 @@ struct TControllerServices {
     std::function<bool()> PokerCaseMemoryWants;  // false
     std::function<bool()> UseGermanPokerTerms;   // false
     std::function<bool(int seat)> PokerSeatOut;  // false: the seat's Poker state is 7
+    std::function<bool(int button)> PokerActionEnabled;  // true: the betting prompt's buttons 1..4
     std::function<void()> UpdateBlackjackBetButtons;
     std::function<void()> UpdatePokerRaiseButtons;
     std::function<bool()> BlackjackDealerCardFaceUp;  // false
@@ -87,6 +91,9 @@ struct TControllerServices {
     // Zurizud and Rommé.
     std::function<void()> RebuildMeldGroups;
     std::function<bool()> CanastaResetsMeldMarks;  // false: the Zurizud conditions of the reset
+    // Resets the slot value of every meld-pile slot whose mark byte is clear.
+    std::function<void()> ResetMeldSlotValues;
+    std::function<void()> ClearMauMauPenalty;  // the Mau-Mau penalty counter and code become 0
     std::function<void()> RommeUpdateSelection;
     std::function<void()> CanastaClearSelectionFlag;
     std::function<int()> PanelBaseOffset;  // Zurizud and Rommé: their own base; unset: the default
@@ -96,11 +103,20 @@ struct TControllerServices {
     std::function<void()> TutorialSetPlayerNames;
     std::function<void()> TutorialFixOptions;
 
+    // Framework switches of the shell's debug options: the computer also plays seat 1 in a
+    // network game (false).
+    std::function<bool()> AutoPlay;
+    // Seeds the random source from the clock at game selection; unset: the real clock. Runs with
+    // a fixed seed replace it.
+    std::function<void()> SeedFromClock;
+
     // Card-table engine.
     std::function<void(bool newGame)> SetupTableLayout;
     std::function<void(int seat)> PlaceSeatAnchor;  // GetSeatAnchor into both anchor records
     std::function<void(int mode)> PositionDealerCards;
-    std::function<bool(int slot)> GameCardSelectable;  // the local hand's slot; true
+    // May the player choose this card (the engine's answer with its overrides); unset: the
+    // current game's table hook, else true.
+    std::function<bool(const TCardSlot& slot)> GameCardSelectable;
     std::function<void()> ClearTableMarks;  // mark bytes of every pile and slot, engine globals
 
     // Inner help: loads a topic file, asks for a chapter.
@@ -109,5 +125,8 @@ struct TControllerServices {
 };
 
 TControllerServices& CtlServices();
+
+// The engine's GameCardSelectable, or the current game's hook without an engine.
+bool CardSelectable(const TCardSlot& slot);
 
 #endif

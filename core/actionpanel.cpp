@@ -1,0 +1,327 @@
+#include "core/actionpanel.h"
+
+#include <cmath>
+
+#include "core/ctlservices.h"
+#include "framework/qlxapp.h"
+#include "platform/ticks.h"
+
+TShellDialogIds& ShellDialogIds() {
+    static TShellDialogIds ids;
+    return ids;
+}
+
+// --- Dialog access ----------------------------------------------------------------------------
+namespace ctlui {
+namespace {
+TQLXElement* El(int dialog, int element) {
+    TQLXApplication* app = QLXApp();
+    if (!app || dialog <= 0 || element <= 0) return nullptr;
+    return app->Element(dialog, element);
+}
+TQLXDialog* Dlg(int dialog) {
+    TQLXApplication* app = QLXApp();
+    if (!app || dialog <= 0) return nullptr;
+    return app->Dialog(dialog);
+}
+}  // namespace
+
+void SetVisible(int dialog, int element, bool value) {
+    if (El(dialog, element)) QLXApp()->SetVisible(dialog, element, value);
+}
+bool IsVisible(int dialog, int element) {
+    return El(dialog, element) && QLXApp()->IsVisible(dialog, element);
+}
+void SetEnabled(int dialog, int element, bool value) {
+    if (El(dialog, element)) QLXApp()->SetEnabled(dialog, element, value);
+}
+bool GetEnabled(int dialog, int element) {
+    return El(dialog, element) && QLXApp()->GetEnabled(dialog, element);
+}
+void SetText(int dialog, int element, const std::string& text) {
+    if (El(dialog, element)) QLXApp()->SetElementText(dialog, element, 0, text);
+}
+void SetImage(int dialog, int element, int image) {
+    if (El(dialog, element)) QLXApp()->SetElementImage(dialog, element, image);
+}
+void Place(int dialog, int element, int x, int y, int width, int height) {
+    if (TQLXElement* el = El(dialog, element)) {
+        el->x = static_cast<int16_t>(x);
+        el->y = static_cast<int16_t>(y);
+        el->width = width;
+        el->height = height;
+    }
+}
+void HideDialog(int dialog) {
+    if (Dlg(dialog)) QLXApp()->HideDialog(dialog);
+}
+void ShowDialog(int dialog) {
+    if (Dlg(dialog)) QLXApp()->SetDialogVisible(dialog, 1);
+}
+bool DialogVisible(int dialog) {
+    const TQLXDialog* d = Dlg(dialog);
+    return d && d->visible;
+}
+void ActivateDialog(int dialog) {
+    if (Dlg(dialog)) QLXApp()->ActivateDialog(dialog);
+}
+void HideAllElements(int dialog) {
+    if (TQLXDialog* d = Dlg(dialog))
+        for (int e = 1; e <= d->elementCount && e <= kMaxElements; ++e) d->El(e).visible = 0;
+}
+std::string Fragment(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key) : key;
+}
+bool SparseDrawing() {
+    TQLXApplication* app = QLXApp();
+    return app && app->options.sparseDrawing != 0;
+}
+bool Paused() {
+    TQLXApplication* app = QLXApp();
+    return app && app->pause != 0;
+}
+uint32_t Now() {
+    return plat::GetTickCount();
+}
+}  // namespace ctlui
+
+// --- Geometry ---------------------------------------------------------------------------------
+int ActionPanelBaseOffset() {
+    const TControllerServices& sv = CtlServices();
+    switch (cg.gameType) {
+        case gtBlackjack:
+            return -23;
+        case gtOldMaid:
+            return -3;
+        case gtHearts:
+            return 81;
+        case gtRomme:
+            return sv.PanelBaseOffset ? sv.PanelBaseOffset() : 103;
+        case gtCanasta:
+            return sv.PanelBaseOffset ? sv.PanelBaseOffset() : 135;
+        default:
+            return 43;
+    }
+}
+
+void ActionPanelLayout(int n, int base, bool oldMaid, bool zurizud, double aspect, TPanelButtonPlace out[8]) {
+    if (n < 1 || n > 8) return;
+    static const double kWidths[9] = {0, 200, 170, 153, 141, 129, 122, 115, 115};
+    constexpr double kGap = 6;
+    double w = (n == 1 && oldMaid) ? 185 : kWidths[n];
+    if (400 + base + n * w / 2 + (n - 1) * kGap / 2 >= 800) {
+        w = (800 - 2.8 * base) / n;
+        w = w * w / ((n - 1) * kGap / n + w);
+    }
+    for (int k = 0; k < n; ++k) {
+        TPanelButtonPlace& p = out[k];
+        p.designX = static_cast<int>(std::nearbyint((2 * k - n) * w / 2 + (2 * k - n - 1) * kGap / 2 + base));
+        p.liveX = static_cast<int>(std::nearbyint(p.designX * aspect));
+        p.fitWidth = static_cast<int>(std::nearbyint(w));
+        if (zurizud) {
+            p.designX -= 130;
+            p.liveX -= 130;
+        }
+    }
+}
+
+int AnswerButton(int n, int k) {
+    return ShellDialogIds().answerButtons[n][k];
+}
+
+// --- The panel --------------------------------------------------------------------------------
+void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    TControllerServices& sv = CtlServices();
+    TQLXApplication* app = QLXApp();
+    const int panel = ids.actionPanel;
+    ActionPanelShownTick = static_cast<int32_t>(ctlui::Now());
+
+    TQLXDialog* pd = (app && panel > 0) ? app->Dialog(panel) : nullptr;
+    if (gameType != gtPoker && pd) {
+        pd->width = 0;
+        pd->height = 0;
+        pd->y = 560;
+        for (int e = 1; e <= pd->elementCount && e <= kMaxElements; ++e)
+            if (pd->El(e).y == 10) pd->El(e).y = 0;
+    }
+
+    const bool forOthers = ctlui::SparseDrawing() || SeatKind(gs.akspieler) != skLocal || gs.tutorial;
+    if (forOthers) {
+        if (!refreshOnly) {
+            gs.storedPromptSeat = gs.akspieler;
+            gs.storedPrompt = gs.prompt;
+            gs.move.b = 0;
+        }
+    } else {
+        if (!refreshOnly) {
+            if (TQLXDialog* td = (app && ids.tableDialog > 0) ? app->Dialog(ids.tableDialog) : nullptr)
+                td->rememberedFocus = static_cast<int16_t>(ids.tableList[1]);
+            aStatus = 1;
+        }
+        const TPromptRecord& q = gs.prompt;
+        const int n = q.answerCount;
+        if (q.questionOpen && !refreshOnly) {
+            ctlui::HideAllElements(panel);
+            if (n >= 1 && n <= 8) {
+                TPanelButtonPlace places[8];
+                const double aspect = app ? app->aspectValue / 4 * 3 : 1.0;
+                ActionPanelLayout(n, ActionPanelBaseOffset(), gameType == gtOldMaid, gameType == gtCanasta, aspect,
+                                  places);
+                for (int k = 1; k <= n; ++k) {
+                    const int el = AnswerButton(n, k);
+                    ctlui::SetVisible(panel, el, true);
+                    ctlui::SetText(panel, el, q.texts[k]);
+                    if (n == 4) {
+                        const bool enabled =
+                            !(gameType == gtPoker && q.code == 98 && sv.PokerActionEnabled && !sv.PokerActionEnabled(k));
+                        ctlui::SetEnabled(panel, el, enabled);
+                    }
+                    if (pd && el > 0 && el <= kMaxElements) {
+                        TQLXElement& e = pd->El(el);
+                        e.designX = places[k - 1].designX;
+                        e.x = static_cast<int16_t>(places[k - 1].liveX);
+                        e.fitWidth = places[k - 1].fitWidth;
+                        app->FitElementText(panel, el, 0, 1.22f, 0.7f);
+                    }
+                }
+            }
+            if (!q.texts[0].empty()) {
+                ctlui::SetVisible(panel, ids.heading, true);
+                ctlui::SetText(panel, ids.heading, q.texts[0]);
+            }
+            if (pd) {
+                pd->designX = 400;
+                app->FitDialogsToAspect(false, panel, false);
+            }
+        }
+        if ((q.code == 'b' || q.code == 'j') && gameType != gtSchnapsen) {
+            if (gameType == gtBlackjack) {
+                if (sv.UpdateBlackjackBetButtons) sv.UpdateBlackjackBetButtons();
+            } else if (sv.UpdatePokerRaiseButtons) {
+                sv.UpdatePokerRaiseButtons();
+            }
+        } else if (!refreshOnly) {
+            for (int i = 1; i <= 4; ++i) ctlui::SetVisible(panel, ids.betControls[i], false);
+        }
+        if (!noActivate && !refreshOnly) {
+            ctlui::ActivateDialog(panel);
+            if (IsNetGame() && sv.net.ChatVisible && sv.net.ChatVisible() && sv.net.OpenChatInput)
+                sv.net.OpenChatInput();
+        }
+    }
+    if (!refreshOnly) {
+        if (gameType == gtRomme && sv.RommeUpdateSelection) sv.RommeUpdateSelection();
+        UpdateCardButtons();
+    }
+}
+
+void TCG::UpdateCardButtons() {
+    const TShellDialogIds& ids = ShellDialogIds();
+    const TControllerServices& sv = CtlServices();
+    const int td = ids.tableDialog;
+    if (gameType == gtPoker) {
+        for (int i = 1; i <= SeatCount && i <= 6; ++i) {
+            const bool out = sv.PokerSeatOut && sv.PokerSeatOut(i);
+            ctlui::SetVisible(td, ids.tableList[i], !out);
+        }
+        return;
+    }
+    const TPromptRecord& q = gs.prompt;
+    const bool localTurn = gs.akspieler == 1;
+    const bool fromStock = q.takePile == 11 || q.secondTakePile == 11;
+    const bool fromMeld = q.takePile == 12 || q.secondTakePile == 12;
+    const bool canTake = localTurn && q.takeExpected;
+    ctlui::SetVisible(td, ids.tableList[49], canTake && fromStock && TablePile(11).anzahl > 0);
+    ctlui::SetVisible(td, ids.tableList[50], false);
+    for (int i = 51; i <= 54; ++i)
+        ctlui::SetVisible(td, ids.tableList[i], canTake && fromMeld && TablePile(12).anzahl > 0);
+
+    TQLXApplication* app = QLXApp();
+    const bool meldGame = gameType == gtRomme || gameType == gtCanasta;
+    const bool keyboard = app && app->KeyboardMode();
+    if (!localTurn || !q.playExpected || meldGame) {
+        for (int i = 1; i <= 48; ++i) {
+            ctlui::SetEnabled(td, ids.tableList[i], false);
+            if (!gs.tutorial) ctlui::SetVisible(td, ids.tableList[i], true);
+        }
+    } else {
+        const int held = TablePile(1).anzahl;
+        for (int i = 1; i <= 48; ++i) {
+            const int el = ids.tableList[i];
+            if (held < i) {
+                ctlui::SetVisible(td, el, false);
+                continue;
+            }
+            const bool selectable = CardSelectable(TablePile(1).slot(i));
+            ctlui::SetVisible(td, el, selectable);
+            ctlui::SetEnabled(td, el, true);
+            if (selectable && keyboard && td > 0 && el > 0) {
+                app->FocusShown() = 1;
+                app->dlg.focusedDialog = td;
+            }
+        }
+    }
+    // Keyboard focus goes to the first card that can be chosen, else to the first answer.
+    if (app && app->FocusShown() && localTurn && !meldGame && td > 0) {
+        bool placed = false;
+        if (q.playExpected || q.takeExpected)
+            for (int i = 1; i <= 24 && !placed; ++i) {
+                const int el = ids.tableList[i];
+                if (el > 0 && ctlui::IsVisible(td, el) && ctlui::GetEnabled(td, el)) {
+                    app->dlg.focusedDialog = td;
+                    app->dlg.focusedElement = el;
+                    placed = true;
+                }
+            }
+        if (!placed && q.questionOpen && q.answerCount >= 1 && q.answerCount <= 8)
+            for (int k = 1; k <= q.answerCount && !placed; ++k) {
+                const int el = AnswerButton(q.answerCount, k);
+                if (el > 0 && ctlui::IsVisible(ids.actionPanel, el) && ctlui::GetEnabled(ids.actionPanel, el)) {
+                    app->dlg.focusedDialog = ids.actionPanel;
+                    app->dlg.focusedElement = el;
+                    placed = true;
+                }
+            }
+    }
+}
+
+void TCG::ResetTableIcons() {
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    TQLXApplication* app = QLXApp();
+    if (!app || td <= 0 || !app->Dialog(td)) return;
+    struct TIconPlace {
+        int element, x, y, size, image;
+    };
+    std::vector<TIconPlace> placed;
+    auto place = [&](int element, int x, int y, int size, int image) {
+        if (element <= 0) return;
+        ctlui::Place(td, element, x, y, size, size);
+        if (image >= 0) ctlui::SetImage(td, element, image);
+        placed.push_back({element, x, y, size, image});
+    };
+    static const int kFirstList[8] = {1, 2, 3, 4, 5, 10, 11, 12};
+    for (int i : kFirstList) place(ids.icons[i], 16, 470, 60, i == 5 ? -1 : ids.iconImages[i]);
+    for (int i = 1; i <= 2; ++i) place(ids.icons2[i], 16, 530, 60, ids.icon2Images[i]);
+    if (gameType == gtSchafkopf) {
+        place(ids.icons2[1], 20, 535, 50, ids.altImages[2]);
+        place(ids.icons2[2], 75, 535, 50, ids.altImages[1]);
+    } else if (gameType == gtDoppelkopf) {
+        for (int j = 1; j <= 5; ++j) {
+            const int y = 535 - 55 * (j - 1);
+            place(ids.icons[j], 20, y, 50, ids.altImages[j + 1]);
+            const int partner = j <= 2 ? ids.icons2[j] : ids.icons[j + 7];
+            place(partner, 80, y, 50, ids.altImages[j + 1]);
+        }
+        ctlui::SetImage(td, ids.icons2[1], ids.altImages[1]);
+    }
+    // The values kept for aspect fitting follow the last place each button got.
+    for (const TIconPlace& p : placed)
+        if (TQLXElement* el = app->Element(td, p.element)) {
+            el->designX = p.x;
+            el->fitWidth = p.size;
+        }
+    app->FitDialogsToAspect(false, -1, false);
+}

@@ -1,0 +1,89 @@
+// The action panel (the open question's answers as a row of buttons) and the table dialog's card
+// and game buttons. The dialogs themselves are built by the shell; it tells the controller their
+// ids here. An id of 0 means the dialog or element does not exist, and the controller leaves it.
+#ifndef ZZ_CORE_ACTIONPANEL_H
+#define ZZ_CORE_ACTIONPANEL_H
+
+#include <string>
+
+#include "core/controller.h"
+
+struct TShellDialogIds {
+    // The action panel: one group of answer buttons per answer count (group 8 is group 7 and
+    // one further button), the heading and the four bet controls.
+    int actionPanel = 0;
+    PArray<PArray<int, 1, 8>, 1, 8> answerButtons;  // [count][button]
+    int heading = 0;
+    PArray<int, 1, 4> betControls;
+
+    // The table dialog: its base element, the listed elements (1..48 the card click areas, in
+    // Poker 1..6 the seats and 9..20 their extras; 49..54 the pile buttons), the per-seat list,
+    // the element hidden by RefreshActionPanel, the game icon buttons with their default images
+    // and the alternative images.
+    int tableDialog = 0;
+    int tableBase = 0;
+    PArray<int, 1, 54> tableList;
+    PArray<int, 1, 6> seatList;
+    int tableHiddenByRefresh = 0;
+    PArray<int, 1, 12> icons;
+    PArray<int, 1, 12> iconImages;
+    PArray<int, 1, 2> icons2;
+    PArray<int, 1, 2> icon2Images;
+    PArray<int, 1, 8> altImages;
+
+    // The inner help panel and its text, the button bar's "?" button.
+    int helpPanel = 0;
+    int helpText = 0;
+    int buttonBar = 0;
+    int helpButton = 0;
+
+    // The chat dialog (placed over the panel in a network game).
+    int chatDialog = 0;
+    // The overlay dialogs that are hidden while the local player must move in a network game:
+    // the one whose visibility is tested first, then the result list and two further ones.
+    int overlayDialog = 0;
+    int resultListDialog = 0;
+    int overlayDialog2 = 0;
+    int overlayDialog3 = 0;
+};
+TShellDialogIds& ShellDialogIds();
+
+// --- Answer-button geometry -------------------------------------------------------------------
+struct TPanelButtonPlace {
+    int designX = 0;
+    int liveX = 0;
+    int fitWidth = 0;
+};
+
+// The base offset of the row for the current game.
+int ActionPanelBaseOffset();
+// Places n (1..8) buttons around the panel's centre; aspect is the screen's aspect factor
+// (aspect value / 4 x 3) and zurizud moves the row left.
+void ActionPanelLayout(int n, int base, bool oldMaid, bool zurizud, double aspect, TPanelButtonPlace out[8]);
+
+// The element ids of the answer group for n answers (button k shows answer k; with eight
+// answers the eighth button is the one group 8 adds to group 7).
+int AnswerButton(int n, int k);
+
+// --- Dialog access of the controller ----------------------------------------------------------
+// Thin wrappers that do nothing without an application object or for the id 0.
+namespace ctlui {
+void SetVisible(int dialog, int element, bool value);
+bool IsVisible(int dialog, int element);
+void SetEnabled(int dialog, int element, bool value);
+bool GetEnabled(int dialog, int element);
+void SetText(int dialog, int element, const std::string& text);
+void SetImage(int dialog, int element, int image);
+void Place(int dialog, int element, int x, int y, int width, int height);
+void HideDialog(int dialog);
+void ShowDialog(int dialog);
+bool DialogVisible(int dialog);
+void ActivateDialog(int dialog);
+void HideAllElements(int dialog);
+std::string Fragment(const std::string& key);
+bool SparseDrawing();
+bool Paused();
+uint32_t Now();
+}  // namespace ctlui
+
+#endif

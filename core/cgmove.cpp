@@ -1,0 +1,135 @@
+// The one entry through which every move passes, and the moves that arrive from other machines.
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
+
+int NetCodeToMoveKind(int code) {
+    return (code >= 1 && code <= 7) ? code - 1 : mkNone;
+}
+
+int MoveKindToNetCode(int kind) {
+    return (kind >= 0 && kind <= 6) ? kind + 1 : 0;
+}
+
+namespace {
+bool Fits16(int v) {
+    return v >= -32768 && v <= 32767;
+}
+}  // namespace
+
+// A guest sends only its own moves; the acting host also sends those of the computer seats and of
+// players who have dropped out, which it makes in their place.
+bool TCG::ForwardsMove() const {
+    const TNetGameHooks& net = CtlServices().net;
+    const int seat = gs.akspieler;
+    if (seat == 1) return true;
+    const bool host = net.IsActingHost && net.IsActingHost();
+    if (!host) return false;
+    if (SeatKind(seat) == skComputer) return true;
+    return SeatKind(seat) == skRemote && net.SeatGone && net.SeatGone(seat, true) &&
+           !(net.RecoveryRunning && net.RecoveryRunning());
+}
+
+void TCG::SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bool keepTimer) {
+    const TNetGameHooks& net = CtlServices().net;
+    const bool netGame = IsNetGame();
+    if (!Fits16(a) || !Fits16(b) || kind < 0 || kind > 7) {
+        ControllerLog("ACHTUNG! Logikfehler: SubmitMove mit ungültigen Werten " + std::to_string(kind) + "/" +
+                      std::to_string(a) + "/" + std::to_string(b));
+        return;
+    }
+
+    if (!keepTimer && netGame) {
+        // In Zurizud's answer "R" the running timer covers the whole turn.
+        const bool keep = gameType == gtCanasta && gs.prompt.code == 'R' && net.MoveTimerRunning &&
+                          net.MoveTimerRunning();
+        if (!keep && net.StopMoveTimer) net.StopMoveTimer();
+    }
+
+    if (kind == mkSelection && cards) gs.prompt.moveCards = *cards;
+
+    const bool accepted = kind == mkAnswer || kind == mkFlowStep || kind == mkChipBet ||
+                          (kind == mkPlayCard && gs.prompt.playExpected) ||
+                          (kind == mkTakeCard && gs.prompt.takeExpected);
+    if (accepted) {
+        gs.promptState = psIdle;
+        gs.move.a = static_cast<int16_t>(a);
+        gs.move.b = static_cast<int16_t>(b);
+        gs.move.kind = static_cast<uint8_t>(kind);
+        ctlui::HideDialog(ShellDialogIds().actionPanel);
+        if (gameType >= gtSchwimmen && gameType <= gtSchafkopf) {
+            const TGameEntries& entries = GameEntries(gameType);
+            if (entries.OnMove) entries.OnMove(kind, a, b);
+        }
+    }
+
+    // A card click that did not answer the prompt changed nothing here, so the other machines
+    // must not act on it either.
+    const bool clickRefused = (kind == mkPlayCard || kind == mkTakeCard) && !accepted;
+    if (netGame && !noSend && !clickRefused && ForwardsMove() && net.SendInput)
+        net.SendInput(kind, a, b, kind == mkSelection ? &gs.prompt.moveCards : nullptr);
+}
+
+// Values from another machine are checked before they reach the game: the numbers must fit the
+// move record, a slot must exist in its pile and a card set must be held by the seat on turn.
+bool TCG::ValidRemoteMove(int kind, int a, int b, const THand* cards) const {
+    if (!Fits16(a) || !Fits16(b)) return false;
+    const int seat = gs.akspieler;
+    auto slotExists = [](int pile, int slot) {
+        return pile >= 1 && pile <= kPileRecords && slot >= 1 && slot <= TablePile(pile).anzahl;
+    };
+    switch (kind) {
+        case mkPlayCard: {
+            const int from = gameType == gtOldMaid ? a : seat;
+            if (gameType != gtOldMaid && a != 0) return false;
+            if (gameType == gtOldMaid && (from < 1 || from > SeatCount)) return false;
+            return slotExists(from, b);
+        }
+        case mkTakeCard:
+            return slotExists(a, b);
+        case mkSelection: {
+            if (!cards || seat < 1 || seat > kPileRecords) return false;
+            THand held;
+            const TSpieler& pile = TablePile(seat);
+            for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i) handaddk(held, pile.karten[i - 1].karte);
+            for (int i = 1; i <= cards->anz; ++i) {
+                const int at = handfindk(held, cards->k(i));
+                if (at == 0) return false;
+                handdelat(held, at);
+            }
+            return true;
+        }
+        case mkFlowStep:
+            return a >= 1 && a <= SeatCount;
+        case mkAnswer:
+        case mkChipBet:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool TCG::TakeRemoteInput() {
+    const TNetGameHooks& net = CtlServices().net;
+    TNetMoveInput in;
+    if (!net.PopQueuedInput || !net.PopQueuedInput(in)) return false;
+    if (net.NetSortCurrentHand) net.NetSortCurrentHand(false);
+    const int kind = in.code <= 7 ? NetCodeToMoveKind(in.code) : mkNone;
+    THand cards;
+    const bool decoded = kind != mkSelection || (net.DecodeCardList && net.DecodeCardList(in.cardList, cards));
+    if (!decoded || !ValidRemoteMove(kind, in.a, in.b, kind == mkSelection ? &cards : nullptr)) {
+        ControllerLog("Netz: ungültiger Zug verworfen (Code " + std::to_string(in.code) + ", " + std::to_string(in.a) +
+                      ", " + std::to_string(in.b) + ", Spieler " + std::to_string(gs.akspieler) + ")");
+        return true;
+    }
+    if (kind == mkSelection) {
+        gs.prompt.moveCards = cards;
+        if (gameType == gtCanasta && CtlServices().CanastaClearSelectionFlag) CtlServices().CanastaClearSelectionFlag();
+        gs.canSelhand = cards;
+        gs.selhand = cards;
+        SubmitMove(mkSelection, in.a, in.b, &cards, true, false);
+    } else {
+        SubmitMove(kind, in.a, in.b, nullptr, false, false);
+    }
+    return true;
+}

@@ -1,0 +1,271 @@
+// Selecting and starting a game, the per-frame turn driver and the end of card flights.
+#include <cmath>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/deck.h"
+#include "core/icardai.h"
+#include "core/randommove.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+
+void ControllerLog(const std::string& text) {
+    if (TQLXApplication* app = QLXApp()) {
+        try {
+            app->WriteProtocol(text);
+        } catch (...) {
+        }
+    }
+}
+
+bool TCG::IsNetGame() const {
+    const TNetGameHooks& net = CtlServices().net;
+    return net.IsNetGameActive && net.IsNetGameActive();
+}
+
+// Seats 2 and up of a new match get opponents whose first names do not clash with the seats
+// before them and whose voices, where the draws allow, differ from theirs.
+void TCG::DrawOpponentIdentity(int seat) {
+    const TControllerServices& sv = CtlServices();
+    std::string dealer;
+    const bool isDealer = gameType == gtBlackjack && sv.BlackjackDealerSeat && sv.BlackjackDealerSeat() == seat;
+    if (isDealer) dealer = ctlui::Fragment("f_blackjack_dealer");
+    DrawSeatIdentity(gs.identities.v, seat, isDealer ? &dealer : nullptr);
+}
+
+void TCG::TakeSeatNames() {
+    const TControllerServices& sv = CtlServices();
+    for (int i = 1; i <= SeatCount && i <= kMaxSeats; ++i) {
+        seatNames[i] = gs.identities[i].name.substr(0, 100);
+        SetVoice(i, gs.identities[i].voice);
+    }
+    if (gs.tutorial && sv.TutorialSetPlayerNames) sv.TutorialSetPlayerNames();
+    for (int i = 1; i <= SeatCount && i <= kMaxSeats; ++i) SetVoice(i, voices[i]);
+}
+
+void TCG::SelectGame(int type, int keepMatch, bool keepCanasta) {
+    TControllerServices& sv = CtlServices();
+    TGameNameTables& names = GameNames();
+    // The menu's variants are played by their base game with a flag; the flags are cleared by
+    // the shell before another game is chosen.
+    if (type == gtSechsundsechzig) {
+        names.CopyEntry(gtSechsundsechzig, gtSchnapsen);
+        gs.sixtySixFlag = 1;
+    } else if (type == gtSiebzehnUndVier) {
+        names.CopyEntry(gtSiebzehnUndVier, gtBlackjack);
+        gs.seventeenFourFlag = 1;
+    } else if (type == gtGinRummy) {
+        names.CopyEntry(gtGinRummy, gtRomme);
+        gs.ginFlag = 1;
+    }
+    type = PlayedAsType(type);
+    if (type < 0 || type >= kGameTypes) throw ERangeError();
+
+    const bool net = IsNetGame();
+    if (!net) {
+        seatCount = SeatCount;
+        gameType = static_cast<uint8_t>(type);
+        gs.optionsGameType = static_cast<uint8_t>(type);
+        SetSeatKind(1, skLocal);
+        for (int i = 2; i <= 8; ++i) SetSeatKind(i, skComputer);
+    }
+    ResetTableIcons();
+    if (keepMatch == 0) CardAIMatchStarts();
+
+    const TGameEntries& entries = GameEntries(gameType);
+    if (entries.NewGame && !(gameType == gtCanasta && keepCanasta)) entries.NewGame(keepMatch == 0);
+
+    if (keepMatch == 0) {
+        gs.roundCounter = 0;
+        int start = 0;
+        if (gameType == gtPoker)
+            start = 150;
+        else if (entries.MatchStartTotal)
+            start = entries.MatchStartTotal();
+        for (int i = 1; i <= kMaxSeats; ++i) gs.totals[i] = start;
+    }
+
+    gs.promptState = psIdle;
+    gs.bubbleShowing = 0;
+    gs.removal.flag = 0;
+    gs.phase = 0;
+    gs.stepCounter = 0;
+    if (sv.ClearChips) sv.ClearChips();
+    for (int i = 1; i <= 10; ++i) gs.bubbles[i].state = 0;
+
+    const int voiceEntry = sv.OptionsVoiceEntry ? sv.OptionsVoiceEntry(gs.optionsGameType) : 1;
+    const int localVoice = voiceEntry == 1 ? 2 : 5;
+    gs.identities[1].voice = static_cast<uint8_t>(localVoice);
+    SetVoice(1, localVoice);
+    if (sv.SeedFromClock)
+        sv.SeedFromClock();
+    else
+        Randomize();
+
+    if (!net) {
+        if (keepMatch == 0)
+            for (int i = 2; i <= SeatCount && i <= kMaxSeats; ++i) DrawOpponentIdentity(i);
+        TakeSeatNames();
+        if (sv.ReadKeptSetting) gs.keptSetting = sv.ReadKeptSetting();
+    }
+}
+
+void TCG::StartGame() {
+    const TControllerServices& sv = CtlServices();
+    ResetTableIcons();
+    const TGameEntries& entries = GameEntries(gameType);
+    if (entries.Prepare) entries.Prepare(false);
+    TakeSeatNames();
+    ShowStandings(false);
+    if (sv.WriteKeptSetting) sv.WriteKeptSetting(gs.keptSetting);
+    if (gameType == gtHearts && entries.Prepare) entries.Prepare(true);
+}
+
+void TCG::CopyTableToRecords() {
+    for (int p = 1; p <= kPileRecords; ++p) {
+        TSpieler& pile = TablePile(p);
+        CopyPileToRecord(piles[p], pile);
+        handsyncfromcards(pile);
+    }
+}
+
+void TCG::CopyRecordsToTable() {
+    for (int p = 1; p <= kPileRecords; ++p) CopyRecordToPile(TablePile(p), piles[p]);
+}
+
+void TCG::ComputerMove() {
+    CopyTableToRecords();
+    if (!gs.computerOff) {
+        if (TAbstractCardAIImpl* ai = GetCardAIByType(gameType)) {
+            ai->MakeMove();
+        } else if (const TGameEntries& entries = GameEntries(gameType); entries.AIMove) {
+            entries.AIMove();
+        } else if (gameType == gtWar || gameType == gtGoFish || gameType == gtOldMaid) {
+            RandomAIMove(false);
+        }
+    }
+    // Skat's computer player works on copies that must not reach the table.
+    if (gameType != gtSkat) CopyRecordsToTable();
+}
+
+void TCG::AITurn() {
+    if (gameType == gtSechsundsechzig || gameType == gtSiebzehnUndVier || gameType == gtGinRummy ||
+        gameType >= kGameTypes)
+        return;
+    const TControllerServices& sv = CtlServices();
+    const TNetGameHooks& net = sv.net;
+    const bool netGame = IsNetGame();
+    const uint32_t now = ctlui::Now();
+    const int stepDelay = sv.StepDelay ? sv.StepDelay() : 0;
+    const int32_t sinceStep = static_cast<int32_t>(now - static_cast<uint32_t>(gs.lastStepTick));
+
+    // 1. Turn work for the seat that owes a move.
+    if (sinceStep >= stepDelay && gs.promptState == psAwaiting && !gs.tutorial) {
+        const int seat = gs.akspieler;
+        const uint8_t kind = SeatKind(seat);
+        const bool actingHost = net.IsActingHost && net.IsActingHost();
+        const bool recoveryRunning = net.RecoveryRunning && net.RecoveryRunning();
+        const bool timerRunning = net.MoveTimerRunning && net.MoveTimerRunning();
+        if (netGame && !timerRunning && gs.phase >= 2 && seat == 1 && net.StartMoveTimer) net.StartMoveTimer(0);
+        if (gameType == gtPoker && sv.PokerCaseMemoryWants && sv.PokerCaseMemoryWants()) {
+            CopyTableToRecords();
+            if (sv.PokerRecordSituation) sv.PokerRecordSituation();
+        }
+        bool remoteTaken = false;
+        if (netGame && ((kind == skComputer && !actingHost) || (kind == skRemote && seat != 1)) &&
+            net.HasQueuedInput && net.HasQueuedInput() && !(net.FirstWindowOpen && net.FirstWindowOpen()))
+            remoteTaken = TakeRemoteInput();
+        if (!remoteTaken && netGame) {
+            const bool gone = net.SeatGone && net.SeatGone(seat, false);
+            const int pending = net.PendingRecovery ? net.PendingRecovery() : 0;
+            if (gone && pending == 0 && gameType == gtPoker) {
+                SubmitMove(mkAnswer, 0, gs.prompt.codes[1], nullptr, true, false);
+            } else if (net.MoveTimerRunning && net.MoveTimerRunning() && net.MoveTimerWarning &&
+                       net.MoveTimerWarning(false) == 100 && !recoveryRunning && seat == 1) {
+                RandomAIMove(true);
+            }
+        }
+        // A remote seat that has dropped out is played by the acting host.
+        const bool droppedRemote = kind == skRemote && net.SeatGone && net.SeatGone(seat, true) && !recoveryRunning;
+        const bool autoPlay = sv.AutoPlay && sv.AutoPlay();
+        if ((kind == skComputer || droppedRemote) && (!netGame || actingHost || (autoPlay && seat == 1))) {
+            const int replyDelay = sv.ReplyDelay ? sv.ReplyDelay() : 0;
+            const int32_t sincePanel = static_cast<int32_t>(now - static_cast<uint32_t>(ActionPanelShownTick));
+            if (seat != 1 || sincePanel >= 2 * replyDelay) ComputerMove();
+        }
+    }
+
+    // 2. Voice queue.
+    if (sv.VoiceBusy) sv.VoiceBusy(0);
+
+    // 3. Speech bubbles.
+    const bool sparse = ctlui::SparseDrawing();
+    uint8_t lastState = 0;
+    for (int i = 0; i <= 10; ++i) {
+        TBubbleTimer& t = gs.bubbles[i];
+        if (t.state == kBubbleArmed) {
+            const int32_t shown = static_cast<int32_t>(now - static_cast<uint32_t>(t.startTick));
+            const bool stays = !sparse && (shown <= t.displayTime || (sv.VoiceBusy && sv.VoiceBusy(i) != 0));
+            if (!stays) {
+                t.state = 0;
+                if (t.dialog > 0 && t.element > 0) ctlui::SetVisible(t.dialog, t.element, false);
+            }
+        }
+        if (t.state != 0) lastState = t.state;
+    }
+    gs.bubbleShowing = lastState;
+
+    // 4. Time since the last game step; Poker runs faster once the human is out.
+    gs.elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(gs.lastStepTick));
+    if (gameType == gtPoker && sv.PokerHumanEliminated && sv.PokerHumanEliminated()) {
+        const double f = sv.PokerSpeedFactor ? sv.PokerSpeedFactor() : 1.0;
+        gs.elapsed = static_cast<int32_t>(std::nearbyint(gs.elapsed * f));
+    }
+
+    // 5. Voice state after the sweep.
+    gs.voiceBusy = (sv.VoiceBusy && sv.VoiceBusy(0) != 0) ? 1 : 0;
+
+    // 6. The game's own step, only while the table is idle.
+    const bool chipsIdle = !sv.ChipsIdle || sv.ChipsIdle();
+    const bool tutorialLets = !gs.tutorial || !sv.TutorialGate || sv.TutorialGate();
+    if (MenuButtonMode != 2 && !ctlui::Paused() && !gs.voiceBusy && chipsIdle && tutorialLets &&
+        gs.promptState == psIdle && !gs.bubbleShowing && gs.removal.flag == 0) {
+        gs.lastStepTick = static_cast<int32_t>(now);
+        if (gs.meldGroupsInUse && sv.RebuildMeldGroups) sv.RebuildMeldGroups();
+        if ((gameType == gtRomme || (gameType == gtCanasta && sv.CanastaResetsMeldMarks && sv.CanastaResetsMeldMarks())) &&
+            sv.ResetMeldSlotValues)
+            sv.ResetMeldSlotValues();
+        const TGameEntries& entries = GameEntries(gameType);
+        if (entries.FrameStep) entries.FrameStep(gs);
+        if (gs.akspieler == 1) stepValue = 0;
+    }
+}
+
+void TCG::RemovePlayedCard(int pile, int card) {
+    if (static_cast<int16_t>(pile) != gs.removal.pile || static_cast<int16_t>(card) != gs.removal.card) return;
+    if (pile >= 1 && pile <= kPileRecords) {
+        TSpieler& p = TablePile(pile);
+        int i = 1;
+        while (i <= p.anzahl && i <= kPileSlots) {
+            if (p.slot(i).karte.rank == 0) {
+                handsyncfromcards(p);
+                handdelat(p.hand, i);
+                handsynctocards(p);
+            } else {
+                ++i;
+            }
+        }
+    }
+    gs.removal.pile = 0;
+    gs.removal.card = 0;
+    gs.removal.flag = 0;
+}
+
+void TCG::BuildDeck52() {
+    ::BuildDeck52(TablePile(11));
+}
+
+void TCG::ShowStandings(bool) {
+    // The standings list is built with the result list; until then there is nothing to show.
+}
