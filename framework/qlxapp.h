@@ -389,6 +389,7 @@ private:
     void ReportEvent(const plat::Event& ev);
     void SaveInactiveValues();
     void RestoreInactiveValues();
+    void RestoreSavedFps();
     void RunFrameGuarded(bool nested);
     void HandleShutdownError();
 };
