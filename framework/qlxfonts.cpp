@@ -234,6 +234,9 @@ void DrawProgressDial(TQLXApplication& app, uint8_t k, float alpha, float W, flo
     float fraction = (static_cast<int>(k) - 100) / 100.0f;
     if (fraction < 0) fraction = 0;
     if (fraction > 1) fraction = 1;
+    // The dial runs clockwise, so both faces are drawn.
+    const bool culling = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -261,6 +264,7 @@ void DrawProgressDial(TQLXApplication& app, uint8_t k, float alpha, float W, flo
         }
         glEnd();
     }
+    if (culling) glEnable(GL_CULL_FACE);
     glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, alpha);
     app.BindBaseTexture();

@@ -234,7 +234,7 @@ def with_shadow(layer):
     return shadow
 
 
-def make_font(stem, ttf, px, colour, slot, shadow=True):
+def make_font(stem, ttf, px, colour, slot, small_caps, shadow=True):
     font = ImageFont.truetype(DEJAVU + ttf, px)
     sheet = Image.new("RGBA", (FONT_SIZE, FONT_SIZE), (0, 0, 0, 0))
     widths = [0] * 256
@@ -268,6 +268,11 @@ def make_font(stem, ttf, px, colour, slot, shadow=True):
         sheet.alpha_composite(layer.crop((max(0, -x), 0, 64, CELL_H)), (max(0, x), y))
         advance_cells = (advance + shift) / STRIDE
         widths[c] = int(round((advance_cells - SLOT_SPACING[slot]) / ADVANCE_SHARE * 100))
+    if small_caps:
+        # These fonts draw lower-case letters as capitals at 85 % size in a 10 % wider quad, so
+        # their widths are those of the glyphs actually drawn.
+        for c in list(range(ord("a"), ord("z") + 1)) + [c for c in range(224, 255) if c != 247]:
+            widths[c] = int(round(widths[c - 32] * 0.85 * 1.1))
     # Codes 2 and 3 are wide symbols whose measured width comes from this table.
     widths[2] = widths[3] = 60
     save_with_alpha(sheet, stem + ".bmp")
@@ -701,10 +706,10 @@ def make_detail_and_border():
 def main():
     os.makedirs(OUT, exist_ok=True)
     widths = [[0] * 256 for _ in range(6)]
-    widths[0] = make_font("font1", "DejaVuSans-Bold.ttf", 20, INK, 0)
-    widths[1] = make_font("font2", "DejaVuSans.ttf", 20, (255, 255, 255), 1)
+    widths[0] = make_font("font1", "DejaVuSans-Bold.ttf", 20, INK, 0, True)
+    widths[1] = make_font("font2", "DejaVuSans.ttf", 20, (255, 255, 255), 1, False)
     widths[2] = list(widths[1])
-    widths[3] = make_font("font3", "DejaVuSansCondensed-Bold.ttf", 21, (255, 255, 255), 3)
+    widths[3] = make_font("font3", "DejaVuSansCondensed-Bold.ttf", 21, (255, 255, 255), 3, True)
     with open(os.path.join(OUT, "f.cwi"), "wb") as f:
         for block in widths:
             f.write(struct.pack("<256h", *block))
