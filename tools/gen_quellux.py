@@ -217,7 +217,8 @@ def glyph_layer(c, font, colour):
         if c in (152, 153):
             shape = outlined(shape, (236, 236, 236), 0.8, 0.8)
         return shape, size * 0.86 + 3
-    ch = bytes([c]).decode("cp1252")
+    # The soft hyphen shows as a hyphen, as in the system's own fonts.
+    ch = "-" if c == 173 else bytes([c]).decode("cp1252")
     mask = Image.new("L", (64, CELL_H), 0)
     ImageDraw.Draw(mask).text((8, BASELINE), ch, font=font, fill=255, anchor="ls")
     layer.paste(Image.new("RGBA", layer.size, colour + (255,)), (0, 0), mask)
@@ -267,7 +268,7 @@ def make_font(stem, ttf, px, colour, slot, small_caps, shadow=True):
         y = (c // 16) * CELL_H
         sheet.alpha_composite(layer.crop((max(0, -x), 0, 64, CELL_H)), (max(0, x), y))
         advance_cells = (advance + shift) / STRIDE
-        widths[c] = int(round((advance_cells - SLOT_SPACING[slot]) / ADVANCE_SHARE * 100))
+        widths[c] = max(1, int(round((advance_cells - SLOT_SPACING[slot]) / ADVANCE_SHARE * 100)))
     if small_caps:
         # These fonts draw lower-case letters as capitals at 85 % size in a 10 % wider quad, so
         # their widths are those of the glyphs actually drawn.
