@@ -156,7 +156,11 @@ double MeasureText(const std::string& text, bool password) {
            1.22;
 }
 
-std::string TextColorCode(int number) { return std::string(1, static_cast<char>(chFontCode)) + std::to_string(number); }
+std::string TextColorCode(int number) {
+    std::string code = std::to_string(number);
+    code.insert(code.begin(), static_cast<char>(chFontCode));
+    return code;
+}
 
 int SymbolGlyphCell(int code) {
     static const int kMap[][2] = {{1, 141},  {2, 142},  {3, 143},  {4, 132},  {5, 139},  {6, 130},
