@@ -337,7 +337,7 @@ TEST(Offscreen, ClearedFrameIsSwappedAndReadBack) {
 }
 
 TEST(Offscreen, LoadingScreenDrawsAFullBarAtOverOneHundred) {
-    TempProgramFolder folder;
+    TempProgramFolder folder(true);
     auto app = MakeTestApp(true);
     ASSERT_TRUE(app->HasGL());
     app->ShowLoadingProgress(150, 1);
