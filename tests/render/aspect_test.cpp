@@ -1,6 +1,8 @@
 // Text width and the fitting arithmetic at 4:3 and 16:9.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "framework/qlxapp.h"
 #include "framework/qlxaspect.h"
 #include "framework/qlxfonts.h"
@@ -111,3 +113,43 @@ TEST_F(Aspect, TextScaleShrinksInStepsToTheMinimum) {
 }
 
 }  // namespace
+
+// Fitting real dialogs: nothing moves before the design positions are stored; at 4:3 the design
+// stays, at 16:9 a centred dialog narrows by 4:3 / 16:9 and stays centred, and the layout event
+// is raised once for all dialogs.
+TEST(AspectDialogs, FitDialogsToAspectAtFourThreeAndSixteenNine) {
+    TempProgramFolder folder;
+    TQLXApplication app(false);
+    int layoutEvents = 0;
+    app.OnEvent = [&](int id, int) { layoutEvents += id == evLayoutChanged; };
+    // Dialogs 1 to 6 follow their own rule; the probe comes after them.
+    while (app.dlg.count < 6) app.CreateDialog(0, 0, 10, 10, false, "filler", false, 0, "", 1.0f);
+    const int d = app.CreateDialog(200, 100, 400, 300, false, "probe", false, 0, "", 1.0f);
+    const int b = app.CreateElement(2, 40, 50, "Knopf", 120, 30, 0, 1.0f);
+    const int w0 = app.Dialog(d)->El(b).width, x0 = app.Dialog(d)->El(b).x;
+    app.aspectMode = 2;
+    app.aspectValue = 1.7777777777777777;
+    app.FitDialogsToAspect(false, -1, false);
+    EXPECT_EQ(app.Dialog(d)->x, 200);
+    EXPECT_EQ(layoutEvents, 0);
+    app.aspectMode = 0;
+    app.aspectValue = 1.3333333333333333;
+    app.FitDialogsToAspect(true, -1, false);
+    EXPECT_EQ(app.Dialog(d)->x, 200);
+    EXPECT_EQ(app.Dialog(d)->width, 400);
+    EXPECT_EQ(layoutEvents, 1);
+    app.aspectMode = 2;
+    app.aspectValue = 1.7777777777777777;
+    app.FitAllDialogsToAspect();
+    EXPECT_EQ(app.Dialog(d)->width, 300);
+    EXPECT_EQ(app.Dialog(d)->x, static_cast<int>(std::nearbyint(400 - 300 * 0.505)));
+    EXPECT_EQ(app.Dialog(d)->El(b).width, static_cast<int>(std::nearbyint(w0 * 0.75)));
+    EXPECT_EQ(app.Dialog(d)->El(b).x, static_cast<int>(std::nearbyint(x0 * 0.75)));
+    // Back at 4:3 every box gets its design back.
+    app.aspectMode = 0;
+    app.aspectValue = 1.3333333333333333;
+    app.FitAllDialogsToAspect();
+    EXPECT_EQ(app.Dialog(d)->x, 200);
+    EXPECT_EQ(app.Dialog(d)->El(b).width, w0);
+    EXPECT_EQ(layoutEvents, 3);
+}
