@@ -138,6 +138,24 @@ struct TBubbleTimer {
 };
 constexpr uint8_t kBubbleArmed = 3;
 
+// What the card-table engine reads of the running game besides its type, phase and step.
+struct TTableGameValues {
+    uint8_t subState = 0;
+    // The three interaction flags; the second is the move check: off, no card may be moved or
+    // chosen. On by default so that a game that never touches them plays.
+    PArray<uint8_t, 1, 3> interaction{{1, 1, 1}};
+    PArray<uint8_t, 1, kMaxSeats> notLocalSeat;  // the seat is not played by the local human
+    PArray<int32_t, 0, 54> elementIds;           // card-position elements of the table panel
+    float spinAngle = 0;                         // degrees
+    uint8_t meldLayout = 0;                      // piles 12 and -12 are placed by the meld groups
+    int32_t canastaDecks = 2;
+    int32_t blackjackDecks = 1;
+    int8_t wishedSuit = 0;  // Mau-Mau
+    int32_t mauMauState = 0;
+    int32_t trickCounter = 0;  // height of the trick stack in the middle
+    PArray<uint8_t, 1, 3> rommeDisplay;
+};
+
 // --- The game state handed to every game step --------------------------------------------------
 struct TGameState {
     uint8_t matchOver = 0;
@@ -186,6 +204,7 @@ struct TGameState {
     int16_t identityValue = 0;
     int32_t stepCounter = 0;  // cleared with the phase at selection
     PArray<TSeatIdentity, 1, kMaxSeats> identities;
+    TTableGameValues table;
 };
 
 // --- Computer-player threads (created by the shell) ------------------------------------------
@@ -299,6 +318,19 @@ struct TTableHooks {
     std::function<bool(TKarte card, int pile, int flag)> MoveAllowed;
     std::function<bool(const TCardSlot& slot)> CardSelectable;
     std::function<bool()> AllCardsClickable;
+    // The game's touches to the table layout, run after the engine's own steps.
+    std::function<void()> TableLayout;
+    // After a seat pile's hand fan (Blackjack lays its hands out here instead).
+    std::function<void(TSpieler& pile, bool shifted, float count)> SeatLayout;
+    // After the placement of a card a seat plays to the middle.
+    std::function<void(int seat, int count, TPlacement& placement)> TrickPlacement;
+    // Whether a card of a pile is shown face up (War, Blackjack); unset: true.
+    std::function<bool(int pile, int index)> CardFaceUp;
+    // Blackjack: the seat's side of the table (0 the dealer and the middle seat), the seat to act.
+    std::function<int(int seat)> SeatSide;
+    std::function<int()> SeatToAct;
+    // Mau-Mau: the special role 31..35 of a card, 0 for none (33 is the wish card).
+    std::function<int(TKarte card)> SpecialRole;
 };
 
 // Slots 0..17 (ERangeError outside); a game registers by filling its slot.

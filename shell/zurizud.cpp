@@ -10,9 +10,11 @@
 #include "platform/window.h"
 #include "shell/exceptions.h"
 #include "shell/unit1.h"
+#include "table/glu.h"
 
 int main(int argc, char** argv) {
     InstallErrorLog();
+    InstallTableEngine();
     plat::InstallSignalHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string first = args.empty() ? std::string() : args[0];

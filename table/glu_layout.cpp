@@ -1,0 +1,761 @@
+// The table layout: where every pile lies for the current game, seat count and view, and the
+// placements of the cards on the table piles.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "framework/qlxrandom.h"
+#include "table/glu.h"
+
+namespace {
+constexpr double kPi = 3.14159265358979323846;
+
+enum : int { aX = 0, aY = 1, aZ = 2, aFirst = 3, aSecond = 4, aThird = 5 };
+
+void SetAnchor(TSpieler& p, float x, float y, float z, float first, float second, float third) {
+    p.anker[aX] = x;
+    p.anker[aY] = y;
+    p.anker[aZ] = z;
+    p.anker[aFirst] = first;
+    p.anker[aSecond] = second;
+    p.anker[aThird] = third;
+}
+
+float Random01() {
+    return static_cast<float>(RandomReal());
+}
+
+// The table height that the hidden slider varz moves (274 at rest).
+float TableHeight(float base) {
+    return static_cast<float>((LayoutSliders.varz - 50) * 2) + base;
+}
+
+// The games whose seats play to the four trick piles, and the first of those piles.
+int TrickPileBase(int gt) {
+    switch (gt) {
+        case gtDoppelkopf:
+        case gtSchafkopf:
+        case gtSchnapsen:
+        case gtBlackjack:
+        case gtJass:
+        case gtHearts:
+        case gtGinRummy:
+            return 7;
+        case gtWar:
+        case gtGoFish:
+            return 15;
+        default:
+            return 0;
+    }
+}
+
+// Where the four trick piles lie: x, z and the addition to the third anchor angle.
+struct TTrickPileSpot {
+    float x, z, third;
+};
+constexpr TTrickPileSpot kTrickPileSpots[4] = {{-20, -380, 55}, {180, -1200, 0}, {780, -1240, 0}, {1100, -820, 0}};
+
+// The games that stack the tricks in the middle (step 5 of the trick placement).
+bool StacksTricks(int gt) {
+    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtSchnapsen || gt == gtJass || gt == gtHearts;
+}
+// The games whose middle cards keep the height of the play pile's first slot.
+bool KeepsMiddleHeight(int gt) {
+    return gt == gtSkat || StacksTricks(gt) || gt == gtBlackjack;
+}
+
+// Offsets of a card played to the middle by seats 1 to 4: x, y.
+struct TSeatOffset {
+    float dx, dy;
+};
+constexpr TSeatOffset kTrickSeatOffsets[4] = {{0, -10}, {-140, -90}, {0, -160}, {140, -90}};
+constexpr TSeatOffset kSkatSeatOffsets[4] = {{0, -10}, {-120, -100}, {120, -100}, {140, -90}};
+
+// Jass and Hearts spread the middle further and turn it less.
+struct TMiddleScale {
+    uint8_t gameType;
+    float xy, third;
+};
+constexpr TMiddleScale kMiddleScales[] = {{gtJass, 1.3f, 0.3f}, {gtHearts, 1.15f, 0.6f}};
+
+// The board of Poker: x of cards 1 to 5.
+constexpr float kPokerBoardX[5] = {-370, -190, -10, 170, 350};
+// Schwimmen's four open cards: x of cards 1 to 4.
+constexpr float kSchwimmenX[4] = {-310, -80, 150, 370};
+// Three open cards of War, Go Fish, Old Maid, Skat and Hearts: x of cards 1 to 3.
+constexpr float kOpenThreeX[3] = {0, -200, 200};
+
+float InsetOf(int gt) {
+    // The meld groups of Zurizud leave a margin that the discard pile keeps clear of.
+    return gt == gtCanasta ? 4.0f : 0.0f;
+}
+
+bool IsNetGame() {
+    return cg.IsNetGame();
+}
+
+void LayScenePiles(bool top) {
+    TSpieler& p7 = spi(7);
+    p7.nummer = 7;
+    p7.anker[aX] = -300;
+    if (top) {
+        p7.anker[aY] = TableHeight(274);
+        p7.anker[aZ] = 690;
+    } else {
+        p7.anker[aY] = TableHeight(474);
+        p7.anker[aZ] = 890;
+    }
+    TSpieler& p8 = spi(8);
+    p8.anker[aX] = -1900;
+    p8.anker[aY] = TableHeight(-26);
+    p8.anker[aZ] = -3110;
+    TSpieler& p9 = spi(9);
+    p9.anker[aX] = 2500;
+    p9.anker[aY] = TableHeight(-26);
+    p9.anker[aZ] = -3110;
+}
+
+void LayLoosePiles() {
+    TablePileCount = 6;
+    for (int n = 11; n <= 16; ++n) {
+        TSpieler& p = spi(n);
+        p.nummer = n;
+        SetAnchor(p, 520, 50, -600, -80, -6, 0);
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[0] = s.pos[1] = s.pos[2] = 0;
+            s.rot[2] = Random01() - 20.5f;
+            s.kipp = Random01() < 0.5f ? 1 : 0;
+            s.schraeg = Random01();
+            const float r = (Random01() - 0.5f) * 6;
+            s.biegung = r / 2;
+        }
+    }
+}
+
+void LayStock(int gt, bool fresh) {
+    TSpieler& p = spi(11);
+    if (fresh && !IsNetGame())
+        p.anzahl = 0;
+    p.anker[aX] = 40;
+    p.anker[aY] = TableHeight(274);
+    p.anker[aZ] = -310;
+    if (gt == gtSchwimmen)
+        p.anker[aZ] += 80;
+    if (gt == gtBlackjack) {
+        p.anker[aZ] += 190;
+        if (cg.gs.table.blackjackDecks == 3) {
+            p.anker[aZ] += 60;
+            p.anker[aX] += 70;
+            p.anker[aThird] = -30;
+        }
+    }
+    for (int i = 1; i <= kPileSlots; ++i) {
+        TCardSlot& s = p.slot(i);
+        s.rot[0] = 180;
+        s.rot[2] = 20;
+        s.pos[2] = StackHeight(i);
+        s.kipp = 0;
+        s.schraeg = 0;
+        s.biegung = 0;
+    }
+}
+
+void LayPileFifteen(int gt, bool fresh) {
+    TSpieler& p = spi(15);
+    if (fresh)
+        p.anzahl = 0;
+    p.anker[aX] = -160;
+    p.anker[aY] = TableHeight(274);
+    p.anker[aZ] = -470;
+    p.anker[aFirst] = p.anker[aFirst] - 9 + static_cast<float>(LayoutSliders.vary - 50);
+    p.anker[aSecond] = static_cast<float>(LayoutSliders.varx - 50) - 5;
+    if (gt == gtMauMau || gt == gtSkat) {
+        p.anker[aFirst] = -80;
+        p.anker[aSecond] = -6;
+        p.anker[aThird] = 0;
+        p.anker[aZ] = -640;
+        p.anker[aX] = 80;
+    }
+    if (gt == gtSchwimmen) {
+        p.anker[aX] -= 240;
+        p.anker[aZ] += 90;
+    }
+    if (gt == gtSkat) {
+        p.anker[aX] += 280;
+        p.anker[aZ] += 280;
+    }
+    for (int i = 1; i <= kPileSlots; ++i) {
+        TCardSlot& s = p.slot(i);
+        s.rot[0] = 180;
+        s.rot[2] = static_cast<float>(2 * i - 60);
+        s.pos[2] = static_cast<float>(2 * i);
+        s.kipp = 0;
+        s.schraeg = 0;
+        s.biegung = 0;
+    }
+}
+
+void LayPileFourteen(bool fresh) {
+    TSpieler& p = spi(14);
+    if (fresh)
+        p.anzahl = 0;
+    p.anker[aX] = 264;
+    p.anker[aY] = -125;
+    p.anker[aZ] = 140;
+    p.anker[aSecond] = -5;
+    p.anker[aFirst] += 43;
+    const int n = std::min(kPileSlots, std::max(0, p.anzahl) + 20);
+    for (int i = 1; i <= n; ++i) {
+        TCardSlot& s = p.slot(i);
+        s.pos[1] = -50;
+        s.pos[2] = 300;
+        s.rot[0] = 0;
+        s.rot[2] = 0;
+    }
+}
+
+constexpr int kMiddleSlots = 156;
+
+void LayMiddle(int gt, bool fresh, bool side) {
+    TSpieler& p = spi(12);
+    p.anker[aX] = 550;
+    p.anker[aY] = 177;
+    p.anker[aZ] = -780;
+    for (int i = 1; i <= kMiddleSlots; ++i) {
+        TPlacement t;
+        TrickCardPlacement(1, 1, t);
+        TCardSlot& s = p.slot(i);
+        const int32_t group = s.gruppe, groupPos = s.gruppenpos;
+        static_cast<TPlacement&>(s) = t;
+        s.gruppe = group;
+        s.gruppenpos = groupPos;
+        s.pos[2] = static_cast<float>(i - 98);
+        s.kipp = 0;
+        s.schraeg = 0;
+        s.biegung = 0;
+    }
+    const bool openThree =
+        gt == gtWar || gt == gtGoFish || gt == gtOldMaid || ((gt == gtSkat || gt == gtHearts) && !side);
+    if (openThree) {
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[2] = -97;
+            s.rot[0] = s.rot[1] = 0;
+            s.rot[2] = static_cast<float>(Random(6) - 3);
+            if (i <= 3) {
+                s.pos[0] = kOpenThreeX[i - 1];
+                s.pos[1] = 0;
+            }
+        }
+        p.anker[aFirst] = 0;
+        p.anker[aY] = -50;
+        p.anker[aZ] = -580;
+    } else if (gt == gtPoker) {
+        p.anker[aX] += 90;
+        p.anker[aZ] += 100;
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[2] = -97;
+            s.rot[0] = s.rot[1] = 0;
+            s.rot[2] = static_cast<float>(Random(4) - 2);
+            if (i <= 5) {
+                s.pos[0] = kPokerBoardX[i - 1];
+                if (i == 1 || i == 3)
+                    s.pos[1] = static_cast<float>(Random(6) - 5);
+                else if (i == 2)
+                    s.pos[1] = static_cast<float>(-5 - Random(6));
+                else
+                    s.pos[1] = static_cast<float>(-5 - Random(12));
+            }
+            s.pos[0] += 20;
+            s.pos[1] += 140;
+        }
+    } else if (gt == gtSchwimmen) {
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[2] = -97;
+            s.rot[0] = s.rot[1] = 0;
+            s.rot[2] = static_cast<float>(Random(20) - 10);
+            if (i <= 4) {
+                s.pos[0] = kSchwimmenX[i - 1];
+                s.pos[1] = static_cast<float>(i % 2 == 1 ? Random(20) - 10 : -10 - Random(20));
+            }
+        }
+    }
+    if (fresh)
+        p.anzahl = 0;
+}
+
+void LayPileSixteen(bool fresh) {
+    const TSpieler& middle = spi(12);
+    TSpieler& p = spi(16);
+    std::copy(middle.anker, middle.anker + 6, p.anker);
+    std::copy(middle.ankerjetzt, middle.ankerjetzt + 6, p.ankerjetzt);
+    for (int i = 1; i <= kMiddleSlots; ++i)
+        static_cast<TPlacement&>(p.slot(i)) = middle.slot(i);
+    if (fresh)
+        p.anzahl = 0;
+}
+
+void LayDiscard(int gt, bool fresh, bool top, bool side) {
+    TSpieler& p = spi(13);
+    p.anker[aX] = 550;
+    p.anker[aY] = 174;
+    p.anker[aZ] = -380;
+    if (fresh)
+        p.anzahl = 0;
+    const int count = p.anzahl;
+    for (int k = 1; k <= 10; ++k) {
+        double c = 1.02;
+        if (k > 1) {
+            // With one card the heap has no spread to divide; it lies as if in the middle.
+            const double share = count == 1 ? 0.0 : (k - 1.0) / (count - 1.0);
+            c = (share - 0.5) * kPi / 2 - 0.18;
+        }
+        TCardSlot& s = p.slot(k);
+        s.pos[0] = Random01() * 20 - 10;
+        s.pos[1] = Random01() * 20 - 10;
+        s.pos[2] = static_cast<float>(k - 100);
+        s.rot[2] = static_cast<float>(Random01() * 40 + 180 - 180 * c - 20);
+        s.kipp = Random01() < 0.5f ? 1 : 0;
+        s.schraeg = Random01();
+        s.biegung = Random01();
+    }
+
+    TSpieler& stock = spi(11);
+    if (gt == gtPoker) {
+        if (fresh)
+            stock.anzahl = 0;
+        stock.anker[aX] = 85;
+        stock.anker[aY] = TableHeight(274);
+        stock.anker[aZ] = -350;
+        for (int i = 1; i <= kPileSlots; ++i)
+            stock.slot(i).rot[2] = 12;
+    } else if (gt == gtRomme || gt == gtCanasta) {
+        if (fresh && !IsNetGame())
+            stock.anzahl = 0;
+        stock.anker[aX] = -18;
+        stock.anker[aY] = TableHeight(274);
+        stock.anker[aZ] = -210;
+        if (side) {
+            stock.anker[aZ] += 170;
+            stock.anker[aX] += 80;
+        }
+        if (top) {
+            stock.anker[aThird] -= 15;
+            stock.anker[aZ] += 40;
+            stock.anker[aX] -= 35;
+        }
+        for (int i = 1; i <= kPileSlots; ++i)
+            stock.slot(i).rot[2] = 38;
+        if (gt == gtCanasta) {
+            stock.anker[aX] -= 8;
+            stock.anker[aZ] += 10;
+            for (int i = 1; i <= kPileSlots; ++i) {
+                TCardSlot& s = stock.slot(i);
+                s.rot[2] = 28;
+                if (cg.gs.table.canastaDecks == 3)
+                    s.pos[2] = 1.45f * static_cast<float>(i);
+            }
+        }
+        const float inset = InsetOf(gt);
+        p.anker[aX] = 212 - 18 * inset;
+        p.anker[aZ] = -240 - 16 * inset;
+        p.anker[aY] = 274;
+        if (side) {
+            p.anker[aZ] += 100;
+            p.anker[aX] += 85;
+        }
+        if (top) {
+            p.anker[aZ] += 40;
+            p.anker[aX] -= 10;
+        }
+        p.anker[aFirst] = -80;
+        p.anker[aSecond] = -6;
+        p.anker[aThird] = 0;
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[0] = static_cast<float>(Random(12) - 10);
+            s.pos[1] = static_cast<float>(Random(16) - 10);
+            s.pos[2] = static_cast<float>(2 * i - 1);
+            s.rot[0] = s.rot[1] = 0;
+            s.rot[2] = static_cast<float>(Random(10) + 5);
+            // Twos lie crosswise so that a frozen pile shows at a glance.
+            if (gt == gtCanasta && s.karte.rank == rkTwo)
+                s.rot[2] += 90;
+        }
+    }
+}
+
+void LayTrickPiles(int gt) {
+    const int base = TrickPileBase(gt);
+    if (base == 0)
+        return;
+    for (int t = 0; t < 4; ++t) {
+        TSpieler& p = spi(base + t);
+        p.anker[aFirst] = -80;
+        p.anker[aSecond] = -6;
+        p.anker[aThird] = 0;
+        p.anker[aY] = 274;
+        p.nummer = 7 + t;
+        const float seatAngle = spi(1 + t).anker[aSecond];
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[0] = 0;
+            s.pos[1] = 0;
+            s.pos[2] = static_cast<float>(2 * i);
+            s.rot[0] = 180;
+            s.rot[1] = 0;
+            s.rot[2] = 1.08f * seatAngle - 30;
+        }
+        const TTrickPileSpot& spot = kTrickPileSpots[t];
+        p.anker[aX] = spot.x;
+        p.anker[aZ] = spot.z;
+        p.anker[aThird] += spot.third;
+        if (t == 0 && gt == gtBlackjack) {
+            p.anker[aX] += 160;
+            p.anker[aZ] -= 60;
+        }
+    }
+}
+
+void ApplyView(int gt, bool top, bool side) {
+    TSpieler& stock = spi(11);
+    TSpieler& middle = spi(12);
+    TSpieler& discard = spi(13);
+    if (side) {
+        stock.anker[aZ] += 150;
+        discard.anker[aZ] += 150;
+        middle.anker[aZ] += 500;
+    }
+    if (top) {
+        stock.anker[aZ] += 105;
+        middle.anker[aZ] += 340;
+        middle.anker[aX] -= 35;
+        discard.anker[aZ] += 150;
+        if (gt == gtHearts)
+            for (int n = 7; n <= 10; ++n)
+                spi(n).anker[aZ] += 220;
+    }
+}
+}  // namespace
+
+float StackHeight(int index) {
+    const TTableGameValues& t = cg.gs.table;
+    double f = 2;
+    if (cg.gameType == gtBlackjack) {
+        if (t.blackjackDecks == 3)
+            f = cg.gs.seventeenFourFlag ? 1.8 : 1.4;
+        if (t.blackjackDecks == 2)
+            f = 1.8;
+    }
+    return static_cast<float>(f * index);
+}
+
+void SetupTableLayout(bool fresh) {
+    const int gt = cg.gameType;
+    if (gt == gtBlackjack)
+        fresh = false;
+    const bool top = IsTopView();
+    const bool side = IsSideView();
+
+    if (gt != gtBlackjack)
+        LayScenePiles(top);
+    LayLoosePiles();
+    for (int seat = 1; seat <= SeatCount; ++seat) {
+        TSpieler& p = spi(seat);
+        p.nummer = seat;
+        CardTargetPos(p, false, static_cast<float>(p.anzahl));
+        spi(-seat) = p;
+    }
+    LayStock(gt, fresh);
+    LayPileFifteen(gt, fresh);
+    LayPileFourteen(fresh);
+    LayMiddle(gt, fresh, side);
+    LayPileSixteen(fresh);
+    LayDiscard(gt, fresh, top, side);
+    LayTrickPiles(gt);
+
+    if (gt < kGameTypes) {
+        const TTableHooks& h = TableHooks(gt);
+        if (h.TableLayout)
+            h.TableLayout();
+    }
+    const TTableServices& sv = TableServices();
+    if (cg.gs.tutorial && cg.gs.phase == 9 && sv.TutorialPlaceCards)
+        sv.TutorialPlaceCards();
+
+    ApplyView(gt, top, side);
+    for (int n = 11; n <= 13; ++n)
+        AdjustPileAnchor(spi(n));
+    CanastaTopViewSeats(fresh);
+}
+
+void CanastaTopViewSeats(bool /*fresh*/) {
+    const int gt = cg.gameType;
+    const bool wide = IsWideAspect();
+    if (gt == gtCanasta && IsTopView() && SeatCount > 1) {
+        for (int seat = 2; seat <= SeatCount; ++seat) {
+            float* a = spi(seat).anker;
+            const int slot = SeatScreenSlot(seat);
+            const float def[6] = {0, 155, 0, 35, 185, 0};
+            std::copy(def, def + 6, a);
+            if (slot >= 3 && slot <= 5) {
+                a[aX] = static_cast<float>(slot * 560 - 1585);
+                a[aY] = 200;
+                a[aZ] = -1130;
+                if (slot == 3)
+                    a[aSecond] += 10;
+                if (slot == 4)
+                    a[aZ] -= 10;
+                if (slot == 5) {
+                    a[aZ] += 55;
+                    a[aSecond] -= 10;
+                }
+            } else if (slot == 2) {
+                const float near[6] = {-135, 125, -650, 20, 285, -10};
+                std::copy(near, near + 6, a);
+                if (wide)
+                    a[aX] -= 110;
+            } else if (slot == 6) {
+                a[aX] = 1300;
+                a[aZ] = -450;
+                a[aFirst] = 20;
+                a[aSecond] = 87;
+                a[aThird] = -10;
+                if (wide)
+                    a[aX] += 110;
+            }
+        }
+    }
+    if (!cg.gs.tutorial)
+        return;
+    if (gt == gtCanasta) {
+        for (int n = 11; n <= 13; ++n) {
+            float* a = spi(n).anker;
+            a[aZ] = a[aZ] * 1.4f - 150;
+            a[aX] += 60;
+        }
+        spi(1).anker[aY] -= 47;
+        spi(1).anker[aFirst] += 20;
+        spi(2).anker[aZ] += 550;
+    } else if (gt == gtSkat) {
+        spi(2).anker[aZ] += 305;
+        spi(3).anker[aZ] += 305;
+        if (cg.gs.phase != 9) {
+            TSpieler& p = spi(1);
+            CardTargetPos(p, true, static_cast<float>(p.anzahl));
+            p.anker[aY] -= 50;
+            p.anker[aFirst] += 5;
+        }
+    }
+}
+
+void GetSeatAnchor(int seat, float anchor[6]) {
+    const int gt = cg.gameType;
+    const bool top = IsTopView();
+    if (gt == gtSkat) {
+        std::copy(spi(seat).anker, spi(seat).anker + 6, anchor);
+        if (seat == 2) {
+            anchor[aX] -= 160;
+            anchor[aZ] += 100;
+        } else if (!top) {
+            const float d = seat == 3 ? 100.0f : 0.0f;
+            anchor[aX] -= d;
+            anchor[aZ] -= d;
+            anchor[aSecond] -= 180;
+        }
+        return;
+    }
+    // The name plate follows where the hand would lie shifted along the arc.
+    auto copy = std::make_unique<TSpieler>(spi(seat));
+    CardTargetPos(*copy, true, static_cast<float>(copy->anzahl));
+    std::copy(copy->anker, copy->anker + 6, anchor);
+    anchor[aX] -= 120;
+    if (top) {
+        anchor[aSecond] = (anchor[aSecond] - 180) * 0.5f;
+        anchor[aFirst] -= 10;
+        const bool wide = IsWideAspect();
+        const int slot = SeatScreenSlot(seat);
+        if (slot == 2) {
+            anchor[aX] += 180;
+            anchor[aSecond] -= 25;
+            anchor[aFirst] -= 10;
+            if (wide)
+                anchor[aX] -= 110;
+        } else if (slot == 6) {
+            anchor[aX] -= 180;
+            anchor[aSecond] += 30;
+            anchor[aFirst] -= 10;
+            if (wide)
+                anchor[aX] += 110;
+        }
+        if (slot == 3)
+            anchor[aX] -= 100;
+        if (slot == 5)
+            anchor[aX] += 100;
+        if (slot == 3 || slot == 5)
+            anchor[aZ] -= 100;
+    } else {
+        anchor[aSecond] = (anchor[aSecond] - 180) * 0.5f;
+    }
+    if (gt == gtCanasta) {
+        anchor[aX] += 80;
+        if (cg.gs.tutorial)
+            anchor[aZ] += 550;
+    }
+}
+
+void TrickCardPlacement(int seat, int count, TPlacement& p) {
+    const int gt = cg.gameType;
+    p = spi(12).slot(1);
+    const double c = seat == 1 ? 1.02 : (0.5 - seat) * kPi / 2 - 0.18;
+    const double d = c * kPi;
+    p.pos[0] = static_cast<float>(12 * std::sin(d) + RandomReal() * 40 - 20);
+    p.pos[1] = static_cast<float>(-12 * std::cos(d) + RandomReal() * 40 + 20);
+    if (!KeepsMiddleHeight(gt))
+        p.pos[2] = static_cast<float>(-10 * seat - 120);
+    p.rot[0] = 0;
+    p.rot[1] = 0;
+    double h = RandomReal() * 100 + (180 - 180 * c) + 110;
+    if (count > 1)
+        h -= 360.0 * count;
+    p.rot[2] = static_cast<float>(h);
+    p.kipp = Random(2) ? 1 : 0;
+    p.schraeg = Random01();
+    p.biegung = Random01();
+
+    if (StacksTricks(gt) || gt == gtSkat) {
+        const TSeatOffset* offsets = gt == gtSkat ? kSkatSeatOffsets : kTrickSeatOffsets;
+        p.pos[2] = static_cast<float>(0.5 * cg.gs.table.trickCounter - 97);
+        if (seat >= 1 && seat <= 4) {
+            p.pos[0] += offsets[seat - 1].dx;
+            p.pos[1] += offsets[seat - 1].dy;
+        }
+        double t = RandomReal() * 90 + (135 - 180 * c) + 110;
+        if (count > 1)
+            t -= 360.0 * count;
+        p.rot[2] = static_cast<float>(t);
+        p.schraeg = 0;
+        p.biegung = 0;
+    }
+    for (const TMiddleScale& m : kMiddleScales) {
+        if (m.gameType != gt)
+            continue;
+        p.pos[0] *= m.xy;
+        p.pos[1] *= m.xy;
+        p.rot[2] *= m.third;
+    }
+    if (gt < kGameTypes) {
+        const TTableHooks& hooks = TableHooks(gt);
+        if (hooks.TrickPlacement)
+            hooks.TrickPlacement(seat, count, p);
+    }
+    if (gt == gtSkat) {
+        p.rot[2] = 0;
+        p.pos[1] += 150;
+    } else if (gt == gtHearts) {
+        p.rot[2] = 0;
+        p.pos[1] += 140;
+    }
+}
+
+void PositionPileCards(int pile, int first, int count, int mode, int kind, int /*unused*/) {
+    const int gt = cg.gameType;
+    const TTableHooks& hooks = TableHooks(gt < kGameTypes ? gt : 0);
+    auto faceUp = [&hooks](int p, int j) { return hooks.CardFaceUp ? hooks.CardFaceUp(p, j) : true; };
+    for (int j = first; j <= first + count - 1; ++j) {
+        if (gt == gtWar) {
+            if (kind != 6)
+                continue;
+            TCardSlot& s = spi(-pile).slot(j);
+            static_cast<TPlacement&>(s) = spi(pile).slot(j);
+            if (faceUp(pile, j)) {
+                if (j > 1) {
+                    s.pos[1] += 500;
+                    s.pos[2] += 240;
+                    s.rot[0] += 95;
+                }
+            } else {
+                s.pos[1] -= 500;
+                s.pos[2] += 200;
+                s.rot[0] += 180;
+            }
+            s.kipp = 0;
+            continue;
+        }
+        if (gt != gtBlackjack || pile < 1 || pile > SeatCount)
+            continue;
+        if (kind == 6) {
+            TCardSlot& s = spi(-pile).slot(j);
+            const TSpieler& src = spi(pile);
+            static_cast<TPlacement&>(s) = src.slot(j);
+            if (faceUp(pile, j)) {
+                if (pile == 1) {
+                    s.pos[2] += 250;
+                } else {
+                    s.rot[0] += 30;
+                    s.rot[2] += 30;
+                    s.pos[2] += 120;
+                    s.pos[1] += 400;
+                }
+                s.kipp = 0;
+                s.biegung = 1.5f;
+            } else {
+                if (cg.gs.seventeenFourFlag) {
+                    const TCardSlot& mirror = src.slot(src.anzahl + 1 - j);
+                    std::copy(mirror.pos, mirror.pos + 3, s.pos);
+                }
+                s.rot[1] += 180;
+                s.pos[2] += 120;
+                s.kipp = 0;
+            }
+            continue;
+        }
+        TPlacement p = spi(pile).slot(j);
+        if (mode == 1) {
+            p.rot[0] = p.rot[1] = p.rot[2] = 0;
+            p.pos[0] = static_cast<float>(180 * j - 500);
+            p.pos[1] = 150;
+            p.pos[2] = -97;
+            p.kipp = 0;
+            p.schraeg = 0;
+            p.biegung = 0;
+        } else if (mode == 2 || mode == 3) {
+            p.kipp = 0;
+            p.schraeg = 0;
+            p.biegung = 0;
+            p.rot[1] = 0;
+            if (pile == 1) {
+                p.rot[0] = first >= 3 ? -1.3f : -1.0f;
+                p.rot[2] = 0;
+                p.pos[0] = static_cast<float>((RandomReal() - 0.5) * 30 - 160 + 210);
+                p.pos[1] = static_cast<float>(110 - 60 * j + (first == 1 ? 20 : 0) + 100);
+                p.pos[2] = static_cast<float>(4.5 + (first >= 3 ? 1.2 * j : 0));
+            } else {
+                p.rot[0] = first == 1 ? 0.0f : 2.0f;
+                p.rot[2] = 0;
+                p.pos[0] = static_cast<float>((RandomReal() - 0.5) * 30);
+                p.pos[1] = static_cast<float>(60 * j + 60);
+                p.pos[2] = static_cast<float>(0.3 * j + 1);
+                const int side = hooks.SeatSide ? hooks.SeatSide(pile) : 0;
+                if (hooks.SeatToAct && hooks.SeatToAct() == pile) {
+                    p.pos[0] = static_cast<float>(50 * j - 30);
+                    p.pos[1] = 0;
+                } else if (side == 0 || side == 1) {
+                    p.pos[0] -= 200;
+                    p.pos[1] -= 85;
+                } else {
+                    p.pos[0] -= 240;
+                    p.pos[1] -= 145;
+                }
+            }
+            p.rot[1] = mode == 2 ? -180.0f : 0.0f;
+        } else {
+            continue;
+        }
+        static_cast<TPlacement&>(spi(pile).slot(j)) = p;
+        static_cast<TPlacement&>(spi(-pile).slot(j)) = p;
+    }
+}
