@@ -34,9 +34,19 @@ run: release
 test: debug
 	cd build/debug && ctest --output-on-failure -j$(JOBS)
 
-# Makes the generated files under data/ again (needs the generators' packages).
+# Makes the generated files under data/ again (needs the generators' packages, which the
+# build itself does not).
+DATA_PACKAGES := python3-pil fonts-dejavu-core fonts-dejavu-extra
+
 data:
-	@echo "No generated data yet."
+	@missing=""; for p in $(DATA_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+	/usr/bin/python3 tools/gen_quellux.py
 
 clean:
 	rm -rf build

@@ -230,6 +230,10 @@ void TQLXApplication::RestoreInactiveValues() {
     info.frameCounter = inactiveSave.frameCounter;
     info.sampleTick = now - inactiveSave.sampleDistance;
     info.secondTick = now - inactiveSave.secondDistance;
+    RestoreSavedFps();
+}
+
+void TQLXApplication::RestoreSavedFps() {
     info.fps = inactiveSave.fps;
     for (int i = 0; i < 5; ++i) info.ring[i] = inactiveSave.ring[i];
     info.ringIndex = inactiveSave.ringIndex;
@@ -292,10 +296,7 @@ void TQLXApplication::DoFrame(bool nested) {
     }
     if (reactivationTick != 0 && Since(reactivationTick) < 200) {
         // The first frames after a pause would spoil the figures; keep those of before it.
-        info.fps = inactiveSave.fps;
-        for (int i = 0; i < 5; ++i) info.ring[i] = inactiveSave.ring[i];
-        info.ringIndex = inactiveSave.ringIndex;
-        for (int i = 0; i < 3; ++i) info.history[i] = inactiveSave.history[i];
+        RestoreSavedFps();
     }
     // The count belongs to the inactive period; the drawn 50th frame of it does not end it.
     if (active) inactiveFrames = 0;

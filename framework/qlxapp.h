@@ -12,6 +12,7 @@
 #include "framework/qlxdialog.h"
 #include "framework/qlxstrings.h"
 #include "framework/qlxtexts.h"
+#include "framework/qlxtextures.h"
 #include "platform/window.h"
 
 // Framework events raised through the event sink; positive ids are dialog ids.
@@ -74,6 +75,7 @@ struct TQLXTimedFade {
     float value = 0;
     int32_t state = 0;
     uint32_t startTick = 0;
+    uint8_t designStored = 0;  // dialogs' design positions have been stored: fitting may run
     bool destroyed = false;
     int32_t duration = 0;
 };
@@ -218,9 +220,9 @@ public:
     std::string GetContainerString(int dialog, int element, int entry) const;
     void SetContainerString(const std::string& text, int dialog, int element, int entry);
 
-    // --- Text measuring (the fonts fill these in) --------------------------------------------
-    float TextWidth(const std::string& text, bool corrected) const;
+    // --- Fitting element texts and dialogs to the screen aspect ------------------------------
     void FitElementText(int dialog, int element, int mode, float startScale, float minScale);
+    void FitAllDialogsToAspect() { FitDialogsToAspect(false, -1, false); }
 
     // --- Dialogs and elements ----------------------------------------------------------------
     // Checked access; a bad number is refused with a protocol-log line and gives nullptr.
@@ -298,6 +300,38 @@ public:
     int ShowTextDialog(int dialog, int textElement, bool doNotOpen, const std::string& text);
     // The activation step of the built-in dialogs' buttons; true when (dialog, element) was one.
     bool AnswerBuiltinDialog(int dialog, int element);
+    // Textures (qlxtextures.cpp): variables hold a texture name, 40 or more, or 0 for none.
+    int32_t LoadCustomTexture(int32_t& texture, const std::string& fileName, const std::string& alphaFileName,
+                              bool mipmaps, bool alphaWanted);
+    int32_t LoadTextureInto(int16_t& texture, const std::string& fileName, const std::string& alphaFileName,
+                            bool mipmaps, bool alphaWanted);
+    int32_t LoadTextureCached(int32_t& texture, const std::string& fileName, bool mipmaps, int filterSetting);
+    int32_t LoadTextureCachedInto(int16_t& texture, const std::string& fileName, bool mipmaps, int filterSetting);
+    int32_t FreeTexture(int32_t name);
+    void ForceStandardTextureDetail();
+    void LoadFrameworkTextures(const std::string& folder);
+
+    // Text drawing (qlxfonts.cpp) and text width (qlxaspect.cpp).
+    void SetTextOrigin(float x, float y);
+    void DrawText(const std::string& text, int scheme, float scale, float x, float y, float relief = 0,
+                  int style = 0, int alignment = 0, float alpha = 1, float maxWidth = 0,
+                  bool alwaysReturnRest = false, const std::string& mask = std::string(), int margin = -1,
+                  std::string* rest = nullptr);
+    void DrawText3D(const std::string& text, float size, float alpha, float barSize);
+    void DrawSymbolGlyph(uint8_t c, bool special, float alpha, int mode, float size);
+    void DrawSpecialGlyph(uint8_t c, bool special, float alpha, int mode, float size);
+    float AspectFactor() const;
+    float TextWidth(const std::string& text, bool corrected = true) const;
+    float SelectByAspect(float value169, float value1610, float value43) const;
+
+    // Image and icon primitives (qlximages.cpp), in layout units.
+    void DrawImage(int image, float x, float y, float width, float height, int emboss = 0, bool tint = false,
+                   float blend = 0, float relief = 0, int mode = 0, float alpha = 1, float repeatS2 = 1,
+                   float repeatS1 = 1, float extentT = 1);
+    void DrawBar(int image, float x, float y, float width, float height, int state, bool red, float alpha);
+    void DrawTextureRegion(int texture, float x, float y, float width, float height, int emboss, float sStart,
+                           float sEnd, float alpha, int regionKind);
+    TQLXTextureSet textures;
 
     // --- State -------------------------------------------------------------------------------
     // Folders and files.
@@ -319,6 +353,7 @@ public:
     uint8_t inputSeen = 0;
     uint32_t mainLoopStartTick = 0;
     uint32_t startTick = 0;
+    uint8_t designStored = 0;  // dialogs' design positions have been stored: fitting may run
     bool destroyed = false;
 
     TQLXInfo info;
@@ -389,8 +424,11 @@ private:
     void ReportEvent(const plat::Event& ev);
     void SaveInactiveValues();
     void RestoreInactiveValues();
+    void RestoreSavedFps();
     void RunFrameGuarded(bool nested);
     void HandleShutdownError();
+    void DrawGlyph(uint8_t c, bool special, float alpha, int mode, float size, bool honourSpecial);
+    void SetTextColour(int scheme, int style, float alpha);
 };
 
 // The one application object of the program (the main form), or nullptr before it exists.

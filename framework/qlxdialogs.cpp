@@ -15,7 +15,6 @@ bool TQLXApplication::ActiveDialogVisible() const {
     return d && d->visible;
 }
 
-void TQLXApplication::FitDialogsToAspect(bool, int, bool) {}
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
+#include "framework/qlxfonts.h"
 
 namespace {
 // Light vectors: program data that other code may change while the program runs.
@@ -25,16 +26,6 @@ GLfloat gLight1Dir[3] = {0.0f, 0.15f, 0.3f};
 const GLbitfield kReflectionState = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_POLYGON_BIT;
 int gReflectionPushes = 0;
 
-// An untextured box in virtual-screen units (808 x 608), used by the loading screen.
-void VirtualBox(float x, float y, float w, float h, float r, float g, float b) {
-    glColor4f(r, g, b, 1.0f);
-    glBegin(GL_QUADS);
-    glVertex2f(x, y);
-    glVertex2f(x, y + h);
-    glVertex2f(x + w, y + h);
-    glVertex2f(x + w, y);
-    glEnd();
-}
 }  // namespace
 
 void TQLXApplication::InitDisplay(int width, int height, bool reuse) {
@@ -52,7 +43,10 @@ void TQLXApplication::InitDisplay(int width, int height, bool reuse) {
     if (withDisplay) InitGLContext(width, height);
     QueryGLCaps(true);
     if (!colourDepthFailure) {
+        // The first display set-up comes before the main form can take the event.
+        textures.suppressTexturesLoadedEvent = state == qsNotStarted;
         LoadFrameworkTextures();
+        textures.suppressTexturesLoadedEvent = false;
         SetView(windowWidth, windowHeight);
     }
 }
@@ -245,27 +239,24 @@ void TQLXApplication::ShowLoadingProgress(int percent, int mode) {
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     if (mode != 0) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    // Until the framework's pictures exist the bar is drawn as plain boxes.
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_FOG);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0, 808, 608, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    VirtualBox(200, 558, 400, 14, 0.15f, 0.2f, 0.35f);
-    if (bar > 0) VirtualBox(200, 558, bar, 14, 0.85f, 0.7f, 0.25f);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
+    const TQLXTextureSet& t = textures;
+    const float o1 = static_cast<float>(layoutOffset[0]), o2 = static_cast<float>(layoutOffset[1]),
+                o3 = static_cast<float>(layoutOffset[2]);
+    // Each picture only once its texture is there: the first progress steps come before them.
+    const int background = mode == 1 ? t.loadPicture0 : t.loadPicture1;
+    if (background >= 40)
+        DrawImage(background, -o1, mode == 1 ? -o2 : o3 - o2, 808 + 2 * o1, 608 + 2 * o2);
+    if (t.loadBackground >= 40) DrawImage(t.loadBackground, 200, 558, 400, 14);
+    if (t.windowBackground >= 40 && bar > 0)
+        DrawImage(t.windowBackground, 200, 558, bar, 14, 0, false, 0, 0, 0, 1, 1, bar / 400.0f);
+    if (mode == 1) {
+        if (t.titlePicture2 >= 40) DrawImage(t.titlePicture2, 220, 100, 365, 350);
+        TQLXFontTables& ft = QLXFonts();
+        const int previous = ft.CurrentFont;
+        ft.CurrentFont = 2;
+        if (!loadingText.empty() && ft.FontTextures[2] >= 40) DrawText(loadingText, 0, 0.8f, 200, 530, 0, 2);
+        ft.CurrentFont = previous;
+    }
     SwapFrame();
 }
 

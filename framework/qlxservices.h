@@ -16,6 +16,10 @@ struct TQLXNeighbours {
     std::function<bool()> IsTopView;
     // Game controller: the tutorial flag (false when unset).
     std::function<bool()> TutorialMode;
+    // Game controller: the seat on turn (akspieler; 0 when unset).
+    std::function<int()> SeatOnTurn;
+    // Application shell: the layout kind of its environment record (0 when unset).
+    std::function<int()> EnvLayoutKind;
     // Sound container: music pause and resume around minimise, restore and activation.
     std::function<void()> PauseMusic;
     std::function<void()> ResumeMusic;

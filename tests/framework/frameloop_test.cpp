@@ -41,13 +41,14 @@ std::vector<Ev> RunRecorded(int frames, bool nestedFrameAtTwo) {
 
 TEST(FrameLoop, EventOrderOfARun) {
     const auto events = RunRecorded(3, false);
-    const std::vector<Ev> expected = {{-7, -7}, {-1, -1}, {-2, -2}, {-2, -2}, {-2, -2}, {-5, -5}};
+    // Start-up fits the dialogs to the screen once, which announces the new layout.
+    const std::vector<Ev> expected = {{-7, -7}, {-1, -1}, {-22, 0}, {-2, -2}, {-2, -2}, {-2, -2}, {-5, -5}};
     EXPECT_EQ(events, expected);
 }
 
 TEST(FrameLoop, NestedFrameRaisesFrameWithZero) {
     const auto events = RunRecorded(3, true);
-    const std::vector<Ev> expected = {{-7, -7}, {-1, -1}, {-2, -2}, {-2, -2}, {-2, 0}, {-2, -2}, {-5, -5}};
+    const std::vector<Ev> expected = {{-7, -7}, {-1, -1}, {-22, 0}, {-2, -2}, {-2, -2}, {-2, 0}, {-2, -2}, {-5, -5}};
     EXPECT_EQ(events, expected);
 }
 
@@ -337,7 +338,7 @@ TEST(Offscreen, ClearedFrameIsSwappedAndReadBack) {
 }
 
 TEST(Offscreen, LoadingScreenDrawsAFullBarAtOverOneHundred) {
-    TempProgramFolder folder;
+    TempProgramFolder folder(true);
     auto app = MakeTestApp(true);
     ASSERT_TRUE(app->HasGL());
     app->ShowLoadingProgress(150, 1);

@@ -1,0 +1,143 @@
+// Text width and fitting to the screen aspect.
+#include "framework/qlxaspect.h"
+
+#include <cmath>
+
+#include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
+
+namespace {
+int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+}  // namespace
+
+float TQLXApplication::AspectFactor() const { return static_cast<float>(aspectValue / 4.0 * 3.0); }
+
+float TQLXApplication::TextWidth(const std::string& text, bool corrected) const {
+    double w = MeasureText(text, false);
+    if (corrected) w /= 0.75;
+    if (aspectMode == 5)
+        w *= 0.5859375;
+    else
+        w *= static_cast<double>(windowHeight > 0 ? windowHeight : 1) / (windowWidth > 0 ? windowWidth : 1);
+    if (aspectMode == 2)
+        w = w / 0.75 * 0.5625;
+    else if (aspectMode == 1)
+        w = w / 0.75 * 0.625;
+    return static_cast<float>(w);
+}
+
+float TQLXApplication::SelectByAspect(float value169, float value1610, float value43) const {
+    if (aspectMode == 5) return (value169 + value1610) / 2;
+    if (aspectMode == 4) {
+        const double v = value169;
+        return static_cast<float>((v / 1.7777777777777777 * aspectValue * 2 - v) / 2);
+    }
+    if (aspectMode == 2) return value169;
+    if (aspectMode == 1) return value1610;
+    return value43;
+}
+
+bool IsLeftAspectDialog(int32_t designX, int32_t designWidth, bool keepWidth) {
+    return !keepWidth && designX <= 20 && designX + designWidth * 0.5 < 300;
+}
+
+TAspectBox FitDialogBox(int32_t designX, int32_t designWidth, int32_t currentWidth, double aspect, bool keepWidth,
+                        bool messageDialog) {
+    const double r = 1.3333333333333333 / aspect;
+    TAspectBox box{designX, currentWidth};
+    if (IsLeftAspectDialog(designX, designWidth, keepWidth)) {
+        box.width = Round(designWidth * r * 1.1);
+    } else if (!keepWidth && designX >= 20 && designX + designWidth * 0.5 > 500) {
+        if (messageDialog) {
+            box.width = Round(designWidth * r);
+            box.x = 807 - box.width;
+        } else {
+            box.x = currentWidth + designX - Round(designWidth * r * 1.1);
+        }
+    } else {
+        box.width = Round(designWidth * r);
+        box.x = Round(400 - box.width * 0.505);
+    }
+    return box;
+}
+
+TAspectBox FitElementBox(int32_t designX, int32_t fitWidth, int32_t currentWidth, double aspect, bool keepRightEdge,
+                         bool leftDialog, bool isLabel, bool isImageButton) {
+    const double r = 1.3333333333333333 / aspect;
+    TAspectBox box{designX, currentWidth};
+    if (keepRightEdge)
+        box.x = designX + Round(fitWidth - fitWidth * r);
+    else
+        box.x = Round(r * designX * (leftDialog ? 1.05 : 1.0));
+    if (!isLabel) box.width = Round(fitWidth * r * (leftDialog && !isImageButton ? 1.05 : 1.0));
+    return box;
+}
+
+float FitTextScale(float textWidth, float fitWidth, float aspectFactor, float startScale, float minScale) {
+    float scale = startScale;
+    while (textWidth * scale * 17 / aspectFactor > fitWidth / aspectFactor && scale > minScale) scale -= 0.03f;
+    return scale;
+}
+
+void TQLXApplication::FitElementText(int dialog, int element, int mode, float startScale, float minScale) {
+    if (mode >= 2) return;
+    TQLXElement* el = Element(dialog, element);
+    if (!el) return;
+    // Captions are fitted in the dialog font, whatever font was current.
+    TQLXFontTables& ft = QLXFonts();
+    const int previous = ft.CurrentFont;
+    ft.CurrentFont = 2;
+    std::string text = GetElementText(dialog, element);
+    if (text.empty()) text = "0";
+    el->textScale = FitTextScale(TextWidth(text, false), static_cast<float>(el->fitWidth), AspectFactor(), startScale,
+                                 minScale);
+    ft.CurrentFont = previous;
+}
+
+void TQLXApplication::FitDialogsToAspect(bool store, int dialog, bool keepWidth) {
+    const int first = dialog < 0 ? 1 : dialog;
+    const int last = dialog < 0 ? dlg.count : dialog;
+    if (first < 1 || last > dlg.count) return;
+    if (store) {
+        designStored = 1;
+        for (int d = first; d <= last; ++d) {
+            TQLXDialog& dl = dlg.list[static_cast<size_t>(d)];
+            dl.designX = dl.x;
+            dl.designWidth = dl.width;
+            for (int e = 1; e <= kMaxElements; ++e) {
+                TQLXElement& el = dl.El(e);
+                el.designX = el.x;
+                el.fitWidth = el.width;
+            }
+        }
+    }
+    if (!designStored) return;
+    const bool plain = aspectMode == 0 || aspectMode == 3;  // 4:3 and 5:4 show the design as it is
+    for (int d = first; d <= last; ++d) {
+        TQLXDialog& dl = dlg.list[static_cast<size_t>(d)];
+        if (plain) {
+            dl.x = static_cast<int16_t>(dl.designX);
+            dl.width = static_cast<int16_t>(dl.designWidth);
+        } else {
+            const TAspectBox box = FitDialogBox(dl.designX, dl.designWidth, dl.width, aspectValue, keepWidth,
+                                                d == dlg.messageDialog);
+            dl.x = static_cast<int16_t>(box.x);
+            dl.width = static_cast<int16_t>(box.width);
+        }
+        const bool left = IsLeftAspectDialog(dl.designX, dl.designWidth, keepWidth);
+        const bool keepRight = d >= 1 && d <= 6 && d != dlg.messageDialog;
+        for (int e = 1; e <= kMaxElements; ++e) {
+            TQLXElement& el = dl.El(e);
+            if (plain) {
+                el.x = static_cast<int16_t>(el.designX);
+                if (el.kind != ekLabel) el.width = static_cast<int16_t>(el.fitWidth);
+                continue;
+            }
+            const TAspectBox box = FitElementBox(el.designX, el.fitWidth, el.width, aspectValue, keepRight, left,
+                                                 el.kind == ekLabel, el.kind == ekImageButton);
+            el.x = static_cast<int16_t>(box.x);
+            el.width = static_cast<int16_t>(box.width);
+        }
+    }
+    if (dialog < 0) Raise(evLayoutChanged, 0);
+}
