@@ -265,7 +265,3 @@ void TCG::RemovePlayedCard(int pile, int card) {
 void TCG::BuildDeck52() {
     ::BuildDeck52(TablePile(11));
 }
-
-void TCG::ShowStandings(bool) {
-    // The standings list is built with the result list; until then there is nothing to show.
-}

@@ -139,6 +139,7 @@ void TCG::Reset() {
     stepValue = 0;
     for (auto& v : voices) v = 0;
     gs = TGameState();
+    humanPlace = 0;
     mpThread = mp;
     aiThread = ai;
 }

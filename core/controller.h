@@ -11,8 +11,10 @@
 
 #include "core/cardnames.h"
 #include "core/cards.h"
+#include "core/highscore.h"
 #include "core/parray.h"
 #include "core/pile.h"
+#include "core/results.h"
 
 // --- Game types -------------------------------------------------------------------------------
 enum : uint8_t {
@@ -208,6 +210,7 @@ struct TGameState {
 };
 
 // --- Computer-player threads (created by the shell) ------------------------------------------
+struct TGameResult;
 class TMPThread;
 class TAIThread;
 
@@ -261,10 +264,49 @@ public:
     // A network game runs (the network object's answer; false without one).
     bool IsNetGame() const;
 
+    // Result tables (rows by round number modulo 201), menu button, limits, local seat.
+    int TableRow(int n) const;
+    std::string GetTableText(int n) const;
+    std::string GetTableCell(int n, int column) const;
+    int32_t GetTableInt(int n, int column) const;
+    bool SetTableEntry(const std::string& text, int n, int column);
+    void SetMenuButtonMode(int mode);
+    void ApplyLimitChoice(int32_t& firstLimit, int32_t& secondLimit, int gameType, int element);
+    int LocalHumanSeat() const;
+    bool IsLocalHuman(int seat) const;
+    std::string GetResultMessage(const TGameResult& result) const;
+    void ResultLayoutWide();
+    void ResultLayoutNarrow();
+
+    // Round results, match end, the result list.
+    void ShowRoundResults(TGameResult result, bool loaded = false);
+    void ShowGameResult();
+    void AddGinBonusRows();
+    void SetProgressText(const std::string& text);
+
+    // Seat names and score texts.
+    std::string PlayerNameFit(int seat, bool fit, const std::string& overrideText, bool narrow, int wide) const;
+    std::string PlayerName(int seat) const;
+    std::string ScoreText(int value, bool showZero, bool plusSign) const;
+
+    // High scores.
+    void LoadHighscores();
+    void SaveHighscores();
+    std::string EnterHighscore();
+    void ResetHighscores(bool onlyCurrentGame);
+    static int DefaultHighscore(int slot, int variant, int place);
+    static std::string PlaceText(int place);
+    THighscoreTables highscores;
+    int32_t humanPlace = 0;  // the local player's final place in Poker and Blackjack
+
     // Back to a freshly created controller (the shell's creation; tests between cases).
     void Reset();
 
 private:
+    void FillScoreSheet();
+    void FillStandings(const TGameResult* result);
+    std::string StandingsProgressText() const;
+    void ScrollScoreListToEnd();
     void DrawOpponentIdentity(int seat);
     void TakeSeatNames();
     void CopyTableToRecords();

@@ -1,49 +1,163 @@
 #include "core/randommove.h"
 
+#include <cstring>
+
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/results.h"
 #include "framework/qlxrandom.h"
 
 namespace {
+int PlayerCount() {
+    return SeatCount < 1 ? 1 : (SeatCount > kMaxSeats ? kMaxSeats : SeatCount);
+}
+
+bool HoldsCards(int seat) {
+    return seat >= 1 && seat <= kPileRecords && TablePile(seat).anzahl > 0;
+}
+
 // The seat Old Maid draws from: the first other seat that still holds cards; 0 when none does.
-int OldMaidSource() {
-    for (int s = 1; s <= SeatCount && s <= kPileRecords; ++s)
-        if (s != cg.gs.akspieler && TablePile(s).anzahl > 0) return s;
+int OldMaidFirstSeatWithCards() {
+    for (int s = 1; s <= PlayerCount(); ++s)
+        if (s != cg.gs.akspieler && HoldsCards(s))
+            return s;
     return 0;
 }
+
+// A seat at a random distance after the seat on turn, moved on past empty seats and the seat
+// itself; 0 when no other seat holds cards (the search would never end).
+int OldMaidRandomSeat() {
+    const int n = PlayerCount();
+    const int self = cg.gs.akspieler;
+    if (n < 2 || OldMaidFirstSeatWithCards() == 0)
+        return 0;
+    int s = (self - 1 + Random(n - 1) + 1) % n + 1;
+    while (s == self || !HoldsCards(s))
+        s = s % n + 1;
+    return s;
+}
+
+void EndLocalDrag() {
+    if (ResultServices().EndLocalDrag)
+        ResultServices().EndLocalDrag();
+}
+
+// Kind 3 from a random slot of the pile; nothing when the pile is empty.
+bool TakeFrom(int pile) {
+    if (pile < 1 || pile > kPileRecords)
+        return false;
+    const int count = TablePile(pile).anzahl;
+    if (count <= 0)
+        return false;
+    cg.SubmitMove(mkTakeCard, pile, Random(count) + 1, nullptr, false, false);
+    return true;
+}
 }  // namespace
+
+THand& HeartsPassSet() {
+    static THand pass;
+    return pass;
+}
 
 void RandomAIMove(bool timeout) {
     TGameState& gs = cg.gs;
     const TPromptRecord& q = gs.prompt;
+    const TResultServices& rs = ResultServices();
+    const int type = cg.gameType;
     const int n = q.answerCount;
-    if (q.questionOpen && n >= 1 && n <= 8 &&
-        (RandomReal() > 0.5 || cg.gameType == gtOldMaid || cg.gameType == gtSkat || cg.gameType == gtCanasta)) {
-        const int pick = timeout ? n : Random(n) + 1;
-        cg.SubmitMove(mkAnswer, 0, q.codes[pick], nullptr, false, false);
+
+    // 1.
+    if (timeout && type == gtSkat && q.takeExpected)
+        EndLocalDrag();
+
+    // 2. Hearts passing: the first three cards.
+    if (type == gtHearts && q.playExpected && q.selectionMode) {
+        THand& pass = HeartsPassSet();
+        handclear(pass);
+        const int seat = gs.akspieler;
+        if (seat >= 1 && seat <= kPileRecords) {
+            TSpieler& pile = TablePile(seat);
+            handsyncfromcards(pile);
+            for (int i = 1; i <= 3 && i <= pile.hand.anz; ++i) {
+                TKarte k = pile.hand.k(i);
+                k.hi = static_cast<uint16_t>(i);
+                handaddk(pass, k);
+            }
+        }
+        cg.SubmitMove(mkSelection, 0, 0, &pass, false, false);
+        cg.SubmitMove(mkAnswer, 0, 116, nullptr, false, false);
         return;
     }
-    const int s = cg.gameType == gtOldMaid ? OldMaidSource() : gs.akspieler;
+
+    // 3. An answer.
+    if (q.questionOpen && n >= 1 && n <= 8 &&
+        (RandomReal() > 0.5 || type == gtOldMaid || type == gtSkat || type == gtCanasta)) {
+        int code;
+        bool keepTimer = false;
+        if (!timeout) {
+            code = q.codes[Random(n) + 1];
+        } else if (type == gtCanasta && q.code == 'R') {
+            EndLocalDrag();
+            const int count = rs.CanastaTimeoutCount ? rs.CanastaTimeoutCount() : 0;
+            const bool flag = rs.CanastaTimeoutFlag && rs.CanastaTimeoutFlag();
+            if (n == 3) {
+                handclear(gs.canSelhand);
+                cg.SubmitMove(mkSelection, 0, 0, &gs.canSelhand, false, true);
+                code = q.codes[3];
+            } else if (n == 2 && count >= 1 && !flag) {
+                code = q.codes[2];
+            } else {
+                if (rs.CanastaPrepareTurn)
+                    rs.CanastaPrepareTurn();
+                if (rs.CanastaAIMove)
+                    rs.CanastaAIMove();
+                return;
+            }
+            keepTimer = true;
+        } else if (type == gtSkat && q.code > 0 && q.code < 256 && std::strchr("2789<BC", q.code) != nullptr) {
+            code = q.codes[1];
+        } else {
+            code = q.codes[n];
+        }
+        cg.SubmitMove(mkAnswer, 0, code, nullptr, false, keepTimer);
+        return;
+    }
+
+    // 4. A card: in Old Maid from the seat drawn from.
+    int s = gs.akspieler;
+    if (type == gtOldMaid) {
+        s = (rs.OldMaidRandomDraw && rs.OldMaidRandomDraw()) ? OldMaidRandomSeat() : OldMaidFirstSeatWithCards();
+        // No other seat holds a card: there is nothing to draw.
+        if (s == 0)
+            return;
+    }
     if (q.playExpected && s >= 1 && s <= kPileRecords) {
         const TSpieler& pile = TablePile(s);
-        const int count = pile.anzahl;
-        const int a = cg.gameType == gtOldMaid ? s : 0;
-        for (int i = 1; i <= count && i <= kPileSlots; ++i) {
+        const int count = pile.anzahl < kPileSlots ? pile.anzahl : kPileSlots;
+        const int a = type == gtOldMaid ? s : 0;
+        for (int i = 1; i <= count; ++i) {
             const double r = RandomReal();
             if ((r < 0.5 * i / count || timeout) && CardSelectable(pile.slot(i))) {
                 cg.SubmitMove(mkPlayCard, a, i, nullptr, false, false);
                 return;
             }
         }
-        for (int i = 1; i <= count && i <= kPileSlots; ++i)
+        for (int i = 1; i <= count; ++i)
             if (CardSelectable(pile.slot(i))) {
                 cg.SubmitMove(mkPlayCard, a, i, nullptr, false, false);
                 return;
             }
     }
-    if (q.takeExpected && q.takePile >= 1 && q.takePile <= kPileRecords) {
-        const int count = TablePile(q.takePile).anzahl;
-        // An empty pile offers nothing to take.
-        if (count > 0) cg.SubmitMove(mkTakeCard, q.takePile, Random(count) + 1, nullptr, false, false);
+
+    // 5. A take in a network game of Zurizud.
+    if (!q.playExpected && cg.IsNetGame() && q.takeExpected && type == gtCanasta) {
+        EndLocalDrag();
+        const int pile = (q.takePile == -12 || q.takePile == -14) ? 11 : q.takePile;
+        TakeFrom(pile);
+        return;
     }
+
+    // 6. A take.
+    if (q.takeExpected)
+        TakeFrom(q.takePile);
 }

@@ -6,4 +6,8 @@
 // whose move time ran out (the last answer, the first selectable card).
 void RandomAIMove(bool timeout);
 
+// The three cards the random move passes in Hearts (numbered 1..3 in hi).
+struct THand;
+THand& HeartsPassSet();
+
 #endif

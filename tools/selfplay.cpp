@@ -1,7 +1,10 @@
-// Self-play runner: plays rounds or matches of one game type with a computer player on every
-// seat, headless, with instant card flights, a fake clock and a fixed seed. It fails when a
-// logic-error line reaches the protocol log, a card is lost or duplicated, or the game stops
-// making progress.
+// Self-play runner: plays rounds or matches of one game type headless, with instant card
+// flights, a fake clock and a fixed seed: seat 1 is played by the generic random move, the other
+// seats by the game's computer player. Rounds end through the controller's round results, and a
+// finished match goes through the match result into the high-score list, as the result list's
+// button would lead it. It fails when a logic-error line reaches the protocol log, a card is lost
+// or duplicated, a round ends without its result, the high-score file does not read back, or the
+// game stops making progress.
 //
 //   selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
 //            [--frame-cap F]
@@ -16,7 +19,9 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/randommove.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
 #include "platform/ticks.h"
 #include "tests/support/testgame.h"
@@ -48,8 +53,28 @@ int CardsOnTable() {
     return n;
 }
 
-void AllSeatsComputer() {
-    for (int s = 1; s <= 8; ++s) cg.SetSeatKind(s, skComputer);
+// Seat 1 is the random move's, the others the computer player's.
+void SetSeatKinds() {
+    cg.SetSeatKind(1, skLocal);
+    for (int s = 2; s <= 8; ++s) cg.SetSeatKind(s, skComputer);
+}
+
+// Every message box is answered at once; the runner only counts them.
+class TCountingSink : public TQLXMessageSink {
+public:
+    int Show(const std::string&, const std::string&, bool yesNo) override {
+        ++shown;
+        return yesNo ? mrYes : mrOK;
+    }
+    int shown = 0;
+};
+
+// The high-score file reads back as the tables in memory.
+bool HighscoreFileMatches() {
+    std::ifstream in(HighscoreFilePath(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return in && s.str() == EncodeHighscores(cg.highscores);
 }
 
 int CountLogicErrors(const std::string& file) {
@@ -104,25 +129,31 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "selfplay: no playable game \"%s\"\n", o.game.c_str());
             status = 2;
         } else {
+            TCountingSink sink;
+            SetMessageSink(&sink);
+            std::filesystem::create_directories("data/settings");
+            cg.LoadHighscores();
             RandSeed(o.seed);
             CtlServices().SeedFromClock = [] {};
             SeatCount = o.seats;
-            int roundsPlayed = 0, matchesPlayed = 0;
+            int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
             while (status == 0 && !((o.rounds > 0 && roundsPlayed >= o.rounds) ||
                                     (o.matches > 0 && matchesPlayed >= o.matches))) {
-                cg.gs.matchOver = 0;
-                MenuButtonMode = 1;
+                cg.SetMenuButtonMode(1);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
-                AllSeatsComputer();
+                SetSeatKinds();
                 if (newMatch) {
+                    roundsInMatch = 0;
                     cg.StartGame();
-                    AllSeatsComputer();
+                    SetSeatKinds();
                 }
                 const int cards = CardsOnTable();
                 long frames = 0;
                 while (MenuButtonMode != 2) {
                     now += 16;
+                    // Now and then the random move plays as if seat 1's move time had run out.
+                    if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1) RandomAIMove(Random(10) == 0);
                     cg.AITurn();
                     // Card flights end at once.
                     if (cg.gs.removal.flag == 3) cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
@@ -141,13 +172,32 @@ int main(int argc, char** argv) {
                 }
                 if (status) break;
                 ++roundsPlayed;
+                ++roundsInMatch;
+                if (cg.gs.phase != 5 || cg.gs.roundCounter != roundsInMatch) {
+                    std::fprintf(stderr, "selfplay: round %d ended without its result (phase %d, %d rounds counted)\n",
+                                 roundsPlayed, cg.gs.phase, cg.gs.roundCounter);
+                    status = 1;
+                    break;
+                }
                 newMatch = cg.gs.matchOver != 0;
-                if (newMatch) ++matchesPlayed;
+                if (newMatch) {
+                    // What the result list's button does at the end of a match.
+                    cg.ShowGameResult();
+                    if (!cg.EnterHighscore().empty()) ++highscores;
+                    ++matchesPlayed;
+                }
             }
+            if (status == 0 && highscores > 0 && !HighscoreFileMatches()) {
+                std::fprintf(stderr, "selfplay: the high-score file does not read back\n");
+                status = 1;
+            }
+            SetMessageSink(nullptr);
             const int errors = CountLogicErrors(app.protocolFile);
             if (errors > 0 && status == 0) status = 1;
-            std::printf("selfplay: %s, %d rounds, %d matches, seed %u, %d logic errors: %s\n", o.game.c_str(),
-                        roundsPlayed, matchesPlayed, o.seed, errors, status == 0 ? "ok" : "FAILED");
+            std::printf("selfplay: %s, %d rounds, %d matches, %d high-score entries, %d messages, seed %u, "
+                        "%d logic errors: %s\n",
+                        o.game.c_str(), roundsPlayed, matchesPlayed, highscores, sink.shown, o.seed, errors,
+                        status == 0 ? "ok" : "FAILED");
         }
     }
     plat::SetTickSource(nullptr);

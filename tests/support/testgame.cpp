@@ -75,15 +75,30 @@ void EndTrick() {
         g.state = 2;
         return;
     }
-    TGameState& gs = cg.gs;
-    ++gs.roundCounter;
+    // The round is over: the tricks are its points, the seat with the most tricks its winner.
+    TGameResult result;
+    result.kind = 0;
+    result.winner = 1;
     for (int s = 1; s <= kSeats; ++s) {
-        gs.totals[s] += g.tricks[s];
-        if (gs.totals[s] >= g.matchTarget) gs.matchOver = 1;
+        result.scores[s] = g.tricks[s];
+        if (g.tricks[s] > g.tricks[result.winner]) result.winner = s;
     }
-    gs.phase = 5;
+    result.rowText = "Stiche";
     MenuButtonMode = 2;
     g.state = 4;
+    cg.ShowRoundResults(result);
+}
+
+bool IsMatchOverEntry(const TGameResult&) {
+    for (int s = 1; s <= kSeats; ++s)
+        if (cg.gs.totals[s] >= TestGame().matchTarget) return true;
+    return false;
+}
+
+// The local player's match total enters the first list of the game's slot.
+std::string HighscoreEntryEntry() {
+    const int place = InsertHighscore(TestGame().slot, 1, cg.gs.relScores[1], false);
+    return place > 0 ? HighscoreCongratulation(place) : std::string();
 }
 
 void FrameStepEntry(TGameState& gs) {
@@ -160,6 +175,10 @@ void InstallTestGame(int slot) {
     e.Prepare = [](bool) { cg.NewGame(); };
     e.NewGame = NewGameEntry;
     e.FrameStep = FrameStepEntry;
+    e.ResultText = [](const TGameResult& r) { return cg.GetResultMessage(r); };
+    e.IsMatchOver = IsMatchOverEntry;
+    e.MatchInfoText = [](const TGameResult&) { return "Runde " + std::to_string(cg.gs.roundCounter); };
+    e.HighscoreEntry = HighscoreEntryEntry;
     TTableHooks& h = TableHooks(slot);
     h = TTableHooks();
     h.CardSelectable = [](const TCardSlot& s) { return s.karte.rank != 0; };

@@ -1,0 +1,532 @@
+// Result tables, the menu button, limits, the local seat, the winners sentence, the two layouts
+// of the result list, and the turning point between rounds: round results and the match end.
+#include "core/results.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/pokercounter.h"
+#include "framework/qlxapp.h"
+#include "platform/encoding.h"
+
+TResultDialogIds& ResultDialogIds() {
+    static TResultDialogIds ids;
+    return ids;
+}
+
+TResultServices& ResultServices() {
+    static TResultServices services;
+    return services;
+}
+
+namespace {
+constexpr int kTableRows = 201;
+constexpr size_t kRowTextLength = 200;
+
+int Mod201(int n) {
+    const int r = n % kTableRows;
+    return r < 0 ? r + kTableRows : r;
+}
+
+int PlayerCount() {
+    return std::clamp<int>(SeatCount, 1, kMaxSeats);
+}
+
+std::string Frag(const std::string& key, const std::string& s1 = "", const std::string& s2 = "") {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key, s1, s2) : std::string();
+}
+
+// The lowest computer level of seats 2..6, starting from 3.
+int LowestLevel(const std::function<int()>& hook) {
+    if (hook)
+        return hook();
+    int level = 3;
+    for (int s = 2; s <= PlayerCount(); ++s)
+        level = std::min<int>(level, cg.gs.setup[s].level);
+    return level;
+}
+}  // namespace
+
+int TutorialDigitValue(uint8_t b) {
+    const int v = b & 0x7F;
+    return v <= 8 ? v + 1 : 0;
+}
+
+// --- Result tables ----------------------------------------------------------------------------
+int TCG::TableRow(int n) const {
+    return Mod201(n);
+}
+
+std::string TCG::GetTableText(int n) const {
+    return gs.resultTexts[Mod201(n)];
+}
+
+std::string TCG::GetTableCell(int n, int column) const {
+    if (column == -1)
+        return std::to_string(n);
+    return gs.resultTexts[Mod201(n)];
+}
+
+int32_t TCG::GetTableInt(int n, int column) const {
+    return gs.resultScores[Mod201(n)][column];
+}
+
+bool TCG::SetTableEntry(const std::string& text, int n, int column) {
+    const int row = Mod201(n);
+    if (column == 0) {
+        gs.resultTexts[row] = text.substr(0, kRowTextLength);
+    } else if (column >= 1 && column <= kMaxSeats) {
+        // The games hand over numbers as text; anything else counts as 0.
+        int32_t value = 0;
+        try {
+            size_t used = 0;
+            const long long v = std::stoll(text, &used);
+            if (v >= INT32_MIN && v <= INT32_MAX)
+                value = static_cast<int32_t>(v);
+        } catch (...) {
+        }
+        gs.resultScores[row][column] = value;
+    }
+    return true;
+}
+
+// --- Menu button, limits, local seat ----------------------------------------------------------
+void TCG::SetMenuButtonMode(int mode) {
+    MenuButtonMode = static_cast<uint8_t>(mode);
+    TQLXApplication* app = QLXApp();
+    const int bar = ShellDialogIds().buttonBar;
+    if (!app || bar <= 0 || !app->Element(bar, 1))
+        return;
+    if (mode == 1 || mode == 2)
+        app->SetElementHint(bar, 1, app->GetFragment("f_label_menubtn"));
+    else if (mode == 0)
+        app->SetElementHint(bar, 1, app->GetFragment("f_label_exitbtn"));
+}
+
+void TCG::ApplyLimitChoice(int32_t& firstLimit, int32_t& secondLimit, int type, int element) {
+    const TResultServices& rs = ResultServices();
+    TQLXApplication* app = QLXApp();
+    const int dialog = rs.OptionsDialog ? rs.OptionsDialog(type) : 0;
+    const TQLXElement* el = (app && dialog > 0) ? app->Element(dialog, element) : nullptr;
+    const bool ticked = el && el->controlling > 0 && app->GetChecked(dialog, el->controlling);
+    if (ticked)
+        secondLimit = 0;
+    else
+        firstLimit = 99999;
+}
+
+int TCG::LocalHumanSeat() const {
+    if (gameType != gtOldMaid)
+        return 1;
+    const TResultServices& rs = ResultServices();
+    if (rs.OldMaidPassDevice && rs.OldMaidPassDevice()) {
+        const int picked = rs.LastPickedPile ? rs.LastPickedPile() : 0;
+        return picked > 0 ? picked : 1;
+    }
+    const int n = PlayerCount();
+    if (n <= 1)
+        return 1;
+    for (int s = n; s > 2; --s)
+        if (TablePile(s).anzahl > 0)
+            return s;
+    return 2;
+}
+
+bool TCG::IsLocalHuman(int seat) const {
+    if (gameType == gtOldMaid)
+        return seat >= 2 && seat <= PlayerCount();
+    return seat == LocalHumanSeat();
+}
+
+// --- Winners sentence -------------------------------------------------------------------------
+std::string WinnersSentence(const std::string* names, int count) {
+    const std::string und = Frag("f_resultmessage_und");
+    const std::string gewinnen = Frag("f_resultmessage_gewinnen");
+    switch (count) {
+        case 1:
+            return names[0] + " " + Frag("f_resultmessage_gewinnt");
+        case 2:
+            return names[0] + " " + und + " " + names[1] + " " + gewinnen;
+        case 3:
+            return names[0] + ", " + names[1] + " " + und + " " + names[2] + " " + gewinnen;
+        case 4:
+            return names[0] + ", " + names[1] + ", " + names[2] + " " + und + " " + names[3] + " " + gewinnen;
+        default:
+            return std::string();
+    }
+}
+
+// The winners are the winning seat and every other seat with the same round points.
+std::string TCG::GetResultMessage(const TGameResult& result) const {
+    std::string names[4];
+    int count = 0;
+    names[count++] = PlayerName(result.winner);
+    const int w = result.winner;
+    if (w >= 1 && w <= kMaxSeats)
+        for (int s = 1; s <= PlayerCount() && count < 4; ++s)
+            if (s != w && result.scores[s] == result.scores[w])
+                names[count++] = PlayerName(s);
+    return WinnersSentence(names, count);
+}
+
+// --- Layouts of the result list ---------------------------------------------------------------
+namespace {
+struct TResultLayout {
+    int image, columns, width, x, designX, height, y, listWidth, listHeight, progressY, buttonY, buttonX;
+    bool totals;
+};
+
+void ApplyResultLayout(const TResultLayout& l) {
+    TQLXApplication* app = QLXApp();
+    const int rl = ShellDialogIds().resultListDialog;
+    TQLXDialog* d = (app && rl > 0) ? app->Dialog(rl) : nullptr;
+    if (d) {
+        const TResultDialogIds& ids = ResultDialogIds();
+        if (TQLXElement* list = ids.scoreList > 0 ? app->Element(rl, ids.scoreList) : nullptr) {
+            list->variant = static_cast<int16_t>(l.image);
+            if (l.columns > 0)
+                list->columns = static_cast<int16_t>(l.columns);
+            list->width = l.listWidth;
+            list->fitWidth = l.listWidth;
+            list->height = l.listHeight;
+        }
+        d->width = static_cast<int16_t>(l.width);
+        d->designWidth = l.width;
+        if (l.x >= 0)
+            d->x = static_cast<int16_t>(l.x);
+        d->designX = l.designX;
+        d->height = static_cast<int16_t>(l.height);
+        d->y = static_cast<int16_t>(l.y);
+        if (TQLXElement* label = ids.progressLabel > 0 ? app->Element(rl, ids.progressLabel) : nullptr)
+            label->y = static_cast<int16_t>(l.progressY);
+        if (TQLXElement* button = app->Element(rl, 2)) {
+            button->y = static_cast<int16_t>(l.buttonY);
+            button->x = static_cast<int16_t>(l.buttonX);
+            button->designX = l.buttonX;
+        }
+        ctlui::SetVisible(rl, ids.totalsList, l.totals);
+    }
+    if (ResultServices().ApplyBlackjackPanelLayout)
+        ResultServices().ApplyBlackjackPanelLayout();
+    if (app)
+        app->FitAllDialogsToAspect();
+}
+}  // namespace
+
+void TCG::ResultLayoutWide() {
+    ApplyResultLayout({0, 0, 640, 80, 80, 500, 50, 580, 180, 401, 440, 205, true});
+}
+
+void TCG::ResultLayoutNarrow() {
+    ApplyResultLayout({-7, 4, 460, -1, 170, 420, 95, 395, 190, 320, 390, 160, false});
+}
+
+// --- Round results ----------------------------------------------------------------------------
+void TCG::ShowRoundResults(TGameResult result, bool) {
+    const TResultServices& rs = ResultServices();
+    const TControllerServices& sv = CtlServices();
+    const TShellDialogIds& shell = ShellDialogIds();
+    const TResultDialogIds& ids = ResultDialogIds();
+    TQLXApplication* app = QLXApp();
+    const int n = PlayerCount();
+    const int type = gameType;
+    const bool casino = type == gtPoker || type == gtBlackjack;
+    const bool sparse = ctlui::SparseDrawing();
+    const int rl = shell.resultListDialog;
+
+    // 1. Applause for the local player's round.
+    if (result.winner == 1 && type != gtOldMaid && type != gtBlackjack && rs.PlayEventSound &&
+        (type != gtSkat || (rs.SkatApplause && rs.SkatApplause())))
+        rs.PlayEventSound(17);
+
+    // 2.
+    gs.phase = 5;
+
+    // 3. Counting.
+    if (result.kind == 0) {
+        const int r = ++gs.roundCounter;
+        for (int i = 1; i <= n; ++i) {
+            SetTableEntry(std::to_string(result.scores[i]), r, i);
+            gs.totals[i] += GetTableInt(r, i);
+        }
+        SetTableEntry(result.rowText, r, 0);
+
+        if (casino || type == gtHearts || type == gtGoFish) {
+            if (type == gtPoker && rs.PokerRankEliminated)
+                rs.PokerRankEliminated(true);
+            if (type == gtBlackjack && rs.BlackjackRankEliminated)
+                rs.BlackjackRankEliminated(true);
+            if (casino && !sparse && rs.StorePlayersLeft) {
+                const auto& left = type == gtPoker ? rs.PokerPlayersLeft : rs.BlackjackPlayersLeft;
+                rs.StorePlayersLeft(left ? left() : 0);
+            }
+            const int level = LowestLevel(rs.PokerLowestAILevel);
+            for (int i = 1; i <= n; ++i) {
+                const int place = rs.EliminationPlace ? rs.EliminationPlace(i) : 0;
+                int score = place == 0 ? 60000 : (7 - place) * 10000;
+                score += 1000 * level + 500;
+                score += place <= 1 ? -r : r;
+                gs.relScores[i] = score;
+            }
+        } else if (type == gtMauMau) {
+            const bool counting = rs.MauMauCountingVariant && rs.MauMauCountingVariant();
+            for (int i = 1; i <= n; ++i) {
+                if (counting) {
+                    gs.relScores[i] = gs.totals[i];
+                    continue;
+                }
+                int best = 0;
+                for (int j = 1; j <= n; ++j)
+                    if (j != i)
+                        best = std::max(best, gs.totals[i] - gs.totals[j]);
+                gs.relScores[i] = best;
+            }
+        } else {
+            for (int i = 1; i <= n; ++i) {
+                int sum = 0;
+                for (int j = 1; j <= n; ++j)
+                    if (j != i)
+                        sum += gs.totals[i] - gs.totals[j];
+                gs.relScores[i] = sum;
+            }
+        }
+    }
+
+    // 4. Lists cleared and the round's message.
+    const TGameEntries& entries = GameEntries(type);
+    std::string message;
+    if (!sparse) {
+        if (app && rl > 0 && app->Dialog(rl)) {
+            app->ClearList(rl, ids.scoreList, true);
+            app->ClearList(rl, ids.totalsList, true);
+            if (TQLXElement* e = ids.scoreList > 0 ? app->Element(rl, ids.scoreList) : nullptr)
+                e->columns = static_cast<int16_t>(n + 2);
+            if (TQLXElement* e = ids.totalsList > 0 ? app->Element(rl, ids.totalsList) : nullptr)
+                e->columns = static_cast<int16_t>(n + 3);
+            app->SetCurrentDialog(rl);
+        }
+        if (type != gtBlackjack)
+            message = entries.ResultText ? entries.ResultText(result) : result.message;
+    }
+
+    // 5. Match end and progress line.
+    gs.matchOver = (entries.IsMatchOver && entries.IsMatchOver(result)) ? 1 : 0;
+    const std::string info = entries.MatchInfoText ? entries.MatchInfoText(result) : std::string();
+    const bool over = gs.matchOver != 0;
+
+    // 6.
+    if (type == gtHearts || type == gtWar || type == gtGoFish)
+        for (int i = 1; i <= n; ++i)
+            gs.relScores[i] = gs.totals[i];
+
+    // 7. The result list.
+    const std::string caption = Frag(over ? "f_dialog_ende" : "f_dialog_weiter");
+    auto setCaption = [&] {
+        ctlui::SetText(rl, 2, caption);
+        if (over && IsNetGame() && rs.SetGameEnded)
+            rs.SetGameEnded();
+    };
+    if (casino && !sparse) {
+        FillStandings(&result);
+        setCaption();
+        if (!info.empty())
+            SetProgressText(info);
+    } else if (type == gtSchnapsen || type == gtJass) {
+        if (type == gtJass)
+            SetProgressText(info);
+        if (entries.ScoreTable)
+            entries.ScoreTable(over);
+        // Their score tables leave the button alone; the end of the match is marked here so that
+        // the button leads to the match result and the high-score entry as in every other game.
+        if (over)
+            setCaption();
+    } else {
+        if (!sparse)
+            FillScoreSheet();
+        ScrollScoreListToEnd();
+        setCaption();
+        SetProgressText(info);
+    }
+
+    // 8. Display.
+    const bool debugSkip = app && app->options.debugW;
+    if ((!over && sparse) || debugSkip || (casino && sparse))
+        return;
+    const bool session = rs.IsNetSessionOpen && rs.IsNetSessionOpen();
+    if (result.kind == 0) {
+        ctlui::HideDialog(shell.helpPanel);
+        ctlui::HideDialog(ids.tutorialPanel);
+        ctlui::SetVisible(shell.buttonBar, shell.helpButton, false);
+        if (type != gtSkat && type != gtDoppelkopf && type != gtSchafkopf && rs.HideSeatMarkers)
+            rs.HideSeatMarkers();
+
+        const bool chatVisible = sv.net.ChatVisible && sv.net.ChatVisible();
+        // 1. Chat above the round message.
+        if (session && chatVisible && app && shell.chatDialog > 0) {
+            if (TQLXDialog* chat = app->Dialog(shell.chatDialog)) {
+                const bool keep =
+                    ctlui::DialogVisible(rl) && rs.NetSeatDropped && rs.NetSeatDropped(1) && chat->dialogBelow == rl;
+                if (!keep)
+                    chat->dialogBelow = static_cast<int16_t>(ids.roundMessage);
+            }
+        }
+        // 2.
+        const bool netGame = IsNetGame();
+        if (!over && netGame && !(rs.TimerHold && rs.TimerHold()) && sv.net.StartMoveTimer)
+            sv.net.StartMoveTimer(0);
+        if (session) {
+            // 3.
+            if (rs.SetNetState)
+                rs.SetNetState(3);
+            if (rs.SendSync)
+                rs.SendSync();
+            if (rs.AutoContinue && rs.AutoContinue()) {
+                if (app)
+                    app->Raise(ids.roundMessage, 3);
+            } else {
+                ctlui::SetText(ids.roundMessage, 3, Frag("f_weiter2"));
+                if (app && ids.roundMessage > 0)
+                    app->ShowTextDialog(ids.roundMessage, ids.roundMessageText, false, message);
+                if (chatVisible && app && shell.chatDialog > 0)
+                    app->dlg.input = shell.chatDialog;
+            }
+            if (((rs.NetSeatDropped && rs.NetSeatDropped(1)) || (rs.SecondContinueFlag && rs.SecondContinueFlag())) &&
+                rs.SetAutoContinue)
+                rs.SetAutoContinue();
+            if (rs.NetHumansConnected && rs.NetHumansConnected()) {
+                ShowStandings(false);
+                if (!over) {
+                    if (app)
+                        app->RunModal();
+                    SetMenuButtonMode(1);
+                    SelectGame(gameType, 1, false);
+                } else {
+                    SetMenuButtonMode(1);
+                }
+            }
+        } else if (type != gtBlackjack) {
+            // 4.
+            if (app) {
+                const int layout = (type == gtRomme || type == gtCanasta) ? -77 : -78;
+                app->MessageDialog(message, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"), layout,
+                                   false);
+                app->skipGui = 1;
+            }
+        }
+        // 5.
+        if (session && rs.SendSync)
+            rs.SendSync();
+        if (!over && session && gs.phase != 0) {
+            if (rs.ClearTimerHold)
+                rs.ClearTimerHold();
+            if (sv.net.StartMoveTimer)
+                sv.net.StartMoveTimer(0);
+            ShowStandings(false);
+        }
+        // 6.
+        if (!netGame && MenuButtonMode != 0 && app && rl > 0) {
+            app->OpenDialog(rl);
+            if (gs.tutorial && rs.ClickElement)
+                rs.ClickElement(rl, 2);
+        }
+    } else {
+        if (rs.PokerLogAppend)
+            rs.PokerLogAppend("");
+        if (rs.ClickElement)
+            rs.ClickElement(rl, 2);
+        if (type == gtPoker && PokerCounter())
+            PokerCounter()->CountRound();
+        ctlui::HideDialog(rl);
+        SetMenuButtonMode(1);
+        SelectGame(gameType, 1, false);
+    }
+}
+
+// --- Match end --------------------------------------------------------------------------------
+void TCG::ShowGameResult() {
+    const TResultServices& rs = ResultServices();
+    const TShellDialogIds& shell = ShellDialogIds();
+    const int n = PlayerCount();
+    const int type = gameType;
+    const bool byTotal = type == gtCanasta || (type == gtRomme && !gs.ginFlag);
+    auto value = [&](int s) { return byTotal ? gs.totals[s] : gs.relScores[s]; };
+
+    // 1. Winners.
+    int best = value(1);
+    for (int s = 2; s <= n; ++s)
+        best = type == gtHearts ? std::min(best, value(s)) : std::max(best, value(s));
+    std::vector<int> winners;
+    for (int s = 1; s <= n; ++s)
+        if (value(s) == best)
+            winners.push_back(s);
+
+    // 2. Sentence.
+    std::string text;
+    if (winners.size() == 1) {
+        text = PlayerName(winners[0]) + Frag("f_dialog_gewinnt");
+    } else {
+        for (size_t k = 0; k < winners.size(); ++k) {
+            if (k > 0)
+                text += k + 1 == winners.size() ? Frag("f_dialog_und") : ", ";
+            text += PlayerName(winners[k]);
+        }
+        text += Frag("f_dialog_gewinnen");
+    }
+
+    // 3. Continuation.
+    const std::string punkte = Frag("f_dialog_punkte");
+    if (byTotal) {
+        text += Frag("f_dialog_spielpunkte", ScoreText(best, true, false)) + ".";
+        text += "\r\r" + Frag(plat::W1252("f_dialog_punktestände"));
+        for (int s = 1; s <= n; ++s)
+            text += "\r" + PlayerName(s) + ": " + ScoreText(gs.totals[s], true, false) + punkte;
+    } else if (type == gtSchnapsen) {
+        text += " die Partie mit " + std::to_string(best) + " Bummerl.\r ";
+        for (int s = 1; s <= 2; ++s) {
+            const int b = rs.SchnapsenBummerl ? rs.SchnapsenBummerl(s) : 0;
+            text += "\r" + PlayerName(s) + ": " + std::to_string(b) + " Bummerl";
+        }
+    } else if (type == gtPoker || type == gtBlackjack) {
+        if (type == gtBlackjack) {
+            const int chips = rs.ChipStackTotal ? rs.ChipStackTotal(1) : 0;
+            text = Frag("f_blackjack_result", ChipAmountText(chips), PlaceText(humanPlace));
+        }
+        if (n == 6 || type == gtBlackjack) {
+            const int level = LowestLevel(type == gtBlackjack ? rs.BlackjackLowestAILevel : rs.PokerLowestAILevel);
+            static const char* const kLevels[4] = {"", "", "*Normal", "*Profi"};
+            const std::string word =
+                level == 1 ? Frag(plat::W1252("*Anfänger")) : Frag(kLevels[std::clamp(level, 0, 3)]);
+            text += "\r\r" + Frag("*Schwierigkeit") + ": " + word;
+        } else {
+            text += "\r\r" + Frag("f_dialog_highscoreliste_na");
+        }
+    } else if (type == gtJass) {
+        text = PlayerName(winners[0]);
+        if (winners.size() > 1)
+            text += Frag("f_dialog_und") + PlayerName(winners[1]);
+        const int target = rs.JassTargetScore ? rs.JassTargetScore() : 0;
+        text += " haben zuerst " + std::to_string(target) + " Punkte erreicht und gewinnen die Partie.";
+        text += "\r\rGesamtpunkte: ";
+        for (int team = 1; team <= 2; ++team)
+            text += "\r" + PlayerName(team) + Frag("f_dialog_und") + PlayerName(team + 2) + ": " +
+                    std::to_string(gs.relScores[team]) + punkte;
+    } else {
+        const std::string best_text = ScoreText(best, true, false);
+        text += Frag(type == gtHearts ? "f_dialog_spielgewinn2" : "f_dialog_spielgewinn", best_text) + ".";
+        text += "\r\r" + Frag("f_dialog_gewinnverlust") + ": ";
+        for (int s = 1; s <= n; ++s)
+            text += "\r" + PlayerName(s) + ": " + ScoreText(gs.relScores[s], true, false) + punkte;
+    }
+
+    // 4.
+    ctlui::HideDialog(shell.helpPanel);
+    ctlui::SetVisible(shell.buttonBar, shell.helpButton, false);
+    if (type != gtSkat && type != gtDoppelkopf && type != gtSchafkopf && rs.HideSeatMarkers)
+        rs.HideSeatMarkers();
+    if (TQLXApplication* app = QLXApp())
+        app->MessageDialog(text, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"), -78, false);
+}

@@ -1,0 +1,344 @@
+// The result list: the score sheet of a match, or the standings of the casino games.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "platform/encoding.h"
+
+namespace {
+int PlayerCount() {
+    return std::clamp<int>(SeatCount, 1, kMaxSeats);
+}
+
+std::string Frag(const std::string& key, const std::string& s1 = "", const std::string& s2 = "") {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key, s1, s2) : std::string();
+}
+
+// Adds one cell to a list of the result list.
+void Cell(int list, const std::string& text) {
+    TQLXApplication* app = QLXApp();
+    const int rl = ShellDialogIds().resultListDialog;
+    if (!app || rl <= 0 || list <= 0 || !app->Element(rl, list))
+        return;
+    app->SetCurrentDialog(rl);
+    app->AddString(list, text, 0);
+}
+
+void EmptyRow(int list, int cells) {
+    for (int i = 0; i < cells; ++i)
+        Cell(list, "");
+}
+
+std::string Money(double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f ", value);
+    return buffer;
+}
+
+std::string SeatHeader(int seat) {
+    return (seat % 2 == 0 ? "!^" : "!") + cg.PlayerNameFit(seat, true, "", false, 0);
+}
+
+// Both lists cleared, their column counts set and the result list made current.
+void StartLists(bool imageReset) {
+    TQLXApplication* app = QLXApp();
+    const int rl = ShellDialogIds().resultListDialog;
+    if (!app || rl <= 0 || !app->Dialog(rl))
+        return;
+    const TResultDialogIds& ids = ResultDialogIds();
+    const int n = PlayerCount();
+    app->ClearList(rl, ids.scoreList, true);
+    app->ClearList(rl, ids.totalsList, true);
+    if (TQLXElement* e = ids.scoreList > 0 ? app->Element(rl, ids.scoreList) : nullptr) {
+        e->columns = static_cast<int16_t>(n + 2);
+        if (imageReset)
+            e->variant = 0;
+    }
+    if (TQLXElement* e = ids.totalsList > 0 ? app->Element(rl, ids.totalsList) : nullptr)
+        e->columns = static_cast<int16_t>(n + 3);
+    app->SetCurrentDialog(rl);
+}
+}  // namespace
+
+void TCG::SetProgressText(const std::string& text) {
+    TQLXApplication* app = QLXApp();
+    const int rl = ShellDialogIds().resultListDialog;
+    const int label = ResultDialogIds().progressLabel;
+    if (!app || rl <= 0 || label <= 0)
+        return;
+    const TQLXDialog* d = app->Dialog(rl);
+    TQLXElement* el = app->Element(rl, label);
+    if (!d || !el)
+        return;
+    const int x = static_cast<int>(std::nearbyint((d->width / 2.0 - 40) / app->AspectFactor()));
+    el->x = static_cast<int16_t>(x);
+    el->designX = x;
+    app->SetElementText(rl, label, 0, "!" + text);
+}
+
+void TCG::ScrollScoreListToEnd() {
+    TQLXApplication* app = QLXApp();
+    const int rl = ShellDialogIds().resultListDialog;
+    const int list = ResultDialogIds().scoreList;
+    TQLXElement* el = (app && rl > 0 && list > 0) ? app->Element(rl, list) : nullptr;
+    if (!el)
+        return;
+    const int columns = el->columns >= 1 ? el->columns : 1;
+    const int lines = el->Stringscount / columns;
+    app->SetTopIndex(rl, list, std::max(0, lines - el->visibleRows));
+    // The arrow and the scroll bar follow the list only when they are activated.
+    const TResultServices& rs = ResultServices();
+    if (rs.ClickElement)
+        for (size_t k = 1; k <= 2 && k < el->links.size(); ++k)
+            rs.ClickElement(rl, el->links[k]);
+}
+
+void TCG::AddGinBonusRows() {
+    const TResultServices& rs = ResultServices();
+    const int n = PlayerCount();
+    const int list = ResultDialogIds().scoreList;
+    for (int s = 1; s <= n; ++s)
+        gs.relScores[s] = gs.totals[s];
+    if (!gs.matchOver || !rs.RommeBonusPoints)
+        return;
+    for (int j = 1; j <= 3; ++j) {
+        if (rs.RommeBonusPoints(j, 1) <= 0 && rs.RommeBonusPoints(j, 2) <= 0)
+            continue;
+        Cell(list, "");
+        for (int s = 1; s <= n; ++s) {
+            const int bonus = rs.RommeBonusPoints(j, s);
+            if (bonus == 0) {
+                Cell(list, "");
+                continue;
+            }
+            Cell(list, "!" + ScoreText(bonus, false, true));
+            gs.relScores[s] += bonus;
+        }
+        Cell(list, "+ " + (rs.RommeBonusText ? rs.RommeBonusText(j) : std::string()));
+    }
+}
+
+void TCG::FillScoreSheet() {
+    const TResultServices& rs = ResultServices();
+    const TResultDialogIds& ids = ResultDialogIds();
+    const int n = PlayerCount();
+    const int r = gs.roundCounter;
+    ResultLayoutWide();
+
+    // The score sheet.
+    Cell(ids.scoreList, "!");
+    for (int s = 1; s <= n; ++s)
+        Cell(ids.scoreList, SeatHeader(s));
+    Cell(ids.scoreList, "!");
+    for (int i = std::max(1, r - r % 201); i <= r; ++i) {
+        Cell(ids.scoreList, "!" + std::to_string(i) + ".");
+        for (int s = 1; s <= n; ++s)
+            Cell(ids.scoreList, "!" + ScoreText(GetTableInt(i, s), false, false));
+        Cell(ids.scoreList, GetTableText(i));
+    }
+    if (gameType == gtRomme && gs.ginFlag)
+        AddGinBonusRows();
+    EmptyRow(ids.scoreList, n + 2);
+
+    // Totals.
+    Cell(ids.totalsList, "!");
+    for (int s = 1; s <= n; ++s)
+        Cell(ids.totalsList, SeatHeader(s));
+    Cell(ids.totalsList, "!");
+    Cell(ids.totalsList, "!");
+    auto label = [&](const std::string& text) {
+        if (n < 6)
+            Cell(ids.totalsList, "!");
+        Cell(ids.totalsList, text);
+        if (n == 6)
+            Cell(ids.totalsList, "!");
+    };
+    Cell(ids.totalsList, "");
+    for (int s = 1; s <= n; ++s)
+        Cell(ids.totalsList, "!" + ScoreText(gs.totals[s], true, false));
+    label(Frag("f_dialog_summe"));
+
+    // The match scores, in money where the options play for money.
+    const int schafkopfRate = rs.SchafkopfRate ? rs.SchafkopfRate() : 0;
+    const bool scoreRow = gameType == gtSkat || gameType == gtSchwimmen || gameType == gtRomme ||
+                          gameType == gtDoppelkopf || (gameType == gtSchafkopf && schafkopfRate != 0);
+    if (scoreRow) {
+        const bool skatMoney = gameType == gtSkat && rs.SkatMoneyOption && rs.SkatMoneyOption();
+        std::string rateLabel;
+        Cell(ids.totalsList, "");
+        if (gameType == gtSchafkopf) {
+            rateLabel = "[" + std::to_string(schafkopfRate) + " ct/Pkt]";
+            for (int s = 1; s <= n; ++s) {
+                gs.relScores[s] = gs.totals[s];
+                const double money = std::nearbyint(static_cast<double>(gs.relScores[s]) * schafkopfRate) / 100;
+                Cell(ids.totalsList, "!" + Money(money));
+            }
+        } else if (skatMoney) {
+            static const int kDivisor[5] = {1, 10, 4, 2, 1};
+            static const char* const kLabels[5] = {"[1 ct pro Punkt]", "[1/10 ct pro Punkt]", "[1/4 ct pro Punkt]",
+                                                   "[1/2 ct pro Punkt]", "[1 ct pro Punkt]"};
+            const int code = std::clamp(rs.SkatRateCode ? rs.SkatRateCode() : 4, 0, 4);
+            rateLabel = kLabels[code];
+            for (int s = 1; s <= n; ++s) {
+                const double money = std::nearbyint(static_cast<double>(gs.relScores[s]) / kDivisor[code]) / 100;
+                Cell(ids.totalsList, (s == 1 ? "!" : s == 2 ? "! " : "!  ") + Money(money));
+            }
+        } else {
+            for (int s = 1; s <= n; ++s)
+                Cell(ids.totalsList, "!" + ScoreText(gs.relScores[s], true, false));
+        }
+        if (gameType == gtRomme && gs.ginFlag)
+            label(Frag("f_dialog_gewinnverlust") + (rs.RommeBonusText ? rs.RommeBonusText(0) : std::string()));
+        else if (skatMoney || gameType == gtSchafkopf)
+            label(Frag("f_dialog_gewinn") + " " + rateLabel);
+        else
+            label(Frag("f_dialog_gewinnverlust"));
+    }
+    EmptyRow(ids.totalsList, n + 3);
+}
+
+std::string TCG::StandingsProgressText() const {
+    const TResultServices& rs = ResultServices();
+    const int r = gs.roundCounter;
+    const int limit = rs.CasinoRoundsLimit ? rs.CasinoRoundsLimit() : 0;
+    std::string text;
+    if (limit > 200)
+        text = std::to_string(r) + Frag(r == 1 ? "f_dialog_spielgespielt" : "f_dialog_spielegespielt") + "\r";
+    else if (limit == 1)
+        text = Frag("f_dialog_spiellisterunde1", std::to_string(r), std::to_string(limit)) + "\r";
+    else
+        text = Frag("f_dialog_spiellisterunden1", std::to_string(r), std::to_string(limit)) + "\r";
+    if (gameType == gtBlackjack && rs.BlackjackDealerBroke && rs.BlackjackDealerBroke()) {
+        text.pop_back();
+        text += " " + Frag("f_dealerpleite") + "\r";
+    }
+    const int interval = rs.BlindsInterval ? rs.BlindsInterval() : 0;
+    if (gameType == gtPoker && r > 0 && interval >= 1 && r % interval == 0) {
+        const int stake = rs.PokerMinStake ? rs.PokerMinStake() : 0;
+        text += plat::W1252("Blinds wurden erhöht auf ") + ChipAmountText(stake) + " (B), " +
+                ChipAmountText(stake / 2) + " (S).";
+    }
+    return text;
+}
+
+void TCG::FillStandings(const TGameResult* result) {
+    const TResultServices& rs = ResultServices();
+    const TControllerServices& sv = CtlServices();
+    const TResultDialogIds& ids = ResultDialogIds();
+    const int n = PlayerCount();
+    const int list = ids.scoreList;
+    ResultLayoutNarrow();
+
+    // 1. Chip totals; the dealer's seat is not a player.
+    PArray<int, 1, kMaxSeats> chips;
+    const int dealer = (gameType == gtBlackjack && sv.BlackjackDealerSeat) ? sv.BlackjackDealerSeat() : 0;
+    for (int s = 1; s <= n; ++s) {
+        chips[s] = rs.ChipStackTotal ? rs.ChipStackTotal(s) : 0;
+        if (s == dealer)
+            chips[s] = -1;
+        if (rs.StoreChipTotal)
+            rs.StoreChipTotal(s, chips[s]);
+    }
+    auto present = [&](int s) { return !rs.NetSeatPresent || rs.NetSeatPresent(s); };
+    auto elimPlace = [&](int s) { return rs.EliminationPlace ? rs.EliminationPlace(s) : 0; };
+
+    // 2. Order: seats still in by chips, then the others by the place they went out with.
+    PArray<int, 1, kMaxSeats> order;
+    for (int s = 1; s <= n; ++s)
+        order[s] = s;
+    for (int pass = 1; pass < n; ++pass)
+        for (int k = 1; k < n; ++k) {
+            const int a = order[k], b = order[k + 1];
+            bool swap = false;
+            if (present(b) && !present(a))
+                swap = true;
+            else if (present(a) && present(b))
+                swap = chips[b] > chips[a];
+            else if (!present(a) && !present(b))
+                swap = elimPlace(b) < elimPlace(a);
+            if (swap)
+                std::swap(order[k], order[k + 1]);
+        }
+
+    // 3. Header.
+    Cell(list, "!" + Frag("f_dialog_platz"));
+    Cell(list, Frag("*Name"));
+    Cell(list, "!" + Frag("f_spiel"));
+    Cell(list, "!" + Frag("f_cash"));
+    EmptyRow(list, 4);
+
+    // 4. One row per player.
+    int place = 1, row = 0, previous = 0, humanRow = 0, firstOutRow = 0;
+    for (int k = 1; k <= n; ++k) {
+        const int s = order[k];
+        if (s == dealer)
+            continue;
+        ++row;
+        if (row > 1 && chips[s] < chips[previous])
+            place = row;
+        previous = s;
+        int shown = place;
+        const int eliminatedIn = rs.EliminationRound ? rs.EliminationRound(s) : 0;
+        if (eliminatedIn > 0 && elimPlace(s) > shown)
+            shown = elimPlace(s);
+        if (s == 1) {
+            humanPlace = shown;
+            humanRow = row + 1;
+        }
+        const int hand = result ? result->scores[s] : (rs.SeatLastHand ? rs.SeatLastHand(s) : 0);
+        Cell(list, "!" + std::to_string(shown) + ".");
+        Cell(list, PlayerNameFit(s, true, "", false, 0));
+        Cell(list, "!" + ScoreText(hand, false, false));
+        bool inGame;
+        if (gameType == gtPoker)
+            inGame = (!rs.PokerSeatActive || rs.PokerSeatActive(s)) &&
+                     chips[s] >= (rs.PokerMinStake ? rs.PokerMinStake() : 0);
+        else
+            inGame = (!rs.BlackjackSeatActive || rs.BlackjackSeatActive(s)) &&
+                     chips[s] >= (rs.BlackjackMinStake ? rs.BlackjackMinStake() : 0);
+        if (inGame) {
+            Cell(list, "!" + ChipAmountText(chips[s]));
+        } else {
+            Cell(list, "!" + Frag("f_ausgeschieden"));
+            if (firstOutRow == 0)
+                firstOutRow = row + 1;
+        }
+    }
+    // 5.
+    EmptyRow(list, 4);
+    // 6. The rows from the first player out on are drawn faded.
+    if (TQLXApplication* app = QLXApp()) {
+        const int rl = ShellDialogIds().resultListDialog;
+        if (rl > 0 && list > 0 && app->Element(rl, list))
+            app->SetThirdText(rl, list, std::to_string(humanRow) + std::to_string(firstOutRow > 0 ? firstOutRow : 9));
+    }
+    // 7.
+    SetProgressText(StandingsProgressText());
+}
+
+void TCG::ShowStandings(bool) {
+    StartLists(true);
+    const bool casino = gameType == gtPoker || gameType == gtBlackjack;
+    if (casino) {
+        FillStandings(nullptr);
+    } else if (gameType == gtSchnapsen || gameType == gtJass) {
+        ResultLayoutWide();
+        if (gameType == gtJass)
+            SetProgressText("");
+        const TGameEntries& entries = GameEntries(gameType);
+        if (entries.ScoreTable)
+            entries.ScoreTable(false);
+    } else {
+        FillScoreSheet();
+    }
+    ScrollScoreListToEnd();
+    // Skat's label keeps the line of its last round.
+    if (!casino && gameType != gtSkat)
+        SetProgressText("");
+}
