@@ -300,13 +300,11 @@ TEST_P(GuiRender, TheCaretBlinksInTheEditField) {
     edit.editMark = 1;
     edit.SelIndex = 8;
     // Frames 100 ms apart; the caret's pixels come and go with the blink.
-    std::vector<bool> phases;
-    Frame previous = Draw();
+    Draw();
     Frame on, off;
     bool haveOn = false, haveOff = false;
     for (int k = 0; k < 12; ++k) {
         clock.Advance(100);
-        const bool caret = app->gui.caretOn != 0;
         Frame f = Draw();
         if (app->gui.caretOn && !haveOn) {
             on = f;
@@ -316,7 +314,6 @@ TEST_P(GuiRender, TheCaretBlinksInTheEditField) {
             off = f;
             haveOff = true;
         }
-        (void)caret;
     }
     ASSERT_TRUE(haveOn && haveOff);
     const Diff d = Difference(off, on);
