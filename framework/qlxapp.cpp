@@ -269,6 +269,7 @@ void TQLXApplication::DoFrame(bool nested) {
         info.fps = 0;
         for (float r : info.ring) info.fps += r;
         info.sampleTick = now;
+        UpdateFpsLabel();
         info.frameCounter = 0;
         info.fpsUpdated = 1;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/qlxdialog.h"
+#include "framework/qlxgui.h"
 #include "framework/qlxstrings.h"
 #include "framework/qlxtexts.h"
 #include "framework/qlxtextures.h"
@@ -332,6 +333,27 @@ public:
     void DrawTextureRegion(int texture, float x, float y, float width, float height, int emboss, float sStart,
                            float sEnd, float alpha, int regionKind);
     TQLXTextureSet textures;
+
+    // The GUI renderer (qlxgui.cpp, qlxelements.cpp) and the window frames and panels
+    // (qlxframes.cpp), in layout units.
+    void BeginGuiViewport();
+    void EndGuiViewport();
+    void DrawGlowFrame(float x, float y, float width, float height, bool noView, bool fill, bool edges, float alpha);
+    float DialogSlideOffset(int dialog, bool slideLeft, float alpha);
+    bool DrawSurfacePanel(int surface, float cornerWidth, float cornerHeight, float x, float y, float width,
+                          float height, float alpha, int emboss, int mode);
+    void DrawWindowBorder(int texture, float width, float height, float cornerSize, float alpha, bool small);
+    void DrawCurvedFrame(int kind, float x, float y, float width, float height, float alpha);
+    void SetDialogHeader(int dialog, int headerStyle, const std::string& picture, float scale, int headerFlag);
+    void DrawPictureAt(int texture, float width, float height, float grey, float x, float y);
+    void DrawPictureCell(int texture, float width, float height, float grey, float x, float y);
+    int HelpPanelOffset() const;
+    void ApplyBlackjackPanelLayout();
+    bool IsBlackjackListOnTop() const;
+    int AdjustPanelColumn(int& x, int column) const;
+    // The overlay's frame-rate label: its text and whether it shows.
+    void UpdateFpsLabel();
+    TQLXGuiState gui;
 
     // --- State -------------------------------------------------------------------------------
     // Folders and files.

@@ -134,6 +134,7 @@ struct TQLXDialog {
     TQLXFade fade;
     int32_t designX = 0;
     int32_t designWidth = 0;
+    int16_t headerStyle = 0;  // window frame corners (never part of a saved record)
 
     TQLXElement& El(int e) { return elements[static_cast<size_t>(e - 1)]; }
     const TQLXElement& El(int e) const { return elements[static_cast<size_t>(e - 1)]; }

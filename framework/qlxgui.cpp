@@ -1,10 +1,297 @@
 // The GUI renderer: draws all visible dialogs over the scene every frame.
+#include "framework/qlxgui.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "framework/qlxapp.h"
+#include "framework/qlxelements.h"
+#include "framework/qlxfonts.h"
+#include "platform/ticks.h"
+
+namespace {
+
+int Round(double v) {
+    // A size computed from an empty list must not raise: the neutral value is 0.
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+// --- Shared element arithmetic -------------------------------------------------------------
+
+std::vector<std::string> BreakLabelLines(const std::string& textArgument, int fitWidth) {
+    std::vector<std::string> lines;
+    std::string text = textArgument;
+    const double perLine = fitWidth / 1.22;
+    const int L = Round(perLine);
+    while (!text.empty()) {
+        const int n = static_cast<int>(text.size());
+        int e = n;
+        if (n >= perLine && L < n) {
+            e = L;
+            int p = e;
+            // Positions are 1-based: a blank at p ends the line when the next character may start one.
+            while (p >= 2) {
+                const auto next = p < n ? static_cast<unsigned char>(text[static_cast<size_t>(p)]) : 0;
+                if (text[static_cast<size_t>(p - 1)] == ' ' && next != 128 && next != '$') break;
+                --p;
+            }
+            e = p >= 2 ? p : L;
+        }
+        const auto cr = text.find('\r');
+        if (cr != std::string::npos && static_cast<int>(cr) + 1 < e) e = static_cast<int>(cr) + 1;
+        // A label without a fit width would never shorten its text: it shows it as one line.
+        if (e < 1) e = n;
+        lines.push_back(text.substr(0, static_cast<size_t>(e)));
+        text.erase(0, static_cast<size_t>(e));
+    }
+    return lines;
+}
+
+int SliderThumbLength(int width, int entries) { return entries > 0 ? Round(static_cast<double>(width) / entries) : width; }
+
+int SliderPositionForEntry(int entry, int entries, int width, int thumbLength) {
+    if (entries - 1 == 0 || entries < 1) return 0;
+    return Round(static_cast<double>(entry) / (entries - 1) * (width - thumbLength));
+}
+
+int SliderEntryForPosition(int position, int width, int thumbLength, int entries) {
+    if (entries < 1) return 0;
+    const int room = width - thumbLength;
+    const int entry = room == 0 ? 1 : Round(static_cast<double>(position) / room * entries + 0.5);
+    return std::clamp(entry, 1, entries);
+}
+
+int ScrollBarTopIndex(int position, int height, int thumbLength, int scrollTotal, int visibleRows) {
+    const int room = height - thumbLength;
+    if (room == 0 || scrollTotal - visibleRows < 1) return 0;
+    return Round(static_cast<double>(position) / room * (scrollTotal - visibleRows));
+}
+
+// --- The frame of rendering ----------------------------------------------------------------
+
+void TQLXApplication::BeginGuiViewport() {
+    if (aspectMode != 1 && aspectMode != 2 && aspectMode != 4 && aspectMode != 5) return;
+    if (!glReady) return;
+    int W = 0, H = 0;
+    plat::GetClientSize(W, H);
+    if (H < 1) H = 1;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fovBase / 4.0 * 3.0, 4.0 / 3.0, 1, 50);
+    glMatrixMode(GL_MODELVIEW);
+    // The 4:3 layout is spread over the whole window: the aspect fitting has narrowed every
+    // dialog by 4:3 / aspect, so the stretch gives them back their shape.
+    const int width = Round(H * aspectValue);
+    glViewport(Round((W - width) / 2.0), 0, width, H);
+    fontScale = static_cast<float>(fontScale / 0.75 / aspectValue * 0.98);
+    gui.guiViewport = 1;
+}
+
+void TQLXApplication::EndGuiViewport() {
+    if (aspectMode != 1 && aspectMode != 2 && aspectMode != 4 && aspectMode != 5) return;
+    if (!glReady) return;
+    int W = 0, H = 0;
+    plat::GetClientSize(W, H);
+    glViewport(0, 0, W, H);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(fovBase / 4.0 * 3.0, aspectValue, 1, 50);
+    glMatrixMode(GL_MODELVIEW);
+    fontScale = 1.18f;
+    gui.guiViewport = 0;
+}
 
 void TQLXApplication::DrawGui() {
-    // No dialog is drawn yet.
+    const uint32_t now = plat::GetTickCount();
+    // 3. Hint bookkeeping: the wait starts again whenever no icon button was under the mouse.
+    if (gui.hintStartTick == 0) gui.hintStartTick = now;
+    if (gui.hoveredIconButton == 0) gui.hintStartTick = 0;
+    gui.hoveredIconButton = 0;
+    // 4. Caret blink.
+    gui.caretTime += static_cast<int32_t>(now - gui.caretTick);
+    gui.caretTick = now;
+    if ((gui.caretOn && gui.caretTime > 500) || (!gui.caretOn && gui.caretTime > 300)) {
+        gui.caretOn = gui.caretOn ? 0 : 1;
+        gui.caretTime = 0;
+    }
+    if (!glReady) return;
+    BeginGuiViewport();
+    glDepthFunc(GL_ALWAYS);
+    const bool fog = glIsEnabled(GL_FOG);
+    glDisable(GL_FOG);
+    for (int pass = 1; pass <= 3; ++pass) {
+        for (int i = 1; i <= dlg.count; ++i) {
+            const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+            const bool overlay = i == dlg.overlayDialog;
+            bool inPass = pass == 1   ? D.activeOnly == 0
+                          : pass == 2 ? !overlay && D.activeOnly != 0
+                                      : overlay;
+            if (i == 3) inPass = pass == 3;
+            if (!inPass) continue;
+            const bool showing = IsFadeShowing(D.fade);
+            if (D.name == "#" && !showing) continue;
+            if (i != dlg.active && D.activeOnly && !showing) continue;
+            if (!(D.exists && D.visible) && !showing) continue;
+            DrawGuiDialog(*this, i);
+        }
+    }
+    if (!fullScreenFlag) DrawGlowFrame(-2, -1, 813, 609, true, false, true, 1);
+    glDepthFunc(GL_LEQUAL);
+    if (fog) glEnable(GL_FOG);
+    EndGuiViewport();
+}
+
+void TQLXApplication::UpdateFpsLabel() {
+    TQLXDialog* overlay = dlg.overlayDialog ? Dialog(dlg.overlayDialog) : nullptr;
+    if (!overlay || dlg.fpsLabel < 1) return;
+    char figure[32];
+    std::snprintf(figure, sizeof figure, "%.2f", std::nearbyint(info.fps * 100.0) / 100.0);
+    SetElementText(dlg.overlayDialog, dlg.fpsLabel, 0, "FPS " + std::string(figure) + " " + info.infoText);
+    TQLXElement& label = overlay->El(dlg.fpsLabel);
+    label.x = 620;
+    label.y = 0;
+    if (label.visible != options.showFps) SetVisible(dlg.overlayDialog, dlg.fpsLabel, options.showFps != 0);
+}
+
+// --- The glow frame --------------------------------------------------------------------------
+
+namespace {
+
+void GlowStrip(TQLXApplication& app, float x, float y, float width, float height, float u, float v, float alpha) {
+    (void)app;
+    glLoadIdentity();
+    glTranslatef(-0.635f, 0.476f, -1.5f);
+    glTranslatef(x / 637.0f, -y / 637.0f, 0);
+    glTranslatef(0, 0, -0.005f);
+    const float L = 0, R = width / 639.0f, T = 0, B = -height / 639.0f;
+    if (u == -1 && v == -1) {
+        const float M = (L + R) / 2;
+        glBegin(GL_QUAD_STRIP);
+        glColor4f(1, 1, 1, 0);
+        glTexCoord2f(0.7525f, 0.125f);
+        glVertex2f(L + 0.012f, T);
+        glColor4f(1, 1, 1, 0.3f * alpha);
+        glTexCoord2f(0.7525f, 0.0025f);
+        glVertex2f(L, B);
+        glColor4f(1, 1, 1, 0);
+        glTexCoord2f(0.81375f, 0.125f);
+        glVertex2f(M, T);
+        glColor4f(1, 1, 1, 0.7f * alpha);
+        glTexCoord2f(0.81375f, 0.0025f);
+        glVertex2f(M, B);
+        glColor4f(1, 1, 1, 0);
+        glTexCoord2f(0.875f, 0.125f);
+        glVertex2f(R - 0.012f, T);
+        glColor4f(1, 1, 1, 0.3f * alpha);
+        glTexCoord2f(0.875f, 0.0025f);
+        glVertex2f(R, B);
+        glEnd();
+        return;
+    }
+    if (u == -1) return;
+    const float d = 3.0f / 639.0f;
+    float tl[2] = {L, T}, tr[2] = {R, T}, bl[2] = {L, B}, br[2] = {R, B};
+    if (u > 0.5f && v < 0.5f) {
+        bl[0] += d;
+        br[0] -= d;
+    } else if (u > 0.5f && v > 0.5f) {
+        tl[0] += d;
+        tr[0] -= d;
+    } else if (u < 0.5f && v > 0.5f) {
+        tr[1] -= d;
+        br[1] += d;
+    } else {
+        tl[1] -= d;
+        bl[1] += d;
+    }
+    const float s0 = u / 4 + 0.75f, t0 = v * 2 / 5 + 0.2f, k = 0.08f;
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2fv(bl);
+    glTexCoord2f(s0 + k, t0);
+    glVertex2fv(br);
+    glTexCoord2f(s0 + k, t0 + 2 * k);
+    glVertex2fv(tr);
+    glTexCoord2f(s0, t0 + 2 * k);
+    glVertex2fv(tl);
+    glEnd();
+}
+
+}  // namespace
+
+void TQLXApplication::DrawGlowFrame(float x, float y, float width, float height, bool noView, bool fill, bool edges,
+                                    float alpha) {
+    (void)noView;  // the 2D view step leaves the transform as it is
+    if (!glReady) return;
+    const bool culling = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
+    if (!gui.texturingOff) glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(textures.iconSheet));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, 0.8f * alpha);
+    glDisable(GL_LIGHTING);
+    const float a = 0.8f * alpha;
+    if (edges) {
+        GlowStrip(*this, x, y, width + 3, 3, 0.55f, 0.05f, a);
+        GlowStrip(*this, x, y + height - 3, width + 3, 3, 0.55f, 0.55f, a);
+        GlowStrip(*this, x, y, 3, height + 2, 0.05f, 0.55f, a);
+        GlowStrip(*this, x + width - 3, y, 3, height + 2, 0.05f, 0.05f, a);
+    }
+    if (fill) GlowStrip(*this, x + 3, y + 3, width - 6, 26, -1, -1, alpha);
+    if (!options.lightingOff) glEnable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    if (culling) glEnable(GL_CULL_FACE);
+}
+
+// --- Picture quads ---------------------------------------------------------------------------
+
+namespace {
+
+void PictureQuad(TQLXApplication& app, int texture, float width, float height, float grey, float x, float y,
+                 bool mirroredCell) {
+    if (!app.HasGL()) return;
+    glDisable(GL_LIGHTING);
+    if (!app.gui.texturingOff) glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glColor4f(grey, grey, grey, grey);
+    glTranslatef(x / 497.0f, -y / 497.0f, 0);
+    const float w = width / 639.0f, h = -height / 639.0f;
+    const float s0 = mirroredCell ? 0.98f : 0.0f, s1 = mirroredCell ? 0.84f : 1.0f;
+    const float tTop = mirroredCell ? 0.03f : 1.0f, tBottom = mirroredCell ? 0.21f : 0.0f;
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, tBottom);
+    glVertex2f(0, h);
+    glTexCoord2f(s1, tBottom);
+    glVertex2f(w, h);
+    glTexCoord2f(s1, tTop);
+    glVertex2f(w, 0);
+    glTexCoord2f(s0, tTop);
+    glVertex2f(0, 0);
+    glEnd();
+    glTranslatef(-x / 497.0f, y / 497.0f, 0);
+    if (!app.options.lightingOff) glEnable(GL_LIGHTING);
+}
+
+}  // namespace
+
+void TQLXApplication::DrawPictureAt(int texture, float width, float height, float grey, float x, float y) {
+    PictureQuad(*this, texture, width, height, grey, x, y, false);
+}
+
+void TQLXApplication::DrawPictureCell(int texture, float width, float height, float grey, float x, float y) {
+    PictureQuad(*this, texture, width, height, grey, x, y, true);
 }
 
 void TQLXApplication::DrawBlurOverlay(int, float) {
-    // The blur overlay needs the framework's pictures; until they exist it draws nothing.
+    // The reflection passes' overlay belongs to the overlay plane, which draws nothing yet.
 }

@@ -598,7 +598,7 @@ def panel(size, radius, fill_top, fill_bottom, alpha, rim_alpha=90, inset=2.0):
 
 def make_surfaces():
     # 0 and 10: dialog windows; 1: small labels and window frames; 2 and 11: plates; 3 and 4:
-    # group frames and tab pages; 5: hint bubbles; 6: spare; 7: edit fields (an inset field);
+    # group frames and tab pages; 5: hint bubbles and spinner boxes (white text on them); 6: spare; 7: edit fields (an inset field);
     # 8: side panels; 9: bars at the screen's top and bottom (two halves).
     specs = {
         0: (40, (34, 66, 76), (16, 34, 42), 225),
@@ -606,7 +606,7 @@ def make_surfaces():
         2: (24, (44, 80, 88), (22, 44, 52), 225),
         3: (28, (255, 255, 255), (255, 255, 255), 26),
         4: (28, (255, 255, 255), (255, 255, 255), 34),
-        5: (22, (250, 244, 224), (232, 222, 196), 240),
+        5: (22, (70, 112, 120), (32, 62, 70), 235),
         6: (30, (30, 58, 66), (14, 30, 36), 220),
         7: (14, (8, 18, 22), (18, 32, 38), 210),
         8: (44, (30, 60, 70), (14, 30, 38), 230),
