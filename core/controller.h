@@ -16,28 +16,7 @@
 #include "core/pile.h"
 #include "core/results.h"
 
-// --- Game types -------------------------------------------------------------------------------
-enum : uint8_t {
-    gtMauMau = 0,
-    gtSkat = 1,
-    gtSchwimmen = 2,
-    gtRomme = 3,
-    gtCanasta = 4,  // Zurizud
-    gtDoppelkopf = 5,
-    gtSchafkopf = 6,
-    gtSchnapsen = 7,
-    gtPoker = 8,
-    gtBlackjack = 9,
-    gtSechsundsechzig = 10,  // played as Schnapsen
-    gtSiebzehnUndVier = 11,  // played as Blackjack
-    gtJass = 12,
-    gtHearts = 13,
-    gtGinRummy = 14,  // played as Rommé
-    gtWar = 15,
-    gtGoFish = 16,
-    gtOldMaid = 17,
-};
-constexpr int kGameTypes = 18;
+#include "framework/gametypes.h"
 
 // The type a menu game is played as (10, 11 and 14 map to 7, 9 and 3); other types unchanged.
 int PlayedAsType(int gameType);

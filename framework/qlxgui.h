@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/gametypes.h"
+
 struct TQLXGuiState {
     // Caret blink: on for 500 ms, off for 300 ms.
     uint8_t caretOn = 0;
@@ -37,8 +39,6 @@ struct TQLXGuiState {
     std::function<int()> HelpState;
 };
 
-// Game types the layout hooks know.
-enum : int { gtSkat = 1, gtDoppelkopf = 5, gtSchafkopf = 6, gtPoker = 8, gtBlackjack = 9 };
 
 // The lines a label shows for a text and a fit width: breaks at the last blank before the line
 // length (never before character 128 or "$") and at the first carriage return.

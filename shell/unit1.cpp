@@ -3,12 +3,15 @@
 #include <GL/gl.h>
 
 #include "core/cards.h"
+#include "core/controller.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
     if (!OnCloseQuery) OnCloseQuery = [this] { return ccapp(); };
     // Faults of the card tools are shown without waiting: a modal box would run frames in the
     // middle of the operation that found them.
+    // Window frames and panel layout look at the game on the table.
+    gui.GameType = [] { return static_cast<int>(cg.gameType); };
     CardNoticeHook = [](const std::string& text) {
         if (QLXApp()) QLXApp()->ShowNotice(text, "");
     };
