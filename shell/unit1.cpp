@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 
 #include "core/cards.h"
+#include "core/controller.h"
+#include "table/glu.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -29,6 +31,15 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
+        {
+            // Finished flights reach the controller only once no card flies, newest first.
+            TFinishedFlight done;
+            while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
+                carddone(done.fromPile, done.toPile, done.fromIndex, done.toIndex, done.style);
+            // Computer players never move inside a nested frame.
+            if (param == evFrame && MenuButtonMode != 0) cg.AITurn();
+            AnimateFrame();
+        }
         if (HasGL()) {
             // The empty table until the card table draws itself.
             glClearColor(0.05f, 0.22f, 0.12f, 1.0f);
@@ -41,6 +52,14 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
     default:
         break;
     }
+}
+
+void Tglapp::carddone(int fromPile, int /*toPile*/, int fromIndex, int /*toIndex*/, uint8_t /*style*/) {
+    cg.RemovePlayedCard(fromPile, fromIndex);
+}
+
+void Tglapp::onestep() {
+    AnimateFrame();
 }
 
 bool Tglapp::ccapp() {
