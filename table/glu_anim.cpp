@@ -755,8 +755,8 @@ void EndShuffle(TCardSlot& s) {
     s.bewegt = 0;
     if (!s.gemeldet) {
         s.gemeldet = 1;
-        AppendFinishedFlight({std::abs(s.vonstapel), std::abs(s.zielstapel), s.vonindex, s.zielindex,
-                              static_cast<uint8_t>(T)});
+        AppendFinishedFlight(
+            {std::abs(s.vonstapel), std::abs(s.zielstapel), s.vonindex, s.zielindex, static_cast<uint8_t>(T)});
     }
     FinishFlight(s.flugnr);
 }
@@ -764,8 +764,7 @@ void EndShuffle(TCardSlot& s) {
 void LandFlight(TCardSlot& s, const TCardSlot& a) {
     const int gt = cg.gameType;
     const bool hasRecord = s.flugnr >= 1 && s.flugnr <= FlightsInProgress &&
-                           flugliste[s.flugnr].fromPile == s.vonstapel &&
-                           flugliste[s.flugnr].fromIndex == s.vonindex;
+                           flugliste[s.flugnr].fromPile == s.vonstapel && flugliste[s.flugnr].fromIndex == s.vonindex;
     if (!hasRecord) {
         TableLog("ACHTUNG! Logikfehler: Landung ohne Flug spi" + std::to_string(s.vonstapel) + "." +
                  std::to_string(s.vonindex));
@@ -781,8 +780,8 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
     // 1.
     if (!s.gemeldet) {
         s.gemeldet = 1;
-        AppendFinishedFlight({std::abs(s.vonstapel), std::abs(s.zielstapel), s.vonindex, s.zielindex,
-                              static_cast<uint8_t>(T)});
+        AppendFinishedFlight(
+            {std::abs(s.vonstapel), std::abs(s.zielstapel), s.vonindex, s.zielindex, static_cast<uint8_t>(T)});
     }
     // 2.
     s.fortschritt = 1;

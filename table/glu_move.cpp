@@ -221,8 +221,7 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     s.zielstapel = t;
     s.zielindex = j;
     float tempo = FlightSpeed();
-    if (gt == gtCanasta && (f == 1 || f == 11 || f == 13) && t == -1 && cg.gs.phase != 1 &&
-        cg.gs.table.subState == 1)
+    if (gt == gtCanasta && (f == 1 || f == 11 || f == 13) && t == -1 && cg.gs.phase != 1 && cg.gs.table.subState == 1)
         tempo *= 0.7f;
     const TControllerServices& csv = CtlServices();
     if (csv.PokerHumanEliminated && csv.PokerHumanEliminated())
@@ -610,8 +609,7 @@ int32_t MoveSelection(int f, int i, int t, int j) {
     }
     TSpieler& src = spi(f);
     // 1. A hidden hand plays a random card, so the place of the card played tells nothing.
-    const bool trickGame =
-        gt == gtSkat || gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
+    const bool trickGame = gt == gtSkat || gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
     if (j == 0 && trickGame && f != 1 && f <= SeatCount && !GameHandFaceUp(f) && target == 12) {
         const int r = Random(src.anzahl) + 1;
         std::swap(src.slot(r).karte, src.slot(i).karte);
@@ -657,8 +655,8 @@ int32_t MoveSelection(int f, int i, int t, int j) {
 // --- LiftCard, StartPileShift --------------------------------------------------------------------
 void LiftCard(TCardSlot& slot, uint8_t mode, int p, int k) {
     const TFlightServices& sv = FlightServices();
-    if (cg.gameType == gtSchnapsen && mode == 1 && k == RaisedCard && !(sv.SchnapsenHintShown && sv.SchnapsenHintShown()) &&
-        sv.SchnapsenMarriageHint)
+    if (cg.gameType == gtSchnapsen && mode == 1 && k == RaisedCard &&
+        !(sv.SchnapsenHintShown && sv.SchnapsenHintShown()) && sv.SchnapsenMarriageHint)
         sv.SchnapsenMarriageHint(2, 0);
     if (k == 0)
         k = spi(p).anzahl;
@@ -1011,8 +1009,7 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
 }  // namespace
 
 bool amove(int from, int fromIndex, int to, int toIndex, int n, uint8_t type, int /*unused*/) {
-    if (!ValidPile(from) || !ValidPile(to) || from < 0 || to < 0 || n < 0 || n > kPileSlots ||
-        FreeFlights() < n) {
+    if (!ValidPile(from) || !ValidPile(to) || from < 0 || to < 0 || n < 0 || n > kPileSlots || FreeFlights() < n) {
         TableLog("ACHTUNG! Logikfehler: amove refused (" + Num(from) + "." + Num(fromIndex) + "->" + Num(to) + "." +
                  Num(toIndex) + " n=" + Num(n) + " type=" + Num(type) + ")");
         return false;
@@ -1039,8 +1036,7 @@ bool amove(int from, int fromIndex, int to, int toIndex, int n, uint8_t type, in
             else if (to == 12 && from == 11)
                 ok = within(from, fromIndex, fromIndex - n + 1) && places(toIndex, toIndex + n - 1);
             else
-                ok = within(from, fromIndex, fromIndex - n + 1) &&
-                     (IsHandPile(to) || places(toIndex - n + 1, toIndex));
+                ok = within(from, fromIndex, fromIndex - n + 1) && (IsHandPile(to) || places(toIndex - n + 1, toIndex));
             break;
         case amtSelection:
         case amtSorted:

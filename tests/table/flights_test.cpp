@@ -4,7 +4,6 @@
 #include <set>
 
 #include "core/cardsort.h"
-
 #include "core/icardai.h"
 #include "flightsim.h"
 
@@ -33,7 +32,8 @@ TEST_F(Flights, PileShiftAt25FpsReachesItsTargetOnTick84AndEndsOn85) {
     int reached = 0;
     for (int tick = 1; tick <= 85; ++tick) {
         AnimateFrame();
-        if (!reached && spi(5).shiftProgress >= 1) reached = tick;
+        if (!reached && spi(5).shiftProgress >= 1)
+            reached = tick;
         if (tick == 84) {
             EXPECT_EQ(spi(5).schiebt, 1);
         }
@@ -49,7 +49,8 @@ TEST_F(Flights, MirrorOfAShiftingPileShowsWhereTheShiftStarted) {
     spi(5).anker[0] = 10;
     const float target[6] = {500, 0, 0, 0, 0, 0};
     StartPileShift(target, 5, 200);
-    for (int i = 0; i < 5; ++i) AnimateFrame();
+    for (int i = 0; i < 5; ++i)
+        AnimateFrame();
     float a[6] = {};
     getplayerpos(-5, 1, a);
     EXPECT_FLOAT_EQ(a[0], 10);
@@ -195,7 +196,8 @@ TEST_F(Flights, Style4EmptyingThePlayAreaBringsTheLastDiscard) {
     Fill(13, 1);
     Fill(11, 0);
     Fly(12, 1, 11, 1, 4);
-    for (int i = 0; i < 500 && spi(12).anzahl == 1; ++i) AnimateFrame();
+    for (int i = 0; i < 500 && spi(12).anzahl == 1; ++i)
+        AnimateFrame();
     EXPECT_EQ(spi(12).anzahl, 0);
     EXPECT_EQ(FlightsInProgress, 1);
     EXPECT_EQ(flugliste[1].fromPile, 13);
@@ -237,7 +239,8 @@ TEST_F(Flights, OnlyTheLastLayFlightStampsTheMeld) {
     handsyncfromcards(spi(1));
     movecard(1, 3, 12, 1, 1, 2, 2, 0, -1);
     movecard(1, 4, 12, 2, 1, 2, 2, 0.2f, -1);
-    for (int i = 0; i < 500 && FlightsInProgress == 2; ++i) AnimateFrame();
+    for (int i = 0; i < 500 && FlightsInProgress == 2; ++i)
+        AnimateFrame();
     EXPECT_EQ(meld.stamps, 0);
     ASSERT_GT(TickUntilIdle(), 0);
     EXPECT_EQ(meld.stamps, 1);
@@ -329,7 +332,8 @@ TEST_F(Flights, FlightsOnPilesTheLoopsSkipStillLand) {
 
 TEST_F(Flights, FullFlightListAndQueueRefuse) {
     Fill(11, kPileSlots);
-    for (int i = 1; i <= kMaxFlights; ++i) ASSERT_TRUE(movecard(11, i, 13, i, 1, 2, 15));
+    for (int i = 1; i <= kMaxFlights; ++i)
+        ASSERT_TRUE(movecard(11, i, 13, i, 1, 2, 15));
     EXPECT_FALSE(movecard(12, 1, 13, 1, 1, 2, 15));
     EXPECT_EQ(FlightsInProgress, kMaxFlights);
 
@@ -355,7 +359,7 @@ TEST_F(Flights, InstantFlightsLandInOneTick) {
     Fill(13, 1);
     Fill(2, 3);
     spi(-2).anzahl = 2;
-    Fly(12, 1, 11, 1, 4);  // its landing starts the flight from 13 to 12
+    Fly(12, 1, 11, 1, 4);                           // its landing starts the flight from 13 to 12
     movecard(2, 3, 16, 1, 1, 2, 2, 5.0f, 0, 3.0f);  // long delay and hold
     EXPECT_EQ(TickUntilIdle(), 1);
     EXPECT_EQ(spi(12).anzahl, 1);
@@ -436,13 +440,15 @@ TEST_F(Flights, SortintoHandOneMakesRoomAboveTheNewCard) {
     spi(1).slot(2).karte = makek(rkSeven, 1);
     spi(11).anzahl = 1;
     spi(11).slot(1).karte = makek(rkTen, 1);
-    for (int r = 1; r <= 14; ++r) CardOrderTable.at(1, r) = 20 - r;
+    for (int r = 1; r <= 14; ++r)
+        CardOrderTable.at(1, r) = 20 - r;
     ASSERT_TRUE(sortinto(1, 1, 0, 0, 11, 0));
     ASSERT_GT(TickUntilIdle(), 0);
     ASSERT_EQ(spi(1).anzahl, 3);
     EXPECT_EQ(spi(11).anzahl, 0);
     std::multiset<int> ranks;
-    for (int i = 1; i <= 3; ++i) ranks.insert(spi(1).slot(i).karte.rank);
+    for (int i = 1; i <= 3; ++i)
+        ranks.insert(spi(1).slot(i).karte.rank);
     EXPECT_EQ(ranks, (std::multiset<int>{rkSeven, rkTen, rkAce}));
     CardOrderTable = TCardOrderTable();
 }

@@ -25,25 +25,30 @@ struct FakeMeldContainer {
             groups.emplace_back();
             const int g = static_cast<int>(groups.size()) - 1;
             const int base = spi(12).anzahl;
-            for (int k = 1; k <= count; ++k) groups[g].push_back(base + k);
+            for (int k = 1; k <= count; ++k)
+                groups[g].push_back(base + k);
             return g;
         };
         auto lay = [this](const THand& cards, int group, THand& result) {
             result = THand();
-            if (group < 1 || group >= static_cast<int>(groups.size())) return;
+            if (group < 1 || group >= static_cast<int>(groups.size()))
+                return;
             for (int slot : groups[group]) {
                 TKarte k = spi(12).slot(slot).karte;
                 k.hi = 0;
                 handaddk(result, k);
             }
-            for (int i = 1; i <= cards.anz; ++i) handaddk(result, cards.cards[i - 1]);
+            for (int i = 1; i <= cards.anz; ++i)
+                handaddk(result, cards.cards[i - 1]);
         };
         mc.calegenanhand = lay;
         mc.legenanhand = [lay](const THand& cards, int group, THand& result, int) { lay(cards, group, result); };
         mc.GetGroupCards = [this](int group, THand& out) {
             out = THand();
-            if (group < 1 || group >= static_cast<int>(groups.size())) return;
-            for (int slot : groups[group]) handaddk(out, spi(12).slot(slot).karte);
+            if (group < 1 || group >= static_cast<int>(groups.size()))
+                return;
+            for (int slot : groups[group])
+                handaddk(out, spi(12).slot(slot).karte);
         };
         mc.PrepareLay = [this](const THand&, const THand& laid, const THand&, int group, bool, float, int, bool) {
             state.rearranging = 1;
@@ -54,7 +59,8 @@ struct FakeMeldContainer {
         mc.StampLaidCards = [this] {
             ++stamps;
             const int n = spi(12).anzahl;
-            for (int k = pendingCount; k >= 1; --k) groups[pendingGroup].push_back(n - k + 1);
+            for (int k = pendingCount; k >= 1; --k)
+                groups[pendingGroup].push_back(n - k + 1);
             state.rearranging = 0;
         };
         mc.LayState = [this] { return &state; };
@@ -85,7 +91,8 @@ protected:
     int TickUntilIdle(int limit = 5000) {
         for (int n = 1; n <= limit; ++n) {
             AnimateFrame();
-            if (FlightsInProgress == 0) return n;
+            if (FlightsInProgress == 0)
+                return n;
         }
         return -1;
     }
@@ -104,31 +111,38 @@ protected:
     static std::map<int, int> CardCounts() {
         std::map<int, int> m;
         for (int p = 1; p <= kTablePiles; ++p) {
-            if (p == 14) continue;
+            if (p == 14)
+                continue;
             const TSpieler& pile = spi(p);
-            for (int i = 1; i <= pile.anzahl; ++i) ++m[pile.slot(i).karte.rank * 16 + pile.slot(i).karte.suit];
+            for (int i = 1; i <= pile.anzahl; ++i)
+                ++m[pile.slot(i).karte.rank * 16 + pile.slot(i).karte.suit];
         }
         return m;
     }
     static int CardTotal() {
         int n = 0;
         for (int p = 1; p <= kTablePiles; ++p)
-            if (p != 14) n += spi(p).anzahl;
+            if (p != 14)
+                n += spi(p).anzahl;
         return n;
     }
     // Empty text when the table is sound: no card in flight, every counted slot holds a card.
     static std::string TableFault() {
-        if (FlightsInProgress != 0) return "flights still listed: " + std::to_string(FlightsInProgress);
+        if (FlightsInProgress != 0)
+            return "flights still listed: " + std::to_string(FlightsInProgress);
         for (int p = -kTablePiles; p <= kTablePiles; ++p) {
-            if (p == 0) continue;
+            if (p == 0)
+                continue;
             const TSpieler& pile = spi(p);
-            if (pile.anzahl < 0 || pile.anzahl > kPileSlots) return "pile " + std::to_string(p) + " count";
+            if (pile.anzahl < 0 || pile.anzahl > kPileSlots)
+                return "pile " + std::to_string(p) + " count";
             for (int i = 1; i <= kPileSlots; ++i) {
                 const TCardSlot& s = pile.slot(i);
                 if (s.bewegt && s.animart != 1)
                     return "slot " + std::to_string(p) + "." + std::to_string(i) + " still in flight";
             }
-            if (p < 0 || p == 14) continue;
+            if (p < 0 || p == 14)
+                continue;
             for (int i = 1; i <= pile.anzahl; ++i)
                 if (!kvalid(pile.slot(i).karte))
                     return "pile " + std::to_string(p) + " slot " + std::to_string(i) + " holds no card";
@@ -144,8 +158,8 @@ protected:
             for (int s = 1; s <= 4; ++s)
                 for (int r = 1; r <= 13; ++r) {
                     ++stock.anzahl;
-                    stock.slot(stock.anzahl).karte = TKarte{static_cast<uint8_t>(r), static_cast<uint8_t>(s),
-                                                            static_cast<uint16_t>(stock.anzahl)};
+                    stock.slot(stock.anzahl).karte =
+                        TKarte{static_cast<uint8_t>(r), static_cast<uint8_t>(s), static_cast<uint16_t>(stock.anzahl)};
                 }
             for (int j = 0; j < 2; ++j) {
                 ++stock.anzahl;

@@ -72,7 +72,8 @@ protected:
                     idx = {first, first + 1, first + 2};
                     if (hand.anzahl == 3 || Random(4) == 0) {
                         idx.clear();
-                        for (int i = 1; i <= hand.anzahl; ++i) idx.push_back(i);
+                        for (int i = 1; i <= hand.anzahl; ++i)
+                            idx.push_back(i);
                     }
                     Select(seat, idx);
                     cg.gs.akspieler = seat;
@@ -83,10 +84,12 @@ protected:
             case 3: {
                 std::vector<int> grouped;
                 for (int i = 1; i <= melds; ++i)
-                    if (spi(12).slot(i).gruppe >= 1) grouped.push_back(i);
+                    if (spi(12).slot(i).gruppe >= 1)
+                        grouped.push_back(i);
                 if (hand.anzahl >= 1 && !grouped.empty()) {
                     std::vector<int> idx{Random(hand.anzahl) + 1};
-                    if (hand.anzahl >= 3 && Random(2) == 0) idx.push_back(idx[0] % hand.anzahl + 1);
+                    if (hand.anzahl >= 3 && Random(2) == 0)
+                        idx.push_back(idx[0] % hand.anzahl + 1);
                     Select(seat, idx);
                     const int target = grouped[Random(static_cast<int>(grouped.size()))];
                     EXPECT_TRUE(amove(seat, 0, 12, target, 0, amtAnlegen));
@@ -148,14 +151,17 @@ TEST_F(TableSimulator, DealsPerSeatAndPlaysAtBothRates) {
         SetUp();
         fps = rate;
         // Per seat: every seat's cards leave the stock in one frame, told apart by the offset.
-        for (int s = 1; s <= 6; ++s) ASSERT_TRUE(sortinto(s, 11, 11 * (s - 1), 0, 11, 0));
+        for (int s = 1; s <= 6; ++s)
+            ASSERT_TRUE(sortinto(s, 11, 11 * (s - 1), 0, 11, 0));
         Settle("deal per seat");
-        for (int s = 1; s <= 6; ++s) EXPECT_EQ(spi(s).anzahl, 11);
+        for (int s = 1; s <= 6; ++s)
+            EXPECT_EQ(spi(s).anzahl, 11);
         EXPECT_EQ(spi(11).anzahl, 162 - 66);
         for (int i = 0; i < 60; ++i) {
             const std::string what = RandomMove();
             Settle(what + " at " + std::to_string(rate));
-            if (HasFailure()) return;
+            if (HasFailure())
+                return;
         }
     }
 }
@@ -166,19 +172,23 @@ TEST_F(TableSimulator, DealsBySweepCardByCard) {
         for (int s = 1; s <= 6; ++s) {
             ASSERT_TRUE(amove(11, spi(11).anzahl, s, 0, 1, amtDeal));
             Settle("sweep");
-            if (HasFailure()) return;
+            if (HasFailure())
+                return;
         }
     EXPECT_EQ(spi(11).anzahl, 0);
-    for (int s = 1; s <= 6; ++s) EXPECT_EQ(spi(s).anzahl, 27);
+    for (int s = 1; s <= 6; ++s)
+        EXPECT_EQ(spi(s).anzahl, 27);
 }
 
 TEST_F(TableSimulator, SweepWithAllCardsInTheAirAtOnce) {
     fps = 25;
     int top = spi(11).anzahl;
     for (int round = 1; round <= 27; ++round)
-        for (int s = 1; s <= 6; ++s) ASSERT_TRUE(amove(11, top--, s, round, 1, amtOneByOne));
+        for (int s = 1; s <= 6; ++s)
+            ASSERT_TRUE(amove(11, top--, s, round, 1, amtOneByOne));
     Settle("one by one");
-    for (int s = 1; s <= 6; ++s) EXPECT_EQ(spi(s).anzahl, 27);
+    for (int s = 1; s <= 6; ++s)
+        EXPECT_EQ(spi(s).anzahl, 27);
 }
 
 // 1,000 random legal move sequences, split so that they run side by side.
@@ -191,12 +201,14 @@ TEST_P(RandomSequences, KeepEveryCard) {
         SeedRandom(1000 * part + seq + 1);
         fps = seq % 2 ? 60 : 25;
         InstantFlights = seq % 5 == 4;
-        for (int s = 1; s <= 6; ++s) ASSERT_TRUE(sortinto(s, 8, 8 * (s - 1), 0, 11, 0));
+        for (int s = 1; s <= 6; ++s)
+            ASSERT_TRUE(sortinto(s, 8, 8 * (s - 1), 0, 11, 0));
         Settle("deal");
         for (int i = 0; i < 8; ++i) {
             const std::string what = RandomMove();
             Settle("sequence " + std::to_string(1000 * part + seq) + " move " + std::to_string(i) + ": " + what);
-            if (HasFailure()) return;
+            if (HasFailure())
+                return;
         }
         TearDown();
     }
