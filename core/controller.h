@@ -119,6 +119,15 @@ struct TBubbleTimer {
 };
 constexpr uint8_t kBubbleArmed = 3;
 
+// The card whose flight landed last, written by the card-table engine.
+struct TLandedCard {
+    TKarte karte;
+    int32_t toPile = 0;
+    int32_t toIndex = 0;
+    int32_t fromPile = 0;
+    int32_t fromIndex = 0;
+};
+
 // What the card-table engine reads of the running game besides its type, phase and step.
 struct TTableGameValues {
     uint8_t subState = 0;
@@ -135,6 +144,7 @@ struct TTableGameValues {
     int32_t mauMauState = 0;
     int32_t trickCounter = 0;  // height of the trick stack in the middle
     PArray<uint8_t, 1, 3> rommeDisplay;
+    TLandedCard lastLanded;
 };
 
 // --- The game state handed to every game step --------------------------------------------------

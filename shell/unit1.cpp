@@ -4,14 +4,15 @@
 
 #include "core/cards.h"
 #include "core/controller.h"
+#include "table/glu.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
     if (!OnCloseQuery) OnCloseQuery = [this] { return ccapp(); };
-    // Faults of the card tools are shown without waiting: a modal box would run frames in the
-    // middle of the operation that found them.
     // Window frames and panel layout look at the game on the table.
     gui.GameType = [] { return static_cast<int>(cg.gameType); };
+    // Faults of the card tools are shown without waiting: a modal box would run frames in the
+    // middle of the operation that found them.
     CardNoticeHook = [](const std::string& text) {
         if (QLXApp()) QLXApp()->ShowNotice(text, "");
     };
@@ -32,6 +33,15 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
+        {
+            // Finished flights reach the controller only once no card flies, newest first.
+            TFinishedFlight done;
+            while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
+                carddone(done.fromPile, done.toPile, done.fromIndex, done.toIndex, done.style);
+            // Computer players never move inside a nested frame.
+            if (param == evFrame && MenuButtonMode != 0) cg.AITurn();
+            AnimateFrame();
+        }
         if (HasGL()) {
             // The empty table until the card table draws itself.
             glClearColor(0.05f, 0.22f, 0.12f, 1.0f);
@@ -44,6 +54,14 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
     default:
         break;
     }
+}
+
+void Tglapp::carddone(int fromPile, int /*toPile*/, int fromIndex, int /*toIndex*/, uint8_t /*style*/) {
+    cg.RemovePlayedCard(fromPile, fromIndex);
+}
+
+void Tglapp::onestep() {
+    AnimateFrame();
 }
 
 bool Tglapp::ccapp() {

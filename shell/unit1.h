@@ -2,6 +2,8 @@
 #ifndef ZZ_SHELL_UNIT1_H
 #define ZZ_SHELL_UNIT1_H
 
+#include <cstdint>
+
 #include "framework/qlxapp.h"
 
 class Tglapp : public TQLXApplication {
@@ -13,6 +15,10 @@ public:
     void FormMouseWheelDown(int id, int param);
     // The close query.
     bool ccapp();
+    // A finished card flight handed to the controller.
+    void carddone(int fromPile, int toPile, int fromIndex, int toIndex, uint8_t style);
+    // One tick of the card animation.
+    void onestep();
 
     // Frames the main loop has run (evFrame with -2).
     long mainFrames = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/controller.h"
 #include "core/pile.h"
@@ -24,6 +25,9 @@ struct TFlightRecord {
     int32_t fromIndex = 0;
     int32_t toPile = 0;
     int32_t toIndex = 0;
+    // The card that took off, kept apart from the slot: a re-sorting landing may refill the slot
+    // before this card arrives. Not part of the stored five words.
+    TKarte karte;
 };
 constexpr int kMaxFlights = 166;
 extern PArray<TFlightRecord, 1, kMaxFlights> flugliste;
@@ -120,5 +124,146 @@ float TableScale(bool flag);
 void MatrixTimesVector(const double m[16], double out[3], double x, double y, double z);
 // The inverse of the upper 3 x 3 block of m into the same block of out; out's other entries stay.
 void InvertRotationMatrix(const double m[16], double out[16]);
+
+// --- Card flights -------------------------------------------------------------------------------
+// The animation's time unit of the current frame: 1 / (10 x frames per second).
+extern float AnimStep;
+// Below this frame rate (before the first measurement the framework reports 0) the tick counts
+// as if the rate were this, so steps stay finite and flights take their time.
+constexpr double kMinFrameRate = 10;
+// Every flight lands in the tick it is first advanced in, through the ordinary landing (tests
+// and fast self-play).
+extern bool InstantFlights;
+
+// Shell state the flights reset: the hovered hand card, the card the hover raised last, and the
+// hovered card of a draw pile or the meld area.
+struct TPileIndex {
+    int32_t pile = 0;
+    int32_t index = 0;
+};
+extern int32_t Selcard;
+extern int32_t RaisedCard;
+extern TPileIndex Ziehcard;
+extern TPileIndex PrevZiehcard;
+
+// A landed flight waiting for the shell to hand it to the controller.
+struct TFinishedFlight {
+    int32_t fromPile = 0;
+    int32_t toPile = 0;
+    int32_t fromIndex = 0;
+    int32_t toIndex = 0;
+    uint8_t style = 0;
+};
+constexpr int kMaxFinishedFlights = 166;
+struct TFinishedFlightQueue {
+    int32_t count = 0;
+    TFinishedFlight entries[kMaxFinishedFlights];
+};
+extern TFinishedFlightQueue FinishedFlightQueue;
+// Appends an entry; a full queue refuses it with a log line.
+bool AppendFinishedFlight(const TFinishedFlight& entry);
+// Takes the newest entry; false when the queue is empty.
+bool TakeFinishedFlight(TFinishedFlight& entry);
+
+// The lay under way in the meld-group container, as the flights read and advance it.
+struct TMeldLayState {
+    uint8_t rearranging = 0;  // a lay is pending until its cards are stamped
+    float progress = 0;
+    int32_t movingPile = 0;  // the card whose speed drives the rearrangement
+    int32_t movingIndex = 0;
+    uint8_t exchange = 0;        // the lay frees a joker
+    int32_t exchangePosition = 0;  // position in the new content taken by the hand card
+    int32_t exchangeSlot = 0;      // the joker's slot in pile 12
+    TKarte exchangeCard;           // the card that takes the joker's slot
+};
+
+// The meld-group container as the card table uses it; it installs these when it is created.
+// Unset entries answer as a container with no groups: lays and lay-offs are refused.
+struct TMeldContainerHooks {
+    std::function<int(int seat, int count)> AddGroup;
+    // Rommé and Zurizud: the group's content after laying the cards on it; empty when they may not.
+    std::function<void(const THand& cards, int group, THand& result, int position)> legenanhand;
+    std::function<void(const THand& cards, int group, THand& result)> calegenanhand;
+    std::function<void(const THand& selection, const THand& laid, const THand& newContent, int group,
+                       bool jokerExchange, float factor, int targetIndex, bool grows)>
+        PrepareLay;
+    std::function<void()> StampLaidCards;
+    std::function<void(int group, int position)> RemoveCard;
+    std::function<void()> BuildCardIndex;
+    std::function<void(int group, THand& cards)> GetGroupCards;
+    std::function<void(int group, int layout, float anchor[6])> GroupPosition;
+    std::function<void(int group, int position, int layout, int index, TPlacement& placement)> CardPosition;
+    std::function<TKarte(int group, int position)> CardAt;
+    std::function<TMeldLayState*()> LayState;  // unset or null: no lay under way
+};
+TMeldContainerHooks& MeldContainer();
+
+// Per-game values and services the flights read beyond the controller's fields. Unset entries
+// answer neutrally (no sound, no chip game, flags clear).
+struct TFlightServices {
+    std::function<double()> FrameRate;   // unset: the framework's frames per second
+    std::function<float()> FlightSpeed;  // the environment's flight speed; unset: 15
+    std::function<void(int effect, int pile, int index)> PlayEffect;
+    std::function<bool()> IsChipGame;
+    std::function<void()> AnimateChips;
+    std::function<bool()> HeartsRoundMod4Is2;
+    std::function<uint8_t()> HeartsFlag;
+    std::function<int()> ExtraDrawPile;  // the pile whose cards rise upwards too; 0 none
+    std::function<bool()> HandHoverLock;
+    std::function<TKarte()> JassCard;
+    std::function<TKarte*()> RommeTakenDiscard;  // rank, suit, hi = its index in the hand
+    std::function<bool()> BlackjackDealing;
+    std::function<void(int from, int to, int fromIndex, int toIndex, TKarte card, bool faceUp, int code)>
+        BlackjackAICardSeen;
+    std::function<bool()> SchnapsenHintShown;
+    std::function<void(int a, int b)> SchnapsenMarriageHint;
+    // Shows or hides at once the table panel's element of a hand position (Mau-Mau's playable cards).
+    std::function<void(int index, bool visible)> ShowHandPanelCard;
+};
+TFlightServices& FlightServices();
+
+// Move types of amove.
+enum : uint8_t {
+    amtDeal = 0,
+    amtSelection = 1,
+    amtSorted = 2,
+    amtLayOut = 3,
+    amtAnlegen = 4,
+    amtTakeDiscards = 5,
+    amtOneByOne = 6,
+    amtTakeDiscardsAny = 7,
+};
+
+// Turns one move of a game into card flights. False when the move was refused (a bad pile or
+// index, an invalid lay-off): then no card flies and the tables are as they were.
+bool amove(int from, int fromIndex, int to, int toIndex, int n, uint8_t type, int unused = 0);
+// Sets one card on its way. False, with a log line and nothing changed, for a bad pile or index
+// or a full flight list.
+bool movecard(int fromPile, int fromIndex, int toPile, int toIndex, uint8_t pathFlag, uint8_t kind, uint8_t style,
+              float delay = 0, int32_t mode = 0, float lift = 0);
+bool MoveCardRecorded(int fromPile, int fromIndex, int toPile, int toIndex, uint8_t pathFlag, uint8_t kind,
+                      uint8_t style, float delay = 0, int32_t mode = 0);
+// Deals n cards of pile f (from index g - offset downwards; g 0: the top) into pile t.
+bool sortinto(int t, int n, int offset, float delay, int f, int g);
+// Plays one card; target -1 is pile 12, target index 0 after its last card. The index played,
+// 0 when refused.
+int32_t MoveSelection(int f, int i, int t, int j);
+void LiftCard(TCardSlot& slot, uint8_t mode, int pile, int index);
+void StartPileShift(const float anchor[6], int pile, float value);
+void FinishFlight(int k);
+void ShiftPileCards(int p, int a, int b);
+int32_t SortedRankPos(const TSpieler& pile, const TCardSlot& slot);
+
+// --- Animation tick -----------------------------------------------------------------------------
+void AnimateFrame();
+void PileShiftStep(int pile);
+void getplayerpos(int a, int b, float anchor[6]);
+void GetCardSlot(int a, int b, uint8_t flag, TCardSlot& slot);
+void CardFlightStep(TCardSlot& slot);
+// The frame rate the tick uses, floored.
+double AnimFrameRate();
+
+// Writes a consistency message to the protocol log.
+void TableLog(const std::string& text);
 
 #endif
