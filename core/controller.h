@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "core/canastastate.h"
 #include "core/cardnames.h"
 #include "core/cards.h"
 #include "core/highscore.h"
@@ -181,6 +182,7 @@ struct TGameState {
     int32_t storedPromptSeat = 0;
     THand selhand;            // the Rommé selection
     THand canSelhand;         // the Zurizud selection
+    TCanastaState can;        // Zurizud: settings, sides, the pile and the end of the hand
     uint8_t ginFlag = 0;
     uint8_t sixtySixFlag = 0;
     uint8_t seventeenFourFlag = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "games/games.h"
 #include "platform/encoding.h"
 #include "platform/window.h"
 #include "shell/exceptions.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv) {
     InstallErrorLog();
     InstallTableEngine();
+    RegisterGames();
     plat::InstallSignalHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string first = args.empty() ? std::string() : args[0];
