@@ -43,7 +43,18 @@ TempProgramFolder::TempProgramFolder(bool withData) {
     if (!mkdtemp(tmpl.data())) std::abort();
     path_ = tmpl;
     previous_ = std::filesystem::current_path().string();
-    if (withData) std::filesystem::create_directory_symlink(RepoDataFolder(), path_ + "/data");
+    if (withData) {
+        // Read-only parts are linked; settings/ is copied, so a test that saves settings or high
+        // scores never writes into the repository.
+        std::filesystem::create_directory(path_ + "/data");
+        for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder())) {
+            const std::string target = path_ + "/data/" + entry.path().filename().string();
+            if (entry.path().filename() == "settings")
+                std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
+            else
+                std::filesystem::create_symlink(entry.path(), target);
+        }
+    }
     std::filesystem::current_path(path_);
 }
 

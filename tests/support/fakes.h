@@ -47,7 +47,7 @@ private:
 };
 
 // A fresh, empty program folder for one test; the test runs inside it. With withData the
-// repository's data/ is linked in.
+// repository's data/ is linked in, except data/settings/, which is a private copy.
 class TempProgramFolder {
 public:
     explicit TempProgramFolder(bool withData = false);
