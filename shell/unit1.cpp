@@ -4,6 +4,7 @@
 
 #include "core/cards.h"
 #include "core/controller.h"
+#include "core/results.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -14,6 +15,9 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     gui.GameType = [] { return static_cast<int>(cg.gameType); };
     CardNoticeHook = [](const std::string& text) {
         if (QLXApp()) QLXApp()->ShowNotice(text, "");
+    };
+    ResultServices().ClickElement = [](int dialog, int element) {
+        if (QLXApp()) QLXApp()->ClickElement(dialog, element);
     };
 }
 
@@ -29,6 +33,8 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         SetLanguage("deutsch", 1);
         LoadFragments();
         LoadMessages();
+        // The states of the program's dialogs, once they are built.
+        LoadDialogStates();
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
@@ -40,6 +46,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         break;
     case evShutdown:
         WriteProtocol("Zurizud: shut-down");
+        SaveDialogStates();
         break;
     default:
         break;

@@ -43,7 +43,19 @@ TempProgramFolder::TempProgramFolder(bool withData) {
     if (!mkdtemp(tmpl.data())) std::abort();
     path_ = tmpl;
     previous_ = std::filesystem::current_path().string();
-    if (withData) std::filesystem::create_directory_symlink(RepoDataFolder(), path_ + "/data");
+    if (withData) {
+        // The repository's data is linked in; the settings the program writes stay in this folder.
+        std::filesystem::create_directory(path_ + "/data");
+        for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "settings")
+                std::filesystem::create_directory(path_ + "/data/settings");
+            else if (entry.is_directory())
+                std::filesystem::create_directory_symlink(entry.path(), path_ + "/data/" + name);
+            else
+                std::filesystem::create_symlink(entry.path(), path_ + "/data/" + name);
+        }
+    }
     std::filesystem::current_path(path_);
 }
 
