@@ -320,8 +320,10 @@ void EditFieldKey(TQLXApplication& app, int d, int e, bool shifted, int code, Ed
         if (caret < first)
             first -= 1;
         const float limit = static_cast<float>(E->editWidth) + 0.6347826f;
+        // A key field is measured as it is shown, in stars.
+        const std::string shown = E->secret ? std::string(text.size(), '*') : text;
         const auto width = [&](int from, int count) {
-            return app.TextWidth(text.substr(static_cast<size_t>(from), static_cast<size_t>(std::max(0, count))));
+            return app.TextWidth(shown.substr(static_cast<size_t>(from), static_cast<size_t>(std::max(0, count))));
         };
         if (width(first, caret - first) > limit) {
             first = 0;

@@ -235,6 +235,29 @@ TEST_F(EditTest, PressPutsTheCaretUnderTheMouse) {
     EXPECT_EQ(E.SelIndex, 6);
 }
 
+TEST(EditScroll, LongTextScrollsAndHomeReturns) {
+    TempProgramFolder folder(true);
+    TQLXApplication app(false);
+    app.LoadFonts();
+    const int d = app.CreateDialog(100, 100, 500, 400, false, "#test", false, 0, "", 1);
+    app.OpenDialog(d);
+    const int e = app.CreateElement(ekEdit, 10, 10, "", 100, 0, 60, 1);
+    app.PressElement(d, e);
+    for (char c : std::string("abcdefghijklmnopqrstuvwxyz0123456789"))
+        app.EditKey(d, e, false, c);
+    const TQLXElement& E = *app.Element(d, e);
+    EXPECT_EQ(E.SelIndex, 36);
+    EXPECT_GT(E.TopIndex, 0);
+    EXPECT_GT(E.visibleChars, 0);
+    // What is shown from the first visible character fits the field.
+    EXPECT_LE(app.TextWidth(app.GetElementText(d, e).substr(static_cast<size_t>(E.TopIndex),
+                                                            static_cast<size_t>(E.visibleChars))),
+              E.editWidth + 0.6347826f);
+    app.EditCommand(d, e, false, VK_HOME);
+    EXPECT_EQ(E.SelIndex, 0);
+    EXPECT_EQ(E.TopIndex, 0);
+}
+
 TEST_F(InputTest, FrameRateCodeFlipsTheDisplay) {
     ASSERT_FALSE(app.options.showFps);
     Key('F');
