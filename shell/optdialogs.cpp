@@ -32,12 +32,14 @@ const TLocalisedName kLocalisedNames[] = {
 
 void FillCardNames(TQLXApplication& app) {
     TCardNameTables& t = CardNameTables();
-    const char* suits[4] = {"kreuz", "pik", "herz", "karo"};
+    const char* french[4] = {"f_franz_farbname_kreuz", "f_franz_farbname_pik", "f_franz_farbname_herz",
+                             "f_franz_farbname_karo"};
+    const char* english[4] = {"f_en_farbname_kreuz", "f_en_farbname_pik", "f_en_farbname_herz", "f_en_farbname_karo"};
     for (int style = 1; style <= 3; ++style) {
         for (int s = 0; s <= 30; ++s)
             t.Suit(style, s).clear();
         for (int s = 1; s <= 4; ++s)
-            t.Suit(style, s) = app.GetFragment(std::string(style == 1 ? "f_franz_farbname_" : "f_en_farbname_") + suits[s - 1]);
+            t.Suit(style, s) = app.GetFragment(style == 1 ? french[s - 1] : english[s - 1]);
         t.Suit(style, 0) = W("Überreizt");
         t.Suit(style, 10) = "Null";
         t.Suit(style, 11) = "Grand";
@@ -52,30 +54,28 @@ void FillCardNames(TQLXApplication& app) {
     // Rank codes: 1 seven, 2 eight, 3 nine, 4 jack, 5 queen, 6 king, 7 ten, 8 ace, 9..13 two to six,
     // 14 joker.
     const char* digits[15] = {"", "7", "8", "9", "", "", "", "10", "", "2", "3", "4", "5", "6", ""};
-    const char* pictures[5] = {"bube", "dame", "k\xc3\xb6nig", "as", "joker"};
     const int pictureRanks[5] = {rkJack, rkQueen, rkKing, rkAce, rkJoker};
-    const char* english[5] = {"Jack", "Queen", "King", "Ace", "Joker"};
+    const char* frenchPictures[5] = {"f_franz_bube", "f_franz_dame", "f_franz_könig", "f_franz_as", "f_franz_joker"};
+    const char* englishPictures[5] = {"f_en_bube", "f_en_dame", "f_en_könig", "f_en_as", "f_en_joker"};
+    const char* fixedPictures[5] = {"Jack", "Queen", "King", "Ace", "Joker"};
+    const char* plural[15] = {"",           "f_plural_7",     "f_plural_8",  "f_plural_9",    "f_plural_bube",
+                              "f_plural_dame", "f_plural_könig", "f_plural_10", "f_plural_as", "f_plural_2",
+                              "f_plural_3",    "f_plural_4",     "f_plural_5",  "f_plural_6",  "f_plural_joker"};
     for (int style = 1; style <= 5; ++style) {
         for (int r = 0; r <= 20; ++r)
             t.Rank(style, r).clear();
         if (style == 4) {
-            const char* plural[15] = {"", "7", "8", "9", "bube", "dame", "k\xc3\xb6nig", "10", "as",
-                                      "2", "3", "4", "5", "6", "joker"};
             for (int r = 1; r <= 14; ++r)
-                t.Rank(4, r) = app.GetFragment(W(std::string("f_plural_") + plural[r]));
+                t.Rank(4, r) = app.GetFragment(W(plural[r]));
             continue;
         }
         for (int r = 1; r <= 14; ++r)
             if (digits[r][0] != '\0')
                 t.Rank(style, r) = digits[r];
-        for (int i = 0; i < 5; ++i) {
-            std::string name;
-            if (style == 5)
-                name = english[i];
-            else
-                name = app.GetFragment(W(std::string(style == 1 ? "f_franz_" : "f_en_") + pictures[i]));
-            t.Rank(style, pictureRanks[i]) = name;
-        }
+        for (int i = 0; i < 5; ++i)
+            t.Rank(style, pictureRanks[i]) = style == 5   ? std::string(fixedPictures[i])
+                                             : style == 1 ? app.GetFragment(W(frenchPictures[i]))
+                                                          : app.GetFragment(W(englishPictures[i]));
     }
 }
 
