@@ -24,10 +24,11 @@ struct TLocalisedName {
     const char* key;
 };
 const TLocalisedName kLocalisedNames[] = {
-    {gtMauMau, "f_maumau_name"},   {gtSkat, "f_skat_name"},       {gtRomme, "f_romme_name"},
-    {gtCanasta, "f_canasta_name"}, {gtBlackjack, "f_blackjack_name"}, {gtHearts, "f_hearts_name"},
-    {gtGinRummy, "f_ginrummy_name"}, {gtWar, "f_war_name"},      {gtGoFish, "f_gofish_name"},
-    {gtOldMaid, "f_oldmaid_name"},
+    {gtMauMau, "f_maumau_name"},       {gtSkat, "f_skat_name"},
+    {gtRomme, "f_romme_name"},         {gtCanasta, "f_canasta_name"},
+    {gtBlackjack, "f_blackjack_name"}, {gtHearts, "f_hearts_name"},
+    {gtGinRummy, "f_ginrummy_name"},   {gtWar, "f_war_name"},
+    {gtGoFish, "f_gofish_name"},       {gtOldMaid, "f_oldmaid_name"},
 };
 
 void FillCardNames(TQLXApplication& app) {
@@ -58,9 +59,21 @@ void FillCardNames(TQLXApplication& app) {
     const char* frenchPictures[5] = {"f_franz_bube", "f_franz_dame", "f_franz_könig", "f_franz_as", "f_franz_joker"};
     const char* englishPictures[5] = {"f_en_bube", "f_en_dame", "f_en_könig", "f_en_as", "f_en_joker"};
     const char* fixedPictures[5] = {"Jack", "Queen", "King", "Ace", "Joker"};
-    const char* plural[15] = {"",           "f_plural_7",     "f_plural_8",  "f_plural_9",    "f_plural_bube",
-                              "f_plural_dame", "f_plural_könig", "f_plural_10", "f_plural_as", "f_plural_2",
-                              "f_plural_3",    "f_plural_4",     "f_plural_5",  "f_plural_6",  "f_plural_joker"};
+    const char* plural[15] = {"",
+                              "f_plural_7",
+                              "f_plural_8",
+                              "f_plural_9",
+                              "f_plural_bube",
+                              "f_plural_dame",
+                              "f_plural_könig",
+                              "f_plural_10",
+                              "f_plural_as",
+                              "f_plural_2",
+                              "f_plural_3",
+                              "f_plural_4",
+                              "f_plural_5",
+                              "f_plural_6",
+                              "f_plural_joker"};
     for (int style = 1; style <= 5; ++style) {
         for (int r = 0; r <= 20; ++r)
             t.Rank(style, r).clear();
@@ -304,8 +317,8 @@ int maketabcon(TQLXApplication& app, int d) {
     if (zurizud)
         buttons.push_back("Abrechnung");
     for (size_t k = 0; k < buttons.size(); ++k)
-        ids.tabButtons[static_cast<int>(k)] = app.CreateTabButton(
-            ekButton, 40 + 150 * static_cast<int>(k), 60, 140, 36, bkTabHeader, W(buttons[k]), "", 0, 0, 0, 0, 1);
+        ids.tabButtons[static_cast<int>(k)] = app.CreateTabButton(ekButton, 40 + 150 * static_cast<int>(k), 60, 140, 36,
+                                                                  bkTabHeader, W(buttons[k]), "", 0, 0, 0, 0, 1);
     app.SelectTab(d, tab, 1);
     return tab;
 }
@@ -385,8 +398,7 @@ void resetGameNames(TQLXApplication& app) {
 void ziehrunter(TQLXApplication& app) {
     for (int d = 7; d <= app.dlg.count; ++d) {
         TQLXDialog* dialog = app.Dialog(d);
-        if (!dialog || (!dialog->name.empty() && dialog->name[0] == '#') || dialog->width < 80 ||
-            dialog->height < 280)
+        if (!dialog || (!dialog->name.empty() && dialog->name[0] == '#') || dialog->width < 80 || dialog->height < 280)
             continue;
         const int dy = dialog->y > 50 ? 18 : 8;
         for (int e = 1; e <= dialog->elementCount; ++e)
@@ -425,11 +437,10 @@ int BuildRommeOptionsDialog(TQLXApplication& app) {
     LabelList(app, 60, 214, "Kartenblatt", {"1 Satz (52+3)", "2 Sätze (104+6)", "3 Sätze (156+9)"});
     LabelList(app, 60, 246, "Punkte-Wertung", {"Positiv", "Negativ"});
     ids.roundsList = CheckList(app, 60, 278, "Rundenzahl", RoundsList("200 Runden"));
-    ids.pointsList = CheckList(app, 60, 310,
-                               "Spielen bis", {"100 Punkte", "200 Punkte", "300 Punkte", "400 Punkte", "500 Punkte",
-                                               "750 Punkte", "1000 Punkte", "1500 Punkte", "2000 Punkte",
-                                               "2500 Punkte", "3000 Punkte", "4000 Punkte", "5000 Punkte",
-                                               "10000 Punkte", "Keine Grenze"});
+    ids.pointsList = CheckList(app, 60, 310, "Spielen bis",
+                               {"100 Punkte", "200 Punkte", "300 Punkte", "400 Punkte", "500 Punkte", "750 Punkte",
+                                "1000 Punkte", "1500 Punkte", "2000 Punkte", "2500 Punkte", "3000 Punkte",
+                                "4000 Punkte", "5000 Punkte", "10000 Punkte", "Keine Grenze"});
     LabelList(app, 60, 342, "Joker zählt", {"15 Punkte", "20 Punkte", "25 Punkte", "40 Punkte"});
     LabelList(app, 60, 374, "1. Satz ab",
               {"0 Punkte", "20 Punkte", "25 Punkte", "30 Punkte", "35 Punkte", "40 Punkte"});

@@ -826,9 +826,9 @@ void CanastaCheckFirstMeld() {
     if (seat < 1 || seat > kMaxSeats)
         return;
     if (st.pointsThisTurn > 0 && st.pointsThisTurn < st.minFirstMeld && st.tookPile[seat]) {
-        std::string text = "ATTENTION! First melds Spi" + std::to_string(seat) + "incon.: " +
-                           std::to_string(st.pointsThisTurn) + " < " + std::to_string(st.minFirstMeld) + " (" +
-                           std::to_string(f.turnCounter) + "," + std::to_string(f.meldActions) +
+        std::string text = "ATTENTION! First melds Spi" + std::to_string(seat) +
+                           "incon.: " + std::to_string(st.pointsThisTurn) + " < " + std::to_string(st.minFirstMeld) +
+                           " (" + std::to_string(f.turnCounter) + "," + std::to_string(f.meldActions) +
                            ") max:" + std::to_string(st.planPoints);
         for (int i = 1; i <= 5; ++i)
             text += "\n\r" + std::to_string(i) + ". " + f.debugLines[i];

@@ -112,8 +112,8 @@ bool ReadOptions() {
     s.wildCanasta = ValueOf(*app, d, "Wilder Zurizud", factory.wildCanasta, 9999);
     // 6.
     s.redThreesPositive = Checked(*app, d, "Rote 3 immer positiv werten") ? 1 : 0;
-    s.cardsDrawn =
-        CanastaReadLeadingNumber(app->GetCurrentItemText(d, ListOf(*app, d, "Karten ziehen")), factory.cardsDrawn, 1, 2);
+    s.cardsDrawn = CanastaReadLeadingNumber(app->GetCurrentItemText(d, ListOf(*app, d, "Karten ziehen")),
+                                            factory.cardsDrawn, 1, 2);
     const std::string start = app->GetCurrentItemText(d, ListOf(*app, d, "Startkarten"));
     s.startCards = CanastaReadLeadingNumber(start, 0, 0, 16);
     if (s.startCards != 0 && s.startCards < 8)

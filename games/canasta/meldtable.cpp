@@ -36,8 +36,8 @@ void InstallMeldGroups() {
         k12.legenanhand(cards, group, result, position);
     };
     mc.calegenanhand = [](const THand& cards, int group, THand& result) { k12.calegenanhand(cards, group, result); };
-    mc.PrepareLay = [](const THand& /*selection*/, const THand& laid, const THand& newContent, int group,
-                       bool exchange, float /*factor*/, int targetIndex, bool grows) {
+    mc.PrepareLay = [](const THand& /*selection*/, const THand& laid, const THand& newContent, int group, bool exchange,
+                       float /*factor*/, int targetIndex, bool grows) {
         // The table's laid cards carry their hand positions; the container wants each card's place
         // in the group's new content beside them.
         THand placed = laid;

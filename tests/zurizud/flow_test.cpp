@@ -19,18 +19,36 @@ protected:
         s.cardsDrawn = 1;
         StartHand(2, {
                          // seat 1
-                         kRed3, K(rkKing, suSpades), K(rkKing, suHearts), K(rkAce, suClubs), K(rkAce, suSpades),
-                         K(rkAce, suHearts), K(rkFive, suClubs), K(rkSeven, suDiamonds),
+                         kRed3,
+                         K(rkKing, suSpades),
+                         K(rkKing, suHearts),
+                         K(rkAce, suClubs),
+                         K(rkAce, suSpades),
+                         K(rkAce, suHearts),
+                         K(rkFive, suClubs),
+                         K(rkSeven, suDiamonds),
                          // seat 2
-                         K(rkQueen, suClubs), K(rkQueen, suSpades), K(rkQueen, suHearts), K(rkQueen, suDiamonds),
-                         K(rkQueen, suClubs), K(rkQueen, suSpades), K(rkQueen, suHearts), K(rkQueen, suDiamonds),
+                         K(rkQueen, suClubs),
+                         K(rkQueen, suSpades),
+                         K(rkQueen, suHearts),
+                         K(rkQueen, suDiamonds),
+                         K(rkQueen, suClubs),
+                         K(rkQueen, suSpades),
+                         K(rkQueen, suHearts),
+                         K(rkQueen, suDiamonds),
                          // seat 1's replacement for its red three
                          K(rkNine, suClubs),
                          // up-cards: the two is covered by the king
-                         K(rkTwo, suClubs), K(rkKing, suDiamonds),
+                         K(rkTwo, suClubs),
+                         K(rkKing, suDiamonds),
                          // seat 2's draw, then the rest of the stock
-                         K(rkEight, suClubs), K(rkFour, suClubs), K(rkSix, suDiamonds), K(rkJack, suSpades),
-                         K(rkTen, suHearts), K(rkFour, suHearts), K(rkSix, suSpades),
+                         K(rkEight, suClubs),
+                         K(rkFour, suClubs),
+                         K(rkSix, suDiamonds),
+                         K(rkJack, suSpades),
+                         K(rkTen, suHearts),
+                         K(rkFour, suHearts),
+                         K(rkSix, suSpades),
                      });
         cards = CardTotal();
     }

@@ -116,9 +116,7 @@ protected:
     }
     void Answer(int code) { cg.SubmitMove(mkAnswer, 0, code, nullptr, true, false); }
     void Take(int pile, int index) { cg.SubmitMove(mkTakeCard, pile, index, nullptr, true, false); }
-    void Discard(int seat, TKarte card) {
-        cg.SubmitMove(mkPlayCard, 0, SlotOf(seat, card), nullptr, true, false);
-    }
+    void Discard(int seat, TKarte card) { cg.SubmitMove(mkPlayCard, 0, SlotOf(seat, card), nullptr, true, false); }
     std::vector<int> Answers() const {
         std::vector<int> v;
         for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
