@@ -1,10 +1,11 @@
 #include "shell/unit1.h"
 
-#include <GL/gl.h>
-
 #include "core/cards.h"
 #include "core/controller.h"
+#include "core/ctlservices.h"
+#include "shell/env.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -16,6 +17,12 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     CardNoticeHook = [](const std::string& text) {
         if (QLXApp()) QLXApp()->ShowNotice(text, "");
     };
+    // The table is drawn from the environment record.
+    TableServices().View = [] { return static_cast<int>(env.view); };
+    TableServices().HideStyle = [] { return static_cast<int>(env.hideStyle); };
+    CtlServices().SetKSize = [] { setksize(); };
+    CtlServices().LoadEnv = [this](bool reload) { loadenv(*this, reload); };
+    InstallSceneDrawing();
 }
 
 Tglapp::~Tglapp() {
@@ -30,6 +37,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         SetLanguage("deutsch", 1);
         LoadFragments();
         LoadMessages();
+        loadenv(*this, true);
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
@@ -43,9 +51,9 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
             AnimateFrame();
         }
         if (HasGL()) {
-            // The empty table until the card table draws itself.
-            glClearColor(0.05f, 0.22f, 0.12f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (param == evFrame && MenuButtonMode != 0 && (mainFrames % PickInterval(info.fps)) == 0)
+                PickCard(mouseX, mouseY);
+            RenderScene(SceneKindFromOptions(), false);
         }
         break;
     case evShutdown:
@@ -54,6 +62,14 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
     default:
         break;
     }
+}
+
+int Tglapp::PickInterval(float fps) {
+    // Picking draws the scene once more: at high frame rates every few frames are enough.
+    if (fps > 105) return 4;
+    if (fps > 65) return 3;
+    if (fps > 45) return 2;
+    return 1;
 }
 
 void Tglapp::carddone(int fromPile, int /*toPile*/, int fromIndex, int /*toIndex*/, uint8_t /*style*/) {
