@@ -66,9 +66,10 @@ void DrawBackdrop() {
     const float w = 808 + 2 * mx, hgt = 608 + 2 * my;
     if (IsTopView()) {
         const float n = static_cast<float>(FloorRepeats(SceneEnv.room, app->aspectValue));
-        if (SceneEnv.boden > 0) app->DrawImage(SceneEnv.boden, x, y, w, hgt, 0, false, 0, 0, 0, 1, n, 1, n);
+        // The picture is opaque: drawn unblended (mode 10), which the software renderer fills faster.
+        if (SceneEnv.boden > 0) app->DrawImage(SceneEnv.boden, x, y, w, hgt, 0, false, 0, 0, 10, 1, n, 1, n);
     } else if (SceneEnv.out > 0) {
-        app->DrawImage(SceneEnv.out, x, y, w, hgt);
+        app->DrawImage(SceneEnv.out, x, y, w, hgt, 0, false, 0, 0, 10);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
