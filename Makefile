@@ -47,6 +47,7 @@ data:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 	/usr/bin/python3 tools/gen_quellux.py
+	/usr/bin/python3 tools/gen_cards.py
 
 clean:
 	rm -rf build

@@ -1,11 +1,12 @@
 #include "shell/unit1.h"
 
-#include <GL/gl.h>
-
 #include "core/cards.h"
 #include "core/controller.h"
-#include "table/glu.h"
+#include "core/ctlservices.h"
 #include "core/results.h"
+#include "shell/env.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -20,6 +21,12 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     ResultServices().ClickElement = [](int dialog, int element) {
         if (QLXApp()) QLXApp()->ClickElement(dialog, element);
     };
+    // The table is drawn from the environment record.
+    TableServices().View = [] { return static_cast<int>(env.view); };
+    TableServices().HideStyle = [] { return static_cast<int>(env.hideStyle); };
+    CtlServices().SetKSize = [] { setksize(); };
+    CtlServices().LoadEnv = [this](bool reload) { loadenv(*this, reload); };
+    InstallSceneDrawing();
 }
 
 Tglapp::~Tglapp() {
@@ -36,6 +43,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         LoadMessages();
         // The states of the program's dialogs, once they are built.
         LoadDialogStates();
+        loadenv(*this, true);
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
@@ -49,9 +57,9 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
             AnimateFrame();
         }
         if (HasGL()) {
-            // The empty table until the card table draws itself.
-            glClearColor(0.05f, 0.22f, 0.12f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (param == evFrame && MenuButtonMode != 0 && (mainFrames % PickInterval(info.fps)) == 0)
+                PickCard(mouseX, mouseY);
+            RenderScene(SceneKindFromOptions(), false);
         }
         break;
     case evShutdown:
@@ -61,6 +69,14 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
     default:
         break;
     }
+}
+
+int Tglapp::PickInterval(float fps) {
+    // Picking draws the scene once more: at high frame rates every few frames are enough.
+    if (fps > 105) return 4;
+    if (fps > 65) return 3;
+    if (fps > 45) return 2;
+    return 1;
 }
 
 void Tglapp::carddone(int fromPile, int /*toPile*/, int fromIndex, int /*toIndex*/, uint8_t /*style*/) {
