@@ -387,7 +387,7 @@ void TQLXApplication::DoFrame(bool nested) {
         if (aspectMode == 3) x = static_cast<int>(std::nearbyint(x / 1.25 * 1.3333333333333333));
         mouseX = x;
         mouseY = y;
-        if (active) MouseDispatch(x, y, 0, x == prevMouseX && y == prevMouseY, 0);
+        if (active) MouseDispatch(x, y, 1, true, x == prevMouseX && y == prevMouseY, false);
         prevMouseX = x;
         prevMouseY = y;
     }
@@ -435,6 +435,9 @@ void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
         break;
     case plat::EvKind::Char:
         CharHook(ev.ch);
+        break;
+    case plat::EvKind::KeyUp:
+        KeyUpHook(ev.vk);
         break;
     case plat::EvKind::Resize:
         ResizeHook();

@@ -11,6 +11,7 @@
 
 #include "framework/qlxdialog.h"
 #include "framework/qlxgui.h"
+#include "framework/qlxinput.h"
 #include "framework/qlxstrings.h"
 #include "framework/qlxtexts.h"
 #include "framework/qlxtextures.h"
@@ -183,12 +184,15 @@ public:
 
     // Hooks of the window (the platform's events).
     void HandlePlatformEvent(const plat::Event& ev);
-    void MouseDispatch(int x, int y, int wheel, bool unchanged, int mode);
+    // phase: 0 release, 1 move, 2 press; with wheel the phase carries the wheel delta. True when
+    // an element was hit.
+    bool MouseDispatch(int x, int y, int phase, bool live, bool unchanged, bool wheel);
     void MouseDownHook(int button, int shift, int x, int y);
     void MouseUpHook(int button, int shift, int x, int y);
     void MouseWheelHook(int wheel, int shift, int x, int y);
     void KeyDownHook(int vk, int shift);
     void CharHook(int ch);
+    void KeyUpHook(int vk);
     void ResizeHook();
 
     // Drawing of the dialogs, the overlay and the aspect fitting; filled by the GUI.
@@ -301,6 +305,36 @@ public:
     int ShowTextDialog(int dialog, int textElement, bool doNotOpen, const std::string& text);
     // The activation step of the built-in dialogs' buttons; true when (dialog, element) was one.
     bool AnswerBuiltinDialog(int dialog, int element);
+
+    // Element activation and the mouse-driven element behaviour (qlxactivate.cpp).
+    void ClickElement(int dialog, int element);
+    void PressElement(int dialog, int element);
+    void DragElement(int dialog, int element);
+    void HoverElement(int dialog, int element);
+    void LeaveElement(int dialog, int element);
+    void SetElementCallback(const TQLXInputState::ElementHandler& handler) { input.enterKeyHandler = handler; }
+    void SetInputDialog(int dialog) { dlg.input = dialog; }
+    void ClampWindowSize();
+    // Keyboard, focus and edit fields (qlxkeys.cpp).
+    void KeyNavigation(int key, bool shift);
+    void MoveFocus(int direction);
+    void FocusElement(int dialog, int element);
+    bool CanTakeFocus(int dialog, int element) const;
+    // A typed character for an edit field, and an editing key (Home, End, Left, Right, Delete as
+    // virtual-key codes); the two never share codes.
+    void EditKey(int dialog, int element, bool shifted, int character);
+    void EditCommand(int dialog, int element, bool shifted, int key);
+    // Dialog state files, option files and whole dialog records (qlxoptions.cpp).
+    void SaveDialogStates();
+    void LoadDialogStates();
+    void SaveOptions() { SaveOptionFiles(); }
+    void LoadOptions() { LoadOptionFiles(); }
+    void WriteDialogFile(int dialog, const std::string& fileName);
+    void LoadDialogFile(int dialog, const std::string& fileName, int page);
+    bool SaveDialogRecord(int dialog, const std::string& fileName);
+    bool LoadDialogRecord(int dialog, const std::string& fileName);
+    int FirstProgramDialog() const;
+    TQLXInputState input;
     // Textures (qlxtextures.cpp): variables hold a texture name, 40 or more, or 0 for none.
     int32_t LoadCustomTexture(int32_t& texture, const std::string& fileName, const std::string& alphaFileName,
                               bool mipmaps, bool alphaWanted);

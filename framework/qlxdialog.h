@@ -106,6 +106,7 @@ struct TQLXElement {
     int16_t variant = 0;  // image, allowed characters, radio flag, pick mode or tab width
     uint8_t buttonKind = 0;
     TQLXDrawCallback drawCallback;  // never part of a saved record
+    uint8_t secret = 0;             // holds a password or key: never in a file or the log
     TQLXFade fade;
     int32_t designX = 0;
     int32_t fitWidth = 0;

@@ -308,7 +308,8 @@ void DrawEdit(Ctx& c) {
         m = 4;
         X += 4;
     }
-    const std::string& text = c.text1;
+    // A key or password shows as stars.
+    const std::string text = E.secret ? std::string(c.text1.size(), '*') : c.text1;
     if (E.editMark && app.gui.caretOn) {
         const int from = std::clamp<int>(E.TopIndex, 0, static_cast<int>(text.size()));
         const int to = std::clamp<int>(E.SelIndex, from, static_cast<int>(text.size()));

@@ -119,6 +119,12 @@ void Translate(const SDL_Event& e, const EventHandler& handler) {
         }
         return;
     }
+    case SDL_KEYUP:
+        ev.kind = EvKind::KeyUp;
+        ev.vk = VirtualKeyFromSDL(e.key.keysym.sym);
+        ev.shift = ShiftFromMods(e.key.keysym.mod, 0);
+        if (ev.vk == 0) return;
+        break;
     case SDL_TEXTINPUT: {
         const std::string w = W1252(e.text.text);
         for (char ch : w) {
@@ -259,6 +265,10 @@ void RestoreAndRaise() {
     if (!gWindow) return;
     SDL_RestoreWindow(gWindow);
     SDL_RaiseWindow(gWindow);
+}
+
+void MinimiseWindow() {
+    if (gWindow) SDL_MinimizeWindow(gWindow);
 }
 
 void GetScreenSize(int& w, int& h) {

@@ -23,6 +23,7 @@ enum class EvKind {
     CloseRequest,  // the window's close box, or Alt+F4
     Terminate,     // SIGTERM / SIGINT: end like an accepted close request
     RaiseRequest,  // a second start asked us to come to the front
+    KeyUp,
 };
 
 // Mouse buttons in the order of the original's shift-state bits.
@@ -68,6 +69,7 @@ void SetWindowPos(int x, int y);
 bool IsMaximised();
 bool IsMinimised();
 void RestoreAndRaise();
+void MinimiseWindow();
 void GetScreenSize(int& w, int& h);
 int DesktopBitsPerPixel();
 

@@ -5,6 +5,7 @@
 #include "core/cards.h"
 #include "core/controller.h"
 #include "table/glu.h"
+#include "core/results.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -15,6 +16,9 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     // middle of the operation that found them.
     CardNoticeHook = [](const std::string& text) {
         if (QLXApp()) QLXApp()->ShowNotice(text, "");
+    };
+    ResultServices().ClickElement = [](int dialog, int element) {
+        if (QLXApp()) QLXApp()->ClickElement(dialog, element);
     };
 }
 
@@ -30,6 +34,8 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         SetLanguage("deutsch", 1);
         LoadFragments();
         LoadMessages();
+        // The states of the program's dialogs, once they are built.
+        LoadDialogStates();
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
@@ -50,6 +56,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         break;
     case evShutdown:
         WriteProtocol("Zurizud: shut-down");
+        SaveDialogStates();
         break;
     default:
         break;

@@ -81,4 +81,22 @@ struct TCanastaTurnView {
 };
 TCanastaTurnView& CanastaTurnView();
 
+// --- The player ---------------------------------------------------------------------------------
+// The pressure to lay out before the hand ends (0..100) for the seat on turn, and its strongest
+// rank of which its side has no group.
+int CanastaEndDanger(int& strongRank);
+// The hand position of the card the seat on turn discards.
+int CanastaDiscardScore();
+// Caches the first-meld plan when the seat on turn took the pile and its first meld is short.
+void CanastaPrepareTurn();
+
+namespace canastaki {
+// One decision of the seat on turn at the draw, while melding or at the discard.
+void AIMove();
+// Every submitted move of the hand: comments and the card memory.
+void OnMove(int kind, int a, int b);
+// The player in Zurizud's slot, the flow's move search and the random move's hooks.
+void Register();
+}  // namespace canastaki
+
 #endif

@@ -148,11 +148,12 @@ void AppendMeld(CanastaMoveRecord& plan, const THand& cards, int target) {
     CanastaMoveSet(plan, cards, target);
 }
 
-// Adds one card to entry i of the plan.
+// Adds one card to entry i of the plan, behind its naturals: a forced combination takes the first
+// cards of a meld, and a meld gives back its wild cards first when it must shrink.
 void AddToEntry(CanastaMoveRecord& plan, int i, TKarte k) {
     THand h;
     ToHand(plan.melds[i].cards, h);
-    AddToMeld(h, k);
+    handaddk(h, k);
     To64(h, plan.melds[i].cards);
     CanastaMoveTotals(plan);
 }
