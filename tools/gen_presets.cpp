@@ -1,0 +1,66 @@
+// Writes the factory presets of the meld games' options dialogs: builds the dialogs as the program
+// does, at the ids the dialog construction gives them, sets the factory settings and writes each
+// dialog's state file through the framework.
+//
+//   gen_presets <repository data folder>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "framework/qlxapp.h"
+#include "shell/optdialogs.h"
+#include "shell/presets.h"
+
+namespace fs = std::filesystem;
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gen_presets <data folder>\n");
+        return 2;
+    }
+    const fs::path data = fs::absolute(argv[1]);
+    std::string folder = (fs::temp_directory_path() / "zzpresets-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return 2;
+    std::error_code ec;
+    fs::create_directories(fs::path(folder) / "data" / "local");
+    for (const char* f : {"fragments.txt", "messages.txt"})
+        fs::copy_file(data / "local" / f, fs::path(folder) / "data" / "local" / f, ec);
+    fs::current_path(folder);
+    int status = 0;
+    {
+        TQLXApplication app(false);
+        app.SetLanguage("deutsch", 1);
+        app.LoadFragments();
+        if (!BuildMeldOptionDialogs(app)) {
+            std::fprintf(stderr, "gen_presets: the dialogs did not get their ids\n");
+            status = 1;
+        } else {
+            SetMeldFactorySettings(app);
+            const fs::path settings = data / "settings";
+            fs::create_directories(settings);
+            struct TPreset {
+                int type, id, page;
+                const char* name;
+            };
+            // Each file is written with the page it restores shown.
+            const TPreset presets[] = {{gtCanasta, kCanastaOptionsDialogId, 2, "di_35_def.dco"},
+                                       {gtCanasta, kCanastaOptionsDialogId, 3, "di_35_def2.dco"},
+                                       {gtRomme, kRommeOptionsDialogId, 2, "di_34_def.dco"},
+                                       {gtGinRummy, kGinRummyOptionsDialogId, 2, "di_62_def.dco"}};
+            for (const TPreset& p : presets) {
+                const char* name = p.name;
+                app.SelectTab(p.id, GameDialogs(p.type).tabControl, p.page);
+                app.WriteDialogFile(p.id, (settings / name).string());
+                std::printf("gen_presets: %s\n", (settings / name).string().c_str());
+            }
+        }
+    }
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(folder, ec);
+    return status;
+}
