@@ -128,6 +128,7 @@ struct TCanastaAI {
     int meldCalls = 0;
     // The seat gave up its first meld in this turn (a take-back was sent).
     bool firstMeldGivenUp = false;
+    int takeBacks = 0;
 };
 TCanastaAI& AI() {
     static TCanastaAI ai;
@@ -193,6 +194,7 @@ bool ForcedPending() {
 // When a plan cannot go on: finish melding when the flow lets the seat, else take back a first
 // meld that stayed short, else lay the forced card.
 bool LayForcedCard(int seat);
+bool LayMostPoints(int seat);
 void SafeAction(int seat) {
     TCanastaAI& ai = AI();
     ClearPlan();
@@ -201,10 +203,17 @@ void SafeAction(int seat) {
         return;
     }
     const TCanastaState& st = St();
-    if (st.pointsThisTurn > 0 && st.pointsThisTurn < st.minFirstMeld && !ai.firstMeldGivenUp) {
-        ai.firstMeldGivenUp = true;
-        Submit(mkAnswer, 0, 83);
-        return;
+    if (st.pointsThisTurn > 0 && st.pointsThisTurn < st.minFirstMeld) {
+        if (ai.takeBacks < 2) {
+            ++ai.takeBacks;
+            ai.firstMeldGivenUp = true;
+            Submit(mkAnswer, 0, 83);
+            return;
+        }
+        // The flow lays a frozen pile's forced combination again after a take-back: the most
+        // points the hand can add must then make up the first meld.
+        if (LayMostPoints(seat))
+            return;
     }
     if (ForcedPending() && LayForcedCard(seat))
         return;
@@ -312,7 +321,12 @@ bool PlayCachedMeld(int seat, const THand& hand) {
         SubmitLayOff(sel, target);
     } else {
         if (!CanastaSelectionValid(sel, seat)) {
-            Log(SeatText(seat) + " Multizugabschnitt ist keine gültige Meldung");
+            std::string cardsText;
+            for (int i = 1; i <= sel.anz; ++i)
+                cardsText += " " + std::to_string(sel.k(i).rank) + "/" + std::to_string(sel.k(i).suit);
+            Log(SeatText(seat) + " Multizugabschnitt ist keine gültige Meldung (Quelle " +
+                std::to_string(ai.planSource) + ", Abschnitt " + std::to_string(idx) + " von " +
+                std::to_string(ai.plan.count) + ", Hand " + std::to_string(Count(seat)) + ":" + cardsText + ")");
             return false;
         }
         Log("(1) Multizugabschnitt AUSLEGEN");
@@ -371,6 +385,30 @@ bool LayCanasta(int seat, const THand& hand, int strongRank) {
     return false;
 }
 
+// The first meld of the plan with the most points, when the flow would take it.
+bool LayMostPoints(int seat) {
+    THand hand;
+    HandWithPositions(seat, hand);
+    CanastaMoveRecord most;
+    maxzug(seat, hand, TKarte(), most, false);
+    for (int i = 1; i <= most.count; ++i) {
+        THand cards, sel;
+        handfrom64(most.melds[i].cards, cards);
+        if (!PickFromHand(hand, cards, sel))
+            continue;
+        const int target = most.melds[i].target;
+        if (target != 0 && LayOffAllowed(seat, sel, target)) {
+            SubmitLayOff(sel, target);
+            return true;
+        }
+        if (target == 0 && CanastaSelectionValid(sel, seat)) {
+            SubmitLayOut(sel);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool LayForcedCard(int seat) {
     const TKarte forced = St().zwangkarte;
     THand hand;
@@ -415,6 +453,11 @@ void Meld(int seat) {
     }
     const TKarte forced = st.zwangkarte;
     const bool notMelded = CanastaNotYetMelded(seat);
+    // After a take-back the seat only finishes, or completes what the flow laid for it again.
+    if (notMelded && ai.firstMeldGivenUp) {
+        SafeAction(seat);
+        return;
+    }
 
     // 1.
     CanastaMoveRecord finish;

@@ -461,9 +461,17 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
             handextractrank(rest, r, blackThrees);
             continue;
         }
-        if (SideGroup(seat, r) != 0)
-            continue;
         THand meld;
+        if (const int g = SideGroup(seat, r); g != 0) {
+            // The pile's top card of a rank the side has melded goes onto that group with its
+            // partners: a frozen pile must be taken with two naturals of its rank.
+            if (useX && x.rank == r) {
+                handextractrank(rest, r, meld);
+                xUsed = true;
+                AppendMeld(plan, meld, g);
+            }
+            continue;
+        }
         handextractrank(rest, r, meld);
         xUsed = xUsed || (useX && x.rank == r);
         AppendMeld(plan, meld, 0);
@@ -684,7 +692,8 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
             continue;
         if (baseRank != 0 && k.rank == baseRank)
             handaddk(ofBase, k);
-        else if (k.rank != rkThree && handcountrank(rest, k.rank) >= 2 && SideGroup(seat, k.rank) == 0)
+        else if (k.rank != rkThree && handcountrank(rest, k.rank) >= 2 && SideGroup(seat, k.rank) == 0 &&
+                 !PlanHasMeldOfRank(plan, k.rank))
             handaddk(naturals, k);
     }
     CanastaMoveRecord byRank, candidates;
@@ -750,6 +759,14 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
                           !(leaves(plan) == 1 && !canasta(plan)) && turnPoints + plan.total >= m;
     if (!accepted) {
         plan = CanastaTurnView().turnPlan;
+        // The flow may have laid part of that plan already: only its melds that can still be laid
+        // out count.
+        for (int i = plan.count; i >= 1; --i) {
+            THand h;
+            ToHand(plan.melds[i].cards, h);
+            if (plan.melds[i].target != 0 || !ismeldung(h) || SideGroup(seat, CanastaMeldRank(h)) != 0)
+                CanastaMoveDelete(plan, i);
+        }
         // A plan that does not fit the hand or the rules is dropped rather than played.
         if (CanastaMoveCardCount(plan) > holds) {
             ControllerLog("ACHTUNG! Logikfehler: Minzug2 enthält zuviele Karten");
@@ -760,6 +777,13 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
             ControllerLog("ACHTUNG! Logikfehler: Minzug2 ungültig, da er kein Zurizud enthält");
             CanastaMoveClear(plan);
         }
+    }
+    // The most points the hand can lay still make a first meld where the greedy choice missed it.
+    if (m - turnPoints - plan.total > 0) {
+        CanastaMoveRecord most;
+        maxzug(seat, hand, TKarte(), most, false);
+        if (most.total > plan.total && leaves(most) >= 1)
+            plan = most;
     }
     // 6.
     if (m - turnPoints - plan.total > 0) {
