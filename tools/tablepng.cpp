@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no OpenGL context\n");
         return 1;
     }
+    // The fonts and frame pictures of the labels and bubbles.
+    app.LoadFonts();
+    app.LoadFrameworkTextures();
     env.view = view;
     TableServices().View = [] { return static_cast<int>(env.view); };
     SetupMidGameTable();
