@@ -7,6 +7,7 @@
 #include "shell/env.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -44,6 +45,8 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         // The states of the program's dialogs, once they are built.
         LoadDialogStates();
         loadenv(*this, true);
+        if (HasGL()) LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
+        InitMenuScene();
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
@@ -60,6 +63,8 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
             if (param == evFrame && MenuButtonMode != 0 && (mainFrames % PickInterval(info.fps)) == 0)
                 PickCard(mouseX, mouseY);
             RenderScene(SceneKindFromOptions(), false);
+            // While no game is on the table the menu's cards fly behind the dialogs.
+            if (MenuButtonMode == 0) DrawMenuScene();
         }
         break;
     case evShutdown:

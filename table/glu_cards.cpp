@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/canastastate.h"
 #include "framework/qlxapp.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 
 float MirrorSign = 1;
 
@@ -16,6 +18,7 @@ namespace {
 // Set while CardScreenCentre measures a card instead of drawing it.
 bool gProbe = false;
 double gProbeX = 0, gProbeY = 0;
+float gProbeU = 0.5f, gProbeV = 0.5f;
 
 constexpr float kPiCard = 3.14f;
 
@@ -36,8 +39,10 @@ void CardTint(const TCardSlot& slot, int pile) {
     TCardMeshState& m = CardMesh;
     m.L = 1;
     m.h = 0;
-    if (DrawPass != dpScene) return;
-    if (pile <= SeatCount) m.h = 1;
+    if (DrawPass != dpScene)
+        return;
+    if (pile <= SeatCount)
+        m.h = 1;
     if (pile > 0 && slot.bewegt) {
         const int target = slot.zielstapel;
         if (target != pile && target != -pile) {
@@ -54,11 +59,13 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
               float bend, float skew, float a1, float a2, float a3, float /*extraAngle*/, int32_t pile, int32_t index,
               bool /*hoverTint*/) {
     TQLXApplication* app = QLXApp();
-    if (!app || !app->HasGL()) return;
+    if (!app || !app->HasGL())
+        return;
     const float cs = pile == -5 ? 1.0f : cg.gs.cardScale;
     W = W * cs * 0.99f;
     H = H * cs * 0.87f;
-    if (app->options.detail3D == 1) corner /= 2;
+    if (app->options.detail3D == 1)
+        corner /= 2;
     OutlineA.count = 0;
     OutlineB.count = 0;
 
@@ -67,7 +74,8 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     TCardSlot slot;
     const bool realPile = pile > 0 && index > 0;
-    if (realPile) GetCardSlot(pile, index, 0, slot);
+    if (realPile)
+        GetCardSlot(pile, index, 0, slot);
     CardMesh = TCardMeshState();
     if (PickMode) {
         glDisable(GL_TEXTURE_2D);
@@ -78,7 +86,8 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         if (DrawPass == dpMirror && texture == BackTexture && pile >= 2 && pile <= SeatCount &&
             SceneEnv.param.ref_weg <= 55) {
             const int back = SceneEnv.cardBack;
-            if (back >= 0 && back < 9 && SceneEnv.backHighlights[back] > 0) texture = SceneEnv.backHighlights[back];
+            if (back >= 0 && back < 9 && SceneEnv.backHighlights[back] > 0)
+                texture = SceneEnv.backHighlights[back];
         }
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
         glColor4f(1, 1, 1, SceneOptions().labelAlpha);
@@ -95,6 +104,21 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         CardMesh.L = 0;
     }
 
+    // A meld card at rest lies where its group's layout puts it; the pile table keeps that place.
+    const TMeldLayState* lay = MeldContainer().LayState ? MeldContainer().LayState() : nullptr;
+    if (realPile && (pile == 12 || pile == -12) && cg.gs.table.meldLayout != 0 && !(lay && lay->rearranging) &&
+        MeldContainer().CardPosition) {
+        x = slot.pos[0];
+        y = slot.pos[1];
+        z = slot.pos[2];
+        a1 = slot.rot[0];
+        a2 = slot.rot[1];
+        a3 = slot.rot[2];
+        kipp = slot.kipp != 0;
+        bend = slot.biegung;
+        skew = slot.schraeg;
+        static_cast<TPlacement&>(spi(pile).slot(index)) = static_cast<const TPlacement&>(slot);
+    }
     const bool moving = realPile && slot.bewegt != 0;
     float p = realPile ? Clamp01(slot.fortschritt) : 0;
     // A moving card carries its flight values on top of its placement.
@@ -134,7 +158,8 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         glTranslatef(0, -w / 502 / 4, w / 502);
     }
     glRotatef(35, 1, 0, 0);
-    if (DrawPass == dpMirror) glTranslatef(-0.008f, 1.105f, -0.02f);
+    if (DrawPass == dpMirror)
+        glTranslatef(-0.008f, 1.105f, -0.02f);
 
     float anchor[6] = {0, 0, 0, 0, 0, 0};
     float pivotShift = 0;
@@ -144,7 +169,8 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         float posWeight = k, angleWeight = k;
         if (slot.flugart >= 0x808) {
             angleWeight = std::min(1.0f, std::max(0.0f, 1.5f * k));
-            if (slot.flugart < 0x1010) posWeight = angleWeight;
+            if (slot.flugart < 0x1010)
+                posWeight = angleWeight;
         }
         x = slot.versatz[0];
         y = slot.versatz[1];
@@ -157,10 +183,14 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         bend = slot.flugbiegung;
         pivotShift = slot.drehversatz;
         float from[6] = {}, to[6] = {};
-        if (slot.vonstapel != 0) getplayerpos(slot.vonstapel, slot.vonindex, from);
-        if (slot.zielstapel != 0) getplayerpos(slot.zielstapel, slot.zielindex, to);
-        for (int i = 0; i < 3; ++i) anchor[i] = from[i] + (to[i] - from[i]) * posWeight;
-        for (int i = 3; i < 6; ++i) anchor[i] = from[i] + (to[i] - from[i]) * angleWeight;
+        if (slot.vonstapel != 0)
+            getplayerpos(slot.vonstapel, slot.vonindex, from);
+        if (slot.zielstapel != 0)
+            getplayerpos(slot.zielstapel, slot.zielindex, to);
+        for (int i = 0; i < 3; ++i)
+            anchor[i] = from[i] + (to[i] - from[i]) * posWeight;
+        for (int i = 3; i < 6; ++i)
+            anchor[i] = from[i] + (to[i] - from[i]) * angleWeight;
     } else if (realPile) {
         getplayerpos(pile, index, anchor);
     }
@@ -168,7 +198,8 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
     glRotatef(anchor[3] - 10, 1, 0, 0);
     glRotatef(anchor[4] + 6, 0, 1, 0);
     glRotatef(anchor[5], 0, 0, 1);
-    if (moving) glTranslatef(0, -spi(pile).slot(index).animScratch / 502, 0);
+    if (moving)
+        glTranslatef(0, -spi(pile).slot(index).animScratch / 502, 0);
     glTranslatef((x + W / 2) / 502, -(y + H / 2) / 502, z / 502);
 
     // Hand cards turn about a point below their centre, table cards about their centre.
@@ -193,7 +224,8 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         glTranslatef(0, v * (1 - c), 0);
     else if (pile != -1)
         glTranslatef(0, v, 0);
-    if (backside) glRotatef(180, 0, 1, 0);
+    if (backside)
+        glRotatef(180, 0, 1, 0);
     glTranslatef(-W / 2 / 497, (-H - pivotShift) / 2 / 497, 0);
 
     // Lighting.
@@ -214,7 +246,7 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         glGetDoublev(GL_MODELVIEW_MATRIX, mv);
         glGetDoublev(GL_PROJECTION_MATRIX, pr);
         glGetIntegerv(GL_VIEWPORT, vp);
-        gluProject(W / 2 / 497, H / 2 / 497, 0, mv, pr, vp, &gProbeX, &gProbeY, &wz);
+        gluProject(W * gProbeU / 497, H * gProbeV / 497, 0, mv, pr, vp, &gProbeX, &gProbeY, &wz);
         gProbeY = vp[3] - gProbeY;
         return;
     }
@@ -237,8 +269,10 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
     const bool toTurned = moving && (target == 11 || target == 15) && cg.gameType != gtSkat;
     const bool toTemporary = moving && target <= -2 && target >= -6;
     mesh.turned = ((pile == 11 || pile == 15) || toTurned) && !toTemporary;
-    if (cg.gameType == gtBlackjack && pile == 13) mesh.turned = true;
-    if (cg.gameType == gtGoFish || (cg.gameType == gtOldMaid && target > 14)) mesh.turned = false;
+    if (cg.gameType == gtBlackjack && pile == 13)
+        mesh.turned = true;
+    if (cg.gameType == gtGoFish || (cg.gameType == gtOldMaid && target > 14))
+        mesh.turned = false;
     if (DrawPass == dpMirror) {
         float w = 0;
         if (moving && target != -pile)
@@ -251,25 +285,33 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
             mesh.rB *= p;
         }
     }
+    // In the side view the first card of a meld group carries the group's panel instead of itself.
+    const bool panelPlacement = DrawPass == dpScene && !PickMode && IsSideView() && pile == 12 && !backside &&
+                                cg.gs.table.meldLayout != 0 && slot.gruppenpos == 1;
+    if (panelPlacement) {
+        glPushMatrix();
+        DrawMeldGroupPanel(index);
+        glPopMatrix();
+    }
     if (DrawPass == dpShadow)
         CollectCardOutline();
     else
         DrawCardFace();
+    if (DrawPass == dpScene && !PickMode && realPile)
+        DrawCardLabels(pile, index, backside);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_BLEND);
-    if (DrawPass == dpShadow) DrawCardShadowVolume();
+    if (DrawPass == dpShadow)
+        DrawCardShadowVolume();
 }
 
 // --- The piles ----------------------------------------------------------------------------------
 namespace {
-bool TrickGame(int gt) {
-    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtSchnapsen || gt == gtBlackjack || gt == gtJass ||
-           gt == gtHearts;
-}
 
 bool PileTopFirst(int pile, int run) {
-    if (pile >= 11) return false;
+    if (pile >= 11)
+        return false;
     const int gt = cg.gameType;
     bool top = true;
     if (gt == gtWar && ((pile >= 1 && pile <= SeatCount) || (pile >= 7 && pile <= SeatCount + 6)))
@@ -281,8 +323,10 @@ bool PileTopFirst(int pile, int run) {
     const bool handGames = gt == gtMauMau || gt == gtSkat || gt == gtRomme || gt == gtCanasta || gt == gtHearts ||
                            gt == gtGinRummy || gt == gtGoFish || gt == gtOldMaid;
     if (handGames && pile >= 1 && pile <= SeatCount) {
-        if (DrawPass == dpMirror) top = !top;
-        if (GameHandFaceUp(pile) && !(gt == gtSkat && IsTopView())) top = !top;
+        if (DrawPass == dpMirror)
+            top = !top;
+        if (GameHandFaceUp(pile) && !(gt == gtSkat && IsTopView()))
+            top = !top;
     } else if (DrawPass == dpMirror && run == 1) {
         top = !top;
     }
@@ -290,29 +334,49 @@ bool PileTopFirst(int pile, int run) {
 }
 
 bool IsStockPile(int pile) {
-    if (pile == 11) return true;
+    if (pile == 11)
+        return true;
     const int gt = cg.gameType;
     return pile >= 7 && pile <= 10 && (gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts);
 }
 
+}  // namespace
+
+// The one rule for what the pointer can reach: the local human's own pile, the stock, and where the
+// meld groups are laid out (Zurizud and the rummy games) the meld area and the discard pile, whose
+// groups and top card the player lays off on and picks up.
+bool PilePickable(int pile) {
+    if (pile >= 1 && pile == cg.LocalHumanSeat())
+        return true;
+    if (pile == 11)
+        return true;
+    return (pile == 12 || pile == 13) && cg.gs.table.meldLayout != 0;
+}
+
+namespace {
 int32_t FaceOf(TKarte card) {
     const int suit = card.suit, rank = card.rank;
-    if (suit < 1 || suit > 4 || rank < 1 || rank > 32) return 0;
+    if (suit < 1 || suit > 4 || rank < 1 || rank > 32)
+        return 0;
     return FaceTextures[suit][rank];
 }
 
 bool NeighboursResting(const TSpieler& p, int i) {
-    if (i > 1 && p.slot(i - 1).bewegt) return false;
-    if (i < p.anzahl && p.slot(i + 1).bewegt) return false;
+    if (i > 1 && p.slot(i - 1).bewegt)
+        return false;
+    if (i < p.anzahl && p.slot(i + 1).bewegt)
+        return false;
     return true;
 }
 
 void DrawPileCard(int pile, int i, bool seatPile, int run) {
     const TSpieler& p = spi(pile);
     const TCardSlot& s = p.slot(i);
-    if (s.karte.rank >= 100) return;
+    if (s.karte.rank >= 100)
+        return;
     const bool mirror = DrawPass == dpMirror, shadow = DrawPass == dpShadow, picking = DrawPass == dpPicking;
-    if (PickMode && !(pile == cg.LocalHumanSeat() || pile == 11)) return;
+    if (PickMode && !PilePickable(pile))
+        return;
     PickName = seatPile ? pile * 100 + i : pile * 200 + i;
     const bool resting = !s.bewegt || s.animart == 1;
     bool front = true, back = true;
@@ -331,13 +395,15 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
             front = true;
             back = false;
         } else if (mirror) {
-            if (resting && pile == 1) return;
+            if (resting && pile == 1)
+                return;
             if (run == 0)
                 front = false;
             else
                 back = false;
         }
-        if (mirror && pile == 1 && IsSideView()) return;
+        if (mirror && pile == 1 && IsSideView())
+            return;
     } else {
         if (resting) {
             front = pile == 12 || pile == 13 || pile == 16;
@@ -355,30 +421,47 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     if (detail < 4 && NeighboursResting(p, i)) {
         const bool topResting = IsTopRestingCard(static_cast<int16_t>(pile), static_cast<int16_t>(i));
         if (IsStockPile(pile)) {
-            if (shadow && !topResting && i % 3 != 0) return;
-            if (mirror && !topResting && i % 2 != 0) return;
+            if (shadow && !topResting && i % 3 != 0)
+                return;
+            if (mirror && !topResting && i % 2 != 0)
+                return;
         } else if (pile == 1 && mirror && SceneOptions().effectsDetail < 2) {
             return;
         } else if (seatPile && pile != 1 && p.anzahl > 9 && cg.gameType != gtSkat && shadow) {
-            if (i != p.anzahl && i % 2 != 0) return;
+            if (i != p.anzahl && i % 2 != 0)
+                return;
         }
     }
     if (picking) {
-        if (seatPile && !GameCardSelectable(s)) return;
-        if (!seatPile && i != p.anzahl && i != 1) return;
+        if (seatPile && !GameCardSelectable(s))
+            return;
+        // Every card of the meld area names its group; elsewhere the top and the bottom card serve.
+        const bool meldArea = pile == 12 && cg.gs.table.meldLayout != 0;
+        if (!seatPile && !meldArea && i != p.anzahl && i != 1)
+            return;
+    }
+    // Groups of other seats than the one on turn and its partner show dimmed until hovered.
+    bool hover = false;
+    if (pile == 12 && cg.gs.table.meldLayout != 0 && cg.gs.step != 9 && cg.gs.step != 10 && s.gruppe > 0 &&
+        MeldContainer().GetGroupCards) {
+        THand group;
+        MeldContainer().GetGroupCards(s.gruppe, group);
+        const int onTurn = cg.gs.akspieler, owner = group.owner;
+        hover = owner != onTurn && !(cg.gameType == gtCanasta && owner >= 1 && CanastaSameTeam(owner, onTurn));
     }
     const float W = static_cast<float>(SceneEnv.cardWidth), H = static_cast<float>(SceneEnv.cardHeight);
     if (front)
         DrawCard(FaceOf(s.karte), s.kipp != 0, false, s.pos[0], s.pos[1], s.pos[2], W, H, 5, s.biegung, s.schraeg,
-                 s.rot[0], s.rot[1], s.rot[2], 0, pile, i, false);
+                 s.rot[0], s.rot[1], s.rot[2], 0, pile, i, hover);
     if (back)
         DrawCard(BackTexture, s.kipp != 0, true, std::nearbyint(s.pos[0]), s.pos[1], s.pos[2], W, H, 5, s.biegung,
-                 s.schraeg, s.rot[0], s.rot[1], s.rot[2], 0, pile, i, false);
+                 s.schraeg, s.rot[0], s.rot[1], s.rot[2], 0, pile, i, hover);
 }
 
 void DrawPileRange(int pile, bool seatPile, int run) {
     const TSpieler& p = spi(pile);
-    if (p.anzahl <= 0) return;
+    if (p.anzahl <= 0)
+        return;
     OutlineC.count = 0;
     const int n = std::min(p.anzahl, kPileSlots);
     bool down;
@@ -386,35 +469,59 @@ void DrawPileRange(int pile, bool seatPile, int run) {
         down = PileTopFirst(pile, run);
     else
         down = DrawPass == dpMirror && run == 0;
-    for (int k = 1; k <= n; ++k) DrawPileCard(pile, down ? n + 1 - k : k, seatPile, run);
+    if (pile == 12 && cg.gs.table.meldLayout != 0 && (DrawPass == dpScene || DrawPass == dpMirror)) {
+        // Group by group, so that each group's cards are drawn together.
+        int order[kPileSlots + 1];
+        for (int k = 1; k <= n; ++k)
+            order[k] = k;
+        std::stable_sort(order + 1, order + n + 1, [&p](int a, int b) {
+            const TCardSlot &sa = p.slot(a), &sb = p.slot(b);
+            return sa.gruppe != sb.gruppe ? sa.gruppe < sb.gruppe : sa.gruppenpos < sb.gruppenpos;
+        });
+        for (int k = 1; k <= n; ++k)
+            DrawPileCard(pile, order[down ? n + 1 - k : k], seatPile, run);
+        return;
+    }
+    for (int k = 1; k <= n; ++k)
+        DrawPileCard(pile, down ? n + 1 - k : k, seatPile, run);
 }
 }  // namespace
 
 void DrawPiles() {
-    if (SceneOptions().hideCards) return;
-    if (DrawPass == dpPicking && cg.gs.akspieler != 1) return;
+    if (SceneOptions().hideCards)
+        return;
+    if (DrawPass == dpPicking && cg.gs.akspieler != 1)
+        return;
     MirrorSign = DrawPass == dpMirror ? -1.0f : 1.0f;
-    const int gt = cg.gameType;
-    int seatEnd = SeatCount;
-    if (TrickGame(gt)) seatEnd = SeatCount + 6;
-    if (gt == gtWar || gt == gtGoFish || gt == gtOldMaid) seatEnd = SeatCount + 14;
-    seatEnd = std::min(seatEnd, kTablePiles);
+    // Every flight advances whatever pile it starts from, so every pile that can hold cards is drawn:
+    // a card the animation moves is never invisible. Empty piles cost nothing.
+    const int seatEnd = kTablePiles;
     static const int kMiddle[5] = {16, 15, 13, 12, 11};
     for (int run = DrawPass == dpMirror ? 0 : 1; run <= 1; ++run) {
         if (DrawPass == dpPicking) {
             const int seat = cg.LocalHumanSeat();
-            if (seat >= 1 && seat <= kTablePiles) DrawPileRange(seat, true, run);
+            if (seat >= 1 && seat <= kTablePiles)
+                DrawPileRange(seat, true, run);
         } else {
             for (int pile = 1; pile <= seatEnd; ++pile)
-                if (pile < 11 || pile > 16) DrawPileRange(pile, true, run);
+                if (pile < 11 || pile > 16)
+                    DrawPileRange(pile, true, run);
         }
-        for (int pile : kMiddle) DrawPileRange(pile, false, run);
+        for (int pile : kMiddle)
+            DrawPileRange(pile, false, run);
     }
 }
 
 bool CardScreenCentre(int pile, int index, double& x, double& y) {
+    return CardScreenPoint(pile, index, 0.5f, 0.5f, x, y);
+}
+
+bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y) {
+    gProbeU = u;
+    gProbeV = v;
     TQLXApplication* app = QLXApp();
-    if (!app || !app->HasGL() || pile < 1 || pile > kTablePiles || index < 1 || index > spi(pile).anzahl) return false;
+    if (!app || !app->HasGL() || pile < 1 || pile > kTablePiles || index < 1 || index > spi(pile).anzahl)
+        return false;
     const TCardSlot& s = spi(pile).slot(index);
     const int32_t pass = DrawPass;
     DrawPass = dpScene;

@@ -200,7 +200,11 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
               float bend, float skew, float a1, float a2, float a3, float extraAngle, int32_t pile, int32_t index,
               bool hoverTint);
 void DrawPiles();
+// The piles the picking pass draws for the local human.
+bool PilePickable(int pile);
 // Where the centre of a card at rest appears in the window (pixels, y from the top).
 bool CardScreenCentre(int pile, int index, double& x, double& y);
+// The same for the point (u, v) of the card's face, both 0..1 from its lower left corner.
+bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y);
 
 #endif

@@ -101,7 +101,8 @@ int32_t PickCard(int mouseX, int mouseY) {
     const int onTurn = cg.gs.akspieler;
     const bool remoteSeat = onTurn >= 1 && onTurn <= kMaxSeats && cg.gs.table.notLocalSeat[onTurn] != 0;
     const auto& flags = cg.gs.table.interaction;
-    if (!app || !app->HasGL() || remoteSeat || aStatus != asWaiting || (!flags[1] && !flags[2] && !flags[3]))
+    if (!app || !app->HasGL() || remoteSeat || aStatus != asWaiting || FlightsInProgress > 0 ||
+        (!flags[1] && !flags[2] && !flags[3]))
         return Selcard;
     PickMode = 1;
     GLint viewport[4];

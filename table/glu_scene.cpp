@@ -7,6 +7,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxservices.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 
 TSceneEnvironment SceneEnv;
 int32_t FaceTextures[5][33] = {};
@@ -345,7 +346,10 @@ void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
     }
     case 7:
         DrawPass = mode == 4 ? dpMirror : dpLabels;
-        if (SceneHooks().DrawSeatLabels) SceneHooks().DrawSeatLabels();
+        if (SceneHooks().DrawSeatLabels)
+            SceneHooks().DrawSeatLabels();
+        else
+            DrawAllSeatLabels();
         break;
     default:
         break;

@@ -15,7 +15,9 @@ Per texture-detail folder (only the standard one, 2, is made; the texture loader
   h0..h8.jpg, ha.bmp  card backs and their alpha mask; hr0..hr8.jpg the backs' highlights
   env1..env5/         a table set each (tisch.jpg, tisch2.jpg, tisch3.jpg, tischlm.jpg, param.txt)
                       and a room each (out.jpg, boden.jpg)
-In data/bilder/: f<style><suit>.jpg, the suit symbols of both card pictures.
+In data/bilder/: f<style><suit>.jpg, the suit symbols of both card pictures; back.bmp, the menu's
+background; st_turn, st_skip and st_draw (.jpg with an alpha .bmp beside it, *_a.bmp), the seat status
+pictures (on turn, skips, draws).
 """
 import math
 import os
@@ -645,6 +647,54 @@ def make_rooms():
         jpeg(floor_tile(fdark, flight, 200 + n, floor), os.path.join(folder, "boden.jpg"), 82)
 
 
+def menu_background(w=800, h=600):
+    """A dark green baize with a soft light in the middle and faint suit symbols scattered over it."""
+    base = tint(noise(w, h, 6, 301), (16, 52, 34), (30, 84, 54))
+    light = lightmap(w, h, 0.55, (0.5, 0.42)).convert("L").point(lambda v: min(255, v * 2))
+    img = Image.composite(base, Image.new("RGB", (w, h), (0, 0, 0)), light)
+    layer = Image.new("RGB", (w * SS // 2, h * SS // 2), (0, 0, 0))
+    draw = ImageDraw.Draw(layer)
+    rnd = random.Random(17)
+    for _ in range(26):
+        suit = rnd.randint(1, 4)
+        size = rnd.randint(40, 110) * SS // 2
+        suit_shape(draw, suit, rnd.randint(0, layer.width), rnd.randint(0, layer.height), size, (255, 255, 255))
+    layer = layer.resize((w, h), Image.LANCZOS).convert("L").point(lambda v: v * 18 // 255)
+    return Image.composite(Image.new("RGB", (w, h), (120, 170, 130)), img, layer)
+
+
+def status_picture(kind, size=128):
+    """The seat status pictures: a round badge with an arrow (on turn), a bar (skips) or a card (draws)."""
+    big = size * SS
+    col = {"turn": (236, 190, 60), "skip": (200, 60, 52), "draw": (70, 140, 210)}[kind]
+    img = Image.new("RGB", (big, big), col)
+    mask = Image.new("L", (big, big), 0)
+    dm = ImageDraw.Draw(mask)
+    dm.ellipse((6 * SS, 6 * SS, big - 6 * SS, big - 6 * SS), fill=255)
+    d = ImageDraw.Draw(img)
+    d.ellipse((6 * SS, 6 * SS, big - 6 * SS, big - 6 * SS), fill=col, outline=(255, 255, 255), width=8 * SS)
+    c = big // 2
+    w = (255, 255, 255)
+    if kind == "turn":
+        d.polygon([(c - 30 * SS, c - 34 * SS), (c + 38 * SS, c), (c - 30 * SS, c + 34 * SS)], fill=w)
+    elif kind == "skip":
+        d.rectangle((c - 38 * SS, c - 10 * SS, c + 38 * SS, c + 10 * SS), fill=w)
+    else:
+        d.rounded_rectangle((c - 24 * SS, c - 34 * SS, c + 24 * SS, c + 34 * SS), radius=7 * SS, fill=w)
+        d.rectangle((c - 4 * SS, c - 18 * SS, c + 4 * SS, c + 18 * SS), fill=col)
+        d.rectangle((c - 18 * SS, c - 4 * SS, c + 18 * SS, c + 4 * SS), fill=col)
+    return img.resize((size, size), Image.LANCZOS), mask.resize((size, size), Image.LANCZOS)
+
+
+def make_markers():
+    os.makedirs(ROOT, exist_ok=True)
+    menu_background().save(os.path.join(ROOT, "back.bmp"), "BMP")
+    for kind in ("turn", "skip", "draw"):
+        pic, alpha = status_picture(kind)
+        jpeg(pic, os.path.join(ROOT, "st_%s.jpg" % kind), 92)
+        bmp_grey(alpha, os.path.join(ROOT, "st_%s_a.bmp" % kind))
+
+
 def main():
     random.seed(1)
     os.makedirs(DETAIL, exist_ok=True)
@@ -653,6 +703,7 @@ def main():
     make_suit_symbols()
     make_tables()
     make_rooms()
+    make_markers()
 
 
 if __name__ == "__main__":

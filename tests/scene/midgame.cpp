@@ -11,6 +11,7 @@
 #include "shell/env.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 
 namespace {
 void Put(int pile, std::initializer_list<TKarte> cards) {
@@ -38,13 +39,16 @@ void SetupMidGameTable() {
     cg.gs.akspieler = 1;
     cg.gs.phase = 4;
     cg.gs.cardScale = 0.826f;
+    cg.gs.table.meldLayout = 1;
     SetupTableLayout(true);
     // Seat 1's hand, face up; the others' hands face down.
     Put(1, {K(rkThree, 4), K(rkFive, 3), K(rkSeven, 1), K(rkSeven, 3), K(rkNine, 2), K(rkTen, 4), K(rkJack, 1),
             K(rkQueen, 3), K(rkKing, 2), K(rkKing, 4), K(rkAce, 1), K(rkTwo, 3), K(rkJoker, 1)});
     for (int seat = 2; seat <= 4; ++seat)
-        for (int i = 1; i <= 13 - seat; ++i) Put(seat, {K(1 + i % 8, 1 + (i + seat) % 4)});
-    for (int i = 1; i <= 42; ++i) Put(11, {K(1 + i % 13, 1 + i % 4)});
+        for (int i = 1; i <= 13 - seat; ++i)
+            Put(seat, {K(1 + i % 8, 1 + (i + seat) % 4)});
+    for (int i = 1; i <= 42; ++i)
+        Put(11, {K(1 + i % 13, 1 + i % 4)});
     Put(13, {K(rkFour, 1), K(rkEight, 3), K(rkSix, 2), K(rkQueen, 4), K(rkNine, 1), K(rkAce, 3)});
     // Three meld groups of seat 1 and two of the partner, laid in rows on the meld pile.
     const TKarte groups[5][5] = {
@@ -58,7 +62,8 @@ void SetupMidGameTable() {
     TSpieler& meld = spi(12);
     for (int g = 0; g < 5; ++g)
         for (int j = 0; j < 5; ++j) {
-            if (groups[g][j].rank == 0) continue;
+            if (groups[g][j].rank == 0)
+                continue;
             TCardSlot& s = meld.slot(++meld.anzahl);
             s.karte = groups[g][j];
             const bool near = g < 3;
@@ -72,8 +77,21 @@ void SetupMidGameTable() {
             s.gruppe = g + 1;
             s.gruppenpos = j + 1;
         }
-    for (int pile = 1; pile <= 16; ++pile) spi(pile).nummer = pile;
+    for (int pile = 1; pile <= 16; ++pile)
+        spi(pile).nummer = pile;
     aStatus = asWaiting;
+}
+
+void ShowMidGameLabels() {
+    static const char* const names[5] = {"", "Robin", "Greta", "Paul", "Ida"};
+    for (int seat = 1; seat <= 4; ++seat)
+        cg.gs.identities[seat].name = names[seat];
+    TSeatLabelHooks& h = SeatLabelHooks();
+    h.NameText = [](int seat) { return seat >= 1 && seat <= 4 ? std::string(names[seat]) : std::string(); };
+    h.NameFade = [](int seat) { return seat == 1 ? 0.0f : 1.0f; };
+    h.PlateDialogAlpha = [] { return 1.0f; };
+    h.ShowPlates = [] { return 1; };
+    h.ChatText = [](int seat) { return seat == 3 ? std::string("Jetzt lege ich drei Buben aus!") : std::string(); };
 }
 
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room) {
@@ -91,8 +109,10 @@ bool WriteFramePpm(const std::string& path, int width, int height) {
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-    for (int y = height - 1; y >= 0; --y) std::fwrite(&pixels[static_cast<size_t>(y) * width * 3], 1, width * 3, f);
+    for (int y = height - 1; y >= 0; --y)
+        std::fwrite(&pixels[static_cast<size_t>(y) * width * 3], 1, width * 3, f);
     return std::fclose(f) == 0;
 }

@@ -9,6 +9,8 @@ class TQLXApplication;
 
 // Resets controller and table and deals the mid-game position (seat 1 on turn, cards at rest).
 void SetupMidGameTable();
+// Names the seats and shows their labels, name plates and a speech bubble of seat 3.
+void ShowMidGameLabels();
 // Loads the environment (table set `table`, room `room`) and publishes it to the drawing.
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room);
 // Writes the current back buffer as a binary PPM; false when the file cannot be written.

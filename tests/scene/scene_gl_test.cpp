@@ -57,9 +57,12 @@ protected:
         int n = 0;
         for (size_t i = 0; i < a.px.size(); i += 3) {
             const int da = a.px[i] + a.px[i + 1] + a.px[i + 2], db = b.px[i] + b.px[i + 1] + b.px[i + 2];
-            if (da != db) ++n;
-            if (darker && db < da - 30) ++*darker;
-            if (brighter && db > da + 30) ++*brighter;
+            if (da != db)
+                ++n;
+            if (darker && db < da - 30)
+                ++*darker;
+            if (brighter && db > da + 30)
+                ++*brighter;
         }
         return n;
     }
@@ -97,9 +100,9 @@ TEST_F(SceneGL, TheTableTopShowsItsColours) {
         const unsigned char* p = f.At(f.w * 3 / 4, f.h * 11 / 20);
         int best = 0;
         for (int k = 1; k < 3; ++k)
-            if (p[k] > p[best]) best = k;
-        EXPECT_EQ(best, c.dominant) << "table " << c.table << ": " << int(p[0]) << "," << int(p[1]) << ","
-                                    << int(p[2]);
+            if (p[k] > p[best])
+                best = k;
+        EXPECT_EQ(best, c.dominant) << "table " << c.table << ": " << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
         EXPECT_GT(p[0] + p[1] + p[2], 40) << "table " << c.table;
         // Without a table the same point shows the room behind it.
         SceneEnv.param.rund = 99;
@@ -172,6 +175,84 @@ TEST_F(SceneGL, PickCardFindsTheCardAtItsProjectedCentre) {
     aStatus = asAnimation;
     EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 7);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// The middle of the part of a hand card that the next card of the fan leaves uncovered.
+bool VisibleCentre(int i, double& x, double& y) {
+    if (i == spi(1).anzahl)
+        return CardScreenCentre(1, i, x, y);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!CardScreenPoint(1, i, 0, 0.5f, x0, y0) || !CardScreenPoint(1, i + 1, 0, 0.5f, x1, y1))
+        return false;
+    x = (x0 + x1) / 2;
+    y = (y0 + y1) / 2;
+    return true;
+}
+
+TEST_F(SceneGL, EachHandCardIsPickedAtItsCentreAndTheMeldAreaIsReachable) {
+    Load(1);
+    for (int v : {vwSide, vwNormal}) {
+        view = v;
+        SetupMidGameTable();
+        ASSERT_EQ(spi(1).anzahl, 13);
+        Render(0);
+        for (int i = 1; i <= 13; ++i) {
+            double x = 0, y = 0;
+            ASSERT_TRUE(VisibleCentre(i, x, y));
+            Selcard = 0;
+            EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), i) << "view " << v << " card " << i;
+        }
+        // A meld card names its place on the meld pile.
+        double x = 0, y = 0;
+        ASSERT_TRUE(CardScreenCentre(12, 2, x, y));
+        EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 0);
+        EXPECT_EQ(Ziehcard.pile, 12) << "view " << v;
+    }
+}
+
+TEST_F(SceneGL, AHandCardOverTheDiscardPileWins) {
+    Load(1);
+    // The discard pile's top card pushed under the middle of the own hand.
+    for (int k = 0; k < 6; ++k)
+        spi(13).anker[k] = spi(1).anker[k];
+    const int top = spi(13).anzahl;
+    static_cast<TPlacement&>(spi(13).slot(top)) = static_cast<const TPlacement&>(spi(1).slot(7));
+    Render(0);
+    int overlapping = 0;
+    for (int gu = 1; gu <= 4; ++gu)
+        for (int gv = 0; gv <= 4; ++gv) {
+            double x = 0, y = 0;
+            ASSERT_TRUE(CardScreenPoint(13, top, gu / 5.0f, gv / 5.0f, x, y));
+            const int hand = spi(1).anzahl;
+            spi(1).anzahl = 0;
+            PickCard(static_cast<int>(x), static_cast<int>(y));
+            const bool discardThere = Ziehcard.pile == 13;
+            spi(1).anzahl = hand;
+            const int picked = PickCard(static_cast<int>(x), static_cast<int>(y));
+            if (!discardThere || picked == 0)
+                continue;
+            ++overlapping;
+            EXPECT_GE(picked, 1);
+            EXPECT_LE(picked, 13);
+            EXPECT_EQ(Ziehcard.pile, 0);
+        }
+    EXPECT_GT(overlapping, 0);
+}
+
+TEST_F(SceneGL, NothingIsPickedWhileCardsFly) {
+    Load(1);
+    Render(0);
+    double x = 0, y = 0;
+    ASSERT_TRUE(VisibleCentre(5, x, y));
+    Selcard = 3;
+    FlightsInProgress = 1;
+    EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 3);
+    EXPECT_EQ(Ziehcard.pile, 0);
+    FlightsInProgress = 0;
+    aStatus = asAnimation;
+    EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 3);
+    aStatus = asWaiting;
+    EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 5);
 }
 
 }  // namespace

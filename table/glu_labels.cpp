@@ -1,0 +1,596 @@
+// Seat labels, name plates, status pictures and speech bubbles stand in 3D at each seat's pile
+// anchor, so they follow every view and show in the mirrored table too.
+#include "table/glu_labels.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/controller.h"
+#include "framework/qlxapp.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+
+// --- Text rules ---------------------------------------------------------------------------------
+std::string StripCentreMark(const std::string& text, bool& centred) {
+    centred = !text.empty() && text[0] == '!';
+    return centred ? text.substr(1) : text;
+}
+
+TLabelSplit SeatLabelSplit(int seat, bool topView, bool sideSeat, bool poker, int players) {
+    TLabelSplit r;
+    if (poker && seat == 2 && players >= 5)
+        r.threshold = 22;
+    if (topView && sideSeat) {
+        r.threshold = 20;
+        r.after = 19;
+        r.shortMinus = 12;
+    }
+    return r;
+}
+
+std::vector<std::string> SplitSeatLabel(const std::string& text, const TLabelSplit& rule) {
+    const int len = static_cast<int>(text.size());
+    if (len < rule.threshold)
+        return {text};
+    const int from = std::min(rule.after, len - rule.shortMinus);
+    // The first space after character `from` (1-based), i.e. at 0-based index >= from.
+    size_t cut = text.find(' ', static_cast<size_t>(std::max(0, from)));
+    if (cut == std::string::npos)
+        return {text};
+    return {text.substr(0, cut), text.substr(cut + 1)};
+}
+
+std::vector<std::string> SplitPokerLabel(const std::string& text) {
+    if (text.size() < 22 || text.back() != ')')
+        return {text};
+    const size_t cut = text.rfind(' ');
+    if (cut == std::string::npos || cut == 0)
+        return {text};
+    std::string a = text.substr(0, cut), b = text.substr(cut + 1);
+    // Padded on both sides so the centred lines stay centred.
+    while (a.size() < b.size())
+        a = (a.size() % 2 ? " " : "") + a + (a.size() % 2 ? "" : " ");
+    while (b.size() < a.size())
+        b = (b.size() % 2 ? " " : "") + b + (b.size() % 2 ? "" : " ");
+    return {a, b};
+}
+
+float BubbleLineWidth(int players) {
+    if (players >= 8)
+        return 9;
+    if (players == 7)
+        return 10;
+    return 11;
+}
+
+std::vector<std::string> WrapBubbleText(const std::string& text, float maxWidth,
+                                        const std::function<float(const std::string&)>& width) {
+    std::vector<std::string> lines(1);
+    bool cut = false;
+    for (size_t i = 0; i < text.size() && !cut; ++i) {
+        const char c = text[i];
+        if (c == '\n' || c == '\r') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            if (static_cast<int>(lines.size()) == kBubbleMaxLines) {
+                cut = true;
+                break;
+            }
+            lines.emplace_back();
+            continue;
+        }
+        std::string& cur = lines.back();
+        cur += c;
+        if (width(cur) <= maxWidth)
+            continue;
+        std::string rest;
+        const size_t sp = cur.rfind(' ');
+        if (sp != std::string::npos && sp > 0) {
+            rest = cur.substr(sp + 1);
+            cur.erase(sp);
+        } else if (width(cur) > 1.5f * maxWidth) {
+            rest = cur.substr(cur.size() - 1);
+            cur.pop_back();
+        } else {
+            continue;
+        }
+        if (static_cast<int>(lines.size()) == kBubbleMaxLines) {
+            cut = true;
+            break;
+        }
+        lines.push_back(rest);
+    }
+    // A cut text never ends in empty lines or separators.
+    auto trim = [](std::string& s) {
+        while (!s.empty() && (s.back() == 5 || s.back() == ' '))
+            s.pop_back();
+    };
+    if (cut)
+        trim(lines.back());
+    while (lines.size() > 1 && lines.back().empty()) {
+        lines.pop_back();
+        if (cut)
+            trim(lines.back());
+    }
+    return lines;
+}
+
+// --- Label carriers -----------------------------------------------------------------------------
+int StockCountCarrier(int count, const std::function<bool(int)>& moving, const std::function<int(int)>& kind) {
+    if (count < 1)
+        return 0;
+    if (!moving(count) || kind(count) == 1)
+        return count <= 10 ? count : 0;
+    // The top card is being drawn off: the count moves to the card beneath while that one rests.
+    const int below = count - 1;
+    if (below >= 1 && below <= 10 && !moving(below))
+        return below;
+    return 0;
+}
+
+int MeldOwnerLabel(int positionInGroup, int groupSize, int owner) {
+    return positionInGroup == groupSize && groupSize > 0 && owner > 1 ? owner : 0;
+}
+
+int BlackjackValueCarrier(const TBlackjackHandView& h) {
+    if (h.count < 1)
+        return 0;
+    if (h.topResting && (h.secondFaceUp || (h.pile == 1 && h.count > 2)))
+        return h.count;
+    if (h.pile == 1 && h.firstFaceUp && !h.lastShownFaceUp && !h.secondMoving)
+        return 1;
+    return 0;
+}
+
+TSeatLabelHooks& SeatLabelHooks() {
+    static TSeatLabelHooks hooks;
+    return hooks;
+}
+
+// --- Transforms ---------------------------------------------------------------------------------
+namespace {
+const float* PileAnchor(int pile) {
+    const TSpieler& p = spi(pile);
+    return p.schiebt ? p.ankerjetzt : p.anker;
+}
+
+void MirrorModelView() {
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    m[1] = -m[1];
+    m[5] = -m[5];
+    m[9] = -m[9];
+    glLoadMatrixd(m);
+}
+
+bool TrickTable(int gt) {
+    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
+}
+}  // namespace
+
+void SetSeatLabelTransform(int seat) {
+    SetupCamera();
+    glTranslatef(-1.196f, -0.405f, -2.6f);
+    const bool mirror = DrawPass == dpMirror;
+    if (mirror) {
+        glRotatef(IsSideView() ? -65.0f : IsTopView() ? -117.0f : -70.0f, 1, 0, 0);
+        MirrorModelView();
+    }
+    glTranslatef(0, 0.12f, 0);
+    glRotatef(35, 1, 0, 0);
+    if (mirror) {
+        glTranslatef(-0.008f, 1.105f, -0.02f);
+        glTranslatef(0, -0.1f, 0);
+        glTranslatef(0.008f, 0, 0.02f);
+    }
+    if (seat < 1 || seat > kTablePiles)
+        return;
+    const float* a = PileAnchor(seat);
+    glTranslatef(a[0] / 502, -a[1] / 502, a[2] / 502);
+    glRotatef(a[3] - 15, 1, 0, 0);
+    const int gt = cg.gameType;
+    if (TrickTable(gt) && seat == 2) {
+        glRotatef(0.95f * a[4] + 6, 0, 1, 0);
+        glTranslatef(0, -0.03f, 0);
+    } else if (TrickTable(gt) && seat == 4) {
+        glRotatef(1.04f * a[4] + 6, 0, 1, 0);
+        glTranslatef(0, 0.03f, 0);
+    } else if (seat != 1) {
+        glRotatef(a[4], 0, 1, 0);
+    }
+    if (seat == 1)
+        glTranslatef(0, -105.0f / 502, 70.0f / 502);
+    else
+        glTranslatef(-10.0f / 502, -105.0f / 502, 130.0f / 502);
+    if (gt == gtBlackjack) {
+        glRotatef(90, 1, 0, 0);
+        if (seat == 1) {
+            glTranslatef(-0.26f, -0.4f, 0.1f);
+            glRotatef(-40, 1, 0, 0);
+        } else {
+            glRotatef(-20, 1, 0, 0);
+            glRotatef(-35, 0, 1, 0);
+            glRotatef(-10, 1, 0, 0);
+            glTranslatef(-0.3f, 0, 0);
+        }
+    } else if (seat != 1) {
+        glRotatef(180, 0, 1, 0);
+    }
+}
+
+void SetPileTransform(int pile) {
+    SetupCamera();
+    glTranslatef(-1.196f, -0.405f, -2.6f);
+    glTranslatef(0, 0.12f, 0);
+    glRotatef(35, 1, 0, 0);
+    if (pile < 1 || pile > kTablePiles)
+        return;
+    const float* a = PileAnchor(pile);
+    float x = a[0], y = a[1], z = a[2];
+    const int gt = cg.gameType;
+    const int n = std::max(1, static_cast<int>(cg.seatCount));
+    if (gt == gtCanasta)
+        z = z - 20 - 60.0f * static_cast<float>(n - pile) / static_cast<float>(n);
+    if (gt == gtSkat || TrickTable(gt))
+        y -= 180;
+    const bool faceUp = GameHandFaceUp(pile);
+    glTranslatef((faceUp ? x + 180 : x) / 502, -y / 502, z / 502);
+    glRotatef(-90, 1, 0, 0);
+    if (!faceUp) {
+        glTranslatef(0, (x - 1100) / 502 * 0.12f, 0);
+        if (x < 800)
+            glTranslatef((800 - x) / 502 * 0.12f, 0, 0);
+    }
+    glTranslatef(-160.0f / 502, -180.0f / 502, -90.0f / 502);
+    if (gt == gtWar && pile == 2)
+        glTranslatef(0.756972f, 0, 0);
+}
+
+// --- Labels -------------------------------------------------------------------------------------
+void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity) {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL() || !SceneOptions().guiVisible)
+        return;
+    glTranslated(0.08, 0.15, 0.07);
+    if (plate || cg.gameType == gtPoker)
+        glRotatef(60, 1, 0, 0);
+    else
+        glRotatef(45, 1, 0, 0);
+    float s = 0.6f;
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, SceneOptions().labelAlpha * opacity);
+    bool centred = false;
+    const std::string shown = StripCentreMark(text, centred);
+    const float tw = app->TextWidth(shown);
+    if (centred)
+        glTranslatef(-tw * 0.018f, 0, 0);
+    const float w = plate ? s * (tw * 0.07f + 0.12f) : (tw * 0.07f + 0.1f) * s * 0.97f;
+    if (seat == 77) {
+        glRotatef(180, 0, 1, 0);
+        glRotatef(-75, 1, 0, 0);
+        glTranslatef(-80.0f / 639, 0, 0);
+    }
+    glPushMatrix();
+    app->DrawWindowBorder(20, std::round(w * 497 - 8), std::round(s * 67.5f), 10, opacity, true);
+    glPopMatrix();
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glColor4f(1, 1, 1, opacity);
+    app->BindBaseTexture();
+    if (plate)
+        glTranslatef(0.009f, 0.004f, 0);
+    s *= 1.05f;
+    glPushMatrix();
+    app->DrawText3D(shown, s, opacity, 0);
+    glPopMatrix();
+    if (seat == 77) {
+        glTranslatef(80.0f / 639, 0, 0);
+        glRotatef(75, 1, 0, 0);
+        glRotatef(-180, 0, 1, 0);
+    }
+    GLSwitch(GL_LIGHTING);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void PlaceSpeechBubble(int seat) {
+    SetSeatLabelTransform(seat);
+    if (seat == 1) {
+        if (IsSideView()) {
+            glTranslatef(200.0f / 502, 40.0f / 502, 0);
+            glRotatef(25, 1, 0, 0);
+        } else {
+            glTranslatef(200.0f / 502, -20.0f / 502, 0);
+            glRotatef(17, 1, 0, 0);
+        }
+        return;
+    }
+    if (cg.gameType == gtSkat && seat == 2) {
+        glTranslatef(-140.0f / 502, -245.0f / 502, 0);
+        glRotatef(-21, 0, 1, 0);
+    } else if (cg.gameType == gtSkat && seat == 3) {
+        glTranslatef(-110.0f / 502, -225.0f / 502, 0);
+        glRotatef(21, 0, 1, 0);
+    } else if (cg.gameType == gtCanasta) {
+        glTranslatef(-160.0f / 502, -220.0f / 502, 0);
+        if (IsTopView()) {
+            glRotatef(-60, 1, 0, 0);
+            const int pos = SeatScreenSlot(seat);
+            if (pos >= 3 && pos <= 5) {
+                glTranslatef(0, -280.0f / 502, 0);
+            } else if (pos == 2) {
+                glRotatef(-80, 0, 0, 1);
+                glTranslatef(-95.0f / 502, 10.0f / 502, 0);
+                glRotatef(-20, 0, 1, 0);
+            } else if (pos == 6) {
+                glRotatef(75, 0, 0, 1);
+                glTranslatef(-235.0f / 502, -210.0f / 502, 0);
+                glRotatef(20, 0, 1, 0);
+            }
+        }
+    }
+}
+
+void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL() || !SceneOptions().guiVisible || text.empty())
+        return;
+    const int players = std::max(1, static_cast<int>(cg.seatCount));
+    glTranslatef(0.08f, 0.15f, 0.07f);
+    float s = 0.6f;
+    glTranslatef(-100.0f / 639, 330.0f / 639, 0);
+    if (seat == 1) {
+        glTranslatef(-50.0f / 639, 0, 0);
+    } else {
+        float a = 120;
+        if (players == 8) {
+            static const float k8[7] = {-20, -10, 90, 160, 100, 50, -20};
+            if (seat >= 2 && seat <= 8)
+                a = k8[seat - 2];
+        } else if (players == 7) {
+            static const float k7[4] = {130, 120, 50, -10};
+            a = seat >= 4 ? k7[std::min(seat, 7) - 4] : 0;
+        }
+        glTranslatef(a / 639, 0, 0);
+        if (seat == players)
+            glTranslatef(0, 0, -50.0f / 639);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, opacity * 0.85f * (seat == 1 ? 0.9f : 1.0f));
+    const auto lines =
+        WrapBubbleText(text, BubbleLineWidth(players), [app](const std::string& t) { return app->TextWidth(t); });
+    const size_t chars = text.size();
+    s *= chars <= 12 ? 1.3f : chars <= 24 ? 1.2f : 1.12f;
+    if (seat == 1)
+        s *= 0.55f;
+    if (static_cast<float>(seat) / static_cast<float>(players) > 0.5f)
+        s *= 1.05f;
+    float widest = 0;
+    for (const auto& l : lines)
+        widest = std::max(widest, app->TextWidth(l));
+    const float E = (widest * 0.07f + 0.12f) * s;
+    const float n = static_cast<float>(lines.size());
+    glTranslatef(std::round(-(E - 0.35f) * 497 * 0.3f) * 0.0029f + 0.1f, n * 1.7f * 0.086f * 1.12f / 2 * s, 0);
+    if (seat == 1)
+        glRotatef(-18, 1, 0, 0);
+    glTranslatef(0, 20.0f / 639, 0);
+    glPushMatrix();
+    app->DrawSurfacePanel(2, 26, 26, 0, 0, std::round(E * 497 * 0.95f + 16.1f),
+                          std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s), opacity, 0, 2);
+    glPopMatrix();
+    glTranslatef(22.0f / 639, -20.0f / 639, 0);
+    glEnable(GL_TEXTURE_2D);
+    app->BindBaseTexture();
+    glColor4f(0, 0, 0, opacity);
+    for (const auto& l : lines) {
+        glPushMatrix();
+        app->DrawText3D(l, s, opacity, 0);
+        glPopMatrix();
+        glTranslatef(0, -0.086f * s * (l.empty() ? 0.6f : 1.0f), 0);
+    }
+    GLSwitch(GL_LIGHTING);
+    glDepthFunc(GL_LEQUAL);
+}
+
+std::string SeatNetStatusText(int /*seat*/) {
+    // Filled by network play; outside a network game there is no status.
+    return std::string();
+}
+
+std::string SeatLabelText(const std::string& text, bool flag) {
+    if (flag) {
+        std::string status = SeatNetStatusText(0);
+        if (!status.empty())
+            return status;
+    }
+    return text;
+}
+
+namespace {
+std::string SeatName(int seat) {
+    const TSeatLabelHooks& h = SeatLabelHooks();
+    if (h.NameText)
+        return h.NameText(seat);
+    return cg.PlayerName(seat);
+}
+float Fade(const std::function<float(int)>& f, int seat) {
+    return f ? f(seat) : 0.0f;
+}
+}  // namespace
+
+void DrawSeatLabel(int seat) {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL() || !SceneOptions().guiVisible)
+        return;
+    std::string text = SeatName(seat);
+    const float fade = Fade(SeatLabelHooks().NameFade, seat);
+    if (fade <= 0 || text.empty() || text == "?")
+        return;
+    if (const size_t j = text.find("Jaa"); j != std::string::npos && text.size() > j + 2)
+        text.erase(j + 2, 1);
+    float scale = seat == 1 ? 0.6f : 0.8f;
+    if (text[0] == '?') {
+        text.erase(0, 1);
+        scale = 0.7f;
+    }
+    const int gt = cg.gameType;
+    const int players = cg.seatCount;
+    const int slot = SeatScreenSlot(seat);
+    std::vector<std::string> lines;
+    if (gt == gtPoker && text.size() >= 22 && text.back() == ')')
+        lines = SplitPokerLabel(text);
+    else
+        lines = SplitSeatLabel(text, SeatLabelSplit(seat, IsTopView(), slot == 2 || slot == 6, gt == gtPoker, players));
+    SetSeatLabelTransform(seat);
+    float mx = 0.08f, my = 0.7f, mz = -0.1f;
+    if (gt == gtCanasta) {
+        my = seat == 1 ? 0.65f : 0.55f;
+        mz = 0.1f;
+    } else if (gt == gtRomme || gt == gtGinRummy || gt == gtPoker || gt == gtBlackjack) {
+        my = seat == 1 ? 0.65f : 0.55f;
+        mz = seat == 1 ? 0.15f : 0.12f;
+    } else if (gt == gtSkat) {
+        my = seat == 1 ? 0.75f : 0.72f;
+    } else if (TrickTable(gt) || gt == gtSchnapsen) {
+        my = seat == 1 ? 0.73f : 0.7f;
+        if (gt == gtSchnapsen && seat == 1)
+            mz = 0.3f;
+    } else if (seat == 1) {
+        my = 0.73f;
+    }
+    glTranslatef(mx, my, mz);
+    glScalef(scale, scale, scale);
+    float widest = 0;
+    for (const auto& l : lines)
+        widest = std::max(widest, app->TextWidth(l));
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, SceneOptions().labelAlpha * fade);
+    glPushMatrix();
+    app->DrawWindowBorder(20, std::round((widest * 0.07f + 0.12f) * 497 - 8),
+                          std::round(67.5f * static_cast<float>(lines.size())), 10, fade, true);
+    glPopMatrix();
+    glEnable(GL_TEXTURE_2D);
+    app->BindBaseTexture();
+    glColor4f(1, 1, 1, fade);
+    for (const auto& l : lines) {
+        glPushMatrix();
+        glTranslatef((widest - app->TextWidth(l)) * 0.035f * 0.6f, 0, 0);
+        app->DrawText3D(l, 0.6f, fade, 0);
+        glPopMatrix();
+        glTranslatef(0, -0.086f * 0.6f, 0);
+    }
+    GLSwitch(GL_LIGHTING);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void DrawStatusPicture(int texture, float opacity) {
+    TQLXApplication* app = QLXApp();
+    if (!app || texture == 0)
+        return;
+    glTranslatef(5.0f / 639, -30.0f / 639, 2.0f / 639);
+    app->DrawPictureAt(texture, 50, 50, 0.5f, 0, 0);
+    (void)opacity;
+    glTranslatef(-5.0f / 639, 30.0f / 639, -2.0f / 639);
+}
+
+void DrawSeatStatus(int seat, float xOffset) {
+    TQLXApplication* app = QLXApp();
+    const int gt = cg.gameType;
+    if (!app || !app->HasGL() || gt == gtBlackjack || !SceneOptions().guiVisible)
+        return;
+    const TSeatLabelHooks& h = SeatLabelHooks();
+    float opacity = h.StatusFade ? h.StatusFade(seat) : 0.0f;
+    const bool always = gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass;
+    if (opacity <= 0 && !always)
+        return;
+    const int picture = h.StatusPicture ? h.StatusPicture(seat) : 0;
+    if (picture == 0)
+        return;
+    SetSeatLabelTransform(seat);
+    const int players = std::max(1, static_cast<int>(cg.seatCount));
+    float ox = 0, oy = 0;
+    if (gt == gtPoker)
+        oy = seat == 1 ? 32 : 33;
+    else if (gt == gtRomme || gt == gtGinRummy)
+        oy = seat == 1 ? 32 : 30.0f * static_cast<float>(seat) / static_cast<float>(players) + 10;
+    else if (gt == gtCanasta)
+        oy = 58;
+    else if ((gt == gtMauMau || gt == gtHearts) && seat == 1) {
+        ox = 12;
+        oy = 10;
+    } else if (always)
+        oy = seat == 1 ? 6 : 4;
+    else if (gt == gtSkat && seat == 1)
+        oy = 8;
+    glTranslatef((ox + xOffset) / 639, oy / 639, 0);
+    const TSpieler& p = spi(seat);
+    if (p.schiebt && !(gt == gtSkat && IsTopView())) {
+        const float q = p.shiftProgress;
+        opacity *= q >= 0.5f ? 2 * q - 1 : 1 - 2 * q;
+    }
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glColor4f(1, 1, 1, opacity);
+    app->DrawPictureAt(picture, 60, 60, 1, 0, 0);
+    GLSwitch(GL_LIGHTING);
+}
+
+void DrawSeatNamePlate(int seat) {
+    const int gt = cg.gameType;
+    if (gt == gtPoker)
+        return;
+    const TSeatLabelHooks& h = SeatLabelHooks();
+    const int players = cg.seatCount;
+    const float plateAlpha = h.PlateDialogAlpha ? h.PlateDialogAlpha() : 0.0f;
+    const float boxAlpha = h.ResultBoxAlpha ? h.ResultBoxAlpha() : 0.0f;
+    const float item = seat >= 1 && seat <= 6 ? (h.SeatItemValue ? h.SeatItemValue(seat) : 0.0f) : 1.0f;
+    const int show = h.ShowPlates ? h.ShowPlates() : 0;
+    float opacity = -1;
+    if (seat >= 2 && seat <= players && (show == 1 || boxAlpha > 0)) {
+        opacity = std::max({plateAlpha, boxAlpha, item, static_cast<float>(show)});
+    } else if (seat >= 1 && seat <= players) {
+        if (item > 0) {
+            if (seat != 1)
+                opacity = std::max(plateAlpha, item);
+        } else if (plateAlpha > 0) {
+            opacity = std::max(plateAlpha, item);
+        }
+    }
+    if (opacity <= 0)
+        return;
+    const std::string text = "!" + cg.PlayerNameFit(seat, true, std::string(), false, 0);
+    SetPileTransform(seat);
+    const bool side = gt == gtCanasta && IsSideView();
+    if (side)
+        glScalef(1.1f, 1.1f, 1.1f);
+    DrawTableLabel(text, seat, true, opacity);
+    if (side)
+        glScalef(1 / 1.1f, 1 / 1.1f, 1 / 1.1f);
+}
+
+void DrawAllSeatLabels() {
+    const int players = cg.seatCount;
+    for (int seat = 1; seat <= players && seat <= kMaxSeats; ++seat) {
+        DrawSeatStatus(seat, 0);
+        DrawSeatNamePlate(seat);
+        DrawSeatLabel(seat);
+        const TSeatLabelHooks& h = SeatLabelHooks();
+        const std::string chat = h.ChatText ? h.ChatText(seat) : std::string();
+        if (!chat.empty()) {
+            PlaceSpeechBubble(seat);
+            DrawSpeechBubble(chat, seat, h.BubbleAlpha ? h.BubbleAlpha(seat) : 1.0f);
+        }
+    }
+}

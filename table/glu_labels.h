@@ -1,0 +1,112 @@
+// The label layer of the table: seat labels, name plates, status pictures and speech bubbles, the
+// numbers drawn on cards, and the flying cards behind the menu.
+#ifndef ZZ_TABLE_GLU_LABELS_H
+#define ZZ_TABLE_GLU_LABELS_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// --- Text rules (pure) --------------------------------------------------------------------------
+// A text beginning with "!" is centred: the mark is removed and `centred` set.
+std::string StripCentreMark(const std::string& text, bool& centred);
+
+// Where a seat label is broken into two lines: texts of `threshold` characters or more break at the
+// first space after character `after`, or after the length minus `shortMinus` for shorter texts.
+struct TLabelSplit {
+    int threshold = 33;
+    int after = 24;
+    int shortMinus = 8;
+};
+// The rule in force for a seat: the usual one, the side seats of the top view, or Poker's seat 2 at a
+// full table.
+TLabelSplit SeatLabelSplit(int seat, bool topView, bool sideSeat, bool poker, int players);
+std::vector<std::string> SplitSeatLabel(const std::string& text, const TLabelSplit& rule);
+// Poker's label with the stake in brackets: two lines at the last space, padded to equal width.
+std::vector<std::string> SplitPokerLabel(const std::string& text);
+
+// The chat text of a speech bubble broken into lines of at most `maxWidth` text-width units (a line
+// may reach 1.5 x that before it is broken inside a word); at most seven lines, without trailing
+// empty lines or separators (code 5).
+std::vector<std::string> WrapBubbleText(const std::string& text, float maxWidth,
+                                        const std::function<float(const std::string&)>& width);
+// The bubble's line width by the number of players.
+float BubbleLineWidth(int players);
+constexpr int kBubbleMaxLines = 7;
+
+// --- Which card carries which label (pure) ------------------------------------------------------
+// The stock card that shows the cards left (0: none). `moving(i)` and `kind(i)` read slot i of the
+// stock: its flight flag and its animation kind.
+int StockCountCarrier(int count, const std::function<bool(int)>& moving, const std::function<int(int)>& kind);
+// The owner number a meld card carries: the owner when the card is its group's last and the owner
+// is not seat 1, else 0.
+int MeldOwnerLabel(int positionInGroup, int groupSize, int owner);
+// Blackjack: the hand's card that carries the hand value (0: none).
+struct TBlackjackHandView {
+    int pile = 0, count = 0;
+    bool topResting = false, secondFaceUp = false, secondMoving = false;
+    bool firstFaceUp = false, lastShownFaceUp = false;  // the card at max(2, count)
+};
+int BlackjackValueCarrier(const TBlackjackHandView& h);
+
+// --- What the labels read of the shell ----------------------------------------------------------
+// Unset entries answer as the shell's hidden elements: the seat names of the controller, nothing shown.
+struct TSeatLabelHooks {
+    std::function<std::string(int seat)> NameText;  // the seat's name element of the table dialog
+    std::function<float(int seat)> NameFade;        // its fade value, 0 when hidden
+    std::function<float(int seat)> StatusFade;      // the status element, 0 when hidden
+    std::function<int(int seat)> StatusPicture;     // texture of the status picture (0: none)
+    std::function<float(int seat)> SeatItemValue;   // "#ipanel" name item of the seat
+    std::function<float()> PlateDialogAlpha;
+    std::function<float()> ResultBoxAlpha;  // the message box while it shows the hand's result
+    std::function<int()> ShowPlates;        // the panel's switch, 0 or 1
+    std::function<std::string(int seat)> ChatText;
+    std::function<float(int seat)> BubbleAlpha;
+};
+TSeatLabelHooks& SeatLabelHooks();
+
+// --- Drawing ------------------------------------------------------------------------------------
+void SetSeatLabelTransform(int seat);
+void SetPileTransform(int pile);
+void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity);
+void DrawSpeechBubble(const std::string& text, int seat, float opacity);
+void DrawSeatLabel(int seat);
+void DrawSeatStatus(int seat, float xOffset);
+void DrawSeatNamePlate(int seat);
+void DrawStatusPicture(int texture, float opacity);
+std::string SeatNetStatusText(int seat);
+std::string SeatLabelText(const std::string& text, bool flag);
+// The whole label layer: status, name plate, label and bubble of every seat.
+void DrawAllSeatLabels();
+// Speech bubble placement in front of a seat (after SetSeatLabelTransform).
+void PlaceSpeechBubble(int seat);
+
+// The labels drawn with a card, in the card's frame (main pass only).
+void DrawCardLabels(int pile, int index, bool backside);
+// The panel under a meld group in the side view, drawn in place of the group's first card.
+void DrawMeldGroupPanel(int index);
+
+// --- Menu background ----------------------------------------------------------------------------
+struct TMenuCard {
+    float x = 0, y = 0, z = 0;
+    float a[3] = {0, 0, 0};
+    uint8_t kipp = 0;
+    float skew = 0;
+    float phase = 0;
+    float amplitude = 0;
+    float vx = 0, vy = 0, vz = 0;
+    float w[3] = {0, 0, 0};
+    int32_t suit = 1, rank = 1, texture = 0;
+    int32_t number = 0, slot = 0;
+    uint8_t launch = 0;
+};
+extern TMenuCard MenuCards[11];  // 1..10
+extern int32_t MenuBackgroundTexture;
+void ResetMenuCard(TMenuCard& card);
+void InitMenuScene();
+// Advances the ten cards by one frame at `fps` (paused: no motion) without drawing.
+void StepMenuScene(float fps, bool paused);
+void DrawMenuScene();
+
+#endif

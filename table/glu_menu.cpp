@@ -1,0 +1,214 @@
+// Numbers drawn with a card (they move, tilt and reflect with it) and the flying cards behind the
+// main menu.
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+#include <string>
+
+#include "core/controller.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+
+// --- Labels on cards ----------------------------------------------------------------------------
+namespace {
+bool GroupOf(int index, THand& cards, int& position) {
+    const TMeldContainerHooks& mc = MeldContainer();
+    if (!mc.GetGroupCards || index < 1 || index > spi(12).anzahl)
+        return false;
+    const TCardSlot& s = spi(12).slot(index);
+    if (s.gruppe <= 0)
+        return false;
+    mc.GetGroupCards(s.gruppe, cards);
+    position = s.gruppenpos;
+    return true;
+}
+}  // namespace
+
+void DrawCardLabels(int pile, int index, bool backside) {
+    if (DrawPass != dpScene || ReducedDetail || pile < 1 || index < 1)
+        return;
+    const int gt = cg.gameType;
+    const float cs = cg.gs.cardScale;
+    if (gt == gtCanasta && pile == 11 && backside) {
+        const TSpieler& stock = spi(11);
+        const int carrier = StockCountCarrier(
+            stock.anzahl, [&stock](int i) { return stock.slot(i).bewegt != 0; },
+            [&stock](int i) { return static_cast<int>(stock.slot(i).animart); });
+        if (carrier == index) {
+            glPushMatrix();
+            glScalef(cs / 1.05f, cs / 1.05f, cs / 1.05f);
+            if (IsSideView()) {
+                glTranslatef(0, 150.0f / 639, 55.0f / 639);
+                glRotatef(-37, 1, 0, 0);
+                glRotatef(-180, 0, 0, 1);
+                glTranslatef(-210.0f / 639, -130.0f / 639, -10.0f / 639);
+            } else {
+                glRotatef(-10, 1, 0, 0);
+                glRotatef(-180, 0, 0, 1);
+                glTranslatef(-210.0f / 639, -230.0f / 639, 30.0f / 639);
+            }
+            DrawTableLabel(std::to_string(index), 0, false, 1.0f);
+            glPopMatrix();
+        }
+    }
+    if ((gt == gtCanasta || gt == gtRomme) && pile == 12) {
+        THand cards;
+        int position = 0;
+        if (GroupOf(index, cards, position)) {
+            const int owner = MeldOwnerLabel(position, cards.anz, cards.owner);
+            if (owner > 0) {
+                glPushMatrix();
+                if (IsSideView()) {
+                    glScalef(cs / 0.82f, cs / 0.82f, cs / 0.82f);
+                    glTranslatef(0, 150.0f / 639, 55.0f / 639);
+                    glRotatef(-55, 1, 0, 0);
+                }
+                DrawTableLabel(std::to_string(owner), 0, false, 1.0f);
+                glPopMatrix();
+            }
+        }
+    }
+}
+
+void DrawMeldGroupPanel(int index) {
+    TQLXApplication* app = QLXApp();
+    const TMeldContainerHooks& mc = MeldContainer();
+    if (!app || !mc.CardPosition)
+        return;
+    THand cards;
+    int position = 0;
+    if (!GroupOf(index, cards, position))
+        return;
+    const float cs = cg.gs.cardScale;
+    const float CW = static_cast<float>(SceneEnv.cardWidth), CH = static_cast<float>(SceneEnv.cardHeight);
+    float hp = 35 * cs, wp = (0.88f * CW + 11) * cs;
+    glTranslatef(-8 * cs / 639, (0.7f * CH * cs + 3 * cs) / 639, -0.7f * hp / 639);
+    glRotatef(-90, 1, 0, 0);
+    const int group = spi(12).slot(index).gruppe;
+    // The panel reaches the group's last card that is already part of it.
+    int last = 1;
+    for (int k = 2; k <= cards.anz; ++k) {
+        for (int i = 1; i <= spi(12).anzahl; ++i) {
+            const TCardSlot& s = spi(12).slot(i);
+            if (s.gruppe == group && s.gruppenpos == k && (!s.bewegt || s.zielstapel == 12))
+                last = k;
+        }
+    }
+    if (last > 1) {
+        TPlacement a, b;
+        mc.CardPosition(group, 1, 0, 0, a);
+        mc.CardPosition(group, last, 0, 0, b);
+        wp += 0.86f * (b.pos[0] - a.pos[0]);
+        hp += 0.86f * (b.pos[2] - a.pos[2]);
+    }
+    app->DrawSurfacePanel(11, 30, 30, 0, 0, wp, hp, 1.0f, 0, 0);
+}
+
+// --- Menu background ----------------------------------------------------------------------------
+TMenuCard MenuCards[11];
+int32_t MenuBackgroundTexture = 0;
+
+void ResetMenuCard(TMenuCard& c) {
+    c.x = 380;
+    c.y = 1800;
+    c.z = static_cast<float>(c.slot) * 350 / 2 - 2000;
+    c.vx = static_cast<float>((RandomReal() - 0.56) * 600);
+    c.vy = -1500;
+    c.vz = static_cast<float>(RandomReal() * 0);
+    for (float& w : c.w)
+        w = static_cast<float>((RandomReal() - 0.5) * 300);
+    c.suit = Random(3) + 1;
+    c.rank = static_cast<int>(std::nearbyint(RandomReal() * 5)) + 1;
+    c.texture = FaceTextures[c.suit][c.rank];
+    c.kipp = RandomReal() > 0.5 ? 1 : 0;
+    c.skew = static_cast<float>(RandomReal());
+    c.amplitude = static_cast<float>(std::nearbyint(RandomReal() * 10));
+    c.launch = 0;
+}
+
+void InitMenuScene() {
+    cg.gs.cardScale = 1.0f;
+    Randomize();
+    for (int i = 1; i <= 10; ++i) {
+        TMenuCard& c = MenuCards[i];
+        c.number = i;
+        c.slot = i;
+        ResetMenuCard(c);
+        c.y = static_cast<float>(i) * 1000 / 3 + 500;
+        c.vy = c.vy / 6 - c.y / 5;
+        c.launch = 1;
+    }
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL())
+        return;
+    glMatrixMode(GL_PROJECTION);
+    SetupCamera();
+    gluPerspective(47.0 / 4 * 3, app->aspectValue, 1.0, 50.0);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+void StepMenuScene(float fps, bool paused) {
+    const float t = fps > 0.1f ? 0.8f / fps : 0.0f;
+    for (int i = 1; i <= 10; ++i) {
+        TMenuCard& c = MenuCards[i];
+        if (paused)
+            continue;
+        if (t != 0) {
+            const float s = t * (1 + 0.1f * static_cast<float>(i % 3));
+            c.phase += 100 * s;
+            if (c.phase > 360)
+                c.phase -= 360;
+            c.x += c.vx * s;
+            c.y += c.vy * s;
+            c.z += c.vz * s;
+            for (int k = 0; k < 3; ++k)
+                c.a[k] += c.w[k] * s;
+            if (!c.launch)
+                c.vy += 600 * s;
+        }
+        for (float& a : c.a)
+            if (a > 10000 || a < -10000)
+                a = 0;
+        if (c.y < 600)
+            c.launch = 0;
+        if (c.y > 2600 || c.y < -800)
+            ResetMenuCard(c);
+        if (c.z > 0)
+            c.vz -= 20;
+    }
+}
+
+void DrawMenuScene() {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL())
+        return;
+    StepMenuScene(app->info.fps, app->info.paused != 0);
+    glDepthMask(GL_FALSE);
+    if (MenuBackgroundTexture != 0) {
+        const float mx = static_cast<float>(app->layoutOffset[0]), my = static_cast<float>(app->layoutOffset[1]);
+        app->BeginGuiViewport();
+        app->DrawImage(MenuBackgroundTexture, -mx, -my, 808 + 2 * mx, 608 + 2 * my);
+        app->EndGuiViewport();
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    ReducedDetail = 0;
+    // The cards are always drawn as in the main pass, whatever pass the table drew last.
+    const int32_t pass = DrawPass;
+    DrawPass = dpScene;
+    for (int i = 1; i <= 10; ++i) {
+        const TMenuCard& c = MenuCards[i];
+        const float bend = std::sin(c.phase / 180 * 3.14159f) * c.amplitude * 2.5f;
+        if (app->windowHeight >= 768)
+            glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCard(c.texture, c.kipp != 0, false, c.x, c.y, c.z, 200, 350, 7, bend, c.skew, c.a[0], c.a[1], c.a[2], 0, -5,
+                 -5, false);
+        DrawCard(BackTexture, c.kipp != 0, true, c.x, c.y, c.z, 200, 350, 7, bend, c.skew, c.a[0], c.a[1], c.a[2], 0,
+                 -5, -5, false);
+    }
+    DrawPass = pass;
+}
