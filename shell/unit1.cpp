@@ -34,6 +34,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         SetLanguage("deutsch", 1);
         LoadFragments();
         LoadMessages();
+        diagcreate();
         // The states of the program's dialogs, once they are built.
         LoadDialogStates();
         break;
