@@ -285,8 +285,10 @@ void Tglapp::diagcreate() {
     // 7. The edition: straight into its game menu under its own title.
     SetElementText(s.gameMenu, s.gameMenuBack, 0, GetFragment("f_menu_quitgame"));
     Title = GameDisplayName(*this, EditionGame) + " Vandore";
-    if (Dialog(s.mainMenu))
+    if (TQLXDialog* D = Dialog(s.mainMenu)) {
+        D->name = Title.substr(0, kDialogNameLength);
         SetElementText(s.mainMenu, 1, 0, Title);
+    }
     if (HasGL())
         plat::SetWindowTitle(plat::Utf8FromW1252(Title));
 

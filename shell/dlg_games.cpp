@@ -28,7 +28,8 @@ void PlainTabControl(TQLXApplication& app, int gameType, int firstControl) {
     if (!tab || !D)
         return;
     for (int e = firstControl; e < tab; ++e) {
-        if (D->El(e).controlling != 0)
+        // Parts of composite elements follow their owner; hidden elements stay off the pages.
+        if (D->El(e).controlling != 0 || !D->El(e).visible)
             continue;
         app.LinkElement(tab, e);
         D->El(e).tabNumber = 1;
@@ -300,7 +301,7 @@ void BuildMauMauDialog(TQLXApplication& app) {
     const int sortY = o.RowY();
     o.b.List(365, sortY + 10, 200, Strings({"Kartenfarbe", "Kartenwert"}));
     o.Check("Karten neu mischen, wenn der Stapel aufgebraucht ist");
-    o.Check("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen");
+    o.Check(U("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"));
     const int tab = o.Finish();
     const int frame = o.b.Group(345, sortY - 14, 270, 52, "Sortieren nach");
     if (tab) {

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "table/glu.h"
 #include "core/results.h"
+#include "shell/factory.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -37,6 +38,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         diagcreate();
         // The states of the program's dialogs, once they are built.
         LoadDialogStates();
+        LoadPresetsWithoutState(*this);
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
