@@ -57,8 +57,11 @@ void TQLXApplication::CreateOptionDialogs() {
     const struct {
         const char* text;
         int y;
-    } page1[] = {{"Font (Charwidth):", 90}, {"Schrift (normal) RGBA:", 120}, {"Schrift (fokus) RGBA:", 150},
-                 {"Schrift (disabled) RGBA:", 180}, {"Schriftabstand %:", 210}};
+    } page1[] = {{"Font (Charwidth):", 90},
+                 {"Schrift (normal) RGBA:", 120},
+                 {"Schrift (fokus) RGBA:", 150},
+                 {"Schrift (disabled) RGBA:", 180},
+                 {"Schriftabstand %:", 210}};
     for (const auto& l : page1)
         b.Page(tab, b.Label(10, l.y, l.text), 1);
     b.Page(tab, b.Edit(160, 95, "Arial", 120, 128), 1);
@@ -71,8 +74,12 @@ void TQLXApplication::CreateOptionDialogs() {
     const struct {
         const char* text;
         int y;
-    } page2[] = {{"Border 1 (oben) RGBA:", 90}, {"Border 2 (def) RGBA:", 120}, {"Border 3 (unten) RGBA:", 150},
-                 {"Border 4 (weg) RGBA:", 180}, {"Elem-Backgr. RGBA:", 210},  {"Windowstyle:", 240},
+    } page2[] = {{"Border 1 (oben) RGBA:", 90},
+                 {"Border 2 (def) RGBA:", 120},
+                 {"Border 3 (unten) RGBA:", 150},
+                 {"Border 4 (weg) RGBA:", 180},
+                 {"Elem-Backgr. RGBA:", 210},
+                 {"Windowstyle:", 240},
                  {"Highlight:", 270}};
     for (const auto& l : page2)
         b.Page(tab, b.Label(10, l.y, l.text), 2);
@@ -103,11 +110,12 @@ void TQLXApplication::CreateOptionDialogs() {
         const int y = 75 + 32 * i;
         b.Label(320, y, gl[i]);
         if (i == 2)
-            b.List(320, y + 14, 150, {"Disabled", "GL_EMISSION", "GL_AMBIENT", "GL_DIFFUSE", "GL_SPECULAR",
-                                      "GL_AMBIENT&D."});
+            b.List(320, y + 14, 150,
+                   {"Disabled", "GL_EMISSION", "GL_AMBIENT", "GL_DIFFUSE", "GL_SPECULAR", "GL_AMBIENT&D."});
         else if (i == 4)
-            b.List(320, y + 14, 150, {"Disabled", "GL_EMISSION", "GL_AMBIENT", "GL_DIFFUSE", "GL_SPECULAR",
-                                      "GL_AMBIENT&D.", "GL_SHININESS", "GL_COLOR_INDEXES"});
+            b.List(320, y + 14, 150,
+                   {"Disabled", "GL_EMISSION", "GL_AMBIENT", "GL_DIFFUSE", "GL_SPECULAR", "GL_AMBIENT&D.",
+                    "GL_SHININESS", "GL_COLOR_INDEXES"});
         else
             b.List(320, y + 14, 150, {"Enabled", "Disabled"});
     }
@@ -176,14 +184,15 @@ void TQLXApplication::CreateOptionDialogs() {
     const char* volumes[] = {"Sprachausgabe", "Soundeffekte", "Musik"};
     for (int i = 0; i < 3; ++i) {
         b.Page(gtab, b.Label(90, 144 + 44 * i, volumes[i]), 2);
-        b.Page(gtab, b.List(300, 140 + 44 * i, 200,
-                            {"Aus", "Ein (20%)", "Ein (40%)", "Ein (60%)", "Ein (80%)", "Ein (100%)"}),
-               2);
+        b.Page(
+            gtab,
+            b.List(300, 140 + 44 * i, 200, {"Aus", "Ein (20%)", "Ein (40%)", "Ein (60%)", "Ein (80%)", "Ein (100%)"}),
+            2);
     }
     b.Page(gtab, b.Label(90, 276, "Musiktitel"), 2);
     b.Page(gtab,
-           b.List(300, 272, 200, {"Gemischt", "Musiktitel 1", "Musiktitel 2", "Musiktitel 3", "Musiktitel 4",
-                                  "Musiktitel 5"}),
+           b.List(300, 272, 200,
+                  {"Gemischt", "Musiktitel 1", "Musiktitel 2", "Musiktitel 3", "Musiktitel 4", "Musiktitel 5"}),
            2);
     SelectTab(g, gtab, 1);
     HideDialog(t);

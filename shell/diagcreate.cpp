@@ -3,6 +3,8 @@
 // may never change.
 #include "shell/diagcreate.h"
 
+#include <algorithm>
+
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/results.h"
@@ -52,6 +54,18 @@ std::string Cut50(const std::string& s) {
     return s.size() > 50 ? s.substr(0, 50) : s;
 }
 
+// Menu titles get the whole width of their dialog, so that longer names keep their last letters.
+void FitMenuTitle(TQLXApplication& app, int d) {
+    if (TQLXElement* title = app.Element(d, 1)) {
+        title->fitWidth = 270;
+        app.FitElementText(d, 1, 0, 2.2f, 1.2f);
+        // The title is drawn in the title font, whose letters are wider than the fitting font's.
+        const float wide = app.TextWidth(app.GetElementText(d, 1), false) * 17 * 1.6f * title->textScale;
+        if (wide > 250)
+            title->textScale = std::max(1.2f, title->textScale * 250 / wide);
+    }
+}
+
 void Panel(TQLXApplication& app, int& id, int x, int y, int w, int h, const std::string& name) {
     id = app.CreateDialog(x, y, w, h, false, name, false, 0, "", 1);
 }
@@ -64,14 +78,30 @@ TShellDialogs& ShellDialogs() {
 }
 
 std::string GameDisplayName(TQLXApplication& app, int gameType) {
-    static const char* const fragments[19] = {"f_maumau_name", "f_skat_name", nullptr, "f_romme_name",
-                                              "f_canasta_name", nullptr, nullptr, nullptr, nullptr,
-                                              "f_blackjack_name", nullptr, nullptr, nullptr, "f_hearts_name",
-                                              "f_ginrummy_name", "f_war_name", "f_gofish_name", "f_oldmaid_name",
-                                              nullptr};
-    static const char* const fixed[19] = {"", "", "Schwimmen", "", "", "Doppelkopf", "Schafkopf", "Schnapsen",
-                                          "Texas Hold`em Poker", "", "Sechsundsechzig", "17 und 4", "Jass",
-                                          "", "", "", "", "", ""};
+    static const char* const fragments[19] = {
+        "f_maumau_name", "f_skat_name",   nullptr,          "f_romme_name",  "f_canasta_name",
+        nullptr,         nullptr,         nullptr,          nullptr,         "f_blackjack_name",
+        nullptr,         nullptr,         nullptr,          "f_hearts_name", "f_ginrummy_name",
+        "f_war_name",    "f_gofish_name", "f_oldmaid_name", nullptr};
+    static const char* const fixed[19] = {"",
+                                          "",
+                                          "Schwimmen",
+                                          "",
+                                          "",
+                                          "Doppelkopf",
+                                          "Schafkopf",
+                                          "Schnapsen",
+                                          "Texas Hold`em Poker",
+                                          "",
+                                          "Sechsundsechzig",
+                                          "17 und 4",
+                                          "Jass",
+                                          "",
+                                          "",
+                                          "",
+                                          "",
+                                          "",
+                                          ""};
     if (gameType < 0 || gameType > 18)
         return std::string();
     const std::string& table = GameNames().display[gameType];
@@ -110,7 +140,8 @@ void Tglapp::diagcreate() {
         const struct {
             const char* hint;
             int icon;
-        } buttons[] = {{"f_label_exitbtn", 4}, {"f_label_helpbtn", 13}, {"f_label_chatbtn", 21}, {"f_label_namebtn", 22}};
+        } buttons[] = {
+            {"f_label_exitbtn", 4}, {"f_label_helpbtn", 13}, {"f_label_chatbtn", 21}, {"f_label_namebtn", 22}};
         int x = 700;
         for (const auto& bt : buttons) {
             const int e = b.Icon(x, 4, "", bt.icon, bt.hint);
@@ -189,8 +220,9 @@ void Tglapp::diagcreate() {
     }
     // 12 "Game Menü".
     s.gameMenu = CreateStandardDialog(3, U("Game Menü"));
-    b.Label(20, 30, GameDisplayName(*this, EditionGame), -1, 1.9f);
-    b.Label(20, 20, "", -1, 1.14f);
+    FitMenuTitle(*this, s.gameMenu);
+    b.Label(70, 8, "", -1, 1.9f);
+    b.Label(72, 36, GameDisplayName(*this, EditionGame), -1, 1.14f);
     s.gameMenuNew = b.MenuButton(60, "Neues Spiel");
     s.gameMenuLoad = b.MenuButton(110, "Spiel laden");
     s.gameMenuOptions = b.MenuButton(160, "Optionen");
@@ -245,7 +277,7 @@ void Tglapp::diagcreate() {
     {
         const char* caps[] = {"1", "2", "3", "4", "G", "N"};
         const char* hints[] = {"f_label_sortclubsbtn", "f_label_sortspadesbtn", "f_label_sortheartsbtn",
-                               "f_label_sortclubsbtn", "f_label_sortgrandbtn", "f_label_sortnullbtn"};
+                               "f_label_sortclubsbtn", "f_label_sortgrandbtn",  "f_label_sortnullbtn"};
         for (int i = 0; i < 6; ++i)
             b.Icon(20, 10 + 40 * i, caps[i], 7 + i, hints[i]);
         HideDialog(s.skatSortPanel);
@@ -256,8 +288,9 @@ void Tglapp::diagcreate() {
     BuildDisplayDialogs(*this);
     // 23 "Spielmenü".
     s.gameRunMenu = CreateStandardDialog(3, U("Spielmenü"));
-    b.Label(20, 30, "", -1, 1.9f);
-    b.Label(20, 20, "", -1, 1.235f);
+    FitMenuTitle(*this, s.gameRunMenu);
+    b.Label(70, 8, "", -1, 1.9f);
+    b.Label(72, 36, "", -1, 1.235f);
     b.MenuButton(60, GetFragment("f_spielbeenden"));
     b.MenuButton(110, "Speichern");
     b.MenuButton(160, "Einstellungen");
@@ -299,9 +332,8 @@ void Tglapp::diagcreate() {
     s.ingameDialog = CreateDialog(150, 400, 500, 150, false, "#ingamedialog", false, 0, "", 1);
     SetDialogHeader(s.ingameDialog, 1, "menu2.jpg", 1, 0);
     {
-        const char* caps[] = {"!Weiter", "Ja",   "Nein", "1",    "2",    "3",          "Kreuz", "Pik",
-                              "Herz",    "Karo", "?",    "Kein Spiel", "Kreuz", "Pik", "Herz",  "Karo",
-                              "Grand",   "Null"};
+        const char* caps[] = {"!Weiter", "Ja", "Nein",       "1",     "2",   "3",    "Kreuz", "Pik",   "Herz",
+                              "Karo",    "?",  "Kein Spiel", "Kreuz", "Pik", "Herz", "Karo",  "Grand", "Null"};
         for (const char* c : caps)
             b.Button(20, 60, c, 90, 34);
         for (int i = 1; i <= 5; ++i)
@@ -333,9 +365,9 @@ void Tglapp::diagcreate() {
             b.Label(10, y, c, -1, 0.8f);
             y += 18;
         }
-        const char* caps[] = {"Grafikoptionen", "ResetHighscore", "Konsistenz", "Cheat", "X",          "Save",      "+",
-                              "-",              "+",              "-",          "TimerStart", "TimerStop", "Testfall1",
-                              "Testfall2"};
+        const char* caps[] = {
+            "Grafikoptionen", "ResetHighscore", "Konsistenz", "Cheat",    "X", "Save", "+", "-", "+", "-",
+            "TimerStart",     "TimerStop",      "Testfall1",  "Testfall2"};
         for (int i = 0; i < 14; ++i) {
             const int e = b.Button(10 + 95 * (i % 2), 110 + 30 * (i / 2), caps[i], 90, 26, 0.7f);
             if (i == 1)
@@ -409,8 +441,8 @@ void Tglapp::diagcreate() {
         AddCreditsLine(U("Das Zurizud-Team"));
         AddCreditsLine("");
         AddCreditsLine(U("Verwendete Bibliotheken"));
-        for (const char* lib : {"SDL2", "Mesa OpenGL und GLU", "libjpeg", "Ogg Vorbis", "Asio", "libcurl",
-                                "Boost.Stacktrace"})
+        for (const char* lib :
+             {"SDL2", "Mesa OpenGL und GLU", "libjpeg", "Ogg Vorbis", "Asio", "libcurl", "Boost.Stacktrace"})
             AddCreditsLine(U(lib));
         b.Picture(420, 70, 180, 100, Pictures().logo[1]);
         b.Picture(420, 190, 180, 100, Pictures().logo[2]);
@@ -461,6 +493,12 @@ void Tglapp::diagcreate() {
     for (int i = 0; i < 5; ++i)
         b.MenuButton(60 + 50 * i, i == 0 ? "I." : i == 1 ? "II." : i == 2 ? "III." : i == 3 ? "IV." : "V.");
     b.MenuButton(360, U("Zurück"));
+
+    for (int d : {s.optionsUnused, s.optionsMenu, s.mainMenu, s.saveMenu, s.loadMenu, s.newGameMenu, s.netMenu,
+                  s.extrasMenu, s.tutorialMenu})
+        FitMenuTitle(*this, d);
+    if (TQLXElement* title = Element(s.netMenu, 1))
+        title->textScale *= 0.92f;
 
     // The controller's and the results' view of the dialogs.
     TShellDialogIds& ids = ShellDialogIds();

@@ -19,17 +19,17 @@ struct TShellDialogs {
     int optionsUnused = 0;  // 8, never opened
     int fpsPanel = 0, fpsLabel = 0;
     int ipanel = 0;
-    PArray<int, 1, 8> seatPictures;     // the column of eight picture buttons
-    PArray<int, 1, 5> markerButtons;    // r1, r2 and the first markers
-    PArray<int, 1, 55> cardPositions;   // the card-position elements
+    PArray<int, 1, 8> seatPictures;    // the column of eight picture buttons
+    PArray<int, 1, 5> markerButtons;   // r1, r2 and the first markers
+    PArray<int, 1, 55> cardPositions;  // the card-position elements
     int helpPanel = 0, helpText = 0, helpButton = 0;
     int gameMenu = 0, gameMenuNew = 0, gameMenuLoad = 0, gameMenuOptions = 0, gameMenuExtras = 0, gameMenuBack = 0;
     int highscore = 0, highscoreList = 0;
     int help = 0;
     int skatSortPanel = 0;
     int display = 0, displayBack = 0, tableList = 0, backList = 0, deckList = 0, fadeList = 0, sizeList = 0,
-        viewList = 0, speedList = 0, showTimeList = 0, dealList = 0, directionList = 0, speechList = 0,
-        hintCheck = 0, roomList = 0;
+        viewList = 0, speedList = 0, showTimeList = 0, dealList = 0, directionList = 0, speechList = 0, hintCheck = 0,
+        roomList = 0;
     int optionsMenu = 0, optionsDisplay = 0, optionsGraphics = 0, optionsSound = 0, optionsBack = 0;
     int gameRunMenu = 0;
     int mainMenu = 0, mainMenuEnd = 0, mainMenuLogo = 0;

@@ -21,37 +21,43 @@ void BuildDisplayDialogs(TQLXApplication& app) {
     // "Anzeige" (21).
     s.display = app.CreateStandardDialog(1, "Anzeige");
     app.SetDialogHeader(s.display, 1, "menu2.jpg", 1.8f, 0);
-    const int d = s.display;
     s.displayBack = b.Button(250, 470, U("Zurück"), 140, 40);
     b.Label(40, 100, "");
     b.Label(40, 100, "");
     // The three picture lists show their entry as a cut of their picture strip.
-    s.tableList = b.List(40, 128, 150, Series("Tisch", 5));
-    b.Group(22, 95, 596, 120, "Spezial");
+    s.tableList = b.List(45, 118, 150, Series("Tisch", 5), "HorList2", 0.9f);
+    b.Group(22, 90, 596, 70, "Spezial");
     b.Label(230, 100, "");
-    s.backList = b.List(235, 128, 150, Series("Rückseite", 5));
-    const int lx = 45, ly = 240, rx = 340;
-    const auto row = [&](int x, int y, const char* caption, std::initializer_list<const char*> values) {
+    s.backList = b.List(240, 118, 150, Series("Rückseite", 5), "HorList2", 0.9f);
+    const int lx = 35, ly = 200, rx = 325;
+    const auto row = [&](int x, int y, int offset, const char* caption, std::initializer_list<const char*> values) {
         b.Label(x, y + 4, U(caption));
-        return b.List(x + 120, y, 130, Strings(values));
+        const int list = b.List(x + offset, y,
+                                std::string(caption) == "Sprache" ? 145
+                                : x == lx                         ? 120
+                                                                  : 125,
+                                Strings(values));
+        // The longer values take a smaller text in the shown entry.
+        if (TQLXElement* shown = app.Element(s.display, list + 3))
+            shown->textScale = 0.8f;
+        return list;
     };
-    s.deckList = row(lx, ly, "Kartenbild", {"Französisch", "Englisch"});
-    s.fadeList = row(lx, ly + 32, "Ausblenden", {"Nicht", "Dunkel", "Transparent", "Dunkel&Transp."});
-    s.sizeList = row(lx, ly + 64, "Kartengröße", {"Mini", "Klein", "Normal"});
-    s.viewList = row(lx, ly + 96, "Perspektive", {"Von oben", "Seitlich"});
-    b.Group(22, ly - 18, 290, 160, "Karten");
-    s.speedList = row(rx, ly, "Geschwindigkeit",
+    s.deckList = row(lx, ly, 125, "Kartenbild", {"Französisch", "Englisch"});
+    s.fadeList = row(lx, ly + 34, 125, "Ausblenden", {"Nicht", "Dunkel", "Transparent", "Dunkel&Transp."});
+    s.sizeList = row(lx, ly + 68, 125, "Kartengröße", {"Mini", "Klein", "Normal"});
+    s.viewList = row(lx, ly + 102, 125, "Perspektive", {"Von oben", "Seitlich"});
+    b.Group(20, ly - 26, 300, 170, "Karten");
+    s.speedList = row(rx, ly, 150, "Geschwindigkeit",
                       {"Sehr langsam", "Langsam", "Normal", "Schnell", "Sehr schnell", "Blitzschnell"});
-    s.showTimeList = row(rx, ly + 32, "Anzeigedauer", {"Sehr lange", "Lange", "Normal", "Kurz", "Sehr kurz", "Minimal"});
-    b.Label(rx, ly + 64, "");
-    s.dealList = row(rx, ly + 64, "Austeilen", {"Alle auf einmal", "Einzeln"});
-    s.directionList = row(rx, ly + 96, "Richtung", {"Uhrzeigersinn", "Gegen Uhrzeigersinn"});
-    b.Label(rx, ly + 128, "");
-    s.speechList = row(lx, ly + 150, "Sprache", {"Ausgeschaltet", "Nur Kommentare", "Eingeschaltet"});
-    s.hintCheck = b.Check(lx, ly + 190, "Hilfshinweise automatisch zeigen");
-    s.roomList = b.List(430, 128, 150, Series("Raum", 5));
-    // The speed list shows the framework's speed picture.
-    app.SetElementImage(d, s.speedList, -2);
+    s.showTimeList =
+        row(rx, ly + 34, 150, "Anzeigedauer", {"Sehr lange", "Lange", "Normal", "Kurz", "Sehr kurz", "Minimal"});
+    b.Label(rx, ly + 68, "");
+    s.dealList = row(rx, ly + 68, 150, "Austeilen", {"Alle auf einmal", "Einzeln"});
+    s.directionList = row(rx, ly + 102, 150, "Richtung", {"Uhrzeigersinn", "Gegen Uhrzeigersinn"});
+    b.Label(rx, ly + 136, "");
+    s.speechList = row(lx, ly + 170, 125, "Sprache", {"Ausgeschaltet", "Nur Kommentare", "Eingeschaltet"});
+    s.hintCheck = b.Check(lx, ly + 215, "Hilfshinweise automatisch zeigen");
+    s.roomList = b.List(435, 118, 150, Series("Raum", 5), "HorList2", 0.9f);
 
     // "Optionen" (22).
     s.optionsMenu = app.CreateStandardDialog(3, "Optionen");
@@ -103,8 +109,7 @@ void BuildNetworkTable(TQLXApplication& app) {
     s.netReady = b.Check(455, 425, "Bereit zum Start");
     b.Button(300, 470, "IP", 80, 43);
     b.Label(400, 480, "Info");
-    b.Label(455, 300, app.GetFragment("f_multiplayerinfo1") + "\r\n" + app.GetFragment("f_multiplayerinfo2"), -1,
-            0.7f);
+    b.Label(455, 300, app.GetFragment("f_multiplayerinfo1") + "\r\n" + app.GetFragment("f_multiplayerinfo2"), -1, 0.7f);
 }
 
 void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {
@@ -114,7 +119,6 @@ void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {
         switch (n) {
             case 41:
                 s.netMenu = app.CreateStandardDialog(3, "Netzwerkspiel");
-                app.Element(s.netMenu, 1)->textScale *= 0.92f;
                 b.MenuButton(60, "Einleiten");
                 b.MenuButton(110, "Teilnehmen");
                 b.MenuButton(360, U("Zurück"));

@@ -161,9 +161,10 @@ void BuildSkatDialogs(TQLXApplication& app) {
     b.Group(60, 90, 520, 140, "Kontra");
     int g = b.Radio("Kontra");
     for (int i = 0; i < 3; ++i)
-        app.LinkElement(g, b.Check(90, 120 + 32 * i, U(i == 0   ? "Mit Kontra"
-                                                        : i == 1 ? "Mit Kontra und Re"
-                                                                 : "Mit Kontra, Re, Sup, Hirsch")));
+        app.LinkElement(g, b.Check(90, 120 + 32 * i,
+                                   U(i == 0   ? "Mit Kontra"
+                                     : i == 1 ? "Mit Kontra und Re"
+                                              : "Mit Kontra, Re, Sup, Hirsch")));
     b.Group(60, 260, 520, 110, "Kontra/Re Ansage");
     g = b.Radio("Kontraansage");
     app.LinkElement(g, b.Check(90, 290, "Nach der Spielansage"));
@@ -174,9 +175,9 @@ void BuildSkatDialogs(TQLXApplication& app) {
     b.Button(242, 462, U("Zurück"));
     b.Group(20, 55, 300, 290, "Bock/Ramschspiele");
     const int bockWenn = b.Radio("BockWenn");
-    const char* triggers[] = {"Bei eingepasstem Spiel", "Kontra verloren",     "Wenn Grand Hand gewonnen",
-                              "Wenn Grand Hand verloren", "Nach 60:60",       "Bei Spiel über 100",
-                              "Spieler ist Schneider",   "Bei Spielabschluss"};
+    const char* triggers[] = {"Bei eingepasstem Spiel",   "Kontra verloren",   "Wenn Grand Hand gewonnen",
+                              "Wenn Grand Hand verloren", "Nach 60:60",        "Bei Spiel über 100",
+                              "Spieler ist Schneider",    "Bei Spielabschluss"};
     for (int i = 0; i < 8; ++i) {
         const int c = b.Check(35, 80 + 30 * i, U(triggers[i]));
         if (i != 1)
@@ -215,37 +216,37 @@ void BuildSkatDialogs(TQLXApplication& app) {
     TQLXDialog* D = app.Dialog(o.dialog);
     D->elementCount = 2;  // keep title (1) and start button (2); the preset follows as 38/39
     S().presetButton[1] = 0;
-    b.Label(30, 95, "REGELWERK");                                  // 3
-    b.Check(30, 120, "Internationale Skatordnung");                // 4
-    b.Check(30, 150, "Eigene");                                    // 5
-    b.Radio("Regelwerk");                                          // 6
-    b.Group(25, 100, 290, 175, "Spieldauer");                      // 7
-    const int d8 = b.Check(40, 125, "1 Runde (3 Spiele)");         // 8
-    const int d9 = b.Check(40, 155, "12 Runden (36 Spiele)");      // 9
-    const int d10 = b.Check(40, 185, "24 Runden (72 Spiele)");     // 10
-    const int d11 = b.Check(40, 215, "Eigene:");                   // 11
-    const int rounds = b.Radio("Runden");                          // 12
-    const int xGeber1 = b.Radio("xGeber 1. Spiel");                // 13
+    b.Label(30, 95, "REGELWERK");                               // 3
+    b.Check(30, 120, "Internationale Skatordnung");             // 4
+    b.Check(30, 150, "Eigene");                                 // 5
+    b.Radio("Regelwerk");                                       // 6
+    b.Group(25, 100, 290, 175, "Spieldauer");                   // 7
+    const int d8 = b.Check(40, 125, "1 Runde (3 Spiele)");      // 8
+    const int d9 = b.Check(40, 155, "12 Runden (36 Spiele)");   // 9
+    const int d10 = b.Check(40, 185, "24 Runden (72 Spiele)");  // 10
+    const int d11 = b.Check(40, 215, "Eigene:");                // 11
+    const int rounds = b.Radio("Runden");                       // 12
+    const int xGeber1 = b.Radio("xGeber 1. Spiel");             // 13
     const char* dealers[] = {"1. Spieler (Mensch)", "2. Spieler (Computer)", "3. Spieler (Computer)", "Zufällig"};
     int dealer[4];
     for (int i = 0; i < 4; ++i)
         dealer[i] = b.Check(345, 125 + 30 * i, U(dealers[i]));  // 14..17
-    const int xGeber = b.Radio("xGeber");                        // 18
-    b.Edit(160, 215, "10", 3, 50);                               // 19
-    b.Label(220, 219, "Spiele");                                 // 20
+    const int xGeber = b.Radio("xGeber");                       // 18
+    b.Edit(160, 215, "10", 3, 50);                              // 19
+    b.Label(220, 219, "Spiele");                                // 20
     const char* extras2[] = {"Mit Rum", "Mit Spitze", "Grand zählt nur 20", "Kontra/Re", "Bock/Ramsch", "Um Geld"};
     for (int i = 0; i < 6; ++i)
         b.Check(345, 270 + 30 * i, U(extras2[i]));  // 21..26
     for (int i = 0; i < 3; ++i)
         b.Button(525, 360 + 30 * i, "Optionen", 90, 28, 0.8f);  // 27..29
-    const int xList = b.Radio("xSpielliste");                  // 30
+    const int xList = b.Radio("xSpielliste");                   // 30
     const char* scoring[] = {"Standardwertung", "Turnierwertung", "Nur Minuspunkte", "Nur Pluspunkte"};
     int score[4];
     for (int i = 0; i < 4; ++i)
-        score[i] = b.Check(40, 300 + 30 * i, scoring[i]);  // 31..34
-    const int wertung = b.Radio("Wertung");              // 35
-    const int sonst = b.Label(345, 245, "#SONSTIGES");   // 36
-    b.Check(30, 430, "Internationale Skatordnung (ISkO)");  // 37
+        score[i] = b.Check(40, 300 + 30 * i, scoring[i]);                  // 31..34
+    const int wertung = b.Radio("Wertung");                                // 35
+    const int sonst = b.Label(345, 245, "#SONSTIGES");                     // 36
+    b.Check(30, 430, "Internationale Skatordnung (ISkO)");                 // 37
     S().presetButton[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);   // 38
     S().presetButton2[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);  // 39
     for (int e : {d8, d9, d10, d11})
@@ -286,8 +287,8 @@ void BuildMauMauDialog(TQLXApplication& app) {
     o.LabelList("Startkarten", Strings({"3 Karten", "4 Karten", "5 Karten", "6 Karten", "7 Karten"}));
     o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"}));
     S().roundsList[0] = o.CheckList("Rundenzahl", RoundsList(false));
-    S().pointsList[0] = o.CheckList("Bis Punktzahl", Points({100, 150, 200, 250, 300, 400, 500, 600, 800, 1000,
-                                                              1200, 1500, 2000}));
+    S().pointsList[0] =
+        o.CheckList("Bis Punktzahl", Points({100, 150, 200, 250, 300, 400, 500, 600, 800, 1000, 1200, 1500, 2000}));
     for (const char* c : {"Karte \"2 Ziehen\"", "Karte \"Aussetzen\"", "Karte \"Richtungswechsel\"",
                           "Karte \"Nochmal ablegen\"", "Karte \"Farbe wählen\""})
         o.LabelList(U(c), {});
@@ -324,8 +325,8 @@ void BuildSchwimmenDialog(TQLXApplication& app) {
 void BuildHeartsDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 13, GameDisplayName(app, 13), false);
     S().roundsList[13] = o.CheckList("Rundenzahl", RoundsList(false));
-    S().pointsList[13] = o.CheckList(
-        "Bis Punktzahl", Points({80, 90, 100, 110, 120, 150, 200, 250, 300, 350, 400, 450, 500, 1000}));
+    S().pointsList[13] =
+        o.CheckList("Bis Punktzahl", Points({80, 90, 100, 110, 120, 150, 200, 250, 300, 350, 400, 450, 500, 1000}));
     o.Check(U("Mit Sonderregel \"Die Sonne abschießen\""));
     o.Finish();
 }
@@ -338,8 +339,7 @@ void BuildGoFishDialog(TQLXApplication& app) {
     o.Check("Paare statt Quartette auslegen");
     o.Check("Karten aus einer Kartenmenge statt von einem Stapel ziehen");
     o.LabelList("Wenn ein Spieler keine Karten mehr hat:",
-                Strings({"Nicht nachziehen", "1 Karte nachziehen", "Startkartensatz nachziehen",
-                         "Spiel ist beendet"}));
+                Strings({"Nicht nachziehen", "1 Karte nachziehen", "Startkartensatz nachziehen", "Spiel ist beendet"}));
     o.Finish();
 }
 
@@ -347,8 +347,8 @@ void BuildOldMaidDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 17, GameDisplayName(app, 17), false);
     S().roundsList[17] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[17] = o.CheckList("Bis Punktzahl", Points({10, 20, 30, 40, 50, 75, 100, 150, 200}));
-    o.Check(TQLXApplication::InsertSuitSymbols(
-        U("Bei einem Paar müssen die Farben passen (s_kreuz+s_pik,s_herz+s_karo)")));
+    o.Check(
+        TQLXApplication::InsertSuitSymbols(U("Bei einem Paar müssen die Farben passen (s_kreuz+s_pik,s_herz+s_karo)")));
     o.LabelList("Old Maid Karte", Strings({"Pik Dame", "Joker"}));
     o.LabelList("Karte ziehen von", Strings({"Rechtem Spieler", "Beliebigem Spieler"}));
     o.Finish();
@@ -475,7 +475,7 @@ void BuildPokerDialog(TQLXApplication& app) {
     o.LabelList("Startguthaben", StartingMoney());
     o.LabelList("Blinds", Strings({"20 (B), 10 (S)", "40 (B), 20 (S)", "100 (B), 50 (S)"}));
     o.LabelList(U("Blinds erhöhen"), Strings({"Nie", "Alle 7 Spiele", "Alle 10 Spiele", "Alle 15 Spiele",
-                                               "Alle 20 Spiele", "Alle 25 Spiele", "Alle 30 Spiele"}));
+                                              "Alle 20 Spiele", "Alle 25 Spiele", "Alle 30 Spiele"}));
     o.LabelList(U("Spielwährung"), Currencies());
     o.Check("Offizielle Pokerbegriffe verwenden (Englisch)");
     o.Check(U("Abkürzungen verwenden (z.B. \"Paar K\" statt \"Paar König\")"));
@@ -486,9 +486,9 @@ void BuildPokerDialog(TQLXApplication& app) {
 void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     const bool variant = gameType == 11;
     GameOptionsBuilder o(app, gameType, GameDisplayName(app, gameType), false);
-    o.LabelList("Kartenblatt", variant ? Strings({"1 Satz (32 Karten)", "2 Sätze (64 Karten)", "3 Sätze (96 Karten)"})
-                                       : Strings({"1 Satz (52 Karten)", "2 Sätze (104 Karten)",
-                                                  "3 Sätze (156 Karten)"}));
+    o.LabelList("Kartenblatt", variant
+                                   ? Strings({"1 Satz (32 Karten)", "2 Sätze (64 Karten)", "3 Sätze (96 Karten)"})
+                                   : Strings({"1 Satz (52 Karten)", "2 Sätze (104 Karten)", "3 Sätze (156 Karten)"}));
     o.LabelList("Startguthaben", StartingMoney());
     o.LabelList(U("Spielwährung"), Currencies());
     std::vector<std::string> least, most;
@@ -501,8 +501,8 @@ void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     o.LabelList("Mindesteinsatz", least);
     o.LabelList(U("Höchsteinsatz"), most);
     if (variant) {
-        o.LabelList("Dealer wechselt", Strings({"Nur wenn D. pleite ist", "Alle 3 Runden", "Alle 5 Runden",
-                                                "Alle 10 Runden"}));
+        o.LabelList("Dealer wechselt",
+                    Strings({"Nur wenn D. pleite ist", "Alle 3 Runden", "Alle 5 Runden", "Alle 10 Runden"}));
         o.Check("Zwei Asse gewinnen doppelt   ");
         o.Check("Stapel vor jedem Spiel mischen   ");
     } else {

@@ -55,8 +55,8 @@ void BuildHeartsDialog(TQLXApplication& app);
 void BuildGoFishDialog(TQLXApplication& app);
 void BuildOldMaidDialog(TQLXApplication& app);
 void BuildWarDialog(TQLXApplication& app);
-void BuildDisplayDialogs(TQLXApplication& app);                  // 21 and 22
-void BuildNetworkTable(TQLXApplication& app);                    // 40
+void BuildDisplayDialogs(TQLXApplication& app);                    // 21 and 22
+void BuildNetworkTable(TQLXApplication& app);                      // 40
 void BuildNetworkDialogs(TQLXApplication& app, int from, int to);  // 41..48 without 44
 
 #endif

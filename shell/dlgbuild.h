@@ -28,9 +28,7 @@ struct DlgBuild {
     int MenuButton(int y, const std::string& text) {
         return a.CreateTabButton(ekButton, 70, y, 196, 45, 0, text, "", 0, 0, 0, 0, 1);
     }
-    int Check(int x, int y, const std::string& text) {
-        return a.CreateElement(ekCheckBox, x, y, text, -1, -1, 0, 1);
-    }
+    int Check(int x, int y, const std::string& text) { return a.CreateElement(ekCheckBox, x, y, text, -1, -1, 0, 1); }
     // A spinner list with its values; "HorList2" takes four numbers, "HorList3" two.
     int List(int x, int y, int width, const std::vector<std::string>& values, const std::string& kind = "HorList2",
              float scale = 1) {
@@ -45,9 +43,7 @@ struct DlgBuild {
     int Group(int x, int y, int width, int height, const std::string& text) {
         return a.CreateElement(ekGroupFrame, x, y, text, width, height, 0, 1);
     }
-    int Radio(const std::string& name) {
-        return a.CreateElement(ekRadioGroup, 0, 0, name, 0, 0, 0, 1);
-    }
+    int Radio(const std::string& name) { return a.CreateElement(ekRadioGroup, 0, 0, name, 0, 0, 0, 1); }
     int ScrollList(int x, int y, int width, int height, const std::string& name, float scale = 1) {
         return a.CreateElement(ekListBox, x, y, name, width, height, 0, scale);
     }
