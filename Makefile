@@ -47,10 +47,12 @@ data:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 	/usr/bin/python3 tools/gen_quellux.py
+	/usr/bin/python3 tools/gen_cards.py
 	/usr/bin/python3 tools/gen_bilder.py
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON
-	cmake --build build/debug -j$(JOBS) --target gen_presets
-	build/debug/tools/gen_presets .
+	cmake --build build/debug -j$(JOBS) --target gen_presets gen_shellpresets
+	build/debug/tools/gen_presets data
+	build/debug/tools/gen_shellpresets .
 
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 #define ZZ_CORE_CANASTASTATE_H
 
 #include <cstdint>
+#include <string>
 
 #include "core/cards.h"
 #include "core/parray.h"
@@ -37,6 +38,45 @@ struct TCanastaSettings {
 // Take modes of the discard pile.
 enum : uint8_t { ctmNone = 0, ctmFrozen = 1, ctmFirstMeld = 2, ctmNormal = 3 };
 
+// One card laid in the turn: its group and position at the time, and the meld-pile slot it
+// went to (slots stay put while a turn lasts, positions may move when wild cards join a group).
+struct TCanastaHistoryEntry {
+    uint8_t group = 0;
+    uint8_t position = 0;
+    int16_t slot = 0;
+};
+constexpr int kCanastaHistory = 166;
+
+// The state of the hand's flow beside the rule flags.
+struct TCanastaFlow {
+    int32_t lastSeat = 0;  // the seat that ended the previous turn
+    int32_t turnCounter = 0;
+    int32_t cardsAtDraw = 0;
+    int32_t meldActions = 0;
+    int32_t startTick = 0;
+    uint8_t autoLay = 0;       // the flow lays cards itself
+    uint8_t redThreeFlag = 0;  // a red three was laid and its replacement is owed
+    int32_t redThreesOwed = 0;
+    int32_t drawnPile = 0;      // 11 or 13
+    uint8_t pileTaken = 0;      // the rest of the taken pile still lies on the table
+    uint8_t redThreeFound = 0;  // in the hand at the step before melding
+    uint8_t holdsTwo = 0;       // the seat holds two of the top card's rank
+    uint8_t laidPoints = 0;     // the seat on turn has laid points in this turn
+    int32_t cardsThisTurn = 0;
+    TKarte savedZwangkarte;  // the forced cards as they stood after the draw
+    TKarte savedMit2zwang;
+    uint8_t partnerNoticeShown = 0;  // once per match
+    uint8_t selectionSent = 0;
+    PArray<TCanastaHistoryEntry, 1, kCanastaHistory> history;
+    int32_t historyCount = 0;
+    // The melds of the turn's best plan (each a list of cards) and its card points.
+    PArray<THand, 1, 12> planMelds;
+    int32_t planCount = 0;
+    // The last lines of the flow's own trace, newest last.
+    PArray<std::string, 1, 5> debugLines;
+    int32_t firstMeldNotices = 0;
+};
+
 struct TCanastaState {
     TCanastaSettings settings;
     // Team number of seats 1..6 (team play only).
@@ -61,6 +101,7 @@ struct TCanastaState {
     // The seat that went out (0: the stock ran out) and how.
     int32_t wentOut = 0;
     uint8_t wentOutConcealed = 0;
+    TCanastaFlow flow;
 };
 
 // Team play is on (only ever in Zurizud).

@@ -7,9 +7,11 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/gamedialogs.h"
 #include "core/results.h"
 #include "platform/window.h"
 #include "shell/dlg_parts.h"
+#include "shell/optdialogs.h"
 #include "shell/unit1.h"
 
 namespace {
@@ -112,9 +114,18 @@ std::string GameDisplayName(TQLXApplication& app, int gameType) {
 
 std::function<void(TQLXApplication&, int)>& MeldOptionsDialogHook() {
     static std::function<void(TQLXApplication&, int)> hook = [](TQLXApplication& app, int gameType) {
-        const int d = app.CreateStandardDialog(1, GameDisplayName(app, gameType));
-        app.SetDialogHeader(d, 1, "menu2.jpg", 1.8f, 0);
-        ShellDialogs().optionsDialog[gameType] = d;
+        const int d = gameType == 3   ? BuildRommeOptionsDialog(app)
+                      : gameType == 4 ? BuildCanastaOptionsDialog(app)
+                                      : BuildGinRummyOptionsDialog(app);
+        TShellDialogs& s = ShellDialogs();
+        const TGameDialogIds& ids = GameDialogs(gameType);
+        s.optionsDialog[gameType] = d;
+        s.startButton[gameType] = ids.startButton;
+        s.presetButton[gameType] = ids.presetButton;
+        s.presetButton2[gameType] = ids.presetButton2;
+        s.roundsList[gameType] = ids.roundsList;
+        s.pointsList[gameType] = ids.pointsList;
+        s.tabControl[gameType] = ids.tabControl;
     };
     return hook;
 }
@@ -125,9 +136,9 @@ void Tglapp::diagcreate() {
     s = TShellDialogs{};
 
     // 1.-3. Edition, name tables, menu mode.
-    for (int t = 0; t <= 17; ++t)
-        if (GameNames().display[t].empty())
-            GameNames().display[t] = GameDisplayName(*this, t);
+    ClearGameDialogs();
+    FillGameNameTables(*this);
+    InstallOptionDialogServices();
     cg.gameType = EditionGame;
     cg.SetMenuButtonMode(0);
 
@@ -316,8 +327,9 @@ void Tglapp::diagcreate() {
         SetVisibleNow(s.mainMenu, s.mainMenuLogo, false);
     }
     // 7. The edition: straight into its game menu under its own title.
+    SelectMenuGame(*this, EditionGame, 0);
     SetElementText(s.gameMenu, s.gameMenuBack, 0, GetFragment("f_menu_quitgame"));
-    Title = GameDisplayName(*this, EditionGame) + " Vandore";
+    Title = EditionTitle();
     if (TQLXDialog* D = Dialog(s.mainMenu)) {
         D->name = Title.substr(0, kDialogNameLength);
         SetElementText(s.mainMenu, 1, 0, Title);
@@ -518,9 +530,8 @@ void Tglapp::diagcreate() {
     r.roundMessage = s.messageBox;
     r.roundMessageText = s.messageText;
     r.tutorialPanel = s.tutorialPanel;
-    ResultServices().OptionsDialog = [](int gameType) {
-        return gameType >= 0 && gameType <= 18 ? ShellDialogs().optionsDialog[gameType] : 0;
-    };
+    // 9.
+    ziehrunter(*this);
     SetCurrentDialog(s.gameMenu);
 }
 

@@ -12,7 +12,7 @@
 #include "framework/qlxapp.h"
 
 // The game this build offers; 18 would offer all games with their main-menu buttons.
-constexpr uint8_t EditionGame = 4;
+constexpr uint8_t EditionGame = 4;  // the option routines' kEditionGame
 
 struct TShellDialogs {
     // Menus and service dialogs.

@@ -1,6 +1,8 @@
 // The options dialogs of the trick-taking, casino and family games.
+#include "core/gamedialogs.h"
 #include "shell/diagcreate.h"
 #include "shell/dlg_parts.h"
+#include "shell/optdialogs.h"
 
 namespace {
 
@@ -20,28 +22,23 @@ std::vector<std::string> Points(const std::vector<int>& values) {
     return Numbered(values, " Punkte");
 }
 
-// The fallback pages: every control of the game on the first page.
-void PlainTabControl(TQLXApplication& app, int gameType, int firstControl) {
-    const int d = app.dlg.current;
-    const int tab = app.CreateElement(ekTabControl, 15, 78, "Allgemein/Regeln", 610, 378, 220, 1);
-    TQLXDialog* D = app.Dialog(d);
-    if (!tab || !D)
-        return;
-    for (int e = firstControl; e < tab; ++e) {
-        // Parts of composite elements follow their owner; hidden elements stay off the pages.
-        if (D->El(e).controlling != 0 || !D->El(e).visible)
-            continue;
-        app.LinkElement(tab, e);
-        D->El(e).tabNumber = 1;
-    }
-    app.SelectTab(d, tab, 1);
-    S().tabControl[gameType] = tab;
+// The pages come from the option routines, which find the dialog's own ids in the game table.
+void RoutinePages(TQLXApplication& app, int gameType, int /*firstControl*/) {
+    TShellDialogs& s = S();
+    TGameDialogIds& ids = GameDialogs(gameType);
+    ids.optionsDialog = s.optionsDialog[gameType];
+    ids.startButton = s.startButton[gameType];
+    ids.presetButton = s.presetButton[gameType];
+    ids.presetButton2 = s.presetButton2[gameType];
+    ids.roundsList = s.roundsList[gameType];
+    ids.pointsList = s.pointsList[gameType];
+    s.tabControl[gameType] = maketabcon(app, s.optionsDialog[gameType]);
 }
 
 }  // namespace
 
 std::function<void(TQLXApplication&, int, int)>& MakeTabControlHook() {
-    static std::function<void(TQLXApplication&, int, int)> hook = PlainTabControl;
+    static std::function<void(TQLXApplication&, int, int)> hook = RoutinePages;
     return hook;
 }
 
@@ -69,6 +66,8 @@ GameOptionsBuilder::GameOptionsBuilder(TQLXApplication& app, int gameType, const
     dialog = app.CreateStandardDialog(1, title);
     app.SetDialogHeader(dialog, 1, "menu2.jpg", 1.8f, 0);
     S().optionsDialog[gameType] = dialog;
+    GameDialogs(gameType) = TGameDialogIds();
+    GameDialogs(gameType).optionsDialog = dialog;
     S().startButton[gameType] = b.Button(470, 470, U(start.c_str()), 150, 40);
     S().presetButton[gameType] = b.Button(30, 470, U(preset.c_str()), 170, 40);
     column = -1;
@@ -268,6 +267,11 @@ void BuildSkatDialogs(TQLXApplication& app) {
     app.SetVisibleNow(o.dialog, sonst, false);
     o.firstControl = 3;
     const int tab = o.Finish();
+    // The hidden rule-book block keeps its numbers but never shows on a page.
+    for (int e : {3, 4, 5, sonst}) {
+        app.Element(o.dialog, e)->tabNumber = 0;
+        app.SetVisibleNow(o.dialog, e, false);
+    }
     const int f1 = b.Group(335, 100, 285, 145, "Geber (1. Spiel)");
     const int f2 = b.Group(25, 285, 290, 140, "Spielliste");
     if (tab) {

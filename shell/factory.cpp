@@ -1,5 +1,6 @@
 #include "shell/factory.h"
 
+#include "core/gamedialogs.h"
 #include "platform/paths.h"
 #include "shell/diagcreate.h"
 #include "shell/dlgbuild.h"
@@ -106,6 +107,7 @@ std::vector<int> ApplyFactorySettings(TQLXApplication& app) {
         set.CheckAt(17);  // the first dealer by chance
         set.CheckAt(24);  // Kontra/Re
         set.CheckAt(31);  // standard scoring
+        set.List(GameDialogs(1).levelList, 2);
     }
     for (int t : {0, 2, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17}) {
         const int d = s.optionsDialog[t];
@@ -113,6 +115,9 @@ std::vector<int> ApplyFactorySettings(TQLXApplication& app) {
             continue;
         Setter set = begin(d);
         set.Limits(s.roundsList[t], s.pointsList[t]);
+        // Computer players at the middle level; four players where the game lets one choose.
+        set.List(GameDialogs(t).levelList, 2);
+        set.List(GameDialogs(t).playerCountList, 3);
         switch (t) {
             case 0:
                 set.List("Startkarten", 3);

@@ -1,11 +1,12 @@
 #include "shell/unit1.h"
 
-#include <GL/gl.h>
-
 #include "core/cards.h"
 #include "core/controller.h"
-#include "table/glu.h"
+#include "core/ctlservices.h"
 #include "core/results.h"
+#include "shell/env.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
 #include "shell/factory.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
@@ -21,6 +22,12 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     ResultServices().ClickElement = [](int dialog, int element) {
         if (QLXApp()) QLXApp()->ClickElement(dialog, element);
     };
+    // The table is drawn from the environment record.
+    TableServices().View = [] { return static_cast<int>(env.view); };
+    TableServices().HideStyle = [] { return static_cast<int>(env.hideStyle); };
+    CtlServices().SetKSize = [] { setksize(); };
+    CtlServices().LoadEnv = [this](bool reload) { loadenv(*this, reload); };
+    InstallSceneDrawing();
 }
 
 Tglapp::~Tglapp() {
@@ -39,6 +46,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         // The states of the program's dialogs, once they are built.
         LoadDialogStates();
         LoadPresetsWithoutState(*this);
+        loadenv(*this, true);
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;
@@ -52,9 +60,9 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
             AnimateFrame();
         }
         if (HasGL()) {
-            // The empty table until the card table draws itself.
-            glClearColor(0.05f, 0.22f, 0.12f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (param == evFrame && MenuButtonMode != 0 && (mainFrames % PickInterval(info.fps)) == 0)
+                PickCard(mouseX, mouseY);
+            RenderScene(SceneKindFromOptions(), false);
         }
         break;
     case evShutdown:
@@ -64,6 +72,14 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
     default:
         break;
     }
+}
+
+int Tglapp::PickInterval(float fps) {
+    // Picking draws the scene once more: at high frame rates every few frames are enough.
+    if (fps > 105) return 4;
+    if (fps > 65) return 3;
+    if (fps > 45) return 2;
+    return 1;
 }
 
 void Tglapp::carddone(int fromPile, int /*toPile*/, int fromIndex, int /*toIndex*/, uint8_t /*style*/) {

@@ -22,6 +22,9 @@ public:
     // One tick of the card animation.
     void onestep();
 
+    // Every how many frames the card under the mouse is picked at this frame rate.
+    static int PickInterval(float fps);
+
     // Frames the main loop has run (evFrame with -2).
     long mainFrames = 0;
 };

@@ -1,38 +1,66 @@
-// Writes the factory settings of the option dialogs as preset files data/settings/di_<id>_def.dco.
-// It builds the dialogs as the program does, sets the factory values by caption and lets the
-// framework's state-file writer store them, so the files always match the element numbering.
-// Usage: gen_presets <program folder holding data/>
+// Writes the factory presets of the meld games' options dialogs: builds the dialogs as the program
+// does, at the ids the dialog construction gives them, sets the factory settings and writes each
+// dialog's state file through the framework.
+//
+//   gen_presets <repository data folder>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
-#include "platform/paths.h"
-#include "shell/diagcreate.h"
-#include "shell/factory.h"
-#include "shell/unit1.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "framework/qlxapp.h"
+#include "shell/optdialogs.h"
+#include "shell/presets.h"
+
+namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: gen_presets <program folder>\n");
+        std::fprintf(stderr, "usage: gen_presets <data folder>\n");
         return 2;
     }
-    const std::string root = argv[1];
-    const std::string out = root + "/data/settings";
-    // The writer keeps an index beside the files it writes; let it do so in a scratch folder.
-    char scratch[] = "/tmp/zz_presetsXXXXXX";
-    if (!mkdtemp(scratch))
-        return 1;
-    Tglapp app(false);
-    app.programFolder = root;
-    app.SetLanguage("deutsch", 1);
-    app.LoadFragments();
-    app.diagcreate();
-    app.programFolder = scratch;
-    plat::MakeDirectories(out);
-    int written = 0;
-    for (int d : ApplyFactorySettings(app)) {
-        app.WriteDialogFile(d, out + "/di_" + std::to_string(d) + "_def.dco");
-        ++written;
+    const fs::path data = fs::absolute(argv[1]);
+    std::string folder = (fs::temp_directory_path() / "zzpresets-XXXXXX").string();
+    if (!mkdtemp(folder.data()))
+        return 2;
+    std::error_code ec;
+    fs::create_directories(fs::path(folder) / "data" / "local");
+    for (const char* f : {"fragments.txt", "messages.txt"})
+        fs::copy_file(data / "local" / f, fs::path(folder) / "data" / "local" / f, ec);
+    fs::current_path(folder);
+    int status = 0;
+    {
+        TQLXApplication app(false);
+        app.SetLanguage("deutsch", 1);
+        app.LoadFragments();
+        if (!BuildMeldOptionDialogs(app)) {
+            std::fprintf(stderr, "gen_presets: the dialogs did not get their ids\n");
+            status = 1;
+        } else {
+            SetMeldFactorySettings(app);
+            const fs::path settings = data / "settings";
+            fs::create_directories(settings);
+            struct TPreset {
+                int type, id, page;
+                const char* name;
+            };
+            // Each file is written with the page it restores shown.
+            const TPreset presets[] = {{gtCanasta, kCanastaOptionsDialogId, 2, "di_35_def.dco"},
+                                       {gtCanasta, kCanastaOptionsDialogId, 3, "di_35_def2.dco"},
+                                       {gtRomme, kRommeOptionsDialogId, 2, "di_34_def.dco"},
+                                       {gtGinRummy, kGinRummyOptionsDialogId, 2, "di_62_def.dco"}};
+            for (const TPreset& p : presets) {
+                const char* name = p.name;
+                app.SelectTab(p.id, GameDialogs(p.type).tabControl, p.page);
+                app.WriteDialogFile(p.id, (settings / name).string());
+                std::printf("gen_presets: %s\n", (settings / name).string().c_str());
+            }
+        }
     }
-    std::printf("%d preset files written to %s\n", written, out.c_str());
-    return 0;
+    fs::current_path(fs::temp_directory_path(), ec);
+    fs::remove_all(folder, ec);
+    return status;
 }

@@ -8,6 +8,9 @@
 //
 //   selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
 //            [--frame-cap F]
+//
+// Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
+// seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,7 +26,9 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
+#include "games/canasta/canasta.h"
 #include "platform/ticks.h"
+#include "table/glu.h"
 #include "tests/support/testgame.h"
 
 namespace {
@@ -33,6 +38,7 @@ struct TOptions {
     int rounds = 0;
     uint32_t seed = 1;
     int seats = 4;
+    bool seatsGiven = false;
     long frameCap = 200000;  // frames one round may take
 };
 
@@ -43,9 +49,13 @@ int Usage() {
     return 2;
 }
 
+bool gTable = false;  // the game plays on the card table
+
 int CardsOnTable() {
     int n = 0;
     for (int p = 1; p <= kPileRecords; ++p) {
+        // Pile 14 only mirrors the last card laid on the table.
+        if (gTable && p == 14) continue;
         const TSpieler& pile = TablePile(p);
         for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
             if (pile.slot(i).karte.rank != 0) ++n;
@@ -77,6 +87,25 @@ bool HighscoreFileMatches() {
     return in && s.str() == EncodeHighscores(cg.highscores);
 }
 
+// A Zurizud match of its own: seats (2..6 when not given), team play, card sets and a short match.
+void DrawCanastaMatch(int seats) {
+    SeatCount = seats >= 2 ? seats : Random(5) + 2;
+    TCanastaSettings& s = cg.gs.can.settings;
+    s = TCanastaSettings();
+    s.teamPlay = Random(2);
+    s.cardSets = Random(3) + 1;
+    s.cardsDrawn = Random(2) + 1;
+    s.wildCanastas = Random(2);
+    s.pileAlwaysFrozen = Random(4) == 0 ? 1 : 0;
+    s.firstDealer = Random(SeatCount + 1) + 1;
+    s.nextDealer = Random(7) + 1;
+    s.roundsLimit = Random(3) + 1;
+    s.pointsLimit = 0;
+    cg.gameType = gtCanasta;
+    CanastaFitCardSets();
+    s.cardsDealt = CanastaDealCount();
+}
+
 int CountLogicErrors(const std::string& file) {
     std::ifstream in(file);
     std::string line;
@@ -104,8 +133,10 @@ int main(int argc, char** argv) {
             o.rounds = std::atoi(v.c_str());
         else if (a == "--seed")
             o.seed = static_cast<uint32_t>(std::strtoul(v.c_str(), nullptr, 10));
-        else if (a == "--seats")
+        else if (a == "--seats") {
             o.seats = std::atoi(v.c_str());
+            o.seatsGiven = true;
+        }
         else if (a == "--frame-cap")
             o.frameCap = std::atol(v.c_str());
         else
@@ -124,6 +155,13 @@ int main(int argc, char** argv) {
     {
         TQLXApplication app(false);
         if (o.game == "testgame") InstallTestGame(gtWar);
+        if (o.game == "canasta") {
+            InstallTableEngine();
+            canasta::Register();
+            InstantFlights = true;
+            gTable = true;
+            CanastaServices().SelfPlay = [] { return true; };
+        }
         const int type = GameTypeByInternalName(o.game);
         if (type < 0 || !GameEntries(PlayedAsType(type)).FrameStep) {
             std::fprintf(stderr, "selfplay: no playable game \"%s\"\n", o.game.c_str());
@@ -141,6 +179,7 @@ int main(int argc, char** argv) {
             while (status == 0 && !((o.rounds > 0 && roundsPlayed >= o.rounds) ||
                                     (o.matches > 0 && matchesPlayed >= o.matches))) {
                 cg.SetMenuButtonMode(1);
+                if (newMatch && o.game == "canasta") DrawCanastaMatch(o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -155,6 +194,13 @@ int main(int argc, char** argv) {
                     // Now and then the random move plays as if seat 1's move time had run out.
                     if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1) RandomAIMove(Random(10) == 0);
                     cg.AITurn();
+                    if (gTable) {
+                        // The flights land in this tick; the shell hands them to the controller.
+                        AnimateFrame();
+                        TFinishedFlight done;
+                        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
+                            cg.RemovePlayedCard(done.fromPile, done.fromIndex);
+                    }
                     // Card flights end at once.
                     if (cg.gs.removal.flag == 3) cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
                     if (CardsOnTable() != cards) {

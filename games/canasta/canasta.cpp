@@ -1,9 +1,11 @@
-// Zurizud's place in the controller: its game-type slot, its table hooks and the meld test the
-// meld-group container asks. The flow and the computer player fill the rest of the slot.
+// Zurizud's place in the controller: its game-type slot, its table hooks, the meld test the
+// meld-group container asks and the container's connection to the card table.
 #include "games/canasta/canasta.h"
 
 #include "core/controller.h"
 #include "core/k12.h"
+#include "core/randommove.h"
+#include "games/canasta/meldtable.h"
 
 namespace canasta {
 bool HandFaceUp(int seat) {
@@ -12,12 +14,23 @@ bool HandFaceUp(int seat) {
 
 void Register() {
     TGameEntries& e = GameEntries(gtCanasta);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { autoablauf(gs); };
+    // Until the computer player moves for them, computer seats play the shared random move.
+    if (!e.AIMove)
+        e.AIMove = [] { RandomAIMove(false); };
+    e.OnMove = [](int kind, int a, int b) { OnMove(kind, a, b); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     TTableHooks& t = TableHooks(gtCanasta);
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
+    t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
+    t.MoveAllowed = [](TKarte card, int pile, int flag) { return MoveAllowed(card, pile, flag); };
     K12Hooks().ismeldung = [](const THand& cards) { return ismeldung(cards); };
+    InstallMeldGroups();
 }
 }  // namespace canasta

@@ -10,8 +10,10 @@
 
 #include "core/canastastate.h"
 #include "core/cards.h"
+#include "core/pile.h"
 
 struct TGameResult;
+struct TGameState;
 
 // Piles of the Zurizud table.
 constexpr int kCanastaStock = 11;
@@ -55,6 +57,9 @@ bool CanastaCanTakePile();
 int CanastaNextSeat(int seat);
 int CanastaPrevSeat(int seat);
 int CanastaDealCount();
+// Raises the card sets until the deck holds every seat's deal, a card for each seat to draw and the
+// up-card (at most three sets).
+void CanastaFitCardSets();
 // The minimum first meld for a running score, and setting it for the seat on turn.
 int CanastaFirstMeldMinimum(int runningScore);
 void CanastaSetFirstMeldMinimum(int seat);
@@ -77,10 +82,75 @@ struct TCanastaServices {
     std::function<void(int seat, int flag, int mood, int kind, int code)> SayComment;
     // The computer plays every seat and no texts are shown (false).
     std::function<bool()> SelfPlay;
+    // A voice line from the seat's voice folder with its text shown at the seat; silent unset.
+    std::function<void(const std::string& text, int seat, int code, bool flag)> PlayVoice;
+    // The environment's deal settings: all seats in one sweep (false), the direction (1; 2 serves
+    // the seats in reverse order).
+    std::function<bool()> DealInOneSweep;
+    std::function<int()> DealDirection;
+    // The move search's best plan for the seat with the top card added to its hand: its melds and
+    // their card points. Unset: the flow's own plan of natural melds.
+    std::function<int(int seat, TKarte top, THand* melds, int maxMelds, int& count)> MaxMoveForSeat;
+    // The network game: the local seat of network seat n (unset: n), the chat lines aged by n, the
+    // end-of-move synchronisation, the hand of the seat on turn sorted alike on every machine,
+    // and the move timer of the seat on turn set to its full time.
+    std::function<int(int netSeat)> NetToLocalSeat;
+    std::function<void(int n)> AgeChatLines;
+    std::function<void(bool newMatch)> NetFinishMove;
+    std::function<void(bool noWriteBack)> NetSortCurrentHand;
+    std::function<void()> ResetMoveTimer;
+    // The in-game panel: the first to fourth action buttons enabled (CanastaUpdateSelection), the
+    // seat markers shown (seat 0: all hidden), the selected slots of seat 1 lowered.
+    std::function<void(int button, bool enabled)> EnableActionButton;
+    std::function<void(int seat, bool visible)> ShowSeatMarker;
+    std::function<void()> LowerSelection;
+    // The card size of the environment set for the table.
+    std::function<void()> SetCardSize;
+    // The computer player's card memory learns of a move (the game's move handler).
+    std::function<void(int kind, int a, int b)> AIOnMove;
+    // A network game is being set up (the options dialog keeps team play as the host chose).
+    std::function<bool()> NetSetupActive;
 };
 TCanastaServices& CanastaServices();
 
+// --- Flow ---------------------------------------------------------------------------------------
+// Picture number (row x 5 + suit) of every rank and suit, rebuilt by CanastaBuildFaceTable.
+int CanastaFaceNumber(int rank, int suit);
+void CanastaBuildFaceTable();
+// Seat 1 on turn: the selection becomes the Zurizud selection and the move's card set.
+void CanastaUpdateSelection();
+// The selected, not flying cards of seat 1's hand; each card's `hi` is its slot.
+void CanastaCollectSelected(THand& out);
+void CanastaCheckFirstMeld();
+void CanastaDebugLog(const std::string& tag);
+// The seat on turn may end its melding now: it owes no forced card and has not laid a first meld
+// below the minimum.
+bool CanastaMayFinish();
+// Takes back every card the seat on turn laid in this turn.
+void caresethistory();
+// The flow's own best plan (natural melds only) when no move search is installed.
+int CanastaSimplePlan(int seat, TKarte top, THand* melds, int maxMelds, int& count);
+
+// --- Options ----------------------------------------------------------------------------------
+// The number a list entry or value field starts with; `fallback` when it starts with none; the
+// result clamped to lo..hi.
+int32_t CanastaReadLeadingNumber(const std::string& text, int32_t fallback = 99999, int32_t lo = 0,
+                                 int32_t hi = 99999);
+
 namespace canasta {
+void NewGame(bool newMatch);
+void Prepare();
+void autoablauf(TGameState& gs);
+// The move handler: what the seat's computer player remembers of a move.
+void OnMove(int kind, int a, int b);
+bool CardSelectable(const TCardSlot& slot);
+bool MoveAllowed(TKarte card, int pile, int flag);
+// The prompt rows 81 and 82; false for other codes.
+bool BuildPrompt(int code);
+// Reads the options page of the Zurizud dialog into the settings; false (nothing changed) when the
+// dialog does not exist.
+bool ReadOptions();
+void OptionsDialogSetup(int element, bool backwards);
 std::string ResultText(const TGameResult& result);
 std::string MatchInfoText();
 bool IsMatchOver();

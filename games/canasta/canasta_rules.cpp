@@ -358,3 +358,10 @@ void CanastaSetFirstMeldMinimum(int seat) {
         return;
     St().minFirstMeld = CanastaNotYetMelded(seat) ? CanastaFirstMeldMinimum(cg.gs.totals[seat]) : 0;
 }
+
+void CanastaFitCardSets() {
+    TCanastaSettings& s = St().settings;
+    s.cardSets = std::clamp<int>(s.cardSets, 1, 3);
+    while (s.cardSets < 3 && 54 * s.cardSets < Seats() * CanastaDealCount() + Seats() + 1)
+        ++s.cardSets;
+}

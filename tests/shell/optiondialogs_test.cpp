@@ -84,8 +84,10 @@ TEST_F(ShellDialogsTest, SkatSubDialogs) {
     for (int16_t e : links)
         EXPECT_NE(Text(17, e), "Kontra verloren");
     EXPECT_EQ(Count(17, "Kontra verloren"), 1);
-    EXPECT_EQ(app.Element(17, 2)->y, 462);
-    EXPECT_EQ(app.Element(16, 2)->y, 440);
+    // "Zurück" at y 440 in dialogs 16 and 18, 462 in dialog 17 (all moved alike under the header).
+    EXPECT_EQ(app.Element(17, 2)->y - app.Element(16, 2)->y, 22);
+    EXPECT_EQ(app.Element(18, 2)->y, app.Element(16, 2)->y);
+    EXPECT_EQ(app.Element(16, 2)->x, 242);
     EXPECT_EQ(Count(18, "1/10 Cent"), 1);
 }
 

@@ -111,6 +111,15 @@ TEST_F(ShellScreens, GameMenuAndDisplayOptionsAreDrawn) {
 
     const Frame options = Show(s.optionsDialog[13], "hearts");
     EXPECT_GT(options.Bright(options.w / 8, options.h / 6, 7 * options.w / 8, 3 * options.h / 4), 500);
+
+    // Both pages of the Zurizud options show their controls.
+    for (int page = 1; page <= 2; ++page) {
+        app.SelectTab(s.optionsDialog[4], s.tabControl[4], page);
+        const Frame zurizud = Show(s.optionsDialog[4], "zurizud" + std::to_string(page));
+        EXPECT_GT(zurizud.Bright(zurizud.w / 8, zurizud.h / 5, 7 * zurizud.w / 8, 3 * zurizud.h / 4), 500) << page;
+    }
+    app.SelectTab(s.optionsDialog[19 - 18], s.tabControl[1], 2);
+    Show(s.optionsDialog[1], "skat");
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// The ids of the games' option dialogs and of the controls the shell adds to each of them, by
+// game type. The shell fills them while it builds its dialogs; the games' option readers find
+// their dialog here and their own controls by caption. 0 means "not built".
+#ifndef ZZ_CORE_GAMEDIALOGS_H
+#define ZZ_CORE_GAMEDIALOGS_H
+
+#include <cstdint>
+
+#include "core/parray.h"
+
+struct TGameDialogIds {
+    int32_t optionsDialog = 0;  // the dialog titled with the game's display name
+    int32_t presetButton = 0;   // "Standardregeln", or the first "Zurücksetzen"
+    int32_t presetButton2 = 0;  // the second "Zurücksetzen" (Skat and Zurizud)
+    int32_t startButton = 0;
+    // What the page builder adds: the tab control, the seats' name, difficulty, player-count and
+    // sex controls, and the tab buttons ("Zurück" first).
+    int32_t tabControl = 0;
+    int32_t nameField = 0;
+    int32_t levelList = 0;
+    int32_t playerCountList = 0;
+    int32_t sexList = 0;
+    PArray<int32_t, 0, 3> tabButtons;
+    // The game's rounds and points lists (the elements, not their labels).
+    int32_t roundsList = 0;
+    int32_t pointsList = 0;
+};
+
+// Entries 0..18 (18: no game); ERangeError outside.
+TGameDialogIds& GameDialogs(int gameType);
+// The main menu's button per game type 0..18; 0 where none exists.
+int32_t& GameMenuButton(int gameType);
+void ClearGameDialogs();
+
+#endif

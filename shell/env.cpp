@@ -1,0 +1,538 @@
+#include "shell/env.h"
+
+#include <GL/gl.h>
+
+#include <cctype>
+#include <cmath>
+
+#include "core/controller.h"
+#include "core/k12.h"
+#include "framework/qlxapp.h"
+#include "platform/paths.h"
+#include "table/glu.h"
+
+TEnvParam env;
+TEnvTextures envTextures;
+
+TEnvServices& EnvServices() {
+    static TEnvServices services;
+    return services;
+}
+
+// --- param.txt ------------------------------------------------------------------------------------
+namespace {
+struct TParamKey {
+    const char* name;
+    int32_t TTableParams::*field;
+};
+// The order the table sets write them in.
+const TParamKey kParamKeys[14] = {
+    {"rund", &TTableParams::rund},         {"reflection", &TTableParams::reflection},
+    {"tbreite", &TTableParams::tbreite},   {"thoehe", &TTableParams::thoehe},
+    {"kbreite", &TTableParams::kbreite},   {"bbreite", &TTableParams::bbreite},
+    {"bhoehe", &TTableParams::bhoehe},     {"blight", &TTableParams::blight},
+    {"wbreite", &TTableParams::wbreite},   {"whoehe", &TTableParams::whoehe},
+    {"wlight", &TTableParams::wlight},     {"gray", &TTableParams::gray},
+    {"transparenz", &TTableParams::transparenz}, {"ref_weg", &TTableParams::ref_weg},
+};
+
+bool IsKeyChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// The position after "key=" where the key stands on its own (not inside a longer name).
+size_t FindKey(const std::string& text, const std::string& key) {
+    const std::string pattern = key + "=";
+    for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1))
+        if (at == 0 || !IsKeyChar(text[at - 1])) return at + pattern.size();
+    return std::string::npos;
+}
+}  // namespace
+
+bool ReadParamText(const std::string& text, TTableParams& params, std::string& problems) {
+    const TTableParams defaults;
+    params = defaults;
+    for (const TParamKey& key : kParamKeys) {
+        size_t at = FindKey(text, key.name);
+        if (at == std::string::npos) {
+            problems += std::string("param.txt: ") + key.name + "= missing, " +
+                        std::to_string(defaults.*key.field) + " taken\n";
+            continue;
+        }
+        while (at < text.size() && text[at] == ' ') ++at;
+        // Values are written with two digits ("05"); one digit is read as well.
+        int value = 0, digits = 0;
+        while (at < text.size() && digits < 2 && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            value = value * 10 + (text[at] - '0');
+            ++digits;
+            ++at;
+        }
+        if (digits == 0) {
+            problems += std::string("param.txt: ") + key.name + "= has no number, " +
+                        std::to_string(defaults.*key.field) + " taken\n";
+            continue;
+        }
+        params.*key.field = value;
+    }
+    return true;
+}
+
+bool ReadParamFile(const std::string& path, TTableParams& params, std::string& problems) {
+    std::string text;
+    if (!plat::FileExists(path) || !ReadWholeFile(path, text)) {
+        params = TTableParams();
+        problems += path + " not found; the table's defaults are taken\n";
+        return false;
+    }
+    return ReadParamText(text, params, problems);
+}
+
+// --- Speeds and pauses ----------------------------------------------------------------------------
+namespace {
+int32_t Round(double v) {
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+}  // namespace
+
+TEnvTimes EnvTimes(int cardSpeed, int displayTime, int gameType, bool developer) {
+    TEnvTimes t;
+    switch (cardSpeed) {
+    case 1: t.flightSpeed = developer ? 2 : 4; break;
+    case 2: t.flightSpeed = 9; break;
+    case 3: t.flightSpeed = 16; break;
+    case 4: t.flightSpeed = 22; break;
+    case 5: t.flightSpeed = developer ? 50 : 30; break;
+    case 6: t.flightSpeed = developer ? 10000000 : 50; break;
+    default: t.flightSpeed = 16; break;
+    }
+    static const int32_t kShort[6] = {900, 600, 420, 180, 90, 20};
+    static const int32_t kLong[6] = {2800, 1700, 950, 620, 400, 50};
+    const int d = displayTime >= 1 && displayTime <= 6 ? displayTime : 3;
+    t.shortPause = kShort[d - 1];
+    t.longPause = kLong[d - 1];
+    if (d == 6 && developer) t.shortPause = t.longPause = 0;
+    switch (gameType) {
+    case gtJass:
+        t.shortPause = Round(t.shortPause * 1.5);
+        t.longPause = Round(t.longPause * 2.0);
+        break;
+    case gtBlackjack:
+        t.shortPause = Round(t.shortPause * 1.5);
+        t.longPause = Round(t.longPause * 1.5);
+        break;
+    case gtPoker:
+        if (d == 4) {
+            t.shortPause = Round(t.shortPause * 1.65);
+            t.longPause = Round(t.longPause * 1.65);
+        }
+        t.shortPause = Round(t.shortPause * 1.45);
+        t.longPause = Round(t.longPause * 1.45);
+        break;
+    case gtSchwimmen:
+        t.longPause = Round(t.longPause * 0.5);
+        break;
+    case gtGoFish:
+        t.shortPause = Round(t.shortPause * 1.5);
+        t.longPause = Round(t.longPause * 2.0);
+        break;
+    default:
+        break;
+    }
+    t.flightSpeed = Round(t.flightSpeed / 1.55);
+    t.shortPause = Round(t.shortPause * 1.8);
+    t.longPause = Round(t.longPause * 1.8);
+    return t;
+}
+
+// --- Card size ------------------------------------------------------------------------------------
+void setksize() {
+    const TEnvServices& sv = EnvServices();
+    int size = sv.CardSizeChoice ? sv.CardSizeChoice() : env.cardSize;
+    if (size < 1 || size > 3) size = 3;
+    if (cg.gameType == gtCanasta && (k12.farCount >= 28 || k12.nearCount >= 10)) {
+        const int meldCards = spi(12).anzahl;
+        if (IsTopView()) {
+            if (meldCards > 135 && size > 1)
+                size = 1;
+            else if (meldCards > 100 && size == 3)
+                size = 2;
+        } else if (IsSideView() && meldCards > 105 && size == 3) {
+            size = 2;
+        }
+    }
+    env.cardSize = size;
+    float scale = 1.0f;
+    if (size == 1) scale = 0.7f;
+    if (size == 2) scale = 0.85f;
+    switch (cg.gameType) {
+    case gtPoker: scale *= 0.95f; break;
+    case gtCanasta: scale *= 0.7f; break;
+    case gtRomme:
+    case gtGinRummy: scale *= 0.8f; break;
+    case gtDoppelkopf: scale = scale * 0.9f * 0.95f; break;
+    case gtSchafkopf:
+    case gtJass: scale = scale * 0.92f * 0.95f; break;
+    case gtMauMau: scale = scale * 0.98f * 0.9f; break;
+    case gtSkat: scale *= 0.96f; break;
+    case gtSchwimmen: scale *= 0.99f; break;
+    case gtGoFish: scale *= 0.92f; break;
+    case gtOldMaid: scale *= 0.9f; break;
+    case gtWar: scale *= 1.06f; break;
+    case gtHearts: scale *= 0.95f; break;
+    case gtBlackjack: scale *= 0.93f; break;
+    default: break;
+    }
+    env.sizeFactor = scale * 0.46f + 0.46f;
+    // The large layout is always on.
+    scale *= 1.18f;
+    if (cg.gameType == gtSkat && IsTopView()) scale *= 1.08f;
+    cg.gs.cardScale = scale;
+}
+
+// --- Pictures ---------------------------------------------------------------------------------------
+std::string DetailFolder(const TQLXApplication& app) {
+    const std::string own = app.programFolder + "/data/bilder/" + std::to_string(app.textures.detailLevel);
+    if (plat::FileExists(own + "/kb0.jpg")) return own;
+    return app.programFolder + "/data/bilder/2";
+}
+
+namespace {
+TCardCell gCells[5][15];
+
+bool DecodePicture(const std::string& path, TDecodedImage& out, TQLXApplication& app) {
+    std::string bytes, error;
+    if (!plat::FileExists(path) || !ReadWholeFile(path, bytes)) {
+        app.WriteProtocol(path + " not found");
+        return false;
+    }
+    const bool bmp = path.size() >= 4 && (path.compare(path.size() - 4, 4, ".bmp") == 0);
+    const bool ok = bmp ? DecodeBmp(bytes, out, error) : DecodeJpeg(bytes, out, error);
+    if (!ok) app.WriteProtocol(path + ": " + error);
+    return ok;
+}
+
+// A texture name of 40 or more for a picture made in memory (names below 40 are icons).
+void EnsureName(TQLXApplication& app, int32_t& texture) {
+    if (texture >= 40) return;
+    if (app.HasGL()) {
+        GLuint n = 0;
+        do {
+            glGenTextures(1, &n);
+        } while (n != 0 && n < 40);
+        texture = static_cast<int32_t>(n);
+    } else {
+        TQLXTextureSet& t = app.textures;
+        if (t.nextHeadlessName <= t.highestTextureName) t.nextHeadlessName = t.highestTextureName + 1;
+        texture = t.nextHeadlessName++;
+    }
+    if (texture > app.textures.highestTextureName) app.textures.highestTextureName = texture;
+}
+
+// Uploads a cut card with the alpha mask's blue byte as its alpha.
+void UploadCell(TQLXApplication& app, int32_t& texture, const TCardCell& cell, const TDecodedImage* mask) {
+    EnsureName(app, texture);
+    app.textures.uploadCount += 1;
+    if (!app.HasGL() || cell.width <= 0) return;
+    const size_t n = static_cast<size_t>(cell.width) * cell.height;
+    std::vector<uint8_t> rgba(n * 4);
+    for (int y = 0; y < cell.height; ++y)
+        for (int x = 0; x < cell.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * cell.width + x;
+            rgba[i * 4] = cell.rgb[i * 3];
+            rgba[i * 4 + 1] = cell.rgb[i * 3 + 1];
+            rgba[i * 4 + 2] = cell.rgb[i * 3 + 2];
+            uint8_t a = 255;
+            if (mask && mask->width > 0 && mask->height > 0) {
+                // A mask of another size is scaled onto the cell.
+                const int mx = static_cast<int>(static_cast<int64_t>(x) * mask->width / cell.width);
+                const int my = static_cast<int>(static_cast<int64_t>(y) * mask->height / cell.height);
+                a = mask->rgb[(static_cast<size_t>(my) * mask->width + mx) * 3 + 2];
+            }
+            rgba[i * 4 + 3] = a;
+        }
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, 0x8191 /* GL_GENERATE_MIPMAP */, GL_TRUE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, cell.width, cell.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+}  // namespace
+
+TCardCell CutPictureCell(const TDecodedImage& picture, int column, int row, int cellWidth, int cellHeight) {
+    TCardCell cell;
+    if (cellWidth <= 0 || cellHeight <= 0 || column < 0 || row < 0) return cell;
+    const int64_t left = static_cast<int64_t>(column) * cellWidth;
+    const int64_t topDown = static_cast<int64_t>(row) * cellHeight;
+    if (left + cellWidth > picture.width || topDown + cellHeight > picture.height) return cell;
+    cell.width = cellWidth;
+    cell.height = cellHeight;
+    cell.rgb.resize(static_cast<size_t>(cellWidth) * cellHeight * 3);
+    // Picture rows are bottom-up: the cell's bottom row lies lowest in the picture.
+    const int64_t bottom = picture.height - topDown - cellHeight;
+    for (int y = 0; y < cellHeight; ++y) {
+        const uint8_t* src = &picture.rgb[static_cast<size_t>(((bottom + y) * picture.width + left) * 3)];
+        std::copy(src, src + static_cast<size_t>(cellWidth) * 3, &cell.rgb[static_cast<size_t>(y) * cellWidth * 3]);
+    }
+    return cell;
+}
+
+const TCardCell& CutCell(int suit, int number) {
+    static const TCardCell empty;
+    if (suit < 1 || suit > 4 || number < 1 || number > 14) return empty;
+    return gCells[suit][number];
+}
+
+void kbladen(TQLXApplication& app) {
+    if (env.cardPicture < 1 || env.cardPicture > 2) env.cardPicture = 1;
+    const int style = env.cardPicture;
+    const std::string bilder = app.programFolder + "/data/bilder";
+    for (int suit = 1; suit <= 4; ++suit) {
+        const std::string file = bilder + "/f" + std::to_string(style == 3 ? 1 : style) + std::to_string(suit) + ".jpg";
+        if (plat::FileExists(file)) {
+            app.LoadCustomTexture(envTextures.suitSymbols[suit], file, std::string(), false, false);
+            if (EnvServices().SetSuitSymbol) EnvServices().SetSuitSymbol(suit, envTextures.suitSymbols[suit]);
+        }
+    }
+    app.SetLoadingText("Kartentexturen vorbereiten..");
+    app.ShowLoadingProgress(22, 1);
+    const std::string folder = DetailFolder(app);
+    for (auto& suitCells : gCells)
+        for (TCardCell& c : suitCells) c = TCardCell();
+    TDecodedImage atlas;
+    app.ShowLoadingProgress(25, 1);
+    if (!DecodePicture(folder + "/kb" + std::to_string(style - 1) + ".jpg", atlas, app)) return;
+    app.ShowLoadingProgress(30, 1);
+    const int cw = atlas.width / 4, ch = atlas.height / 8;
+    const bool skat = cg.gameType == gtSkat;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int number = 1; number <= 8; ++number) gCells[suit][number] = CutPictureCell(atlas, 4 - suit, 8 - number, cw, ch);
+    if (!skat) {
+        TDecodedImage low;
+        std::string lowFile = folder + "/kbp" + std::to_string(style - 1) + ".jpg";
+        if (!plat::FileExists(lowFile)) lowFile = folder + "/kbp.jpg";
+        if (DecodePicture(lowFile, low, app))
+            for (int suit = 1; suit <= 4; ++suit)
+                for (int number = 9; number <= 13; ++number)
+                    gCells[suit][number] = CutPictureCell(low, 4 - suit, 13 - number, cw, ch);
+        // Every suit gets its joker: Zurizud deals them in two suits, Rommé in three. A joker
+        // picture with a cell per suit gives each its own; a single picture serves them all.
+        TDecodedImage jokers;
+        if (DecodePicture(folder + "/j0.jpg", jokers, app)) {
+            const bool perSuit = jokers.width >= 4 * cw;
+            for (int suit = 1; suit <= 4; ++suit)
+                gCells[suit][14] = CutPictureCell(jokers, perSuit ? 4 - suit : 0, 0, cw, ch);
+        }
+    }
+    for (int pass = 1; pass <= 3; ++pass)
+        for (int suit = 1; suit <= 4; ++suit) app.ShowLoadingProgress(30 + 5 * pass + suit, 1);
+}
+
+void lkb(TQLXApplication& app, bool facesOnly) {
+    if (!facesOnly) app.SetLoadingText("Kartentexturen laden..");
+    const std::string folder = DetailFolder(app);
+    TDecodedImage mask;
+    const bool haveMask = DecodePicture(folder + "/a.bmp", mask, app);
+    for (int suit = 1; suit <= 4; ++suit) {
+        app.ShowLoadingProgress(facesOnly ? 20 * suit : 50 + 5 * suit, 1);
+        for (int number = 1; number <= 14; ++number) {
+            if (facesOnly && number != 4 && number != 5) continue;
+            const TCardCell& cell = gCells[suit][number];
+            if (cell.width == 0) continue;
+            UploadCell(app, FaceTextures[suit][number], cell, haveMask ? &mask : nullptr);
+            if (number == 4 || number == 5) envTextures.courts[suit][number - 4] = FaceTextures[suit][number];
+        }
+    }
+    if (facesOnly) return;
+    app.LoadCustomTexture(envTextures.s0, folder + "/s0.jpg", std::string(), false, false);
+    const std::string backMask = folder + "/ha.bmp";
+    const bool haveBackMask = plat::FileExists(backMask);
+    for (int i = 0; i <= 8; ++i) {
+        const std::string back = folder + "/h" + std::to_string(i) + ".jpg";
+        if (plat::FileExists(back))
+            app.LoadCustomTexture(envTextures.backs[i], back, haveBackMask ? backMask : std::string(), false,
+                                  haveBackMask);
+        const std::string highlight = folder + "/hr" + std::to_string(i) + ".jpg";
+        if (plat::FileExists(highlight))
+            app.LoadCustomTexture(envTextures.backHighlights[i], highlight, std::string(), false, false);
+        else
+            envTextures.backHighlights[i] = 0;
+    }
+    const int back = env.cardBack >= 0 && env.cardBack <= 8 ? env.cardBack : 0;
+    BackTexture = envTextures.backs[back];
+}
+
+void pk_loadchips(TQLXApplication& app, bool euroChips) {
+    if (cg.gameType == gtSkat || cg.gameType == gtCanasta) return;
+    const std::string folder = DetailFolder(app);
+    int32_t* f = envTextures.chipFiles;
+    if (euroChips) {
+        if (f[3] == 0) app.LoadCustomTexture(f[3], folder + "/_echips.jpg", std::string(), false, false);
+        if (f[4] == 0) app.LoadCustomTexture(f[4], folder + "/_echipk.jpg", std::string(), false, false);
+        envTextures.chips[0] = f[3];
+        envTextures.chips[1] = f[4];
+        envTextures.chips[2] = f[3];
+    } else {
+        if (f[0] == 0) app.LoadCustomTexture(f[0], folder + "/chips.jpg", std::string(), false, false);
+        if (f[1] == 0) app.LoadCustomTexture(f[1], folder + "/chips_.jpg", std::string(), false, false);
+        if (f[2] == 0) app.LoadCustomTexture(f[2], folder + "/chipk.jpg", std::string(), false, false);
+        envTextures.chips[0] = f[0];
+        envTextures.chips[1] = f[2];
+        envTextures.chips[2] = f[1];
+    }
+}
+
+void pk_loadchips2(TQLXApplication& app) {
+    const std::string folder = DetailFolder(app);
+    static const char* kFiles[5] = {"/chips.jpg", "/chips_.jpg", "/chipk.jpg", "/_echips.jpg", "/_echipk.jpg"};
+    for (int i = 0; i < 5; ++i) app.LoadTextureCached(envTextures.chipFiles[i], folder + kFiles[i], false, -1);
+}
+
+void PublishSceneEnvironment() {
+    TSceneEnvironment& s = SceneEnv;
+    s.param = env.param;
+    s.paramLoaded = env.paramLoaded;
+    s.room = env.room;
+    s.cardBack = env.cardBack;
+    s.cardSize = env.cardSize;
+    s.hideStyle = env.hideStyle;
+    s.tisch = envTextures.tisch;
+    s.tisch2 = envTextures.tisch2;
+    s.tisch3 = envTextures.tisch3;
+    s.tischlm = envTextures.tischlm;
+    s.out = envTextures.out;
+    s.boden = envTextures.boden;
+    s.s0 = envTextures.s0;
+    for (int i = 0; i < 9; ++i) {
+        s.backs[i] = envTextures.backs[i];
+        s.backHighlights[i] = envTextures.backHighlights[i];
+    }
+}
+
+// --- loadenv ----------------------------------------------------------------------------------------
+namespace {
+void ReadChoices() {
+    const TEnvServices& sv = EnvServices();
+    TEnvChoices c;
+    c.table = env.table;
+    c.room = env.room;
+    c.cardBack = env.cardBack + 1;
+    c.cardPicture = env.cardPicture;
+    c.cardSize = env.cardSize;
+    c.hideStyle = env.hideStyle;
+    c.cardSpeed = env.cardSpeed;
+    c.displayTime = env.displayTime;
+    c.dealMode = env.dealMode;
+    c.voice = env.voice;
+    c.showHints = env.showHints;
+    c.view = env.view;
+    if (!sv.ReadDisplayDialog || !sv.ReadDisplayDialog(c)) return;
+    env.table = c.table;
+    env.room = c.room;
+    env.cardBack = c.cardBack - 1;
+    if (env.cardBack < 0 || env.cardBack > 8) env.cardBack = 0;
+    env.cardPicture = c.cardPicture == 0 ? 1 : c.cardPicture;
+    env.hideStyle = c.hideStyle;
+    env.cardSpeed = c.cardSpeed;
+    env.displayTime = c.displayTime;
+    env.dealMode = c.dealMode;
+    env.voice = c.voice;
+    env.showHints = c.showHints;
+    env.view = c.view;
+}
+}  // namespace
+
+void loadenv(TQLXApplication& app, bool reload) {
+    const TEnvServices& sv = EnvServices();
+    const int oldPicture = env.cardPicture, oldRoom = env.room, oldTable = env.table;
+    env.constant3 = 3;
+    setksize();
+    if (!(sv.SelfPlayTest && sv.SelfPlayTest())) {
+        ReadChoices();
+        // The display list offers the styles; the game decides how cards fade.
+        env.hideStyle = cg.gameType == gtSkat ? 4 : 1;
+    }
+    int speed = env.cardSpeed, time = env.displayTime;
+    if (sv.LobbySpeedDigit) {
+        const int n = sv.LobbySpeedDigit();
+        if (n > 0) {
+            speed = std::max(speed, n);
+            time = std::max(time, n);
+        }
+    }
+    env.cardSpeed = speed;
+    env.displayTime = time;
+    const TEnvTimes t = EnvTimes(speed, time, cg.gameType, sv.DeveloperMode && sv.DeveloperMode());
+    env.flightSpeed = t.flightSpeed;
+    env.shortPause = t.shortPause;
+    env.longPause = t.longPause;
+    if (env.table < 1 || env.table > 5) env.table = 1;
+    if (env.room < 1 || env.room > 5) env.room = 1;
+    if (env.cardPicture != oldPicture || reload) {
+        kbladen(app);
+        lkb(app, false);
+    }
+    const int back = env.cardBack >= 0 && env.cardBack <= 8 ? env.cardBack : 0;
+    BackTexture = envTextures.backs[back];
+    if (env.table != oldTable || env.room != oldRoom || reload) {
+        app.ShowLoadingProgress(70, 1);
+        const std::string detailFolder = DetailFolder(app);
+        const std::string detail = detailFolder.substr(detailFolder.rfind('/'));
+        env.tableFolder = detail + "/env" + std::to_string(env.table);
+        env.roomFolder = detail + "/env" + std::to_string(env.room);
+        const std::string bilder = app.programFolder + "/data/bilder";
+        std::string problems;
+        env.paramLoaded = ReadParamFile(bilder + env.tableFolder + "/param.txt", env.param, problems) ? 1 : 0;
+        // A faulty table set is logged and drawn with its defaults: it never ends the program.
+        for (size_t at = 0; at < problems.size();) {
+            const size_t end = problems.find('\n', at);
+            app.WriteProtocol(problems.substr(at, end - at));
+            at = end == std::string::npos ? problems.size() : end + 1;
+        }
+        if (app.HasGL()) SetGreyColor(env.param.gray);
+        app.SetLoadingText("Umgebungstexturen laden..");
+        app.ShowLoadingProgress(75, 1);
+        app.ShowLoadingProgress(80, 1);
+        app.FreeTexture(envTextures.out);
+        envTextures.out = 0;
+        app.LoadCustomTexture(envTextures.out, bilder + env.roomFolder + "/out.jpg", std::string(), false, false);
+        app.ShowLoadingProgress(85, 1);
+        app.ShowLoadingProgress(90, 1);
+        app.LoadCustomTexture(envTextures.tisch, bilder + env.tableFolder + "/tisch.jpg", std::string(), true, false);
+        const std::string cloth = bilder + env.tableFolder + "/tisch2.jpg";
+        if (plat::FileExists(cloth)) app.LoadCustomTexture(envTextures.tisch2, cloth, std::string(), true, false);
+        app.LoadCustomTexture(envTextures.tisch3, bilder + env.tableFolder + "/tisch3.jpg", std::string(), true,
+                              false);
+        envTextures.tisch3b = envTextures.tisch3c = envTextures.tisch3;
+        app.ShowLoadingProgress(95, 1);
+        app.ShowLoadingProgress(100, 1);
+        app.FreeTexture(envTextures.boden);
+        envTextures.boden = 0;
+        app.LoadCustomTexture(envTextures.boden, bilder + env.roomFolder + "/boden.jpg", std::string(), true, false);
+        app.LoadCustomTexture(envTextures.tischlm, bilder + env.tableFolder + "/tischlm.jpg", std::string(), false,
+                              false);
+    }
+    PublishSceneEnvironment();
+}
+
+void anzactualize(TQLXApplication& app, int element) {
+    const TEnvServices& sv = EnvServices();
+    if (sv.cardSizeElement != 0 && element >= sv.cardSizeElement && element <= sv.cardSizeElement + 3) setksize();
+    TEnvChoices c;
+    c.cardBack = env.cardBack + 1;
+    c.hideStyle = env.hideStyle;
+    c.view = env.view;
+    if (sv.ReadDisplayDialog && sv.ReadDisplayDialog(c)) {
+        env.cardBack = c.cardBack - 1;
+        if (env.cardBack < 0 || env.cardBack > 8) env.cardBack = 0;
+        env.hideStyle = c.hideStyle;
+        env.view = c.view;
+    }
+    BackTexture = envTextures.backs[env.cardBack];
+    (void)app;
+    PublishSceneEnvironment();
+}

@@ -1,0 +1,206 @@
+// Drawing of the card table: the scene's passes, the table in its shapes, the card mesh with its
+// shading, the shadow volumes, picking and the camera.
+#ifndef ZZ_TABLE_GLU_DRAW_H
+#define ZZ_TABLE_GLU_DRAW_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "table/glu.h"
+
+// --- What the drawing reads of the shell's environment ------------------------------------------
+// The values of a table set's param.txt, in the order the environment record keeps them.
+struct TTableParams {
+    int32_t rund = 1;
+    int32_t reflection = 0;
+    int32_t ref_weg = 0;
+    int32_t tbreite = 1;
+    int32_t thoehe = 1;
+    int32_t kbreite = 1;
+    int32_t bbreite = 1;
+    int32_t bhoehe = 1;
+    int32_t wbreite = 1;
+    int32_t whoehe = 1;
+    int32_t wlight = 0;
+    int32_t blight = 0;
+    int32_t gray = 40;
+    int32_t transparenz = 0;
+};
+
+// The shell publishes its environment record here whenever it changes; the drawing reads only
+// this copy, so no frame depends on the shell's own layout.
+struct TSceneEnvironment {
+    TTableParams param;
+    uint8_t paramLoaded = 0;
+    int32_t room = 1;
+    int32_t cardBack = 0;  // 0..8
+    int32_t cardSize = 3;  // 1..3
+    int32_t hideStyle = 0;
+    // The card picture's size in table units.
+    int32_t cardWidth = 178;
+    int32_t cardHeight = 290;
+    // Texture names (0: none).
+    int32_t tisch = 0, tisch2 = 0, tisch3 = 0, tischlm = 0, out = 0, boden = 0, s0 = 0;
+    int32_t backs[9] = {};
+    int32_t backHighlights[9] = {};
+};
+extern TSceneEnvironment SceneEnv;
+
+// Card faces by suit (1..4) and rank code (1..32); 0 where no face was made.
+extern int32_t FaceTextures[5][33];
+// The back of the chosen style.
+extern int32_t BackTexture;
+
+// Switches of the scene that the framework's options and developer keys steer. Kept here until
+// the options dialogs own them; each is read where a pass needs it.
+struct TSceneOptions {
+    int32_t effectsDetail = 3;   // 1..5; below 3 the effects are reduced, below 2 the lowest
+    uint8_t shadowDetail1 = 0;   // stacks cast block shadows
+    uint8_t shadowDetail2 = 0;   // at most two strip steps in reduced passes
+    uint8_t effectsOff = 0;      // developer: no reflections, no shadows
+    uint8_t texturesOff = 0;     // developer: GL_TEXTURE_2D stays off
+    uint8_t hideCards = 0;       // developer: no card is drawn
+    uint8_t simpleShading = 0;   // key '4'
+    uint8_t noShading = 0;       // key '5'
+    uint8_t guiVisible = 1;      // status texts, name plates and bubbles are drawn
+    int32_t cameraMode = 1;      // 1..3
+    float tableAngle = 0;        // degrees about the table's vertical axis
+    uint8_t letterbox = 0;
+    float labelAlpha = 1;        // alpha of the label colour
+};
+TSceneOptions& SceneOptions();
+
+// Drawing of the neighbours that the scene calls in its layers. Unset entries draw nothing.
+struct TSceneHooks {
+    std::function<void(int pass)> DrawChips;  // Poker and Blackjack
+    std::function<void()> DrawSeatLabels;     // status texts, name plates, speech bubbles
+    std::function<bool()> IsChipGame;
+    // The chips' hover stack learns the best pick name (0: none).
+    std::function<void(int name)> SetHoverStack;
+    // The pointer rests on an element of the card panel: a pick that finds nothing keeps Selcard.
+    std::function<bool()> PointerOnCardPanel;
+};
+TSceneHooks& SceneHooks();
+
+// --- Pass state ---------------------------------------------------------------------------------
+enum : int32_t { dpScene = 0, dpPicking = 1, dpShadow = 2, dpDialogMask = 3, dpMirror = 4, dpLabels = 6 };
+extern uint8_t ReducedDetail;
+extern uint8_t ShadowFrontPass;
+extern uint8_t PickMode;
+extern int32_t PickName;
+// -1 in the mirrored pass, +1 otherwise.
+extern float MirrorSign;
+
+// --- Scene passes -------------------------------------------------------------------------------
+// kind: 0 plain, 1 picking, 2 shadows, 4 reflections, 5 both. timing: the benchmark's stand-in.
+void RenderScene(uint8_t kind, bool timing);
+void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing);
+// The kind the frame asks for from the framework's reflection and shadow options.
+uint8_t SceneKindFromOptions();
+// The table set allows reflections: its param.txt was read and its reflection value is not 0.
+bool TableAllowsReflections();
+// Installs DrawLayer as the framework's layer service.
+void InstallSceneDrawing();
+
+void BeginReflectionMask();
+void BeginReflectedDraw();
+void EndReflection();
+void BeginShadowVolumes();
+void ShadowVolumeSecondPass();
+void BeginShadowDarkening();
+void EndShadows();
+
+// Repeats of the floor texture in the top view for the room and screen aspect.
+int FloorRepeats(int room, double aspect);
+
+// --- Table geometry -----------------------------------------------------------------------------
+// The working values of one table drawing.
+struct TTableDraw {
+    float x0 = 0, y0 = 0.02f, z = 0, w = 3.3f, h = -3.625f;
+    int32_t sizeW = 1, sizeH = 1;
+    int32_t texture = 0, second = 0;
+    bool lightmap = false, untextured = false, maskPass = false, maskFlag = false;
+};
+void SetTableTransform(TTableDraw& t);
+void DrawTableRect(TTableDraw& t);
+void DrawTableOval(TTableDraw& t);
+void DrawTableStrips(TTableDraw& t);
+void DrawTableRound(TTableDraw& t);
+void DrawShadowRect(bool soft);
+// Segment counts of the round shapes by the 3D detail level.
+int OvalSegments(int detail, bool wide);
+int RoundSegments(int detail);
+int StripCount(int detail);
+
+// --- Camera, picking ----------------------------------------------------------------------------
+void SetupCamera();
+// glEnable, unless a developer switch forbids the capability; then glDisable.
+void GLSwitch(uint32_t capability);
+void SetGreyColor(int n);
+int32_t PickCard(int mouseX, int mouseY);
+bool MeldHitNearer(int a, int b);
+// A pick the shell forces for the next PickCard that hits (0: none).
+extern int32_t ForcedPick;
+// The hits of the last pick for the debug panel: the count, then "s<name>," per hit.
+const std::string& PickDebugText();
+// Decodes a selection name: the hand index for a hand card, or 0 with `draw` set to the table
+// pile and index it names (piles 11..13 by the name's range).
+int32_t DecodePickName(int32_t name, TPileIndex& draw);
+
+// --- Card mesh ----------------------------------------------------------------------------------
+// The state of the card being drawn, owned by the card drawing and read by the mesh.
+struct TCardMeshState {
+    float W = 178, H = 290;  // table units, scaled by the card scale
+    float corner = 5;
+    float bend = 0, skew = 0;
+    bool kipp = false, backside = false, turned = false;
+    int32_t pile = 0, index = 0;
+    bool moving = false;
+    uint8_t animart = 0;
+    float slotZ = 0;
+    // Shading.
+    float L = 1, h = 0;
+    float rA = 1, rB = 1;
+    bool dimmed = false, lifted = false;
+    float g = 0;
+    float progress = 0;
+    int32_t target = 0;
+};
+extern TCardMeshState CardMesh;
+
+struct TOutlineList {
+    float p[40][3];
+    int32_t count = 0;
+    void Add(float x, float y, float z);
+};
+extern TOutlineList OutlineA, OutlineB, OutlineC;
+
+// Offset of point (u, v) of the face along axis 1 (x), 2 (y) or 3 (z).
+float CardBend(int mode, float bend, float v, float u);
+// Same, for an explicit card state (the function above reads CardMesh).
+float CardBendOf(const TCardMeshState& c, int mode, float bend, float v, float u);
+int StripSubdivisions();
+int CornerPoints();
+bool IsSideMeldReflection();
+void DrawCardFace();
+void CollectCardOutline();
+void DrawCardShadowVolume();
+
+// --- Card shading -------------------------------------------------------------------------------
+void CardShadeColour(float u, float v);
+void ReflectionColour(float v);
+// The end alphas of a card's reflection at height d above the table with the hand weight w.
+void ReflectionEndAlphas(float d, float w, float& rA, float& rB);
+// The colour CardShadeColour would set, without setting it (r = g = b).
+void CardShadeValue(float u, float v, float& c, float& a);
+
+// --- Cards and piles ----------------------------------------------------------------------------
+void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float z, float W, float H, float corner,
+              float bend, float skew, float a1, float a2, float a3, float extraAngle, int32_t pile, int32_t index,
+              bool hoverTint);
+void DrawPiles();
+// Where the centre of a card at rest appears in the window (pixels, y from the top).
+bool CardScreenCentre(int pile, int index, double& x, double& y);
+
+#endif

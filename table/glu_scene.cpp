@@ -1,0 +1,353 @@
+// One frame of the card table in its passes: backdrop, table and lightmap, the mirrored image
+// through the stencil, the cards, the stencil shadow volumes and their darkening, the labels.
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "framework/qlxapp.h"
+#include "framework/qlxservices.h"
+#include "table/glu_draw.h"
+
+TSceneEnvironment SceneEnv;
+int32_t FaceTextures[5][33] = {};
+int32_t BackTexture = 0;
+uint8_t ReducedDetail = 0;
+uint8_t ShadowFrontPass = 0;
+
+TSceneOptions& SceneOptions() {
+    static TSceneOptions options;
+    return options;
+}
+
+TSceneHooks& SceneHooks() {
+    static TSceneHooks hooks;
+    return hooks;
+}
+
+namespace {
+TQLXApplication* GLApp() {
+    TQLXApplication* app = QLXApp();
+    return app && app->HasGL() ? app : nullptr;
+}
+
+bool LowEffectsDetail() {
+    return SceneOptions().effectsDetail < 3;
+}
+
+bool IsChipGame() {
+    const TSceneHooks& h = SceneHooks();
+    if (h.IsChipGame) return h.IsChipGame();
+    return cg.gameType == gtPoker || cg.gameType == gtBlackjack;
+}
+
+// The benchmark's stand-in for a layer: a cleared frame with a line of digits.
+void TimingLayer() {
+    TQLXApplication* app = GLApp();
+    if (!app) return;
+    SetupCamera();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    app->DrawText("1234567890", 0, 1, 0, 0);
+}
+
+void DrawBackdrop() {
+    TQLXApplication* app = GLApp();
+    if (!app) return;
+    glDepthMask(GL_FALSE);
+    glColor4f(1, 1, 1, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    // The 800 x 600 layout widened to the screen: on a wider screen the margins grow.
+    float mx = static_cast<float>(app->layoutOffset[0]);
+    float my = static_cast<float>(app->layoutOffset[1]);
+    const float widened = static_cast<float>((800.0 * app->aspectValue / (4.0 / 3.0) - 800.0) / 2.0);
+    if (widened > mx) mx = widened;
+    const float x = -mx, y = static_cast<float>(app->layoutOffset[2]) - my;
+    const float w = 808 + 2 * mx, hgt = 608 + 2 * my;
+    if (IsTopView()) {
+        const float n = static_cast<float>(FloorRepeats(SceneEnv.room, app->aspectValue));
+        // The picture is opaque: drawn unblended (mode 10), which the software renderer fills faster.
+        if (SceneEnv.boden > 0) app->DrawImage(SceneEnv.boden, x, y, w, hgt, 0, false, 0, 0, 10, 1, n, 1, n);
+    } else if (SceneEnv.out > 0) {
+        app->DrawImage(SceneEnv.out, x, y, w, hgt, 0, false, 0, 0, 10);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+void DrawTableLayer(uint8_t mode, bool maskFlag) {
+    SetupCamera();
+    switch (mode) {
+    case 1:
+        glDisable(GL_LIGHTING);
+        GLSwitch(GL_TEXTURE_2D);
+        GLSwitch(GL_BLEND);
+        // The lightmap is multiplied onto the table with doubling: 128 leaves it as it is.
+        glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+        glColor4f(1, 1, 1, 1);
+        glDisable(GL_DEPTH_TEST);
+        break;
+    case 0:
+        GLSwitch(GL_TEXTURE_2D);
+        glColor4f(1, 1, 1, 1);
+        glDisable(GL_BLEND);
+        break;
+    case 6:
+    case 7:
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        glDisable(GL_LIGHTING);
+        glColor4f(1, 1, 1, 1);
+        break;
+    default:
+        break;
+    }
+    TTableDraw t;
+    t.lightmap = mode == 1;
+    t.untextured = mode == 6 || mode == 7;
+    t.maskPass = mode == 7 || mode == 8;
+    t.maskFlag = maskFlag;
+    if (t.lightmap) {
+        t.sizeW = t.sizeH = 1;
+        t.texture = SceneEnv.tischlm;
+        t.second = 0;
+    } else {
+        t.sizeW = SceneEnv.param.tbreite;
+        t.sizeH = SceneEnv.param.thoehe;
+        t.texture = SceneEnv.tisch;
+        t.second = SceneEnv.tisch3;
+    }
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.texture));
+    SetTableTransform(t);
+    const int rund = SceneEnv.param.rund;
+    if (rund == 0)
+        DrawTableRect(t);
+    else if (rund == 1)
+        DrawTableOval(t);
+    else if (rund == 2)
+        DrawTableStrips(t);
+    else if (rund >= 3 && rund <= 6)
+        DrawTableRound(t);
+    GLSwitch(GL_LIGHTING);
+    GLSwitch(GL_DEPTH_TEST);
+}
+}  // namespace
+
+bool TableAllowsReflections() {
+    return SceneEnv.paramLoaded && SceneEnv.param.reflection != 0;
+}
+
+uint8_t SceneKindFromOptions() {
+    TQLXApplication* app = QLXApp();
+    if (!app) return 0;
+    const bool reflect = app->options.reflection != 0;
+    const bool shadows = app->effShadows != 0;
+    if (reflect && shadows) return 5;
+    if (reflect) return 4;
+    if (shadows) return 2;
+    return 0;
+}
+
+int FloorRepeats(int room, double aspect) {
+    const double k = room == 2 ? 5 : room == 4 ? 2 : 3;
+    return static_cast<int>(std::nearbyint(k * aspect * 3.0 / 4.0 * 1.4));
+}
+
+void InstallSceneDrawing() {
+    QLXNeighbours().DrawLayer = [](int layer, int mode) {
+        DrawLayer(static_cast<uint8_t>(layer), static_cast<uint8_t>(mode), false, false);
+    };
+}
+
+// --- The fixed state routines -----------------------------------------------------------------
+namespace {
+constexpr GLbitfield kPassState = GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_POLYGON_BIT;
+}
+
+void BeginReflectionMask() {
+    glPushAttrib(kPassState);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+}
+
+void BeginReflectedDraw() {
+    glPopAttrib();
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_NOTEQUAL, 0, 255);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void EndReflection() {
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void BeginShadowVolumes() {
+    glPushAttrib(kPassState);
+    glDepthMask(GL_FALSE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glFrontFace(GL_CW);
+    GLSwitch(GL_CULL_FACE);
+    GLSwitch(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 0, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+    ShadowFrontPass = 1;
+}
+
+void ShadowVolumeSecondPass() {
+    glStencilFunc(GL_ALWAYS, 0, 1);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_DECR);
+    ShadowFrontPass = 0;
+}
+
+void BeginShadowDarkening() {
+    glPopAttrib();
+    glDepthFunc(GL_EQUAL);
+    GLSwitch(GL_STENCIL_TEST);
+    glStencilFunc(GL_NOTEQUAL, 0, 255);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glDisable(GL_LIGHT0);
+}
+
+void EndShadows() {
+    GLSwitch(GL_LIGHT0);
+    glDisable(GL_STENCIL_TEST);
+}
+
+// --- RenderScene and DrawLayer ----------------------------------------------------------------
+void RenderScene(uint8_t kind, bool timing) {
+    TQLXApplication* app = GLApp();
+    if (!app) return;
+    bool reflect = (kind == 4 || kind == 5) && TableAllowsReflections();
+    bool shadows = kind == 2 || kind == 5;
+    if (SceneOptions().effectsOff) reflect = shadows = false;
+    if (kind == 1) {
+        DrawLayer(2, 7, false, timing);
+        return;
+    }
+    DrawBackdrop();
+    if (reflect) {
+        glDepthMask(GL_FALSE);
+        DrawLayer(1, 0, false, timing);
+        DrawLayer(1, 1, false, timing);
+        glDepthMask(GL_TRUE);
+        BeginReflectionMask();
+        DrawLayer(1, 7, true, timing);
+        BeginReflectedDraw();
+        DrawLayer(3, 4, false, timing);
+        DrawLayer(2, 4, false, timing);
+        EndReflection();
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        DrawLayer(1, 6, false, timing);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    } else {
+        DrawLayer(1, 0, false, timing);
+        DrawLayer(1, 1, false, timing);
+    }
+    DrawLayer(2, 2, false, timing);
+    DrawLayer(3, 2, false, timing);
+    if (shadows) {
+        BeginShadowVolumes();
+        DrawLayer(4, 2, false, timing);
+        ShadowVolumeSecondPass();
+        DrawLayer(4, 2, false, timing);
+        BeginShadowDarkening();
+        // Soft shadows need an auxiliary colour buffer; without one (Mesa offers none) the plain
+        // darkening is drawn.
+        const bool soft = app->SoftShadowsActive();
+        if (soft) {
+            glDisable(GL_DEPTH_TEST);
+            glDrawBuffer(GL_AUX0);
+            glClearColor(1, 1, 1, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glClearColor(0, 0, 0, 1);
+            DrawLayer(5, 2, false, timing);
+            glDrawBuffer(GL_BACK);
+            GLSwitch(GL_DEPTH_TEST);
+        } else {
+            glDisable(GL_DEPTH_TEST);
+            DrawLayer(5, 2, false, timing);
+            GLSwitch(GL_DEPTH_TEST);
+        }
+        EndShadows();
+        if (soft) app->DrawBlurOverlay(1, 1);
+    }
+    if (SceneOptions().guiVisible) {
+        glDepthFunc(GL_LEQUAL);
+        DrawLayer(7, 2, false, timing);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDisable(GL_STENCIL_TEST);
+    glDepthFunc(GL_LEQUAL);
+}
+
+void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
+    if (!GLApp()) return;
+    if (timing) {
+        TimingLayer();
+        return;
+    }
+    switch (layer) {
+    case 1:
+        DrawTableLayer(mode, maskFlag);
+        break;
+    case 2:
+        if (mode == 4) {
+            ReducedDetail = LowEffectsDetail() ? 1 : 0;
+            DrawPass = dpMirror;
+            DrawPiles();
+            // In the side view the real cards must never hide behind their mirrored image.
+            if (cg.gameType == gtCanasta && IsSideView()) glClear(GL_DEPTH_BUFFER_BIT);
+        } else if (mode == 2) {
+            ReducedDetail = 0;
+            DrawPass = dpScene;
+            DrawPiles();
+        } else if (mode == 8) {
+            ReducedDetail = 0;
+            DrawPass = dpDialogMask;
+            DrawPiles();
+        } else if (mode == 7) {
+            ReducedDetail = 1;
+            DrawPass = dpPicking;
+            DrawPiles();
+        }
+        break;
+    case 3:
+        if (!IsChipGame()) break;
+        if (mode == 2)
+            DrawPass = dpScene;
+        else if (mode == 4)
+            DrawPass = dpMirror;
+        else if (mode == 8)
+            DrawPass = dpDialogMask;
+        if (SceneHooks().DrawChips &&
+            (DrawPass == dpScene || DrawPass == dpShadow || DrawPass == dpDialogMask || DrawPass == dpMirror))
+            SceneHooks().DrawChips(DrawPass);
+        break;
+    case 4:
+        ReducedDetail = LowEffectsDetail() ? 1 : 0;
+        DrawPass = dpShadow;
+        DrawPiles();
+        if (SceneHooks().DrawChips && IsChipGame()) SceneHooks().DrawChips(dpShadow);
+        break;
+    case 5: {
+        TQLXApplication* app = GLApp();
+        DrawShadowRect(MenuButtonMode != 0 && app && app->SoftShadowsActive());
+        break;
+    }
+    case 7:
+        DrawPass = mode == 4 ? dpMirror : dpLabels;
+        if (SceneHooks().DrawSeatLabels) SceneHooks().DrawSeatLabels();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,17 @@
+// A Zurizud table in the middle of a hand, set up directly: four seats with their hands, the
+// stock, the discard pile and a few meld groups on the meld pile, laid out for the view in force.
+#ifndef ZZ_TESTS_SCENE_MIDGAME_H
+#define ZZ_TESTS_SCENE_MIDGAME_H
+
+#include <string>
+
+class TQLXApplication;
+
+// Resets controller and table and deals the mid-game position (seat 1 on turn, cards at rest).
+void SetupMidGameTable();
+// Loads the environment (table set `table`, room `room`) and publishes it to the drawing.
+void LoadSceneEnvironment(TQLXApplication& app, int table, int room);
+// Writes the current back buffer as a binary PPM; false when the file cannot be written.
+bool WriteFramePpm(const std::string& path, int width, int height);
+
+#endif

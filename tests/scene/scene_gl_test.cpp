@@ -1,0 +1,177 @@
+// Offscreen frames of the table: every shape and scene kind draws without a GL error, the table
+// top shows in its colours, reflections and shadows change the frame only when they are on, and
+// picking finds the card under the pointer.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/controller.h"
+#include "shell/env.h"
+#include "table/glu_draw.h"
+#include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+struct Frame {
+    int w = 0, h = 0;
+    std::vector<unsigned char> px;
+    // Pixel at (x, y), y from the top.
+    const unsigned char* At(int x, int y) const { return &px[(static_cast<size_t>(h - 1 - y) * w + x) * 3]; }
+};
+
+class SceneGL : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = MakeTestApp(true);
+        ASSERT_TRUE(app->HasGL());
+        view = vwSide;
+        TableServices().View = [this] { return view; };
+        SetupMidGameTable();
+    }
+    void TearDown() override {
+        SceneOptions() = TSceneOptions();
+        TableServices() = TTableServices();
+        cg.Reset();
+        ClearTable();
+    }
+    void Load(int table) {
+        LoadSceneEnvironment(*app, table, 1);
+        SetupMidGameTable();
+    }
+    Frame Render(uint8_t kind) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(kind, false);
+        Frame f;
+        f.w = app->viewportWidth;
+        f.h = app->viewportHeight;
+        f.px.resize(static_cast<size_t>(f.w) * f.h * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, f.w, f.h, GL_RGB, GL_UNSIGNED_BYTE, f.px.data());
+        return f;
+    }
+    static int Differing(const Frame& a, const Frame& b, int* darker = nullptr, int* brighter = nullptr) {
+        int n = 0;
+        for (size_t i = 0; i < a.px.size(); i += 3) {
+            const int da = a.px[i] + a.px[i + 1] + a.px[i + 2], db = b.px[i] + b.px[i + 1] + b.px[i + 2];
+            if (da != db) ++n;
+            if (darker && db < da - 30) ++*darker;
+            if (brighter && db > da + 30) ++*brighter;
+        }
+        return n;
+    }
+    std::unique_ptr<TQLXApplication> app;
+    TempProgramFolder folder{true};
+    int view = vwSide;
+};
+
+TEST_F(SceneGL, EveryTableAndKindDrawsWithoutError) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    for (int table = 1; table <= 5; ++table) {
+        Load(table);
+        for (uint8_t kind : {0, 1, 2, 4, 5}) {
+            if (kind == 1) {
+                PickCard(10, 10);
+            } else {
+                Render(kind);
+            }
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "table " << table << " kind " << int(kind);
+        }
+    }
+}
+
+TEST_F(SceneGL, TheTableTopShowsItsColours) {
+    // A point of the table top that no card covers in the side view, and the colour it must lean to.
+    struct Case {
+        int table;
+        int dominant;  // 0 red, 1 green, 2 blue
+    };
+    const Case cases[] = {{1, 1}, {2, 0}, {3, 0}, {4, 0}, {5, 2}};
+    for (const Case& c : cases) {
+        Load(c.table);
+        const Frame f = Render(0);
+        const unsigned char* p = f.At(f.w * 3 / 4, f.h * 11 / 20);
+        int best = 0;
+        for (int k = 1; k < 3; ++k)
+            if (p[k] > p[best]) best = k;
+        EXPECT_EQ(best, c.dominant) << "table " << c.table << ": " << int(p[0]) << "," << int(p[1]) << ","
+                                    << int(p[2]);
+        EXPECT_GT(p[0] + p[1] + p[2], 40) << "table " << c.table;
+        // Without a table the same point shows the room behind it.
+        SceneEnv.param.rund = 99;
+        const Frame none = Render(0);
+        const unsigned char* q = none.At(f.w * 3 / 4, f.h * 11 / 20);
+        EXPECT_NE(p[0] * 65536 + p[1] * 256 + p[2], q[0] * 65536 + q[1] * 256 + q[2]) << "table " << c.table;
+    }
+}
+
+TEST_F(SceneGL, ReflectionsShowOnlyOnATableThatAllowsThem) {
+    Load(2);  // polished wood
+    ASSERT_TRUE(TableAllowsReflections());
+    const Frame plain = Render(0);
+    const Frame mirrored = Render(4);
+    EXPECT_GT(Differing(plain, mirrored), 500);
+    // The developer switch turns effects off whatever is asked for.
+    SceneOptions().effectsOff = 1;
+    EXPECT_EQ(Differing(plain, Render(5)), 0);
+    SceneOptions().effectsOff = 0;
+    // A table without shine, and a table whose param.txt was never read, draw the plain frame.
+    SceneEnv.param.reflection = 0;
+    EXPECT_EQ(Differing(plain, Render(4)), 0);
+    SceneEnv.param.reflection = 34;
+    SceneEnv.paramLoaded = 0;
+    EXPECT_EQ(Differing(plain, Render(4)), 0);
+}
+
+TEST_F(SceneGL, ShadowsOnlyDarken) {
+    Load(1);
+    const Frame plain = Render(0);
+    int darker = 0, brighter = 0;
+    const Frame shadowed = Render(2);
+    Differing(plain, shadowed, &darker, &brighter);
+    EXPECT_GT(darker, 300);
+    EXPECT_EQ(brighter, 0);
+    // Mesa offers no auxiliary buffer: soft shadows switch themselves off and the plain darkening
+    // is drawn.
+    app->effShadows = 1;
+    app->effSoftShadows = 1;
+    EXPECT_FALSE(app->SoftShadowsActive());
+    const Frame softPlain = Render(0);
+    darker = brighter = 0;
+    Differing(softPlain, Render(2), &darker, &brighter);
+    EXPECT_GT(darker, 300);
+    EXPECT_EQ(brighter, 0);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(SceneGL, PickCardFindsTheCardAtItsProjectedCentre) {
+    Load(1);
+    Render(0);
+    // The top card of the own hand, and the top card of the stock.
+    const int last = spi(1).anzahl;
+    double x = 0, y = 0;
+    ASSERT_TRUE(CardScreenCentre(1, last, x, y));
+    ASSERT_GT(x, 0);
+    ASSERT_LT(x, app->viewportWidth);
+    ASSERT_GT(y, 0);
+    ASSERT_LT(y, app->viewportHeight);
+    Selcard = 0;
+    EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), last);
+    EXPECT_EQ(Ziehcard.pile, 0);
+    const int top = spi(11).anzahl;
+    ASSERT_TRUE(CardScreenCentre(11, top, x, y));
+    EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 0);
+    EXPECT_EQ(Ziehcard.pile, 11);
+    EXPECT_EQ(Ziehcard.index, top);
+    // While cards fly nothing is picked and the pick stays.
+    Selcard = 7;
+    aStatus = asAnimation;
+    EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 7);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
