@@ -176,8 +176,18 @@ std::vector<int> ApplyFactorySettings(TQLXApplication& app) {
 void LoadPresetsWithoutState(TQLXApplication& app) {
     const std::string folder = app.programFolder + "/data/settings/di_";
     for (int d = app.FirstProgramDialog(); d <= app.dlg.count; ++d) {
-        const std::string preset = folder + std::to_string(d) + "_def.dco";
-        if (!plat::FileExists(folder + std::to_string(d) + ".dco") && plat::FileExists(preset))
-            app.LoadDialogFile(d, preset, 0);
+        const std::string base = folder + std::to_string(d);
+        if (plat::FileExists(base + ".dco") || !plat::FileExists(base + "_def.dco"))
+            continue;
+        // A preset was written with one page shown: its values count, its visibility does not.
+        TQLXDialog* D = app.Dialog(d);
+        std::vector<uint8_t> visible;
+        for (int e = 1; D && e <= D->elementCount; ++e)
+            visible.push_back(D->El(e).visible);
+        app.LoadDialogFile(d, base + "_def.dco", 0);
+        if (plat::FileExists(base + "_def2.dco"))
+            app.LoadDialogFile(d, base + "_def2.dco", 3);
+        for (int e = 1; D && e <= D->elementCount; ++e)
+            D->El(e).visible = visible[static_cast<size_t>(e - 1)];
     }
 }

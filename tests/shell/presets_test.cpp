@@ -1,5 +1,7 @@
 // The shipped preset files: one per option dialog, each loads into its dialog with the factory
 // values.
+#include "core/controller.h"
+#include "games/canasta/canasta.h"
 #include "platform/paths.h"
 #include "tests/shell/shellfixture.h"
 
@@ -53,6 +55,21 @@ TEST_F(ShellDialogsTest, FirstStartTakesThePresetsAndAStateFileWins) {
     LoadPresetsWithoutState(app);
     EXPECT_EQ(app.GetTopIndex(21, s.viewList), 0);  // the state file is loaded by the state loader, not here
     EXPECT_EQ(app.GetTopIndex(20, ListAfter(20, "Startkarten")), 3);
+}
+
+TEST_F(ShellDialogsTest, FirstStartPresetsKeepThePagesAsShown) {
+    const int d = ShellDialogs().optionsDialog[4];
+    std::vector<uint8_t> before;
+    for (int e = 1; e <= app.Dialog(d)->elementCount; ++e)
+        before.push_back(app.Dialog(d)->El(e).visible);
+    LoadPresetsWithoutState(app);
+    for (int e = 1; e <= app.Dialog(d)->elementCount; ++e)
+        EXPECT_EQ(app.Dialog(d)->El(e).visible, before[static_cast<size_t>(e - 1)]) << e;
+    // The Zurizud presets read back through the game's own reader.
+    ASSERT_TRUE(canasta::ReadOptions());
+    EXPECT_EQ(cg.gs.can.settings.cardSets, 2);
+    EXPECT_EQ(cg.gs.can.settings.nextDealer, 5);
+    EXPECT_EQ(cg.gs.can.settings.naturalCanasta, 500);
 }
 
 }  // namespace
