@@ -352,12 +352,14 @@ void Tglapp::diagcreate() {
             b.Button(20, 60, std::to_string(i), 60, 34);
         for (int i = 1; i <= 6; ++i)
             b.Button(20, 60, std::to_string(i), 60, 34);
+        // The arrow icons; the icon table holds 25 entries, so the first two stay plain buttons.
         const int icons[] = {28, 29, 16, 17};
         for (int i = 0; i < 4; ++i) {
             const int e = CreateRawElement(ekImageButton, 440, 10 + 22 * i, 18, 18, bkIconButton, "");
             if (TQLXElement* el = Element(s.ingameDialog, e))
                 el->width = el->height = 18;
-            SetButtonIcon(s.ingameDialog, e, icons[i], "");
+            if (icons[i] < kIconButtons)
+                SetButtonIcon(s.ingameDialog, e, icons[i], "");
         }
         const int text = b.Label(20, 20, "text");
         SetElementImage(s.ingameDialog, text, 123);

@@ -7,6 +7,7 @@
 #include "shell/env.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
+#include "shell/diagcreate.h"
 #include "shell/factory.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
@@ -47,6 +48,9 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         LoadDialogStates();
         LoadPresetsWithoutState(*this);
         loadenv(*this, true);
+        // A one-game edition starts in its game's menu.
+        if (ShellDialogs().gameMenu > 0)
+            OpenDialog(ShellDialogs().gameMenu);
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;

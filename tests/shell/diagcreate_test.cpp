@@ -101,6 +101,10 @@ TEST_F(ShellDialogsTest, NothingIsLeftOutForWantOfElementNumbers) {
     }
 }
 
+TEST_F(ShellDialogsTest, ConstructionReportsNoDialogFault) {
+    EXPECT_EQ(folder.Read("proto3.txt").find("ACHTUNG"), std::string::npos) << folder.Read("proto3.txt");
+}
+
 TEST_F(ShellDialogsTest, SingleGameEdition) {
     const TShellDialogs& s = ShellDialogs();
     for (int t = 0; t <= 18; ++t)
