@@ -7,21 +7,30 @@
 // game stops making progress.
 //
 //   selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
-//            [--frame-cap F]
+//            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
+//
+// Seat 1 plays the random move and the others the game's computer player; --players random puts
+// the random move on every seat, --players computer the computer player. --level sets every
+// computer seat's level (0: drawn 1..3 per seat and match), --first-level seat 1's alone. Zurizud
+// runs then also report the match wins per seat and the slowest computer decision.
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/k12.h"
 #include "core/randommove.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxmessages.h"
@@ -40,12 +49,16 @@ struct TOptions {
     int seats = 4;
     bool seatsGiven = false;
     long frameCap = 200000;  // frames one round may take
+    bool computerSeat1 = false;
+    bool randomAll = false;
+    int level = 3;
+    int firstLevel = -1;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
-                 "[--frame-cap F]\n");
+                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L]\n");
     return 2;
 }
 
@@ -55,18 +68,23 @@ int CardsOnTable() {
     int n = 0;
     for (int p = 1; p <= kPileRecords; ++p) {
         // Pile 14 only mirrors the last card laid on the table.
-        if (gTable && p == 14) continue;
+        if (gTable && p == 14)
+            continue;
         const TSpieler& pile = TablePile(p);
         for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
-            if (pile.slot(i).karte.rank != 0) ++n;
+            if (pile.slot(i).karte.rank != 0)
+                ++n;
     }
     return n;
 }
 
 // Seat 1 is the random move's, the others the computer player's.
+bool gComputerSeat1 = false;
+
 void SetSeatKinds() {
-    cg.SetSeatKind(1, skLocal);
-    for (int s = 2; s <= 8; ++s) cg.SetSeatKind(s, skComputer);
+    cg.SetSeatKind(1, gComputerSeat1 ? skComputer : skLocal);
+    for (int s = 2; s <= 8; ++s)
+        cg.SetSeatKind(s, skComputer);
 }
 
 // Every message box is answered at once; the runner only counts them.
@@ -106,15 +124,51 @@ void DrawCanastaMatch(int seats) {
     s.cardsDealt = CanastaDealCount();
 }
 
+// Every group of the Zurizud table is a valid meld.
+bool CanastaGroupsValid(std::string& what) {
+    THand h;
+    for (int g = 1; g <= kK12Groups; ++g) {
+        if (g > k12.nearCount && g <= kK12NearGroups)
+            continue;
+        if (g > kK12NearGroups + k12.farCount)
+            break;
+        k12.GetGroupCards(g, h);
+        if (h.anz > 0 && !ismeldung(h)) {
+            what = "group " + std::to_string(g) + " of " + std::to_string(h.anz) + " cards";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The last lines of the protocol, to see where a game got stuck.
+void PrintProtocolTail(const std::string& file, size_t n) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+        if (lines.size() > n)
+            lines.erase(lines.begin());
+    }
+    for (const std::string& l : lines)
+        std::fprintf(stderr, "protocol: %s\n", l.c_str());
+}
+
 int CountLogicErrors(const std::string& file) {
     std::ifstream in(file);
     std::string line;
     int n = 0;
-    while (std::getline(in, line))
+    std::vector<std::string> before;  // the lines leading up to an error
+    while (std::getline(in, line)) {
         if (line.find("Logikfehler") != std::string::npos) {
+            for (const std::string& b : before) std::fprintf(stderr, "protocol:   %s\n", b.c_str());
             std::fprintf(stderr, "protocol: %s\n", line.c_str());
             ++n;
         }
+        before.push_back(line);
+        if (before.size() > 6) before.erase(before.begin());
+    }
     return n;
 }
 }  // namespace
@@ -123,7 +177,8 @@ int main(int argc, char** argv) {
     TOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (i + 1 >= argc) return Usage();
+        if (i + 1 >= argc)
+            return Usage();
         const std::string v = argv[++i];
         if (a == "--game")
             o.game = v;
@@ -136,17 +191,27 @@ int main(int argc, char** argv) {
         else if (a == "--seats") {
             o.seats = std::atoi(v.c_str());
             o.seatsGiven = true;
-        }
-        else if (a == "--frame-cap")
+        } else if (a == "--frame-cap")
             o.frameCap = std::atol(v.c_str());
+        else if (a == "--players" && (v == "random" || v == "computer"))
+            (v == "computer" ? o.computerSeat1 : o.randomAll) = true;
+        else if (a == "--level")
+            o.level = std::atoi(v.c_str());
+        else if (a == "--first-level")
+            o.firstLevel = std::atoi(v.c_str());
         else
             return Usage();
     }
-    if (o.game.empty() || (o.matches <= 0 && o.rounds <= 0) || o.seats < 1 || o.seats > kMaxSeats) return Usage();
+    if (o.game.empty() || (o.matches <= 0 && o.rounds <= 0) || o.seats < 1 || o.seats > kMaxSeats)
+        return Usage();
+    if (o.level < 0 || o.level > 3 || o.firstLevel > 3)
+        return Usage();
+    gComputerSeat1 = o.computerSeat1;
 
     // A program folder of its own, so the protocol log is this run's alone.
     std::string folder = (std::filesystem::temp_directory_path() / "zzselfplay-XXXXXX").string();
-    if (!mkdtemp(folder.data())) return 2;
+    if (!mkdtemp(folder.data()))
+        return 2;
     std::filesystem::current_path(folder);
 
     uint32_t now = 100000;
@@ -154,7 +219,8 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         TQLXApplication app(false);
-        if (o.game == "testgame") InstallTestGame(gtWar);
+        if (o.game == "testgame")
+            InstallTestGame(gtWar);
         if (o.game == "canasta") {
             InstallTableEngine();
             canasta::Register();
@@ -162,6 +228,20 @@ int main(int argc, char** argv) {
             gTable = true;
             CanastaServices().SelfPlay = [] { return true; };
         }
+        if (o.randomAll && o.game == "canasta")
+            GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
+        // The slowest decision of the game's computer player.
+        double slowestMs = 0;
+        if (TGameEntries& e = GameEntries(gtCanasta); o.game == "canasta" && e.AIMove) {
+            e.AIMove = [inner = e.AIMove, &slowestMs] {
+                const auto t0 = std::chrono::steady_clock::now();
+                inner();
+                const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;
+                slowestMs = std::max(slowestMs, d.count());
+            };
+        }
+        PArray<int, 1, kMaxSeats> wins;
+        PArray<int, 1, kMaxSeats> seatMatches;
         const int type = GameTypeByInternalName(o.game);
         if (type < 0 || !GameEntries(PlayedAsType(type)).FrameStep) {
             std::fprintf(stderr, "selfplay: no playable game \"%s\"\n", o.game.c_str());
@@ -176,24 +256,50 @@ int main(int argc, char** argv) {
             SeatCount = o.seats;
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
-            while (status == 0 && !((o.rounds > 0 && roundsPlayed >= o.rounds) ||
-                                    (o.matches > 0 && matchesPlayed >= o.matches))) {
+            while (status == 0 &&
+                   !((o.rounds > 0 && roundsPlayed >= o.rounds) || (o.matches > 0 && matchesPlayed >= o.matches))) {
                 cg.SetMenuButtonMode(1);
-                if (newMatch && o.game == "canasta") DrawCanastaMatch(o.seatsGiven ? o.seats : 0);
+                if (newMatch && o.game == "canasta")
+                    DrawCanastaMatch(o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
                     roundsInMatch = 0;
                     cg.StartGame();
                     SetSeatKinds();
+                    for (int s = 1; s <= kMaxSeats; ++s) {
+                        int level = o.level == 0 ? Random(3) + 1 : o.level;
+                        if (s == 1 && o.firstLevel >= 1)
+                            level = o.firstLevel;
+                        cg.gs.setup[s].level = level;
+                    }
                 }
                 const int cards = CardsOnTable();
                 long frames = 0;
                 while (MenuButtonMode != 2) {
                     now += 16;
                     // Now and then the random move plays as if seat 1's move time had run out.
-                    if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1) RandomAIMove(Random(10) == 0);
+                    if (!gComputerSeat1 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1)
+                        RandomAIMove(Random(10) == 0);
+                    const int stepBefore = cg.gs.step;
                     cg.AITurn();
+                    if (gTable && cg.gs.phase == 4 && cg.gs.step != stepBefore) {
+                        std::string what;
+                        const TCanastaState& st = cg.gs.can;
+                        // A turn ends: its groups are valid and a first meld reached its minimum.
+                        if (cg.gs.step == 7 && st.pointsThisTurn > 0 && st.pointsThisTurn < st.minFirstMeld) {
+                            std::fprintf(stderr, "selfplay: round %d: seat %d melded %d of a minimum of %d\n",
+                                         roundsPlayed + 1, cg.gs.akspieler, st.pointsThisTurn, st.minFirstMeld);
+                            status = 1;
+                            break;
+                        }
+                        if (cg.gs.step == 0 && !CanastaGroupsValid(what)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s is no valid meld\n", roundsPlayed + 1,
+                                         what.c_str());
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (gTable) {
                         // The flights land in this tick; the shell hands them to the controller.
                         AnimateFrame();
@@ -202,7 +308,8 @@ int main(int argc, char** argv) {
                             cg.RemovePlayedCard(done.fromPile, done.fromIndex);
                     }
                     // Card flights end at once.
-                    if (cg.gs.removal.flag == 3) cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
+                    if (cg.gs.removal.flag == 3)
+                        cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
                     if (CardsOnTable() != cards) {
                         std::fprintf(stderr, "selfplay: round %d: %d cards on the table, %d dealt\n", roundsPlayed + 1,
                                      CardsOnTable(), cards);
@@ -212,11 +319,13 @@ int main(int argc, char** argv) {
                     if (++frames > o.frameCap) {
                         std::fprintf(stderr, "selfplay: round %d made no progress within %ld frames\n",
                                      roundsPlayed + 1, o.frameCap);
+                        PrintProtocolTail(app.protocolFile, 25);
                         status = 1;
                         break;
                     }
                 }
-                if (status) break;
+                if (status)
+                    break;
                 ++roundsPlayed;
                 ++roundsInMatch;
                 if (cg.gs.phase != 5 || cg.gs.roundCounter != roundsInMatch) {
@@ -229,8 +338,16 @@ int main(int argc, char** argv) {
                 if (newMatch) {
                     // What the result list's button does at the end of a match.
                     cg.ShowGameResult();
-                    if (!cg.EnterHighscore().empty()) ++highscores;
+                    if (!cg.EnterHighscore().empty())
+                        ++highscores;
                     ++matchesPlayed;
+                    int best = 1;
+                    for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s) {
+                        ++seatMatches[s];
+                        if (cg.gs.totals[s] > cg.gs.totals[best])
+                            best = s;
+                    }
+                    ++wins[best];
                 }
             }
             if (status == 0 && highscores > 0 && !HighscoreFileMatches()) {
@@ -239,11 +356,20 @@ int main(int argc, char** argv) {
             }
             SetMessageSink(nullptr);
             const int errors = CountLogicErrors(app.protocolFile);
-            if (errors > 0 && status == 0) status = 1;
-            std::printf("selfplay: %s, %d rounds, %d matches, %d high-score entries, %d messages, seed %u, "
-                        "%d logic errors: %s\n",
-                        o.game.c_str(), roundsPlayed, matchesPlayed, highscores, sink.shown, o.seed, errors,
-                        status == 0 ? "ok" : "FAILED");
+            if (errors > 0 && status == 0)
+                status = 1;
+            std::printf(
+                "selfplay: %s, %d rounds, %d matches, %d high-score entries, %d messages, seed %u, "
+                "%d logic errors: %s\n",
+                o.game.c_str(), roundsPlayed, matchesPlayed, highscores, sink.shown, o.seed, errors,
+                status == 0 ? "ok" : "FAILED");
+            if (o.game == "canasta") {
+                std::printf("selfplay: match wins per seat (of matches played at it):");
+                for (int s = 1; s <= kMaxSeats; ++s)
+                    if (seatMatches[s] > 0)
+                        std::printf(" %d: %d/%d", s, wins[s], seatMatches[s]);
+                std::printf("; slowest computer decision %.2f ms\n", slowestMs);
+            }
         }
     }
     plat::SetTickSource(nullptr);

@@ -4,7 +4,7 @@
 
 #include "core/controller.h"
 #include "core/k12.h"
-#include "core/randommove.h"
+#include "games/canasta/canastaki.h"
 #include "games/canasta/meldtable.h"
 
 namespace canasta {
@@ -17,9 +17,6 @@ void Register() {
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { autoablauf(gs); };
-    // Until the computer player moves for them, computer seats play the shared random move.
-    if (!e.AIMove)
-        e.AIMove = [] { RandomAIMove(false); };
     e.OnMove = [](int kind, int a, int b) { OnMove(kind, a, b); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
@@ -32,5 +29,6 @@ void Register() {
     t.MoveAllowed = [](TKarte card, int pile, int flag) { return MoveAllowed(card, pile, flag); };
     K12Hooks().ismeldung = [](const THand& cards) { return ismeldung(cards); };
     InstallMeldGroups();
+    canastaki::Register();
 }
 }  // namespace canasta

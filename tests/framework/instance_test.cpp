@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
 #include "core/instance.h"
@@ -38,12 +39,21 @@ TEST(SingleInstance, FindsTheLastOtherProcessOfTheSameName) {
     EXPECT_EQ(FindOtherInstance({}, 1, "Zurizud"), 0);
 }
 
-// Starts the real program in `folder`; returns its process id.
-pid_t StartProgram(const std::string& folder) {
+// The program under a name of its own, so that copies started by other test runs on the same
+// machine do not count as "already running".
+std::string PrivateProgramCopy(const TempProgramFolder& folder) {
+    const std::string copy = folder.File("Zurizud_t" + std::to_string(getpid()));
+    std::filesystem::copy_file(ZZ_PROGRAM, copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    return copy;
+}
+
+// Starts `program` in `folder`; returns its process id.
+pid_t StartProgram(const std::string& program, const std::string& folder) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(folder.c_str()) != 0) _exit(99);
-        execl(ZZ_PROGRAM, ZZ_PROGRAM, static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(98);
     }
     return pid;
@@ -71,12 +81,13 @@ bool WaitForText(const TempProgramFolder& folder, const std::string& file, const
 // One test for the whole life of the program, so that no other test's copy is running at the time.
 TEST(Program, RunsRefusesASecondCopyAndEndsCleanlyOnSignals) {
     TempProgramFolder folder(true);
-    const pid_t first = StartProgram(folder.Path());
+    const std::string program = PrivateProgramCopy(folder);
+    const pid_t first = StartProgram(program, folder.Path());
     ASSERT_GT(first, 0);
     ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 30)) << "the program did not start";
     // A second copy sees the first and ends at once without touching its log.
     TempProgramFolder other;
-    const pid_t second = StartProgram(other.Path());
+    const pid_t second = StartProgram(program, other.Path());
     EXPECT_EQ(WaitExit(second, 20), 0);
     EXPECT_TRUE(other.Read("proto3.txt").empty());
     // The first is still running; SIGTERM ends it with evShutdown and exit code 0.
@@ -86,7 +97,7 @@ TEST(Program, RunsRefusesASecondCopyAndEndsCleanlyOnSignals) {
     EXPECT_NE(folder.Read("proto3.txt").find("shut-down"), std::string::npos);
     // SIGINT does the same.
     std::remove(folder.File("proto3.txt").c_str());
-    const pid_t third = StartProgram(folder.Path());
+    const pid_t third = StartProgram(program, folder.Path());
     ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 30));
     kill(third, SIGINT);
     EXPECT_EQ(WaitExit(third, 20), 0);
