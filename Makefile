@@ -48,6 +48,11 @@ data:
 	fi
 	/usr/bin/python3 tools/gen_quellux.py
 	/usr/bin/python3 tools/gen_cards.py
+	/usr/bin/python3 tools/gen_bilder.py
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON
+	cmake --build build/debug -j$(JOBS) --target gen_presets gen_shellpresets
+	build/debug/tools/gen_presets data
+	build/debug/tools/gen_shellpresets .
 
 clean:
 	rm -rf build

@@ -107,6 +107,9 @@ struct TQLXColour {
 // Four floats from a colour text: decimal pairs divided by 99 ("99999999" is opaque white).
 TQLXColour ParseColour(const std::string& text);
 
+// A window size as the graphics dialog lists it, with its aspect when it is 16:10 or 16:9.
+std::string WindowSizeText(int width, int height);
+
 // Major x 10 + minor from a GL version text ("1.5 Mesa" gives 15).
 int ParseGLVersion(const char* text);
 
@@ -292,6 +295,8 @@ public:
                         float textScale);
     // The framework's own dialogs (constructor) and the message box's buttons (start-up).
     void CreateFrameworkDialogs();
+    // The tools dialog and the graphics and sound dialog (ids 6 and 7).
+    void CreateOptionDialogs();
     void CreateMessageButtons();
 
     // Message boxes and notices.

@@ -176,6 +176,7 @@ void TQLXApplication::CreateFrameworkDialogs() {
     SetVisibleNow(dlg.overlayDialog, dlg.fpsLabel, false);
     SetVisibleNow(dlg.overlayDialog, dlg.infoLabel, false);
     ActivateDialog(dlg.overlayDialog);
+    CreateOptionDialogs();
 }
 
 void TQLXApplication::CreateMessageButtons() {

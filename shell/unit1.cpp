@@ -8,6 +8,8 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "shell/diagcreate.h"
+#include "shell/factory.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -42,11 +44,16 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         SetLanguage("deutsch", 1);
         LoadFragments();
         LoadMessages();
+        diagcreate();
         // The states of the program's dialogs, once they are built.
         LoadDialogStates();
+        LoadPresetsWithoutState(*this);
         loadenv(*this, true);
         if (HasGL()) LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
         InitMenuScene();
+        // A one-game edition starts in its game's menu.
+        if (ShellDialogs().gameMenu > 0)
+            OpenDialog(ShellDialogs().gameMenu);
         break;
     case evFrame:
         if (param == evFrame) ++mainFrames;

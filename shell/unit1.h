@@ -15,6 +15,8 @@ public:
     void FormMouseWheelDown(int id, int param);
     // The close query.
     bool ccapp();
+    // Builds every dialog, menu and panel once at start-up.
+    void diagcreate();
     // A finished card flight handed to the controller.
     void carddone(int fromPile, int toPile, int fromIndex, int toIndex, uint8_t style);
     // One tick of the card animation.

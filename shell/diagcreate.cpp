@@ -1,0 +1,550 @@
+// Builds every dialog, menu and panel of the program once at start-up. The dialogs take their
+// ids in creation order and the state and preset files are named by them, so the order below
+// may never change.
+#include "shell/diagcreate.h"
+
+#include <algorithm>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/results.h"
+#include "platform/window.h"
+#include "shell/dlg_parts.h"
+#include "shell/optdialogs.h"
+#include "shell/unit1.h"
+
+namespace {
+
+TShellDialogs& S() {
+    return ShellDialogs();
+}
+
+// The pictures of the panels and the display options, by the names they are loaded from.
+struct TDialogPictures {
+    int32_t skips = 0, onTurn = 0, draws = 0;
+    int32_t r[3] = {0, 0, 0};
+    int32_t f[3] = {0, 0, 0};
+    int32_t logo[4] = {0, 0, 0, 0};
+    int32_t back = 0, tables = 0, rooms = 0, backs = 0, chips = 0, chipsSmall = 0;
+};
+TDialogPictures& Pictures() {
+    static TDialogPictures p;
+    return p;
+}
+
+void LoadPanelPictures(TQLXApplication& app) {
+    TDialogPictures& p = Pictures();
+    const std::string f = app.programFolder + "/data/bilder/";
+    app.LoadTextureCached(p.skips, f + "aussetz.jpg", false, -1);
+    app.LoadTextureCached(p.onTurn, f + "dran.jpg", false, -1);
+    app.LoadTextureCached(p.draws, f + "ziehen.jpg", false, -1);
+    app.LoadTextureCached(p.r[1], f + "r1.jpg", false, -1);
+    app.LoadTextureCached(p.r[2], f + "r2.jpg", false, -1);
+    for (int i = 0; i < 3; ++i)
+        app.LoadTextureCached(p.f[i], f + "f1" + std::to_string(10 + i) + ".jpg", false, -1);
+    app.LoadTextureCached(p.logo[1], f + "logo1.jpg", false, -1);
+    app.LoadTextureCached(p.logo[2], f + "logo2.jpg", false, -1);
+    app.LoadTextureCached(p.logo[3], f + "logo3.bmp", false, -1);
+    app.LoadTextureCached(p.back, f + "back.bmp", false, -1);
+    app.LoadTextureCached(p.tables, f + "hl_tische.bmp", false, -1);
+    app.LoadTextureCached(p.rooms, f + "hl_raeume.bmp", false, -1);
+    app.LoadTextureCached(p.backs, f + "hl_karten.bmp", false, -1);
+}
+
+std::string Cut50(const std::string& s) {
+    return s.size() > 50 ? s.substr(0, 50) : s;
+}
+
+// Menu titles get the whole width of their dialog, so that longer names keep their last letters.
+void FitMenuTitle(TQLXApplication& app, int d) {
+    if (TQLXElement* title = app.Element(d, 1)) {
+        title->fitWidth = 270;
+        app.FitElementText(d, 1, 0, 2.2f, 1.2f);
+        // The title is drawn in the title font, whose letters are wider than the fitting font's.
+        const float wide = app.TextWidth(app.GetElementText(d, 1), false) * 17 * 1.6f * title->textScale;
+        if (wide > 250)
+            title->textScale = std::max(1.2f, title->textScale * 250 / wide);
+    }
+}
+
+void Panel(TQLXApplication& app, int& id, int x, int y, int w, int h, const std::string& name) {
+    id = app.CreateDialog(x, y, w, h, false, name, false, 0, "", 1);
+}
+
+}  // namespace
+
+TShellDialogs& ShellDialogs() {
+    static TShellDialogs s;
+    return s;
+}
+
+std::string GameDisplayName(TQLXApplication& app, int gameType) {
+    static const char* const fragments[19] = {
+        "f_maumau_name", "f_skat_name",   nullptr,          "f_romme_name",  "f_canasta_name",
+        nullptr,         nullptr,         nullptr,          nullptr,         "f_blackjack_name",
+        nullptr,         nullptr,         nullptr,          "f_hearts_name", "f_ginrummy_name",
+        "f_war_name",    "f_gofish_name", "f_oldmaid_name", nullptr};
+    static const char* const fixed[19] = {"",
+                                          "",
+                                          "Schwimmen",
+                                          "",
+                                          "",
+                                          "Doppelkopf",
+                                          "Schafkopf",
+                                          "Schnapsen",
+                                          "Texas Hold`em Poker",
+                                          "",
+                                          "Sechsundsechzig",
+                                          "17 und 4",
+                                          "Jass",
+                                          "",
+                                          "",
+                                          "",
+                                          "",
+                                          "",
+                                          ""};
+    if (gameType < 0 || gameType > 18)
+        return std::string();
+    const std::string& table = GameNames().display[gameType];
+    if (!table.empty())
+        return table;
+    return Cut50(fragments[gameType] ? app.GetFragment(fragments[gameType]) : std::string(fixed[gameType]));
+}
+
+std::function<void(TQLXApplication&, int)>& MeldOptionsDialogHook() {
+    static std::function<void(TQLXApplication&, int)> hook = [](TQLXApplication& app, int gameType) {
+        const int d = gameType == 3   ? BuildRommeOptionsDialog(app)
+                      : gameType == 4 ? BuildCanastaOptionsDialog(app)
+                                      : BuildGinRummyOptionsDialog(app);
+        TShellDialogs& s = ShellDialogs();
+        const TGameDialogIds& ids = GameDialogs(gameType);
+        s.optionsDialog[gameType] = d;
+        s.startButton[gameType] = ids.startButton;
+        s.presetButton[gameType] = ids.presetButton;
+        s.presetButton2[gameType] = ids.presetButton2;
+        s.roundsList[gameType] = ids.roundsList;
+        s.pointsList[gameType] = ids.pointsList;
+        s.tabControl[gameType] = ids.tabControl;
+    };
+    return hook;
+}
+
+void Tglapp::diagcreate() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
+    s = TShellDialogs{};
+
+    // 1.-3. Edition, name tables, menu mode.
+    ClearGameDialogs();
+    FillGameNameTables(*this);
+    InstallOptionDialogServices();
+    cg.gameType = EditionGame;
+    cg.SetMenuButtonMode(0);
+
+    // 4. Dialog 8, the graphics dialog's header, the first panel.
+    s.optionsUnused = CreateStandardDialog(3, "Optionen");
+    if (input.graphicsDialog >= 1)
+        SetDialogHeader(input.graphicsDialog, 1, "menu2.jpg", 1.8f, 0);
+    {
+        SetCurrentDialog(dlg.firstPanel);
+        const struct {
+            const char* hint;
+            int icon;
+        } buttons[] = {
+            {"f_label_exitbtn", 4}, {"f_label_helpbtn", 13}, {"f_label_chatbtn", 21}, {"f_label_namebtn", 22}};
+        int x = 700;
+        for (const auto& bt : buttons) {
+            const int e = b.Icon(x, 4, "", bt.icon, bt.hint);
+            SetVisibleNow(dlg.firstPanel, e, false);
+            if (bt.icon == 13)
+                if (TQLXElement* el = Element(dlg.firstPanel, e)) {
+                    el->width = el->height = 34;
+                    el->textScale *= 1.5f;
+                }
+            x -= 40;
+        }
+        if (Dialog(dlg.firstPanel)->elementCount >= 1)
+            SetElementImage(dlg.firstPanel, 1, 1);
+        ActivateDialog(dlg.firstPanel);
+    }
+
+    // 5. Dialogs 9 and 10.
+    Panel(*this, s.fpsPanel, 600, 570, 200, 30, "#fpspanel");
+    s.fpsLabel = b.Label(0, 0, "", -1, 2.5f);
+    Panel(*this, s.ipanel, 0, 0, 808, 608, "#ipanel");
+    LoadPanelPictures(*this);
+    cg.gameType = EditionGame;
+    ForceStandardTextureDetail();
+    if (cg.gameType != 1 && cg.gameType != 4) {
+        const std::string set = programFolder + "/data/bilder/1/";
+        LoadTextureCached(Pictures().chips, set + "chips2.jpg", false, -1);
+        LoadTextureCached(Pictures().chipsSmall, set + "chipk2.jpg", false, -1);
+    } else {
+        Pictures().chips = Pictures().chipsSmall = Pictures().tables;
+    }
+    {
+        const int d = s.ipanel;
+        for (int i = 1; i <= 8; ++i) {
+            s.seatPictures[i] = b.Picture(56, 50 + 60 * (i - 1), 20, 60, -1);
+            SetVisibleNow(d, s.seatPictures[i], false);
+        }
+        s.markerButtons[1] = b.Picture(100, 50, 40, 40, Pictures().r[1]);
+        s.markerButtons[2] = b.Picture(100, 100, 40, 40, Pictures().r[2]);
+        for (int i = 0; i < 5; ++i) {
+            const int marker[] = {Pictures().skips, Pictures().onTurn, Pictures().draws, Pictures().back, -1};
+            const int e = b.Picture(150 + 50 * i, 50, 40, 40, marker[i]);
+            if (i < 3)
+                s.markerButtons[3 + i] = e;
+        }
+        for (int i = 0; i < 3; ++i)
+            b.Picture(150 + 50 * i, 100, 40, 40, Pictures().f[i]);
+        for (int i = 0; i < 11; ++i) {
+            for (int k = 0; k < 2; ++k)
+                SetVisibleNow(d, CreateElement(ekTextHolder, 300, 100 + 20 * i, "", 40, 17, 0, 1), false);
+            SetVisibleNow(d, b.Label(350, 100 + 20 * i, ""), false);
+        }
+        for (int i = 0; i <= 54; ++i)
+            s.cardPositions[i + 1] = b.Button(20 + 20 * i, 20, "_", 10, 10);
+        b.Button(20, 35, "_", 10, 10);
+        for (int i = 0; i < 6; ++i)
+            SetVisibleNow(d, b.Button(40 + 20 * i, 35, "_", 10, 10), false);
+        const int dashes = b.Label(20, 560, "--------");
+        SetElementImage(d, dashes, 124);
+        b.Label(20, 580, "");
+        b.Label(780, 580, std::string(1, '\x13'));
+        for (int e = 1; e <= Dialog(d)->elementCount; ++e)
+            SetVisibleNow(d, e, false);
+    }
+
+    // 6. Dialog 11, the window-button panel's hints, dialogs 12 to 24.
+    s.helpPanel = CreateDialog(480, 380, 310, 200, false, "#helppanel", false, 0, "", 1);
+    SetDialogHeader(s.helpPanel, 1, "menu2.jpg", 1, 0);
+    s.helpText = b.Label(20, 30, "text", 70, 0.9f);
+    if (TQLXElement* el = Element(s.helpPanel, s.helpText))
+        el->height = 100;
+    s.helpButton = b.Icon(270, 4, "", 13, "f_label_helpbtn");
+    if (dlg.overlayDialog >= 1) {
+        SetButtonIcon(dlg.overlayDialog, 2, 1, GetFragment("f_label_mininimizebtn"));
+        SetButtonIcon(dlg.overlayDialog, 4, 2, GetFragment("f_label_sizebtn"));
+        SetButtonIcon(dlg.overlayDialog, 3, 3, GetFragment("f_label_movebtn"));
+    }
+    // 12 "Game Menü".
+    s.gameMenu = CreateStandardDialog(3, U("Game Menü"));
+    FitMenuTitle(*this, s.gameMenu);
+    b.Label(70, 8, "", -1, 1.9f);
+    b.Label(72, 36, GameDisplayName(*this, EditionGame), -1, 1.14f);
+    s.gameMenuNew = b.MenuButton(60, "Neues Spiel");
+    s.gameMenuLoad = b.MenuButton(110, "Spiel laden");
+    s.gameMenuOptions = b.MenuButton(160, "Optionen");
+    s.gameMenuExtras = b.MenuButton(210, "Extras");
+    s.gameMenuBack = b.MenuButton(360, U("Zurück"));
+    // 13 "Highscore".
+    s.highscore = CreateStandardDialog(1, "Highscore");
+    b.Button(250, 470, U("Zurück"), 140, 40);
+    b.Label(40, 60, "Liste x", -1, 1.2f);
+    s.highscoreList = b.ScrollList(25, 100, 580, 250, "Highscoreliste");
+    for (int i = 1; i <= 3; ++i)
+        b.Button(25 + 150 * (i - 1), 400, "Liste " + std::to_string(i), 140, 36);
+    b.Button(475, 400, U("Zurücksetzen"), 140, 36, 1.28f);
+    // 14 "Hilfe".
+    s.help = CreateDialog(25, 10, 747, 580, true, "Hilfe", true, 0, "", 1);
+    {
+        b.Button(300, 525, U("Zurück"), 140, 40);
+        const int t1 = CreateRawElement(ekButton, 30, 45, 160, 36, 31, "Hilfethemen");
+        const int t2 = CreateRawElement(ekButton, 200, 45, 160, 36, 31, "Suchen");
+        for (int t : {t1, t2})
+            if (TQLXElement* el = Element(s.help, t)) {
+                el->width = 160;
+                el->height = 36;
+                el->textScale = 1.4f;
+            }
+        const int contents = b.ScrollList(30, 90, 623, 160, "Contentliste");
+        const int field = b.Edit(150, 90, "", 28, 300);
+        const int start = b.Button(470, 86, "Suche starten", 170, 34);
+        const int again = b.Button(470, 86, "Neue Suche", 170, 34);
+        const int l1 = b.Label(30, 94, "Suchbegriff:");
+        const int l2 = b.Label(30, 134, "Ergebnisse:");
+        const int results = b.ScrollList(30, 160, 623, 90, "Searchliste");
+        const int tab1 = CreateElement(ekTabControl, 20, 80, "Inhalt/Suche", 700, 180, 0, 1);
+        const int tab2 = CreateElement(ekTabControl, 20, 80, "Inhalt/Suche", 700, 180, 0, 1);
+        LinkElement(tab1, contents);
+        Element(s.help, contents)->tabNumber = 1;
+        LinkElement(tab1, tab2);
+        Element(s.help, tab2)->tabNumber = 2;
+        for (int e : {field, start, l1}) {
+            LinkElement(tab2, e);
+            Element(s.help, e)->tabNumber = 1;
+        }
+        for (int e : {again, l2, results}) {
+            LinkElement(tab2, e);
+            Element(s.help, e)->tabNumber = 2;
+        }
+        b.TextList(30, 270, 623, 250, "highlight");
+        b.TextList(30, 90, 623, 430, "highlight");
+    }
+    // 15 Skat sort buttons.
+    Panel(*this, s.skatSortPanel, 690, 200, 110, 260, U("#farbsortiermenü_skat"));
+    {
+        const char* caps[] = {"1", "2", "3", "4", "G", "N"};
+        const char* hints[] = {"f_label_sortclubsbtn", "f_label_sortspadesbtn", "f_label_sortheartsbtn",
+                               "f_label_sortclubsbtn", "f_label_sortgrandbtn",  "f_label_sortnullbtn"};
+        for (int i = 0; i < 6; ++i)
+            b.Icon(20, 10 + 40 * i, caps[i], 7 + i, hints[i]);
+        HideDialog(s.skatSortPanel);
+    }
+    // 16-19 Skat, 20 Mau-Mau, 21/22 display options and menu.
+    BuildSkatDialogs(*this);
+    BuildMauMauDialog(*this);
+    BuildDisplayDialogs(*this);
+    // 23 "Spielmenü".
+    s.gameRunMenu = CreateStandardDialog(3, U("Spielmenü"));
+    FitMenuTitle(*this, s.gameRunMenu);
+    b.Label(70, 8, "", -1, 1.9f);
+    b.Label(72, 36, "", -1, 1.235f);
+    b.MenuButton(60, GetFragment("f_spielbeenden"));
+    b.MenuButton(110, "Speichern");
+    b.MenuButton(160, "Einstellungen");
+    b.MenuButton(210, "Spielliste");
+    b.MenuButton(260, "Hilfe");
+    b.MenuButton(360, GetFragment(U("f_Zurück2")));
+    // 24 main menu.
+    s.mainMenu = CreateStandardDialog(3, Title);
+    {
+        TQLXDialog* D = Dialog(s.mainMenu);
+        D->width = 500;
+        D->x = static_cast<int16_t>((810 - D->width) / 2);
+        D->y = static_cast<int16_t>(D->y - 20);
+        D->height = static_cast<int16_t>(D->height + 40);
+        D->El(1).width = D->width;
+        for (int t = 0; t <= 18; ++t)
+            s.menuButton[t] = 0;  // the single-game edition has no game buttons
+        b.Label(40, 100, "");
+        s.mainMenuEnd = b.MenuButton(360, "Ende");
+        if (TQLXElement* el = Element(s.mainMenu, s.mainMenuEnd))
+            el->x = static_cast<int16_t>(el->x + 100);
+        s.mainMenuLogo = b.Picture(150, 120, 200, 200, 2);
+        SetVisibleNow(s.mainMenu, s.mainMenuLogo, false);
+    }
+    // 7. The edition: straight into its game menu under its own title.
+    SelectMenuGame(*this, EditionGame, 0);
+    SetElementText(s.gameMenu, s.gameMenuBack, 0, GetFragment("f_menu_quitgame"));
+    Title = EditionTitle();
+    if (TQLXDialog* D = Dialog(s.mainMenu)) {
+        D->name = Title.substr(0, kDialogNameLength);
+        SetElementText(s.mainMenu, 1, 0, Title);
+    }
+    if (HasGL())
+        plat::SetWindowTitle(plat::Utf8FromW1252(Title));
+
+    // 8. Dialogs 25 to 65.
+    Panel(*this, s.suitPanel, 250, 250, 300, 110, "#farbpanel");
+    for (int i = 0; i < 4; ++i)
+        b.Button(10 + 72 * i, 40, i == 0 ? "Kreuz" : i == 1 ? "Pik" : i == 2 ? "Herz" : "Karo", 66, 36);
+    s.ingameDialog = CreateDialog(150, 400, 500, 150, false, "#ingamedialog", false, 0, "", 1);
+    SetDialogHeader(s.ingameDialog, 1, "menu2.jpg", 1, 0);
+    {
+        const char* caps[] = {"!Weiter", "Ja", "Nein",       "1",     "2",   "3",    "Kreuz", "Pik",   "Herz",
+                              "Karo",    "?",  "Kein Spiel", "Kreuz", "Pik", "Herz", "Karo",  "Grand", "Null"};
+        for (const char* c : caps)
+            b.Button(20, 60, c, 90, 34);
+        for (int i = 1; i <= 5; ++i)
+            b.Button(20, 60, std::to_string(i), 60, 34);
+        for (int i = 1; i <= 6; ++i)
+            b.Button(20, 60, std::to_string(i), 60, 34);
+        // The arrow icons; the icon table holds 25 entries, so the first two stay plain buttons.
+        const int icons[] = {28, 29, 16, 17};
+        for (int i = 0; i < 4; ++i) {
+            const int e = CreateRawElement(ekImageButton, 440, 10 + 22 * i, 18, 18, bkIconButton, "");
+            if (TQLXElement* el = Element(s.ingameDialog, e))
+                el->width = el->height = 18;
+            if (icons[i] < kIconButtons)
+                SetButtonIcon(s.ingameDialog, e, icons[i], "");
+        }
+        const int text = b.Label(20, 20, "text");
+        SetElementImage(s.ingameDialog, text, 123);
+        for (int e = 2; e <= Dialog(s.ingameDialog)->elementCount; ++e)
+            SetVisibleNow(s.ingameDialog, e, false);
+    }
+    Panel(*this, s.textPanel, 150, 540, 500, 40, "#textpanel");
+    s.textPanelLabel = b.Label(10, 10, "!Information");
+    Panel(*this, s.buttonPanel, 330, 480, 150, 50, "#buttonpanel");
+    s.buttonPanelButton = b.Button(5, 5, "!Weiter", 140, 36);
+    // 29 debug panel; its risky buttons stay hidden until the developer keys show them.
+    Panel(*this, s.infoPanel, 10, 60, 200, 520, "#infopanel");
+    {
+        b.Label(10, 10, "");
+        int y = 30;
+        for (const char* c : {"Selcard: 0", "Getcard: 0", "aStatus: 0", "Info: 0"}) {
+            b.Label(10, y, c, -1, 0.8f);
+            y += 18;
+        }
+        const char* caps[] = {
+            "Grafikoptionen", "ResetHighscore", "Konsistenz", "Cheat",    "X", "Save", "+", "-", "+", "-",
+            "TimerStart",     "TimerStop",      "Testfall1",  "Testfall2"};
+        for (int i = 0; i < 14; ++i) {
+            const int e = b.Button(10 + 95 * (i % 2), 110 + 30 * (i / 2), caps[i], 90, 26, 0.7f);
+            if (i == 1)
+                s.infoResetHighscore = e;
+            if (i == 2)
+                s.infoConsistency = e;
+            if (i == 3)
+                s.infoCheat = e;
+        }
+        b.Label(10, 330, "SBSTRING", -1, 0.7f);
+        ShowInfoPanelTools(*this, false, false);
+        HideDialog(s.infoPanel);
+    }
+    // 30/31 save and load.
+    s.saveMenu = CreateStandardDialog(3, "Speichern");
+    b.ScrollList(30, 60, 220, 130, "Dateiname", 0.9f);
+    b.Label(30, 200, "Name");
+    s.saveNameField = b.Edit(30, 222, "Spiel", 24, 240);
+    b.MenuButton(260, "OK");
+    b.MenuButton(310, U("Löschen"));
+    b.MenuButton(360, U("Zurück"));
+    s.loadMenu = CreateStandardDialog(3, "Spiel laden");
+    b.ScrollList(30, 60, 220, 180, "Dateiname", 0.9f);
+    b.MenuButton(260, "OK");
+    b.MenuButton(310, U("Löschen"));
+    b.MenuButton(360, U("Zurück"));
+    // 32 game list.
+    s.gameList = CreateStandardDialog(1, "Spielliste");
+    b.Button(250, 470, "Weiter", 140, 40);
+    s.gameListFirst = b.ScrollList(20, 60, 580, 180, "Spielliste", 0.85f);
+    for (int i = 1; i <= 80; ++i)
+        AddString(s.gameListFirst, "Nr. " + std::to_string(i), 0);
+    s.gameListSecond = b.ScrollList(20, 260, 580, 60, "Spielliste", 0.85f);
+    b.Label(20, 340, "", 600);
+    // 33 Schwimmen, 34/35 the meld games, 36/37 Doppelkopf and Schafkopf, 38 Poker.
+    BuildSchwimmenDialog(*this);
+    MeldOptionsDialogHook()(*this, 3);
+    MeldOptionsDialogHook()(*this, 4);
+    BuildDoppelkopfDialog(*this);
+    BuildSchafkopfDialog(*this);
+    BuildPokerDialog(*this);
+    if (dlg.overlayDialog >= 1) {
+        SetCurrentDialog(dlg.overlayDialog);
+        s.statusPanel = dlg.overlayDialog;
+        s.statusLabel = b.Label(10, 580, "", -1, 0.6f);
+    }
+    // 39 "Neues Spiel".
+    s.newGameMenu = CreateStandardDialog(3, "Neues Spiel");
+    s.newGameSingle = b.MenuButton(60, "Einzelspiel");
+    s.newGameTournament = b.MenuButton(110, "Turnier");
+    SetVisibleNow(s.newGameMenu, s.newGameTournament, false);
+    s.newGameNetwork = b.MenuButton(110, "Netzwerkspiel");
+    s.newGameInternet = b.MenuButton(160, "Internetspiel");
+    b.MenuButton(360, U("Zurück"));
+    // 40-48 with the message box 44 between them.
+    BuildNetworkTable(*this);
+    BuildNetworkDialogs(*this, 41, 43);
+    s.messageBox = CreateDialog(100, 200, 600, 190, true, " ", true, 0, "", 1);
+    s.messageText = b.Label(20, 50, "Messagetext");
+    b.Button(230, 135, "Weiter", 140, 36);
+    BuildNetworkDialogs(*this, 45, 48);
+    // 49 credits.
+    s.credits = CreateStandardDialog(1, " ");
+    b.Button(250, 470, U("Zurück"), 140, 40);
+    s.creditsList = b.TextList(30, 60, 350, 400, "Credits");
+    {
+        const auto AddCreditsLine = [&](const std::string& text) { AddString(s.creditsList, text, 0); };
+        AddCreditsLine(GameDisplayName(*this, EditionGame) + " Vandore");
+        AddCreditsLine("");
+        AddCreditsLine(U("Programm und Grafik"));
+        AddCreditsLine(U("Das Zurizud-Team"));
+        AddCreditsLine("");
+        AddCreditsLine(U("Verwendete Bibliotheken"));
+        for (const char* lib :
+             {"SDL2", "Mesa OpenGL und GLU", "libjpeg", "Ogg Vorbis", "Asio", "libcurl", "Boost.Stacktrace"})
+            AddCreditsLine(U(lib));
+        b.Picture(420, 70, 180, 100, Pictures().logo[1]);
+        b.Picture(420, 190, 180, 100, Pictures().logo[2]);
+        b.Picture(420, 310, 180, 100, Pictures().logo[3]);
+    }
+    // 50-52 panels.
+    Panel(*this, s.pokerPanel, 320, 250, 170, 60, "#pokerpanel");
+    b.Label(10, 8, U("Pot: 0 €"));
+    b.Label(10, 30, U("Einsatz: 0 €"));
+    Panel(*this, s.rommeSortPanel, 700, 300, 90, 90, U("#sortiermenü_romme"));
+    b.Icon(10, 5, std::string(1, '\x8a'), 5, "f_label_sortbysuitbtn");
+    b.Icon(10, 45, std::string(1, '\x89'), 6, "f_label_sortbyrankbtn");
+    HideDialog(s.rommeSortPanel);
+    Panel(*this, s.clusterPanel, 600, 60, 200, 250, "#clusterpanel");
+    for (const char* c : {"-", ".in:", ".brain:"})
+        b.Label(10, 10 + 20 * (c[0] == '-' ? 0 : c[1] == 'i' ? 1 : 2), c, -1, 0.7f);
+    {
+        int i = 0;
+        for (const char* c : {"!on", "!off", "!reset", "!pon", "!poff", "!save"}) {
+            b.Button(10 + 60 * (i % 3), 80 + 32 * (i / 3), c, 56, 28, 0.7f);
+            ++i;
+        }
+    }
+    HideDialog(s.clusterPanel);
+    // 53-62 the other games' options.
+    BuildSchnapsenDialog(*this, 7);
+    BuildBlackjackDialog(*this, 9);
+    BuildBlackjackDialog(*this, 11);
+    BuildSchnapsenDialog(*this, 10);
+    BuildJassDialog(*this);
+    BuildHeartsDialog(*this);
+    BuildGoFishDialog(*this);
+    BuildOldMaidDialog(*this);
+    BuildWarDialog(*this);
+    MeldOptionsDialogHook()(*this, 14);
+    // 63 "Extras", 64 tutorial panel, 65 lesson choice.
+    s.extrasMenu = CreateStandardDialog(3, "Extras");
+    b.MenuButton(60, GetFragment("f_tutorialtitel"));
+    b.MenuButton(110, "Hilfe");
+    b.MenuButton(160, "Bestenliste");
+    b.MenuButton(210, "Mitwirkende");
+    b.MenuButton(360, U("Zurück"));
+    Panel(*this, s.tutorialPanel, 150, 420, 500, 150, "#TutorialPanel");
+    b.Label(15, 10, "Tutorial Text.", -1, 0.9f);
+    b.Button(340, 105, GetFragment("f_dialog_weiter"), 140, 36);
+    b.Button(20, 105, U("*Zurück"), 140, 36);
+    s.tutorialMenu = CreateStandardDialog(3, GetFragment("f_tutorialtitel"));
+    for (int i = 0; i < 5; ++i)
+        b.MenuButton(60 + 50 * i, i == 0 ? "I." : i == 1 ? "II." : i == 2 ? "III." : i == 3 ? "IV." : "V.");
+    b.MenuButton(360, U("Zurück"));
+
+    for (int d : {s.optionsUnused, s.optionsMenu, s.mainMenu, s.saveMenu, s.loadMenu, s.newGameMenu, s.netMenu,
+                  s.extrasMenu, s.tutorialMenu})
+        FitMenuTitle(*this, d);
+    if (TQLXElement* title = Element(s.netMenu, 1))
+        title->textScale *= 0.92f;
+
+    // The controller's and the results' view of the dialogs.
+    TShellDialogIds& ids = ShellDialogIds();
+    ids.actionPanel = s.ingameDialog;
+    ids.tableDialog = s.ipanel;
+    ids.helpPanel = s.helpPanel;
+    ids.helpText = s.helpText;
+    ids.chatDialog = s.chatPanel;
+    ids.resultListDialog = s.gameList;
+    ids.overlayDialog = s.textPanel;
+    ids.overlayDialog2 = s.buttonPanel;
+    ids.overlayDialog3 = s.pokerPanel;
+    TResultDialogIds& r = ResultDialogIds();
+    r.scoreList = s.gameListFirst;
+    r.totalsList = s.gameListSecond;
+    r.progressLabel = s.gameListSecond + 4;
+    r.roundMessage = s.messageBox;
+    r.roundMessageText = s.messageText;
+    r.tutorialPanel = s.tutorialPanel;
+    // 9.
+    ziehrunter(*this);
+    SetCurrentDialog(s.gameMenu);
+}
+
+// The debug panel's risky buttons: shown only while the developer keys are on and never in a
+// network game.
+void ShowInfoPanelTools(TQLXApplication& app, bool developer, bool networkGame) {
+    const TShellDialogs& s = ShellDialogs();
+    const bool show = developer && !networkGame;
+    for (int e : {s.infoCheat, s.infoResetHighscore, s.infoConsistency})
+        if (s.infoPanel && e) {
+            app.SetVisibleNow(s.infoPanel, e, show);
+            app.SetEnabled(s.infoPanel, e, show);
+        }
+}

@@ -1,0 +1,85 @@
+// The ids of the program's dialogs and of the controls that other code reaches, filled once by
+// Tglapp::diagcreate at start-up. 0 means "not built".
+#ifndef ZZ_SHELL_DIAGCREATE_H
+#define ZZ_SHELL_DIAGCREATE_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/parray.h"
+#include "framework/qlxapp.h"
+
+// The game this build offers; 18 would offer all games with their main-menu buttons.
+constexpr uint8_t EditionGame = 4;  // the option routines' kEditionGame
+
+struct TShellDialogs {
+    // Menus and service dialogs.
+    int optionsUnused = 0;  // 8, never opened
+    int fpsPanel = 0, fpsLabel = 0;
+    int ipanel = 0;
+    PArray<int, 1, 8> seatPictures;    // the column of eight picture buttons
+    PArray<int, 1, 5> markerButtons;   // r1, r2 and the first markers
+    PArray<int, 1, 55> cardPositions;  // the card-position elements
+    int helpPanel = 0, helpText = 0, helpButton = 0;
+    int gameMenu = 0, gameMenuNew = 0, gameMenuLoad = 0, gameMenuOptions = 0, gameMenuExtras = 0, gameMenuBack = 0;
+    int highscore = 0, highscoreList = 0;
+    int help = 0;
+    int skatSortPanel = 0;
+    int display = 0, displayBack = 0, tableList = 0, backList = 0, deckList = 0, fadeList = 0, sizeList = 0,
+        viewList = 0, speedList = 0, showTimeList = 0, dealList = 0, directionList = 0, speechList = 0, hintCheck = 0,
+        roomList = 0;
+    int optionsMenu = 0, optionsDisplay = 0, optionsGraphics = 0, optionsSound = 0, optionsBack = 0;
+    int gameRunMenu = 0;
+    int mainMenu = 0, mainMenuEnd = 0, mainMenuLogo = 0;
+    int suitPanel = 0, ingameDialog = 0, textPanel = 0, textPanelLabel = 0, buttonPanel = 0, buttonPanelButton = 0;
+    int infoPanel = 0, infoCheat = 0, infoResetHighscore = 0, infoConsistency = 0;
+    int saveMenu = 0, saveNameField = 0, loadMenu = 0;
+    int gameList = 0, gameListFirst = 0, gameListSecond = 0;
+    int newGameMenu = 0, newGameSingle = 0, newGameTournament = 0, newGameNetwork = 0, newGameInternet = 0;
+    int statusPanel = 0, statusLabel = 0;  // the status label on the window-button panel
+    // Network and chat.
+    int netTable = 0;
+    PArray<int, 1, 8> ruleLabels, ruleLists;
+    PArray<int, 1, 8> seatKind, seatLevel, seatName, seatRemove;
+    int chatList = 0, chatField = 0, chatSend = 0, netNameField = 0, netVoiceList = 0, netReady = 0;
+    int netMenu = 0, netJoin = 0, netJoinHost = 0, netJoinStatus = 0, chatPanel = 0, chatPanelField = 0;
+    int messageBox = 0, messageText = 0, netGames = 0, netGamesList = 0, internetInfo = 0, lobby = 0;
+    PArray<int, 1, 3> lobbyButtons;
+    int netHost = 0, netHostName = 0, netHostVoice = 0, netHostPrivate = 0, netHostKey = 0;
+    int credits = 0, creditsList = 0;
+    int pokerPanel = 0, rommeSortPanel = 0, clusterPanel = 0;
+    int extrasMenu = 0, tutorialPanel = 0, tutorialMenu = 0;
+    // Skat's sub-dialogs.
+    int skatKontra = 0, skatBock = 0, skatMoney = 0;
+    // Per game type 0..17: options dialog, preset buttons, start button, rounds and points lists.
+    PArray<int, 0, 18> optionsDialog, presetButton, presetButton2, startButton, roundsList, pointsList, tabControl;
+    PArray<int, 0, 18> menuButton;  // main-menu game buttons, none in the single-game edition
+};
+TShellDialogs& ShellDialogs();
+
+// The amounts the casino games offer as stakes (option 1..6 for the minimum, 1..5 for the
+// maximum; siebzehnUndVier picks the variant), and their text in a currency style.
+int BlackjackMinBetOption(int option, bool siebzehnUndVier);
+int BlackjackMaxBetOption(int option, bool siebzehnUndVier);
+std::string FormatChipAmount(int amount, int currencyStyle = 0);
+
+// The game's name as the dialogs show it (the display-name table, or its fragment until the
+// table is filled).
+std::string GameDisplayName(TQLXApplication& app, int gameType);
+
+// The step that adds the "Allgemein/Regeln" pages to a game's options dialog once its own
+// controls exist (firstControl: the first of them). Replaceable so that the option routines
+// install theirs.
+std::function<void(TQLXApplication& app, int gameType, int firstControl)>& MakeTabControlHook();
+
+// The options dialogs of the meld games, built by the option routines; until they install
+// their builders a plain dialog of the right title keeps the numbering.
+std::function<void(TQLXApplication& app, int gameType)>& MeldOptionsDialogHook();
+
+// The debug panel's "Cheat", "ResetHighscore" and "Konsistenz": reachable only with the
+// developer keys and never in a network game.
+void ShowInfoPanelTools(TQLXApplication& app, bool developer, bool networkGame);
+
+#endif

@@ -1,0 +1,183 @@
+// The display options, the options menu and the network and chat dialogs.
+#include "framework/qlxfonts.h"
+#include "shell/diagcreate.h"
+#include "shell/dlg_parts.h"
+
+namespace {
+TShellDialogs& S() {
+    return ShellDialogs();
+}
+std::vector<std::string> Series(const char* word, int n) {
+    std::vector<std::string> out;
+    for (int i = 1; i <= n; ++i)
+        out.push_back(U(word) + " " + std::to_string(i));
+    return out;
+}
+}  // namespace
+
+void BuildDisplayDialogs(TQLXApplication& app) {
+    DlgBuild b{app};
+    TShellDialogs& s = S();
+    // "Anzeige" (21).
+    s.display = app.CreateStandardDialog(1, "Anzeige");
+    app.SetDialogHeader(s.display, 1, "menu2.jpg", 1.8f, 0);
+    s.displayBack = b.Button(250, 470, U("Zurück"), 140, 40);
+    b.Label(40, 100, "");
+    b.Label(40, 100, "");
+    // The three picture lists show their entry as a cut of their picture strip.
+    s.tableList = b.List(45, 118, 150, Series("Tisch", 5), "HorList2", 0.9f);
+    b.Group(22, 90, 596, 70, "Spezial");
+    b.Label(230, 100, "");
+    s.backList = b.List(240, 118, 150, Series("Rückseite", 5), "HorList2", 0.9f);
+    const int lx = 35, ly = 200, rx = 325;
+    const auto row = [&](int x, int y, int offset, const char* caption, std::initializer_list<const char*> values) {
+        b.Label(x, y + 4, U(caption));
+        const int list = b.List(x + offset, y,
+                                std::string(caption) == "Sprache" ? 145
+                                : x == lx                         ? 120
+                                                                  : 125,
+                                Strings(values));
+        // The longer values take a smaller text in the shown entry.
+        if (TQLXElement* shown = app.Element(s.display, list + 3))
+            shown->textScale = 0.8f;
+        return list;
+    };
+    s.deckList = row(lx, ly, 125, "Kartenbild", {"Französisch", "Englisch"});
+    s.fadeList = row(lx, ly + 34, 125, "Ausblenden", {"Nicht", "Dunkel", "Transparent", "Dunkel&Transp."});
+    s.sizeList = row(lx, ly + 68, 125, "Kartengröße", {"Mini", "Klein", "Normal"});
+    s.viewList = row(lx, ly + 102, 125, "Perspektive", {"Von oben", "Seitlich"});
+    b.Group(20, ly - 26, 300, 170, "Karten");
+    s.speedList = row(rx, ly, 150, "Geschwindigkeit",
+                      {"Sehr langsam", "Langsam", "Normal", "Schnell", "Sehr schnell", "Blitzschnell"});
+    s.showTimeList =
+        row(rx, ly + 34, 150, "Anzeigedauer", {"Sehr lange", "Lange", "Normal", "Kurz", "Sehr kurz", "Minimal"});
+    b.Label(rx, ly + 68, "");
+    s.dealList = row(rx, ly + 68, 150, "Austeilen", {"Alle auf einmal", "Einzeln"});
+    s.directionList = row(rx, ly + 102, 150, "Richtung", {"Uhrzeigersinn", "Gegen Uhrzeigersinn"});
+    b.Label(rx, ly + 136, "");
+    s.speechList = row(lx, ly + 170, 125, "Sprache", {"Ausgeschaltet", "Nur Kommentare", "Eingeschaltet"});
+    s.hintCheck = b.Check(lx, ly + 215, "Hilfshinweise automatisch zeigen");
+    s.roomList = b.List(435, 118, 150, Series("Raum", 5), "HorList2", 0.9f);
+
+    // "Optionen" (22).
+    s.optionsMenu = app.CreateStandardDialog(3, "Optionen");
+    s.optionsDisplay = b.MenuButton(60, "Anzeige");
+    s.optionsGraphics = b.MenuButton(110, "Grafik");
+    s.optionsSound = b.MenuButton(160, "Sound");
+    s.optionsBack = b.MenuButton(360, U("Zurück"));
+}
+
+// --- Network ---------------------------------------------------------------------------------
+
+void BuildNetworkTable(TQLXApplication& app) {
+    DlgBuild b{app};
+    TShellDialogs& s = S();
+    s.netTable = app.CreateStandardDialog(1, "Netzwerkspiel");
+    const int d = s.netTable;
+    TQLXDialog* D = app.Dialog(d);
+    D->width = static_cast<int16_t>(D->width + 112);
+    D->x = 22;
+    D->El(1).width = D->width;
+    b.Button(20, 470, "Abbruch", 129, 43, 1.3f);
+    b.Button(600, 470, "Start", 131, 43, 1.3f);
+    b.Group(15, 40, 420, 290, "Spieler");
+    b.Group(445, 40, 300, 290, "Regeln");
+    b.Group(15, 335, 420, 130, "Chat");
+    for (int i = 1; i <= 8; ++i) {
+        const int y = 60 + 33 * (i - 1);
+        s.ruleLabels[i] = b.Label(455, y + 4, "Regel" + std::to_string(i), -1, 0.8f);
+        s.ruleLists[i] = b.List(510, y, 217, {}, "HorList2", 0.85f);
+    }
+    if (EditionGame == 4)
+        app.Element(d, s.ruleLists[5])->textScale = 0.92f;
+    for (int i = 1; i <= 8; ++i) {
+        const int y = 60 + 33 * (i - 1);
+        s.seatKind[i] = b.List(25, y, 120, Strings({"Frei", "Computer"}), "HorList3", 0.85f);
+        s.seatLevel[i] = b.List(170, y, 110, Strings({"Anfänger", "Normal", "Profi"}), "HorList2", 0.85f);
+        s.seatName[i] = b.Label(320, y + 4, app.GetFragment("f_leer"), -1, 0.85f);
+        s.seatRemove[i] = app.CreateRawElement(ekImageButton, 405, y + 3, 18, 18, bkIconButton, "");
+        if (TQLXElement* el = app.Element(d, s.seatRemove[i]))
+            el->width = el->height = 18;
+        app.SetButtonIcon(d, s.seatRemove[i], 13, app.GetFragment("f_removeplayer"));
+    }
+    s.chatList = b.ScrollList(25, 355, 340, 101, "ChatLB", 0.87f);
+    s.chatField = b.Edit(455, 350, "Nachricht", 64, 190);
+    s.chatSend = b.Button(650, 346, "Senden", 90, 34);
+    b.Label(455, 394, "Name:");
+    s.netNameField = b.Edit(520, 390, "Spieler 1", 20, 150);
+    s.netVoiceList = b.List(680, 390, 40, {std::string(1, '\x07'), std::string(1, '\x06')}, "HorList3");
+    s.netReady = b.Check(455, 425, "Bereit zum Start");
+    b.Button(300, 470, "IP", 80, 43);
+    b.Label(400, 480, "Info");
+    b.Label(455, 300, app.GetFragment("f_multiplayerinfo1") + "\r\n" + app.GetFragment("f_multiplayerinfo2"), -1, 0.7f);
+}
+
+void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {
+    DlgBuild b{app};
+    TShellDialogs& s = S();
+    for (int n = from; n <= to; ++n) {
+        switch (n) {
+            case 41:
+                s.netMenu = app.CreateStandardDialog(3, "Netzwerkspiel");
+                b.MenuButton(60, "Einleiten");
+                b.MenuButton(110, "Teilnehmen");
+                b.MenuButton(360, U("Zurück"));
+                break;
+            case 42:
+                s.netJoin = app.CreateDialog(100, 170, 600, 280, true, "Netzwerkspiel teilnehmen", true, 0, "", 1);
+                b.Button(60, 220, U("Zurück"), 140, 40);
+                b.Label(60, 84, "Host/IP");
+                s.netJoinHost = b.Edit(180, 80, "", 28, 330);
+                b.Button(400, 220, "Verbinden", 140, 40);
+                s.netJoinStatus = b.Label(60, 140, "");
+                break;
+            case 43:
+                s.chatPanel = app.CreateDialog(185, 230, 440, 85, true, "#chatpanel", false, 0, "", 1);
+                b.Label(15, 10, "Chat-Nachricht:");
+                s.chatPanelField = b.Edit(15, 40, "", 64, 300);
+                b.Button(325, 36, "Senden", 80, 34);
+                app.CreateRawElement(ekImageButton, 410, 5, 34, 34, bkIconButton, "");
+                break;
+            case 45:
+                s.netGames = app.CreateDialog(120, 120, 580, 378, true, "Spiele im Netzwerk", true, 0, "", 1);
+                s.netGamesList = b.ScrollList(25, 80, 504, 160, "GameLB");
+                b.Label(25, 260, U("Bitte Spiel wählen."));
+                b.Button(40, 310, "!Abbruch", 180, 40);
+                b.Button(340, 310, "!Teilnehmen", 180, 40);
+                break;
+            case 46:
+                s.internetInfo =
+                    app.CreateDialog(90, 240, 620, 120, true, TextColorCode(0) + "Internetspiel", false, 10, "", 1.8f);
+                b.Label(20, 60, "Info");
+                break;
+            case 47:
+                s.lobby = app.CreateStandardDialog(1, "Internetspiel");
+                b.Button(250, 470, U("Zurück"), 140, 40);
+                b.Label(40, 60, "InternetTEXT");
+                b.ScrollList(40, 120, 544, 268, "InternetLB");
+                for (int i = 1; i <= 3; ++i) {
+                    s.lobbyButtons[i] = b.Button(40 + 190 * (i - 1), 410, "Button" + std::to_string(i), 170, 38);
+                    app.SetVisibleNow(s.lobby, s.lobbyButtons[i], false);
+                }
+                break;
+            case 48:
+                s.netHost = app.CreateDialog(100, 140, 600, 320, true, "Netzwerkspiel einleiten", true, 0, "", 1);
+                b.Label(40, 74, "Spielname:");
+                b.Label(40, 44, U("Bitte geben Sie einen Namen für das Spiel ein."), -1, 0.8f);
+                s.netHostName = b.Edit(180, 70, "Spiel", 28, 300);
+                b.Button(60, 260, U("Zurück"), 140, 40);
+                b.Button(400, 260, "OK", 140, 40);
+                s.netHostVoice = b.List(500, 70, 40, {std::string(1, '\x07'), std::string(1, '\x06')}, "HorList3");
+                s.netHostPrivate = b.Check(40, 120, "Privater Bereich");
+                b.Label(40, 164, "Passwort:");
+                // The key of a private game: masked on screen, never in a state file or the log.
+                s.netHostKey = b.Edit(180, 160, "", 10, 160);
+                if (TQLXElement* key = app.Element(s.netHost, s.netHostKey))
+                    key->secret = 1;
+                b.Button(350, 160, "?", 30, 28);
+                break;
+            default:
+                break;
+        }
+    }
+}

@@ -1,0 +1,544 @@
+// The options dialogs of the trick-taking, casino and family games.
+#include "core/gamedialogs.h"
+#include "shell/diagcreate.h"
+#include "shell/dlg_parts.h"
+#include "shell/optdialogs.h"
+
+namespace {
+
+TShellDialogs& S() {
+    return ShellDialogs();
+}
+
+std::vector<std::string> Numbered(const std::vector<int>& values, const char* unit) {
+    std::vector<std::string> out;
+    for (int v : values)
+        out.push_back(std::to_string(v) + unit);
+    out.push_back("Keine Grenze");
+    return out;
+}
+
+std::vector<std::string> Points(const std::vector<int>& values) {
+    return Numbered(values, " Punkte");
+}
+
+// The pages come from the option routines, which find the dialog's own ids in the game table.
+void RoutinePages(TQLXApplication& app, int gameType, int /*firstControl*/) {
+    TShellDialogs& s = S();
+    TGameDialogIds& ids = GameDialogs(gameType);
+    ids.optionsDialog = s.optionsDialog[gameType];
+    ids.startButton = s.startButton[gameType];
+    ids.presetButton = s.presetButton[gameType];
+    ids.presetButton2 = s.presetButton2[gameType];
+    ids.roundsList = s.roundsList[gameType];
+    ids.pointsList = s.pointsList[gameType];
+    s.tabControl[gameType] = maketabcon(app, s.optionsDialog[gameType]);
+}
+
+}  // namespace
+
+std::function<void(TQLXApplication&, int, int)>& MakeTabControlHook() {
+    static std::function<void(TQLXApplication&, int, int)> hook = RoutinePages;
+    return hook;
+}
+
+std::vector<std::string> RoundsList(bool upTo200) {
+    std::vector<std::string> out = {"1 Runde"};
+    for (int n : {2, 3, 6, 9, 10, 12, 15, 18, 20, 25, 30, 36, 50})
+        out.push_back(std::to_string(n) + " Runden");
+    out.push_back(upTo200 ? "200 Runden" : "100 Runden");
+    out.push_back("Keine Grenze");
+    return out;
+}
+
+std::vector<std::string> DealerList(int seats) {
+    std::vector<std::string> out = {"Zufall"};
+    for (int n = 1; n <= seats; ++n)
+        out.push_back("Spieler " + std::to_string(n));
+    return out;
+}
+
+// --- The builder -------------------------------------------------------------------------------
+
+GameOptionsBuilder::GameOptionsBuilder(TQLXApplication& app, int gameType, const std::string& title, bool twoColumns,
+                                       const std::string& start, const std::string& preset)
+    : b{app}, type(gameType), two(twoColumns) {
+    dialog = app.CreateStandardDialog(1, title);
+    app.SetDialogHeader(dialog, 1, "menu2.jpg", 1.8f, 0);
+    S().optionsDialog[gameType] = dialog;
+    GameDialogs(gameType) = TGameDialogIds();
+    GameDialogs(gameType).optionsDialog = dialog;
+    S().startButton[gameType] = b.Button(470, 470, U(start.c_str()), 150, 40);
+    S().presetButton[gameType] = b.Button(30, 470, U(preset.c_str()), 170, 40);
+    column = -1;
+    NextColumn();
+}
+
+void GameOptionsBuilder::NextColumn() {
+    column += 1;
+    y = 118;
+    if (two) {
+        x = column == 0 ? 30 : 335;
+        listX = x + 130;
+        listWidth = 130;
+    } else {
+        x = 45;
+        listX = 330;
+        listWidth = 210;
+    }
+}
+
+void GameOptionsBuilder::Advance() {
+    y += 31;
+}
+
+int GameOptionsBuilder::LabelList(const std::string& caption, const std::vector<std::string>& values) {
+    const int l = b.Label(x, y + 4, caption);
+    if (!firstControl)
+        firstControl = l;
+    const int list = b.List(listX, y, listWidth, values);
+    Advance();
+    return list;
+}
+
+int GameOptionsBuilder::CheckList(const std::string& caption, const std::vector<std::string>& values) {
+    const int c = b.Check(x, y, caption);
+    if (!firstControl)
+        firstControl = c;
+    const int list = b.List(listX, y, listWidth, values);
+    Advance();
+    return list;
+}
+
+int GameOptionsBuilder::Check(const std::string& caption) {
+    const int c = b.Check(x, y, caption);
+    if (!firstControl)
+        firstControl = c;
+    Advance();
+    return c;
+}
+
+int GameOptionsBuilder::Label(const std::string& caption) {
+    const int l = b.Label(x, y + 4, caption);
+    if (!firstControl)
+        firstControl = l;
+    Advance();
+    return l;
+}
+
+int GameOptionsBuilder::LabelEdit(const std::string& caption, const std::string& value, int maxLength) {
+    const int l = b.Label(x, y + 4, caption);
+    if (!firstControl)
+        firstControl = l;
+    const int e = b.Edit(listX, y, value, maxLength);
+    Advance();
+    return e;
+}
+
+int GameOptionsBuilder::FrameSince(int fromY, const std::string& caption) {
+    const int width = two ? 300 : 560;
+    const int e = b.Group(x - 12, fromY - 14, width, y - fromY + 20, caption);
+    if (!firstControl)
+        firstControl = e;
+    return e;
+}
+
+int GameOptionsBuilder::Finish() {
+    const int before = S().tabControl[type];
+    if (MakeTabControlHook())
+        MakeTabControlHook()(b.a, type, firstControl ? firstControl : S().presetButton[type] + 1);
+    return S().tabControl[type] != before ? S().tabControl[type] : 0;
+}
+
+// --- Skat -----------------------------------------------------------------------------------------
+
+void BuildSkatDialogs(TQLXApplication& app) {
+    DlgBuild b{app};
+    // "Kontra" (16).
+    S().skatKontra = app.CreateStandardDialog(1, "Kontra");
+    b.Button(242, 440, U("Zurück"));
+    b.Group(60, 90, 520, 140, "Kontra");
+    int g = b.Radio("Kontra");
+    for (int i = 0; i < 3; ++i)
+        app.LinkElement(g, b.Check(90, 120 + 32 * i,
+                                   U(i == 0   ? "Mit Kontra"
+                                     : i == 1 ? "Mit Kontra und Re"
+                                              : "Mit Kontra, Re, Sup, Hirsch")));
+    b.Group(60, 260, 520, 110, "Kontra/Re Ansage");
+    g = b.Radio("Kontraansage");
+    app.LinkElement(g, b.Check(90, 290, "Nach der Spielansage"));
+    app.LinkElement(g, b.Check(90, 322, "Nach dem ersten Stich"));
+
+    // "Bock und Ramsch" (17).
+    S().skatBock = app.CreateStandardDialog(1, "Bock und Ramsch");
+    b.Button(242, 462, U("Zurück"));
+    b.Group(20, 55, 300, 290, "Bock/Ramschspiele");
+    const int bockWenn = b.Radio("BockWenn");
+    const char* triggers[] = {"Bei eingepasstem Spiel",   "Kontra verloren",   "Wenn Grand Hand gewonnen",
+                              "Wenn Grand Hand verloren", "Nach 60:60",        "Bei Spiel über 100",
+                              "Spieler ist Schneider",    "Bei Spielabschluss"};
+    for (int i = 0; i < 8; ++i) {
+        const int c = b.Check(35, 80 + 30 * i, U(triggers[i]));
+        if (i != 1)
+            app.AddLink(bockWenn, c);
+    }
+    const std::vector<std::string> spans = Strings({"Keine", "Ein Spiel", "Eine Runde", "Zwei Runden", "Drei Runden"});
+    b.Label(35, 345, "Bockrunden");
+    b.List(160, 341, 130, spans);
+    b.Label(35, 377, "Ramschrunden");
+    b.List(160, 373, 130, spans);
+    const char* extras[] = {"Buben schieben erlaubt", "Jungfrau ansagen erlaubt", "Grand Hand erlaubt",
+                            "Durchmarsch erlaubt"};
+    for (int i = 0; i < 4; ++i)
+        b.Check(340, 70 + 30 * i, extras[i]);
+    b.Group(335, 215, 285, 105, "Skat");
+    g = b.Radio("Skatgehtan");
+    app.LinkElement(g, b.Check(345, 245, "Spieler mit meisten Augen"));
+    app.LinkElement(g, b.Check(345, 277, "Gewinner des letzten Stichs"));
+    b.Group(335, 345, 285, 60, "Ramsch");
+    b.Check(345, 370, "Ramsch, wenn keiner reizt");
+    b.Label(340, 192, "Beim Ramsch geht der Skat an");
+
+    // "Um Geld spielen" (18).
+    S().skatMoney = app.CreateStandardDialog(1, "Um Geld spielen");
+    b.Button(242, 440, U("Zurück"));
+    b.Group(60, 90, 520, 180, "Geldbetrag pro Punkt");
+    g = b.Radio("Geldbetrag");
+    const char* money[] = {"1/10 Cent", "1/4 Cent", "1/2 Cent", "1 Cent"};
+    for (int i = 0; i < 4; ++i)
+        app.LinkElement(g, b.Check(90, 120 + 32 * i, money[i]));
+
+    // The main dialog (19): its element numbers are fixed, the links use them.
+    GameOptionsBuilder o(app, 1, GameDisplayName(app, 1), true, "Starten", "");
+    // The builder's preset button belongs at the end here: take its number back by making the
+    // start button the second element and building the rest in order.
+    TQLXDialog* D = app.Dialog(o.dialog);
+    D->elementCount = 2;  // keep title (1) and start button (2); the preset follows as 38/39
+    S().presetButton[1] = 0;
+    b.Label(30, 95, "REGELWERK");                               // 3
+    b.Check(30, 120, "Internationale Skatordnung");             // 4
+    b.Check(30, 150, "Eigene");                                 // 5
+    b.Radio("Regelwerk");                                       // 6
+    b.Group(25, 100, 290, 175, "Spieldauer");                   // 7
+    const int d8 = b.Check(40, 125, "1 Runde (3 Spiele)");      // 8
+    const int d9 = b.Check(40, 155, "12 Runden (36 Spiele)");   // 9
+    const int d10 = b.Check(40, 185, "24 Runden (72 Spiele)");  // 10
+    const int d11 = b.Check(40, 215, "Eigene:");                // 11
+    const int rounds = b.Radio("Runden");                       // 12
+    const int xGeber1 = b.Radio("xGeber 1. Spiel");             // 13
+    const char* dealers[] = {"1. Spieler (Mensch)", "2. Spieler (Computer)", "3. Spieler (Computer)", "Zufällig"};
+    int dealer[4];
+    for (int i = 0; i < 4; ++i)
+        dealer[i] = b.Check(345, 125 + 30 * i, U(dealers[i]));  // 14..17
+    const int xGeber = b.Radio("xGeber");                       // 18
+    b.Edit(160, 215, "10", 3, 50);                              // 19
+    b.Label(220, 219, "Spiele");                                // 20
+    const char* extras2[] = {"Mit Rum", "Mit Spitze", "Grand zählt nur 20", "Kontra/Re", "Bock/Ramsch", "Um Geld"};
+    for (int i = 0; i < 6; ++i)
+        b.Check(345, 270 + 30 * i, U(extras2[i]));  // 21..26
+    for (int i = 0; i < 3; ++i)
+        b.Button(525, 360 + 30 * i, "Optionen", 90, 28, 0.8f);  // 27..29
+    const int xList = b.Radio("xSpielliste");                   // 30
+    const char* scoring[] = {"Standardwertung", "Turnierwertung", "Nur Minuspunkte", "Nur Pluspunkte"};
+    int score[4];
+    for (int i = 0; i < 4; ++i)
+        score[i] = b.Check(40, 300 + 30 * i, scoring[i]);                  // 31..34
+    const int wertung = b.Radio("Wertung");                                // 35
+    const int sonst = b.Label(345, 245, "#SONSTIGES");                     // 36
+    b.Check(30, 430, "Internationale Skatordnung (ISkO)");                 // 37
+    S().presetButton[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);   // 38
+    S().presetButton2[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);  // 39
+    for (int e : {d8, d9, d10, d11})
+        app.LinkElement(rounds, e);
+    app.LinkElement(xGeber, xGeber1);
+    for (int e : dealer)
+        app.LinkElement(xGeber, e);
+    for (int e : score)
+        app.LinkElement(wertung, e);
+    app.AddLink(wertung, xList);
+    for (int e = 21; e <= 25; ++e)
+        app.AddLink(sonst, e);
+    app.AddLink(5, d11);
+    app.AddLink(5, sonst);
+    app.AddLink(5, wertung);
+    app.SetVisibleNow(o.dialog, 3, false);
+    app.SetVisibleNow(o.dialog, 4, false);
+    app.SetVisibleNow(o.dialog, 5, false);
+    app.SetVisibleNow(o.dialog, sonst, false);
+    o.firstControl = 3;
+    const int tab = o.Finish();
+    // The hidden rule-book block keeps its numbers but never shows on a page.
+    for (int e : {3, 4, 5, sonst}) {
+        app.Element(o.dialog, e)->tabNumber = 0;
+        app.SetVisibleNow(o.dialog, e, false);
+    }
+    const int f1 = b.Group(335, 100, 285, 145, "Geber (1. Spiel)");
+    const int f2 = b.Group(25, 285, 290, 140, "Spielliste");
+    if (tab) {
+        app.LinkElement(tab, f1);
+        app.LinkElement(tab, f2);
+        app.Element(o.dialog, f1)->tabNumber = 2;
+        app.Element(o.dialog, f2)->tabNumber = 2;
+    }
+}
+
+// --- Family games --------------------------------------------------------------------------------
+
+void BuildMauMauDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 0, GameDisplayName(app, 0), true);
+    o.LabelList("Kartengeber", DealerList(6));
+    o.LabelList("Kartenblatt", Strings({"1x 32 Karten", "2x 32 Karten"}));
+    o.LabelList("Startkarten", Strings({"3 Karten", "4 Karten", "5 Karten", "6 Karten", "7 Karten"}));
+    o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"}));
+    S().roundsList[0] = o.CheckList("Rundenzahl", RoundsList(false));
+    S().pointsList[0] =
+        o.CheckList("Bis Punktzahl", Points({100, 150, 200, 250, 300, 400, 500, 600, 800, 1000, 1200, 1500, 2000}));
+    for (const char* c : {"Karte \"2 Ziehen\"", "Karte \"Aussetzen\"", "Karte \"Richtungswechsel\"",
+                          "Karte \"Nochmal ablegen\"", "Karte \"Farbe wählen\""})
+        o.LabelList(U(c), {});
+    o.NextColumn();
+    o.LabelList(U("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"),
+                Strings({"Nur 2 Karten ziehen", "4,6 usw. Karten ziehen"}));
+    o.LabelList(U("Mehrere \"Aussetzen\"-Karten aufeinander gel."),
+                Strings({"Nur einer setzt aus", "Mehrere setzen aus"}));
+    o.Check("Bube darf auf Bube gelegt werden");
+    o.Label("");
+    const int sortY = o.RowY();
+    o.b.List(365, sortY + 10, 200, Strings({"Kartenfarbe", "Kartenwert"}));
+    o.Check("Karten neu mischen, wenn der Stapel aufgebraucht ist");
+    o.Check(U("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"));
+    const int tab = o.Finish();
+    const int frame = o.b.Group(345, sortY - 14, 270, 52, "Sortieren nach");
+    if (tab) {
+        app.LinkElement(tab, frame);
+        app.Element(o.dialog, frame)->tabNumber = 2;
+    }
+}
+
+void BuildSchwimmenDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 2, GameDisplayName(app, 2), false);
+    o.LabelList("Kartengeber", DealerList(6));
+    o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"}));
+    S().roundsList[2] = o.CheckList("Rundenzahl", RoundsList(true));
+    S().pointsList[2] = o.CheckList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
+    o.Check("Mit 3er Pasch");
+    o.Check("Alle Karten tauschen erlaubt");
+    o.Finish();
+}
+
+void BuildHeartsDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 13, GameDisplayName(app, 13), false);
+    S().roundsList[13] = o.CheckList("Rundenzahl", RoundsList(false));
+    S().pointsList[13] =
+        o.CheckList("Bis Punktzahl", Points({80, 90, 100, 110, 120, 150, 200, 250, 300, 350, 400, 450, 500, 1000}));
+    o.Check(U("Mit Sonderregel \"Die Sonne abschießen\""));
+    o.Finish();
+}
+
+void BuildGoFishDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 16, GameDisplayName(app, 16), false);
+    S().roundsList[16] = o.CheckList("Rundenzahl", RoundsList(false));
+    S().pointsList[16] = o.CheckList("Bis Punktzahl", Points({10, 20, 30, 40, 50, 75, 100, 150, 200}));
+    o.LabelList("Startkarten", Strings({"5 Karten", "6 Karten", "7 Karten", "8 Karten", "9 Karten"}));
+    o.Check("Paare statt Quartette auslegen");
+    o.Check("Karten aus einer Kartenmenge statt von einem Stapel ziehen");
+    o.LabelList("Wenn ein Spieler keine Karten mehr hat:",
+                Strings({"Nicht nachziehen", "1 Karte nachziehen", "Startkartensatz nachziehen", "Spiel ist beendet"}));
+    o.Finish();
+}
+
+void BuildOldMaidDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 17, GameDisplayName(app, 17), false);
+    S().roundsList[17] = o.CheckList("Rundenzahl", RoundsList(false));
+    S().pointsList[17] = o.CheckList("Bis Punktzahl", Points({10, 20, 30, 40, 50, 75, 100, 150, 200}));
+    o.Check(
+        TQLXApplication::InsertSuitSymbols(U("Bei einem Paar müssen die Farben passen (s_kreuz+s_pik,s_herz+s_karo)")));
+    o.LabelList("Old Maid Karte", Strings({"Pik Dame", "Joker"}));
+    o.LabelList("Karte ziehen von", Strings({"Rechtem Spieler", "Beliebigem Spieler"}));
+    o.Finish();
+}
+
+void BuildWarDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 15, GameDisplayName(app, 15), false);
+    S().roundsList[15] = o.CheckList("Rundenzahl", RoundsList(false));
+    S().pointsList[15] = o.CheckList("Bis Punktzahl", Points({10, 20, 30, 40, 50, 75, 100, 150, 200}));
+    o.Check("Automatischer War bei einer Jokerkarte");
+    const int y = o.RowY() + 20;
+    const int tab = o.Finish();
+    const int group = o.b.Group(33, y, 560, 150, "Spielgewinn bei");
+    if (tab) {
+        app.LinkElement(tab, group);
+        app.Element(o.dialog, group)->tabNumber = 1;
+    }
+    const char* wins[] = {"3 Wars", "6 Wars", "9 Wars", "Spielen, bis einer keine Karten mehr hat"};
+    for (int i = 0; i < 4; ++i)
+        app.LinkElement(group, o.b.Check(50, y + 25 + 30 * i, wins[i]));
+}
+
+// --- Trick-taking games --------------------------------------------------------------------------
+
+void BuildDoppelkopfDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 5, GameDisplayName(app, 5), true);
+    o.LabelList("Kartengeber", DealerList(4));
+    S().roundsList[5] = o.LabelList("Rundenzahl", RoundsList(true));
+    S().pointsList[5] = o.LabelList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
+    o.Check(U("2. Dulle (Herz Zehn) zählt höher"));
+    o.Check("Buben-Damensolo erlaubt");
+    o.NextColumn();
+    int y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, "Sonderpunkte");
+    for (const char* c : {"Fuchs fangen", "Karlchen Müller", "Doppelkopf"})
+        o.Check(U(c));
+    y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, "Limits");
+    for (const char* c : {"Re / Kontra", "Keine 90", "Keine 60", "Keine 30", "Schwarz"})
+        o.Check(c);
+    y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, "Solo");
+    o.LabelList("Bei Solo zieht an", Strings({"Solospieler", "normal", "nicht Solospieler"}));
+    o.Finish();
+}
+
+void BuildSchafkopfDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 6, GameDisplayName(app, 6), true);
+    o.LabelList("Kartengeber", DealerList(4));
+    S().roundsList[6] = o.LabelList("Rundenzahl", RoundsList(true));
+    S().pointsList[6] = o.LabelList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
+    o.LabelList("Um Geld spielen", Strings({"Ohne Geld", "1 Cent / Punkt", "2 Cent / Punkt", "5 Cent / Punkt",
+                                            "10 Cent / Punkt", "20 Cent / Punkt", "50 Cent / Punkt"}));
+    o.Check("Ramsch, wenn keiner spielen will");
+    o.Check("Eigenes As rufen erlauben (Stilles Solo)");
+    o.Check(U("Laufende zählen"));
+    o.NextColumn();
+    int y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, "Spielvarianten");
+    for (const char* c : {"Tout", "Farbgeier", "Farbwenz", "Bettel", "Sie"})
+        o.Check(c);
+    y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, "Kontra und Re");
+    o.Check("Kontra");
+    o.Check("Re");
+    y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, "Wertung");
+    o.LabelList("Solo, Wenz und Geier Spielwert", Strings({"2 Punkte", "4 Punkte", "5 Punkte"}));
+    o.Finish();
+}
+
+void BuildSchnapsenDialog(TQLXApplication& app, int gameType) {
+    GameOptionsBuilder o(app, gameType, GameDisplayName(app, gameType), false);
+    std::vector<std::string> bummerl = {"1 Bummerl"};
+    for (int n : {2, 3, 6, 9, 10, 12, 15, 18, 20, 25, 30, 36, 50, 100})
+        bummerl.push_back(std::to_string(n) + " Bummerl");
+    bummerl.push_back("Keine Grenze");
+    S().roundsList[gameType] = o.LabelList("Bummerl/Partie", bummerl);
+    S().pointsList[gameType] = o.LabelList("Punkte/Bummerl", Strings({"7 Punkte", "11 Punkte"}));
+    o.Check("Sperren des Talons (Zudrehen) erlaubt ");
+    o.Check(gameType == 7 ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Bube erlaubt  "
+                          : "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  ");
+    o.Finish();
+}
+
+void BuildJassDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 12, GameDisplayName(app, 12), false);
+    S().roundsList[12] = o.LabelList("Rundenzahl", RoundsList(true));
+    S().pointsList[12] = o.LabelList("Spielen bis", Points({500, 750, 1000, 1500, 2000, 2500, 3000, 5000}));
+    int y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, U("Weis und Stöck"));
+    o.Check("Mit Weisen ");
+    o.Check(U("Mit Stöcken "));
+    o.LabelList("Reihenfolge bei Spielausgang", Strings({"Stöck-Weis-Stich", "Stöck-Stich-Weis", "Stich-Stöck-Weis"}));
+    y = o.RowY();
+    o.Label("");
+    o.FrameSince(y + 20, "Spielrichtungen");
+    o.Check("Obenabe - Spiele erlaubt ");
+    o.Check("Undenufe - Spiele erlaubt ");
+    o.Check("Slalom - Spiele erlaubt ");
+    o.Finish();
+}
+
+// --- Casino games --------------------------------------------------------------------------------
+
+namespace {
+std::vector<std::string> StartingMoney() {
+    return Strings({"1000 €", "2000 €", "5000 €"});
+}
+std::vector<std::string> Currencies() {
+    return Strings({"Euromünzen", "Chips (Euro)", "Chips (Dollar)"});
+}
+}  // namespace
+
+void BuildPokerDialog(TQLXApplication& app) {
+    GameOptionsBuilder o(app, 8, GameDisplayName(app, 8), false);
+    o.LabelList("Startguthaben", StartingMoney());
+    o.LabelList("Blinds", Strings({"20 (B), 10 (S)", "40 (B), 20 (S)", "100 (B), 50 (S)"}));
+    o.LabelList(U("Blinds erhöhen"), Strings({"Nie", "Alle 7 Spiele", "Alle 10 Spiele", "Alle 15 Spiele",
+                                              "Alle 20 Spiele", "Alle 25 Spiele", "Alle 30 Spiele"}));
+    o.LabelList(U("Spielwährung"), Currencies());
+    o.Check("Offizielle Pokerbegriffe verwenden (Englisch)");
+    o.Check(U("Abkürzungen verwenden (z.B. \"Paar K\" statt \"Paar König\")"));
+    o.LabelList("Geschwindigkeit, wenn man gepasst hat", Strings({"Normal", "Doppelt", "Dreifach"}));
+    o.Finish();
+}
+
+void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
+    const bool variant = gameType == 11;
+    GameOptionsBuilder o(app, gameType, GameDisplayName(app, gameType), false);
+    o.LabelList("Kartenblatt", variant
+                                   ? Strings({"1 Satz (32 Karten)", "2 Sätze (64 Karten)", "3 Sätze (96 Karten)"})
+                                   : Strings({"1 Satz (52 Karten)", "2 Sätze (104 Karten)", "3 Sätze (156 Karten)"}));
+    o.LabelList("Startguthaben", StartingMoney());
+    o.LabelList(U("Spielwährung"), Currencies());
+    std::vector<std::string> least, most;
+    for (int k = 1; k <= (variant ? 5 : 6); ++k)
+        least.push_back(FormatChipAmount(BlackjackMinBetOption(k, variant), 0));
+    for (int k = 1; k <= 5; ++k)
+        most.push_back(FormatChipAmount(BlackjackMaxBetOption(k, variant), 0));
+    if (!variant)
+        most.push_back(app.GetFragment("f_unbegrenzt"));
+    o.LabelList("Mindesteinsatz", least);
+    o.LabelList(U("Höchsteinsatz"), most);
+    if (variant) {
+        o.LabelList("Dealer wechselt",
+                    Strings({"Nur wenn D. pleite ist", "Alle 3 Runden", "Alle 5 Runden", "Alle 10 Runden"}));
+        o.Check("Zwei Asse gewinnen doppelt   ");
+        o.Check("Stapel vor jedem Spiel mischen   ");
+    } else {
+        o.LabelList("Zweite Karte", Strings({"Bei allen offen", "Bei Dealer verdeckt", "Bei allen verdeckt"}));
+        o.Check("Dealer zieht bei \"Soft 17\" (As und 6) keine weitere Karte   ");
+        o.Check("Stapel vor jedem Spiel mischen   ");
+        o.Check("Verdoppeln erlaubt  ");
+    }
+    S().roundsList[gameType] = o.LabelList("Rundenzahl", RoundsList(false));
+    o.Finish();
+}
+
+// The stakes until the casino games answer themselves.
+int BlackjackMinBetOption(int option, bool siebzehnUndVier) {
+    static const int blackjack[6] = {5, 10, 20, 50, 100, 200};
+    static const int variant[5] = {5, 10, 20, 50, 100};
+    if (option < 1 || option > (siebzehnUndVier ? 5 : 6))
+        return 0;
+    return siebzehnUndVier ? variant[option - 1] : blackjack[option - 1];
+}
+
+int BlackjackMaxBetOption(int option, bool siebzehnUndVier) {
+    static const int blackjack[5] = {100, 200, 500, 1000, 2000};
+    static const int variant[5] = {100, 200, 500, 1000, 2000};
+    if (option < 1 || option > 5)
+        return 0;
+    return siebzehnUndVier ? variant[option - 1] : blackjack[option - 1];
+}
+
+std::string FormatChipAmount(int amount, int currencyStyle) {
+    std::string digits = std::to_string(amount);
+    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
+        digits.insert(static_cast<size_t>(i), ".");
+    return currencyStyle == 2 ? "$ " + digits : digits + U(" €");
+}
