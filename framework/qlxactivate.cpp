@@ -362,24 +362,9 @@ void TQLXApplication::HoverElement(int d, int e) {
     if (!D || !E)
         return;
     // 2. In keyboard mode the focus follows the mouse.
-    if (KeyboardMode() && D->editElement == 0 && E->buttonKind != bkDecoration) {
-        switch (E->kind) {
-            case ekButton:
-            case ekCheckBox:
-            case ekArrow:
-            case ekScrollBar:
-            case ekSlider:
-            case ekImageButton:
-            case ekEdit:
-            case ekListBox:
-            case ekMultiColumnList:
-            case ekSpinnerList:
-                dlg.focusedElement = e;
-                dlg.focusedDialog = d;
-                break;
-            default:
-                break;
-        }
+    if (KeyboardMode() && D->editElement == 0 && E->buttonKind != bkDecoration && IsFocusKind(E->kind)) {
+        dlg.focusedElement = e;
+        dlg.focusedDialog = d;
     }
     // 3.
     if (E->kind == ekDragArea)

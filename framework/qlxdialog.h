@@ -203,4 +203,7 @@ bool IsFadeShowing(const TQLXFade& fade);
 // One step of a fade towards the wanted state at the given tick.
 void StepFade(TQLXFade& fade, bool wanted, uint32_t now);
 
+// Element kinds that can hold the keyboard focus (decorations aside).
+bool IsFocusKind(uint8_t kind);
+
 #endif

@@ -9,6 +9,24 @@ void TQLXApplication::StepDialogFades() {
     UpdateFades();
 }
 
+bool IsFocusKind(uint8_t kind) {
+    switch (kind) {
+        case ekButton:
+        case ekCheckBox:
+        case ekArrow:
+        case ekScrollBar:
+        case ekSlider:
+        case ekImageButton:
+        case ekEdit:
+        case ekListBox:
+        case ekMultiColumnList:
+        case ekSpinnerList:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool TQLXApplication::ActiveDialogVisible() const {
     const TQLXDialog* d =
         dlg.active > 0 && dlg.active <= dlg.count ? &dlg.list[static_cast<size_t>(dlg.active)] : nullptr;
@@ -24,21 +42,7 @@ bool Fits16(int v) {
 
 // Kinds that can take the focus when a dialog is activated.
 bool TakesFocusOnActivate(const TQLXElement& el) {
-    switch (el.kind) {
-        case ekButton:
-        case ekCheckBox:
-        case ekArrow:
-        case ekScrollBar:
-        case ekSlider:
-        case ekImageButton:
-        case ekEdit:
-        case ekListBox:
-        case ekMultiColumnList:
-        case ekSpinnerList:
-            return el.buttonKind != bkDecoration;
-        default:
-            return false;
-    }
+    return IsFocusKind(el.kind) && el.buttonKind != bkDecoration;
 }
 
 }  // namespace

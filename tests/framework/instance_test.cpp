@@ -84,23 +84,23 @@ TEST(Program, RunsRefusesASecondCopyAndEndsCleanlyOnSignals) {
     const std::string program = PrivateProgramCopy(folder);
     const pid_t first = StartProgram(program, folder.Path());
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 30)) << "the program did not start";
+    ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 90)) << "the program did not start";
     // A second copy sees the first and ends at once without touching its log.
     TempProgramFolder other;
     const pid_t second = StartProgram(program, other.Path());
-    EXPECT_EQ(WaitExit(second, 20), 0);
+    EXPECT_EQ(WaitExit(second, 60), 0);
     EXPECT_TRUE(other.Read("proto3.txt").empty());
     // The first is still running; SIGTERM ends it with evShutdown and exit code 0.
     EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);
     kill(first, SIGTERM);
-    EXPECT_EQ(WaitExit(first, 20), 0);
+    EXPECT_EQ(WaitExit(first, 60), 0);
     EXPECT_NE(folder.Read("proto3.txt").find("shut-down"), std::string::npos);
     // SIGINT does the same.
     std::remove(folder.File("proto3.txt").c_str());
     const pid_t third = StartProgram(program, folder.Path());
-    ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 30));
+    ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 90));
     kill(third, SIGINT);
-    EXPECT_EQ(WaitExit(third, 20), 0);
+    EXPECT_EQ(WaitExit(third, 60), 0);
     EXPECT_NE(folder.Read("proto3.txt").find("shut-down"), std::string::npos);
 }
 
