@@ -1,6 +1,6 @@
 // Draws one frame of a Zurizud table in mid-game offscreen and writes it as a PPM picture.
 //
-//   tablepng <program folder> <out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
+//   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
 //            [--frames N] [--labels 0|1] [--menu 1]
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
 // (default 2, the view Zurizud is played in).
@@ -24,7 +24,7 @@
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: tablepng <program folder> <out.ppm> [--table N] [--room N] [--kind K] "
+                     "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
                      "[--view V] [--size WxH] [--frames N]\n");
         return 2;
     }
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         DrawMenuScene();
         glFinish();
-        if (!WriteFramePpm(out, app.viewportWidth, app.viewportHeight))
+        if (!WriteFrameImage(out, app.viewportWidth, app.viewportHeight))
             return 1;
         std::printf("%s\n", out.c_str());
         return 0;
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
     if (frames > 1)
         std::printf("%.2f ms per frame (%d frames, %dx%d)\n", ms, frames, app.viewportWidth, height);
-    if (!WriteFramePpm(out, app.viewportWidth, app.viewportHeight)) {
+    if (!WriteFrameImage(out, app.viewportWidth, app.viewportHeight)) {
         std::fprintf(stderr, "cannot write %s\n", out.c_str());
         return 1;
     }

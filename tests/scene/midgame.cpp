@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -103,16 +105,88 @@ void LoadSceneEnvironment(TQLXApplication& app, int table, int room) {
     loadenv(app, true);
 }
 
-bool WriteFramePpm(const std::string& path, int width, int height) {
+namespace {
+uint32_t Crc32(const unsigned char* data, size_t n, uint32_t crc = 0) {
+    crc = ~crc;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBE32(std::vector<unsigned char>& out, uint32_t v) {
+    for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
+}
+
+void Chunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data) {
+    PutBE32(out, static_cast<uint32_t>(data.size()));
+    std::vector<unsigned char> body(type, type + 4);
+    body.insert(body.end(), data.begin(), data.end());
+    out.insert(out.end(), body.begin(), body.end());
+    PutBE32(out, Crc32(body.data(), body.size()));
+}
+
+// A PNG without compression (zlib stored blocks): no library needed, any viewer reads it.
+std::vector<unsigned char> EncodePng(const std::vector<unsigned char>& rgbTopDown, int width, int height) {
+    std::vector<unsigned char> raw;
+    raw.reserve((static_cast<size_t>(width) * 3 + 1) * height);
+    for (int y = 0; y < height; ++y) {
+        raw.push_back(0);  // filter: none
+        const auto* row = &rgbTopDown[static_cast<size_t>(y) * width * 3];
+        raw.insert(raw.end(), row, row + static_cast<size_t>(width) * 3);
+    }
+    std::vector<unsigned char> z = {0x78, 0x01};
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    for (size_t pos = 0; pos < raw.size() || pos == 0;) {
+        const size_t len = std::min<size_t>(65535, raw.size() - pos);
+        const bool last = pos + len >= raw.size();
+        z.push_back(last ? 1 : 0);
+        z.push_back(static_cast<unsigned char>(len & 0xFF));
+        z.push_back(static_cast<unsigned char>(len >> 8));
+        z.push_back(static_cast<unsigned char>(~len & 0xFF));
+        z.push_back(static_cast<unsigned char>((~len >> 8) & 0xFF));
+        z.insert(z.end(), raw.begin() + static_cast<long>(pos), raw.begin() + static_cast<long>(pos + len));
+        pos += len;
+        if (last) break;
+    }
+    PutBE32(z, (b << 16) | a);
+    std::vector<unsigned char> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> ihdr;
+    PutBE32(ihdr, static_cast<uint32_t>(width));
+    PutBE32(ihdr, static_cast<uint32_t>(height));
+    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8-bit RGB
+    Chunk(out, "IHDR", ihdr);
+    Chunk(out, "IDAT", z);
+    Chunk(out, "IEND", {});
+    return out;
+}
+}  // namespace
+
+bool WriteFrameImage(const std::string& path, int width, int height) {
     std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up; pictures top-down.
+    std::vector<unsigned char> topDown(pixels.size());
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&pixels[static_cast<size_t>(height - 1 - y) * rowBytes], rowBytes, &topDown[y * rowBytes]);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
         return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
-    for (int y = height - 1; y >= 0; --y)
-        std::fwrite(&pixels[static_cast<size_t>(y) * width * 3], 1, width * 3, f);
+    const bool png = path.size() > 4 && path.compare(path.size() - 4, 4, ".png") == 0;
+    if (png) {
+        const std::vector<unsigned char> bytes = EncodePng(topDown, width, height);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+    } else {
+        std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+        std::fwrite(topDown.data(), 1, topDown.size(), f);
+    }
     return std::fclose(f) == 0;
 }

@@ -13,7 +13,8 @@ void SetupMidGameTable();
 void ShowMidGameLabels();
 // Loads the environment (table set `table`, room `room`) and publishes it to the drawing.
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room);
-// Writes the current back buffer as a binary PPM; false when the file cannot be written.
-bool WriteFramePpm(const std::string& path, int width, int height);
+// Writes the current back buffer as a PNG (a name ending ".png") or a binary PPM; false when the
+// file cannot be written.
+bool WriteFrameImage(const std::string& path, int width, int height);
 
 #endif
