@@ -13,22 +13,13 @@
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
 #include "table/glu.h"
+#include "games/canasta/canasta_access.h"
+
+using namespace canasta_access;
 
 namespace {
 int gFaceTable[15][5] = {};
 
-TCanastaState& St() {
-    return cg.gs.can;
-}
-TCanastaFlow& Fl() {
-    return cg.gs.can.flow;
-}
-int Seats() {
-    return std::clamp<int>(SeatCount, 1, kMaxSeats);
-}
-int Count(int pile) {
-    return std::clamp<int>(TablePile(pile).anzahl, 0, kPileSlots);
-}
 void Log(const std::string& text) {
     ControllerLog(text);
 }

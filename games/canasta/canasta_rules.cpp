@@ -5,17 +5,11 @@
 #include "core/controller.h"
 #include "core/k12.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/canasta_access.h"
+
+using namespace canasta_access;
 
 namespace {
-int Seats() {
-    return std::clamp<int>(SeatCount, 1, kMaxSeats);
-}
-TCanastaState& St() {
-    return cg.gs.can;
-}
-int HandCount(int seat) {
-    return std::clamp<int>(TablePile(seat).anzahl, 0, kPileSlots);
-}
 void SideGroups(int seat, THand& list) {
     k12.GetTeamGroups(seat, list);
 }
@@ -119,7 +113,7 @@ TKarte CanastaPileTop() {
 void CanastaSeatHand(int seat, THand& hand) {
     hand.anz = 0;
     const TSpieler& pile = TablePile(seat);
-    for (int i = 1; i <= HandCount(seat); ++i)
+    for (int i = 1; i <= Count(seat); ++i)
         handaddk(hand, pile.slot(i).karte);
 }
 
@@ -235,7 +229,7 @@ bool CanastaSelectionValid(const THand& cards, int seat) {
         return false;
     if (!ismeldung(cards))
         return false;
-    const int rest = HandCount(seat) - cards.anz;
+    const int rest = Count(seat) - cards.anz;
     if (CanastaIsBlackThree(cards.k(1)) && rest > 1)
         return false;
     if (rest <= 1 && !CanastaSideHasCanasta(seat) && !CanastaIsCanasta(cards))
@@ -292,7 +286,7 @@ bool CanastaCanTakePile() {
     // 2., 3.
     if (top.rank == 0 || CanastaIsStopCard(top))
         return false;
-    if (count == 1 && HandCount(seat) == 1)
+    if (count == 1 && Count(seat) == 1)
         return false;
     const int under = count - 1;
     uint8_t mode;

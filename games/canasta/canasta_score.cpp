@@ -10,21 +10,18 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/canasta_access.h"
 
 TCanastaServices& CanastaServices() {
     static TCanastaServices services;
     return services;
 }
 
+using namespace canasta_access;
+
 namespace {
 constexpr int32_t kNoLimit = 99999;
 
-int Seats() {
-    return std::clamp<int>(SeatCount, 1, kMaxSeats);
-}
-TCanastaState& St() {
-    return cg.gs.can;
-}
 std::string Frag(const std::string& key, const std::string& s1 = "", const std::string& s2 = "") {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, s1, s2) : std::string();

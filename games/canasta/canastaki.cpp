@@ -11,20 +11,11 @@
 #include "core/results.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/canasta_access.h"
+
+using namespace canasta_access;
 
 namespace {
-TCanastaState& St() {
-    return cg.gs.can;
-}
-TCanastaFlow& Fl() {
-    return cg.gs.can.flow;
-}
-int Seats() {
-    return std::clamp<int>(SeatCount, 1, kMaxSeats);
-}
-int Count(int pile) {
-    return std::clamp<int>(TablePile(pile).anzahl, 0, kPileSlots);
-}
 int Level(int seat) {
     return std::clamp<int>(cg.gs.setup[seat].level, 1, 3);
 }

@@ -8,11 +8,11 @@
 #include "framework/qlxerrors.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/canastaki.h"
+#include "games/canasta/canasta_access.h"
+
+using namespace canasta_access;
 
 namespace {
-TCanastaState& St() {
-    return cg.gs.can;
-}
 
 int16_t To16(int v) {
     if (v < -32768 || v > 32767)
