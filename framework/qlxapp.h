@@ -263,6 +263,8 @@ public:
     void SetSelIndex(int dialog, int element, int value);
     int GetTopIndex(int dialog, int element);
     void SetTopIndex(int dialog, int element, int value);
+    // Stores a 16-bit list index (TopIndex when top, else SelIndex); refuses what does not fit.
+    bool SetIndexField(int dialog, int element, int value, const char* name, bool top);
     std::string GetCurrentItemText(int dialog, int element);
     std::string GetCurrentItemValueText(int dialog, int element, bool zeroWhenEmpty);
     std::string GetListString(int dialog, int element, int n) const;

@@ -320,44 +320,43 @@ void TQLXApplication::SetElementImage(int dialog, int element, int image) {
     el->variant = static_cast<int16_t>(image);
 }
 
-int TQLXApplication::GetSelIndex(int dialog, int element) {
+namespace {
+// A spinner list's index never points past its entries; other kinds keep what they were given.
+int16_t& ClampedIndex(TQLXElement& el, int16_t& index) {
+    if (el.kind == ekSpinnerList)
+        index = std::clamp<int16_t>(index, 0, std::max<int16_t>(el.Stringscount, 0));
+    return index;
+}
+}  // namespace
+
+bool TQLXApplication::SetIndexField(int dialog, int element, int value, const char* name, bool top) {
     TQLXElement* el = Element(dialog, element);
     if (!el)
-        return 0;
-    if (el->kind == ekSpinnerList)
-        el->SelIndex = std::clamp<int16_t>(el->SelIndex, 0, std::max<int16_t>(el->Stringscount, 0));
-    return el->SelIndex;
+        return false;
+    if (!Fits16(value)) {
+        LogDialogFault(std::string(name) + " " + std::to_string(value) + " does not fit");
+        return false;
+    }
+    (top ? el->TopIndex : el->SelIndex) = static_cast<int16_t>(value);
+    return true;
+}
+
+int TQLXApplication::GetSelIndex(int dialog, int element) {
+    TQLXElement* el = Element(dialog, element);
+    return el ? ClampedIndex(*el, el->SelIndex) : 0;
 }
 
 void TQLXApplication::SetSelIndex(int dialog, int element, int value) {
-    TQLXElement* el = Element(dialog, element);
-    if (!el)
-        return;
-    if (!Fits16(value)) {
-        LogDialogFault("SelIndex " + std::to_string(value) + " does not fit");
-        return;
-    }
-    el->SelIndex = static_cast<int16_t>(value);
+    SetIndexField(dialog, element, value, "SelIndex", false);
 }
 
 int TQLXApplication::GetTopIndex(int dialog, int element) {
     TQLXElement* el = Element(dialog, element);
-    if (!el)
-        return 0;
-    if (el->kind == ekSpinnerList)
-        el->TopIndex = std::clamp<int16_t>(el->TopIndex, 0, std::max<int16_t>(el->Stringscount, 0));
-    return el->TopIndex;
+    return el ? ClampedIndex(*el, el->TopIndex) : 0;
 }
 
 void TQLXApplication::SetTopIndex(int dialog, int element, int value) {
-    TQLXElement* el = Element(dialog, element);
-    if (!el)
-        return;
-    if (!Fits16(value)) {
-        LogDialogFault("TopIndex " + std::to_string(value) + " does not fit");
-        return;
-    }
-    el->TopIndex = static_cast<int16_t>(value);
+    SetIndexField(dialog, element, value, "TopIndex", true);
 }
 
 std::string TQLXApplication::GetCurrentItemText(int dialog, int element) {
