@@ -17,6 +17,14 @@ public:
     bool ccapp();
     // Builds every dialog, menu and panel once at start-up.
     void diagcreate();
+
+    // ---- Dialog events (positive ids): the handlers of every dialog, tested in their order.
+    // Menus, game start and game options live in sink_menus.cpp; in-game dialogs in sink_ingame.cpp.
+    void DialogEvent(int id, int param);
+
+    // ---- Every frame (mainloop.cpp).
+    // The frame's work: finished flights, the computer's turn, animation, hover, drawing.
+    void main(bool nested);
     // A finished card flight handed to the controller.
     void carddone(int fromPile, int toPile, int fromIndex, int toIndex, uint8_t style);
     // One tick of the card animation.
