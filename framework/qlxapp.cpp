@@ -87,6 +87,8 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     fontNormal = fontFocus = fontDisabled = ParseColour("99999999");
     border1 = ParseColour("00354570");
     border2 = ParseColour("00003380");
+    // 9. The display modes.
+    displayChoices.fullScreen.Create(withDisplay);
     // 11. The framework's own dialogs; new dialogs take the top border colour.
     dlg.dialogColour[0] = border1.r;
     dlg.dialogColour[1] = border1.g;
@@ -95,6 +97,8 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     CreateFrameworkDialogs();
     // 13. Option files.
     LoadOptionFiles();
+    // 14. The display modes in the form the player reads.
+    FillDisplayModeList();
 }
 
 TQLXApplication::~TQLXApplication() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "framework/qlxdialog.h"
+#include "framework/qlxfullscreen.h"
 #include "framework/qlxgui.h"
 #include "framework/qlxinput.h"
 #include "framework/qlxstrings.h"
@@ -299,6 +300,9 @@ public:
     void CreateFrameworkDialogs();
     // The tools dialog and the graphics and sound dialog (ids 6 and 7).
     void CreateOptionDialogs();
+    // Refills the graphics dialog's display-mode list in the form the player reads and keeps
+    // its entry (the desktop's mode when it holds none).
+    void FillDisplayModeList();
     void CreateMessageButtons();
 
     // Message boxes and notices.
@@ -428,6 +432,7 @@ public:
     int32_t slowFrameCount = 0;
     std::string firstStartMarker;
     TQLXOptions options;
+    TQLXDisplayChoices displayChoices;
 
     // Display.
     bool withDisplay = true;

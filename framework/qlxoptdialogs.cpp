@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "framework/qlxapp.h"
+#include "framework/qlxfullscreen.h"
 #include "platform/encoding.h"
-#include "platform/window.h"
 
 std::string WindowSizeText(int width, int height) {
     char text[64];
@@ -140,19 +140,15 @@ void TQLXApplication::CreateOptionDialogs() {
     const int mode = CreateElement(ekRadioGroup, 0, 0, "Bildschirmmodus", 0, 0, 0, 1);
     const int window = CreateElement(ekCheckBox, 45, 120, "Fenster", -1, -1, 0, 1);
     const int windowList = b.List(45, 150, 200, {});
-    for (const auto& s : std::initializer_list<std::pair<int, int>>{
-             {800, 600}, {1024, 768}, {1280, 720}, {1280, 800}, {1280, 1024}, {1600, 900}, {1920, 1080}, {1920, 1200}})
-        AddString(windowList, WindowSizeText(s.first, s.second), 0);
+    for (const TQLXWindowSize& s : kWindowSizes)
+        AddString(windowList, WindowSizeText(s.width, s.height), 0);
     const int full = CreateElement(ekCheckBox, 45, 190, "Vollbild", -1, -1, 0, 1);
     const int fullList = b.List(45, 220, 200, {});
-    int sw = 0, sh = 0;
-    if (HasGL())
-        plat::GetScreenSize(sw, sh);
-    if (sw > 0 && sh > 0) {
-        char text[64];
-        std::snprintf(text, sizeof text, "%d x %d, %d", sw, sh, 32);
-        AddString(fullList, text, 0);
-    }
+    const tFullScreen& modes = displayChoices.fullScreen;
+    for (int i = 1; i <= modes.Count(); ++i)
+        AddString(fullList, DisplayModeText(modes.Mode(i), false), 0);
+    displayChoices.windowSizeList = windowList;
+    displayChoices.displayModeList = fullList;
     LinkElement(mode, window);
     LinkElement(mode, full);
     AddLink(mode, windowList);
@@ -197,4 +193,32 @@ void TQLXApplication::CreateOptionDialogs() {
     SelectTab(g, gtab, 1);
     HideDialog(t);
     HideDialog(g);
+}
+
+void TQLXApplication::FillDisplayModeList() {
+    const int g = input.graphicsDialog, e = displayChoices.displayModeList;
+    TQLXElement* list = e >= 1 ? Element(g, e) : nullptr;
+    if (!list)
+        return;
+    const tFullScreen& modes = displayChoices.fullScreen;
+    // Emptied without its entry: the option files have just set it.
+    ClearList(g, e, false);
+    const int previous = dlg.current;
+    SetCurrentDialog(g);
+    for (int i = 1; i <= modes.Count(); ++i)
+        AddString(e, DisplayModeText(modes.Mode(i), true), 0);
+    SetCurrentDialog(previous);
+    // An entry past the end (the option files came from another screen) or none at all would
+    // name no mode; the desktop's own mode is then the sound choice.
+    list = Element(g, e);
+    int entry = list->TopIndex;
+    if (entry < 1 || entry > modes.Count()) {
+        const plat::DisplayMode& d = modes.Desktop();
+        entry = modes.IndexOfMode(d.width, d.height, d.bits);
+        if (entry == 0 && modes.Count() >= 1)
+            entry = 1;
+    }
+    SetTopIndex(g, e, entry);
+    if (entry >= 1)
+        list->caption = GetListString(g, e, entry).substr(0, kInlineTextLength);
 }
