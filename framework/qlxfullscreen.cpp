@@ -5,10 +5,10 @@
 #include "framework/qlxerrors.h"
 
 const TQLXWindowSize kWindowSizes[kWindowSizeCount] = {
-    {640, 480},   {720, 540},   {720, 576},   {800, 600},   {900, 675},   {960, 600},   {1024, 576},
-    {1024, 600},  {1024, 768},  {1024, 800},  {1152, 720},  {1152, 864},  {1200, 900},  {1280, 720},
-    {1280, 768},  {1280, 800},  {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900},  {1440, 1080},
-    {1600, 900},  {1600, 1000}, {1680, 1050}, {1600, 1200}, {1920, 1080}, {1920, 1200}};
+    {640, 480},  {720, 540},   {720, 576},   {800, 600},   {900, 675},   {960, 600},  {1024, 576},
+    {1024, 600}, {1024, 768},  {1024, 800},  {1152, 720},  {1152, 864},  {1200, 900}, {1280, 720},
+    {1280, 768}, {1280, 800},  {1280, 960},  {1280, 1024}, {1366, 768},  {1440, 900}, {1440, 1080},
+    {1600, 900}, {1600, 1000}, {1680, 1050}, {1600, 1200}, {1920, 1080}, {1920, 1200}};
 
 std::vector<plat::DisplayMode> FilterDisplayModes(const std::vector<plat::DisplayMode>& modes) {
     std::vector<plat::DisplayMode> kept;
@@ -26,8 +26,7 @@ std::vector<plat::DisplayMode> FilterDisplayModes(const std::vector<plat::Displa
 
 std::string DisplayModeText(const plat::DisplayMode& mode, bool withUnit) {
     char text[64];
-    std::snprintf(text, sizeof text, withUnit ? "%d x %d, %d Bit" : "%d x %d, %d", mode.width, mode.height,
-                  mode.bits);
+    std::snprintf(text, sizeof text, withUnit ? "%d x %d, %d Bit" : "%d x %d, %d", mode.width, mode.height, mode.bits);
     return text;
 }
 

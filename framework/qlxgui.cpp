@@ -155,8 +155,8 @@ void TQLXApplication::UpdateFpsLabel() {
     std::snprintf(figure, sizeof figure, "%.2f", std::nearbyint(info.fps * 100.0) / 100.0);
     SetElementText(dlg.overlayDialog, dlg.fpsLabel, 0, "FPS " + std::string(figure) + " " + info.infoText);
     TQLXElement& label = overlay->El(dlg.fpsLabel);
-    label.x = 620;
-    label.y = 0;
+    label.x = kFpsLabelX;
+    label.y = kFpsLabelY;
     if (label.visible != options.showFps) SetVisible(dlg.overlayDialog, dlg.fpsLabel, options.showFps != 0);
 }
 

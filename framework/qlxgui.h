@@ -10,6 +10,10 @@
 
 #include "framework/gametypes.h"
 
+// The overlay's frame-rate label sits in the top left corner: the right one holds the window
+// buttons and the main form's icon buttons beside them.
+constexpr int kFpsLabelX = 10, kFpsLabelY = 0;
+
 struct TQLXGuiState {
     // Caret blink: on for 500 ms, off for 300 ms.
     uint8_t caretOn = 0;

@@ -171,8 +171,8 @@ void TQLXApplication::CreateFrameworkDialogs() {
     CreateRawElement(ekImageButton, 740, 0, 34, 34, bkMinimise, "");
     CreateRawElement(ekImageButton, 706, 0, 34, 34, bkWindowTitle, "");
     CreateRawElement(ekImageButton, 774, 574, 34, 34, bkWindowCorner, "");
-    dlg.fpsLabel = CreateElement(ekLabel, 620, 0, "FPS:0", -1, -1, 0, 1);
-    dlg.infoLabel = CreateElement(ekLabel, 620, 20, "", -1, -1, 0, 0.7f);
+    dlg.fpsLabel = CreateElement(ekLabel, kFpsLabelX, kFpsLabelY, "FPS:0", -1, -1, 0, 1);
+    dlg.infoLabel = CreateElement(ekLabel, kFpsLabelX, kFpsLabelY + 20, "", -1, -1, 0, 0.7f);
     SetVisibleNow(dlg.overlayDialog, dlg.fpsLabel, false);
     SetVisibleNow(dlg.overlayDialog, dlg.infoLabel, false);
     ActivateDialog(dlg.overlayDialog);

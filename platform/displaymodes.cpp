@@ -62,6 +62,8 @@ DisplayModeList EnumerateDisplayModes(bool mayStartVideo) {
     return list;
 }
 
-void SetDisplayModeSource(std::function<DisplayModeList()> source) { Source() = std::move(source); }
+void SetDisplayModeSource(std::function<DisplayModeList()> source) {
+    Source() = std::move(source);
+}
 
 }  // namespace plat

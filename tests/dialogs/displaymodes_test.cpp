@@ -1,5 +1,7 @@
 // The full-screen modes the graphics dialog offers: which of the system's modes are kept, how
 // they read, and which entry the dialog shows.
+#include "platform/displaymodes.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,7 +11,6 @@
 
 #include "framework/qlxapp.h"
 #include "framework/qlxfullscreen.h"
-#include "platform/displaymodes.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -37,7 +38,8 @@ TEST(DisplayModeFilter, KeepsUsableModesInTheSystemsOrder) {
         {"width limits",
          {{0, 0, 32}, {511, 384, 32}, {512, 384, 32}, {4000, 2000, 32}, {4001, 2000, 32}},
          {{512, 384, 32}, {4000, 2000, 32}}},
-        {"16 and 32 bits only", {{800, 600, 8}, {800, 600, 16}, {800, 600, 24}, {800, 600, 32}},
+        {"16 and 32 bits only",
+         {{800, 600, 8}, {800, 600, 16}, {800, 600, 24}, {800, 600, 32}},
          {{800, 600, 16}, {800, 600, 32}}},
         {"nothing", {}, {}},
     };

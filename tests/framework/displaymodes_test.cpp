@@ -1,10 +1,11 @@
 // The display-mode enumeration on the drivers tests and headless machines run with.
+#include "platform/displaymodes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "framework/qlxfullscreen.h"
-#include "platform/displaymodes.h"
 
 namespace {
 

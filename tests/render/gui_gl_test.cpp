@@ -337,12 +337,16 @@ TEST_P(GuiRender, TheOverlayShowsTheFrameRateWhenSwitchedOn) {
     app->UpdateFpsLabel();
     EXPECT_EQ(app->GetElementText(app->dlg.overlayDialog, app->dlg.fpsLabel).rfind("FPS 59.50", 0), 0u);
     Settle();
+    name = "fps_" + std::to_string(sc.w);
     const Frame after = Draw();
     const Diff d = Difference(before, after);
     ASSERT_GT(d.count, 30);
-    const Rect corner = ToPixels(600, -2, 208, 40);
-    EXPECT_GE(d.minX, corner.x0);
+    // In the top left corner, clear of the window buttons in the top right one.
+    const Rect corner = ToPixels(0, -2, 220, 40);
+    const Rect buttons = ToPixels(706, 0, 102, 34);
+    EXPECT_LE(d.maxX, corner.x1);
     EXPECT_LE(d.maxY, corner.y1);
+    EXPECT_LT(d.maxX, buttons.x0);
 }
 
 TEST_P(GuiRender, ANoticeIsDrawnOverTheScene) {
