@@ -2,6 +2,7 @@
 #include "framework/qlxfonts.h"
 #include "shell/diagcreate.h"
 #include "shell/dlg_parts.h"
+#include "shell/env.h"
 
 namespace {
 TShellDialogs& S() {
@@ -58,6 +59,41 @@ void BuildDisplayDialogs(TQLXApplication& app) {
     s.speechList = row(lx, ly + 170, 125, "Sprache", {"Ausgeschaltet", "Nur Kommentare", "Eingeschaltet"});
     s.hintCheck = b.Check(lx, ly + 215, "Hilfshinweise automatisch zeigen");
     s.roomList = b.List(435, 118, 150, Series("Raum", 5), "HorList2", 0.9f);
+
+    // The environment reads its choices from here (1-based entries; no entry keeps its value).
+    TEnvServices& env = EnvServices();
+    env.cardSizeElement = s.sizeList;
+    // The chosen size, before the table lowers it for a crowded meld area.
+    env.CardSizeChoice = [] {
+        TQLXApplication* a = QLXApp();
+        const TShellDialogs& d = ShellDialogs();
+        const int t = a && d.display > 0 && a->Dialog(d.display) ? a->GetTopIndex(d.display, d.sizeList) : 0;
+        return t >= 1 ? t : 3;
+    };
+    env.ReadDisplayDialog = [](TEnvChoices& c) {
+        TQLXApplication* a = QLXApp();
+        const TShellDialogs& d = ShellDialogs();
+        if (!a || d.display <= 0 || !a->Dialog(d.display))
+            return false;
+        const auto read = [&](int list, int32_t& value) {
+            const int t = list > 0 ? a->GetTopIndex(d.display, list) : 0;
+            if (t >= 1)
+                value = t;
+        };
+        read(d.tableList, c.table);
+        read(d.roomList, c.room);
+        read(d.backList, c.cardBack);
+        read(d.deckList, c.cardPicture);
+        read(d.sizeList, c.cardSize);
+        read(d.fadeList, c.hideStyle);
+        read(d.speedList, c.cardSpeed);
+        read(d.showTimeList, c.displayTime);
+        read(d.dealList, c.dealMode);
+        read(d.speechList, c.voice);
+        read(d.viewList, c.view);
+        c.showHints = a->GetChecked(d.display, d.hintCheck) ? 1 : 0;
+        return true;
+    };
 
     // "Optionen" (22).
     s.optionsMenu = app.CreateStandardDialog(3, "Optionen");
