@@ -36,6 +36,20 @@ std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage)
 
 }  // namespace
 
+void ShowOptionsPage(TQLXApplication& app, int dialog, int tab, int page) {
+    app.SelectTab(dialog, tab, page);
+    // A page shows its controls but not the parts of a list that hangs under a check box; the
+    // lists of the page bring their arrows and entry along.
+    const TQLXDialog* d = app.Dialog(dialog);
+    if (!d)
+        return;
+    for (int e = 1; e <= d->elementCount; ++e) {
+        const TQLXElement& el = d->El(e);
+        if (el.kind == ekSpinnerList && el.visible && el.controlling != tab && !el.links.empty())
+            app.SetLinkedVisible(dialog, e, true);
+    }
+}
+
 int ElementWithCaption(TQLXApplication& app, int dialog, const std::string& caption) {
     const TQLXDialog* d = app.Dialog(dialog);
     if (!d)
@@ -94,7 +108,7 @@ void Tglapp::CallEinzelspielDialog() {
         canasta::OptionsDialogSetup(0, false);
     if (ids.optionsDialog <= 0)
         return;
-    SelectTab(ids.optionsDialog, ids.tabControl, 1);
+    ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);
     OpenDialog(ids.optionsDialog);
 }
 
@@ -121,7 +135,7 @@ bool Tglapp::GameOptionsEvent(int id, int e) {
     const TGameDialogIds& ids = GameDialogs(t);
     for (int page = 1; page <= 3; ++page)
         if (e == ids.tabButtons[page] && e > 0) {
-            SelectTab(id, ids.tabControl, page);
+            ShowOptionsPage(*this, id, ids.tabControl, page);
             return true;
         }
     if (e == ids.tabButtons[0] && e > 0) {

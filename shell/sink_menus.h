@@ -12,6 +12,8 @@ class TQLXApplication;
 int BackButtonOf(TQLXApplication& app, int dialog);
 // The element of a dialog with this caption (Windows-1252); 0 when none.
 int ElementWithCaption(TQLXApplication& app, int dialog, const std::string& caption);
+// Shows one page of a game's options dialog with every control on it complete.
+void ShowOptionsPage(TQLXApplication& app, int dialog, int tab, int page);
 // The graphics and sound dialog on its graphics (1) or sound (2) page.
 void ShowGraphicsOptions(TQLXApplication& app, int page);
 // The button bar's menu button: shown while a game is on the table, hidden in the menus, where

@@ -184,6 +184,19 @@ TEST_F(SinkTest, GraphicsAndSoundOpenOnTheirPages) {
     }
 }
 
+TEST_F(SinkTest, ListsUnderACheckBoxShowTheirArrowsOnTheirPage) {
+    Click(S().gameMenu, S().gameMenuNew);
+    Click(S().newGameMenu, S().newGameSingle);
+    const int d = Zurizud();
+    for (int page : {2, 1}) {
+        Click(d, Z().tabButtons[page]);
+        for (int list : {Z().roundsList, Z().pointsList}) {
+            EXPECT_EQ(app.Element(d, list)->visible, page == 1) << page;
+            EXPECT_EQ(app.Element(d, ForwardArrow(d, list))->visible, page == 1) << page;
+        }
+    }
+}
+
 TEST_F(SinkTest, ZurizudOptionsKeepTheirChangesAndTheGameReadsThem) {
     Click(S().gameMenu, S().gameMenuNew);
     Click(S().newGameMenu, S().newGameSingle);
@@ -246,6 +259,7 @@ TEST_F(SinkTest, StandingsListBetweenRoundsAndAtTheEnd) {
     ASSERT_TRUE(app.GetEnabled(S().gameRunMenu, spielliste));
     Click(S().gameRunMenu, spielliste);
     ASSERT_TRUE(Active(list));
+    EXPECT_EQ(app.GetElementText(list, 2), W("Zurück"));
     Click(list, 2);
     EXPECT_FALSE(app.Dialog(list)->visible);
     EXPECT_EQ(MenuButtonMode, 2);
