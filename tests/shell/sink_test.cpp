@@ -248,6 +248,39 @@ TEST_F(SinkTest, FocusAndEnterActivateAMenuButton) {
     EXPECT_TRUE(Active(S().gameMenu));
 }
 
+TEST_F(SinkTest, OptionsChangedAndClosedByKeyboard) {
+    Click(S().gameMenu, S().gameMenuNew);
+    Click(S().newGameMenu, S().newGameSingle);
+    const int d = Zurizud();
+    const auto focusOn = [&](int e) {
+        for (int i = 0; i < 200 && !(app.dlg.focusedDialog == d && app.dlg.focusedElement == e); ++i)
+            Key(plat::VK_TAB);
+        return app.dlg.focusedDialog == d && app.dlg.focusedElement == e;
+    };
+    ASSERT_TRUE(focusOn(Z().tabButtons[2]));
+    Key(plat::VK_RETURN);
+    EXPECT_EQ(app.Element(d, Z().tabControl)->tabNumber, 2);
+    const int wild = Caption(d, "Wilde Canastas erlauben");
+    const bool was = app.GetChecked(d, wild);
+    ASSERT_TRUE(focusOn(wild));
+    Key(plat::VK_RETURN);
+    EXPECT_NE(app.GetChecked(d, wild), was);
+    ASSERT_TRUE(focusOn(Z().tabButtons[0]));
+    Key(plat::VK_RETURN);
+    EXPECT_TRUE(Active(S().newGameMenu));
+}
+
+TEST_F(SinkTest, CreditsFromExtrasAndBack) {
+    Click(S().gameMenu, S().gameMenuExtras);
+    ASSERT_TRUE(Active(S().extrasMenu));
+    Click(S().extrasMenu, Caption(S().extrasMenu, "Mitwirkende"));
+    ASSERT_TRUE(Active(S().credits));
+    Click(S().credits, 2);
+    EXPECT_TRUE(Active(S().extrasMenu));
+    Click(S().extrasMenu, BackButtonOf(app, S().extrasMenu));
+    EXPECT_TRUE(Active(S().gameMenu));
+}
+
 TEST_F(SinkTest, StandingsListBetweenRoundsAndAtTheEnd) {
     StartZurizud();
     PlayUntilDealt();
