@@ -77,10 +77,16 @@ TEST_F(MenuScreens, GameMenuOptionsAndDisplayReachedByClicks) {
     const TShellDialogs& s = ShellDialogs();
     EXPECT_GT(Draw("menu_gamemenu"), 300);
     app.ClickElement(s.gameMenu, s.gameMenuOptions);
+    EXPECT_GT(Draw("menu_options"), 300);
     app.ClickElement(s.optionsMenu, s.optionsDisplay);
     EXPECT_GT(Draw("menu_display"), 1000);
     app.ClickElement(s.display, s.displayBack);
     app.ClickElement(s.optionsMenu, s.optionsBack);
+    app.ClickElement(s.gameMenu, s.gameMenuExtras);
+    app.ClickElement(s.extrasMenu, s.extrasMenu > 0 ? app.Dialog(s.extrasMenu)->elementCount - 1 : 0);
+    EXPECT_GT(Draw("menu_credits"), 300);
+    app.ClickElement(s.credits, 2);
+    app.ClickElement(s.extrasMenu, app.Dialog(s.extrasMenu)->elementCount);
     app.ClickElement(s.gameMenu, s.gameMenuNew);
     app.ClickElement(s.newGameMenu, s.newGameSingle);
     const TGameDialogIds& z = GameDialogs(gtCanasta);
