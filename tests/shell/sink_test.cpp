@@ -319,6 +319,22 @@ TEST_F(SinkTest, StandingsListBetweenRoundsAndAtTheEnd) {
     EXPECT_TRUE(Active(S().gameMenu));
 }
 
+TEST_F(SinkTest, ARoundPlayedToItsEndLeadsThroughTheListToTheNextRound) {
+    StartZurizud();
+    cg.SetSeatKind(1, skComputer);
+    const int list = S().gameList;
+    for (int n = 0; n < 60000 && !(MenuButtonMode == 2 && app.Dialog(list)->visible); ++n)
+        Frames(1);
+    ASSERT_TRUE(app.Dialog(list)->visible);
+    EXPECT_EQ(cg.gs.roundCounter, 1);
+    Click(list, 2);
+    EXPECT_EQ(MenuButtonMode, 1);
+    EXPECT_FALSE(app.Dialog(list)->visible);
+    EXPECT_EQ(cg.gs.roundCounter, 1);
+    cg.SetSeatKind(1, skComputer);
+    PlayUntilDealt();
+}
+
 TEST_F(SinkTest, AnswerButtonsStandForTheirAnswers) {
     const TShellDialogIds& ids = ShellDialogIds();
     for (int n = 1; n <= 8; ++n)
