@@ -335,6 +335,31 @@ TEST_F(SinkTest, ARoundPlayedToItsEndLeadsThroughTheListToTheNextRound) {
     PlayUntilDealt();
 }
 
+TEST_F(SinkTest, AOneRoundMatchEndsInTheGameMenu) {
+    Click(S().gameMenu, S().gameMenuNew);
+    Click(S().newGameMenu, S().newGameSingle);
+    const int d = Zurizud();
+    const int rounds = Z().roundsList;
+    const int check = app.Element(d, rounds)->controlling;
+    if (!app.GetChecked(d, check))
+        Click(d, check);
+    app.SetTopIndex(d, rounds, 1);
+    Click(d, Z().startButton);
+    cg.SetSeatKind(1, skComputer);
+    const int list = S().gameList;
+    for (int n = 0; n < 60000 && !(MenuButtonMode == 2 && app.Dialog(list)->visible); ++n)
+        Frames(1);
+    ASSERT_TRUE(app.Dialog(list)->visible);
+    EXPECT_EQ(app.GetElementText(list, 2), app.GetFragment("f_dialog_ende"));
+    messages.shown.clear();
+    Click(list, 2);
+    EXPECT_EQ(MenuButtonMode, 0);
+    EXPECT_TRUE(Active(S().gameMenu));
+    // The match's result was shown.
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.front().caption, app.GetFragment("f_dialog_spielergebnis"));
+}
+
 TEST_F(SinkTest, AnswerButtonsStandForTheirAnswers) {
     const TShellDialogIds& ids = ShellDialogIds();
     for (int n = 1; n <= 8; ++n)
