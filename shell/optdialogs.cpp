@@ -289,16 +289,14 @@ int maketabcon(TQLXApplication& app, int d) {
     ids.nameField = app.CreateElement(ekEdit, x + 100 + dx, y + 77 + dy, "", 180, -1, 20, 1);
     const int away = g == gtWar ? 1000 : 0;
     app.CreateElement(ekLabel, x - 20, y + 117 + away + dy, "Schwierigkeit", 120, -1, 0, 1);
-    ids.levelList =
-        app.CreateElement(ekSpinnerList, x + 100 + dx, y + 115 + away + dy, "HorList2", 160, 25, 0, 1);
+    ids.levelList = app.CreateElement(ekSpinnerList, x + 100 + dx, y + 115 + away + dy, "HorList2", 160, 25, 0, 1);
     for (const char* s : {"Anfänger", "Normal", "Profi"})
         app.AddString(ids.levelList, W(s), 0);
     const bool noCount = g == gtSkat || g == gtDoppelkopf || g == gtSchafkopf || g == gtSchnapsen ||
                          g == gtSechsundsechzig || g == gtJass || g == gtHearts || g == gtGinRummy || g == gtWar;
     if (!noCount) {
         app.CreateElement(ekLabel, x - 20, y + 154 + dy, "Spielerzahl", 120, -1, 0, 1);
-        ids.playerCountList =
-            app.CreateElement(ekSpinnerList, x + 100 + dx, y + 152 + dy, "HorList2", 160, 25, 0, 1);
+        ids.playerCountList = app.CreateElement(ekSpinnerList, x + 100 + dx, y + 152 + dy, "HorList2", 160, 25, 0, 1);
         if (g == gtBlackjack) {
             app.AddString(ids.playerCountList, "1 Spieler1", 0);
             for (int k = 2; k <= 5; ++k)
