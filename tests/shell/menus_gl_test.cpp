@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/actionpanel.h"
+#include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "framework/gametypes.h"
 #include "games/games.h"
@@ -89,6 +91,12 @@ TEST_F(MenuScreens, GameMenuOptionsAndDisplayReachedByClicks) {
     app.ClickElement(s.extrasMenu, app.Dialog(s.extrasMenu)->elementCount);
     app.ClickElement(s.gameMenu, s.gameMenuNew);
     app.ClickElement(s.newGameMenu, s.newGameSingle);
+    // The in-game menu as the menu button opens it over a game.
+    cg.SetMenuButtonMode(1);
+    app.ClickElement(ShellDialogIds().buttonBar, 1);
+    EXPECT_GT(Draw("menu_ingame"), 300);
+    app.ClickElement(s.gameRunMenu, app.Dialog(s.gameRunMenu)->elementCount);
+    cg.SetMenuButtonMode(0);
     const TGameDialogIds& z = GameDialogs(gtCanasta);
     for (int page = 1; page <= 3; ++page) {
         app.ClickElement(z.optionsDialog, z.tabButtons[page]);
