@@ -346,12 +346,31 @@ void Tglapp::diagcreate() {
     {
         const char* caps[] = {"!Weiter", "Ja", "Nein",       "1",     "2",   "3",    "Kreuz", "Pik",   "Herz",
                               "Karo",    "?",  "Kein Spiel", "Kreuz", "Pik", "Herz", "Karo",  "Grand", "Null"};
-        for (const char* c : caps)
-            b.Button(20, 60, c, 90, 34);
+        int row[18] = {};
+        for (int i = 0; i < 18; ++i)
+            row[i] = b.Button(20, 60, caps[i], 90, 34);
+        int five[5] = {}, six[6] = {};
         for (int i = 1; i <= 5; ++i)
-            b.Button(20, 60, std::to_string(i), 60, 34);
+            five[i - 1] = b.Button(20, 60, std::to_string(i), 60, 34);
         for (int i = 1; i <= 6; ++i)
-            b.Button(20, 60, std::to_string(i), 60, 34);
+            six[i - 1] = b.Button(20, 60, std::to_string(i), 60, 34);
+        // The answer groups by answer count: eight answers are the Skat row and "?".
+        TShellDialogIds& ids = ShellDialogIds();
+        ids.answerButtons = {};
+        ids.answerButtons[1][1] = row[0];
+        for (int k = 1; k <= 2; ++k)
+            ids.answerButtons[2][k] = row[k];
+        for (int k = 1; k <= 3; ++k)
+            ids.answerButtons[3][k] = row[2 + k];
+        for (int k = 1; k <= 4; ++k)
+            ids.answerButtons[4][k] = row[5 + k];
+        for (int k = 1; k <= 5; ++k)
+            ids.answerButtons[5][k] = five[k - 1];
+        for (int k = 1; k <= 6; ++k)
+            ids.answerButtons[6][k] = six[k - 1];
+        for (int k = 1; k <= 7; ++k)
+            ids.answerButtons[7][k] = ids.answerButtons[8][k] = row[10 + k];
+        ids.answerButtons[8][8] = row[10];
         // The arrow icons; the icon table holds 25 entries, so the first two stay plain buttons.
         const int icons[] = {28, 29, 16, 17};
         for (int i = 0; i < 4; ++i) {
@@ -360,9 +379,11 @@ void Tglapp::diagcreate() {
                 el->width = el->height = 18;
             if (icons[i] < kIconButtons)
                 SetButtonIcon(s.ingameDialog, e, icons[i], "");
+            ids.betControls[i + 1] = e;
         }
         const int text = b.Label(20, 20, "text");
         SetElementImage(s.ingameDialog, text, 123);
+        ids.heading = text;
         for (int e = 2; e <= Dialog(s.ingameDialog)->elementCount; ++e)
             SetVisibleNow(s.ingameDialog, e, false);
     }
@@ -517,6 +538,9 @@ void Tglapp::diagcreate() {
     // The controller's and the results' view of the dialogs.
     TShellDialogIds& ids = ShellDialogIds();
     ids.actionPanel = s.ingameDialog;
+    // The button bar is the framework's first panel: the menu button, then help, chat and name.
+    ids.buttonBar = dlg.firstPanel;
+    ids.helpButton = 2;
     ids.tableDialog = s.ipanel;
     ids.helpPanel = s.helpPanel;
     ids.helpText = s.helpText;

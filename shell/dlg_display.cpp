@@ -1,7 +1,10 @@
 // The display options, the options menu and the network and chat dialogs.
+#include <algorithm>
+
 #include "framework/qlxfonts.h"
 #include "shell/diagcreate.h"
 #include "shell/dlg_parts.h"
+#include "shell/env.h"
 
 namespace {
 TShellDialogs& S() {
@@ -37,9 +40,12 @@ void BuildDisplayDialogs(TQLXApplication& app) {
                                 : x == lx                         ? 120
                                                                   : 125,
                                 Strings(values));
-        // The longer values take a smaller text in the shown entry.
+        // The longer values take a smaller text in the shown entry, so that they stay inside it.
+        size_t longest = 0;
+        for (const char* v : values)
+            longest = std::max(longest, U(v).size());
         if (TQLXElement* shown = app.Element(s.display, list + 3))
-            shown->textScale = 0.8f;
+            shown->textScale = longest > 14 ? 0.66f : longest > 12 ? 0.72f : 0.8f;
         return list;
     };
     s.deckList = row(lx, ly, 125, "Kartenbild", {"Französisch", "Englisch"});
@@ -47,17 +53,54 @@ void BuildDisplayDialogs(TQLXApplication& app) {
     s.sizeList = row(lx, ly + 68, 125, "Kartengröße", {"Mini", "Klein", "Normal"});
     s.viewList = row(lx, ly + 102, 125, "Perspektive", {"Von oben", "Seitlich"});
     b.Group(20, ly - 26, 300, 170, "Karten");
-    s.speedList = row(rx, ly, 150, "Geschwindigkeit",
+    // The right column's lists leave room for "Geschwindigkeit".
+    const int ro = 158;
+    s.speedList = row(rx, ly, ro, "Geschwindigkeit",
                       {"Sehr langsam", "Langsam", "Normal", "Schnell", "Sehr schnell", "Blitzschnell"});
     s.showTimeList =
-        row(rx, ly + 34, 150, "Anzeigedauer", {"Sehr lange", "Lange", "Normal", "Kurz", "Sehr kurz", "Minimal"});
+        row(rx, ly + 34, ro, "Anzeigedauer", {"Sehr lange", "Lange", "Normal", "Kurz", "Sehr kurz", "Minimal"});
     b.Label(rx, ly + 68, "");
-    s.dealList = row(rx, ly + 68, 150, "Austeilen", {"Alle auf einmal", "Einzeln"});
-    s.directionList = row(rx, ly + 102, 150, "Richtung", {"Uhrzeigersinn", "Gegen Uhrzeigersinn"});
+    s.dealList = row(rx, ly + 68, ro, "Austeilen", {"Alle auf einmal", "Einzeln"});
+    s.directionList = row(rx, ly + 102, ro, "Richtung", {"Uhrzeigersinn", "Gegen Uhrzeigersinn"});
     b.Label(rx, ly + 136, "");
     s.speechList = row(lx, ly + 170, 125, "Sprache", {"Ausgeschaltet", "Nur Kommentare", "Eingeschaltet"});
     s.hintCheck = b.Check(lx, ly + 215, "Hilfshinweise automatisch zeigen");
     s.roomList = b.List(435, 118, 150, Series("Raum", 5), "HorList2", 0.9f);
+
+    // The environment reads its choices from here (1-based entries; no entry keeps its value).
+    TEnvServices& env = EnvServices();
+    env.cardSizeElement = s.sizeList;
+    // The chosen size, before the table lowers it for a crowded meld area.
+    env.CardSizeChoice = [] {
+        TQLXApplication* a = QLXApp();
+        const TShellDialogs& d = ShellDialogs();
+        const int t = a && d.display > 0 && a->Dialog(d.display) ? a->GetTopIndex(d.display, d.sizeList) : 0;
+        return t >= 1 ? t : 3;
+    };
+    env.ReadDisplayDialog = [](TEnvChoices& c) {
+        TQLXApplication* a = QLXApp();
+        const TShellDialogs& d = ShellDialogs();
+        if (!a || d.display <= 0 || !a->Dialog(d.display))
+            return false;
+        const auto read = [&](int list, int32_t& value) {
+            const int t = list > 0 ? a->GetTopIndex(d.display, list) : 0;
+            if (t >= 1)
+                value = t;
+        };
+        read(d.tableList, c.table);
+        read(d.roomList, c.room);
+        read(d.backList, c.cardBack);
+        read(d.deckList, c.cardPicture);
+        read(d.sizeList, c.cardSize);
+        read(d.fadeList, c.hideStyle);
+        read(d.speedList, c.cardSpeed);
+        read(d.showTimeList, c.displayTime);
+        read(d.dealList, c.dealMode);
+        read(d.speechList, c.voice);
+        read(d.viewList, c.view);
+        c.showHints = a->GetChecked(d.display, d.hintCheck) ? 1 : 0;
+        return true;
+    };
 
     // "Optionen" (22).
     s.optionsMenu = app.CreateStandardDialog(3, "Optionen");

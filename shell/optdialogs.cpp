@@ -111,9 +111,10 @@ int CheckList(TQLXApplication& app, int x, int y, const std::string& caption, co
     app.LinkElement(check, list);
     return list;
 }
-int LabelEdit(TQLXApplication& app, int x, int y, const std::string& caption, const std::string& value, int length) {
-    app.CreateElement(ekLabel, x, y, W(caption), 180, -1, 0, 1);
-    return app.CreateElement(ekEdit, x + 190, y - 3, value, 70, -1, static_cast<float>(length), 1);
+int LabelEdit(TQLXApplication& app, int x, int y, const std::string& caption, const std::string& value, int length,
+              int editOffset = 190, float labelScale = 1) {
+    app.CreateElement(ekLabel, x, y, W(caption), 180, -1, 0, labelScale);
+    return app.CreateElement(ekEdit, x + editOffset, y - 3, value, 70, -1, static_cast<float>(length), 1);
 }
 int Check(TQLXApplication& app, int x, int y, const std::string& caption) {
     return app.CreateElement(ekCheckBox, x, y, W(caption), -1, -1, 0, 1);
@@ -252,16 +253,25 @@ int maketabcon(TQLXApplication& app, int d) {
         if (limit || i == partnership) {
             if (e.kind == ekButton || e.kind == ekCheckBox)
                 e.variant = -1;
+            // Zurizud's three rows sit a little lower and closer, clear of the frame's caption.
+            const int rows = zurizud ? 4 : 0, gap = zurizud ? 5 : 0;
             if (roundsList)
-                MoveWithLinks(app, d, i, 270, 330 + yOffset);
+                MoveWithLinks(app, d, i, 270, 330 + yOffset + rows);
             else if (roundsLabel)
-                MoveWithLinks(app, d, i, 120, 326 + yOffset);
+                MoveWithLinks(app, d, i, 120, 326 + yOffset + rows);
             else if (pointsList)
-                MoveWithLinks(app, d, i, 270, 367 + yOffset);
+                MoveWithLinks(app, d, i, 270, 367 + yOffset + rows - gap);
             else if (pointsLabel)
-                MoveWithLinks(app, d, i, 120, 363 + yOffset);
+                MoveWithLinks(app, d, i, 120, 363 + yOffset + rows - gap);
             else
-                MoveWithLinks(app, d, i, 120, 400 + yOffset);
+                MoveWithLinks(app, d, i, 120, 400 + yOffset + rows - 2 * gap);
+            // Zurizud's narrower frame: the lists under the check boxes keep their arrows inside it.
+            if (zurizud && (roundsLabel || pointsLabel))
+                if (const TQLXElement* list = app.Element(d, i + 1))
+                    MoveWithLinks(app, d, i + 1, list->x - 14, list->y);
+            // The partnership line is long: a smaller text keeps it inside its frame.
+            if (i == partnership)
+                e.textScale *= 0.8f;
             e.tabNumber = 1;
         } else if (zurizud && ((page3From > 0 && i >= page3From && i <= page3To) || i == ids.presetButton2)) {
             e.tabNumber = 3;
@@ -271,21 +281,22 @@ int maketabcon(TQLXApplication& app, int d) {
         app.LinkElement(tab, i);
     }
 
-    // The seats.
-    const int x = zurizud ? 110 : 140, y = 77;
+    // The seats. The rows start below the frame's caption; the lists leave room for the longest
+    // label and the name field for the sex list.
+    const int x = zurizud ? 110 : 140, y = 77, dy = 12, dx = 12;
     const int first = dialog->elementCount + 1;
-    app.CreateElement(ekLabel, x - 20, y + 80, "Name", 120, -1, 0, 1);
-    ids.nameField = app.CreateElement(ekEdit, x + 100, y + 77, "", 200, -1, 20, 1);
+    app.CreateElement(ekLabel, x - 20, y + 80 + dy, "Name", 120, -1, 0, 1);
+    ids.nameField = app.CreateElement(ekEdit, x + 100 + dx, y + 77 + dy, "", 180, -1, 20, 1);
     const int away = g == gtWar ? 1000 : 0;
-    app.CreateElement(ekLabel, x - 20, y + 117 + away, "Schwierigkeit", 120, -1, 0, 1);
-    ids.levelList = app.CreateElement(ekSpinnerList, x + 100, y + 115 + away, "HorList2", 160, 25, 0, 1);
+    app.CreateElement(ekLabel, x - 20, y + 117 + away + dy, "Schwierigkeit", 120, -1, 0, 1);
+    ids.levelList = app.CreateElement(ekSpinnerList, x + 100 + dx, y + 115 + away + dy, "HorList2", 160, 25, 0, 1);
     for (const char* s : {"Anfänger", "Normal", "Profi"})
         app.AddString(ids.levelList, W(s), 0);
     const bool noCount = g == gtSkat || g == gtDoppelkopf || g == gtSchafkopf || g == gtSchnapsen ||
                          g == gtSechsundsechzig || g == gtJass || g == gtHearts || g == gtGinRummy || g == gtWar;
     if (!noCount) {
-        app.CreateElement(ekLabel, x - 20, y + 154, "Spielerzahl", 120, -1, 0, 1);
-        ids.playerCountList = app.CreateElement(ekSpinnerList, x + 100, y + 152, "HorList2", 160, 25, 0, 1);
+        app.CreateElement(ekLabel, x - 20, y + 154 + dy, "Spielerzahl", 120, -1, 0, 1);
+        ids.playerCountList = app.CreateElement(ekSpinnerList, x + 100 + dx, y + 152 + dy, "HorList2", 160, 25, 0, 1);
         if (g == gtBlackjack) {
             app.AddString(ids.playerCountList, "1 Spieler1", 0);
             for (int k = 2; k <= 5; ++k)
@@ -295,13 +306,14 @@ int maketabcon(TQLXApplication& app, int d) {
                 app.AddString(ids.playerCountList, std::to_string(k) + " Spieler", 0);
         }
     }
-    ids.sexList = app.CreateElement(ekSpinnerList, x + 280, y + 85, "HorList2", 60, 25, 0, 1);
+    ids.sexList = app.CreateElement(ekSpinnerList, x + 305, y + 77 + dy, "HorList2", 60, 25, 0, 1);
     app.AddString(ids.sexList, "\x0b", 0);
     app.AddString(ids.sexList, "\x0c", 0);
-    const int playersHeight = zurizud ? 184 : (g == gtSkat || g == gtWar) ? 115 : 155;
+    const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar) ? 115 : 155;
     const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : g == gtSkat ? 172 : 120;
     app.CreateElement(ekGroupFrame, x - 65, y + 60, "Spieler", 490, playersHeight, 0, 1);
-    app.CreateElement(ekGroupFrame, x - 65, 310 + yOffset, "Spieldauer", 490, durationHeight, 0, 1);
+    app.CreateElement(ekGroupFrame, x - 65, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", 490,
+                      durationHeight + (zurizud ? 6 : 0), 0, 1);
     if (g == gtPoker)
         app.CreateElement(ekGroupFrame, x - 65, 310 + yOffset + durationHeight + 10, "Optionen", 490, 150, 0, 1);
     for (int i = first; i <= dialog->elementCount; ++i) {
@@ -476,14 +488,17 @@ int BuildCanastaOptionsDialog(TQLXApplication& app) {
     app.CreateElement(ekLabel, 60, 400, "", 180, -1, 0, 1);
     Check(app, 60, 150, "Negative Wertung, wenn kein Zurizud vorhanden");
     Check(app, 60, 180, "Rote 3 immer positiv werten");
-    LabelEdit(app, 60, 220, "Joker", "50", 3);
-    LabelEdit(app, 60, 250, "Fertigmachen Bonus", "100", 4);
-    LabelEdit(app, 60, 280, "Hand fertigmachen Bonus", "200", 4);
-    LabelEdit(app, 60, 310, "Rote 3 Bonus", "100", 4);
-    LabelEdit(app, 330, 220, "4x Rote 3 Bonus", "800", 4);
-    LabelEdit(app, 330, 250, "Unechter Zurizud", "300", 4);
-    LabelEdit(app, 330, 280, "Echter Zurizud", "500", 4);
-    LabelEdit(app, 330, 310, "Wilder Zurizud", "1000", 4);
+    // Two columns of values; the labels at a smaller text so that the longest stays clear of its
+    // field, the rows far enough apart for the fields not to touch.
+    const float small = 0.85f;
+    LabelEdit(app, 60, 216, "Joker", "50", 3, 220, small);
+    LabelEdit(app, 60, 250, "Fertigmachen Bonus", "100", 4, 220, small);
+    LabelEdit(app, 60, 284, "Hand fertigmachen Bonus", "200", 4, 220, small);
+    LabelEdit(app, 60, 318, "Rote 3 Bonus", "100", 4, 220, small);
+    LabelEdit(app, 365, 216, "4x Rote 3 Bonus", "800", 4, 155, small);
+    LabelEdit(app, 365, 250, "Unechter Zurizud", "300", 4, 155, small);
+    LabelEdit(app, 365, 284, "Echter Zurizud", "500", 4, 155, small);
+    LabelEdit(app, 365, 318, "Wilder Zurizud", "1000", 4, 155, small);
     const int tab = maketabcon(app, d);
     const int frame = app.CreateElement(ekGroupFrame, 45, 200, "Abrechnung", 550, 150, 0, 1);
     app.LinkElement(tab, frame);

@@ -1,4 +1,98 @@
-// Dialog events: every positive id reaches the dialog handlers in their order.
+// Dialog events: every positive id reaches the dialog handlers in their order. Dialogs whose
+// subsystem is not part of this build yet (saved games, network play, high scores, help,
+// tutorial, the developer panels) only close on their back button.
+#include "core/actionpanel.h"
+#include "shell/diagcreate.h"
+#include "shell/sink_menus.h"
 #include "shell/unit1.h"
 
-void Tglapp::DialogEvent(int /*id*/, int /*param*/) {}
+namespace {
+
+// The dialogs of network play.
+bool IsNetworkDialog(const TShellDialogs& s, int id) {
+    for (int d : {s.netHost, s.lobby, s.netGames, s.netJoin, s.chatPanel, s.netTable, s.netMenu, s.internetInfo})
+        if (d > 0 && id == d)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void Tglapp::DialogEvent(int id, int e) {
+    if (id <= 0 || !Dialog(id))
+        return;
+    const TShellDialogs& s = ShellDialogs();
+    const auto closeOnBack = [&] {
+        if (e > 0 && e == BackButtonOf(*this, id))
+            CloseDialog(id);
+    };
+    if (id == input.graphicsDialog) {
+        // The graphics and sound dialog applies its options itself; the sink only takes it away.
+        if (e == 2 && Dialog(id)->visible)
+            CloseDialog(id);
+        return;
+    }
+    if (id == s.helpPanel) {
+        HelpPanelEvent(e);
+        return;
+    }
+    if (id == s.saveMenu || id == s.loadMenu) {
+        closeOnBack();
+        return;
+    }
+    if (id == s.ingameDialog) {
+        QuestionDialogEvent(e);
+        return;
+    }
+    if (id == s.infoPanel || id == s.clusterPanel)
+        return;
+    if (id == ShellDialogIds().buttonBar) {
+        ButtonBarEvent(e);
+        return;
+    }
+    if (id == s.gameList) {
+        StandingsEvent(e);
+        return;
+    }
+    if (IsNetworkDialog(s, id)) {
+        closeOnBack();
+        return;
+    }
+    // The round message of a network game.
+    if (id == s.messageBox)
+        return;
+    if (id == s.highscore) {
+        closeOnBack();
+        return;
+    }
+    if (id == s.skatSortPanel || id == s.rommeSortPanel) {
+        SortMenuEvent(id, e);
+        return;
+    }
+    if (id == s.credits) {
+        CreditsEvent(e);
+        return;
+    }
+    if (GameOptionsEvent(id, e))
+        return;
+    if (id == s.optionsMenu || id == s.display) {
+        SettingsEvent(id, e);
+        return;
+    }
+    if (id == s.gameRunMenu) {
+        InGameMenuEvent(e);
+        return;
+    }
+    if (id == s.tutorialPanel || id == s.tutorialMenu) {
+        closeOnBack();
+        return;
+    }
+    if (id == s.mainMenu || id == s.gameMenu || id == s.newGameMenu || id == s.extrasMenu) {
+        StartMenuEvent(id, e);
+        return;
+    }
+    // Every other dialog of the program (Skat's "Kontra", "Bock und Ramsch", "Um Geld spielen"
+    // among them) closes on its back button; the framework's own answer their buttons themselves.
+    if (id >= FirstProgramDialog())
+        closeOnBack();
+}

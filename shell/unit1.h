@@ -21,6 +21,20 @@ public:
     // ---- Dialog events (positive ids): the handlers of every dialog, tested in their order.
     // Menus, game start and game options live in sink_menus.cpp; in-game dialogs in sink_ingame.cpp.
     void DialogEvent(int id, int param);
+    // Menus, game start and game options (sink_menus.cpp).
+    void CallEinzelspielDialog();
+    void start_neuesspiel(int mode, bool force);
+    bool GameOptionsEvent(int id, int element);
+    void SettingsEvent(int id, int element);
+    void InGameMenuEvent(int element);
+    void StartMenuEvent(int id, int element);
+    // In-game dialogs (sink_ingame.cpp).
+    void QuestionDialogEvent(int element);
+    void ButtonBarEvent(int element);
+    void HelpPanelEvent(int element);
+    void StandingsEvent(int element);
+    void SortMenuEvent(int id, int element);
+    void CreditsEvent(int element);
 
     // ---- Every frame (mainloop.cpp).
     // The frame's work: finished flights, the computer's turn, animation, hover, drawing.
