@@ -517,6 +517,13 @@ void Tglapp::diagcreate() {
     // The controller's and the results' view of the dialogs.
     TShellDialogIds& ids = ShellDialogIds();
     ids.actionPanel = s.ingameDialog;
+    {
+        // The question dialog's buttons in the order they were made: one group per answer count,
+        // the group of eight being that of seven and one further button.
+        const int first[9] = {0, 1, 2, 4, 7, 19, 24, 11, 11};
+        for (int n = 1; n <= 8; ++n)
+            for (int k = 1; k <= n; ++k) ids.answerButtons[n][k] = first[n] + k - 1;
+    }
     ids.tableDialog = s.ipanel;
     ids.helpPanel = s.helpPanel;
     ids.helpText = s.helpText;
@@ -535,6 +542,7 @@ void Tglapp::diagcreate() {
     // 9.
     ziehrunter(*this);
     SetCurrentDialog(s.gameMenu);
+    InstallFrameCallbacks();
 }
 
 // The debug panel's risky buttons: shown only while the developer keys are on and never in a
