@@ -173,6 +173,7 @@ void Tglapp::diagcreate() {
     Panel(*this, s.fpsPanel, 600, 570, 200, 30, "#fpspanel");
     s.fpsLabel = b.Label(0, 0, "", -1, 2.5f);
     Panel(*this, s.ipanel, 0, 0, 808, 608, "#ipanel");
+    dlg.tablePanel = s.ipanel;
     LoadPanelPictures(*this);
     cg.gameType = EditionGame;
     ForceStandardTextureDetail();

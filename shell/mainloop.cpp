@@ -358,7 +358,8 @@ void Tglapp::specialKey13(int /*dialog*/, int /*element*/) {
     }
     if (d <= 0 || list <= 0) return;
     FrameState().lastListActivation = plat::GetTickCount();
-    FormMouseWheelDown(d, list);
+    // Through the event sink, as if the list had been clicked.
+    Raise(d, list);
 }
 
 void Tglapp::mouseover(int dialog, int element) {

@@ -101,6 +101,17 @@ public:
 
     void Tick(bool nested) {
         ++frames_;
+        if (trace) {
+            const std::string now = std::to_string(cg.gs.phase) + "/" + std::to_string(cg.gs.step) + " seat " +
+                                    std::to_string(cg.gs.akspieler) + " prompt " + std::to_string(cg.gs.promptState) +
+                                    " aStatus " + std::to_string(aStatus) + " flights " +
+                                    std::to_string(FlightsInProgress) + " menu " + std::to_string(MenuButtonMode) +
+                                    (nested ? " nested" : "") + " hands " + std::to_string(spi(1).anzahl) + "," +
+                                    std::to_string(spi(2).anzahl) + "," + std::to_string(spi(3).anzahl) + "," +
+                                    std::to_string(spi(4).anzahl) + " stock " + std::to_string(spi(11).anzahl);
+            if (now != traced_) std::fprintf(stderr, "frame %ld: %s\n", frames_, now.c_str());
+            traced_ = now;
+        }
         if (nested) {
             AnswerMessageBox();
             return;
@@ -118,7 +129,8 @@ public:
             }
             break;
         case 1:  // the deal
-            if (cg.gs.phase == 1 && spi(1).anzahl >= 8 && FlightsInProgress > 0) {
+            // The cards are on their way to the seats.
+            if (cg.gs.phase > 1 || (cg.gs.phase == 1 && cg.gs.step >= 3 && FlightsInProgress > 4)) {
                 shot = "deal";
                 stage_ = 2;
             }
@@ -147,6 +159,7 @@ public:
     bool done = false;
     int humanTurns = 0;
     int fallbacks = 0;
+    bool trace = false;
 
 private:
     bool HumanToAct() const {
@@ -244,6 +257,7 @@ private:
     int hoverCard_ = 0;
     long hoverUntil_ = 0;
     bool midShot_ = false;
+    std::string traced_;
 };
 
 // The framework's start-up up to its main loop, which the tool runs itself.
@@ -301,6 +315,7 @@ int main(int argc, char** argv) {
     {
         auto app = std::make_unique<Tglapp>(true);
         TScript script(*app, autoPlay != 0);
+        script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
         const auto sink = app->OnEvent;

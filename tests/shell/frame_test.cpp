@@ -6,6 +6,8 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
@@ -252,6 +254,28 @@ TEST_F(FrameTest, AnAnswerUnderTheMouseIsPreviewedWithItsOption) {
     cg.gameType = gtCanasta;
     app->input.mouseOverCallback(panel, AnswerButton(2, 2));
     EXPECT_EQ(calls, before);
+}
+
+TEST_F(FrameTest, EnterInTheLanGamesDialogActivatesItsList) {
+    const TShellDialogs& s = ShellDialogs();
+    std::vector<std::pair<int, int>> events;
+    const auto sink = app->OnEvent;
+    app->OnEvent = [&](int id, int param) {
+        if (id > 0) events.emplace_back(id, param);
+        sink(id, param);
+    };
+    app->main(false);
+    EXPECT_FALSE(app->input.enterKeyHandler);
+    app->dlg.active = s.netGames;
+    app->main(false);
+    ASSERT_TRUE(app->input.enterKeyHandler);
+    app->input.enterKeyHandler(s.netGames, 0);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0], std::make_pair(s.netGames, s.netGamesList));
+    app->dlg.active = s.gameMenu;
+    app->main(false);
+    EXPECT_FALSE(app->input.enterKeyHandler);
+    app->OnEvent = sink;
 }
 
 TEST_F(FrameTest, TheLobbySpeedDigitStopsAtTheFastestEntry) {
