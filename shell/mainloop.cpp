@@ -5,12 +5,12 @@
 
 #include <cstdio>
 
-#include "core/controller.h"
-#include "core/cardnames.h"
-#include "core/ctlservices.h"
-#include "core/k12.h"
 #include "core/actionpanel.h"
+#include "core/cardnames.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
 #include "core/gamedialogs.h"
+#include "core/k12.h"
 #include "games/canasta/canasta.h"
 #include "platform/encoding.h"
 #include "platform/ticks.h"
@@ -36,11 +36,14 @@ TMouseCell MouseCellOf(int x, int y) {
 }
 
 bool HoverPickDue(TFrameState& st, int mouseX, int mouseY, float fps, int interval) {
-    if (interval < 1) interval = 1;
-    if (st.frameCounter % interval != 0) return false;
+    if (interval < 1)
+        interval = 1;
+    if (st.frameCounter % interval != 0)
+        return false;
     st.mouseCell = MouseCellOf(mouseX, mouseY);
     // At low frame rates a pick costs too much to repeat while the mouse rests.
-    if (fps < 40 && st.mouseCell == st.prevMouseCell) return false;
+    if (fps < 40 && st.mouseCell == st.prevMouseCell)
+        return false;
     st.prevMouseCell = st.mouseCell;
     return true;
 }
@@ -48,7 +51,8 @@ bool HoverPickDue(TFrameState& st, int mouseX, int mouseY, float fps, int interv
 void DrainFinishedFlights(const std::function<void(const TFinishedFlight&)>& done) {
     // Finished flights reach the controller only once no card flies, newest first.
     TFinishedFlight f;
-    while (FlightsInProgress <= 0 && TakeFinishedFlight(f)) done(f);
+    while (FlightsInProgress <= 0 && TakeFinishedFlight(f))
+        done(f);
 }
 
 void FrameTurns(bool nested, bool gameOn, bool fastSimulation, bool animationPaused,
@@ -57,7 +61,8 @@ void FrameTurns(bool nested, bool gameOn, bool fastSimulation, bool animationPau
     const bool turns = !nested && gameOn;
     if (fastSimulation) {
         for (int i = 0; i < 100; ++i) {
-            if (turns) cg.AITurn();
+            if (turns)
+                cg.AITurn();
             AnimateFrame();
             // A hundred ticks land more flights than the queue holds: each pass hands its own on.
             DrainFinishedFlights(done);
@@ -65,18 +70,21 @@ void FrameTurns(bool nested, bool gameOn, bool fastSimulation, bool animationPau
     } else if (turns) {
         cg.AITurn();
     }
-    if (!animationPaused) AnimateFrame();
+    if (!animationPaused)
+        AnimateFrame();
 }
 
 namespace {
 
 void ShowPanel(TQLXApplication& app, int dialog, bool show) {
     const TQLXDialog* d = app.Dialog(dialog);
-    if (d && (d->visible != 0) != show) app.SetDialogVisible(dialog, show ? 1 : 0);
+    if (d && (d->visible != 0) != show)
+        app.SetDialogVisible(dialog, show ? 1 : 0);
 }
 
 void ShowElement(TQLXApplication& app, int dialog, int element, bool show) {
-    if (dialog > 0 && element > 0 && app.IsVisible(dialog, element) != show) app.SetVisible(dialog, element, show);
+    if (dialog > 0 && element > 0 && app.IsVisible(dialog, element) != show)
+        app.SetVisible(dialog, element, show);
 }
 
 bool DialogShown(const TQLXApplication& app, int dialog) {
@@ -87,15 +95,18 @@ bool DialogShown(const TQLXApplication& app, int dialog) {
 // The first element of a dialog with this caption (0 when none).
 int ElementByCaption(const TQLXApplication& app, int dialog, const std::string& caption) {
     const TQLXDialog* d = dialog > 0 ? app.Dialog(dialog) : nullptr;
-    if (!d) return 0;
+    if (!d)
+        return 0;
     for (int e = 1; e <= d->elementCount; ++e)
-        if (app.GetElementText(dialog, e) == caption) return e;
+        if (app.GetElementText(dialog, e) == caption)
+            return e;
     return 0;
 }
 
 void PlayEffect(int effect, int pile, int index) {
     const TFlightServices& sv = FlightServices();
-    if (sv.PlayEffect) sv.PlayEffect(effect, pile, index);
+    if (sv.PlayEffect)
+        sv.PlayEffect(effect, pile, index);
 }
 
 bool Raised(const TCardSlot& slot) {
@@ -103,26 +114,31 @@ bool Raised(const TCardSlot& slot) {
 }
 
 void Lift(int pile, int index, uint8_t mode) {
-    if (pile < 1 || pile > kTablePiles) return;
+    if (pile < 1 || pile > kTablePiles)
+        return;
     TSpieler& p = spi(pile);
-    if (index < 1 || index > p.anzahl || index > kPileSlots) return;
+    if (index < 1 || index > p.anzahl || index > kPileSlots)
+        return;
     LiftCard(p.slot(index), mode, pile, index);
 }
 
 // The meld group of a card of the meld pile (0 when none).
 int MeldGroupOf(int index) {
     const TSpieler& p = spi(12);
-    if (index < 1 || index > p.anzahl || index > kPileSlots) return 0;
+    if (index < 1 || index > p.anzahl || index > kPileSlots)
+        return 0;
     const int g = p.slot(index).gruppe;
     return g >= 1 && g <= kK12Groups ? g : 0;
 }
 
 void LiftGroup(int group, uint8_t mode, bool withEffect) {
-    if (group < 1 || group > kK12Groups) return;
+    if (group < 1 || group > kK12Groups)
+        return;
     const THand64& cards = k12.groups[group];
     for (int i = 1; i <= cards.anz && i <= 64; ++i) {
         const int slot = cards.k(i).hi;
-        if (withEffect && i == 1) PlayEffect(13, 12, slot);
+        if (withEffect && i == 1)
+            PlayEffect(13, 12, slot);
         Lift(12, slot, mode);
     }
 }
@@ -145,7 +161,8 @@ std::string IntText(long v) {
 }  // namespace
 
 void Tglapp::main(bool nested) {
-    if (!nested) ++mainFrames;
+    if (!nested)
+        ++mainFrames;
     TFrameState& st = FrameState();
     const TShellDialogs& s = ShellDialogs();
     const bool net = cg.IsNetGame();
@@ -153,7 +170,8 @@ void Tglapp::main(bool nested) {
 
     // 1.-5. The panels follow the game.
     ShowPanel(*this, s.infoPanel, input.InfoPanelSwitch() != 0);
-    if (closing) MenuButtonMode = 0;
+    if (closing)
+        MenuButtonMode = 0;
     const bool gameOn = MenuButtonMode != 0;
     if (dlg.firstPanel > 0) {
         ShowElement(*this, dlg.firstPanel, 1, true);
@@ -175,7 +193,9 @@ void Tglapp::main(bool nested) {
     }
 
     // 6.
-    const auto done = [this](const TFinishedFlight& f) { carddone(f.fromPile, f.toPile, f.fromIndex, f.toIndex, f.style); };
+    const auto done = [this](const TFinishedFlight& f) {
+        carddone(f.fromPile, f.toPile, f.fromIndex, f.toIndex, f.style);
+    };
     DrainFinishedFlights(done);
 
     // The computer plays the human seat while the developer switch asks for it (outside a network
@@ -201,11 +221,14 @@ void Tglapp::main(bool nested) {
         const int players = GameDialogs(gtCanasta).playerCountList;
         if (cg.gameType == gtCanasta && MenuButtonMode == 0 && zd > 0 && dlg.active == zd && players > 0) {
             const int count = GetTopIndex(zd, players) + 1;
-            const int team = ElementByCaption(*this, zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
+            const int team =
+                ElementByCaption(*this, zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
             if (team > 0) {
                 const bool pairs = count == 4 || count == 6;
-                if (GetEnabled(zd, team) != pairs) SetEnabled(zd, team, pairs);
-                if (!pairs && GetChecked(zd, team)) SetChecked(zd, team, false);
+                if (GetEnabled(zd, team) != pairs)
+                    SetEnabled(zd, team, pairs);
+                if (!pairs && GetChecked(zd, team))
+                    SetChecked(zd, team, false);
             }
         }
         if (s.gameRunMenu > 0) {
@@ -223,11 +246,13 @@ void Tglapp::main(bool nested) {
         ShowElement(*this, s.gameRunMenu, menu->elementCount, !net && !tutorial);
 
     // 11.
-    if (cg.gameType != gtPoker) MarkSeatLabels();
+    if (cg.gameType != gtPoker)
+        MarkSeatLabels();
     ShowPanel(*this, s.ipanel, gameOn);
 
     // 12. Every twentieth frame.
-    if (info.totalFrames % 20 == 0) RefreshViewOption();
+    if (info.totalFrames % 20 == 0)
+        RefreshViewOption();
 
     // 13.
     if (!gameOn) {
@@ -244,8 +269,10 @@ void Tglapp::main(bool nested) {
         int picked = 0;
         const bool listOpen = dlg.active == s.gameList && DialogShown(*this, s.gameList);
         const bool menuOpen = net && DialogShown(*this, s.gameRunMenu);
-        if (MenuButtonMode != 2 && !listOpen && !menuOpen && !tutorial) picked = PickCard(mouseX, mouseY);
-        if (!st.keepDrawCard) Ziehcard.index = 0;
+        if (MenuButtonMode != 2 && !listOpen && !menuOpen && !tutorial)
+            picked = PickCard(mouseX, mouseY);
+        if (!st.keepDrawCard)
+            Ziehcard.index = 0;
         if (cg.gameType != gtRomme && cg.gameType != gtCanasta) {
             const int hand = spi(1).anzahl;
             if (picked >= 1 && picked <= hand && picked <= kPileSlots && !GameCardSelectable(spi(1).slot(picked)))
@@ -253,7 +280,8 @@ void Tglapp::main(bool nested) {
             if (st.hoverDialog > 0 && st.hoverDialog == s.ipanel) {
                 // The table panel's card areas stand for the hand and the piles.
                 for (int i = 1; i <= 54; ++i) {
-                    if (ShellDialogIds().tableList[i] != st.hoverElement) continue;
+                    if (ShellDialogIds().tableList[i] != st.hoverElement)
+                        continue;
                     if (i <= 48) {
                         picked = i;
                     } else if (i == 49 && spi(11).anzahl > 0) {
@@ -281,7 +309,8 @@ void Tglapp::main(bool nested) {
         } else {
             st.infoText = IntText(cg.gs.roundCounter);
         }
-        if (s.fpsPanel > 0 && s.fpsLabel > 0) SetElementText(s.fpsPanel, s.fpsLabel, 0, fps);
+        if (s.fpsPanel > 0 && s.fpsLabel > 0)
+            SetElementText(s.fpsPanel, s.fpsLabel, 0, fps);
         if (DialogShown(*this, s.infoPanel)) {
             SetElementText(s.infoPanel, 1, 0, fps);
             SetElementText(s.infoPanel, 2, 0, "Selcard:  " + IntText(Selcard));
@@ -295,14 +324,17 @@ void Tglapp::main(bool nested) {
     }
 
     // 16.-17.
-    if (cg.gameType != gtPoker) checkupdownmoves(nested);
+    if (cg.gameType != gtPoker)
+        checkupdownmoves(nested);
     ++st.frameCounter;
 
     // 18. Fast simulation leaves the table undrawn.
-    if (!HasGL()) return;
+    if (!HasGL())
+        return;
     if (fast) {
         const TSceneHooks& hooks = SceneHooks();
-        if (hooks.DrawChips && hooks.IsChipGame && hooks.IsChipGame()) hooks.DrawChips(7);
+        if (hooks.DrawChips && hooks.IsChipGame && hooks.IsChipGame())
+            hooks.DrawChips(7);
     } else {
         RenderScene(SceneKindFromOptions(), false);
     }
@@ -310,31 +342,38 @@ void Tglapp::main(bool nested) {
 
 int Tglapp::PickInterval(float fps) {
     // Picking draws the scene once more: at high frame rates every few frames are enough.
-    if (fps > 105) return 4;
-    if (fps > 65) return 3;
-    if (fps > 45) return 2;
+    if (fps > 105)
+        return 4;
+    if (fps > 65)
+        return 3;
+    if (fps > 45)
+        return 2;
     return 1;
 }
 
 void Tglapp::RefreshViewOption() {
     TFrameState& st = FrameState();
     const TShellDialogs& s = ShellDialogs();
-    if (st.pileRefill != 0) return;
+    if (st.pileRefill != 0)
+        return;
     if (s.display > 0 && s.viewList > 0) {
         if (cg.gs.tutorial) {
             SetEnabled(s.display, s.viewList, false);
-            if (GetTopIndex(s.display, s.viewList) != 2) SetTopIndex(s.display, s.viewList, 2);
+            if (GetTopIndex(s.display, s.viewList) != 2)
+                SetTopIndex(s.display, s.viewList, 2);
         } else if (!GetEnabled(s.display, s.viewList)) {
             SetEnabled(s.display, s.viewList, true);
         }
         const int view = GetTopIndex(s.display, s.viewList);
-        if (view == 1 || view == 2) env.view = view;
+        if (view == 1 || view == 2)
+            env.view = view;
     }
     if (env.view != st.lastView) {
         const bool first = st.lastView < 0;
         st.lastView = env.view;
         // The first look only learns the view: the table is laid out when a game starts.
-        if (!first && MenuButtonMode != 0) SetupTableLayout(false);
+        if (!first && MenuButtonMode != 0)
+            SetupTableLayout(false);
     }
 }
 
@@ -356,7 +395,8 @@ void Tglapp::specialKey13(int /*dialog*/, int /*element*/) {
         d = s.netGames;
         list = s.netGamesList;
     }
-    if (d <= 0 || list <= 0) return;
+    if (d <= 0 || list <= 0)
+        return;
     FrameState().lastListActivation = plat::GetTickCount();
     // Through the event sink, as if the list had been clicked.
     Raise(d, list);
@@ -364,7 +404,8 @@ void Tglapp::specialKey13(int /*dialog*/, int /*element*/) {
 
 void Tglapp::mouseover(int dialog, int element) {
     const TShellDialogIds& ids = ShellDialogIds();
-    if (dialog <= 0 || dialog != ids.actionPanel) return;
+    if (dialog <= 0 || dialog != ids.actionPanel)
+        return;
     // Each answer position has one button per layout of the row (the layouts of 1..8 answers).
     int position = 0;
     for (int n = 1; n <= 8 && position == 0; ++n)
@@ -373,11 +414,14 @@ void Tglapp::mouseover(int dialog, int element) {
                 position = k;
                 break;
             }
-    if (position == 0) return;
+    if (position == 0)
+        return;
     const int type = cg.gameType;
-    if (type < 0 || type > 17) return;
+    if (type < 0 || type > 17)
+        return;
     const TAnswerPreview& preview = AnswerPreviews()[type];
-    if (preview) preview(cg.gs.prompt.code, cg.gs.prompt.codes[position]);
+    if (preview)
+        preview(cg.gs.prompt.code, cg.gs.prompt.codes[position]);
 }
 
 void Tglapp::mouseout(int /*dialog*/) {}
@@ -390,7 +434,8 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
         if (seat >= 1 && seat <= kTablePiles) {
             TSpieler& p = spi(seat);
             for (int i = 1; i <= p.anzahl && i <= kPileSlots; ++i)
-                if (Raised(p.slot(i))) LiftCard(p.slot(i), 1, seat, i);
+                if (Raised(p.slot(i)))
+                    LiftCard(p.slot(i), 1, seat, i);
         }
         RaisedCard = Selcard;
         return;
@@ -402,12 +447,14 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
         if ((np == 11 || np == 13) && DrawablePile(np)) {
             const int n = spi(np).anzahl;
             if (n >= 1 && n <= kPileSlots && Ziehcard.index >= 1 && Ziehcard.index <= kPileSlots) {
-                if (Ziehcard.index <= n && !Raised(spi(np).slot(Ziehcard.index))) PlayEffect(15, np, n);
+                if (Ziehcard.index <= n && !Raised(spi(np).slot(Ziehcard.index)))
+                    PlayEffect(15, np, n);
                 Lift(np, n, 0);
             }
         }
         const int op = PrevZiehcard.pile;
-        if ((op == 11 || op == 13) && DrawablePile(op)) Lift(op, spi(op).anzahl, 1);
+        if ((op == 11 || op == 13) && DrawablePile(op))
+            Lift(op, spi(op).anzahl, 1);
     }
 
     // 2. The meld area.
@@ -423,7 +470,8 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
                 LiftGroup(now, 0, true);
             }
         } else if (Ziehcard.index != PrevZiehcard.index) {
-            if (PrevZiehcard.pile == 12) Lift(12, PrevZiehcard.index, 1);
+            if (PrevZiehcard.pile == 12)
+                Lift(12, PrevZiehcard.index, 1);
             if (Ziehcard.pile == 12 && Ziehcard.index >= 1) {
                 PlayEffect(15, 12, Ziehcard.index);
                 Lift(12, Ziehcard.index, 0);
@@ -458,7 +506,8 @@ void Tglapp::InstallFrameCallbacks() {
     };
     input.mouseOutCallback = [this](int dialog, int element) {
         TFrameState& st = FrameState();
-        if (st.hoverDialog == dialog && st.hoverElement == element) st.hoverDialog = st.hoverElement = 0;
+        if (st.hoverDialog == dialog && st.hoverElement == element)
+            st.hoverDialog = st.hoverElement = 0;
         mouseout(dialog);
     };
     CtlServices().AutoPlay = [this] { return input.AutoPlay() != 0; };

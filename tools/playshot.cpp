@@ -40,7 +40,8 @@ namespace {
 void StartGameDirectly(Tglapp& app) {
     const TShellDialogs& s = ShellDialogs();
     for (int d : {s.gameMenu, s.mainMenu, s.optionsDialog[gtCanasta]})
-        if (d > 0) app.HideDialog(d);
+        if (d > 0)
+            app.HideDialog(d);
     cg.SetMenuButtonMode(1);
     cg.SelectGame(gtCanasta, 0, false);
     cg.StartGame();
@@ -50,14 +51,16 @@ void StartGameDirectly(Tglapp& app) {
 // a click on the table or an answer button submits. Used only when the click changed nothing.
 void SubmitLikeTheSink(int kind, int a, int b) {
     cg.SubmitMove(kind, a, b, nullptr, false, false);
-    if (kind == mkPlayCard) aStatus = asAnimation;
+    if (kind == mkPlayCard)
+        aStatus = asAnimation;
 }
 
 // The window pixel of the centre of a dialog element.
 bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y) {
     const TQLXDialog* d = app.Dialog(dialog);
     const TQLXElement* e = app.Element(dialog, element);
-    if (!d || !e || !d->visible || !e->visible) return false;
+    if (!d || !e || !d->visible || !e->visible)
+        return false;
     const double vx = d->x + e->x + e->width / 2.0, vy = d->y + e->y + e->height / 2.0;
     x = static_cast<int>(vx / 807.0 * app.viewportWidth);
     y = static_cast<int>(vy / 607.0 * app.viewportHeight);
@@ -97,7 +100,7 @@ void Key(int vk, int shift) {
 // included), and only ever acts through the event queue, except for the marked stand-ins above.
 class TScript {
 public:
-    TScript(Tglapp& app, bool autoPlay) : app_(app), autoPlay_(autoPlay) {}
+    TScript(Tglapp& app, bool autoPlay, uint32_t seed) : app_(app), autoPlay_(autoPlay), seed_(seed) {}
 
     void Tick(bool nested) {
         ++frames_;
@@ -109,7 +112,8 @@ public:
                                     (nested ? " nested" : "") + " hands " + std::to_string(spi(1).anzahl) + "," +
                                     std::to_string(spi(2).anzahl) + "," + std::to_string(spi(3).anzahl) + "," +
                                     std::to_string(spi(4).anzahl) + " stock " + std::to_string(spi(11).anzahl);
-            if (now != traced_) std::fprintf(stderr, "frame %ld: %s\n", frames_, now.c_str());
+            if (now != traced_)
+                std::fprintf(stderr, "frame %ld: %s\n", frames_, now.c_str());
             traced_ = now;
         }
         if (nested) {
@@ -117,41 +121,46 @@ public:
             return;
         }
         switch (stage_) {
-        case 0:  // the game menu
-            if (frames_ == 20) shot = "menu";
-            if (frames_ >= 30) {
-                if (autoPlay_) {
-                    app_.input.developerMode = 1;
-                    Key('Q', plat::ssShift);
+            case 0:  // the game menu
+                if (frames_ == 20)
+                    shot = "menu";
+                if (frames_ >= 30) {
+                    if (autoPlay_) {
+                        app_.input.developerMode = 1;
+                        Key('Q', plat::ssShift);
+                    }
+                    // The deck is shuffled before the game seeds the random source: seed it here.
+                    RandSeed(seed_);
+                    StartGameDirectly(app_);
+                    stage_ = 1;
                 }
-                StartGameDirectly(app_);
-                stage_ = 1;
-            }
-            break;
-        case 1:  // the deal
-            // The cards are on their way to the seats.
-            if (cg.gs.phase > 1 || (cg.gs.phase == 1 && cg.gs.step >= 3 && FlightsInProgress > 4)) {
-                shot = "deal";
-                stage_ = 2;
-            }
-            break;
-        case 2:  // play
-            if (MenuButtonMode == 2 && ShellDialogs().gameList > 0 && app_.Dialog(ShellDialogs().gameList)->visible) {
-                stage_ = 3;
-                wait_ = frames_ + 40;
                 break;
-            }
-            if (!autoPlay_) Play();
-            break;
-        case 3:  // the result list, once it has faded in
-            if (frames_ >= wait_) {
-                shot = "results";
-                stage_ = 4;
-            }
-            break;
-        default:
-            done = true;
-            break;
+            case 1:  // the deal
+                // The cards are on their way to the seats.
+                if (cg.gs.phase > 1 || (cg.gs.phase == 1 && cg.gs.step >= 3 && FlightsInProgress > 4)) {
+                    shot = "deal";
+                    stage_ = 2;
+                }
+                break;
+            case 2:  // play
+                if (MenuButtonMode == 2 && ShellDialogs().gameList > 0 &&
+                    app_.Dialog(ShellDialogs().gameList)->visible) {
+                    stage_ = 3;
+                    wait_ = frames_ + 40;
+                    break;
+                }
+                if (!autoPlay_)
+                    Play();
+                break;
+            case 3:  // the result list, once it has faded in
+                if (frames_ >= wait_) {
+                    shot = "results";
+                    stage_ = 4;
+                }
+                break;
+            default:
+                done = true;
+                break;
         }
     }
 
@@ -180,10 +189,11 @@ private:
     // One action of the human at a time: point, wait for the pick, click; when the click changed
     // nothing within a while, the stand-in submits the move.
     void Play() {
-        if (pending_ && frames_ < wait_) return;
+        if (pending_ && frames_ < wait_)
+            return;
         if (pending_) {
-            const bool unchanged = cg.gs.step == pendStep_ && cg.gs.promptState == psAwaiting &&
-                                   cg.gs.akspieler == 1 && spi(1).anzahl == pendHand_;
+            const bool unchanged = cg.gs.step == pendStep_ && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 &&
+                                   spi(1).anzahl == pendHand_;
             pending_ = false;
             if (unchanged && HumanToAct()) {
                 ++fallbacks;
@@ -192,13 +202,15 @@ private:
             wait_ = frames_ + 5;
             return;
         }
-        if (!HumanToAct() || frames_ < wait_) return;
+        if (!HumanToAct() || frames_ < wait_)
+            return;
         int x = 0, y = 0;
         if (cg.gs.step == 1) {
             // Draw from the stock.
             const int n = spi(kCanastaStock).anzahl;
             double cx = 0, cy = 0;
-            if (n < 1 || !CardScreenCentre(kCanastaStock, n, cx, cy)) return;
+            if (n < 1 || !CardScreenCentre(kCanastaStock, n, cx, cy))
+                return;
             ++humanTurns;
             Act(static_cast<int>(cx), static_cast<int>(cy), mkTakeCard, kCanastaStock, n);
         } else if (cg.gs.step == 3) {
@@ -210,14 +222,16 @@ private:
                     code = 37;
                     button = AnswerButton(count, k);
                 }
-            if (code == 0 || !ElementCentre(app_, ShellDialogIds().actionPanel, button, x, y)) return;
+            if (code == 0 || !ElementCentre(app_, ShellDialogIds().actionPanel, button, x, y))
+                return;
             Act(x, y, mkAnswer, 0, code);
         } else if (cg.gs.step == 6) {
             // Point at a hand card; it rises under the mouse, then it is discarded.
             const int n = spi(1).anzahl;
             const int card = hoverCard_ >= 1 && hoverCard_ <= n ? hoverCard_ : (n + 1) / 2;
             double cx = 0, cy = 0;
-            if (n < 1 || !CardScreenPoint(1, card, 0.5f, 0.8f, cx, cy)) return;
+            if (n < 1 || !CardScreenPoint(1, card, 0.5f, 0.8f, cx, cy))
+                return;
             if (hoverCard_ != card || frames_ < hoverUntil_) {
                 if (hoverCard_ != card) {
                     hoverCard_ = card;
@@ -249,6 +263,7 @@ private:
 
     Tglapp& app_;
     bool autoPlay_;
+    uint32_t seed_;
     long frames_ = 0;
     long wait_ = 0;
     int stage_ = 0;
@@ -314,14 +329,15 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         auto app = std::make_unique<Tglapp>(true);
-        TScript script(*app, autoPlay != 0);
+        TScript script(*app, autoPlay != 0, seed);
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
         const auto sink = app->OnEvent;
         app->OnEvent = [&](int id, int param) {
             sink(id, param);
-            if (id == evFrame) script.Tick(param == 0);
+            if (id == evFrame)
+                script.Tick(param == 0);
         };
         StartUpWithoutLoop(*app, width, height);
         if (!app->HasGL()) {

@@ -38,7 +38,8 @@ void ResetGlobals() {
     CanastaServices() = TCanastaServices();
     EnvServices() = TEnvServices();
     FrameState() = TFrameState();
-    for (auto& p : AnswerPreviews()) p = nullptr;
+    for (auto& p : AnswerPreviews())
+        p = nullptr;
     MenuButtonMode = 0;
     aStatus = asNone;
     Selcard = RaisedCard = 0;
@@ -83,7 +84,8 @@ protected:
         std::ifstream in(app->protocolFile);
         std::string line, bad;
         while (std::getline(in, line))
-            if (line.find("Logikfehler") != std::string::npos) bad += line + "\n";
+            if (line.find("Logikfehler") != std::string::npos)
+                bad += line + "\n";
         return bad;
     }
 
@@ -100,7 +102,8 @@ TEST_F(FrameTest, TheComputerPlaysAWholeMatchForTheHumanToTheResultList) {
     long frames = 0;
     for (; frames < 300000 && MenuButtonMode != 2; ++frames) {
         Frame();
-        if (cg.gs.akspieler == 1 && prevSeat != 1 && cg.gs.phase == 4) ++seatOneTurns;
+        if (cg.gs.akspieler == 1 && prevSeat != 1 && cg.gs.phase == 4)
+            ++seatOneTurns;
         prevSeat = cg.gs.akspieler;
     }
     ASSERT_EQ(MenuButtonMode, 2) << "phase " << int(cg.gs.phase) << ", step " << cg.gs.step;
@@ -122,7 +125,8 @@ TEST_F(FrameTest, TheComputerPlaysAWholeMatchForTheHumanToTheResultList) {
 TEST_F(FrameTest, NestedFramesNeverLetTheComputerMove) {
     StartMatch();
     app->input.AutoPlay() = 1;
-    for (int i = 0; i < 50; ++i) Frame(true);
+    for (int i = 0; i < 50; ++i)
+        Frame(true);
     EXPECT_EQ(cg.gs.phase, 0);
     Frame();
     EXPECT_GT(cg.gs.phase, 0);
@@ -133,7 +137,8 @@ TEST_F(FrameTest, FastSimulationRunsAHundredTurnsAFrame) {
     app->input.AutoPlay() = 1;
     app->input.FastSimulation() = 1;
     long frames = 0;
-    for (; frames < 3000 && MenuButtonMode != 2; ++frames) Frame();
+    for (; frames < 3000 && MenuButtonMode != 2; ++frames)
+        Frame();
     EXPECT_EQ(MenuButtonMode, 2);
     EXPECT_LT(frames, 3000);
     EXPECT_EQ(LogicErrors(), "");
@@ -150,7 +155,7 @@ TEST(MouseCell, WideWindowsDoNotFoldOntoTheRowsBelow) {
         {0, 2, true},     // cell (0, 1)
         {128, 0, true},   // cell (64, 0): one number of both would be 64 for either
         {129, 1, false},  // the same 2 x 2 cell
-        {300, 0, true},   {0, 4, true},  {0, 5, false},
+        {300, 0, true},  {0, 4, true}, {0, 5, false},
     };
     for (const Step& s : steps) {
         EXPECT_EQ(HoverPickDue(st, s.x, s.y, 30, 1), s.due) << s.x << "," << s.y;
@@ -168,7 +173,8 @@ protected:
     void LayHand(int n) {
         cg.gameType = gtWar;
         MenuButtonMode = 1;
-        for (int i = 1; i <= n; ++i) spi(1).slot(i).karte = makek(i, 1);
+        for (int i = 1; i <= n; ++i)
+            spi(1).slot(i).karte = makek(i, 1);
         spi(1).anzahl = n;
         aStatus = asWaiting;
     }
@@ -261,7 +267,8 @@ TEST_F(FrameTest, EnterInTheLanGamesDialogActivatesItsList) {
     std::vector<std::pair<int, int>> events;
     const auto sink = app->OnEvent;
     app->OnEvent = [&](int id, int param) {
-        if (id > 0) events.emplace_back(id, param);
+        if (id > 0)
+            events.emplace_back(id, param);
         sink(id, param);
     };
     app->main(false);
