@@ -229,7 +229,8 @@ void TCG::AITurn() {
     // 6. The game's own step, only while the table is idle.
     const bool chipsIdle = !sv.ChipsIdle || sv.ChipsIdle();
     const bool tutorialLets = !gs.tutorial || !sv.TutorialGate || sv.TutorialGate();
-    if (MenuButtonMode != 2 && !ctlui::Paused() && !gs.voiceBusy && chipsIdle && tutorialLets &&
+    const bool flying = sv.CardsFlying && sv.CardsFlying();
+    if (MenuButtonMode != 2 && !ctlui::Paused() && !gs.voiceBusy && chipsIdle && tutorialLets && !flying &&
         gs.promptState == psIdle && !gs.bubbleShowing && gs.removal.flag == 0) {
         gs.lastStepTick = static_cast<int32_t>(now);
         if (gs.meldGroupsInUse && sv.RebuildMeldGroups) sv.RebuildMeldGroups();

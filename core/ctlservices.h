@@ -118,6 +118,8 @@ struct TControllerServices {
     // current game's table hook, else true.
     std::function<bool(const TCardSlot& slot)> GameCardSelectable;
     std::function<void()> ClearTableMarks;  // mark bytes of every pile and slot, engine globals
+    // Cards are in flight: the game's own step waits for them (false).
+    std::function<bool()> CardsFlying;
 
     // Inner help: loads a topic file, asks for a chapter.
     std::function<void(const std::string& name)> LoadInnerHelp;

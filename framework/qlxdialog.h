@@ -178,6 +178,8 @@ struct TQLXDialogState {
     int32_t firstPanel = 0;
     int32_t hintDialog = 0;
     int32_t overlayDialog = 0;
+    // The main form's screen-wide panel of table elements (0: none); a layer like the overlay.
+    int32_t tablePanel = 0;
     // Elements of the message box and the notice dialog.
     int32_t messageText = 0;
     int32_t messageOk = 0;  // then Yes and No

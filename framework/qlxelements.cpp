@@ -719,7 +719,7 @@ void DrawGuiDialog(TQLXApplication& app, int i) {
     glDisable(GL_CULL_FACE);
     // The overlay and the first panel are screen-wide layers that carry elements only; a window
     // under them would cover the whole scene.
-    const bool layer = i == app.dlg.overlayDialog || i == app.dlg.firstPanel;
+    const bool layer = i == app.dlg.overlayDialog || i == app.dlg.firstPanel || i == app.dlg.tablePanel;
     if (layer) {
     } else if (style == 4) {
         app.DrawSurfacePanel(0, 160, 110, D.x, D.y, D.width, D.height, fa, 0, i == app.dlg.messageDialog ? -i : i);

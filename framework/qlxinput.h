@@ -47,6 +47,13 @@ struct TQLXInputState {
     std::string typed;          // the last three keys, for the frame-rate code
     uint8_t developerMode = 0;
     uint8_t diagnostics[4] = {0, 0, 0, 0};  // developer switches Q, S, D and 9
+    // The developer switches by what the main form does with them: Q lets the computer play the
+    // human seat too, S runs the game fast without drawing the table, D shows the info panel;
+    // the fourth holds the card animation.
+    uint8_t& AutoPlay() { return diagnostics[0]; }
+    uint8_t& FastSimulation() { return diagnostics[1]; }
+    uint8_t& InfoPanelSwitch() { return diagnostics[2]; }
+    uint8_t& AnimationPause() { return diagnostics[3]; }
 
     // The last activated element (the default element callback's record).
     int32_t lastClickedDialog = 0, lastClickedElement = 0;

@@ -19,6 +19,9 @@ std::deque<Event> gQueued;
 std::atomic<bool> gTerminateSignal{false};
 std::atomic<bool> gRaiseSignal{false};
 bool gVideoUp = false;
+// Where a queued mouse event left the cursor; a real motion of the mouse takes over again.
+bool gQueuedCursor = false;
+int gQueuedX = 0, gQueuedY = 0;
 
 bool OffscreenDriver() {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -90,6 +93,7 @@ void Translate(const SDL_Event& e, const EventHandler& handler) {
         ev.shift = ShiftFromMods(mods, SDL_GetMouseState(nullptr, nullptr));
         break;
     case SDL_MOUSEMOTION:
+        gQueuedCursor = false;
         ev.kind = EvKind::MouseMove;
         ev.x = e.motion.x;
         ev.y = e.motion.y;
@@ -171,6 +175,11 @@ void DrainQueued(const EventHandler& handler) {
     while (!gQueued.empty()) {
         Event ev = gQueued.front();
         gQueued.pop_front();
+        if (ev.kind == EvKind::MouseMove || ev.kind == EvKind::MouseDown || ev.kind == EvKind::MouseUp) {
+            gQueuedCursor = true;
+            gQueuedX = ev.x;
+            gQueuedY = ev.y;
+        }
         handler(ev);
     }
 }
@@ -304,7 +313,12 @@ bool IsAppActive() {
 
 void GetCursorPos(int& x, int& y) {
     x = y = 0;
-    if (gWindow) SDL_GetMouseState(&x, &y);
+    if (gQueuedCursor) {
+        x = gQueuedX;
+        y = gQueuedY;
+    } else if (gWindow) {
+        SDL_GetMouseState(&x, &y);
+    }
 }
 
 void ProcessPendingEvents(const EventHandler& handler) {

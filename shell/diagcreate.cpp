@@ -173,6 +173,7 @@ void Tglapp::diagcreate() {
     Panel(*this, s.fpsPanel, 600, 570, 200, 30, "#fpspanel");
     s.fpsLabel = b.Label(0, 0, "", -1, 2.5f);
     Panel(*this, s.ipanel, 0, 0, 808, 608, "#ipanel");
+    dlg.tablePanel = s.ipanel;
     LoadPanelPictures(*this);
     cg.gameType = EditionGame;
     ForceStandardTextureDetail();
@@ -559,6 +560,7 @@ void Tglapp::diagcreate() {
     // 9.
     ziehrunter(*this);
     SetCurrentDialog(s.gameMenu);
+    InstallFrameCallbacks();
 }
 
 // The debug panel's risky buttons: shown only while the developer keys are on and never in a

@@ -458,7 +458,8 @@ void loadenv(TQLXApplication& app, bool reload) {
     }
     int speed = env.cardSpeed, time = env.displayTime;
     if (sv.LobbySpeedDigit) {
-        const int n = sv.LobbySpeedDigit();
+        // The room's rule is one digit from the lobby; the speed tables end at their sixth entry.
+        const int n = std::min(sv.LobbySpeedDigit(), 6);
         if (n > 0) {
             speed = std::max(speed, n);
             time = std::max(time, n);

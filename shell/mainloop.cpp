@@ -1,35 +1,380 @@
-// The frame's work of the main form.
+// The frame's work of the main form: the in-game panels kept in step with the game, finished
+// flights to the controller, the computer's turn, the animation, the hover pick and the raise of
+// hovered cards, the debug panels and the drawing.
+#include "shell/mainloop.h"
+
+#include <cstdio>
+
+#include "core/actionpanel.h"
+#include "core/cardnames.h"
 #include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/gamedialogs.h"
+#include "core/k12.h"
+#include "games/canasta/canasta.h"
+#include "platform/encoding.h"
+#include "platform/ticks.h"
+#include "shell/diagcreate.h"
+#include "shell/env.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 
-void Tglapp::main(bool nested) {
-    if (!nested) ++mainFrames;
-    {
-        // Finished flights reach the controller only once no card flies, newest first.
-        TFinishedFlight done;
-        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
-            carddone(done.fromPile, done.toPile, done.fromIndex, done.toIndex, done.style);
-        // Computer players never move inside a nested frame.
-        if (!nested && MenuButtonMode != 0) cg.AITurn();
-        AnimateFrame();
+TFrameState& FrameState() {
+    static TFrameState state;
+    return state;
+}
+
+PArray<TAnswerPreview, 0, 17>& AnswerPreviews() {
+    static PArray<TAnswerPreview, 0, 17> previews;
+    return previews;
+}
+
+TMouseCell MouseCellOf(int x, int y) {
+    return TMouseCell{x / 2, y / 2};
+}
+
+bool HoverPickDue(TFrameState& st, int mouseX, int mouseY, float fps, int interval) {
+    if (interval < 1)
+        interval = 1;
+    if (st.frameCounter % interval != 0)
+        return false;
+    st.mouseCell = MouseCellOf(mouseX, mouseY);
+    // At low frame rates a pick costs too much to repeat while the mouse rests.
+    if (fps < 40 && st.mouseCell == st.prevMouseCell)
+        return false;
+    st.prevMouseCell = st.mouseCell;
+    return true;
+}
+
+void DrainFinishedFlights(const std::function<void(const TFinishedFlight&)>& done) {
+    // Finished flights reach the controller only once no card flies, newest first.
+    TFinishedFlight f;
+    while (FlightsInProgress <= 0 && TakeFinishedFlight(f))
+        done(f);
+}
+
+void FrameTurns(bool nested, bool gameOn, bool fastSimulation, bool animationPaused,
+                const std::function<void(const TFinishedFlight&)>& done) {
+    // Computer players never move inside a nested frame: a modal dialog or a wait is open.
+    const bool turns = !nested && gameOn;
+    if (fastSimulation) {
+        for (int i = 0; i < 100; ++i) {
+            if (turns)
+                cg.AITurn();
+            AnimateFrame();
+            // A hundred ticks land more flights than the queue holds: each pass hands its own on.
+            DrainFinishedFlights(done);
+        }
+    } else if (turns) {
+        cg.AITurn();
     }
-    if (HasGL()) {
-        if (!nested && MenuButtonMode != 0 && (mainFrames % PickInterval(info.fps)) == 0) PickCard(mouseX, mouseY);
+    if (!animationPaused)
+        AnimateFrame();
+}
+
+namespace {
+
+void ShowPanel(TQLXApplication& app, int dialog, bool show) {
+    const TQLXDialog* d = app.Dialog(dialog);
+    if (d && (d->visible != 0) != show)
+        app.SetDialogVisible(dialog, show ? 1 : 0);
+}
+
+void ShowElement(TQLXApplication& app, int dialog, int element, bool show) {
+    if (dialog > 0 && element > 0 && app.IsVisible(dialog, element) != show)
+        app.SetVisible(dialog, element, show);
+}
+
+bool DialogShown(const TQLXApplication& app, int dialog) {
+    const TQLXDialog* d = dialog > 0 ? app.Dialog(dialog) : nullptr;
+    return d && d->visible;
+}
+
+// The first element of a dialog with this caption (0 when none).
+int ElementByCaption(const TQLXApplication& app, int dialog, const std::string& caption) {
+    const TQLXDialog* d = dialog > 0 ? app.Dialog(dialog) : nullptr;
+    if (!d)
+        return 0;
+    for (int e = 1; e <= d->elementCount; ++e)
+        if (app.GetElementText(dialog, e) == caption)
+            return e;
+    return 0;
+}
+
+void PlayEffect(int effect, int pile, int index) {
+    const TFlightServices& sv = FlightServices();
+    if (sv.PlayEffect)
+        sv.PlayEffect(effect, pile, index);
+}
+
+bool Raised(const TCardSlot& slot) {
+    return slot.bewegt && slot.animart == 1 && slot.hubphase != 1;
+}
+
+void Lift(int pile, int index, uint8_t mode) {
+    if (pile < 1 || pile > kTablePiles)
+        return;
+    TSpieler& p = spi(pile);
+    if (index < 1 || index > p.anzahl || index > kPileSlots)
+        return;
+    LiftCard(p.slot(index), mode, pile, index);
+}
+
+// The meld group of a card of the meld pile (0 when none).
+int MeldGroupOf(int index) {
+    const TSpieler& p = spi(12);
+    if (index < 1 || index > p.anzahl || index > kPileSlots)
+        return 0;
+    const int g = p.slot(index).gruppe;
+    return g >= 1 && g <= kK12Groups ? g : 0;
+}
+
+void LiftGroup(int group, uint8_t mode, bool withEffect) {
+    if (group < 1 || group > kK12Groups)
+        return;
+    const THand64& cards = k12.groups[group];
+    for (int i = 1; i <= cards.anz && i <= 64; ++i) {
+        const int slot = cards.k(i).hi;
+        if (withEffect && i == 1)
+            PlayEffect(13, 12, slot);
+        Lift(12, slot, mode);
+    }
+}
+
+// The piles the open prompt lets the local human take from.
+bool DrawablePile(int pile) {
+    const TPromptRecord& q = cg.gs.prompt;
+    return pile != 0 && (pile == q.takePile || pile == q.secondTakePile);
+}
+
+// In selection mode a raised hand card is a chosen card, so the hover must not raise any.
+bool HandHoverLocked() {
+    return cg.gs.prompt.selectionMode != 0;
+}
+
+std::string IntText(long v) {
+    return std::to_string(v);
+}
+
+}  // namespace
+
+void Tglapp::main(bool nested) {
+    if (!nested)
+        ++mainFrames;
+    TFrameState& st = FrameState();
+    const TShellDialogs& s = ShellDialogs();
+    const bool net = cg.IsNetGame();
+    const bool tutorial = cg.gs.tutorial != 0;
+
+    // 1.-5. The panels follow the game.
+    ShowPanel(*this, s.infoPanel, input.InfoPanelSwitch() != 0);
+    if (closing)
+        MenuButtonMode = 0;
+    const bool gameOn = MenuButtonMode != 0;
+    if (dlg.firstPanel > 0) {
+        ShowElement(*this, dlg.firstPanel, 1, true);
+        // Chat and player name belong to a network game on the table.
+        ShowElement(*this, dlg.firstPanel, 3, net && gameOn);
+        ShowElement(*this, dlg.firstPanel, 4, net && gameOn);
+    }
+    const int phase = cg.gs.phase;
+    ShowPanel(*this, s.skatSortPanel,
+              gameOn && cg.gameType == gtSkat && (phase == 1 || phase == 6 || phase == 7) && !tutorial);
+    ShowPanel(*this, s.rommeSortPanel, gameOn && (cg.gameType == gtMauMau || cg.gameType == gtRomme) && !tutorial);
+    ShowPanel(*this, s.pokerPanel, false);
+    const bool listDialog = dlg.active > 0 && (dlg.active == s.lobby || dlg.active == s.netGames);
+    if (listDialog != static_cast<bool>(input.enterKeyHandler)) {
+        if (listDialog)
+            SetElementCallback([this](int d, int e) { specialKey13(d, e); });
+        else
+            SetElementCallback(nullptr);
+    }
+
+    // 6.
+    const auto done = [this](const TFinishedFlight& f) {
+        carddone(f.fromPile, f.toPile, f.fromIndex, f.toIndex, f.style);
+    };
+    DrainFinishedFlights(done);
+
+    // The computer plays the human seat while the developer switch asks for it (outside a network
+    // game, where the controller's own rule for the switch applies).
+    if (!net) {
+        const bool wanted = input.AutoPlay() != 0 && gameOn;
+        if (wanted && cg.SeatKind(1) == skLocal) {
+            cg.SetSeatKind(1, skComputer);
+            st.autoPlaySeat = 1;
+        } else if (!wanted && st.autoPlaySeat) {
+            cg.SetSeatKind(1, skLocal);
+            st.autoPlaySeat = 0;
+        }
+    }
+
+    // 7.
+    const bool fast = input.FastSimulation() != 0;
+    FrameTurns(nested, gameOn, fast, input.AnimationPause() != 0, done);
+
+    // 8. Every third frame.
+    if (info.totalFrames % 3 == 0) {
+        const int zd = GameDialogs(gtCanasta).optionsDialog;
+        const int players = GameDialogs(gtCanasta).playerCountList;
+        if (cg.gameType == gtCanasta && MenuButtonMode == 0 && zd > 0 && dlg.active == zd && players > 0) {
+            const int count = GetTopIndex(zd, players) + 1;
+            const int team =
+                ElementByCaption(*this, zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
+            if (team > 0) {
+                const bool pairs = count == 4 || count == 6;
+                if (GetEnabled(zd, team) != pairs)
+                    SetEnabled(zd, team, pairs);
+                if (!pairs && GetChecked(zd, team))
+                    SetChecked(zd, team, false);
+            }
+        }
+        if (s.gameRunMenu > 0) {
+            const int save = ElementByCaption(*this, s.gameRunMenu, "Speichern");
+            ShowElement(*this, s.gameRunMenu, save, !tutorial && !net);
+        }
+    }
+
+    // 10.
+    if (s.netHost > 0 && s.netHostPrivate > 0) {
+        // The key field follows the private-room box.
+        ShowElement(*this, s.netHost, s.netHostKey, IsVisible(s.netHost, s.netHostPrivate));
+    }
+    if (const TQLXDialog* menu = Dialog(s.gameRunMenu); menu && menu->elementCount > 0)
+        ShowElement(*this, s.gameRunMenu, menu->elementCount, !net && !tutorial);
+
+    // 11.
+    if (cg.gameType != gtPoker)
+        MarkSeatLabels();
+    ShowPanel(*this, s.ipanel, gameOn);
+
+    // 12. Every twentieth frame.
+    if (info.totalFrames % 20 == 0)
+        RefreshViewOption();
+
+    // 13.
+    if (!gameOn) {
+        if (HasGL()) {
+            // The scene sets up the camera the menu's flying cards are drawn with.
+            RenderScene(SceneKindFromOptions(), false);
+            DrawMenuScene();
+        }
+        return;
+    }
+
+    // 14. The card under the mouse.
+    if (HoverPickDue(st, mouseX, mouseY, info.fps, PickInterval(info.fps))) {
+        int picked = 0;
+        const bool listOpen = dlg.active == s.gameList && DialogShown(*this, s.gameList);
+        const bool menuOpen = net && DialogShown(*this, s.gameRunMenu);
+        if (MenuButtonMode != 2 && !listOpen && !menuOpen && !tutorial)
+            picked = PickCard(mouseX, mouseY);
+        if (!st.keepDrawCard)
+            Ziehcard.index = 0;
+        if (cg.gameType != gtRomme && cg.gameType != gtCanasta) {
+            const int hand = spi(1).anzahl;
+            if (picked >= 1 && picked <= hand && picked <= kPileSlots && !GameCardSelectable(spi(1).slot(picked)))
+                picked = 0;
+            if (st.hoverDialog > 0 && st.hoverDialog == s.ipanel) {
+                // The table panel's card areas stand for the hand and the piles.
+                for (int i = 1; i <= 54; ++i) {
+                    if (ShellDialogIds().tableList[i] != st.hoverElement)
+                        continue;
+                    if (i <= 48) {
+                        picked = i;
+                    } else if (i == 49 && spi(11).anzahl > 0) {
+                        Ziehcard = TPileIndex{11, spi(11).anzahl};
+                        picked = 0;
+                    } else if (i >= 51 && spi(12).anzahl > 0) {
+                        Ziehcard = TPileIndex{12, i - 50};
+                        picked = 0;
+                    }
+                    break;
+                }
+            }
+        }
+        Selcard = picked;
+    }
+
+    // 15. The debug panels.
+    if (DialogShown(*this, s.infoPanel) || DialogShown(*this, s.fpsPanel)) {
+        char fps[32];
+        std::snprintf(fps, sizeof fps, "FPS: %.1f", static_cast<double>(info.fps));
+        if (cg.gameType == gtCanasta) {
+            const TCanastaState& c = cg.gs.can;
+            st.infoText = IntText(cg.gs.roundCounter) + "\r\ncg.gs.getBlender.res_i: " + IntText(c.planPoints) +
+                          "\r\ncg.gs.getBlender.res_ii: " + IntText(c.frozenPilePoints) + "\r\n";
+        } else {
+            st.infoText = IntText(cg.gs.roundCounter);
+        }
+        if (s.fpsPanel > 0 && s.fpsLabel > 0)
+            SetElementText(s.fpsPanel, s.fpsLabel, 0, fps);
+        if (DialogShown(*this, s.infoPanel)) {
+            SetElementText(s.infoPanel, 1, 0, fps);
+            SetElementText(s.infoPanel, 2, 0, "Selcard:  " + IntText(Selcard));
+            SetElementText(s.infoPanel, 3, 0, "Ziehcard: " + IntText(Ziehcard.pile) + "." + IntText(Ziehcard.index));
+            SetElementText(s.infoPanel, 4, 0,
+                           aStatus == asAnimation ? "aStatus: asAnimation"
+                           : aStatus == asNone    ? "aStatus: asNone"
+                                                  : "TES: " + st.testString);
+            SetElementText(s.infoPanel, 5, 0, "Info: " + st.infoText);
+        }
+    }
+
+    // 16.-17.
+    if (cg.gameType != gtPoker)
+        checkupdownmoves(nested);
+    ++st.frameCounter;
+
+    // 18. Fast simulation leaves the table undrawn.
+    if (!HasGL())
+        return;
+    if (fast) {
+        const TSceneHooks& hooks = SceneHooks();
+        if (hooks.DrawChips && hooks.IsChipGame && hooks.IsChipGame())
+            hooks.DrawChips(7);
+    } else {
         RenderScene(SceneKindFromOptions(), false);
-        // While no game is on the table the menu's cards fly behind the dialogs.
-        if (MenuButtonMode == 0) DrawMenuScene();
     }
 }
 
 int Tglapp::PickInterval(float fps) {
     // Picking draws the scene once more: at high frame rates every few frames are enough.
-    if (fps > 105) return 4;
-    if (fps > 65) return 3;
-    if (fps > 45) return 2;
+    if (fps > 105)
+        return 4;
+    if (fps > 65)
+        return 3;
+    if (fps > 45)
+        return 2;
     return 1;
+}
+
+void Tglapp::RefreshViewOption() {
+    TFrameState& st = FrameState();
+    const TShellDialogs& s = ShellDialogs();
+    if (st.pileRefill != 0)
+        return;
+    if (s.display > 0 && s.viewList > 0) {
+        if (cg.gs.tutorial) {
+            SetEnabled(s.display, s.viewList, false);
+            if (GetTopIndex(s.display, s.viewList) != 2)
+                SetTopIndex(s.display, s.viewList, 2);
+        } else if (!GetEnabled(s.display, s.viewList)) {
+            SetEnabled(s.display, s.viewList, true);
+        }
+        const int view = GetTopIndex(s.display, s.viewList);
+        if (view == 1 || view == 2)
+            env.view = view;
+    }
+    if (env.view != st.lastView) {
+        const bool first = st.lastView < 0;
+        st.lastView = env.view;
+        // The first look only learns the view: the table is laid out when a game starts.
+        if (!first && MenuButtonMode != 0)
+            SetupTableLayout(false);
+    }
 }
 
 void Tglapp::carddone(int fromPile, int /*toPile*/, int fromIndex, int /*toIndex*/, uint8_t /*style*/) {
@@ -40,3 +385,130 @@ void Tglapp::onestep() {
     AnimateFrame();
 }
 
+void Tglapp::specialKey13(int /*dialog*/, int /*element*/) {
+    const TShellDialogs& s = ShellDialogs();
+    int d = 0, list = 0;
+    if (dlg.active == s.lobby && s.lobby > 0) {
+        d = s.lobby;
+        list = ElementByCaption(*this, s.lobby, "InternetLB");
+    } else if (dlg.active == s.netGames && s.netGames > 0) {
+        d = s.netGames;
+        list = s.netGamesList;
+    }
+    if (d <= 0 || list <= 0)
+        return;
+    FrameState().lastListActivation = plat::GetTickCount();
+    // Through the event sink, as if the list had been clicked.
+    Raise(d, list);
+}
+
+void Tglapp::mouseover(int dialog, int element) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    if (dialog <= 0 || dialog != ids.actionPanel)
+        return;
+    // Each answer position has one button per layout of the row (the layouts of 1..8 answers).
+    int position = 0;
+    for (int n = 1; n <= 8 && position == 0; ++n)
+        for (int k = 1; k <= n; ++k)
+            if (AnswerButton(n, k) == element) {
+                position = k;
+                break;
+            }
+    if (position == 0)
+        return;
+    const int type = cg.gameType;
+    if (type < 0 || type > 17)
+        return;
+    const TAnswerPreview& preview = AnswerPreviews()[type];
+    if (preview)
+        preview(cg.gs.prompt.code, cg.gs.prompt.codes[position]);
+}
+
+void Tglapp::mouseout(int /*dialog*/) {}
+
+void Tglapp::checkupdownmoves(bool /*nested*/) {
+    const int seat = cg.LocalHumanSeat();
+    if (aStatus != asWaiting) {
+        Selcard = 0;
+        RaisedCard = 0;
+        if (seat >= 1 && seat <= kTablePiles) {
+            TSpieler& p = spi(seat);
+            for (int i = 1; i <= p.anzahl && i <= kPileSlots; ++i)
+                if (Raised(p.slot(i)))
+                    LiftCard(p.slot(i), 1, seat, i);
+        }
+        RaisedCard = Selcard;
+        return;
+    }
+
+    // 1. Draw piles.
+    if (Ziehcard.pile != PrevZiehcard.pile) {
+        const int np = Ziehcard.pile;
+        if ((np == 11 || np == 13) && DrawablePile(np)) {
+            const int n = spi(np).anzahl;
+            if (n >= 1 && n <= kPileSlots && Ziehcard.index >= 1 && Ziehcard.index <= kPileSlots) {
+                if (Ziehcard.index <= n && !Raised(spi(np).slot(Ziehcard.index)))
+                    PlayEffect(15, np, n);
+                Lift(np, n, 0);
+            }
+        }
+        const int op = PrevZiehcard.pile;
+        if ((op == 11 || op == 13) && DrawablePile(op))
+            Lift(op, spi(op).anzahl, 1);
+    }
+
+    // 2. The meld area.
+    if (cg.gs.prompt.takePile == 12 || cg.gameType == gtHearts) {
+        if (cg.gs.akspieler == 1 && cg.gameType == gtCanasta && !cg.gs.can.flow.autoLay)
+            CanastaCollectSelected(cg.gs.canSelhand);
+        const bool onMelds = Ziehcard.pile == 12 || Ziehcard.pile == 0;
+        if (cg.gs.table.meldLayout) {
+            const int before = MeldGroupOf(PrevZiehcard.pile == 12 ? PrevZiehcard.index : 0);
+            const int now = MeldGroupOf(Ziehcard.pile == 12 ? Ziehcard.index : 0);
+            if (onMelds && Ziehcard.index != PrevZiehcard.index && now != before) {
+                LiftGroup(before, 1, false);
+                LiftGroup(now, 0, true);
+            }
+        } else if (Ziehcard.index != PrevZiehcard.index) {
+            if (PrevZiehcard.pile == 12)
+                Lift(12, PrevZiehcard.index, 1);
+            if (Ziehcard.pile == 12 && Ziehcard.index >= 1) {
+                PlayEffect(15, 12, Ziehcard.index);
+                Lift(12, Ziehcard.index, 0);
+            }
+        }
+    }
+
+    // 3. Hand cards.
+    if (!HandHoverLocked()) {
+        if (RaisedCard != 0 && RaisedCard != Selcard) {
+            const int pile = PrevZiehcard.pile != 0 ? PrevZiehcard.pile : seat;
+            Lift(pile, RaisedCard, 1);
+        }
+        if (Selcard != 0 && Selcard != RaisedCard && seat >= 1 && seat <= kTablePiles) {
+            TSpieler& p = spi(seat);
+            if (Selcard <= p.anzahl && Selcard <= kPileSlots && GameCardSelectable(p.slot(Selcard))) {
+                LiftCard(p.slot(Selcard), 0, seat, Selcard);
+                if (cg.gameType == gtSchnapsen && FlightServices().SchnapsenMarriageHint)
+                    FlightServices().SchnapsenMarriageHint(1, 0);
+                PlayEffect(15, seat, Selcard);
+            }
+        }
+    }
+    RaisedCard = Selcard;
+}
+
+void Tglapp::InstallFrameCallbacks() {
+    input.mouseOverCallback = [this](int dialog, int element) {
+        FrameState().hoverDialog = dialog;
+        FrameState().hoverElement = element;
+        mouseover(dialog, element);
+    };
+    input.mouseOutCallback = [this](int dialog, int element) {
+        TFrameState& st = FrameState();
+        if (st.hoverDialog == dialog && st.hoverElement == element)
+            st.hoverDialog = st.hoverElement = 0;
+        mouseout(dialog);
+    };
+    CtlServices().AutoPlay = [this] { return input.AutoPlay() != 0; };
+}

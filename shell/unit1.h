@@ -43,6 +43,18 @@ public:
     void carddone(int fromPile, int toPile, int fromIndex, int toIndex, uint8_t style);
     // One tick of the card animation.
     void onestep();
+    // The framework's hover callbacks: an answer of the question dialog under the mouse shows
+    // its effect on the hand; leaving an element does nothing.
+    void mouseover(int dialog, int element);
+    void mouseout(int dialog);
+    // Enter in the lobby or LAN games dialog activates its game list.
+    void specialKey13(int dialog, int element);
+    // Raises the card under the mouse and lowers the one it left.
+    void checkupdownmoves(bool nested);
+    // The "Perspektive" option read into the environment; the table is laid out again on a change.
+    void RefreshViewOption();
+    // Installs the hover callbacks and the developer switch the controller reads.
+    void InstallFrameCallbacks();
 
     // Every how many frames the card under the mouse is picked at this frame rate.
     static int PickInterval(float fps);

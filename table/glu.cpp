@@ -139,6 +139,7 @@ void InstallTableEngine() {
             p.anker[i] = p.ankerjetzt[i] = a[i];
     };
     sv.GameCardSelectable = [](const TCardSlot& slot) { return GameCardSelectable(slot); };
+    sv.CardsFlying = [] { return FlightsInProgress > 0; };
 }
 
 // --- Per-game questions -------------------------------------------------------------------------
