@@ -87,7 +87,10 @@ void SetupMidGameTable() {
 void ShowMidGameLabels() {
     static const char* const names[5] = {"", "Robin", "Greta", "Paul", "Ida"};
     for (int seat = 1; seat <= 4; ++seat)
+    {
         cg.gs.identities[seat].name = names[seat];
+        cg.seatNames[seat] = names[seat];
+    }
     TSeatLabelHooks& h = SeatLabelHooks();
     h.NameText = [](int seat) { return seat >= 1 && seat <= 4 ? std::string(names[seat]) : std::string(); };
     h.NameFade = [](int seat) { return seat == 1 ? 0.0f : 1.0f; };
