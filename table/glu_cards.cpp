@@ -677,6 +677,14 @@ bool PilePickable(int pile) {
         return true;
     if (pile == 11)
         return true;
+    const TCardDrawHooks& h = CardDrawHooks();
+    // The special choosing mode lets the player reach the seat it names.
+    if (pile >= 1 && h.SpecialChoiceSeat && pile == h.SpecialChoiceSeat())
+        return true;
+    // Old Maid: the card to draw comes from another player's hand.
+    if (cg.gameType == gtOldMaid && pile >= 2 && pile <= SeatCount && h.DrawingFromOtherHand &&
+        h.DrawingFromOtherHand())
+        return true;
     return (pile == 12 || pile == 13) && cg.gs.table.meldLayout != 0;
 }
 
@@ -696,16 +704,44 @@ bool NeighboursResting(const TSpieler& p, int i) {
     return true;
 }
 
+bool TrickStockGame(int gt) {
+    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
+}
+
+int SpecialChoice() {
+    const TCardDrawHooks& h = CardDrawHooks();
+    return h.SpecialChoiceSeat ? h.SpecialChoiceSeat() : 0;
+}
+
+// Hearts: cards passed face down between hands keep their faces hidden in flight.
+bool HeartsFlightBack(const TCardSlot& s) {
+    if (cg.gameType != gtHearts || !s.bewegt || cg.gs.step == 99)
+        return false;
+    const int n = SeatCount;
+    const int from = s.vonstapel, to = s.zielstapel;
+    const auto computerHand = [n](int pile) { return pile >= 2 && pile <= n; };
+    const auto handOrPass = [n](int pile) { return pile >= 8 && pile <= n + 6; };
+    return (computerHand(from) && handOrPass(to)) || (handOrPass(from) && computerHand(to)) ||
+           (handOrPass(from) && to >= -n && to <= -2);
+}
+
 void DrawPileCard(int pile, int i, bool seatPile, int run) {
     const TSpieler& p = spi(pile);
     const TCardSlot& s = p.slot(i);
     if (s.karte.rank >= 100)
         return;
     const bool mirror = DrawPass == dpMirror, shadow = DrawPass == dpShadow, picking = DrawPass == dpPicking;
+    const bool scene = DrawPass == dpScene;
     if (PickMode && !PilePickable(pile))
         return;
     PickName = seatPile ? pile * 100 + i : pile * 200 + i;
+    const int gt = cg.gameType;
+    const int n = SeatCount;
     const bool resting = !s.bewegt || s.animart == 1;
+    const TCardDrawHooks& hk = CardDrawHooks();
+    int32_t face = FaceOf(s.karte);
+    int32_t backFace = BackTexture;  // the back side's texture
+    const int32_t substitute = SceneEnv.s0;
     bool front = true, back = true;
     if (seatPile) {
         if (resting) {
@@ -729,8 +765,67 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
             else
                 back = false;
         }
+        // Stacks mirror only their faces, with the substitute picture.
+        if (mirror && (pile == 11 || (TrickStockGame(gt) && pile >= 7 && pile <= 10))) {
+            if (run != 0)
+                return;
+            front = true;
+            back = false;
+            face = substitute;
+        }
+        if (gt == gtSkat && s.bewegt && s.zielstapel == 11)
+            face = substitute;
+        if (gt == gtBlackjack) {
+            const bool up = hk.BlackjackCardFaceUp && hk.BlackjackCardFaceUp(pile, i);
+            if (mirror && pile == 1 && !up) {
+                const bool holeHidden = hk.BlackjackHoleCardHidden && hk.BlackjackHoleCardHidden();
+                front = i == 1 || !holeHidden;
+            } else if (scene) {
+                front = back = true;
+            } else if (pile == 7 || pile == 11 || pile == 13) {
+                front = false;
+                back = true;
+            } else if (!shadow) {
+                front = up;
+                back = !up;
+            }
+            if (s.bewegt && s.zielstapel >= -10 && s.zielstapel <= -2 && !up)
+                face = substitute;
+        }
+        // Schnapsen: a card shown to the others shows its face on its back as well.
+        if (gt == gtSchnapsen && !shadow && hk.SchnapsenCardShownOpen && hk.SchnapsenCardShownOpen(pile, i)) {
+            back = true;
+            backFace = face;
+            if (!s.bewegt)
+                front = false;
+        }
+        if (HeartsFlightBack(s))
+            face = substitute;
+        if (gt == gtWar) {
+            if (shadow)
+                back = false;
+            if (picking)
+                back = SpecialChoice() == cg.gs.akspieler && i == p.anzahl;
+            if (resting && pile < 15 && (scene || picking))
+                front = false;
+            const int effects = SceneOptions().effectsDetail;
+            if ((shadow || mirror) && resting) {
+                if (effects < 2 && i % 3 != 0)
+                    front = false;
+                else if (effects < 3 && i % 2 != 0)
+                    front = false;
+            }
+        }
         if (mirror && pile == 1 && IsSideView())
             return;
+        if (shadow && pile == 14 && i == 1)
+            return;
+        if (gt == gtSkat && mirror) {
+            if (IsTopView() && resting && (pile == 2 || pile == 3) && !GameHandFaceUp(pile))
+                face = substitute;
+            if (s.bewegt && s.zielstapel == 12)
+                front = back = true;
+        }
     } else {
         if (resting) {
             front = pile == 12 || pile == 13 || pile == 16;
@@ -742,7 +837,29 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         } else if (mirror) {
             std::swap(front, back);
         }
+        // The stock mirrors only its faces, with the substitute picture, in the first run.
+        if (mirror && pile == 11) {
+            if (run != 0)
+                return;
+            front = true;
+            back = false;
+            face = substitute;
+        }
+        if (s.bewegt) {
+            const int to = s.zielstapel;
+            const bool up = gt != gtBlackjack || (hk.BlackjackCardFaceUp && hk.BlackjackCardFaceUp(pile, i));
+            if (to >= -10 && to <= -2 && pile != 12 && pile != 13 && pile != 16 && !up)
+                face = substitute;
+            if (to == pile)
+                face = substitute;
+            if (gt == gtSkat && mirror && ((pile == 11 && to == 15) || (pile == 15 && to == 11))) {
+                front = true;
+                face = substitute;
+            }
+        }
     }
+    if (shadow && pile == 14 && i == 1)
+        return;
     TQLXApplication* app = QLXApp();
     const int detail = app ? app->options.detail3D : 3;
     if (detail < 4 && NeighboursResting(p, i)) {
@@ -754,7 +871,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
                 return;
         } else if (pile == 1 && mirror && SceneOptions().effectsDetail < 2) {
             return;
-        } else if (seatPile && pile != 1 && p.anzahl > 9 && cg.gameType != gtSkat && shadow) {
+        } else if (seatPile && pile != 1 && p.anzahl > 9 && gt != gtSkat && shadow) {
             if (i != p.anzahl && i % 2 != 0)
                 return;
         }
@@ -762,26 +879,34 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     if (picking) {
         if (seatPile && !GameCardSelectable(s))
             return;
-        // Every card of the meld area names its group; elsewhere the top and the bottom card serve.
+        // Every card of the meld area names its group; elsewhere the top and the bottom card serve,
+        // or every card while the special choosing mode is on.
         const bool meldArea = pile == 12 && cg.gs.table.meldLayout != 0;
-        if (!seatPile && !meldArea && i != p.anzahl && i != 1)
+        if (!seatPile && !meldArea && SpecialChoice() == 0 && i != p.anzahl && i != 1)
             return;
     }
-    // Groups of other seats than the one on turn and its partner show dimmed until hovered.
+    // Cards shown dimmed until their element is under the pointer.
     bool hover = false;
-    if (pile == 12 && cg.gs.table.meldLayout != 0 && cg.gs.step != 9 && cg.gs.step != 10 && s.gruppe > 0 &&
-        MeldContainer().GetGroupCards) {
+    if (pile == 1)
+        hover = MeldDisplayRule(1);
+    if (pile == 12 && cg.gs.table.meldLayout != 0 && MeldDisplayRule(12) && cg.gs.step != 9 && cg.gs.step != 10 &&
+        s.gruppe > 0 && MeldContainer().GetGroupCards) {
         THand group;
         MeldContainer().GetGroupCards(s.gruppe, group);
         const int onTurn = cg.gs.akspieler, owner = group.owner;
-        hover = owner != onTurn && !(cg.gameType == gtCanasta && owner >= 1 && CanastaSameTeam(owner, onTurn));
+        hover = owner != onTurn && !(gt == gtCanasta && owner >= 1 && CanastaSameTeam(owner, onTurn));
     }
+    if ((gt == gtPoker || gt == gtBlackjack) && pile >= 1 && pile <= n)
+        hover = hk.CasinoState && hk.CasinoState(pile) == 2;
+    // Without the substitute picture a hidden face shows the back.
+    if (face == 0 && substitute == 0 && FaceOf(s.karte) != 0)
+        face = BackTexture;
     const float W = static_cast<float>(SceneEnv.cardWidth), H = static_cast<float>(SceneEnv.cardHeight);
     if (front)
-        DrawCard(FaceOf(s.karte), s.kipp != 0, false, s.pos[0], s.pos[1], s.pos[2], W, H, 5, s.biegung, s.schraeg,
-                 s.rot[0], s.rot[1], s.rot[2], 0, pile, i, hover);
+        DrawCard(face, s.kipp != 0, false, s.pos[0], s.pos[1], s.pos[2], W, H, 5, s.biegung, s.schraeg, s.rot[0],
+                 s.rot[1], s.rot[2], 0, pile, i, hover);
     if (back)
-        DrawCard(BackTexture, s.kipp != 0, true, std::nearbyint(s.pos[0]), s.pos[1], s.pos[2], W, H, 5, s.biegung,
+        DrawCard(backFace, s.kipp != 0, true, std::nearbyint(s.pos[0]), s.pos[1], s.pos[2], W, H, 5, s.biegung,
                  s.schraeg, s.rot[0], s.rot[1], s.rot[2], 0, pile, i, hover);
 }
 
@@ -817,7 +942,8 @@ void DrawPileRange(int pile, bool seatPile, int run) {
 void DrawPiles() {
     if (SceneOptions().hideCards)
         return;
-    if (DrawPass == dpPicking && cg.gs.akspieler != 1)
+    const int special = SpecialChoice();
+    if (DrawPass == dpPicking && cg.gs.akspieler != 1 && !(special != 0 && special == cg.gs.akspieler))
         return;
     MirrorSign = DrawPass == dpMirror ? -1.0f : 1.0f;
     // Every flight advances whatever pile it starts from, so every pile that can hold cards is drawn:
@@ -826,9 +952,17 @@ void DrawPiles() {
     static const int kMiddle[5] = {16, 15, 13, 12, 11};
     for (int run = DrawPass == dpMirror ? 0 : 1; run <= 1; ++run) {
         if (DrawPass == dpPicking) {
-            const int seat = cg.LocalHumanSeat();
-            if (seat >= 1 && seat <= kTablePiles)
-                DrawPileRange(seat, true, run);
+            const TCardDrawHooks& h = CardDrawHooks();
+            if (cg.gameType == gtOldMaid && h.DrawingFromOtherHand && h.DrawingFromOtherHand()) {
+                for (int pile = 2; pile <= SeatCount && pile <= 10; ++pile)
+                    DrawPileRange(pile, true, run);
+            } else {
+                const int seat = cg.LocalHumanSeat();
+                if (seat >= 1 && seat <= kTablePiles)
+                    DrawPileRange(seat, true, run);
+                if (special >= 1 && special <= 10 && special != seat)
+                    DrawPileRange(special, true, run);
+            }
         } else {
             for (int pile = 1; pile <= seatEnd; ++pile)
                 if (pile < 11 || pile > 16)
