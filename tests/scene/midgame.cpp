@@ -103,7 +103,7 @@ void ShowMidGameLabels() {
     h.NameFade = [](int seat) { return seat == 1 ? 0.0f : 1.0f; };
     h.PlateDialogAlpha = [] { return 1.0f; };
     h.ShowPlates = [] { return 1; };
-    h.ChatText = [](int seat) { return seat == 3 ? std::string("Jetzt lege ich drei Buben aus!") : std::string(); };
+    h.ChatText = [](int seat) { return seat == 4 ? std::string("Jetzt lege ich drei Buben aus!") : std::string(); };
 }
 
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room) {
