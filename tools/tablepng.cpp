@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
-                     "[--view V] [--size WxH] [--frames N]\n");
+                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1]\n");
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
@@ -79,8 +79,6 @@ int main(int argc, char** argv) {
     if (labels)
         ShowMidGameLabels();
     SceneOptions().hideCards = cards ? 0 : 1;
-    if (getenv("ZZ_TMP_PLATES")) { SeatLabelHooks().NameFade = nullptr; SeatLabelHooks().ChatText = nullptr; }
-    if (getenv("ZZ_TMP_ONLY")) { SeatLabelHooks().PlateDialogAlpha = nullptr; SeatLabelHooks().ShowPlates = nullptr; SeatLabelHooks().ChatText = nullptr; }
     if (menu) {
         MenuButtonMode = 0;
         app.LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);

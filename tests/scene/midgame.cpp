@@ -103,6 +103,12 @@ void ShowMidGameLabels() {
     h.NameFade = [](int seat) { return seat == 1 ? 0.0f : 1.0f; };
     h.PlateDialogAlpha = [] { return 1.0f; };
     h.ShowPlates = [] { return 1; };
+    // The seat on turn shows its status picture.
+    static int32_t onTurnPicture = 0;
+    if (TQLXApplication* app = QLXApp(); app && app->HasGL() && onTurnPicture == 0)
+        app->LoadTextureCached(onTurnPicture, "data/bilder/st_turn.jpg", false, -1);
+    h.StatusFade = [](int seat) { return seat == cg.gs.akspieler ? 1.0f : 0.0f; };
+    h.StatusPicture = [](int) { return static_cast<int>(onTurnPicture); };
     h.ChatText = [](int seat) { return seat == 4 ? std::string("Jetzt lege ich drei Buben aus!") : std::string(); };
 }
 
