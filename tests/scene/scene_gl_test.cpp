@@ -11,6 +11,7 @@
 #include "core/k12.h"
 #include "shell/env.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
@@ -322,6 +323,34 @@ TEST_F(SceneGL, ALiftedHandCardIsPickedAtItsRestingPlaceToo) {
     double lx = 0, ly = 0;
     ASSERT_TRUE(CardScreenCentre(1, 6, lx, ly));
     EXPECT_GT(std::hypot(lx - x, ly - y), 50) << "the lifted card is drawn elsewhere";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneGL, NamePlatesLabelsAndTheBubbleAreFilledWithTheirTextsOnThem) {
+    Load(1);
+    app->LoadFonts();
+    app->LoadFrameworkTextures();
+    app->LoadSurfaces();
+    SceneOptions().hideCards = 1;
+    // With shadows and reflections, as the game draws its frames.
+    const Frame bare = Render(5);
+    ShowMidGameLabels();
+    const Frame labelled = Render(5);
+    SeatLabelHooks() = TSeatLabelHooks();
+    // Filled plates and the bubble's body change whole areas, not only their rims; their texts are
+    // light on dark.
+    int changed = 0, lightOnDark = 0;
+    for (size_t i = 0; i < bare.px.size(); i += 3) {
+        const int a = bare.px[i] + bare.px[i + 1] + bare.px[i + 2];
+        const int b = labelled.px[i] + labelled.px[i + 1] + labelled.px[i + 2];
+        changed += a != b;
+        lightOnDark += b > 3 * 170 && std::abs(a - b) > 90;
+    }
+    EXPECT_GT(changed, 5000);
+    EXPECT_GT(lightOnDark, 250);
 }
 
 }  // namespace
