@@ -175,6 +175,11 @@ struct TMeldLayState {
     int32_t exchangePosition = 0;  // position in the new content taken by the hand card
     int32_t exchangeSlot = 0;      // the joker's slot in pile 12
     TKarte exchangeCard;           // the card that takes the joker's slot
+    // The group the lay goes to, and for each of its earlier cards (by old position) its position
+    // in the new content (0: it leaves the group).
+    int32_t group = 0;
+    int32_t oldCount = 0;
+    int32_t oldToNew[65] = {};
 };
 
 // The meld-group container as the card table uses it; it installs these when it is created.

@@ -21,6 +21,7 @@ double gProbeX = 0, gProbeY = 0;
 float gProbeU = 0.5f, gProbeV = 0.5f;
 
 constexpr float kPiCard = 3.14f;
+constexpr float kPi = 3.14159265f;
 
 int LastHandPile() {
     return cg.gameType == gtWar ? 3 : 10;
@@ -34,11 +35,75 @@ bool IsHandPile(int pile) {
     return pile >= 1 && pile <= SeatCount;
 }
 
+bool IsSideMeldReflectionOf(int pile) {
+    return IsSideView() && cg.gameType == gtCanasta && pile == 12 && DrawPass == dpMirror;
+}
+
+float PanelHighlight(int element) {
+    const TCardDrawHooks& h = CardDrawHooks();
+    return h.PanelHighlight ? h.PanelHighlight(element) : -1.0f;
+}
+
+float SeatPanelHighlight(int seat) {
+    const TCardDrawHooks& h = CardDrawHooks();
+    if (!h.SeatElement)
+        return 0;
+    return std::max(0.0f, PanelHighlight(h.SeatElement(seat)));
+}
+
+bool IsWild(TKarte k) {
+    return k.rank == rkTwo || k.rank == rkJoker;
+}
+
+int GroupOwner(int group) {
+    const TMeldContainerHooks& mc = MeldContainer();
+    if (group < 1 || !mc.GetGroupCards)
+        return 0;
+    THand cards;
+    mc.GetGroupCards(group, cards);
+    return cards.owner;
+}
+
 // The grey level and the hand weight of the card being drawn.
-void CardTint(const TCardSlot& slot, int pile) {
+void CardTint(const TCardSlot& slot, int pile, int index, bool hoverTint) {
     TCardMeshState& m = CardMesh;
     m.L = 1;
     m.h = 0;
+    const int gt = cg.gameType;
+    const int step = cg.gs.step;
+    // Meld groups: those of the partnership before the seat on turn show fully while the seat's
+    // panel element is highlighted, the others the other way round.
+    if (pile == 12 && MeldDisplayRule(12) && cg.gs.table.meldLayout != 0 && cg.gs.phase == 4) {
+        GLSwitch(GL_BLEND);
+        const int onTurn = cg.gs.akspieler;
+        const float e = SeatPanelHighlight(onTurn);
+        const int owner = GroupOwner(slot.gruppe);
+        const int before = onTurn > 1 ? onTurn - 1 : SeatCount;
+        const bool partnerGroup =
+            owner >= 1 && (owner == before || (gt == gtCanasta && CanastaSameTeam(owner, before)));
+        if (hoverTint) {
+            m.L = partnerGroup ? 1 - 0.3f * e : 0.7f;
+        } else {
+            m.L = 0.7f + 0.3f * e;
+            if (DrawPass == dpMirror && m.L < 1)
+                m.dimmed = true;
+            if (partnerGroup && (step == 9 || step == 10))
+                m.L = 1;
+        }
+        if ((step == 9 || step == 10) && (spi(2).schiebt || MenuButtonMode != 1))
+            m.L = 1;
+    } else if (hoverTint && !(pile == 1 && gt == gtCanasta)) {
+        int element = -1;
+        const TCardDrawHooks& h = CardDrawHooks();
+        if (gt == gtPoker)
+            element = CardElementId(pile);
+        else if (pile == 11)
+            element = h.StockElement ? h.StockElement() : -1;
+        else if (index > 0)
+            element = CardElementId(index);
+        const float e = element >= 0 ? PanelHighlight(element) : -1.0f;
+        m.L = e < 0 ? 0.6f : 0.6f + 0.4f * e;
+    }
     if (DrawPass != dpScene)
         return;
     if (pile <= SeatCount)
@@ -53,11 +118,160 @@ void CardTint(const TCardSlot& slot, int pile) {
         }
     }
 }
+
+bool BlackjackFaceUp(int pile, int index) {
+    const TCardDrawHooks& h = CardDrawHooks();
+    return h.BlackjackCardFaceUp && h.BlackjackCardFaceUp(pile, index);
+}
+
+// Blackjack: a hand being revealed spreads its cards towards the player. Adds the offsets of the
+// face-up cards (flight false) or of the face-down ones (flight true, on top of the flight values).
+void BlackjackSpread(const TCardSlot& slot, int pile, int index, bool flight, float cs, float& y, float& z,
+                     float& a1, float& bend) {
+    if (cg.gameType != gtBlackjack || pile < 1 || index < 1 || !slot.bewegt)
+        return;
+    const TCardDrawHooks& hk = CardDrawHooks();
+    int hand = 0;
+    float q = 0;
+    bool faceDown = false, revealing = false;
+    const int target = slot.zielstapel;
+    if (pile <= SeatCount) {
+        const int kind = slot.flugnr >= 1 && slot.flugnr <= kMaxFlights ? flugliste[slot.flugnr].style : 0;
+        if (target == 11 || kind == 18 || kind == 19) {
+            revealing = true;
+            hand = pile;
+            q = 1 - Clamp01(slot.fortschritt);
+            faceDown = !BlackjackFaceUp(pile, index) || slot.animart == 6;
+        }
+    } else if (pile == 11) {
+        revealing = true;
+        hand = std::abs(target);
+        q = Clamp01(slot.fortschritt);
+        faceDown = !BlackjackFaceUp(hand, slot.zielindex);
+    }
+    if (!revealing || hand < 1 || faceDown != flight)
+        return;
+    const int bjStep = cg.gs.step;
+    const int state = hk.BlackjackStateValue ? hk.BlackjackStateValue() : 0;
+    const int onTurn = hk.BlackjackSeatOnTurn ? hk.BlackjackSeatOnTurn() : 0;
+    const float highlight = std::max(0.0f, SeatPanelHighlight(hand));
+    float f = 0;
+    if (faceDown) {
+        if (hand == 1)
+            f = q;
+        else if (bjStep < 10 || state == 6 || hand == onTurn)
+            f = q * highlight;
+    } else if (hand == 1) {
+        f = 1;
+    } else if (cg.gs.phase == 4 && !(bjStep >= 10 && state != 6)) {
+        f = highlight;
+    }
+    f *= cs;
+    if (hk.BlackjackAllPlayersDone && hk.BlackjackAllPlayersDone() && hand == onTurn)
+        f = 0;
+    const float d = 1 - cs;
+    const float i = static_cast<float>(faceDown ? slot.zielindex : index);
+    if (hand == 1) {
+        y += 110 * f;
+        z += 155 * f - 40 * f * d;
+        a1 += -38.5f * f - 40 * f * d;
+        bend += faceDown ? -13 * f : -12 * f;
+        return;
+    }
+    if (hk.BlackjackSplit && hk.BlackjackSplit(hand)) {
+        y += -150 * f + 30 * f * i * (3 * d + 1);
+        z += -63 * f;
+        a1 += 28 * f;
+        bend += -9.6f * f;
+    } else {
+        y += -205 * (1 - (1 - f) * (1 - f)) * cs * cs;
+        z += -63 * f - 30 * f * d;
+        a1 += 24 * f + 30 * f * d;
+        bend += faceDown ? -10.9f * f : -10.3f * f;
+    }
+    z += d * f * 50 * (0.02f * i + 0.8f);
+    y -= 50 * f * (d + 0.05f) * (6 - i);
+}
+
+// How high a card flying onto a meld group arcs over the cards it passes.
+float MeldFlightLift(const TCardSlot& slot, int pile, float k, const TMeldLayState* lay) {
+    const int gt = cg.gameType;
+    const bool canasta = gt == gtCanasta;
+    if (cg.gs.table.meldLayout == 0 || !lay || !lay->rearranging || lay->movingPile != pile ||
+        slot.zielstapel != 12)
+        return 0;
+    if (canasta && IsSideView())
+        return 0;
+    const float s = std::sin(kPi * k), b = 1 - (2 * k - 1) * (2 * k - 1);
+    if (!canasta && gt != gtRomme)
+        return 60 * s + 10 * b;
+    int q = 0;
+    if (slot.zielindex >= 1 && slot.zielindex <= kPileSlots) {
+        const TCardSlot& t = spi(12).slot(slot.zielindex);
+        if (t.gruppe == lay->group)
+            q = t.gruppenpos;
+    }
+    const int n = std::clamp<int>(lay->oldCount, 0, 64);
+    float w = 0;
+    if (n >= 1 && q > lay->oldToNew[1])
+        w += 0.5f;
+    if (lay->exchange && q > lay->exchangePosition)
+        w += 0.5f;
+    if (w > 0 && n >= 1 && q > lay->oldToNew[n])
+        w += 0.5f;
+    int below = 0;
+    for (int j = 1; j <= n; ++j)
+        if (lay->oldToNew[j] < q)
+            ++below;
+    w += 0.1f * static_cast<float>(q - below - 1);
+    if (canasta && !IsWild(slot.karte)) {
+        const THand& sel = cg.gs.canSelhand.anz > 0 ? cg.gs.canSelhand : cg.gs.selhand;
+        for (int i = 1; i <= sel.anz; ++i)
+            if (IsWild(sel.k(i))) {
+                w += 0.5f;
+                break;
+            }
+    }
+    const float lead = canasta ? 0.1f : 0.05f;
+    return (130 * s + 240 * b) * w * std::max(0.0f, k - lead) * k;
+}
+
+// Meld groups of other seats wiggle while their owner's name item is highlighted.
+void MeldWiggle(const TCardSlot& slot, int pile, int index, bool panel, bool canastaSide) {
+    const int onTurn = cg.gs.akspieler;
+    const int step = cg.gs.step;
+    const THand& sel = cg.gameType == gtCanasta ? cg.gs.canSelhand : cg.gs.selhand;
+    if (onTurn == 1 && sel.anz > 0 && (step == 2 || step == 3))
+        return;
+    const TCardDrawHooks& h = CardDrawHooks();
+    const bool dialogs = h.MeldWiggleAllowed ? h.MeldWiggleAllowed() : MenuButtonMode == 1;
+    if (!dialogs)
+        return;
+    TCardSlot& real = spi(pile).slot(index);
+    const int owner = GroupOwner(slot.gruppe);
+    if (owner > 1 && owner <= SeatCount) {
+        const TSeatLabelHooks& sh = SeatLabelHooks();
+        const float g = panel ? 0.0f : (sh.SeatItemValue ? sh.SeatItemValue(owner) : 0.0f);
+        if (g > 0) {
+            CardMesh.lifted = true;
+            CardMesh.g = g;
+            if (canastaSide)
+                glTranslatef(0, 16 * g / 502, 0);
+            else
+                glTranslatef(0, 0, 16 * g / 502);
+            glRotatef(std::sin(cg.gs.table.spinAngle / 18 * kPi) * g * 2.2f, 0, 0, 1);
+            real.animart = 4;
+            return;
+        }
+    }
+    if (real.animart == 4)
+        real.animart = 0;
+}
 }  // namespace
 
 void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float z, float W, float H, float corner,
               float bend, float skew, float a1, float a2, float a3, float /*extraAngle*/, int32_t pile, int32_t index,
-              bool /*hoverTint*/) {
+              bool hoverTint) {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL())
         return;
@@ -91,7 +305,7 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         }
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
         glColor4f(1, 1, 1, SceneOptions().labelAlpha);
-        CardTint(slot, pile);
+        CardTint(slot, pile, index, hoverTint);
     }
     if (texture != 0 && DrawPass == dpMirror) {
         GLSwitch(GL_BLEND);
@@ -105,9 +319,13 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
     }
 
     // A meld card at rest lies where its group's layout puts it; the pile table keeps that place.
-    const TMeldLayState* lay = MeldContainer().LayState ? MeldContainer().LayState() : nullptr;
-    if (realPile && (pile == 12 || pile == -12) && cg.gs.table.meldLayout != 0 && !(lay && lay->rearranging) &&
-        MeldContainer().CardPosition) {
+    const TMeldContainerHooks& mc = MeldContainer();
+    TMeldLayState* lay = mc.LayState ? mc.LayState() : nullptr;
+    const bool meldArea = realPile && pile == 12 && cg.gs.table.meldLayout != 0;
+    const bool canasta = cg.gameType == gtCanasta;
+    const bool rummy = canasta || cg.gameType == gtRomme;
+    const bool sideView = IsSideView();
+    if (meldArea && !(lay && lay->rearranging) && mc.CardPosition) {
         x = slot.pos[0];
         y = slot.pos[1];
         z = slot.pos[2];
@@ -119,191 +337,300 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         skew = slot.schraeg;
         static_cast<TPlacement&>(spi(pile).slot(index)) = static_cast<const TPlacement&>(slot);
     }
+    // In the side view the first card of a meld group carries the group's panel instead of itself.
+    const bool panelPlacement = DrawPass == dpScene && !PickMode && sideView && pile == 12 && !backside &&
+                                cg.gs.table.meldLayout != 0 && slot.gruppenpos == 1;
+    // While a lay rearranges a group, its earlier cards glide from their old places to their new
+    // ones, the group with them, and hop over the cards they pass.
+    float anchor[6] = {0, 0, 0, 0, 0, 0};
+    bool anchorSet = false;
+    if (meldArea && lay && lay->rearranging && slot.gruppe == lay->group && lay->group > 0 && mc.GroupPosition &&
+        mc.CardPosition && !(lay->exchange && index == lay->exchangeSlot) && slot.gruppenpos >= 1 &&
+        slot.gruppenpos <= lay->oldCount) {
+        float p = Clamp01(lay->progress);
+        if (canasta && sideView)
+            p = std::min(1.3f * p, 1.0f);
+        float from[6] = {}, to[6] = {};
+        mc.GroupPosition(lay->group, 0, from);
+        mc.GroupPosition(lay->group, 1, to);
+        for (int i = 0; i < 6; ++i)
+            anchor[i] = from[i] + (to[i] - from[i]) * p;
+        if (from[2] != to[2])
+            anchor[1] -= 200 * (1 - (2 * p - 1) * (2 * p - 1));
+        anchorSet = true;
+        spi(pile).slot(index).bewegt = 0;
+        slot.bewegt = 0;
+        if (!panelPlacement) {
+            const int oldPos = slot.gruppenpos;
+            const int newPos = lay->oldToNew[oldPos];
+            TPlacement pa, pb;
+            mc.CardPosition(lay->group, oldPos, 0, index, pa);
+            mc.CardPosition(lay->group, newPos > 0 ? newPos : oldPos, 1, index, pb);
+            x = pa.pos[0] + (pb.pos[0] - pa.pos[0]) * p;
+            y = pa.pos[1] + (pb.pos[1] - pa.pos[1]) * p;
+            z = pa.pos[2] + (pb.pos[2] - pa.pos[2]) * p;
+            if (cg.gs.akspieler == 1) {
+                if (canasta && sideView)
+                    y += (1 - p) * slot.versatz[1];
+                else
+                    z += (1 - p) * slot.versatz[2];
+            }
+            const float sn = std::sin(kPi * p), b = 1 - (2 * p - 1) * (2 * p - 1);
+            if (newPos >= oldPos && !(canasta && sideView)) {
+                if (rummy) {
+                    float m = newPos > oldPos ? 0.8f : 0.0f;
+                    if (lay->exchange && newPos > lay->exchangePosition)
+                        m += 1;
+                    z += (160 * sn + 260 * b) * m;
+                } else {
+                    z += 100 * sn + 320 * b;
+                }
+            }
+        }
+    }
     const bool moving = realPile && slot.bewegt != 0;
     float p = realPile ? Clamp01(slot.fortschritt) : 0;
-    // A moving card carries its flight values on top of its placement.
-    if (moving) {
-        x += slot.versatz[0];
-        y += slot.versatz[1];
-        z += slot.versatz[2];
-        bend += slot.flugbiegung;
-        skew += slot.flugschraeg;
-        a1 += slot.flugrot[0];
-        a2 += slot.flugrot[1];
-        a3 += slot.flugrot[2];
-    }
-
-    // The transform.
-    SetupCamera();
-    glTranslatef(-1.196f, -0.285f, -2.6f);
-    if (DrawPass == dpMirror) {
-        glRotatef(IsSideView() ? -65.0f : IsTopView() ? -119.5f : -70.0f, 1, 0, 0);
-        glRotatef(9.6f, 1, 0, 0);
-        glTranslatef(0.003f, 0, -0.006f);
-        // A mirror in y; the mirrored card shows its other side.
-        GLdouble m[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, m);
-        m[1] = -m[1];
-        m[5] = -m[5];
-        m[9] = -m[9];
-        glLoadMatrixd(m);
-        backside = !backside;
-    }
-    if (moving && slot.arcFlag == 1 && p > 0.2f && p <= 1) {
-        const float t = std::sin((p - 0.2f) / 4 * 5 * kPiCard);
-        const TSpieler& from = spi(slot.vonstapel != 0 ? slot.vonstapel : pile);
-        const float sx = from.anker[0], sz = from.anker[2];
-        glTranslatef(t * (620 - sx) / 3 * (1.5f - p) / 502, 0, 0);
-        const float w = -t * (600 + sz) / 1.5f * (1.5f - p);
-        glTranslatef(0, -w / 502 / 4, w / 502);
-    }
-    glRotatef(35, 1, 0, 0);
-    if (DrawPass == dpMirror)
-        glTranslatef(-0.008f, 1.105f, -0.02f);
-
-    float anchor[6] = {0, 0, 0, 0, 0, 0};
-    float pivotShift = 0;
-    const bool flight = moving && (slot.animart == 2 || slot.animart == 3 || slot.animart == 6);
-    if (flight) {
-        const float k = std::max(0.0f, (p - 0.2f) / 0.8f);
-        float posWeight = k, angleWeight = k;
-        if (slot.flugart >= 0x808) {
-            angleWeight = std::min(1.0f, std::max(0.0f, 1.5f * k));
-            if (slot.flugart < 0x1010)
-                posWeight = angleWeight;
-        }
-        x = slot.versatz[0];
-        y = slot.versatz[1];
-        z = slot.versatz[2];
-        a1 = slot.flugrot[0];
-        a2 = slot.flugrot[1];
-        a3 = slot.flugrot[2];
-        kipp = slot.flugkipp != 0;
-        skew = slot.flugschraeg;
-        bend = slot.flugbiegung;
-        pivotShift = slot.drehversatz;
-        float from[6] = {}, to[6] = {};
-        if (slot.vonstapel != 0)
-            getplayerpos(slot.vonstapel, slot.vonindex, from);
-        if (slot.zielstapel != 0)
-            getplayerpos(slot.zielstapel, slot.zielindex, to);
-        for (int i = 0; i < 3; ++i)
-            anchor[i] = from[i] + (to[i] - from[i]) * posWeight;
-        for (int i = 3; i < 6; ++i)
-            anchor[i] = from[i] + (to[i] - from[i]) * angleWeight;
-    } else if (realPile) {
-        getplayerpos(pile, index, anchor);
-    }
-    glTranslatef(anchor[0] / 502, -anchor[1] / 502, anchor[2] / 502);
-    glRotatef(anchor[3] - 10, 1, 0, 0);
-    glRotatef(anchor[4] + 6, 0, 1, 0);
-    glRotatef(anchor[5], 0, 0, 1);
-    if (moving)
-        glTranslatef(0, -spi(pile).slot(index).animScratch / 502, 0);
-    glTranslatef((x + W / 2) / 502, -(y + H / 2) / 502, z / 502);
-
-    // Hand cards turn about a point below their centre, table cards about their centre.
-    const float v = (H / 2) * 1.3f / 502;
-    const float c = Clamp01(2 * p);
-    const bool tableCard = pile > LastHandPile();
     const int target = slot.zielstapel;
-    const bool toHand = moving && target >= 1 && target <= LastHandPile();
-    const bool toTable = moving && (target > LastHandPile() || target < 0);
-    if (tableCard && (!moving || toTable))
-        glTranslatef(0, v, 0);
-    else if (tableCard && toHand)
-        glTranslatef(0, v * (1 - c), 0);
-    else if (!tableCard && realPile && toTable)
-        glTranslatef(0, v * c, 0);
-    glRotatef(a3, 0, 0, 1);
-    glRotatef(a1, 1, 0, 0);
-    glRotatef(a2, 0, 1, 0);
-    if (tableCard && toHand)
-        glTranslatef(0, v * c, 0);
-    else if (!tableCard && realPile && toTable)
-        glTranslatef(0, v * (1 - c), 0);
-    else if (pile != -1)
-        glTranslatef(0, v, 0);
-    if (backside)
-        glRotatef(180, 0, 1, 0);
-    glTranslatef(-W / 2 / 497, (-H - pivotShift) / 2 / 497, 0);
-
-    // Lighting.
-    if (DrawPass == dpMirror) {
-        glDisable(GL_LIGHTING);
-    } else if (pile == 14) {
-        W = 0.36f * static_cast<float>(SceneEnv.cardWidth);
-        H = 0.36f * static_cast<float>(SceneEnv.cardHeight);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_BLEND);
-    } else {
-        GLSwitch(GL_LIGHTING);
-    }
-
-    if (gProbe) {
-        GLdouble mv[16], pr[16], wz = 0;
-        GLint vp[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-        glGetDoublev(GL_PROJECTION_MATRIX, pr);
-        glGetIntegerv(GL_VIEWPORT, vp);
-        gluProject(W * gProbeU / 497, H * gProbeV / 497, 0, mv, pr, vp, &gProbeX, &gProbeY, &wz);
-        gProbeY = vp[3] - gProbeY;
-        return;
-    }
-    TCardMeshState& mesh = CardMesh;
-    mesh.W = W;
-    mesh.H = H;
-    mesh.corner = corner;
-    mesh.bend = bend;
-    mesh.skew = skew;
-    mesh.kipp = kipp;
-    mesh.backside = backside;
-    mesh.pile = pile;
-    mesh.index = index;
-    mesh.moving = moving;
-    mesh.animart = slot.animart;
-    mesh.slotZ = slot.pos[2];
-    mesh.progress = p;
-    mesh.target = target;
-    // The texture is turned for the stock and pile 15.
-    const bool toTurned = moving && (target == 11 || target == 15) && cg.gameType != gtSkat;
-    const bool toTemporary = moving && target <= -2 && target >= -6;
-    mesh.turned = ((pile == 11 || pile == 15) || toTurned) && !toTemporary;
-    if (cg.gameType == gtBlackjack && pile == 13)
-        mesh.turned = true;
-    if (cg.gameType == gtGoFish || (cg.gameType == gtOldMaid && target > 14))
-        mesh.turned = false;
-    if (DrawPass == dpMirror) {
-        float w = 0;
-        if (moving && target != -pile)
-            w = pile >= 1 && pile <= 6 ? 1 - p : p;
-        else if (!moving && pile >= 1 && pile <= 6)
-            w = 1;
-        ReflectionEndAlphas(std::max(0.0f, z - y), w, mesh.rA, mesh.rB);
-        if (moving && pile >= 1 && pile <= 6 && target == 12) {
-            mesh.rA *= p;
-            mesh.rB *= p;
+    const bool meldFlight = moving && (pile == 12 || target == 12 || slot.vonstapel == 12);
+    if (canasta && sideView && meldFlight)
+        p = std::min(1.3f * p, 1.0f);
+    // A moving card carries its flight values on top of its placement; a lifted one is drawn first
+    // at its resting place too, so the pointer finds it in either.
+    const bool twoPlacements = PickMode && moving;
+    const float rest[9] = {x, y, z, a1, a2, a3, bend, skew, kipp ? 1.0f : 0.0f};
+    const bool mirrorPass = DrawPass == dpMirror;
+    if (mirrorPass)
+        backside = !backside;
+    const float W0 = W, H0 = H;
+    for (int placement = 1; placement <= 2; ++placement) {
+        if (placement == 1 && !twoPlacements && !panelPlacement)
+            continue;
+        // The first placement shows the card where it rests (or the group's panel).
+        const bool atRest = placement == 1 && twoPlacements;
+        const bool panelHere = placement == 1 && panelPlacement;
+        const bool moves = moving && !atRest;
+        if (placement == 2 && panelPlacement && texture != 0) {
+            // The panel bound its own texture.
+            GLSwitch(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+            GLSwitch(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glColor4f(1, 1, 1, SceneOptions().labelAlpha);
         }
+        x = rest[0];
+        y = rest[1];
+        z = rest[2];
+        a1 = rest[3];
+        a2 = rest[4];
+        a3 = rest[5];
+        bend = rest[6];
+        skew = rest[7];
+        kipp = rest[8] != 0;
+        W = W0;
+        H = H0;
+        if (moves) {
+            x += slot.versatz[0];
+            y += slot.versatz[1];
+            z += slot.versatz[2];
+            bend += slot.flugbiegung;
+            skew += slot.flugschraeg;
+            a1 += slot.flugrot[0];
+            a2 += slot.flugrot[1];
+            a3 += slot.flugrot[2];
+        }
+        if (moves)
+            BlackjackSpread(slot, pile, index, false, cs, y, z, a1, bend);
+
+        // The transform.
+        SetupCamera();
+        glTranslatef(-1.196f, -0.285f, -2.6f);
+        if (mirrorPass) {
+            glRotatef(IsSideView() ? -65.0f : IsTopView() ? -119.5f : -70.0f, 1, 0, 0);
+            glRotatef(9.6f, 1, 0, 0);
+            glTranslatef(0.003f, 0, -0.006f);
+            // A mirror in y; the mirrored card shows its other side.
+            GLdouble m[16];
+            glGetDoublev(GL_MODELVIEW_MATRIX, m);
+            m[1] = -m[1];
+            m[5] = -m[5];
+            m[9] = -m[9];
+            glLoadMatrixd(m);
+        }
+        if (moves && slot.arcFlag == 1 && p > 0.2f && p <= 1) {
+            const float t = std::sin((p - 0.2f) / 4 * 5 * kPiCard);
+            const TSpieler& from = spi(slot.vonstapel != 0 ? slot.vonstapel : pile);
+            const float sx = from.anker[0], sz = from.anker[2];
+            glTranslatef(t * (620 - sx) / 3 * (1.5f - p) / 502, 0, 0);
+            const float w = -t * (600 + sz) / 1.5f * (1.5f - p);
+            glTranslatef(0, -w / 502 / 4, w / 502);
+        }
+        glRotatef(35, 1, 0, 0);
+        if (mirrorPass)
+            glTranslatef(-0.008f, 1.105f, -0.02f);
+
+        float place[6] = {anchor[0], anchor[1], anchor[2], anchor[3], anchor[4], anchor[5]};
+        float pivotShift = 0;
+        const bool flight = moves && (slot.animart == 2 || slot.animart == 3 || slot.animart == 6);
+        if (flight) {
+            const float k = std::max(0.0f, (p - 0.2f) / 0.8f);
+            float posWeight = k, angleWeight = k;
+            if (slot.flugart >= 0x808) {
+                angleWeight = std::min(1.0f, std::max(0.0f, 1.5f * k));
+                if (slot.flugart < 0x1010)
+                    posWeight = angleWeight;
+            }
+            x = slot.versatz[0];
+            y = slot.versatz[1];
+            z = slot.versatz[2];
+            a1 = slot.flugrot[0];
+            a2 = slot.flugrot[1];
+            a3 = slot.flugrot[2];
+            kipp = slot.flugkipp != 0;
+            skew = slot.flugschraeg;
+            bend = slot.flugbiegung;
+            BlackjackSpread(slot, pile, index, true, cs, y, z, a1, bend);
+            pivotShift = slot.drehversatz;
+            float from[6] = {}, to[6] = {};
+            if (slot.vonstapel != 0)
+                getplayerpos(slot.vonstapel, slot.vonindex, from);
+            if (slot.zielstapel != 0)
+                getplayerpos(slot.zielstapel, slot.zielindex, to);
+            for (int i = 0; i < 3; ++i)
+                place[i] = from[i] + (to[i] - from[i]) * posWeight;
+            for (int i = 3; i < 6; ++i)
+                place[i] = from[i] + (to[i] - from[i]) * angleWeight;
+            z += MeldFlightLift(slot, pile, posWeight, lay);
+        } else if (realPile && !anchorSet) {
+            getplayerpos(pile, index, place);
+        }
+        glTranslatef(place[0] / 502, -place[1] / 502, place[2] / 502);
+        glRotatef(place[3] - 10, 1, 0, 0);
+        glRotatef(place[4] + 6, 0, 1, 0);
+        glRotatef(place[5], 0, 0, 1);
+        if (moves)
+            glTranslatef(0, -spi(pile).slot(index).animScratch / 502, 0);
+        glTranslatef((x + W / 2) / 502, -(y + H / 2) / 502, z / 502);
+        // Cards flying into the meld area of the side view rise and settle again.
+        if (moves && canasta && sideView && (target == 12 || pile == 12)) {
+            const float q = Clamp01(slot.fortschritt);
+            const float r = target == 12 ? q : 1 - q;
+            glTranslatef(0, (H / 2 * 1.3f / 502) * 2 * std::sin(kPi * r) * r * r * 3.5f, 0);
+        }
+
+        // Hand cards turn about a point below their centre, table cards about their centre.
+        const float v = (H / 2) * 1.3f / 502;
+        const float c = Clamp01(2 * p);
+        const bool tableCard = pile > LastHandPile();
+        const bool toHand = moves && target >= 1 && target <= LastHandPile();
+        const bool toTable = moves && (target > LastHandPile() || target < 0);
+        if (tableCard && (!moves || toTable))
+            glTranslatef(0, v, 0);
+        else if (tableCard && toHand)
+            glTranslatef(0, v * (1 - c), 0);
+        else if (!tableCard && realPile && toTable)
+            glTranslatef(0, v * c, 0);
+        glRotatef(a3, 0, 0, 1);
+        glRotatef(a1, 1, 0, 0);
+        glRotatef(a2, 0, 1, 0);
+        // Meld groups of other seats wiggle while their owner's plate is highlighted.
+        CardMesh.lifted = false;
+        CardMesh.g = 0;
+        if (meldArea && rummy && !moves)
+            MeldWiggle(slot, pile, index, panelHere, sideView && canasta);
+        if (tableCard && toHand)
+            glTranslatef(0, v * c, 0);
+        else if (!tableCard && realPile && toTable)
+            glTranslatef(0, v * (1 - c), 0);
+        else if (pile != -1)
+            glTranslatef(0, v, 0);
+        if (backside)
+            glRotatef(180, 0, 1, 0);
+        if (cg.gameType == gtSkat && IsTopView() && (pile == 2 || pile == 3) && GameHandFaceUp(pile))
+            glRotatef(moves && target == 12 ? (1 - p) * 198 : 198, 0, 1, 0);
+        glTranslatef(-W / 2 / 497, (-H - pivotShift) / 2 / 497, 0);
+
+        // Lighting.
+        if (mirrorPass) {
+            glDisable(GL_LIGHTING);
+        } else if (pile == 14) {
+            W = 0.36f * static_cast<float>(SceneEnv.cardWidth);
+            H = 0.36f * static_cast<float>(SceneEnv.cardHeight);
+            glDisable(GL_LIGHTING);
+            glDisable(GL_BLEND);
+        } else if (cg.gameType == gtBlackjack && pile == 1 && backside && !BlackjackFaceUp(pile, index)) {
+            glDisable(GL_LIGHTING);
+        } else {
+            GLSwitch(GL_LIGHTING);
+        }
+
+        if (gProbe) {
+            GLdouble mv[16], pr[16], wz = 0;
+            GLint vp[4];
+            glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+            glGetDoublev(GL_PROJECTION_MATRIX, pr);
+            glGetIntegerv(GL_VIEWPORT, vp);
+            gluProject(W * gProbeU / 497, H * gProbeV / 497, 0, mv, pr, vp, &gProbeX, &gProbeY, &wz);
+            gProbeY = vp[3] - gProbeY;
+            return;
+        }
+        TCardMeshState& mesh = CardMesh;
+        mesh.W = W;
+        mesh.H = H;
+        mesh.corner = corner;
+        mesh.bend = bend;
+        mesh.skew = skew;
+        mesh.kipp = kipp && !IsSideMeldReflectionOf(pile);
+        mesh.backside = backside;
+        mesh.pile = pile;
+        mesh.index = index;
+        mesh.moving = moves;
+        mesh.animart = slot.animart;
+        mesh.slotZ = slot.pos[2];
+        mesh.progress = p;
+        mesh.target = target;
+        // The texture is turned for the stock and pile 15.
+        const bool toTurned = moves && (target == 11 || target == 15) && cg.gameType != gtSkat;
+        const bool toTemporary = moves && target <= -2 && target >= -6;
+        mesh.turned = ((pile == 11 || pile == 15) || toTurned) && !toTemporary;
+        if (!mesh.turned && cg.gameType == gtBlackjack && pile == 13)
+            mesh.turned = true;
+        if (cg.gameType == gtGoFish || (cg.gameType == gtOldMaid && target > 14))
+            mesh.turned = false;
+        if (mirrorPass) {
+            float w = 0;
+            if (moves && target != -pile)
+                w = pile >= 1 && pile <= 6 ? 1 - p : p;
+            else if (!moves && pile >= 1 && pile <= 6)
+                w = 1;
+            ReflectionEndAlphas(std::max(0.0f, z - y), w, mesh.rA, mesh.rB);
+            if (moves && pile >= 1 && pile <= 6 && target == 12) {
+                mesh.rA *= p;
+                mesh.rB *= p;
+            }
+            if (slot.animart == 4) {
+                mesh.rA *= 0.6f;
+                mesh.rB *= 0.6f;
+            }
+        }
+        if (IsSideMeldReflectionOf(pile))
+            glTranslatef(0, 0, -7.0f * static_cast<float>(SceneEnv.cardSize) / 639);
+        if (panelHere) {
+            glPushMatrix();
+            DrawMeldGroupPanel(index);
+            glPopMatrix();
+        } else if (DrawPass == dpShadow) {
+            CollectCardOutline();
+        } else {
+            DrawCardFace();
+        }
+        if (DrawPass == dpScene && !PickMode && realPile && !panelHere)
+            DrawCardLabels(pile, index, backside);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_BLEND);
+        if (DrawPass == dpShadow && !panelHere)
+            DrawCardShadowVolume();
     }
-    // In the side view the first card of a meld group carries the group's panel instead of itself.
-    const bool panelPlacement = DrawPass == dpScene && !PickMode && IsSideView() && pile == 12 && !backside &&
-                                cg.gs.table.meldLayout != 0 && slot.gruppenpos == 1;
-    if (panelPlacement) {
-        glPushMatrix();
-        DrawMeldGroupPanel(index);
-        glPopMatrix();
-    }
-    if (DrawPass == dpShadow)
-        CollectCardOutline();
-    else
-        DrawCardFace();
-    if (DrawPass == dpScene && !PickMode && realPile)
-        DrawCardLabels(pile, index, backside);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_BLEND);
-    if (DrawPass == dpShadow)
-        DrawCardShadowVolume();
 }
 
 // --- The piles ----------------------------------------------------------------------------------
@@ -350,6 +677,14 @@ bool PilePickable(int pile) {
         return true;
     if (pile == 11)
         return true;
+    const TCardDrawHooks& h = CardDrawHooks();
+    // The special choosing mode lets the player reach the seat it names.
+    if (pile >= 1 && h.SpecialChoiceSeat && pile == h.SpecialChoiceSeat())
+        return true;
+    // Old Maid: the card to draw comes from another player's hand.
+    if (cg.gameType == gtOldMaid && pile >= 2 && pile <= SeatCount && h.DrawingFromOtherHand &&
+        h.DrawingFromOtherHand())
+        return true;
     return (pile == 12 || pile == 13) && cg.gs.table.meldLayout != 0;
 }
 
@@ -369,16 +704,44 @@ bool NeighboursResting(const TSpieler& p, int i) {
     return true;
 }
 
+bool TrickStockGame(int gt) {
+    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
+}
+
+int SpecialChoice() {
+    const TCardDrawHooks& h = CardDrawHooks();
+    return h.SpecialChoiceSeat ? h.SpecialChoiceSeat() : 0;
+}
+
+// Hearts: cards passed face down between hands keep their faces hidden in flight.
+bool HeartsFlightBack(const TCardSlot& s) {
+    if (cg.gameType != gtHearts || !s.bewegt || cg.gs.step == 99)
+        return false;
+    const int n = SeatCount;
+    const int from = s.vonstapel, to = s.zielstapel;
+    const auto computerHand = [n](int pile) { return pile >= 2 && pile <= n; };
+    const auto handOrPass = [n](int pile) { return pile >= 8 && pile <= n + 6; };
+    return (computerHand(from) && handOrPass(to)) || (handOrPass(from) && computerHand(to)) ||
+           (handOrPass(from) && to >= -n && to <= -2);
+}
+
 void DrawPileCard(int pile, int i, bool seatPile, int run) {
     const TSpieler& p = spi(pile);
     const TCardSlot& s = p.slot(i);
     if (s.karte.rank >= 100)
         return;
     const bool mirror = DrawPass == dpMirror, shadow = DrawPass == dpShadow, picking = DrawPass == dpPicking;
+    const bool scene = DrawPass == dpScene;
     if (PickMode && !PilePickable(pile))
         return;
     PickName = seatPile ? pile * 100 + i : pile * 200 + i;
+    const int gt = cg.gameType;
+    const int n = SeatCount;
     const bool resting = !s.bewegt || s.animart == 1;
+    const TCardDrawHooks& hk = CardDrawHooks();
+    int32_t face = FaceOf(s.karte);
+    int32_t backFace = BackTexture;  // the back side's texture
+    const int32_t substitute = SceneEnv.s0;
     bool front = true, back = true;
     if (seatPile) {
         if (resting) {
@@ -402,8 +765,67 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
             else
                 back = false;
         }
+        // Stacks mirror only their faces, with the substitute picture.
+        if (mirror && (pile == 11 || (TrickStockGame(gt) && pile >= 7 && pile <= 10))) {
+            if (run != 0)
+                return;
+            front = true;
+            back = false;
+            face = substitute;
+        }
+        if (gt == gtSkat && s.bewegt && s.zielstapel == 11)
+            face = substitute;
+        if (gt == gtBlackjack) {
+            const bool up = hk.BlackjackCardFaceUp && hk.BlackjackCardFaceUp(pile, i);
+            if (mirror && pile == 1 && !up) {
+                const bool holeHidden = hk.BlackjackHoleCardHidden && hk.BlackjackHoleCardHidden();
+                front = i == 1 || !holeHidden;
+            } else if (scene) {
+                front = back = true;
+            } else if (pile == 7 || pile == 11 || pile == 13) {
+                front = false;
+                back = true;
+            } else if (!shadow) {
+                front = up;
+                back = !up;
+            }
+            if (s.bewegt && s.zielstapel >= -10 && s.zielstapel <= -2 && !up)
+                face = substitute;
+        }
+        // Schnapsen: a card shown to the others shows its face on its back as well.
+        if (gt == gtSchnapsen && !shadow && hk.SchnapsenCardShownOpen && hk.SchnapsenCardShownOpen(pile, i)) {
+            back = true;
+            backFace = face;
+            if (!s.bewegt)
+                front = false;
+        }
+        if (HeartsFlightBack(s))
+            face = substitute;
+        if (gt == gtWar) {
+            if (shadow)
+                back = false;
+            if (picking)
+                back = SpecialChoice() == cg.gs.akspieler && i == p.anzahl;
+            if (resting && pile < 15 && (scene || picking))
+                front = false;
+            const int effects = SceneOptions().effectsDetail;
+            if ((shadow || mirror) && resting) {
+                if (effects < 2 && i % 3 != 0)
+                    front = false;
+                else if (effects < 3 && i % 2 != 0)
+                    front = false;
+            }
+        }
         if (mirror && pile == 1 && IsSideView())
             return;
+        if (shadow && pile == 14 && i == 1)
+            return;
+        if (gt == gtSkat && mirror) {
+            if (IsTopView() && resting && (pile == 2 || pile == 3) && !GameHandFaceUp(pile))
+                face = substitute;
+            if (s.bewegt && s.zielstapel == 12)
+                front = back = true;
+        }
     } else {
         if (resting) {
             front = pile == 12 || pile == 13 || pile == 16;
@@ -415,7 +837,29 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         } else if (mirror) {
             std::swap(front, back);
         }
+        // The stock mirrors only its faces, with the substitute picture, in the first run.
+        if (mirror && pile == 11) {
+            if (run != 0)
+                return;
+            front = true;
+            back = false;
+            face = substitute;
+        }
+        if (s.bewegt) {
+            const int to = s.zielstapel;
+            const bool up = gt != gtBlackjack || (hk.BlackjackCardFaceUp && hk.BlackjackCardFaceUp(pile, i));
+            if (to >= -10 && to <= -2 && pile != 12 && pile != 13 && pile != 16 && !up)
+                face = substitute;
+            if (to == pile)
+                face = substitute;
+            if (gt == gtSkat && mirror && ((pile == 11 && to == 15) || (pile == 15 && to == 11))) {
+                front = true;
+                face = substitute;
+            }
+        }
     }
+    if (shadow && pile == 14 && i == 1)
+        return;
     TQLXApplication* app = QLXApp();
     const int detail = app ? app->options.detail3D : 3;
     if (detail < 4 && NeighboursResting(p, i)) {
@@ -427,7 +871,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
                 return;
         } else if (pile == 1 && mirror && SceneOptions().effectsDetail < 2) {
             return;
-        } else if (seatPile && pile != 1 && p.anzahl > 9 && cg.gameType != gtSkat && shadow) {
+        } else if (seatPile && pile != 1 && p.anzahl > 9 && gt != gtSkat && shadow) {
             if (i != p.anzahl && i % 2 != 0)
                 return;
         }
@@ -435,26 +879,34 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     if (picking) {
         if (seatPile && !GameCardSelectable(s))
             return;
-        // Every card of the meld area names its group; elsewhere the top and the bottom card serve.
+        // Every card of the meld area names its group; elsewhere the top and the bottom card serve,
+        // or every card while the special choosing mode is on.
         const bool meldArea = pile == 12 && cg.gs.table.meldLayout != 0;
-        if (!seatPile && !meldArea && i != p.anzahl && i != 1)
+        if (!seatPile && !meldArea && SpecialChoice() == 0 && i != p.anzahl && i != 1)
             return;
     }
-    // Groups of other seats than the one on turn and its partner show dimmed until hovered.
+    // Cards shown dimmed until their element is under the pointer.
     bool hover = false;
-    if (pile == 12 && cg.gs.table.meldLayout != 0 && cg.gs.step != 9 && cg.gs.step != 10 && s.gruppe > 0 &&
-        MeldContainer().GetGroupCards) {
+    if (pile == 1)
+        hover = MeldDisplayRule(1);
+    if (pile == 12 && cg.gs.table.meldLayout != 0 && MeldDisplayRule(12) && cg.gs.step != 9 && cg.gs.step != 10 &&
+        s.gruppe > 0 && MeldContainer().GetGroupCards) {
         THand group;
         MeldContainer().GetGroupCards(s.gruppe, group);
         const int onTurn = cg.gs.akspieler, owner = group.owner;
-        hover = owner != onTurn && !(cg.gameType == gtCanasta && owner >= 1 && CanastaSameTeam(owner, onTurn));
+        hover = owner != onTurn && !(gt == gtCanasta && owner >= 1 && CanastaSameTeam(owner, onTurn));
     }
+    if ((gt == gtPoker || gt == gtBlackjack) && pile >= 1 && pile <= n)
+        hover = hk.CasinoState && hk.CasinoState(pile) == 2;
+    // Without the substitute picture a hidden face shows the back.
+    if (face == 0 && substitute == 0 && FaceOf(s.karte) != 0)
+        face = BackTexture;
     const float W = static_cast<float>(SceneEnv.cardWidth), H = static_cast<float>(SceneEnv.cardHeight);
     if (front)
-        DrawCard(FaceOf(s.karte), s.kipp != 0, false, s.pos[0], s.pos[1], s.pos[2], W, H, 5, s.biegung, s.schraeg,
-                 s.rot[0], s.rot[1], s.rot[2], 0, pile, i, hover);
+        DrawCard(face, s.kipp != 0, false, s.pos[0], s.pos[1], s.pos[2], W, H, 5, s.biegung, s.schraeg, s.rot[0],
+                 s.rot[1], s.rot[2], 0, pile, i, hover);
     if (back)
-        DrawCard(BackTexture, s.kipp != 0, true, std::nearbyint(s.pos[0]), s.pos[1], s.pos[2], W, H, 5, s.biegung,
+        DrawCard(backFace, s.kipp != 0, true, std::nearbyint(s.pos[0]), s.pos[1], s.pos[2], W, H, 5, s.biegung,
                  s.schraeg, s.rot[0], s.rot[1], s.rot[2], 0, pile, i, hover);
 }
 
@@ -490,7 +942,8 @@ void DrawPileRange(int pile, bool seatPile, int run) {
 void DrawPiles() {
     if (SceneOptions().hideCards)
         return;
-    if (DrawPass == dpPicking && cg.gs.akspieler != 1)
+    const int special = SpecialChoice();
+    if (DrawPass == dpPicking && cg.gs.akspieler != 1 && !(special != 0 && special == cg.gs.akspieler))
         return;
     MirrorSign = DrawPass == dpMirror ? -1.0f : 1.0f;
     // Every flight advances whatever pile it starts from, so every pile that can hold cards is drawn:
@@ -499,9 +952,17 @@ void DrawPiles() {
     static const int kMiddle[5] = {16, 15, 13, 12, 11};
     for (int run = DrawPass == dpMirror ? 0 : 1; run <= 1; ++run) {
         if (DrawPass == dpPicking) {
-            const int seat = cg.LocalHumanSeat();
-            if (seat >= 1 && seat <= kTablePiles)
-                DrawPileRange(seat, true, run);
+            const TCardDrawHooks& h = CardDrawHooks();
+            if (cg.gameType == gtOldMaid && h.DrawingFromOtherHand && h.DrawingFromOtherHand()) {
+                for (int pile = 2; pile <= SeatCount && pile <= 10; ++pile)
+                    DrawPileRange(pile, true, run);
+            } else {
+                const int seat = cg.LocalHumanSeat();
+                if (seat >= 1 && seat <= kTablePiles)
+                    DrawPileRange(seat, true, run);
+                if (special >= 1 && special <= 10 && special != seat)
+                    DrawPileRange(special, true, run);
+            }
         } else {
             for (int pile = 1; pile <= seatEnd; ++pile)
                 if (pile < 11 || pile > 16)
@@ -534,4 +995,9 @@ bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y
     x = gProbeX;
     y = gProbeY;
     return true;
+}
+
+TCardDrawHooks& CardDrawHooks() {
+    static TCardDrawHooks hooks;
+    return hooks;
 }

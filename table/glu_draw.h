@@ -207,4 +207,37 @@ bool CardScreenCentre(int pile, int index, double& x, double& y);
 // The same for the point (u, v) of the card's face, both 0..1 from its lower left corner.
 bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y);
 
+// --- What the card drawing asks the games and the panels ---------------------------------------
+// Unset entries answer as a game without these rules: cards face down, no highlights, no mode.
+struct TCardDrawHooks {
+    // The controller's special choosing mode: the seat it names, 0 while it is off.
+    std::function<int()> SpecialChoiceSeat;
+    // Old Maid: a card is to be drawn from another player's hand.
+    std::function<bool()> DrawingFromOtherHand;
+    // The highlight (0..1) of an element of the in-game panel "#ipanel", below 0 while it is hidden:
+    // its seat elements (1..), its card-position elements (CardElementId) and the stock's element.
+    std::function<float(int element)> PanelHighlight;
+    std::function<int()> StockElement;
+    std::function<int(int seat)> SeatElement;
+    // The meld groups of other seats may wiggle: the game list or the message box is on top and no
+    // help panel shows.
+    std::function<bool()> MeldWiggleAllowed;
+    std::function<bool(int pile, int index)> BlackjackCardFaceUp;
+    std::function<bool()> BlackjackHoleCardHidden;
+    std::function<int()> BlackjackSeatOnTurn;
+    std::function<int()> BlackjackStateValue;
+    std::function<bool(int pile)> BlackjackSplit;
+    std::function<bool()> BlackjackAllPlayersDone;
+    std::function<float(int pile)> BlackjackSeatAngle;
+    std::function<bool(int pile)> BlackjackHasBlackjack;
+    std::function<int(int pile)> BlackjackHandValue;
+    std::function<bool(int pile, int index)> SchnapsenCardShownOpen;
+    std::function<int(int pile)> GoFishHandShare;
+    // Schnapsen's and Jass's points of a trick pile.
+    std::function<std::string(int pile)> TrickPointsText;
+    // Chip games: the casino state of a seat (2: its cards are highlighted).
+    std::function<int(int seat)> CasinoState;
+};
+TCardDrawHooks& CardDrawHooks();
+
 #endif

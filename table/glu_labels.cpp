@@ -165,6 +165,23 @@ void MirrorModelView() {
     glLoadMatrixd(m);
 }
 
+// Plates and bubbles are flat shapes seen from either side; the scene culls back faces for its
+// shadow volumes, which would leave only scraps of them.
+struct TNoCulling {
+    bool was = glIsEnabled(GL_CULL_FACE) != 0;
+    TNoCulling() { glDisable(GL_CULL_FACE); }
+    ~TNoCulling() {
+        if (was)
+            glEnable(GL_CULL_FACE);
+    }
+};
+
+// Text widths measured for the screen shrink with a wider window; texts in the scene do not, so
+// they are measured as on a 4:3 screen.
+float SceneTextWidth(const TQLXApplication& app, const std::string& text) {
+    return app.TextWidth(text) * app.AspectFactor();
+}
+
 bool TrickTable(int gt) {
     return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
 }
@@ -253,6 +270,7 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL() || !SceneOptions().guiVisible)
         return;
+    const TNoCulling noCulling;
     glTranslated(0.08, 0.15, 0.07);
     if (plate || cg.gameType == gtPoker)
         glRotatef(60, 1, 0, 0);
@@ -266,7 +284,7 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
     glColor4f(1, 1, 1, SceneOptions().labelAlpha * opacity);
     bool centred = false;
     const std::string shown = StripCentreMark(text, centred);
-    const float tw = app->TextWidth(shown);
+    const float tw = SceneTextWidth(*app, shown);
     if (centred)
         glTranslatef(-tw * 0.018f, 0, 0);
     const float w = plate ? s * (tw * 0.07f + 0.12f) : (tw * 0.07f + 0.1f) * s * 0.97f;
@@ -275,9 +293,8 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
         glRotatef(-75, 1, 0, 0);
         glTranslatef(-80.0f / 639, 0, 0);
     }
-    glPushMatrix();
-    app->DrawWindowBorder(20, std::round(w * 497 - 8), std::round(s * 67.5f), 10, opacity, true);
-    glPopMatrix();
+    // The plate leaves the origin at its lower edge, where the text starts.
+    app->DrawWindowBorder(0, std::round(w * 497 - 8), std::round(s * 67.5f), 20, opacity, true);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -340,6 +357,7 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL() || !SceneOptions().guiVisible || text.empty())
         return;
+    const TNoCulling noCulling;
     const int players = std::max(1, static_cast<int>(cg.seatCount));
     glTranslatef(0.08f, 0.15f, 0.07f);
     float s = 0.6f;
@@ -366,7 +384,7 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, opacity * 0.85f * (seat == 1 ? 0.9f : 1.0f));
     const auto lines =
-        WrapBubbleText(text, BubbleLineWidth(players), [app](const std::string& t) { return app->TextWidth(t); });
+        WrapBubbleText(text, BubbleLineWidth(players), [app](const std::string& t) { return SceneTextWidth(*app, t); });
     const size_t chars = text.size();
     s *= chars <= 12 ? 1.3f : chars <= 24 ? 1.2f : 1.12f;
     if (seat == 1)
@@ -375,7 +393,7 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
         s *= 1.05f;
     float widest = 0;
     for (const auto& l : lines)
-        widest = std::max(widest, app->TextWidth(l));
+        widest = std::max(widest, SceneTextWidth(*app, l));
     const float E = (widest * 0.07f + 0.12f) * s;
     const float n = static_cast<float>(lines.size());
     glTranslatef(std::round(-(E - 0.35f) * 497 * 0.3f) * 0.0029f + 0.1f, n * 1.7f * 0.086f * 1.12f / 2 * s, 0);
@@ -387,9 +405,13 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
                           std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s), opacity, 0, 2);
     glPopMatrix();
     glTranslatef(22.0f / 639, -20.0f / 639, 0);
+    // Glyphs rise from their base line: the first line starts one line below the bubble's top.
+    glTranslatef(0, -0.086f * s, 0);
     glEnable(GL_TEXTURE_2D);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     app->BindBaseTexture();
-    glColor4f(0, 0, 0, opacity);
+    glColor4f(1, 1, 1, opacity);
     for (const auto& l : lines) {
         glPushMatrix();
         app->DrawText3D(l, s, opacity, 0);
@@ -449,6 +471,7 @@ void DrawSeatLabel(int seat) {
         lines = SplitPokerLabel(text);
     else
         lines = SplitSeatLabel(text, SeatLabelSplit(seat, IsTopView(), slot == 2 || slot == 6, gt == gtPoker, players));
+    const TNoCulling noCulling;
     SetSeatLabelTransform(seat);
     float mx = 0.08f, my = 0.7f, mz = -0.1f;
     if (gt == gtCanasta) {
@@ -467,28 +490,28 @@ void DrawSeatLabel(int seat) {
         my = 0.73f;
     }
     glTranslatef(mx, my, mz);
-    glScalef(scale, scale, scale);
     float widest = 0;
     for (const auto& l : lines)
-        widest = std::max(widest, app->TextWidth(l));
+        widest = std::max(widest, SceneTextWidth(*app, l));
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, SceneOptions().labelAlpha * fade);
-    glPushMatrix();
-    app->DrawWindowBorder(20, std::round((widest * 0.07f + 0.12f) * 497 - 8),
-                          std::round(67.5f * static_cast<float>(lines.size())), 10, fade, true);
-    glPopMatrix();
+    const float lineHeight = std::round(scale * 67.5f);
+    const float n = static_cast<float>(lines.size());
+    // The plate leaves the origin at its lower edge; the first line starts at the top.
+    app->DrawWindowBorder(0, std::round((widest * 0.07f + 0.12f) * scale * 497 - 8), lineHeight * n, 20, fade, true);
+    glTranslatef(0.009f, (n - 1) * lineHeight / 497, 0);
     glEnable(GL_TEXTURE_2D);
     app->BindBaseTexture();
     glColor4f(1, 1, 1, fade);
     for (const auto& l : lines) {
         glPushMatrix();
-        glTranslatef((widest - app->TextWidth(l)) * 0.035f * 0.6f, 0, 0);
-        app->DrawText3D(l, 0.6f, fade, 0);
+        glTranslatef((widest - SceneTextWidth(*app, l)) * 0.035f * scale, 0, 0);
+        app->DrawText3D(l, scale * 1.05f, fade, 0);
         glPopMatrix();
-        glTranslatef(0, -0.086f * 0.6f, 0);
+        glTranslatef(0, -lineHeight / 497, 0);
     }
     GLSwitch(GL_LIGHTING);
     glDepthFunc(GL_LEQUAL);
@@ -517,6 +540,7 @@ void DrawSeatStatus(int seat, float xOffset) {
     const int picture = h.StatusPicture ? h.StatusPicture(seat) : 0;
     if (picture == 0)
         return;
+    const TNoCulling noCulling;
     SetSeatLabelTransform(seat);
     const int players = std::max(1, static_cast<int>(cg.seatCount));
     float ox = 0, oy = 0;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,70 @@ void DrawCardLabels(int pile, int index, bool backside) {
         return;
     const int gt = cg.gameType;
     const float cs = cg.gs.cardScale;
+    const TCardDrawHooks& hk = CardDrawHooks();
+    const TSpieler& pl = spi(pile);
+    const int n = SeatCount;
+    // Go Fish: each seat's share of the hands.
+    if (gt == gtGoFish && pile >= 15 && pile <= 14 + n && hk.GoFishHandShare) {
+        const std::string text = std::to_string(hk.GoFishHandShare(pile));
+        if (pile == 15 && index == pl.anzahl) {
+            glPushMatrix();
+            glRotatef(90, 0, 0, 1);
+            glTranslatef(90.0f / 639, -180.0f / 639, 50.0f / 639);
+            DrawTableLabel(text, pile - 14, false, 1.0f);
+            glPopMatrix();
+        } else if (pile != 15 && index == 1) {
+            glPushMatrix();
+            glRotatef(-90, 0, 0, 1);
+            glTranslatef(-270.0f / 639, -50.0f / 639, 50.0f / 639);
+            DrawTableLabel(text, pile - 14, false, 1.0f);
+            glPopMatrix();
+        }
+    }
+    // Blackjack: the hand's value on the card that carries it.
+    if (gt == gtBlackjack && pile >= 1 && pile <= n && hk.BlackjackCardFaceUp &&
+        hk.BlackjackCardFaceUp(pile, index) != backside && !(cg.gs.tutorial && cg.gs.phase == 9)) {
+        TBlackjackHandView v;
+        v.pile = pile;
+        v.count = pl.anzahl;
+        v.topResting = pl.anzahl >= 1 && !pl.slot(pl.anzahl).bewegt;
+        v.secondFaceUp = pl.anzahl >= 2 && hk.BlackjackCardFaceUp(pile, 2);
+        v.secondMoving = pl.anzahl >= 2 && pl.slot(2).bewegt;
+        v.firstFaceUp = pl.anzahl >= 1 && hk.BlackjackCardFaceUp(pile, 1);
+        const int shown = std::max(2, static_cast<int>(pl.anzahl));
+        v.lastShownFaceUp = shown <= pl.anzahl && hk.BlackjackCardFaceUp(pile, shown);
+        if (BlackjackValueCarrier(v) == index) {
+            const float s = 0.5f * cs + 0.5f;
+            const float CW = static_cast<float>(SceneEnv.cardWidth), CH = static_cast<float>(SceneEnv.cardHeight);
+            const int onTurn = hk.BlackjackSeatOnTurn ? hk.BlackjackSeatOnTurn() : 0;
+            glPushMatrix();
+            glScalef(s, s, s);
+            if (pile == 1 && index == 1 && !v.secondFaceUp)
+                glTranslatef(CW * s * 0.25f / 639, CH * s * 0.1f / 639, 200.0f / 639);
+            else if (pile == onTurn)
+                glTranslatef(CW * s * 0.25f / 639, CH * s * 0.1f / 639, 0);
+            else
+                glTranslatef(CW * s * 0.25f / 639, CH * s * 0.5f / 639, 0);
+            if (pile != 1 && pile != onTurn) {
+                glTranslatef(0, 0, 0.02f);
+                const float A = (hk.BlackjackSeatAngle ? hk.BlackjackSeatAngle(pile) : 0.0f) + 85;
+                glRotatef(A, 0, 0, 1);
+                glTranslatef(-0.8f * A / 639, 0, 0);
+                glTranslatef(0, (0.7f * A - 320) / 639, 0);
+            }
+            if (pile == 1 && backside) {
+                glTranslatef(0.04f, -0.02f, -0.04f);
+                glRotatef(30, 1, 0, 0);
+                glTranslatef(0, -0.1f * (1 - cs), 0);
+            }
+            const std::string text =
+                hk.BlackjackHasBlackjack && hk.BlackjackHasBlackjack(pile)
+                    ? "!" + QLXApp()->GetFragment("f_blackjack_blackjack")
+                    : "!" + std::to_string(hk.BlackjackHandValue ? hk.BlackjackHandValue(pile) : 0);
+            DrawTableLabel(text, 0, false, 1.0f);
+            glPopMatrix();
+        }
+    }
     if (gt == gtCanasta && pile == 11 && backside) {
         const TSpieler& stock = spi(11);
         const int carrier = StockCountCarrier(
@@ -72,6 +137,14 @@ void DrawCardLabels(int pile, int index, bool backside) {
             }
         }
     }
+    // The points of the trick piles.
+    const bool schnapsen = gt == gtSchnapsen && (pile == 7 || pile == 8);
+    const bool jass = gt == gtJass && pile >= 7 && pile <= 10;
+    if ((schnapsen || jass) && index == pl.anzahl && hk.TrickPointsText) {
+        glPushMatrix();
+        DrawTableLabel(hk.TrickPointsText(pile), schnapsen ? 0 : pile + 70, false, 1.0f);
+        glPopMatrix();
+    }
 }
 
 void DrawMeldGroupPanel(int index) {
@@ -105,7 +178,11 @@ void DrawMeldGroupPanel(int index) {
         wp += 0.86f * (b.pos[0] - a.pos[0]);
         hp += 0.86f * (b.pos[2] - a.pos[2]);
     }
-    app->DrawSurfacePanel(11, 30, 30, 0, 0, wp, hp, 1.0f, 0, 0);
+    // The panel hangs from the current origin in units of 1/637; the centred mode draws in units
+    // of 0.002276 from the same corner.
+    const float k = (1.0f / 637) / 0.002276f;
+    glScalef(k, k, 1);
+    app->DrawSurfacePanel(11, 30, 30, 0, 0, wp, hp, 1.0f, 0, 1);
 }
 
 // --- Menu background ----------------------------------------------------------------------------

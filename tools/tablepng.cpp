@@ -1,7 +1,7 @@
 // Draws one frame of a Zurizud table in mid-game offscreen and writes it as a PPM picture.
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
-//            [--frames N] [--labels 0|1] [--menu 1]
+//            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1]
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
 // (default 2, the view Zurizud is played in).
 // With --frames the frame is drawn N times and the mean time per frame is printed.
@@ -25,10 +25,10 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
-                     "[--view V] [--size WxH] [--frames N]\n");
+                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1]\n");
         return 2;
     }
-    int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0;
+    int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
@@ -46,6 +46,8 @@ int main(int argc, char** argv) {
             labels = std::atoi(value);
         else if (key == "--menu")
             menu = std::atoi(value);
+        else if (key == "--cards")
+            cards = std::atoi(value);
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -67,6 +69,7 @@ int main(int argc, char** argv) {
     // The fonts and frame pictures of the labels and bubbles.
     app.LoadFonts();
     app.LoadFrameworkTextures();
+    app.LoadSurfaces();
     env.view = view;
     TableServices().View = [] { return static_cast<int>(env.view); };
     SetupMidGameTable();
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
     SetupMidGameTable();
     if (labels)
         ShowMidGameLabels();
+    SceneOptions().hideCards = cards ? 0 : 1;
     if (menu) {
         MenuButtonMode = 0;
         app.LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);

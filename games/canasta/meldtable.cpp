@@ -20,6 +20,10 @@ TMeldLayState* LayState() {
     gLay.exchange = k12.jokerExchange;
     gLay.exchangePosition = k12.exchangePos;
     gLay.exchangeSlot = k12.exchangeSlot;
+    gLay.group = k12.targetGroup;
+    gLay.oldCount = std::clamp<int32_t>(k12.oldContent.anz, 0, 64);
+    for (int j = 1; j <= gLay.oldCount; ++j)
+        gLay.oldToNew[j] = k12.oldContent.k(j).hi;
     if (!gLay.rearranging) {
         gLay.movingPile = 0;
         gLay.movingIndex = 0;

@@ -9,6 +9,8 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/k12.h"
+#include "games/canasta/meldtable.h"
 #include "framework/qlxapp.h"
 #include "shell/env.h"
 #include "table/glu.h"
@@ -52,33 +54,38 @@ void SetupMidGameTable() {
     for (int i = 1; i <= 42; ++i)
         Put(11, {K(1 + i % 13, 1 + i % 4)});
     Put(13, {K(rkFour, 1), K(rkEight, 3), K(rkSix, 2), K(rkQueen, 4), K(rkNine, 1), K(rkAce, 3)});
-    // Three meld groups of seat 1 and two of the partner, laid in rows on the meld pile.
-    const TKarte groups[5][5] = {
+    // Three meld groups of seat 1, two of the partner and one of the opponent at seat 2, laid out
+    // by the meld-group container as in a game.
+    const TKarte groups[6][5] = {
         {K(rkKing, 1), K(rkKing, 3), K(rkKing, 4), {}, {}},
         {K(rkEight, 2), K(rkEight, 4), K(rkTwo, 1), K(rkEight, 1), {}},
         {K(rkAce, 2), K(rkAce, 4), K(rkAce, 3), {}, {}},
         {K(rkSix, 1), K(rkSix, 3), K(rkSix, 4), K(rkJoker, 2), {}},
         {K(rkJack, 2), K(rkJack, 4), K(rkJack, 3), {}, {}},
+        {K(rkTen, 1), K(rkTen, 2), K(rkTen, 3), {}, {}},
     };
+    static const int owners[6] = {1, 1, 1, 3, 3, 2};
     SetupTableLayout(false);
+    InstallMeldGroups();
+    k12.Clear();
     TSpieler& meld = spi(12);
-    for (int g = 0; g < 5; ++g)
-        for (int j = 0; j < 5; ++j) {
-            if (groups[g][j].rank == 0)
-                continue;
+    for (int g = 0; g < 6; ++g) {
+        int count = 0;
+        while (count < 5 && groups[g][count].rank != 0)
+            ++count;
+        cg.gs.akspieler = owners[g];
+        const int group = k12.AddGroup(owners[g], count);
+        for (int j = 0; j < count; ++j) {
             TCardSlot& s = meld.slot(++meld.anzahl);
             s.karte = groups[g][j];
-            const bool near = g < 3;
-            s.pos[0] = static_cast<float>((near ? g : g - 3) * 330 + j * 62 - 560);
-            s.pos[1] = static_cast<float>(near ? 560 - j * 14 : 120 - j * 14);
-            s.pos[2] = static_cast<float>(j * 2 + 1);
-            s.rot[0] = s.rot[1] = 0;
-            s.rot[2] = 0;
-            s.kipp = 0;
-            s.biegung = 0;
-            s.gruppe = g + 1;
+            s.gruppe = group;
             s.gruppenpos = j + 1;
+            k12.groups[group].k(j + 1) = TKarte{groups[g][j].rank, groups[g][j].suit,
+                                                static_cast<uint16_t>(meld.anzahl)};
         }
+    }
+    cg.gs.akspieler = 1;
+    cg.gs.table.meldLayout = 1;
     for (int pile = 1; pile <= 16; ++pile)
         spi(pile).nummer = pile;
     aStatus = asWaiting;
@@ -87,13 +94,22 @@ void SetupMidGameTable() {
 void ShowMidGameLabels() {
     static const char* const names[5] = {"", "Robin", "Greta", "Paul", "Ida"};
     for (int seat = 1; seat <= 4; ++seat)
+    {
         cg.gs.identities[seat].name = names[seat];
+        cg.seatNames[seat] = names[seat];
+    }
     TSeatLabelHooks& h = SeatLabelHooks();
     h.NameText = [](int seat) { return seat >= 1 && seat <= 4 ? std::string(names[seat]) : std::string(); };
     h.NameFade = [](int seat) { return seat == 1 ? 0.0f : 1.0f; };
     h.PlateDialogAlpha = [] { return 1.0f; };
     h.ShowPlates = [] { return 1; };
-    h.ChatText = [](int seat) { return seat == 3 ? std::string("Jetzt lege ich drei Buben aus!") : std::string(); };
+    // The seat on turn shows its status picture.
+    static int32_t onTurnPicture = 0;
+    if (TQLXApplication* app = QLXApp(); app && app->HasGL() && onTurnPicture == 0)
+        app->LoadTextureCached(onTurnPicture, "data/bilder/st_turn.jpg", false, -1);
+    h.StatusFade = [](int seat) { return seat == cg.gs.akspieler ? 1.0f : 0.0f; };
+    h.StatusPicture = [](int) { return static_cast<int>(onTurnPicture); };
+    h.ChatText = [](int seat) { return seat == 4 ? std::string("Jetzt lege ich drei Buben aus!") : std::string(); };
 }
 
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room) {

@@ -9,7 +9,7 @@ class TQLXApplication;
 
 // Resets controller and table and deals the mid-game position (seat 1 on turn, cards at rest).
 void SetupMidGameTable();
-// Names the seats and shows their labels, name plates and a speech bubble of seat 3.
+// Names the seats and shows their labels, name plates and a speech bubble of seat 4.
 void ShowMidGameLabels();
 // Loads the environment (table set `table`, room `room`) and publishes it to the drawing.
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room);

@@ -4,11 +4,14 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "core/controller.h"
+#include "core/k12.h"
 #include "shell/env.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
@@ -202,9 +205,9 @@ TEST_F(SceneGL, EachHandCardIsPickedAtItsCentreAndTheMeldAreaIsReachable) {
             Selcard = 0;
             EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), i) << "view " << v << " card " << i;
         }
-        // A meld card names its place on the meld pile.
+        // A meld card names its place on the meld pile (the last group lies clear of the discards).
         double x = 0, y = 0;
-        ASSERT_TRUE(CardScreenCentre(12, 2, x, y));
+        ASSERT_TRUE(CardScreenCentre(12, spi(12).anzahl, x, y));
         EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 0);
         EXPECT_EQ(Ziehcard.pile, 12) << "view " << v;
     }
@@ -253,6 +256,101 @@ TEST_F(SceneGL, NothingIsPickedWhileCardsFly) {
     EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 3);
     aStatus = asWaiting;
     EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The group of seat 1 with four cards (eight, eight, two, eight) and the meld pile index of its
+// card at `position`.
+int MeldSlotOf(int group, int position) {
+    for (int i = 1; i <= spi(12).anzahl; ++i)
+        if (spi(12).slot(i).gruppe == group && spi(12).slot(i).gruppenpos == position)
+            return i;
+    return 0;
+}
+
+TEST_F(SceneGL, ALaidCardPushesTheGroupsCardsAlongAndTheyArriveAtTheirNewPlaces) {
+    Load(1);
+    view = vwNormal;
+    SetupMidGameTable();
+    const int group = spi(12).slot(4).gruppe;  // the second group: four cards
+    ASSERT_EQ(k12.groups[group].anz, 4);
+    const int last = MeldSlotOf(group, 4);
+    ASSERT_GT(last, 0);
+    double restX = 0, restY = 0, nextX = 0, nextY = 0;
+    ASSERT_TRUE(CardScreenCentre(12, last, restX, restY));
+    ASSERT_TRUE(CardScreenCentre(12, MeldSlotOf(group, 3), nextX, nextY));
+    // A card laid in front: every earlier card moves one place on.
+    k12.targetGroup = group;
+    k12.GetGroupCards(group, k12.oldContent);
+    for (int j = 1; j <= 4; ++j)
+        k12.oldContent.k(j).hi = static_cast<uint16_t>(j + 1);
+    k12.laidCards = THand();
+    handaddk(k12.laidCards, TKarte{rkEight, suHearts, 1});
+    k12.layPending = 1;
+    k12.layProgress = 0;
+    TMeldLayState* lay = MeldContainer().LayState();
+    ASSERT_NE(lay, nullptr);
+    ASSERT_EQ(lay->oldToNew[4], 5);
+    spi(12).slot(last).bewegt = 1;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    lay->progress = 0;
+    ASSERT_TRUE(CardScreenCentre(12, last, x0, y0));
+    EXPECT_EQ(spi(12).slot(last).bewegt, 0) << "the glide is the group's, not a flight";
+    lay->progress = 1;
+    MeldContainer().LayState();
+    ASSERT_TRUE(CardScreenCentre(12, last, x1, y1));
+    EXPECT_NEAR(x0, restX, 2);
+    EXPECT_NEAR(y0, restY, 2);
+    // One place further on, as far as one card's step in the group.
+    const double step = std::hypot(restX - nextX, restY - nextY);
+    EXPECT_GT(std::hypot(x1 - x0, y1 - y0), 0.5 * step);
+}
+
+TEST_F(SceneGL, ALiftedHandCardIsPickedAtItsRestingPlaceToo) {
+    Load(1);
+    Render(0);
+    double x = 0, y = 0;
+    ASSERT_TRUE(VisibleCentre(6, x, y));
+    TCardSlot& s = spi(1).slot(6);
+    s.bewegt = 1;
+    s.animart = 1;
+    s.versatz[1] = -900;  // far above the hand
+    Selcard = 0;
+    EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), 6);
+    double lx = 0, ly = 0;
+    ASSERT_TRUE(CardScreenCentre(1, 6, lx, ly));
+    EXPECT_GT(std::hypot(lx - x, ly - y), 50) << "the lifted card is drawn elsewhere";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneGL, NamePlatesLabelsAndTheBubbleAreFilledWithTheirTextsOnThem) {
+    Load(1);
+    app->LoadFonts();
+    app->LoadFrameworkTextures();
+    app->LoadSurfaces();
+    SceneOptions().hideCards = 1;
+    // With shadows and reflections, as the game draws its frames.
+    const Frame bare = Render(5);
+    ShowMidGameLabels();
+    const Frame labelled = Render(5);
+    SeatLabelHooks() = TSeatLabelHooks();
+    // Filled plates and the bubble's body change whole areas, not only their rims; their texts are
+    // light on dark.
+    int changed = 0, lightOnDark = 0;
+    for (size_t i = 0; i < bare.px.size(); i += 3) {
+        const int a = bare.px[i] + bare.px[i + 1] + bare.px[i + 2];
+        const int b = labelled.px[i] + labelled.px[i + 1] + labelled.px[i + 2];
+        changed += a != b;
+        lightOnDark += b > 3 * 170 && std::abs(a - b) > 90;
+    }
+    EXPECT_GT(changed, 5000);
+    EXPECT_GT(lightOnDark, 250);
 }
 
 }  // namespace
