@@ -111,6 +111,29 @@ void ShadowVolumeSecondPass();
 void BeginShadowDarkening();
 void EndShadows();
 
+// Per-pass times of the last RenderScene, for the profiling tool: while `on`, every pass ends with
+// glFinish so that the software renderer's work lands in the pass that caused it. Off in the game.
+enum : int32_t {
+    spBackdrop = 0,  // the room picture behind the table
+    spTable = 1,     // table top, edge and lightmap
+    spMirror = 2,    // reflection: stencil mask, mirrored cards, depth of the table
+    spCards = 3,     // cards and chips
+    spShadows = 4,   // shadow volumes and the darkening
+    spLabels = 5,    // name plates, status pictures, bubbles
+    spPassCount = 6
+};
+struct TSceneProfile {
+    bool on = false;
+    double ms[spPassCount] = {};   // wall-clock time
+    double cpu[spPassCount] = {};  // processor time of all the renderer's threads: the work, which a
+                                   // loaded machine stretches far less than the wall clock
+};
+TSceneProfile& SceneProfile();
+const char* ScenePassName(int pass);
+// Under an opaque table the room picture is drawn after the table (see RenderScene); off, it is
+// drawn first. The frame is the same either way, only its cost differs.
+extern bool BackdropBehindTable;
+
 // Repeats of the floor texture in the top view for the room and screen aspect.
 int FloorRepeats(int room, double aspect);
 
@@ -128,6 +151,9 @@ void DrawTableOval(TTableDraw& t);
 void DrawTableStrips(TTableDraw& t);
 void DrawTableRound(TTableDraw& t);
 void DrawShadowRect(bool soft);
+// The window rectangle (x, y, width, height, GL's lower-left origin) that holds the darkening
+// rectangle: no shadow can show outside it. False when it cannot be projected.
+bool ShadowRectScreenBox(bool soft, int box[4]);
 // Segment counts of the round shapes by the 3D detail level.
 int OvalSegments(int detail, bool wide);
 int RoundSegments(int detail);

@@ -2,7 +2,9 @@
 // through the stencil, the cards, the stencil shadow volumes and their darkening, the labels.
 #include <GL/gl.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 
 #include "framework/qlxapp.h"
 #include "framework/qlxservices.h"
@@ -14,6 +16,7 @@ int32_t FaceTextures[5][33] = {};
 int32_t BackTexture = 0;
 uint8_t ReducedDetail = 0;
 uint8_t ShadowFrontPass = 0;
+bool BackdropBehindTable = true;
 
 TSceneOptions& SceneOptions() {
     static TSceneOptions options;
@@ -25,7 +28,44 @@ TSceneHooks& SceneHooks() {
     return hooks;
 }
 
+TSceneProfile& SceneProfile() {
+    static TSceneProfile profile;
+    return profile;
+}
+
+const char* ScenePassName(int pass) {
+    static const char* const kNames[spPassCount] = {"backdrop", "table", "mirror", "cards", "shadows", "labels"};
+    return pass >= 0 && pass < spPassCount ? kNames[pass] : "";
+}
+
 namespace {
+std::chrono::steady_clock::time_point gPassStart;
+std::clock_t gPassCpuStart = 0;
+
+// Starts the pass clocks of a profiled frame.
+void ProfileStart() {
+    TSceneProfile& p = SceneProfile();
+    if (!p.on) return;
+    for (double& ms : p.ms) ms = 0;
+    for (double& ms : p.cpu) ms = 0;
+    glFinish();
+    gPassStart = std::chrono::steady_clock::now();
+    gPassCpuStart = std::clock();
+}
+
+// Charges the work since the last mark to `pass`.
+void ProfileMark(int pass) {
+    TSceneProfile& p = SceneProfile();
+    if (!p.on) return;
+    glFinish();
+    const auto now = std::chrono::steady_clock::now();
+    const std::clock_t cpu = std::clock();
+    p.ms[pass] += std::chrono::duration<double, std::milli>(now - gPassStart).count();
+    p.cpu[pass] += 1000.0 * static_cast<double>(cpu - gPassCpuStart) / CLOCKS_PER_SEC;
+    gPassStart = now;
+    gPassCpuStart = cpu;
+}
+
 TQLXApplication* GLApp() {
     TQLXApplication* app = QLXApp();
     return app && app->HasGL() ? app : nullptr;
@@ -50,12 +90,20 @@ void TimingLayer() {
     app->DrawText("1234567890", 0, 1, 0, 0);
 }
 
-void DrawBackdrop() {
+// behind: the opaque table is already drawn and its depth written; the picture goes to the far
+// plane and fills only the pixels the table left free.
+void DrawBackdrop(bool behind) {
     TQLXApplication* app = GLApp();
     if (!app) return;
     glDepthMask(GL_FALSE);
     glColor4f(1, 1, 1, 1);
-    glDisable(GL_DEPTH_TEST);
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthRange(1, 1);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     // The 800 x 600 layout widened to the screen: on a wider screen the margins grow.
@@ -71,6 +119,26 @@ void DrawBackdrop() {
         if (SceneEnv.boden > 0) app->DrawImage(SceneEnv.boden, x, y, w, hgt, 0, false, 0, 0, 10, 1, n, 1, n);
     } else if (SceneEnv.out > 0) {
         app->DrawImage(SceneEnv.out, x, y, w, hgt, 0, false, 0, 0, 10);
+    }
+    if (behind) glDepthRange(0, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+// The state the room picture leaves behind, in which the table has always been drawn: the table
+// drawn first must find the same.
+void BackdropTrailingState() {
+    TQLXApplication* app = GLApp();
+    if (!app) return;
+    glColor4f(1, 1, 1, 1);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    if ((IsTopView() ? SceneEnv.boden : SceneEnv.out) > 0) {
+        // What the picture drawing restores.
+        glDisable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        if (!app->options.lightingOff) glEnable(GL_LIGHTING);
+        if (!app->options.wireframe) glEnable(GL_TEXTURE_2D);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
@@ -232,12 +300,26 @@ void RenderScene(uint8_t kind, bool timing) {
         DrawLayer(2, 7, false, timing);
         return;
     }
-    DrawBackdrop();
+    ProfileStart();
+    // Under an opaque table the room picture is never seen: it is drawn after the table, where the
+    // depth test spares the software renderer the covered pixels. The picture is drawn unblended,
+    // so the frame is the same in either order. Not for the round tables: the seams between cloth,
+    // ring and rail let a few pixels of the room through, which the lightmap darkens.
+    const int rund = SceneEnv.param.rund;
+    const bool backdropBehind =
+        BackdropBehindTable && SceneEnv.param.transparenz <= 0 && rund >= 0 && rund <= 2 && !timing;
+    if (backdropBehind) {
+        BackdropTrailingState();
+    } else {
+        DrawBackdrop(false);
+        ProfileMark(spBackdrop);
+    }
     if (reflect) {
         glDepthMask(GL_FALSE);
         DrawLayer(1, 0, false, timing);
         DrawLayer(1, 1, false, timing);
         glDepthMask(GL_TRUE);
+        ProfileMark(spTable);
         BeginReflectionMask();
         DrawLayer(1, 7, true, timing);
         BeginReflectedDraw();
@@ -247,13 +329,29 @@ void RenderScene(uint8_t kind, bool timing) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         DrawLayer(1, 6, false, timing);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        ProfileMark(spMirror);
     } else {
         DrawLayer(1, 0, false, timing);
         DrawLayer(1, 1, false, timing);
+        ProfileMark(spTable);
+    }
+    if (backdropBehind) {
+        DrawBackdrop(true);
+        ProfileMark(spBackdrop);
     }
     DrawLayer(2, 2, false, timing);
     DrawLayer(3, 2, false, timing);
+    ProfileMark(spCards);
     if (shadows) {
+        // Shadows show only inside the darkening rectangle: the volumes' long walls are filled
+        // there alone, which spares the software renderer their pixels outside it.
+        int box[4] = {};
+        const bool clipped =
+            !app->SoftShadowsActive() && !glIsEnabled(GL_SCISSOR_TEST) && ShadowRectScreenBox(false, box);
+        if (clipped) {
+            glScissor(box[0], box[1], box[2], box[3]);
+            glEnable(GL_SCISSOR_TEST);
+        }
         BeginShadowVolumes();
         DrawLayer(4, 2, false, timing);
         ShadowVolumeSecondPass();
@@ -277,11 +375,14 @@ void RenderScene(uint8_t kind, bool timing) {
             GLSwitch(GL_DEPTH_TEST);
         }
         EndShadows();
+        if (clipped) glDisable(GL_SCISSOR_TEST);
         if (soft) app->DrawBlurOverlay(1, 1);
+        ProfileMark(spShadows);
     }
     if (SceneOptions().guiVisible) {
         glDepthFunc(GL_LEQUAL);
         DrawLayer(7, 2, false, timing);
+        ProfileMark(spLabels);
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

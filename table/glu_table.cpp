@@ -2,6 +2,7 @@
 // The angle constants 3.1406 and 6.2812 are the table's own: the rims close where they always did.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/qlxapp.h"
@@ -288,27 +289,12 @@ void DrawTableRound(TTableDraw& t) {
     }
 }
 
-void DrawShadowRect(bool soft) {
+namespace {
+// The darkening rectangle in its frame: origin, width and depth. The frame is the camera's (plain
+// variant) or the identity (soft variant), moved by the three translations of ApplyShadowRectFrame.
+void ShadowRectGeometry(bool soft, float& x0, float& y0, float& w, float& d) {
     TQLXApplication* app = QLXApp();
-    const float gray = static_cast<float>(SceneEnv.param.gray);
-    if (!soft) {
-        SetupCamera();
-        GLSwitch(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glColor4f(0, 0, 0, gray / 99.0f);
-        glDisable(GL_TEXTURE_2D);
-    } else {
-        glLoadIdentity();
-        GLSwitch(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_TEXTURE_2D);
-        glColor4f(0, 0, 0, 0.05f);
-    }
-    glDisable(GL_LIGHTING);
-    glTranslatef(-0.44f, -3.6f, -2.6f);
-    glTranslatef(0, 2.4f, 0.2f);
-    glTranslatef(-1.62f, 3.15f, -2.57f);
-    float w, d, x0, y0 = 0.02f;
+    y0 = 0.02f;
     const bool wide = WideScreen();
     if (!soft) {
         w = 4.62f * 0.908f;
@@ -334,6 +320,34 @@ void DrawShadowRect(bool soft) {
             y0 -= 0.1f * d;
         }
     }
+}
+
+void ApplyShadowRectFrame() {
+    glTranslatef(-0.44f, -3.6f, -2.6f);
+    glTranslatef(0, 2.4f, 0.2f);
+    glTranslatef(-1.62f, 3.15f, -2.57f);
+}
+}  // namespace
+
+void DrawShadowRect(bool soft) {
+    const float gray = static_cast<float>(SceneEnv.param.gray);
+    if (!soft) {
+        SetupCamera();
+        GLSwitch(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(0, 0, 0, gray / 99.0f);
+        glDisable(GL_TEXTURE_2D);
+    } else {
+        glLoadIdentity();
+        GLSwitch(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_TEXTURE_2D);
+        glColor4f(0, 0, 0, 0.05f);
+    }
+    glDisable(GL_LIGHTING);
+    ApplyShadowRectFrame();
+    float w, d, x0, y0;
+    ShadowRectGeometry(soft, x0, y0, w, d);
     glBegin(GL_TRIANGLE_FAN);
     glVertex3f(x0 + w / 2, y0 + d / 2, 0);
     glVertex3f(x0, y0, 0);
@@ -344,4 +358,47 @@ void DrawShadowRect(bool soft) {
     glEnd();
     glDisable(GL_BLEND);
     glColor4f(1, 1, 1, 1);
+}
+
+bool ShadowRectScreenBox(bool soft, int box[4]) {
+    GLint vp[4];
+    GLdouble mv[16], pr[16];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glPushMatrix();
+    if (soft)
+        glLoadIdentity();
+    else
+        SetupCamera();
+    ApplyShadowRectFrame();
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glPopMatrix();
+    float w, d, x0, y0;
+    ShadowRectGeometry(soft, x0, y0, w, d);
+    const float corners[4][2] = {{x0, y0}, {x0 + w, y0}, {x0, y0 + d}, {x0 + w, y0 + d}};
+    double lo[2] = {1e30, 1e30}, hi[2] = {-1e30, -1e30};
+    for (const auto& c : corners) {
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r) eye[r] = mv[r] * c[0] + mv[4 + r] * c[1] + mv[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+        // A corner at or behind the eye has no place on the screen: no box then.
+        if (clip[3] <= 1e-6) return false;
+        const double sx = vp[0] + (clip[0] / clip[3] + 1) / 2 * vp[2];
+        const double sy = vp[1] + (clip[1] / clip[3] + 1) / 2 * vp[3];
+        lo[0] = std::min(lo[0], sx);
+        lo[1] = std::min(lo[1], sy);
+        hi[0] = std::max(hi[0], sx);
+        hi[1] = std::max(hi[1], sy);
+    }
+    // A pixel of margin: the rectangle's edge pixels are sampled at their centres.
+    const int left = std::max(vp[0], static_cast<int>(std::floor(lo[0])) - 1);
+    const int bottom = std::max(vp[1], static_cast<int>(std::floor(lo[1])) - 1);
+    const int right = std::min(vp[0] + vp[2], static_cast<int>(std::ceil(hi[0])) + 1);
+    const int top = std::min(vp[1] + vp[3], static_cast<int>(std::ceil(hi[1])) + 1);
+    box[0] = left;
+    box[1] = bottom;
+    box[2] = std::max(0, right - left);
+    box[3] = std::max(0, top - bottom);
+    return true;
 }

@@ -5,14 +5,19 @@
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
 // (default 2, the view Zurizud is played in).
 // With --frames the frame is drawn N times and the mean time per frame is printed.
+// With --profile 1 as well, each of the N frames (clear, scene, dialogs) is timed pass by pass and
+// the mean, median and worst of the frame and of every pass are printed with the machine's load.
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "framework/qlxapp.h"
 #include "platform/window.h"
@@ -21,14 +26,118 @@
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 
+namespace {
+double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Wall-clock times of one measure over the frames, and the processor time of all threads.
+struct TSeries {
+    std::vector<double> ms, cpu;
+    void Print(const char* name) const {
+        if (ms.empty())
+            return;
+        double sum = 0;
+        for (double v : ms)
+            sum += v;
+        std::printf("  %-9s mean %6.2f  median %6.2f  worst %6.2f ms   cpu median %6.2f ms\n", name,
+                    sum / static_cast<double>(ms.size()), Median(ms), *std::max_element(ms.begin(), ms.end()),
+                    Median(cpu));
+    }
+};
+
+std::string LoadAverage() {
+    char text[128] = {};
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(text, sizeof text, f))
+            text[0] = 0;
+        std::fclose(f);
+    }
+    std::string s = text;
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+double CpuMs(std::clock_t from) {
+    return 1000.0 * static_cast<double>(std::clock() - from) / CLOCKS_PER_SEC;
+}
+
+// Draws the whole frame `frames` times: first untouched (one glFinish per frame), then with a
+// glFinish after every pass, which names the pass that costs most.
+void ProfileFrames(TQLXApplication& app, int kind, int frames) {
+    using Clock = std::chrono::steady_clock;
+    auto since = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    auto frame = [&] {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(static_cast<uint8_t>(kind), false);
+        app.DrawGui();
+    };
+    std::printf("load before: %s\n", LoadAverage().c_str());
+    for (int f = 0; f < 5; ++f)
+        frame();
+    glFinish();
+    TSeries whole;
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        const std::clock_t c0 = std::clock();
+        frame();
+        glFinish();
+        whole.ms.push_back(since(t0));
+        whole.cpu.push_back(CpuMs(c0));
+    }
+    std::printf("frame, kind %d, %dx%d, %d frames:\n", kind, app.viewportWidth, app.viewportHeight, frames);
+    whole.Print("frame");
+    TSeries total, clear, gui, passes[spPassCount];
+    SceneProfile().on = true;
+    for (int f = 0; f < frames; ++f) {
+        const auto t0 = Clock::now();
+        const std::clock_t c0 = std::clock();
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glFinish();
+        clear.ms.push_back(since(t0));
+        clear.cpu.push_back(CpuMs(c0));
+        RenderScene(static_cast<uint8_t>(kind), false);
+        const auto t1 = Clock::now();
+        const std::clock_t c1 = std::clock();
+        app.DrawGui();
+        glFinish();
+        gui.ms.push_back(since(t1));
+        gui.cpu.push_back(CpuMs(c1));
+        for (int p = 0; p < spPassCount; ++p) {
+            passes[p].ms.push_back(SceneProfile().ms[p]);
+            passes[p].cpu.push_back(SceneProfile().cpu[p]);
+        }
+        total.ms.push_back(since(t0));
+        total.cpu.push_back(CpuMs(c0));
+    }
+    SceneProfile().on = false;
+    std::printf("passes (glFinish after each):\n");
+    clear.Print("clear");
+    for (int p = 0; p < spPassCount; ++p)
+        passes[p].Print(ScenePassName(p));
+    gui.Print("gui");
+    total.Print("sum");
+    std::printf("load after: %s\n", LoadAverage().c_str());
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
-                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1]\n");
+                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--profile 1]\n");
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
+    int profile = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
@@ -48,6 +157,8 @@ int main(int argc, char** argv) {
             menu = std::atoi(value);
         else if (key == "--cards")
             cards = std::atoi(value);
+        else if (key == "--profile")
+            profile = std::atoi(value);
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -95,7 +206,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", out.c_str());
         return 0;
     }
-    if (frames > 1) {
+    if (profile && frames > 1) {
+        ProfileFrames(app, kind, frames);
+        frames = 1;
+    } else if (frames > 1) {
         // Each scene kind on its own, to name the pass that costs most.
         for (int k : {0, 2, 4, 5}) {
             const auto t0 = std::chrono::steady_clock::now();
