@@ -26,12 +26,6 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 
-namespace {
-// Every framework event reaches the sink with this shift state; kept as the marker that the
-// event came from the framework and not from a real wheel.
-constexpr int kFrameworkShift = 56;
-}  // namespace
-
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
     // Window frames and panel layout look at the game on the table.
@@ -188,9 +182,7 @@ void Tglapp::SystemEvent(int id, int param) {
         default:
             break;
     }
-    // Everything below answers framework events only; the sink has no other caller, so the shift
-    // state is always the framework's.
-    static_assert(kFrameworkShift == 56);
+    // The rest answers framework events only; the framework is the sink's only caller.
     switch (id) {
         case evTableClick:
             if (!FocusShown())
