@@ -406,7 +406,7 @@ void Tglapp::BuildClosingScreen() {
     const int previous = dlg.current;
     closeScreen = CreateDialog(200, 220, 400, 160, true, "#closescreen", true, 0, "", 1);
     SetCurrentDialog(closeScreen);
-    AddElement(ekLabel, 30, 30, GetFragment("f_closescreen"));
+    AddElement(ekLabel, 115, 30, GetFragment("f_closescreen"));
     closeScreenButton = AddElement(ekButton, 130, 95, GetFragment("f_closescreen_quit"));
     HideDialog(closeScreen);
     if (previous > 0)
