@@ -10,6 +10,7 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
+#include "shell/names.h"
 
 namespace {
 constexpr size_t kNameLength = 50;
@@ -358,6 +359,7 @@ void endis(TQLXApplication& app, int d, bool /*hide*/) {
 void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
     cg.gameType = static_cast<uint8_t>(PlayedAsType(gameType));
     cg.gs.optionsGameType = static_cast<uint8_t>(gameType);
+    FillOpponentNames(cg.gameType);
     TGameNameTables& names = GameNames();
     if (gameType == gtPoker) {
         cg.gs.potLimitFlag = 0;

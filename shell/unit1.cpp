@@ -1,75 +1,495 @@
 #include "shell/unit1.h"
 
+#include <cmath>
+
+#include "core/actionpanel.h"
 #include "core/cards.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/gamedialogs.h"
+#include "core/icardai.h"
+#include "core/k12.h"
+#include "core/pokercounter.h"
 #include "core/results.h"
+#include "core/workers.h"
+#include "framework/gametypes.h"
+#include "games/canasta/canasta.h"
+#include "platform/encoding.h"
+#include "platform/keys.h"
+#include "platform/ticks.h"
+#include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/factory.h"
+#include "shell/names.h"
+#include "shell/services.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
-#include "shell/diagcreate.h"
-#include "shell/factory.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
-    if (!OnCloseQuery) OnCloseQuery = [this] { return ccapp(); };
     // Window frames and panel layout look at the game on the table.
     gui.GameType = [] { return static_cast<int>(cg.gameType); };
     // Faults of the card tools are shown without waiting: a modal box would run frames in the
     // middle of the operation that found them.
     CardNoticeHook = [](const std::string& text) {
-        if (QLXApp()) QLXApp()->ShowNotice(text, "");
+        if (QLXApp())
+            QLXApp()->ShowNotice(text, "");
     };
     ResultServices().ClickElement = [](int dialog, int element) {
-        if (QLXApp()) QLXApp()->ClickElement(dialog, element);
+        if (QLXApp())
+            QLXApp()->ClickElement(dialog, element);
     };
     // The table is drawn from the environment record.
     TableServices().View = [] { return static_cast<int>(env.view); };
     TableServices().HideStyle = [] { return static_cast<int>(env.hideStyle); };
     CtlServices().SetKSize = [] { setksize(); };
     CtlServices().LoadEnv = [this](bool reload) { loadenv(*this, reload); };
+    EnvServices().DeveloperMode = [this] { return input.developerMode != 0; };
     InstallSceneDrawing();
+    FormCreate();
 }
 
 Tglapp::~Tglapp() {
     // evShutdown must reach this form while it still exists.
     Destroy();
+    // Services that reach into this form must not outlive it.
+    CtlServices().LoadEnv = nullptr;
+    EnvServices().DeveloperMode = nullptr;
+    if (cg.aiThread == aiThread.get())
+        cg.aiThread = nullptr;
 }
 
+void Tglapp::FormCreate() {
+    programName = kProgramName;
+    // Music is decoded by the program itself: there are no codec filters to register.
+    input.developerMode = 0;
+    textsVisible = true;
+    KeyboardMode() = 1;
+    // The controller is one static object; its worker threads are created here.
+    if (!cg.aiThread) {
+        aiThread = std::make_unique<TAIThread>();
+        cg.aiThread = aiThread.get();
+    }
+    // The music worker, the help and inner-help containers, the sound-code reader, the sound
+    // container and the chip animation queue are created here by their subsystems when they exist;
+    // the meld-group container is a static object.
+    if (!PokerCounter())
+        PokerCounter() = new TPokerCounter();
+    PokerCounter()->Reset();
+    // The poker pre-flop table, the network game object, the poker case memory and the Skat
+    // computer player's start-up lines come with their subsystems.
+    if (!OnCloseQuery)
+        OnCloseQuery = [this] { return ccapp(); };
+    userName.clear();
+    Setnames();
+}
+
+void Tglapp::Setnames() {
+    FillOpponentNames(cg.gameType);
+}
+
+bool Tglapp::checkmaedel(const std::string& name, const std::string& programFolder) {
+    return NameLooksFemale(name, programFolder);
+}
+
+TAbstractCardAIImpl* Tglapp::getCardAIByType(uint8_t gameType) {
+    return GetCardAIByType(gameType);
+}
+
+// --- The event sink ---------------------------------------------------------------------------
+
 void Tglapp::FormMouseWheelDown(int id, int param) {
+    const TShellDialogs& s = ShellDialogs();
+    // 1. Two dialog events within 300 ms in a game list enter the chosen game.
+    if (id > 0) {
+        const uint32_t now = plat::GetTickCount();
+        if (now - lastDialogClickTick <= 300) {
+            const TNetShellHooks& net = NetShellHooks();
+            const int lobbyList = s.lobby ? FindByCaption(*this, s.lobby, "InternetLB") : 0;
+            if (s.lobby && id == s.lobby && lobbyList && param == lobbyList) {
+                const TQLXElement* list = Element(s.lobby, lobbyList);
+                const bool internet = net.InternetGame && net.InternetGame();
+                if (internet && list && list->Stringscount >= 1 && list->SelIndex > 0 && net.LobbyListAction)
+                    net.LobbyListAction(1);
+            } else if (s.netGames && id == s.netGames && param == s.netGamesList) {
+                if (const int join = FindByCaption(*this, s.netGames, "!Teilnehmen"))
+                    ClickElement(s.netGames, join);
+            }
+        }
+        lastDialogClickTick = now;
+    }
+    // 2. Blackjack's own click handling does nothing.
+    if (id < 0) {
+        SystemEvent(id, param);
+        return;
+    }
+    // Keyboard users click the table through the in-game panel's card elements.
+    if (s.ipanel && id == s.ipanel && FocusShown()) {
+        TableClick();
+        return;
+    }
+    if (closeScreen && id == closeScreen) {
+        if (param == closeScreenButton)
+            CloseForm();
+        return;
+    }
+    if (DeveloperPanelEvent(id, param))
+        return;
+    DialogEvent(id, param);
+}
+
+void Tglapp::SystemEvent(int id, int param) {
+    const TShellSubsystemHooks& sub = ShellSubsystems();
     switch (id) {
-    case evStartup:
-        WriteProtocol("Zurizud: start-up");
-        SetLanguage("deutsch", 1);
-        LoadFragments();
-        LoadMessages();
-        diagcreate();
-        // The states of the program's dialogs, once they are built.
-        LoadDialogStates();
-        LoadPresetsWithoutState(*this);
-        loadenv(*this, true);
-        if (HasGL()) LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
-        InitMenuScene();
-        // A one-game edition starts in its game's menu.
-        if (ShellDialogs().gameMenu > 0)
-            OpenDialog(ShellDialogs().gameMenu);
-        break;
-    case evFrame:
-        main(param == 0);
-        break;
-    case evShutdown:
-        WriteProtocol("Zurizud: shut-down");
-        SaveDialogStates();
-        break;
-    default:
-        if (id > 0) DialogEvent(id, param);
-        break;
+        case evReadUserName: {
+            femaleName = false;
+            std::string name = ReadInstallValue("Username");
+            if (name.empty())
+                name = ReadInstallValue("Computername");
+            if (!name.empty()) {
+                userName = name;
+                try {
+                    femaleName = checkmaedel(name, programFolder);
+                } catch (...) {
+                    femaleName = false;
+                }
+            }
+            // The original's start panel ("Initializing") has no counterpart: the framework's loading
+            // screen shows the start.
+            return;
+        }
+        case evHideStartPanel:
+            return;
+        case evBenchmarkDraw:
+            if (!HasGL())
+                return;
+            if (param == 1) {
+                RenderScene(0, true);
+            } else if (param == 2) {
+                RenderScene(5, true);
+            } else if (param == 3) {
+                for (int i = 0; i < 5; ++i)
+                    RenderScene(5, true);
+                RenderScene(0, true);
+            }
+            return;
+        case evSound1:
+        case evSound2:
+            if (sub.PlayEffect)
+                sub.PlayEffect(id == evSound1 ? 1 : 2, 0, 0);
+            return;
+        default:
+            break;
+    }
+    // The rest answers framework events only; the framework is the sink's only caller.
+    switch (id) {
+        case evTableClick:
+            if (!FocusShown())
+                TableClick();
+            return;
+        case evShutdown:
+            ShutdownEvent();
+            return;
+        case evTexturesLoaded:
+            Trace("Texture load callback started..OK");
+            Trace("Loadenv proc..");
+            loadenv(*this, true);
+            Trace("OK");
+            return;
+        case evFrame:
+            main(param == 0);
+            return;
+        case evEditChanged:
+            // The saved-game lists refresh themselves once saved games exist.
+            return;
+        case evKey:
+            KeyEvent(param);
+            return;
+        case evLayoutChanged:
+            LayoutChanged();
+            return;
+        case evMusicSettings:
+        case evMusicRestart:
+            if (sub.SelectMusic)
+                sub.SelectMusic(id == evMusicRestart);
+            return;
+        case evOptionsApplied:
+            return;
+        case evStartup:
+            StartupEvent();
+            return;
+        default:
+            return;
     }
 }
 
-bool Tglapp::ccapp() {
-    // Outside a network game nothing is asked: the form closes.
-    closing = 1;
-    return true;
+void Tglapp::TableClick() {
+    const TShellDialogs& s = ShellDialogs();
+    // A card of a table pile.
+    if (Ziehcard.index > 0 && aStatus == 1) {
+        cg.SubmitMove(mkTakeCard, Ziehcard.pile, Ziehcard.index, nullptr, false, false);
+        Ziehcard = TPileIndex();
+    }
+    if (ShellSubsystems().ClickChip)
+        ShellSubsystems().ClickChip();
+    if (Selcard <= 0 || aStatus != 1)
+        return;
+    const int seat = cg.LocalHumanSeat();
+    if (!cg.gs.prompt.selectionMode) {
+        if (s.buttonPanel)
+            HideDialog(s.buttonPanel);
+        cg.SubmitMove(mkPlayCard, seat, Selcard, nullptr, false, false);
+        aStatus = 2;
+        return;
+    }
+    TSpieler& pile = TablePile(seat);
+    if (Selcard > pile.anzahl)
+        return;
+    const auto isRaised = [](const TCardSlot& c) { return c.bewegt && c.animart == 1 && c.hubphase != 1; };
+    TCardSlot& slot = pile.slot(Selcard);
+    if (!isRaised(slot)) {
+        // Go Fish asks for one rank at a time: a second card is not raised.
+        int others = 0;
+        if (cg.gameType == gtGoFish)
+            for (int i = 1; i <= pile.anzahl; ++i)
+                others += i != Selcard && isRaised(pile.slot(i)) ? 1 : 0;
+        if (others == 0)
+            LiftCard(slot, 0, seat, Selcard);
+    } else {
+        LiftCard(slot, 1, seat, Selcard);
+    }
+    if (ShellSubsystems().PlayEffect)
+        ShellSubsystems().PlayEffect(15, seat, Selcard);
+    if (cg.gameType == gtRomme) {
+        if (CtlServices().RommeUpdateSelection)
+            CtlServices().RommeUpdateSelection();
+    } else if (cg.gameType == gtCanasta) {
+        CanastaUpdateSelection();
+    } else if (cg.gameType != gtHearts && s.ingameDialog) {
+        if (const int yes = FindByCaption(*this, s.ingameDialog, "Ja"))
+            SetEnabled(s.ingameDialog, yes, true);
+    }
+}
+
+void Tglapp::ShutdownEvent() {
+    const TShellSubsystemHooks& sub = ShellSubsystems();
+    WriteProtocol("Zurizud: shut-down");
+    CleanupCardAIs();
+    if (sub.CloseMusic) {
+        try {
+            sub.CloseMusic();
+        } catch (...) {
+        }
+    }
+    // The workers end before anything they could touch is saved or freed.
+    if (aiThread) {
+        aiThread->Terminate();
+        aiThread->WaitFor();
+    }
+    Trace("unit1.onclose(-5).SAVEALL");
+    SaveDialogStates();
+    Trace("OK");
+    Trace("unit1.onclose(-5).SAVESETTZ");
+    // Tables that were never read from hs.dat would overwrite the player's scores with defaults.
+    if (highscoresLoaded)
+        cg.SaveHighscores();
+    Trace("OK");
+    // The meld-group container and the controller are static objects; they live until the
+    // process ends, so nothing can reach them after they are gone.
+    Trace("unit1.onclose(-5).CG_FREE");
+    if (cg.aiThread == aiThread.get())
+        cg.aiThread = nullptr;
+    aiThread.reset();
+    Trace("OK");
+    if (sub.FreeAll)
+        sub.FreeAll();
+    Trace("unit1.onclose(-5).POKC_FREE");
+    delete PokerCounter();
+    PokerCounter() = nullptr;
+    Trace("OK");
+}
+
+void Tglapp::StartupEvent() {
+    const TShellDialogs& s = ShellDialogs();
+    WriteProtocol("Zurizud: start-up");
+    SetLanguage("deutsch", 1);
+    LoadFragments();
+    LoadMessages();
+    SetLoadingText("Objekte erstellen..");
+    ShowLoadingProgress(20, 1);
+    Trace("Diagcreate proc..");
+    diagcreate();
+    Trace("OK");
+    cg.LoadHighscores();
+    highscoresLoaded = true;
+    Setnames();
+    SetLoadingText("Einstellungen laden..");
+    ShowLoadingProgress(22, 1);
+    Trace("Loadall proc..");
+    LoadDialogStates();
+    LoadPresetsWithoutState(*this);
+    Trace("OK");
+    Trace("Loadenv proc..");
+    loadenv(*this, true);
+    Trace("OK");
+    Trace("Initk proc..");
+    if (HasGL())
+        LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
+    InitMenuScene();
+    setksize();
+    // The computer-player registry is a static list; it starts empty.
+    Trace("OK..All Load Procs Done!");
+    if (ShellSubsystems().SelectMusic)
+        ShellSubsystems().SelectMusic(false);
+
+    if (!userName.empty()) {
+        try {
+            for (int type : {0, 1, 3, 4, 9, 13, 14, 15, 16, 17}) {
+                const TGameDialogIds& ids = GameDialogs(type);
+                if (ids.optionsDialog && ids.nameField)
+                    SetElementText(ids.optionsDialog, ids.nameField, 0, userName);
+            }
+            if (s.netTable && s.netNameField)
+                SetElementText(s.netTable, s.netNameField, 0, userName);
+            if (s.netHost && s.netHostName)
+                SetElementText(s.netHost, s.netHostName, 0, userName);
+            if (s.saveMenu && s.saveNameField)
+                SetElementText(s.saveMenu, s.saveNameField, 0, GetFragment("f_defaultsavegame"));
+            if (const TQLXDialog* help = Dialog(s.help))
+                for (int e = 1; e <= help->elementCount; ++e)
+                    if (help->El(e).kind == ekEdit) {
+                        SetElementText(s.help, e, 0, GetFragment("f_defaultsearchterm"));
+                        break;
+                    }
+        } catch (...) {
+        }
+        cg.seatNames[1] = userName.substr(0, 100);
+        cg.gs.identities[1].name = userName.substr(0, 255);
+        const int entry = femaleName ? 1 : 2;
+        cg.SetVoice(1, femaleName ? 3 : 6);
+        if (s.netTable && s.netVoiceList)
+            SetTopIndex(s.netTable, s.netVoiceList, entry);
+        if (s.netHost && s.netHostVoice)
+            SetTopIndex(s.netHost, s.netHostVoice, entry);
+        const TGameDialogIds& current = GameDialogs(cg.gameType);
+        if (current.optionsDialog && current.sexList)
+            SetTopIndex(current.optionsDialog, current.sexList, entry);
+    }
+    Trace("...");
+    Trace("...GAMEPLAY...");
+    Trace("...");
+    SetLanguage("deutsch", 1);
+    // The display options: the card picture can be seen but not changed here; the dealing
+    // direction is not offered.
+    if (s.display && s.deckList) {
+        const int label = s.deckList - 1;
+        for (int e = label; e <= s.deckList + 3; ++e) {
+            SetVisible(s.display, e, true);
+            SetEnabled(s.display, e, e == label);
+        }
+    }
+    if (s.display && s.directionList)
+        for (int e = s.directionList - 1; e <= s.directionList + 3; ++e)
+            SetVisible(s.display, e, false);
+
+    BuildClosingScreen();
+    ShowInfoPanelTools(*this, input.developerMode != 0, IsNetGameActive());
+    // A one-game edition starts in its game's menu.
+    if (s.gameMenu > 0)
+        OpenDialog(s.gameMenu);
+}
+
+void Tglapp::BuildClosingScreen() {
+    if (closeScreen)
+        return;
+    const int previous = dlg.current;
+    closeScreen = CreateDialog(200, 220, 400, 160, true, "#closescreen", true, 0, "", 1);
+    SetCurrentDialog(closeScreen);
+    AddElement(ekLabel, 115, 30, GetFragment("f_closescreen"));
+    closeScreenButton = AddElement(ekButton, 130, 95, GetFragment("f_closescreen_quit"));
+    HideDialog(closeScreen);
+    if (previous > 0)
+        SetCurrentDialog(previous);
+}
+
+void Tglapp::KeyEvent(int key) {
+    const TShellDialogs& s = ShellDialogs();
+    const TNetShellHooks& net = NetShellHooks();
+    const bool chatOpen = s.chatPanel && Dialog(s.chatPanel) && Dialog(s.chatPanel)->visible;
+    const bool typing = key == 13 || key == 32 || (key >= 186 && key <= 190) || key == 192 || key == 219 ||
+                        key == 220 || key == 222 || key == 226 || (key >= 48 && key <= 122);
+    const TQLXDialog* netDialog = s.netTable ? Dialog(s.netTable) : nullptr;
+    if (key == 13 && netDialog && netDialog->visible && dlg.focusedDialog == s.netTable &&
+        dlg.focusedElement == s.chatField) {
+        const std::string text = GetElementText(s.netTable, s.chatField);
+        if (!text.empty() && net.SendChat)
+            net.SendChat(text);
+        SetElementText(s.netTable, s.chatField, 0, "");
+        if (TQLXElement* field = Element(s.netTable, s.chatField))
+            field->SelIndex = field->TopIndex = 0;
+        input.keyHandled = 1;
+    } else if (key == 13 && chatOpen) {
+        if (net.SubmitChatInput)
+            net.SubmitChatInput();
+    } else if (typing) {
+        if (IsNetGameActive() && net.State && net.State() == 2 && !chatOpen) {
+            bool focusTakesKey = false;
+            if (FocusShown() && dlg.focusedDialog != s.chatPanel) {
+                const TQLXElement* focused = Element(dlg.focusedDialog, dlg.focusedElement);
+                focusTakesKey = focused && focused->visible && focused->enabled;
+            }
+            if (MenuButtonMode == 1 || (key == 13 && !focusTakesKey)) {
+                OpenDialog(s.chatPanel);
+                if (net.OpenChatInput)
+                    net.OpenChatInput();
+                input.keyHandled = 1;
+            }
+        }
+    } else if (key == plat::VK_ESCAPE) {
+        if (MenuButtonMode == 1) {
+            if (chatOpen) {
+                if (net.CloseChatInput)
+                    net.CloseChatInput();
+            } else {
+                // Exactly as a click on the menu button of the in-game button bar.
+                FormMouseWheelDown(dlg.firstPanel, 1);
+            }
+        } else if (s.mainMenu && dlg.active == s.mainMenu) {
+            CloseForm();
+        }
+    }
+    TypedCode(key);
+    if (key == plat::VK_F1 && dlg.firstPanel && IsVisible(dlg.firstPanel, 2) && CtlServices().ShowInnerHelp)
+        CtlServices().ShowInnerHelp();
+    if (input.developerMode)
+        DeveloperKey(key);
+}
+
+void Tglapp::LayoutChanged() {
+    const TShellDialogs& s = ShellDialogs();
+    const int current = dlg.current;
+    // Nothing holds the layout while a game lays its cards out in steps of its own yet.
+    if (std::fabs(aspectValue - lastAspect) > 0.05) {
+        if (CtlServices().SetupTableLayout)
+            CtlServices().SetupTableLayout(false);
+        lastAspect = static_cast<float>(aspectValue);
+    }
+    const int panel = ShellDialogIds().actionPanel;
+    if (panel && Dialog(panel) && Dialog(panel)->visible)
+        cg.ShowActionPanel(false, true);
+    if (ShellSubsystems().ShowHelpTopicAgain)
+        ShellSubsystems().ShowHelpTopicAgain();
+    if (current > 0)
+        SetCurrentDialog(current);
+    for (int d : {s.skatSortPanel, s.rommeSortPanel}) {
+        TQLXDialog* sort = d ? Dialog(d) : nullptr;
+        if (!sort)
+            continue;
+        for (int e = 1; e <= sort->elementCount; ++e) {
+            TQLXElement& el = sort->El(e);
+            if (el.kind == ekImageButton && el.buttonKind == bkIconButton)
+                el.x = static_cast<int16_t>(std::nearbyint(807 - 34 / AspectFactor()));
+        }
+    }
 }

@@ -3,8 +3,13 @@
 #define ZZ_SHELL_UNIT1_H
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "framework/qlxapp.h"
+
+class TAIThread;
+class TAbstractCardAIImpl;
 
 class Tglapp : public TQLXApplication {
 public:
@@ -17,6 +22,46 @@ public:
     bool ccapp();
     // Builds every dialog, menu and panel once at start-up.
     void diagcreate();
+
+    // ---- Start-up, system events and shut-down (unit1.cpp, services.cpp, names.cpp, devcodes.cpp).
+    // Creates the long-lived objects; the constructor runs it once.
+    void FormCreate();
+    // The system events (negative ids) of the event sink.
+    void SystemEvent(int id, int param);
+    void StartupEvent();
+    void ShutdownEvent();
+    void TableClick();
+    void KeyEvent(int key);
+    void LayoutChanged();
+    // Asks whether to quit (network games only).
+    bool wirklichbeenden();
+    // The local player's name from a name field.
+    void setPlayerName(int dialog, int element);
+    // The computer-player object of the registry that plays the game type, or nullptr.
+    TAbstractCardAIImpl* getCardAIByType(uint8_t gameType);
+    // The opponents' first names for the controller's game type.
+    void Setnames();
+    // The player's name looks like a woman's first name (throws when the name list is missing).
+    static bool checkmaedel(const std::string& name, const std::string& programFolder);
+    // Developer codes typed anywhere, the developer keys and the developer panels (devcodes.cpp).
+    void TypedCode(int key);
+    void DeveloperKey(int key);
+    bool DeveloperPanelEvent(int id, int param);
+    // The closing screen's dialog (0 until built) and its button.
+    void BuildClosingScreen();
+
+    std::string programName;
+    std::string userName;
+    bool femaleName = false;
+    uint32_t lastDialogClickTick = 0;
+    std::string typedKeys;    // the last keys, for the developer codes
+    float lastAspect = 4.0f / 3.0f;
+    bool textsVisible = true;
+    bool askingQuit = false;  // wirklichbeenden's question is open
+    bool highscoresLoaded = false;
+    int closeScreen = 0, closeScreenButton = 0;
+    // The worker thread the controller holds, owned here so that shut-down can wait for it.
+    std::unique_ptr<TAIThread> aiThread;
 
     // ---- Dialog events (positive ids): the handlers of every dialog, tested in their order.
     // Menus, game start and game options live in sink_menus.cpp; in-game dialogs in sink_ingame.cpp.

@@ -10,6 +10,7 @@
 #include "platform/encoding.h"
 #include "platform/window.h"
 #include "shell/exceptions.h"
+#include "shell/services.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 
@@ -20,8 +21,16 @@ int main(int argc, char** argv) {
     plat::InstallSignalHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     const std::string first = args.empty() ? std::string() : args[0];
-    // Music is decoded by the program itself, so there are no codecs to register or remove.
-    if (first == "/install" || first == "/uninstall") return 0;
+    // Music is decoded by the program itself, so there are no codecs to register or remove; the
+    // install step only leaves its markers.
+    if (first == "/install") {
+        try {
+            RecordOggRegistration();
+        } catch (...) {
+        }
+        return 0;
+    }
+    if (first == "/uninstall") return 0;
 
     if (FILE* f = std::fopen("errors.txt", "ab")) {
         std::fclose(f);

@@ -122,4 +122,14 @@ TEST_F(ShellScreens, GameMenuAndDisplayOptionsAreDrawn) {
     Show(s.optionsDialog[1], "skat");
 }
 
+TEST_F(ShellScreens, ClosingScreenShowsItsThanksAndButton) {
+    if (!app.HasGL())
+        GTEST_SKIP() << "no offscreen GL";
+    app.BuildClosingScreen();
+    const Frame f = Show(app.closeScreen, "closescreen");
+    EXPECT_GT(f.Covered(f.w / 3, f.h / 3, 2 * f.w / 3, 2 * f.h / 3), 0.5);
+    EXPECT_GT(f.Bright(f.w / 4, f.h / 3, 3 * f.w / 4, 2 * f.h / 3), 200);
+    EXPECT_LT(f.Covered(0, 0, 60, 60), 0.2);
+}
+
 }  // namespace

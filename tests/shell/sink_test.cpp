@@ -149,6 +149,9 @@ TEST_F(SinkTest, BackInTheGameMenuEndsTheProgramButOnlyClosesItDuringAGame) {
     cg.SetMenuButtonMode(0);
     app.OpenDialog(S().gameMenu);
     Click(S().gameMenu, S().gameMenuBack);
+    // Without a game the close query shows the closing screen; its button ends the program.
+    ASSERT_TRUE(Active(app.closeScreen));
+    Click(app.closeScreen, app.closeScreenButton);
     EXPECT_TRUE(app.IsQuitting());
 }
 

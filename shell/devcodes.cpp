@@ -1,0 +1,151 @@
+// Developer tools of the main form: codes typed anywhere, two developer keys and the buttons of
+// the developer panel. They are meant for testing the program, so the ones that change scores or
+// cards stay out of reach unless the developer switch is on, and never in a network game.
+#include <string>
+
+#include "core/controller.h"
+#include "core/pile.h"
+#include "framework/gametypes.h"
+#include "shell/diagcreate.h"
+#include "shell/env.h"
+#include "shell/services.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_labels.h"
+
+namespace {
+
+constexpr size_t kTypedKeys = 32;
+
+bool EndsWith(const std::string& s, const char* code) {
+    const std::string c(code);
+    return s.size() >= c.size() && s.compare(s.size() - c.size(), c.size(), c) == 0;
+}
+
+void PlayEffect(int effect) {
+    if (ShellSubsystems().PlayEffect)
+        ShellSubsystems().PlayEffect(effect, 0, 0);
+}
+
+}  // namespace
+
+void Tglapp::TypedCode(int key) {
+    if (typedKeys.size() > kTypedKeys)
+        typedKeys.erase(0, 1);
+    typedKeys += static_cast<char>(key & 0xFF);
+    // The framework flips its computer-plays-the-human-seat switch on Shift+Q while the developer
+    // switch is on. The same flip is made here directly: raising the key again would feed this
+    // buffer and the key event once more.
+    const auto shiftQ = [this] {
+        if (input.developerMode)
+            input.AutoPlay() = input.AutoPlay() ? 0 : 1;
+    };
+    if (EndsWith(typedKeys, "WOFR")) {
+        if (input.developerMode) {
+            textsVisible = !textsVisible;
+            PlayEffect(2);
+        }
+    } else if (EndsWith(typedKeys, "KLOMP")) {
+        input.developerMode = input.developerMode ? 0 : 1;
+        loadenv(*this, false);
+        PlayEffect(2);
+    } else if (EndsWith(typedKeys, "SEMBY")) {
+        if (input.developerMode) {
+            loadenv(*this, false);
+            shiftQ();
+            input.developerMode = 0;
+            loadenv(*this, false);
+        } else {
+            input.developerMode = 1;
+            loadenv(*this, false);
+            shiftQ();
+        }
+        PlayEffect(2);
+    } else {
+        return;
+    }
+    ShowInfoPanelTools(*this, input.developerMode != 0, IsNetGameActive());
+}
+
+void Tglapp::DeveloperKey(int key) {
+    const TShellDialogs& s = ShellDialogs();
+    if (key == 187) {
+        // The current game from the start.
+        cg.SetMenuButtonMode(0);
+        LeaveNetGame(*this);
+        for (int d : {s.helpPanel, s.tutorialPanel})
+            if (d)
+                HideDialog(d);
+        if (s.gameRunMenu)
+            CloseDialog(s.gameRunMenu);
+        if (s.mainMenu)
+            SetCurrentDialog(s.mainMenu);
+        InitMenuScene();
+        if (s.newGameMenu)
+            HideDialog(s.newGameMenu);
+        if (s.mainMenu)
+            CloseDialog(s.mainMenu);
+        cg.SetMenuButtonMode(1);
+        cg.SelectGame(cg.gameType, 0, false);
+    }
+    // Key 191 saves the running game for tests once saved games exist.
+}
+
+bool Tglapp::DeveloperPanelEvent(int id, int param) {
+    const TShellDialogs& s = ShellDialogs();
+    if (s.clusterPanel && id == s.clusterPanel)
+        return true;  // the poker case memory comes with Poker
+    if (!s.infoPanel || id != s.infoPanel)
+        return false;
+    // The buttons that change scores or cards answer only to a developer, and never in a network
+    // game, whatever shows on the panel.
+    const bool allowed = input.developerMode != 0 && !IsNetGameActive();
+    if (param == s.infoResetHighscore && allowed) {
+        cg.ResetHighscores(false);
+    } else if (param == s.infoConsistency && allowed) {
+        int found = 0;
+        int expected = 0;
+        for (int rank = 1; rank <= 13; ++rank)
+            for (int suit = 1; suit <= 4; ++suit) {
+                ++expected;
+                int copies = 0;
+                const auto count = [&](int p) {
+                    TSpieler& pile = TablePile(p);
+                    handsyncfromcards(pile);
+                    for (int i = 1; i <= pile.anzahl; ++i)
+                        copies += pile.slot(i).karte.rank == rank && pile.slot(i).karte.suit == suit ? 1 : 0;
+                };
+                count(11);
+                for (int seat = 1; seat <= SeatCount && seat <= 6; ++seat)
+                    count(seat);
+                found += copies == 2 ? 100 : copies;
+            }
+        MessageText("Summe soll:" + std::to_string(expected) + ", Summe ist: " + std::to_string(found), "", false);
+    } else if (param == s.infoCheat && allowed && (cg.gameType == gtCanasta || cg.gameType == gtRomme)) {
+        // A fixed hand with jokers, a pair of twos and three near-canastas to try melds with.
+        const TKarte hand[11] = {{14, 1, 0}, {14, 2, 0}, {8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {6, 1, 0},
+                                 {6, 2, 0},  {6, 3, 0},  {9, 1, 0}, {9, 4, 0}, {1, 4, 0}};
+        TSpieler& own = TablePile(cg.LocalHumanSeat());
+        for (int i = 1; i <= 11; ++i) {
+            const uint16_t hi = i <= own.anzahl ? own.slot(i).karte.hi : 0;
+            own.slot(i).karte = hand[i - 1];
+            own.slot(i).karte.hi = hi;
+        }
+        own.anzahl = 11;
+        handsyncfromcards(own);
+        CardTargetPos(own, false, 11);
+        if (cg.gameType == gtCanasta) {
+            TSpieler& discard = TablePile(13);
+            if (discard.anzahl >= 2) {
+                discard.slot(discard.anzahl - 1).karte.rank = 5;
+                discard.slot(discard.anzahl - 1).karte.suit = 3;
+                discard.slot(discard.anzahl).karte.rank = 5;
+                discard.slot(discard.anzahl).karte.suit = 4;
+                handsyncfromcards(discard);
+            }
+        }
+    }
+    // "X", "Save", the chip and timer buttons and the poker test cases come with saved games and
+    // the casino games.
+    return true;
+}
