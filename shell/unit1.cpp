@@ -10,6 +10,7 @@
 #include "table/glu_labels.h"
 #include "shell/diagcreate.h"
 #include "shell/factory.h"
+#include "shell/tablehooks.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -30,6 +31,7 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     CtlServices().SetKSize = [] { setksize(); };
     CtlServices().LoadEnv = [this](bool reload) { loadenv(*this, reload); };
     InstallSceneDrawing();
+    InstallTableHooks(*this);
 }
 
 Tglapp::~Tglapp() {
