@@ -11,16 +11,29 @@
 #include "table/glu_labels.h"
 
 namespace {
-TQLXApplication* App = nullptr;
+// The hooks outlive any one form: they always ask the form that is alive now, and answer "nothing
+// shown" before its dialogs are built.
+TQLXApplication* Form() {
+    return QLXApp();
+}
 
-int Panel() {
-    return ShellDialogs().ipanel;
+bool DialogExists(const TQLXApplication& a, int d) {
+    return d >= 1 && d <= a.dlg.count;
+}
+
+// An element of the in-game panel, checked without a log line: the table asks every frame.
+const TQLXElement* PanelElement(int element) {
+    const TQLXApplication* a = Form();
+    const int d = ShellDialogs().ipanel;
+    if (!a || !DialogExists(*a, d) || element < 1 || element > a->dlg.list[static_cast<size_t>(d)].elementCount)
+        return nullptr;
+    return a->Element(d, element);
 }
 
 bool PanelShown() {
-    const int d = Panel();
-    const TQLXDialog* dialog = App && d > 0 && d <= App->dlg.count ? App->Dialog(d) : nullptr;
-    return dialog && dialog->visible;
+    const TQLXApplication* a = Form();
+    const int d = ShellDialogs().ipanel;
+    return a && DialogExists(*a, d) && a->dlg.list[static_cast<size_t>(d)].visible;
 }
 
 bool InGame(int seat) {
@@ -32,20 +45,53 @@ int SeatMarker(int seat) {
 }
 
 float Fade(int element) {
-    return App && element > 0 && Panel() > 0 ? ElementFade(*App, Panel(), element) : 0.0f;
+    return PanelElement(element) ? ElementFade(*Form(), ShellDialogs().ipanel, element) : 0.0f;
+}
+
+bool ElementVisible(int element) {
+    return PanelElement(element) && Form()->IsVisible(ShellDialogs().ipanel, element);
+}
+
+void SetElementVisible(int element, bool visible) {
+    if (PanelElement(element))
+        Form()->SetVisible(ShellDialogs().ipanel, element, visible);
 }
 
 // The message box shows a hand's result while its title is the result fragment.
 float ResultBoxAlpha() {
-    const int md = App ? App->dlg.messageDialog : 0;
-    if (md < 1 || md > App->dlg.count)
+    TQLXApplication* a = Form();
+    const int md = a ? a->dlg.messageDialog : 0;
+    if (!a || !DialogExists(*a, md))
         return 0;
-    const TQLXDialog* d = App->Dialog(md);
-    if (!d || !(d->visible || d->fade.direction == 2) || d->fade.alpha <= 0)
+    const TQLXDialog& d = a->dlg.list[static_cast<size_t>(md)];
+    if (!(d.visible || d.fade.direction == 2) || d.fade.alpha <= 0 || d.elementCount < 1)
         return 0;
-    if (App->GetElementText(md, 1) != App->GetFragment("f_dialog_spielergebnis"))
+    if (a->GetElementText(md, 1) != a->GetFragment("f_dialog_spielergebnis"))
         return 0;
-    return d->fade.alpha;
+    return d.fade.alpha;
+}
+
+bool MeldWiggleAllowed() {
+    const TQLXApplication* a = Form();
+    if (!a)
+        return false;
+    const TShellDialogs& s = ShellDialogs();
+    const int top = a->dlg.active;
+    const bool onTop = top > 0 && (top == s.gameList || top == a->dlg.messageDialog);
+    const bool help = DialogExists(*a, s.helpPanel) && a->dlg.list[static_cast<size_t>(s.helpPanel)].visible;
+    return onTop && !help;
+}
+
+// Zurizud marks the seat on turn with the turn picture; seat 0 hides every marker.
+void ShowSeatMarker(int seat, bool visible) {
+    const TQLXElement* turn = PanelElement(ShellDialogs().markerButtons[4]);
+    for (int k = 1; k <= 8; ++k) {
+        if ((seat != 0 && k != seat) || !PanelElement(SeatMarker(k)))
+            continue;
+        if (turn && turn->variant > 0)
+            Form()->SetElementImage(ShellDialogs().ipanel, SeatMarker(k), turn->variant);
+        SetElementVisible(SeatMarker(k), visible);
+    }
 }
 
 // Shown by the name button of the network game; off in a game on one machine.
@@ -70,16 +116,14 @@ float ElementFade(const TQLXApplication& app, int dialog, int element) {
     return el->visible ? 1.0f : 0.0f;
 }
 
-void InstallTableHooks(TQLXApplication& app) {
-    App = &app;
-
+void InstallTableHooks(TQLXApplication& /*app*/) {
     TSeatLabelHooks& h = SeatLabelHooks();
     h.NameText = [](int seat) { return InGame(seat) ? cg.PlayerName(seat) : std::string(); };
     // Every seat's name stands at its place while the game's panel is up.
     h.NameFade = [](int seat) { return InGame(seat) && PanelShown() ? 1.0f : 0.0f; };
     h.StatusFade = [](int seat) { return InGame(seat) ? Fade(SeatMarker(seat)) : 0.0f; };
     h.StatusPicture = [](int seat) {
-        const TQLXElement* el = App && SeatMarker(seat) > 0 ? App->Element(Panel(), SeatMarker(seat)) : nullptr;
+        const TQLXElement* el = PanelElement(SeatMarker(seat));
         return el && el->variant > 0 ? static_cast<int>(el->variant) : 0;
     };
     h.SeatItemValue = [](int seat) { return SeatItemValue(seat); };
@@ -92,52 +136,19 @@ void InstallTableHooks(TQLXApplication& app) {
     h.BubbleAlpha = [](int) { return 1.0f; };
 
     TCardDrawHooks& c = CardDrawHooks();
-    c.PanelHighlight = [](int element) {
-        if (!App || element <= 0 || Panel() <= 0 || !App->IsVisible(Panel(), element))
-            return -1.0f;
-        return Fade(element);
-    };
+    c.PanelHighlight = [](int element) { return ElementVisible(element) ? Fade(element) : -1.0f; };
     c.StockElement = [] { return ShellDialogs().cardPositions[49]; };
     c.SeatElement = [](int seat) { return SeatMarker(seat); };
-    c.MeldWiggleAllowed = [] {
-        if (!App)
-            return false;
-        const TShellDialogs& s = ShellDialogs();
-        const int top = App->dlg.active;
-        const bool onTop = top > 0 && (top == s.gameList || top == App->dlg.messageDialog);
-        const bool help = s.helpPanel > 0 && s.helpPanel <= App->dlg.count && App->Dialog(s.helpPanel)->visible;
-        return onTop && !help;
-    };
+    c.MeldWiggleAllowed = [] { return MeldWiggleAllowed(); };
 
     TSeatPanelHooks& p = SeatPanelHooks();
     p.PlayerCount = [] { return static_cast<int>(cg.seatCount); };
-    p.NameItemVisible = [](int seat) {
-        return App && Panel() > 0 && SeatNameElement(seat) > 0 && App->IsVisible(Panel(), SeatNameElement(seat));
-    };
+    p.NameItemVisible = [](int seat) { return ElementVisible(SeatNameElement(seat)); };
     p.NameItemAlpha = [](int seat) { return Fade(SeatNameElement(seat)); };
-    p.SetNameItemVisible = [](int seat, bool visible) {
-        if (App && Panel() > 0 && SeatNameElement(seat) > 0)
-            App->SetVisible(Panel(), SeatNameElement(seat), visible);
-    };
-    p.SetMarkerVisible = [](int seat, bool visible) {
-        if (App && Panel() > 0 && SeatMarker(seat) > 0)
-            App->SetVisible(Panel(), SeatMarker(seat), visible);
-    };
+    p.SetNameItemVisible = [](int seat, bool visible) { SetElementVisible(SeatNameElement(seat), visible); };
+    p.SetMarkerVisible = [](int seat, bool visible) { SetElementVisible(SeatMarker(seat), visible); };
 
-    // Zurizud marks the seat on turn with the turn picture; seat 0 hides every marker.
     TCanastaServices& z = CanastaServices();
     if (!z.ShowSeatMarker)
-        z.ShowSeatMarker = [](int seat, bool visible) {
-            if (!App || Panel() <= 0)
-                return;
-            const TShellDialogs& s = ShellDialogs();
-            const TQLXElement* turn = s.markerButtons[4] > 0 ? App->Element(Panel(), s.markerButtons[4]) : nullptr;
-            for (int k = 1; k <= 8; ++k) {
-                if (seat != 0 && k != seat)
-                    continue;
-                if (turn && turn->variant > 0)
-                    App->SetElementImage(Panel(), SeatMarker(k), turn->variant);
-                App->SetVisible(Panel(), SeatMarker(k), visible);
-            }
-        };
+        z.ShowSeatMarker = ShowSeatMarker;
 }

@@ -173,6 +173,13 @@ TEST_F(TableHooksGL, HoverMarksLightTheSeatsPlateAndThePanelElementsAnswerTheCar
     // The seat on turn's element is shown, the others' hidden (below 0).
     EXPECT_GE(c.PanelHighlight(c.SeatElement(3)), 0);
     EXPECT_LT(c.PanelHighlight(c.SeatElement(2)), 0);
+    // Each seat's name item is the first of its triple of per-seat elements in the panel.
+    for (int seat = 0; seat <= 10; ++seat) {
+        const TQLXElement* el = app.Element(ShellDialogs().ipanel, SeatNameElement(seat));
+        ASSERT_NE(el, nullptr) << seat;
+        EXPECT_EQ(el->kind, ekTextHolder) << seat;
+        EXPECT_EQ(el->y, 100 + 20 * seat) << seat;
+    }
     // The name item a hover mark makes visible lets the seat's plate show.
     EXPECT_EQ(SeatItemValue(2), 0);
     SeatPanelHooks().SetNameItemVisible(2, true);
