@@ -25,6 +25,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "shell/tablehooks.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -47,6 +48,7 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     CtlServices().LoadEnv = [this](bool reload) { loadenv(*this, reload); };
     EnvServices().DeveloperMode = [this] { return input.developerMode != 0; };
     InstallSceneDrawing();
+    InstallTableHooks(*this);
     FormCreate();
 }
 

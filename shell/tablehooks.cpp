@@ -1,0 +1,154 @@
+#include "shell/tablehooks.h"
+
+#include <string>
+
+#include "core/cardnames.h"
+#include "core/controller.h"
+#include "framework/qlxapp.h"
+#include "games/canasta/canasta.h"
+#include "shell/diagcreate.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+
+namespace {
+// The hooks outlive any one form: they always ask the form that is alive now, and answer "nothing
+// shown" before its dialogs are built.
+TQLXApplication* Form() {
+    return QLXApp();
+}
+
+bool DialogExists(const TQLXApplication& a, int d) {
+    return d >= 1 && d <= a.dlg.count;
+}
+
+// An element of the in-game panel, checked without a log line: the table asks every frame.
+const TQLXElement* PanelElement(int element) {
+    const TQLXApplication* a = Form();
+    const int d = ShellDialogs().ipanel;
+    if (!a || !DialogExists(*a, d) || element < 1 || element > a->dlg.list[static_cast<size_t>(d)].elementCount)
+        return nullptr;
+    return a->Element(d, element);
+}
+
+bool PanelShown() {
+    const TQLXApplication* a = Form();
+    const int d = ShellDialogs().ipanel;
+    return a && DialogExists(*a, d) && a->dlg.list[static_cast<size_t>(d)].visible;
+}
+
+bool InGame(int seat) {
+    return seat >= 1 && seat <= cg.seatCount && seat <= kMaxSeats;
+}
+
+int SeatMarker(int seat) {
+    return seat >= 1 && seat <= 8 ? ShellDialogs().seatPictures[seat] : 0;
+}
+
+float Fade(int element) {
+    return PanelElement(element) ? ElementFade(*Form(), ShellDialogs().ipanel, element) : 0.0f;
+}
+
+bool ElementVisible(int element) {
+    return PanelElement(element) && Form()->IsVisible(ShellDialogs().ipanel, element);
+}
+
+void SetElementVisible(int element, bool visible) {
+    if (PanelElement(element))
+        Form()->SetVisible(ShellDialogs().ipanel, element, visible);
+}
+
+// The message box shows a hand's result while its title is the result fragment.
+float ResultBoxAlpha() {
+    TQLXApplication* a = Form();
+    const int md = a ? a->dlg.messageDialog : 0;
+    if (!a || !DialogExists(*a, md))
+        return 0;
+    const TQLXDialog& d = a->dlg.list[static_cast<size_t>(md)];
+    if (!(d.visible || d.fade.direction == 2) || d.fade.alpha <= 0 || d.elementCount < 1)
+        return 0;
+    if (a->GetElementText(md, 1) != a->GetFragment("f_dialog_spielergebnis"))
+        return 0;
+    return d.fade.alpha;
+}
+
+bool MeldWiggleAllowed() {
+    const TQLXApplication* a = Form();
+    if (!a)
+        return false;
+    const TShellDialogs& s = ShellDialogs();
+    const int top = a->dlg.active;
+    const bool onTop = top > 0 && (top == s.gameList || top == a->dlg.messageDialog);
+    const bool help = DialogExists(*a, s.helpPanel) && a->dlg.list[static_cast<size_t>(s.helpPanel)].visible;
+    return onTop && !help;
+}
+
+// Zurizud marks the seat on turn with the turn picture; seat 0 hides every marker.
+void ShowSeatMarker(int seat, bool visible) {
+    const TQLXElement* turn = PanelElement(ShellDialogs().markerButtons[4]);
+    for (int k = 1; k <= 8; ++k) {
+        if ((seat != 0 && k != seat) || !PanelElement(SeatMarker(k)))
+            continue;
+        if (turn && turn->variant > 0)
+            Form()->SetElementImage(ShellDialogs().ipanel, SeatMarker(k), turn->variant);
+        SetElementVisible(SeatMarker(k), visible);
+    }
+}
+
+// Shown by the name button of the network game; off in a game on one machine.
+int ShowPlatesSwitch = 0;
+}  // namespace
+
+int SeatNameElement(int seat) {
+    // Behind the marker pictures of the panel lie eleven triples of per-seat elements, seat 0 first;
+    // the first of each triple carries the seat's name.
+    const int firstMarker = ShellDialogs().markerButtons[3];
+    if (firstMarker <= 0 || seat < 0 || seat > 10)
+        return 0;
+    return firstMarker + 8 + 3 * seat;
+}
+
+float ElementFade(const TQLXApplication& app, int dialog, int element) {
+    const TQLXElement* el = app.Element(dialog, element);
+    if (!el)
+        return 0;
+    if (el->fade.direction != 0)
+        return el->fade.alpha;
+    return el->visible ? 1.0f : 0.0f;
+}
+
+void InstallTableHooks(TQLXApplication& /*app*/) {
+    TSeatLabelHooks& h = SeatLabelHooks();
+    h.NameText = [](int seat) { return InGame(seat) ? cg.PlayerName(seat) : std::string(); };
+    // Every seat's name stands at its place while the game's panel is up.
+    h.NameFade = [](int seat) { return InGame(seat) && PanelShown() ? 1.0f : 0.0f; };
+    h.StatusFade = [](int seat) { return InGame(seat) ? Fade(SeatMarker(seat)) : 0.0f; };
+    h.StatusPicture = [](int seat) {
+        const TQLXElement* el = PanelElement(SeatMarker(seat));
+        return el && el->variant > 0 ? static_cast<int>(el->variant) : 0;
+    };
+    h.SeatItemValue = [](int seat) { return SeatItemValue(seat); };
+    // The program builds no dialog of its own for the plates.
+    h.PlateDialogAlpha = [] { return 0.0f; };
+    h.ResultBoxAlpha = [] { return ResultBoxAlpha(); };
+    h.ShowPlates = [] { return ShowPlatesSwitch; };
+    // Speech bubbles carry chat lines of a network game only.
+    h.ChatText = [](int) { return std::string(); };
+    h.BubbleAlpha = [](int) { return 1.0f; };
+
+    TCardDrawHooks& c = CardDrawHooks();
+    c.PanelHighlight = [](int element) { return ElementVisible(element) ? Fade(element) : -1.0f; };
+    c.StockElement = [] { return ShellDialogs().cardPositions[49]; };
+    c.SeatElement = [](int seat) { return SeatMarker(seat); };
+    c.MeldWiggleAllowed = [] { return MeldWiggleAllowed(); };
+
+    TSeatPanelHooks& p = SeatPanelHooks();
+    p.PlayerCount = [] { return static_cast<int>(cg.seatCount); };
+    p.NameItemVisible = [](int seat) { return ElementVisible(SeatNameElement(seat)); };
+    p.NameItemAlpha = [](int seat) { return Fade(SeatNameElement(seat)); };
+    p.SetNameItemVisible = [](int seat, bool visible) { SetElementVisible(SeatNameElement(seat), visible); };
+    p.SetMarkerVisible = [](int seat, bool visible) { SetElementVisible(SeatMarker(seat), visible); };
+
+    TCanastaServices& z = CanastaServices();
+    if (!z.ShowSeatMarker)
+        z.ShowSeatMarker = ShowSeatMarker;
+}
