@@ -433,10 +433,12 @@ void Tglapp::diagcreate() {
     // 32 game list.
     s.gameList = CreateStandardDialog(1, "Spielliste");
     b.Button(250, 470, "Weiter", 140, 40);
-    s.gameListFirst = b.ScrollList(20, 60, 580, 180, "Spielliste", 0.85f);
+    // Both lists are tables: the standings fill them cell by cell, a row per round and a column per
+    // seat, which a plain list would show one cell a line.
+    s.gameListFirst = CreateElement(ekMultiColumnList, 20, 60, "Spielliste", 580, 180, 0, 0.85f);
     for (int i = 1; i <= 80; ++i)
         AddString(s.gameListFirst, "Nr. " + std::to_string(i), 0);
-    s.gameListSecond = b.ScrollList(20, 260, 580, 60, "Spielliste", 0.85f);
+    s.gameListSecond = CreateElement(ekMultiColumnList, 20, 260, "Spielliste", 580, 60, 0, 0.85f);
     b.Label(20, 340, "", 600);
     // 33 Schwimmen, 34/35 the meld games, 36/37 Doppelkopf and Schafkopf, 38 Poker.
     BuildSchwimmenDialog(*this);
