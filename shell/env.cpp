@@ -29,20 +29,13 @@ struct TParamKey {
 };
 // The order the table sets write them in.
 const TParamKey kParamKeys[14] = {
-    {"rund", &TTableParams::rund},
-    {"reflection", &TTableParams::reflection},
-    {"tbreite", &TTableParams::tbreite},
-    {"thoehe", &TTableParams::thoehe},
-    {"kbreite", &TTableParams::kbreite},
-    {"bbreite", &TTableParams::bbreite},
-    {"bhoehe", &TTableParams::bhoehe},
-    {"blight", &TTableParams::blight},
-    {"wbreite", &TTableParams::wbreite},
-    {"whoehe", &TTableParams::whoehe},
-    {"wlight", &TTableParams::wlight},
-    {"gray", &TTableParams::gray},
-    {"transparenz", &TTableParams::transparenz},
-    {"ref_weg", &TTableParams::ref_weg},
+    {"rund", &TTableParams::rund},         {"reflection", &TTableParams::reflection},
+    {"tbreite", &TTableParams::tbreite},   {"thoehe", &TTableParams::thoehe},
+    {"kbreite", &TTableParams::kbreite},   {"bbreite", &TTableParams::bbreite},
+    {"bhoehe", &TTableParams::bhoehe},     {"blight", &TTableParams::blight},
+    {"wbreite", &TTableParams::wbreite},   {"whoehe", &TTableParams::whoehe},
+    {"wlight", &TTableParams::wlight},     {"gray", &TTableParams::gray},
+    {"transparenz", &TTableParams::transparenz}, {"ref_weg", &TTableParams::ref_weg},
 };
 
 bool IsKeyChar(char c) {
@@ -53,8 +46,7 @@ bool IsKeyChar(char c) {
 size_t FindKey(const std::string& text, const std::string& key) {
     const std::string pattern = key + "=";
     for (size_t at = text.find(pattern); at != std::string::npos; at = text.find(pattern, at + 1))
-        if (at == 0 || !IsKeyChar(text[at - 1]))
-            return at + pattern.size();
+        if (at == 0 || !IsKeyChar(text[at - 1])) return at + pattern.size();
     return std::string::npos;
 }
 }  // namespace
@@ -65,12 +57,11 @@ bool ReadParamText(const std::string& text, TTableParams& params, std::string& p
     for (const TParamKey& key : kParamKeys) {
         size_t at = FindKey(text, key.name);
         if (at == std::string::npos) {
-            problems += std::string("param.txt: ") + key.name + "= missing, " + std::to_string(defaults.*key.field) +
-                        " taken\n";
+            problems += std::string("param.txt: ") + key.name + "= missing, " +
+                        std::to_string(defaults.*key.field) + " taken\n";
             continue;
         }
-        while (at < text.size() && text[at] == ' ')
-            ++at;
+        while (at < text.size() && text[at] == ' ') ++at;
         // Values are written with two digits ("05"); one digit is read as well.
         int value = 0, digits = 0;
         while (at < text.size() && digits < 2 && std::isdigit(static_cast<unsigned char>(text[at]))) {
@@ -108,61 +99,46 @@ int32_t Round(double v) {
 TEnvTimes EnvTimes(int cardSpeed, int displayTime, int gameType, bool developer) {
     TEnvTimes t;
     switch (cardSpeed) {
-        case 1:
-            t.flightSpeed = developer ? 2 : 4;
-            break;
-        case 2:
-            t.flightSpeed = 9;
-            break;
-        case 3:
-            t.flightSpeed = 16;
-            break;
-        case 4:
-            t.flightSpeed = 22;
-            break;
-        case 5:
-            t.flightSpeed = developer ? 50 : 30;
-            break;
-        case 6:
-            t.flightSpeed = developer ? 10000000 : 50;
-            break;
-        default:
-            t.flightSpeed = 16;
-            break;
+    case 1: t.flightSpeed = developer ? 2 : 4; break;
+    case 2: t.flightSpeed = 9; break;
+    case 3: t.flightSpeed = 16; break;
+    case 4: t.flightSpeed = 22; break;
+    case 5: t.flightSpeed = developer ? 50 : 30; break;
+    case 6: t.flightSpeed = developer ? 10000000 : 50; break;
+    default: t.flightSpeed = 16; break;
     }
     static const int32_t kShort[6] = {900, 600, 420, 180, 90, 20};
     static const int32_t kLong[6] = {2800, 1700, 950, 620, 400, 50};
     const int d = displayTime >= 1 && displayTime <= 6 ? displayTime : 3;
     t.shortPause = kShort[d - 1];
     t.longPause = kLong[d - 1];
-    if (d == 6 && developer)
-        t.shortPause = t.longPause = 0;
+    if (d == 6 && developer) t.shortPause = t.longPause = 0;
     switch (gameType) {
-        case gtJass:
-            t.shortPause = Round(t.shortPause * 1.5);
-            t.longPause = Round(t.longPause * 2.0);
-            break;
-        case gtBlackjack:
-            t.shortPause = Round(t.shortPause * 1.5);
-            t.longPause = Round(t.longPause * 1.5);
-            break;
-        case gtPoker:
-            if (d == 4) {
-                t.shortPause = Round(t.shortPause * 1.65);
-                t.longPause = Round(t.longPause * 1.65);
-            }
-            t.shortPause = Round(t.shortPause * 1.45);
-            t.longPause = Round(t.longPause * 1.45);
-            break;
-        case gtSchwimmen:
-            t.longPause = Round(t.longPause * 0.5);
-            break;
-        case gtGoFish:
-            t.shortPause = Round(t.shortPause * 1.5);
-            t.longPause = Round(t.longPause * 2.0);
-            break;
-        default:
-            break;
+    case gtJass:
+        t.shortPause = Round(t.shortPause * 1.5);
+        t.longPause = Round(t.longPause * 2.0);
+        break;
+    case gtBlackjack:
+        t.shortPause = Round(t.shortPause * 1.5);
+        t.longPause = Round(t.longPause * 1.5);
+        break;
+    case gtPoker:
+        if (d == 4) {
+            t.shortPause = Round(t.shortPause * 1.65);
+            t.longPause = Round(t.longPause * 1.65);
+        }
+        t.shortPause = Round(t.shortPause * 1.45);
+        t.longPause = Round(t.longPause * 1.45);
+        break;
+    case gtSchwimmen:
+        t.longPause = Round(t.longPause * 0.5);
+        break;
+    case gtGoFish:
+        t.shortPause = Round(t.shortPause * 1.5);
+        t.longPause = Round(t.longPause * 2.0);
+        break;
+    default:
+        break;
     }
     t.flightSpeed = Round(t.flightSpeed / 1.55);
     t.shortPause = Round(t.shortPause * 1.8);
@@ -174,8 +150,7 @@ TEnvTimes EnvTimes(int cardSpeed, int displayTime, int gameType, bool developer)
 void setksize() {
     const TEnvServices& sv = EnvServices();
     int size = sv.CardSizeChoice ? sv.CardSizeChoice() : env.cardSize;
-    if (size < 1 || size > 3)
-        size = 3;
+    if (size < 1 || size > 3) size = 3;
     if (cg.gameType == gtCanasta && (k12.farCount >= 28 || k12.nearCount >= 10)) {
         const int meldCards = spi(12).anzahl;
         if (IsTopView()) {
@@ -189,68 +164,37 @@ void setksize() {
     }
     env.cardSize = size;
     float scale = 1.0f;
-    if (size == 1)
-        scale = 0.7f;
-    if (size == 2)
-        scale = 0.85f;
+    if (size == 1) scale = 0.7f;
+    if (size == 2) scale = 0.85f;
     switch (cg.gameType) {
-        case gtPoker:
-            scale *= 0.95f;
-            break;
-        case gtCanasta:
-            scale *= 0.7f;
-            break;
-        case gtRomme:
-        case gtGinRummy:
-            scale *= 0.8f;
-            break;
-        case gtDoppelkopf:
-            scale = scale * 0.9f * 0.95f;
-            break;
-        case gtSchafkopf:
-        case gtJass:
-            scale = scale * 0.92f * 0.95f;
-            break;
-        case gtMauMau:
-            scale = scale * 0.98f * 0.9f;
-            break;
-        case gtSkat:
-            scale *= 0.96f;
-            break;
-        case gtSchwimmen:
-            scale *= 0.99f;
-            break;
-        case gtGoFish:
-            scale *= 0.92f;
-            break;
-        case gtOldMaid:
-            scale *= 0.9f;
-            break;
-        case gtWar:
-            scale *= 1.06f;
-            break;
-        case gtHearts:
-            scale *= 0.95f;
-            break;
-        case gtBlackjack:
-            scale *= 0.93f;
-            break;
-        default:
-            break;
+    case gtPoker: scale *= 0.95f; break;
+    case gtCanasta: scale *= 0.7f; break;
+    case gtRomme:
+    case gtGinRummy: scale *= 0.8f; break;
+    case gtDoppelkopf: scale = scale * 0.9f * 0.95f; break;
+    case gtSchafkopf:
+    case gtJass: scale = scale * 0.92f * 0.95f; break;
+    case gtMauMau: scale = scale * 0.98f * 0.9f; break;
+    case gtSkat: scale *= 0.96f; break;
+    case gtSchwimmen: scale *= 0.99f; break;
+    case gtGoFish: scale *= 0.92f; break;
+    case gtOldMaid: scale *= 0.9f; break;
+    case gtWar: scale *= 1.06f; break;
+    case gtHearts: scale *= 0.95f; break;
+    case gtBlackjack: scale *= 0.93f; break;
+    default: break;
     }
     env.sizeFactor = scale * 0.46f + 0.46f;
     // The large layout is always on.
     scale *= 1.18f;
-    if (cg.gameType == gtSkat && IsTopView())
-        scale *= 1.08f;
+    if (cg.gameType == gtSkat && IsTopView()) scale *= 1.08f;
     cg.gs.cardScale = scale;
 }
 
 // --- Pictures ---------------------------------------------------------------------------------------
 std::string DetailFolder(const TQLXApplication& app) {
     const std::string own = app.programFolder + "/data/bilder/" + std::to_string(app.textures.detailLevel);
-    if (plat::FileExists(own + "/kb0.jpg"))
-        return own;
+    if (plat::FileExists(own + "/kb0.jpg")) return own;
     return app.programFolder + "/data/bilder/2";
 }
 
@@ -265,15 +209,13 @@ bool DecodePicture(const std::string& path, TDecodedImage& out, TQLXApplication&
     }
     const bool bmp = path.size() >= 4 && (path.compare(path.size() - 4, 4, ".bmp") == 0);
     const bool ok = bmp ? DecodeBmp(bytes, out, error) : DecodeJpeg(bytes, out, error);
-    if (!ok)
-        app.WriteProtocol(path + ": " + error);
+    if (!ok) app.WriteProtocol(path + ": " + error);
     return ok;
 }
 
 // A texture name of 40 or more for a picture made in memory (names below 40 are icons).
 void EnsureName(TQLXApplication& app, int32_t& texture) {
-    if (texture >= 40)
-        return;
+    if (texture >= 40) return;
     if (app.HasGL()) {
         GLuint n = 0;
         do {
@@ -282,20 +224,17 @@ void EnsureName(TQLXApplication& app, int32_t& texture) {
         texture = static_cast<int32_t>(n);
     } else {
         TQLXTextureSet& t = app.textures;
-        if (t.nextHeadlessName <= t.highestTextureName)
-            t.nextHeadlessName = t.highestTextureName + 1;
+        if (t.nextHeadlessName <= t.highestTextureName) t.nextHeadlessName = t.highestTextureName + 1;
         texture = t.nextHeadlessName++;
     }
-    if (texture > app.textures.highestTextureName)
-        app.textures.highestTextureName = texture;
+    if (texture > app.textures.highestTextureName) app.textures.highestTextureName = texture;
 }
 
 // Uploads a cut card with the alpha mask's blue byte as its alpha.
 void UploadCell(TQLXApplication& app, int32_t& texture, const TCardCell& cell, const TDecodedImage* mask) {
     EnsureName(app, texture);
     app.textures.uploadCount += 1;
-    if (!app.HasGL() || cell.width <= 0)
-        return;
+    if (!app.HasGL() || cell.width <= 0) return;
     const size_t n = static_cast<size_t>(cell.width) * cell.height;
     std::vector<uint8_t> rgba(n * 4);
     for (int y = 0; y < cell.height; ++y)
@@ -328,12 +267,10 @@ void UploadCell(TQLXApplication& app, int32_t& texture, const TCardCell& cell, c
 
 TCardCell CutPictureCell(const TDecodedImage& picture, int column, int row, int cellWidth, int cellHeight) {
     TCardCell cell;
-    if (cellWidth <= 0 || cellHeight <= 0 || column < 0 || row < 0)
-        return cell;
+    if (cellWidth <= 0 || cellHeight <= 0 || column < 0 || row < 0) return cell;
     const int64_t left = static_cast<int64_t>(column) * cellWidth;
     const int64_t topDown = static_cast<int64_t>(row) * cellHeight;
-    if (left + cellWidth > picture.width || topDown + cellHeight > picture.height)
-        return cell;
+    if (left + cellWidth > picture.width || topDown + cellHeight > picture.height) return cell;
     cell.width = cellWidth;
     cell.height = cellHeight;
     cell.rgb.resize(static_cast<size_t>(cellWidth) * cellHeight * 3);
@@ -348,45 +285,38 @@ TCardCell CutPictureCell(const TDecodedImage& picture, int column, int row, int 
 
 const TCardCell& CutCell(int suit, int number) {
     static const TCardCell empty;
-    if (suit < 1 || suit > 4 || number < 1 || number > 14)
-        return empty;
+    if (suit < 1 || suit > 4 || number < 1 || number > 14) return empty;
     return gCells[suit][number];
 }
 
 void kbladen(TQLXApplication& app) {
-    if (env.cardPicture < 1 || env.cardPicture > 2)
-        env.cardPicture = 1;
+    if (env.cardPicture < 1 || env.cardPicture > 2) env.cardPicture = 1;
     const int style = env.cardPicture;
     const std::string bilder = app.programFolder + "/data/bilder";
     for (int suit = 1; suit <= 4; ++suit) {
         const std::string file = bilder + "/f" + std::to_string(style == 3 ? 1 : style) + std::to_string(suit) + ".jpg";
         if (plat::FileExists(file)) {
             app.LoadCustomTexture(envTextures.suitSymbols[suit], file, std::string(), false, false);
-            if (EnvServices().SetSuitSymbol)
-                EnvServices().SetSuitSymbol(suit, envTextures.suitSymbols[suit]);
+            if (EnvServices().SetSuitSymbol) EnvServices().SetSuitSymbol(suit, envTextures.suitSymbols[suit]);
         }
     }
     app.SetLoadingText("Kartentexturen vorbereiten..");
     app.ShowLoadingProgress(22, 1);
     const std::string folder = DetailFolder(app);
     for (auto& suitCells : gCells)
-        for (TCardCell& c : suitCells)
-            c = TCardCell();
+        for (TCardCell& c : suitCells) c = TCardCell();
     TDecodedImage atlas;
     app.ShowLoadingProgress(25, 1);
-    if (!DecodePicture(folder + "/kb" + std::to_string(style - 1) + ".jpg", atlas, app))
-        return;
+    if (!DecodePicture(folder + "/kb" + std::to_string(style - 1) + ".jpg", atlas, app)) return;
     app.ShowLoadingProgress(30, 1);
     const int cw = atlas.width / 4, ch = atlas.height / 8;
     const bool skat = cg.gameType == gtSkat;
     for (int suit = 1; suit <= 4; ++suit)
-        for (int number = 1; number <= 8; ++number)
-            gCells[suit][number] = CutPictureCell(atlas, 4 - suit, 8 - number, cw, ch);
+        for (int number = 1; number <= 8; ++number) gCells[suit][number] = CutPictureCell(atlas, 4 - suit, 8 - number, cw, ch);
     if (!skat) {
         TDecodedImage low;
         std::string lowFile = folder + "/kbp" + std::to_string(style - 1) + ".jpg";
-        if (!plat::FileExists(lowFile))
-            lowFile = folder + "/kbp.jpg";
+        if (!plat::FileExists(lowFile)) lowFile = folder + "/kbp.jpg";
         if (DecodePicture(lowFile, low, app))
             for (int suit = 1; suit <= 4; ++suit)
                 for (int number = 9; number <= 13; ++number)
@@ -401,31 +331,25 @@ void kbladen(TQLXApplication& app) {
         }
     }
     for (int pass = 1; pass <= 3; ++pass)
-        for (int suit = 1; suit <= 4; ++suit)
-            app.ShowLoadingProgress(30 + 5 * pass + suit, 1);
+        for (int suit = 1; suit <= 4; ++suit) app.ShowLoadingProgress(30 + 5 * pass + suit, 1);
 }
 
 void lkb(TQLXApplication& app, bool facesOnly) {
-    if (!facesOnly)
-        app.SetLoadingText("Kartentexturen laden..");
+    if (!facesOnly) app.SetLoadingText("Kartentexturen laden..");
     const std::string folder = DetailFolder(app);
     TDecodedImage mask;
     const bool haveMask = DecodePicture(folder + "/a.bmp", mask, app);
     for (int suit = 1; suit <= 4; ++suit) {
         app.ShowLoadingProgress(facesOnly ? 20 * suit : 50 + 5 * suit, 1);
         for (int number = 1; number <= 14; ++number) {
-            if (facesOnly && number != 4 && number != 5)
-                continue;
+            if (facesOnly && number != 4 && number != 5) continue;
             const TCardCell& cell = gCells[suit][number];
-            if (cell.width == 0)
-                continue;
+            if (cell.width == 0) continue;
             UploadCell(app, FaceTextures[suit][number], cell, haveMask ? &mask : nullptr);
-            if (number == 4 || number == 5)
-                envTextures.courts[suit][number - 4] = FaceTextures[suit][number];
+            if (number == 4 || number == 5) envTextures.courts[suit][number - 4] = FaceTextures[suit][number];
         }
     }
-    if (facesOnly)
-        return;
+    if (facesOnly) return;
     app.LoadCustomTexture(envTextures.s0, folder + "/s0.jpg", std::string(), false, false);
     const std::string backMask = folder + "/ha.bmp";
     const bool haveBackMask = plat::FileExists(backMask);
@@ -445,25 +369,19 @@ void lkb(TQLXApplication& app, bool facesOnly) {
 }
 
 void pk_loadchips(TQLXApplication& app, bool euroChips) {
-    if (cg.gameType == gtSkat || cg.gameType == gtCanasta)
-        return;
+    if (cg.gameType == gtSkat || cg.gameType == gtCanasta) return;
     const std::string folder = DetailFolder(app);
     int32_t* f = envTextures.chipFiles;
     if (euroChips) {
-        if (f[3] == 0)
-            app.LoadCustomTexture(f[3], folder + "/_echips.jpg", std::string(), false, false);
-        if (f[4] == 0)
-            app.LoadCustomTexture(f[4], folder + "/_echipk.jpg", std::string(), false, false);
+        if (f[3] == 0) app.LoadCustomTexture(f[3], folder + "/_echips.jpg", std::string(), false, false);
+        if (f[4] == 0) app.LoadCustomTexture(f[4], folder + "/_echipk.jpg", std::string(), false, false);
         envTextures.chips[0] = f[3];
         envTextures.chips[1] = f[4];
         envTextures.chips[2] = f[3];
     } else {
-        if (f[0] == 0)
-            app.LoadCustomTexture(f[0], folder + "/chips.jpg", std::string(), false, false);
-        if (f[1] == 0)
-            app.LoadCustomTexture(f[1], folder + "/chips_.jpg", std::string(), false, false);
-        if (f[2] == 0)
-            app.LoadCustomTexture(f[2], folder + "/chipk.jpg", std::string(), false, false);
+        if (f[0] == 0) app.LoadCustomTexture(f[0], folder + "/chips.jpg", std::string(), false, false);
+        if (f[1] == 0) app.LoadCustomTexture(f[1], folder + "/chips_.jpg", std::string(), false, false);
+        if (f[2] == 0) app.LoadCustomTexture(f[2], folder + "/chipk.jpg", std::string(), false, false);
         envTextures.chips[0] = f[0];
         envTextures.chips[1] = f[2];
         envTextures.chips[2] = f[1];
@@ -473,8 +391,7 @@ void pk_loadchips(TQLXApplication& app, bool euroChips) {
 void pk_loadchips2(TQLXApplication& app) {
     const std::string folder = DetailFolder(app);
     static const char* kFiles[5] = {"/chips.jpg", "/chips_.jpg", "/chipk.jpg", "/_echips.jpg", "/_echipk.jpg"};
-    for (int i = 0; i < 5; ++i)
-        app.LoadTextureCached(envTextures.chipFiles[i], folder + kFiles[i], false, -1);
+    for (int i = 0; i < 5; ++i) app.LoadTextureCached(envTextures.chipFiles[i], folder + kFiles[i], false, -1);
 }
 
 void PublishSceneEnvironment() {
@@ -515,13 +432,11 @@ void ReadChoices() {
     c.voice = env.voice;
     c.showHints = env.showHints;
     c.view = env.view;
-    if (!sv.ReadDisplayDialog || !sv.ReadDisplayDialog(c))
-        return;
+    if (!sv.ReadDisplayDialog || !sv.ReadDisplayDialog(c)) return;
     env.table = c.table;
     env.room = c.room;
     env.cardBack = c.cardBack - 1;
-    if (env.cardBack < 0 || env.cardBack > 8)
-        env.cardBack = 0;
+    if (env.cardBack < 0 || env.cardBack > 8) env.cardBack = 0;
     env.cardPicture = c.cardPicture == 0 ? 1 : c.cardPicture;
     env.hideStyle = c.hideStyle;
     env.cardSpeed = c.cardSpeed;
@@ -558,10 +473,8 @@ void loadenv(TQLXApplication& app, bool reload) {
     env.flightSpeed = t.flightSpeed;
     env.shortPause = t.shortPause;
     env.longPause = t.longPause;
-    if (env.table < 1 || env.table > 5)
-        env.table = 1;
-    if (env.room < 1 || env.room > 5)
-        env.room = 1;
+    if (env.table < 1 || env.table > 5) env.table = 1;
+    if (env.room < 1 || env.room > 5) env.room = 1;
     if (env.cardPicture != oldPicture || reload) {
         kbladen(app);
         lkb(app, false);
@@ -583,8 +496,7 @@ void loadenv(TQLXApplication& app, bool reload) {
             app.WriteProtocol(problems.substr(at, end - at));
             at = end == std::string::npos ? problems.size() : end + 1;
         }
-        if (app.HasGL())
-            SetGreyColor(env.param.gray);
+        if (app.HasGL()) SetGreyColor(env.param.gray);
         app.SetLoadingText("Umgebungstexturen laden..");
         app.ShowLoadingProgress(75, 1);
         app.ShowLoadingProgress(80, 1);
@@ -595,9 +507,9 @@ void loadenv(TQLXApplication& app, bool reload) {
         app.ShowLoadingProgress(90, 1);
         app.LoadCustomTexture(envTextures.tisch, bilder + env.tableFolder + "/tisch.jpg", std::string(), true, false);
         const std::string cloth = bilder + env.tableFolder + "/tisch2.jpg";
-        if (plat::FileExists(cloth))
-            app.LoadCustomTexture(envTextures.tisch2, cloth, std::string(), true, false);
-        app.LoadCustomTexture(envTextures.tisch3, bilder + env.tableFolder + "/tisch3.jpg", std::string(), true, false);
+        if (plat::FileExists(cloth)) app.LoadCustomTexture(envTextures.tisch2, cloth, std::string(), true, false);
+        app.LoadCustomTexture(envTextures.tisch3, bilder + env.tableFolder + "/tisch3.jpg", std::string(), true,
+                              false);
         envTextures.tisch3b = envTextures.tisch3c = envTextures.tisch3;
         app.ShowLoadingProgress(95, 1);
         app.ShowLoadingProgress(100, 1);
@@ -611,24 +523,21 @@ void loadenv(TQLXApplication& app, bool reload) {
     // (no name in the settings store) gives the player word and " 1" instead of a nameless seat.
     if (auto* form = dynamic_cast<Tglapp*>(&app); form && !cg.IsNetGame()) {
         const TGameDialogIds& ids = GameDialogs(cg.gs.optionsGameType <= 18 ? cg.gs.optionsGameType : 18);
-        if (ids.optionsDialog > 0 && ids.nameField > 0)
-            form->setPlayerName(ids.optionsDialog, ids.nameField);
+        if (ids.optionsDialog > 0 && ids.nameField > 0) form->setPlayerName(ids.optionsDialog, ids.nameField);
     }
     PublishSceneEnvironment();
 }
 
 void anzactualize(TQLXApplication& app, int element) {
     const TEnvServices& sv = EnvServices();
-    if (sv.cardSizeElement != 0 && element >= sv.cardSizeElement && element <= sv.cardSizeElement + 3)
-        setksize();
+    if (sv.cardSizeElement != 0 && element >= sv.cardSizeElement && element <= sv.cardSizeElement + 3) setksize();
     TEnvChoices c;
     c.cardBack = env.cardBack + 1;
     c.hideStyle = env.hideStyle;
     c.view = env.view;
     if (sv.ReadDisplayDialog && sv.ReadDisplayDialog(c)) {
         env.cardBack = c.cardBack - 1;
-        if (env.cardBack < 0 || env.cardBack > 8)
-            env.cardBack = 0;
+        if (env.cardBack < 0 || env.cardBack > 8) env.cardBack = 0;
         env.hideStyle = c.hideStyle;
         env.view = c.view;
     }
