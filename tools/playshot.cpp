@@ -339,8 +339,12 @@ private:
         // A click that left the prompt waiting as it was did nothing.
         if (clickPending_) {
             clickPending_ = false;
-            if (cg.gs.step == lastStep_ && spi(1).anzahl == lastHand_)
+            if (cg.gs.step == lastStep_ && spi(1).anzahl == lastHand_) {
                 ++ignoredClicks;
+                if (trace)
+                    std::fprintf(stderr, "frame %ld: the click at %d,%d in step %d changed nothing\n", frames_, px_,
+                                 py_, lastStep_);
+            }
         }
         lastStep_ = cg.gs.step;
         lastHand_ = spi(1).anzahl;
@@ -369,6 +373,14 @@ private:
                 if (humanTurns >= 3 && !midShot_ && (melds > 0 || humanTurns >= 8)) {
                     shot = "midgame";
                     midShot_ = true;
+                    if (trace) {
+                        const int ap = ShellDialogIds().actionPanel;
+                        const TQLXDialog* D = app_.Dialog(ap);
+                        std::fprintf(
+                            stderr, "frame %ld: answer panel %d visible %d at %d,%d size %dx%d, viewport %dx%d\n",
+                            frames_, ap, D ? int(D->visible) : -1, D ? int(D->x) : 0, D ? int(D->y) : 0,
+                            D ? int(D->width) : 0, D ? int(D->height) : 0, app_.viewportWidth, app_.viewportHeight);
+                    }
                     wait_ = frames_ + 2;
                     return;
                 }
