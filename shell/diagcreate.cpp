@@ -347,14 +347,16 @@ void Tglapp::diagcreate() {
     {
         const char* caps[] = {"!Weiter", "Ja", "Nein",       "1",     "2",   "3",    "Kreuz", "Pik",   "Herz",
                               "Karo",    "?",  "Kein Spiel", "Kreuz", "Pik", "Herz", "Karo",  "Grand", "Null"};
+        // The buttons stand at y 10: the panel, shown for a question at y 560, moves its elements
+        // from 10 to its top edge; from anywhere lower they would sit below the screen's bottom.
         int row[18] = {};
         for (int i = 0; i < 18; ++i)
-            row[i] = b.Button(20, 60, caps[i], 90, 34);
+            row[i] = b.Button(20, 10, caps[i], 90, 34);
         int five[5] = {}, six[6] = {};
         for (int i = 1; i <= 5; ++i)
-            five[i - 1] = b.Button(20, 60, std::to_string(i), 60, 34);
+            five[i - 1] = b.Button(20, 10, std::to_string(i), 60, 34);
         for (int i = 1; i <= 6; ++i)
-            six[i - 1] = b.Button(20, 60, std::to_string(i), 60, 34);
+            six[i - 1] = b.Button(20, 10, std::to_string(i), 60, 34);
         // The answer groups by answer count: eight answers are the Skat row and "?".
         TShellDialogIds& ids = ShellDialogIds();
         ids.answerButtons = {};

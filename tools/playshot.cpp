@@ -322,6 +322,8 @@ private:
 
     // One action of the human at a time.
     void Play() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
         if (frames_ < wait_)
             return;
         if (clickAt_ > 0) {
@@ -371,7 +373,9 @@ private:
         } else if (cg.gs.step == 3) {
             if (select_.empty() && selected_ == 0 && !PlanMeld()) {
                 if (humanTurns >= 3 && !midShot_ && (melds > 0 || humanTurns >= 8)) {
-                    shot = "midgame";
+                    // The answer panel has faded in by then.
+                    midShotAt_ = frames_ + 30;
+                    wait_ = frames_ + 32;
                     midShot_ = true;
                     if (trace) {
                         const int ap = ShellDialogIds().actionPanel;
@@ -437,6 +441,7 @@ private:
     int messages_ = 0;
     long clickAt_ = 0;
     long shotAt_ = 0;
+    long midShotAt_ = 0;
     int aimDialog_ = 0, aimElement_ = 0;
     int px_ = 0, py_ = 0;
     bool clickPending_ = false;
