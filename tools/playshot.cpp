@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,12 @@ public:
 
     void Tick(bool nested) {
         ++frames_;
+        // A picture asked for in a nested frame (a modal message) is taken here, in the next frame
+        // before it draws: the outer loop only sees it once the message is gone.
+        if (nested && !shot.empty() && SaveNow) {
+            SaveNow(shot);
+            shot.clear();
+        }
         if (trace) {
             const std::string now = std::to_string(cg.gs.phase) + "/" + std::to_string(cg.gs.step) + " seat " +
                                     std::to_string(cg.gs.akspieler) + " prompt " + std::to_string(cg.gs.promptState) +
@@ -203,6 +210,7 @@ public:
     }
 
     std::string shot;  // a picture to take after this frame
+    std::function<void(const std::string&)> SaveNow;
     bool done = false;
     int humanTurns = 0;
     int melds = 0, layOffs = 0;
@@ -295,29 +303,39 @@ private:
     // What seat 1 lays in this step, from the computer player's search for the most points: the
     // first entry of the plan the rules let it lay now.
     bool PlanMeld() {
+        THand hand;
+        CanastaSeatHand(1, hand);
         CanastaMoveRecord plan;
-        CanastaMaxMoveForSeat(1, plan);
+        maxzug(1, hand, TKarte(), plan, false);
         const TCanastaState& st = cg.gs.can;
-        const bool notMelded = CanastaNotYetMelded(1);
-        if (plan.count < 1 || (notMelded && st.pointsThisTurn + plan.total < st.minFirstMeld))
+        if (plan.count < 1 || (CanastaNotYetMelded(1) && st.pointsThisTurn + plan.total < st.minFirstMeld))
             return false;
-        const CanastaMoveEntry& e = plan.melds[1];
-        THand cards;
-        handfrom64(e.cards, cards);
-        // Keep a card to discard unless the side may go out.
-        if (spi(1).anzahl - cards.anz < 2 && !CanastaSideHasCanasta(1))
-            return false;
-        select_.clear();
-        for (int i = 1; i <= cards.anz; ++i) {
-            const int slot = HandSlotOf(cards.k(i), select_);
-            if (slot == 0)
-                return false;
-            select_.push_back(slot);
+        for (int m = 1; m <= plan.count; ++m) {
+            const CanastaMoveEntry& e = plan.melds[m];
+            THand cards;
+            handfrom64(e.cards, cards);
+            // Keep a card to discard unless the side may go out.
+            if (cards.anz < 1 || (spi(1).anzahl - cards.anz < 2 && !CanastaSideHasCanasta(1)))
+                continue;
+            if (e.target == 0 && !CanastaSelectionValid(cards, 1))
+                continue;
+            if (e.target != 0 && (e.target > kK12Groups || k12.groups[e.target].anz < 1))
+                continue;
+            select_.clear();
+            for (int i = 1; i <= cards.anz; ++i) {
+                const int slot = HandSlotOf(cards.k(i), select_);
+                if (slot == 0)
+                    break;
+                select_.push_back(slot);
+            }
+            if (static_cast<int>(select_.size()) != cards.anz) {
+                select_.clear();
+                continue;
+            }
+            target_ = e.target;
+            return true;
         }
-        if (e.target == 0 && !CanastaSelectionValid(cards, 1))
-            return false;
-        target_ = e.target;
-        return true;
+        return false;
     }
 
     // One action of the human at a time.
@@ -526,6 +544,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         long frames = 0;
+        script.SaveNow = [&](const std::string& name) {
+            const std::string file = (out / (name + ".png")).string();
+            glFinish();
+            if (WriteFrameImage(file, app->viewportWidth, app->viewportHeight))
+                std::printf("playshot: %s (frame %ld)\n", file.c_str(), frames);
+            else
+                status = 1;
+        };
         while (!script.done && !app->IsQuitting() && frames < maxFrames) {
             try {
                 app->DoFrame(false);
@@ -536,12 +562,7 @@ int main(int argc, char** argv) {
             }
             ++frames;
             if (!script.shot.empty()) {
-                const std::string file = (out / (script.shot + ".png")).string();
-                glFinish();
-                if (WriteFrameImage(file, app->viewportWidth, app->viewportHeight))
-                    std::printf("playshot: %s (frame %ld)\n", file.c_str(), frames);
-                else
-                    status = 1;
+                script.SaveNow(script.shot);
                 script.shot.clear();
             }
         }
