@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "core/actionpanel.h"
 #include "core/canastastate.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
@@ -187,6 +188,46 @@ TEST_F(MatchTest, AMatchPlayedThroughTheMenusEndsInTheHighScoresAndIsSaved) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("the match took %.1f s (frames of its rounds:%s), seat 1 scored %d%s\n", seconds, roundFrames.c_str(),
                 score, qualifies ? " (a high score)" : "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchTest, TheQuestionsAnswersStandOnTheScreenAndTheListIsATable) {
+    app.Raise(evStartup, evStartup);
+    const TShellDialogs& s = ShellDialogs();
+    Click(s.gameMenu, s.gameMenuNew);
+    Click(s.newGameMenu, s.newGameSingle);
+    Click(GameDialogs(gtCanasta).optionsDialog, GameDialogs(gtCanasta).startButton);
+    const auto awaiting = [](int step) {
+        return cg.gs.phase == 4 && cg.gs.akspieler == 1 && cg.gs.step == step && cg.gs.promptState == psAwaiting &&
+               aStatus == asWaiting;
+    };
+    for (int i = 0; i < 20000 && !awaiting(1); ++i) {
+        clock.Advance(20);
+        app.Raise(evFrame, -2);
+    }
+    ASSERT_TRUE(awaiting(1));
+    cg.SubmitMove(mkTakeCard, 11, TablePile(11).anzahl, nullptr, false, false);
+    for (int i = 0; i < 2000 && !awaiting(3); ++i) {
+        clock.Advance(20);
+        app.Raise(evFrame, -2);
+    }
+    ASSERT_TRUE(awaiting(3));
+    const int panel = ShellDialogIds().actionPanel;
+    const int n = cg.gs.prompt.answerCount;
+    ASSERT_GE(n, 2);
+    const TQLXDialog* d = app.Dialog(panel);
+    ASSERT_TRUE(d->visible);
+    for (int k = 1; k <= n; ++k) {
+        const TQLXElement* e = app.Element(panel, AnswerButton(n, k));
+        EXPECT_TRUE(e->visible) << k;
+        EXPECT_LE(d->y + e->y + e->height, 607) << k;
+    }
+    // The standings are filled cell by cell into tables.
+    EXPECT_EQ(app.Element(s.gameList, s.gameListFirst)->kind, ekMultiColumnList);
+    EXPECT_EQ(app.Element(s.gameList, s.gameListSecond)->kind, ekMultiColumnList);
 }
 
 }  // namespace
