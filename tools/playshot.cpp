@@ -11,9 +11,10 @@
 // by clicks in the hand, then laid out with the answer button or laid onto the own meld by a click
 // on it; the melding ends with the answer button, and the discard the computer player would choose
 // is clicked in the hand. With --auto 1 the developer switch (Shift+Q) lets the computer play the
-// seat. The pictures: menu.png, deal.png, midgame.png, results1.png .. resultsN.png, the match's
-// messages message1.png (its result) and message2.png (the high-score entry, when the score is
-// one), and end.png (the game menu after the match) in the out folder.
+// seat. The pictures: menu.png, deal.png, midgame.png, results1.png .. resultsN.png, the messages
+// message1.png .. (each round's result, the high-score congratulation; a message that runs its own
+// modal frames, as the match's result does, is answered without a picture) and end.png (the game
+// menu after the match) in the out folder.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -110,12 +111,6 @@ public:
 
     void Tick(bool nested) {
         ++frames_;
-        // A picture asked for in a nested frame (a modal message) is taken here, in the next frame
-        // before it draws: the outer loop only sees it once the message is gone.
-        if (nested && !shot.empty() && SaveNow) {
-            SaveNow(shot);
-            shot.clear();
-        }
         if (trace) {
             const std::string now = std::to_string(cg.gs.phase) + "/" + std::to_string(cg.gs.step) + " seat " +
                                     std::to_string(cg.gs.akspieler) + " prompt " + std::to_string(cg.gs.promptState) +
@@ -209,8 +204,8 @@ public:
         }
     }
 
-    std::string shot;  // a picture to take after this frame
-    std::function<void(const std::string&)> SaveNow;
+    std::string shot;                                 // a picture to take after this frame
+    std::function<void(const std::string&)> SaveNow;  // writes a picture of the last frame
     bool done = false;
     int humanTurns = 0;
     int melds = 0, layOffs = 0;
