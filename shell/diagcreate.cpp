@@ -347,14 +347,16 @@ void Tglapp::diagcreate() {
     {
         const char* caps[] = {"!Weiter", "Ja", "Nein",       "1",     "2",   "3",    "Kreuz", "Pik",   "Herz",
                               "Karo",    "?",  "Kein Spiel", "Kreuz", "Pik", "Herz", "Karo",  "Grand", "Null"};
+        // The buttons stand at y 10: the panel, shown for a question at y 560, moves its elements
+        // from 10 to its top edge; from anywhere lower they would sit below the screen's bottom.
         int row[18] = {};
         for (int i = 0; i < 18; ++i)
-            row[i] = b.Button(20, 60, caps[i], 90, 34);
+            row[i] = b.Button(20, 10, caps[i], 90, 34);
         int five[5] = {}, six[6] = {};
         for (int i = 1; i <= 5; ++i)
-            five[i - 1] = b.Button(20, 60, std::to_string(i), 60, 34);
+            five[i - 1] = b.Button(20, 10, std::to_string(i), 60, 34);
         for (int i = 1; i <= 6; ++i)
-            six[i - 1] = b.Button(20, 60, std::to_string(i), 60, 34);
+            six[i - 1] = b.Button(20, 10, std::to_string(i), 60, 34);
         // The answer groups by answer count: eight answers are the Skat row and "?".
         TShellDialogIds& ids = ShellDialogIds();
         ids.answerButtons = {};
@@ -433,10 +435,12 @@ void Tglapp::diagcreate() {
     // 32 game list.
     s.gameList = CreateStandardDialog(1, "Spielliste");
     b.Button(250, 470, "Weiter", 140, 40);
-    s.gameListFirst = b.ScrollList(20, 60, 580, 180, "Spielliste", 0.85f);
+    // Both lists are tables: the standings fill them cell by cell, a row per round and a column per
+    // seat, which a plain list would show one cell a line.
+    s.gameListFirst = CreateElement(ekMultiColumnList, 20, 60, "Spielliste", 580, 180, 0, 0.85f);
     for (int i = 1; i <= 80; ++i)
         AddString(s.gameListFirst, "Nr. " + std::to_string(i), 0);
-    s.gameListSecond = b.ScrollList(20, 260, 580, 60, "Spielliste", 0.85f);
+    s.gameListSecond = CreateElement(ekMultiColumnList, 20, 260, "Spielliste", 580, 60, 0, 0.85f);
     b.Label(20, 340, "", 600);
     // 33 Schwimmen, 34/35 the meld games, 36/37 Doppelkopf and Schafkopf, 38 Poker.
     BuildSchwimmenDialog(*this);

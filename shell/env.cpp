@@ -6,9 +6,11 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "core/gamedialogs.h"
 #include "core/k12.h"
 #include "framework/qlxapp.h"
 #include "platform/paths.h"
+#include "shell/unit1.h"
 #include "table/glu.h"
 
 TEnvParam env;
@@ -516,6 +518,12 @@ void loadenv(TQLXApplication& app, bool reload) {
         app.LoadCustomTexture(envTextures.boden, bilder + env.roomFolder + "/boden.jpg", std::string(), true, false);
         app.LoadCustomTexture(envTextures.tischlm, bilder + env.tableFolder + "/tischlm.jpg", std::string(), false,
                               false);
+    }
+    // The local player's name from the name field of the game's options dialog: a field left empty
+    // (no name in the settings store) gives the player word and " 1" instead of a nameless seat.
+    if (auto* form = dynamic_cast<Tglapp*>(&app); form && !cg.IsNetGame()) {
+        const TGameDialogIds& ids = GameDialogs(cg.gs.optionsGameType <= 18 ? cg.gs.optionsGameType : 18);
+        if (ids.optionsDialog > 0 && ids.nameField > 0) form->setPlayerName(ids.optionsDialog, ids.nameField);
     }
     PublishSceneEnvironment();
 }

@@ -269,10 +269,13 @@ void Tglapp::main(bool nested) {
         int picked = 0;
         const bool listOpen = dlg.active == s.gameList && DialogShown(*this, s.gameList);
         const bool menuOpen = net && DialogShown(*this, s.gameRunMenu);
-        if (MenuButtonMode != 2 && !listOpen && !menuOpen && !tutorial)
-            picked = PickCard(mouseX, mouseY);
+        // The pile card under the mouse is forgotten before the pick, which finds it again while the
+        // mouse stays on it: cleared after the pick, no click on the stock, the discard pile or a
+        // meld would ever reach the game.
         if (!st.keepDrawCard)
             Ziehcard.index = 0;
+        if (MenuButtonMode != 2 && !listOpen && !menuOpen && !tutorial)
+            picked = PickCard(mouseX, mouseY);
         if (cg.gameType != gtRomme && cg.gameType != gtCanasta) {
             const int hand = spi(1).anzahl;
             if (picked >= 1 && picked <= hand && picked <= kPileSlots && !GameCardSelectable(spi(1).slot(picked)))

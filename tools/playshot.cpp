@@ -1,26 +1,40 @@
-// Plays Zurizud in the real main form offscreen, with scripted mouse moves, clicks and keys fed
-// through the platform's event queue (the path a player's input takes), and saves pictures of the
-// deal, a table in mid-game and the result list.
+// Plays a Zurizud match in the real main form offscreen, with scripted mouse moves, clicks and keys
+// fed through the platform's event queue (the path a player's input takes), and saves pictures of
+// what the player sees on the way.
 //
-//   playshot <program folder> <out folder> [--size WxH] [--seed S] [--auto 1] [--max-frames N]
+//   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
+//            [--max-frames N]
 //
-// The human's seat is played by clicking the stock, the answer buttons and hand cards; with
-// --auto 1 the developer switch (Shift+Q) lets the computer play it. The pictures are written as
-// deal.png, midgame.png and results.png in the out folder.
+// The game is started by clicks through the game menu and Zurizud's options (the match set to N
+// rounds, 2 unless told). The human's seat is played with the mouse: the stock is clicked to draw;
+// the computer player's search for the most points says what to lay, and its cards are selected
+// by clicks in the hand, then laid out with the answer button or laid onto the own meld by a click
+// on it; the melding ends with the answer button, and the discard the computer player would choose
+// is clicked in the hand. With --auto 1 the developer switch (Shift+Q) lets the computer play the
+// seat. The pictures: menu.png, deal.png, midgame.png, results1.png .. resultsN.png, the messages
+// message1.png .. (each round's result, the high-score congratulation; a message that runs its own
+// modal frames, as the match's result does, is answered without a picture) and end.png (the game
+// menu after the match) in the out folder.
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/gamedialogs.h"
+#include "core/k12.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/canastaki.h"
 #include "games/games.h"
 #include "platform/keys.h"
 #include "platform/ticks.h"
@@ -33,27 +47,6 @@
 #include "tests/scene/midgame.h"
 
 namespace {
-
-// --- Until the menus answer clicks ------------------------------------------------------------
-// The game is started as the options dialog's start button will start it: the menus hidden, the
-// game on the table. Replace this by clicks through the game menu once its handlers exist.
-void StartGameDirectly(Tglapp& app) {
-    const TShellDialogs& s = ShellDialogs();
-    for (int d : {s.gameMenu, s.mainMenu, s.optionsDialog[gtCanasta]})
-        if (d > 0)
-            app.HideDialog(d);
-    cg.SetMenuButtonMode(1);
-    cg.SelectGame(gtCanasta, 0, false);
-    cg.StartGame();
-}
-
-// What the event sink does with a click that it does not answer yet in this build: the same move
-// a click on the table or an answer button submits. Used only when the click changed nothing.
-void SubmitLikeTheSink(int kind, int a, int b) {
-    cg.SubmitMove(kind, a, b, nullptr, false, false);
-    if (kind == mkPlayCard)
-        aStatus = asAnimation;
-}
 
 // The window pixel of the centre of a dialog element.
 bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y) {
@@ -96,11 +89,25 @@ void Key(int vk, int shift) {
     plat::PushEvent(ev);
 }
 
+// The hand position of a card of the plan: the first slot of seat 1 holding it that is not taken yet.
+int HandSlotOf(TKarte k, const std::vector<int>& taken) {
+    for (int i = 1; i <= spi(1).anzahl; ++i)
+        if (ksame(spi(1).slot(i).karte, k) && std::find(taken.begin(), taken.end(), i) == taken.end())
+            return i;
+    return 0;
+}
+
+bool Raised(int slot) {
+    const TCardSlot& c = spi(1).slot(slot);
+    return c.bewegt && c.animart == 1 && c.hubphase != 1;
+}
+
 // The scripted player. It runs once per frame, inside the frame (nested frames of modal dialogs
-// included), and only ever acts through the event queue, except for the marked stand-ins above.
+// included), and only ever acts through the event queue: mouse moves, clicks and keys.
 class TScript {
 public:
-    TScript(Tglapp& app, bool autoPlay, uint32_t seed) : app_(app), autoPlay_(autoPlay), seed_(seed) {}
+    TScript(Tglapp& app, bool autoPlay, uint32_t seed, int rounds)
+        : app_(app), autoPlay_(autoPlay), seed_(seed), rounds_(rounds) {}
 
     void Tick(bool nested) {
         ++frames_;
@@ -111,7 +118,8 @@ public:
                                     std::to_string(FlightsInProgress) + " menu " + std::to_string(MenuButtonMode) +
                                     (nested ? " nested" : "") + " hands " + std::to_string(spi(1).anzahl) + "," +
                                     std::to_string(spi(2).anzahl) + "," + std::to_string(spi(3).anzahl) + "," +
-                                    std::to_string(spi(4).anzahl) + " stock " + std::to_string(spi(11).anzahl);
+                                    std::to_string(spi(4).anzahl) + " stock " + std::to_string(spi(11).anzahl) +
+                                    " stage " + std::to_string(stage_);
             if (now != traced_)
                 std::fprintf(stderr, "frame %ld: %s\n", frames_, now.c_str());
             traced_ = now;
@@ -120,42 +128,74 @@ public:
             AnswerMessageBox();
             return;
         }
+        const TShellDialogs& s = ShellDialogs();
+        const TGameDialogIds& z = GameDialogs(gtCanasta);
+        const int d = z.optionsDialog;
         switch (stage_) {
-            case 0:  // the game menu
+            case 0:  // the game menu: "Neues Spiel"
                 if (frames_ == 20)
                     shot = "menu";
-                if (frames_ >= 30) {
-                    if (autoPlay_) {
-                        app_.input.developerMode = 1;
-                        Key('Q', plat::ssShift);
-                    }
+                if (frames_ >= 30 && ClickOn(s.gameMenu, s.gameMenuNew))
+                    stage_ = 1;
+                break;
+            case 1:  // "Einzelspiel"
+                if (ClickOn(s.newGameMenu, s.newGameSingle))
+                    stage_ = 2;
+                break;
+            case 2: {  // Zurizud's options: the rounds of the match, then the start button
+                if (frames_ < wait_ || !Shown(d))
+                    break;
+                const int check = app_.Element(d, z.roundsList)->controlling;
+                const int top = app_.GetTopIndex(d, z.roundsList);
+                if (trace && frames_ % 50 == 0)
+                    std::fprintf(stderr, "frame %ld: options: rounds %d, ticked %d\n", frames_, top,
+                                 int(app_.GetChecked(d, check)));
+                if (!app_.GetChecked(d, check)) {
+                    ClickOn(d, check);
+                } else if (top != rounds_) {
+                    ClickOn(d, Arrow(d, z.roundsList, top < rounds_));
+                } else if (autoPlay_ && !app_.input.AutoPlay()) {
+                    for (char c : std::string("KLOMP"))
+                        Key(c, plat::ssShift);
+                    Key('Q', plat::ssShift);
+                    wait_ = frames_ + 5;
+                } else {
                     // The deck is shuffled before the game seeds the random source: seed it here.
                     RandSeed(seed_);
-                    StartGameDirectly(app_);
-                    stage_ = 1;
+                    if (ClickOn(d, z.startButton))
+                        stage_ = 3;
                 }
                 break;
-            case 1:  // the deal
-                // The cards are on their way to the seats.
+            }
+            case 3:  // the deal: the cards are on their way to the seats
                 if (cg.gs.phase > 1 || (cg.gs.phase == 1 && cg.gs.step >= 3 && FlightsInProgress > 4)) {
-                    shot = "deal";
-                    stage_ = 2;
+                    if (roundsPlayed_ == 0)
+                        shot = "deal";
+                    stage_ = 4;
                 }
                 break;
-            case 2:  // play
-                if (MenuButtonMode == 2 && ShellDialogs().gameList > 0 &&
-                    app_.Dialog(ShellDialogs().gameList)->visible) {
-                    stage_ = 3;
-                    wait_ = frames_ + 40;
+            case 4:  // play
+                if (MenuButtonMode == 2 && Shown(s.gameList)) {
+                    stage_ = 5;
+                    shotAt_ = frames_ + 40;
                     break;
                 }
                 if (!autoPlay_)
                     Play();
                 break;
-            case 3:  // the result list, once it has faded in
-                if (frames_ >= wait_) {
-                    shot = "results";
-                    stage_ = 4;
+            case 5:  // the result list, once it has faded in; its button goes on
+                if (frames_ == shotAt_) {
+                    ++roundsPlayed_;
+                    shot = "results" + std::to_string(roundsPlayed_);
+                    lastRound_ = app_.GetElementText(s.gameList, 2) == app_.GetFragment("f_dialog_ende");
+                } else if (frames_ > shotAt_ + 5 && ClickOn(s.gameList, 2)) {
+                    stage_ = lastRound_ ? 6 : 3;
+                }
+                break;
+            case 6:  // the match's end: the messages are answered in their own frames; then the menu
+                if (MenuButtonMode == 0 && Shown(s.gameMenu) && frames_ >= wait_) {
+                    shot = "end";
+                    stage_ = 7;
                 }
                 break;
             default:
@@ -164,13 +204,47 @@ public:
         }
     }
 
-    std::string shot;  // a picture to take after this frame
+    std::string shot;                                 // a picture to take after this frame
+    std::function<void(const std::string&)> SaveNow;  // writes a picture of the last frame
     bool done = false;
     int humanTurns = 0;
-    int fallbacks = 0;
+    int melds = 0, layOffs = 0;
+    int ignoredClicks = 0;
+    int roundsPlayed() const { return roundsPlayed_; }
     bool trace = false;
 
 private:
+    bool Shown(int d) const { return d > 0 && app_.Dialog(d) && app_.Dialog(d)->visible; }
+    int Arrow(int d, int list, bool forward) const {
+        const TQLXDialog* D = app_.Dialog(d);
+        for (int e = 1; e <= D->elementCount; ++e)
+            if (D->El(e).controlling == list && D->El(e).kind == ekArrow && (D->El(e).checked != 0) == forward)
+                return e;
+        return 0;
+    }
+    // A click on a dialog element: the mouse rests on it a few frames first, as a hand does, so
+    // that the element sees the mouse over it before the button goes down.
+    bool ClickOn(int dialog, int element) {
+        int x = 0, y = 0;
+        if (frames_ < wait_ || !Shown(dialog) || element <= 0 || !ElementCentre(app_, dialog, element, x, y)) {
+            if (trace && frames_ % 50 == 0)
+                std::fprintf(stderr, "frame %ld: waiting to click %d/%d (active %d)\n", frames_, dialog, element,
+                             app_.dlg.active);
+            return false;
+        }
+        if (aimDialog_ != dialog || aimElement_ != element) {
+            aimDialog_ = dialog;
+            aimElement_ = element;
+            Move(x, y);
+            wait_ = frames_ + 5;
+            return false;
+        }
+        Click(x, y);
+        aimDialog_ = aimElement_ = 0;
+        wait_ = frames_ + 20;
+        return true;
+    }
+
     bool HumanToAct() const {
         return cg.gs.phase == 4 && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
                FlightsInProgress == 0;
@@ -179,98 +253,216 @@ private:
     void AnswerMessageBox() {
         const int d = app_.dlg.messageDialog;
         int x = 0, y = 0;
-        if (d > 0 && app_.dlg.active == d && frames_ >= wait_ && ElementCentre(app_, d, app_.dlg.messageOk, x, y)) {
+        if (d <= 0 || app_.dlg.active != d || !ElementCentre(app_, d, app_.dlg.messageOk, x, y))
+            return;
+        if (messageShotAt_ == 0) {
+            messageShotAt_ = frames_ + 30;
+        } else if (frames_ == messageShotAt_) {
+            ++messages_;
+            shot = "message" + std::to_string(messages_);
+        } else if (frames_ == messageShotAt_ + 2) {
             Move(x, y);
+        } else if (frames_ > messageShotAt_ + 8 && frames_ >= wait_) {
             Click(x, y);
-            wait_ = frames_ + 10;
+            wait_ = frames_ + 20;
+            messageShotAt_ = 0;
         }
     }
 
-    // One action of the human at a time: point, wait for the pick, click; when the click changed
-    // nothing within a while, the stand-in submits the move.
-    void Play() {
-        if (pending_ && frames_ < wait_)
-            return;
-        if (pending_) {
-            const bool unchanged = cg.gs.step == pendStep_ && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 &&
-                                   spi(1).anzahl == pendHand_;
-            pending_ = false;
-            if (unchanged && HumanToAct()) {
-                ++fallbacks;
-                SubmitLikeTheSink(pendKind_, pendA_, pendB_);
+    // The answer button with this code, 0 when the prompt offers none.
+    int AnswerWithCode(int code) const {
+        const int count = cg.gs.prompt.answerCount;
+        for (int k = 1; k <= count; ++k)
+            if (cg.gs.prompt.codes[k] == code)
+                return AnswerButton(count, k);
+        return 0;
+    }
+    bool PressAnswer(int code) {
+        int x = 0, y = 0;
+        const int button = AnswerWithCode(code);
+        if (button == 0 || !ElementCentre(app_, ShellDialogIds().actionPanel, button, x, y))
+            return false;
+        Point(x, y, 6);
+        clickPending_ = true;
+        return true;
+    }
+
+    // Points at a spot, waits until the hover pick has seen it, then clicks there.
+    void Point(int x, int y, int settle) {
+        Move(x, y);
+        px_ = x;
+        py_ = y;
+        clickAt_ = frames_ + settle;
+    }
+
+    // What seat 1 lays in this step, from the computer player's search for the most points: the
+    // first entry of the plan the rules let it lay now.
+    bool PlanMeld() {
+        THand hand;
+        CanastaSeatHand(1, hand);
+        CanastaMoveRecord plan;
+        maxzug(1, hand, TKarte(), plan, false);
+        const TCanastaState& st = cg.gs.can;
+        if (plan.count < 1 || (CanastaNotYetMelded(1) && st.pointsThisTurn + plan.total < st.minFirstMeld))
+            return false;
+        for (int m = 1; m <= plan.count; ++m) {
+            const CanastaMoveEntry& e = plan.melds[m];
+            THand cards;
+            handfrom64(e.cards, cards);
+            // Keep a card to discard unless the side may go out.
+            if (cards.anz < 1 || (spi(1).anzahl - cards.anz < 2 && !CanastaSideHasCanasta(1)))
+                continue;
+            if (e.target == 0 && !CanastaSelectionValid(cards, 1))
+                continue;
+            if (e.target != 0 && (e.target > kK12Groups || k12.groups[e.target].anz < 1))
+                continue;
+            select_.clear();
+            for (int i = 1; i <= cards.anz; ++i) {
+                const int slot = HandSlotOf(cards.k(i), select_);
+                if (slot == 0)
+                    break;
+                select_.push_back(slot);
             }
-            wait_ = frames_ + 5;
+            if (static_cast<int>(select_.size()) != cards.anz) {
+                select_.clear();
+                continue;
+            }
+            target_ = e.target;
+            return true;
+        }
+        return false;
+    }
+
+    // One action of the human at a time.
+    void Play() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (frames_ < wait_)
+            return;
+        if (clickAt_ > 0) {
+            if (frames_ < clickAt_)
+                return;
+            Click(px_, py_);
+            clickAt_ = 0;
+            wait_ = frames_ + 8;
             return;
         }
-        if (!HumanToAct() || frames_ < wait_)
+        if (!HumanToAct()) {
+            idle_ = 0;
             return;
-        int x = 0, y = 0;
+        }
+        // A click that left the prompt waiting as it was did nothing.
+        if (clickPending_) {
+            clickPending_ = false;
+            if (cg.gs.step == lastStep_ && spi(1).anzahl == lastHand_) {
+                ++ignoredClicks;
+                if (trace)
+                    std::fprintf(stderr, "frame %ld: the click at %d,%d in step %d changed nothing\n", frames_, px_,
+                                 py_, lastStep_);
+            }
+        }
+        lastStep_ = cg.gs.step;
+        lastHand_ = spi(1).anzahl;
+        if (cg.gs.step != turnStep_ || cg.gs.can.flow.turnCounter != turn_) {
+            turnStep_ = cg.gs.step;
+            turn_ = cg.gs.can.flow.turnCounter;
+            tries_ = 0;
+        }
+        if (++tries_ > 40) {
+            // The step does not move on: end the melding, or give up the short first meld.
+            if (!PressAnswer(37))
+                PressAnswer(83);
+            return;
+        }
+        double cx = 0, cy = 0;
         if (cg.gs.step == 1) {
             // Draw from the stock.
             const int n = spi(kCanastaStock).anzahl;
-            double cx = 0, cy = 0;
             if (n < 1 || !CardScreenCentre(kCanastaStock, n, cx, cy))
                 return;
             ++humanTurns;
-            Act(static_cast<int>(cx), static_cast<int>(cy), mkTakeCard, kCanastaStock, n);
+            Point(static_cast<int>(cx), static_cast<int>(cy), 8);
+            clickPending_ = true;
         } else if (cg.gs.step == 3) {
-            // No melds of our own: the turn's melding ends with the last answer ("fertig").
-            const int count = cg.gs.prompt.answerCount;
-            int code = 0, button = 0;
-            for (int k = 1; k <= count; ++k)
-                if (cg.gs.prompt.codes[k] == 37) {
-                    code = 37;
-                    button = AnswerButton(count, k);
-                }
-            if (code == 0 || !ElementCentre(app_, ShellDialogIds().actionPanel, button, x, y))
-                return;
-            Act(x, y, mkAnswer, 0, code);
-        } else if (cg.gs.step == 6) {
-            // Point at a hand card; it rises under the mouse, then it is discarded.
-            const int n = spi(1).anzahl;
-            const int card = hoverCard_ >= 1 && hoverCard_ <= n ? hoverCard_ : (n + 1) / 2;
-            double cx = 0, cy = 0;
-            if (n < 1 || !CardScreenPoint(1, card, 0.5f, 0.8f, cx, cy))
-                return;
-            if (hoverCard_ != card || frames_ < hoverUntil_) {
-                if (hoverCard_ != card) {
-                    hoverCard_ = card;
-                    hoverUntil_ = frames_ + 25;
-                    Move(static_cast<int>(cx), static_cast<int>(cy));
-                }
-                if (humanTurns == 3 && frames_ == hoverUntil_ - 1 && !midShot_) {
-                    shot = "midgame";
+            if (select_.empty() && selected_ == 0 && !PlanMeld()) {
+                if (humanTurns >= 3 && !midShot_ && (melds > 0 || humanTurns >= 8)) {
+                    // The answer panel has faded in by then.
+                    midShotAt_ = frames_ + 30;
+                    wait_ = frames_ + 32;
                     midShot_ = true;
+                    if (trace) {
+                        const int ap = ShellDialogIds().actionPanel;
+                        const TQLXDialog* D = app_.Dialog(ap);
+                        std::fprintf(
+                            stderr, "frame %ld: answer panel %d visible %d at %d,%d size %dx%d, viewport %dx%d\n",
+                            frames_, ap, D ? int(D->visible) : -1, D ? int(D->x) : 0, D ? int(D->y) : 0,
+                            D ? int(D->width) : 0, D ? int(D->height) : 0, app_.viewportWidth, app_.viewportHeight);
+                    }
+                    wait_ = frames_ + 2;
+                    return;
                 }
+                PressAnswer(37);
                 return;
             }
-            hoverCard_ = 0;
-            Act(static_cast<int>(cx), static_cast<int>(cy), mkPlayCard, 0, card);
+            if (!select_.empty()) {
+                // Select the plan's cards one by one: a click raises a hand card.
+                const int slot = select_.front();
+                if (Raised(slot)) {
+                    select_.erase(select_.begin());
+                    ++selected_;
+                    return;
+                }
+                if (!CardScreenPoint(1, slot, 0.15f, 0.8f, cx, cy))
+                    return;
+                Point(static_cast<int>(cx), static_cast<int>(cy), 6);
+                return;
+            }
+            // Every card is up: lay them out, or click the own meld they go onto.
+            selected_ = 0;
+            if (target_ == 0) {
+                if (PressAnswer(82))
+                    ++melds;
+            } else {
+                const THand64& g = k12.groups[target_];
+                const int slot = g.anz > 0 ? g.k(g.anz).hi : 0;
+                if (slot < 1 || !CardScreenCentre(kCanastaMelds, slot, cx, cy))
+                    return;
+                ++layOffs;
+                Point(static_cast<int>(cx), static_cast<int>(cy), 8);
+                clickPending_ = true;
+            }
+        } else if (cg.gs.step == 6) {
+            // The computer player's choice of discard, clicked in the hand.
+            const int card = CanastaDiscardScore();
+            if (card < 1 || card > spi(1).anzahl || !CardScreenPoint(1, card, 0.15f, 0.8f, cx, cy))
+                return;
+            Point(static_cast<int>(cx), static_cast<int>(cy), 10);
+            clickPending_ = true;
         }
-    }
-
-    void Act(int x, int y, int kind, int a, int b) {
-        Move(x, y);
-        Click(x, y);
-        pending_ = true;
-        pendKind_ = kind;
-        pendA_ = a;
-        pendB_ = b;
-        pendStep_ = cg.gs.step;
-        pendHand_ = spi(1).anzahl;
-        wait_ = frames_ + 30;
     }
 
     Tglapp& app_;
     bool autoPlay_;
     uint32_t seed_;
+    int rounds_;
     long frames_ = 0;
     long wait_ = 0;
     int stage_ = 0;
-    bool pending_ = false;
-    int pendKind_ = 0, pendA_ = 0, pendB_ = 0, pendStep_ = 0, pendHand_ = 0;
-    int hoverCard_ = 0;
-    long hoverUntil_ = 0;
+    int roundsPlayed_ = 0;
+    bool lastRound_ = false;
+    long messageShotAt_ = 0;
+    int messages_ = 0;
+    long clickAt_ = 0;
+    long shotAt_ = 0;
+    long midShotAt_ = 0;
+    int aimDialog_ = 0, aimElement_ = 0;
+    int px_ = 0, py_ = 0;
+    bool clickPending_ = false;
+    int lastStep_ = 0, lastHand_ = 0;
+    int turnStep_ = 0, turn_ = -1, tries_ = 0, idle_ = 0;
+    std::vector<int> select_;
+    int selected_ = 0;
+    int target_ = 0;
     bool midShot_ = false;
     std::string traced_;
 };
@@ -296,11 +488,11 @@ void StartUpWithoutLoop(Tglapp& app, int width, int height) {
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
-                     "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--auto 1] "
-                     "[--max-frames N]\n");
+                     "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
+                     "[--auto 1] [--max-frames N]\n");
         return 2;
     }
-    int width = 1280, height = 720, autoPlay = 0;
+    int width = 1280, height = 720, autoPlay = 0, rounds = 2;
     long maxFrames = 60000;
     uint32_t seed = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -310,6 +502,8 @@ int main(int argc, char** argv) {
             std::sscanf(value, "%dx%d", &width, &height);
         else if (key == "--seed")
             seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+        else if (key == "--rounds")
+            rounds = std::max(1, std::atoi(value));
         else if (key == "--auto")
             autoPlay = std::atoi(value);
         else if (key == "--max-frames")
@@ -329,7 +523,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         auto app = std::make_unique<Tglapp>(true);
-        TScript script(*app, autoPlay != 0, seed);
+        TScript script(*app, autoPlay != 0, seed, rounds);
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
@@ -345,6 +539,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         long frames = 0;
+        script.SaveNow = [&](const std::string& name) {
+            const std::string file = (out / (name + ".png")).string();
+            glFinish();
+            if (WriteFrameImage(file, app->viewportWidth, app->viewportHeight))
+                std::printf("playshot: %s (frame %ld)\n", file.c_str(), frames);
+            else
+                status = 1;
+        };
         while (!script.done && !app->IsQuitting() && frames < maxFrames) {
             try {
                 app->DoFrame(false);
@@ -355,12 +557,7 @@ int main(int argc, char** argv) {
             }
             ++frames;
             if (!script.shot.empty()) {
-                const std::string file = (out / (script.shot + ".png")).string();
-                glFinish();
-                if (WriteFrameImage(file, app->viewportWidth, app->viewportHeight))
-                    std::printf("playshot: %s (frame %ld)\n", file.c_str(), frames);
-                else
-                    status = 1;
+                script.SaveNow(script.shot);
                 script.shot.clear();
             }
         }
@@ -369,8 +566,10 @@ int main(int argc, char** argv) {
                          cg.gs.step);
             status = 1;
         }
-        std::printf("playshot: %ld frames, %d human turns, %d clicks answered by the stand-in\n", frames,
-                    script.humanTurns, script.fallbacks);
+        std::printf(
+            "playshot: %ld frames, %d rounds, %d human turns, %d melds and %d lay-offs by clicks, %d clicks "
+            "that changed nothing\n",
+            frames, script.roundsPlayed(), script.humanTurns, script.melds, script.layOffs, script.ignoredClicks);
     }
     return status;
 }

@@ -1,4 +1,6 @@
 // The single-instance check and the real program's start and end.
+#include "core/instance.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +11,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/instance.h"
 #include "tests/support/fakes.h"
 
 #ifndef ZZ_PROGRAM
@@ -24,7 +25,7 @@ TEST(SingleInstance, NameComparison) {
         const char* b;
         bool same;
     } cases[] = {
-        {"Zurizud", "Zurizud", true},   {"zurizud", "ZURIZUD", true},       {"Zurizud_", "Zurizud", true},
+        {"Zurizud", "Zurizud", true},          {"zurizud", "ZURIZUD", true},   {"Zurizud_", "Zurizud", true},
         {"Zurizud_.exe", "ZURIZUD.EXE", true}, {"Zurizud2", "Zurizud", false}, {"Zurizud.exe", "Zurizud", false},
     };
     for (const Case& c : cases)
@@ -48,31 +49,67 @@ std::string PrivateProgramCopy(const TempProgramFolder& folder) {
     return copy;
 }
 
-// Starts `program` in `folder`; returns its process id.
-pid_t StartProgram(const std::string& program, const std::string& folder) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(folder.c_str()) != 0) _exit(99);
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-        _exit(98);
+// A started copy of the program. Whatever way the test leaves (a failed ASSERT included), a copy
+// that was not waited for is killed and reaped, so that no copy outlives the test.
+class StartedProgram {
+public:
+    StartedProgram(const std::string& program, const std::string& folder) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(folder.c_str()) != 0)
+                _exit(99);
+            execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            _exit(98);
+        }
     }
-    return pid;
-}
+    ~StartedProgram() {
+        if (Running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
 
-int WaitExit(pid_t pid, int seconds) {
-    for (int i = 0; i < seconds * 20; ++i) {
+    bool Started() const { return pid_ > 0; }
+    // Not yet ended; an ended copy is reaped here.
+    bool Running() {
+        if (pid_ <= 0 || reaped_)
+            return false;
         int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (waitpid(pid_, &status, WNOHANG) == 0)
+            return true;
+        reaped_ = true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
     }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return -1;
-}
+    void Signal(int sig) {
+        if (Running())
+            kill(pid_, sig);
+    }
+    // The exit code once the copy has ended within the time; -1 after killing one that did not.
+    int WaitExit(int seconds) {
+        for (int i = 0; i < seconds * 20 && Running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (Running()) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+            reaped_ = true;
+            return -1;
+        }
+        return exitCode_;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int exitCode_ = -1;
+};
 
 bool WaitForText(const TempProgramFolder& folder, const std::string& file, const std::string& text, int seconds) {
     for (int i = 0; i < seconds * 20; ++i) {
-        if (folder.Read(file).find(text) != std::string::npos) return true;
+        if (folder.Read(file).find(text) != std::string::npos)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
@@ -82,25 +119,25 @@ bool WaitForText(const TempProgramFolder& folder, const std::string& file, const
 TEST(Program, RunsRefusesASecondCopyAndEndsCleanlyOnSignals) {
     TempProgramFolder folder(true);
     const std::string program = PrivateProgramCopy(folder);
-    const pid_t first = StartProgram(program, folder.Path());
-    ASSERT_GT(first, 0);
+    StartedProgram first(program, folder.Path());
+    ASSERT_TRUE(first.Started());
     ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 90)) << "the program did not start";
     // A second copy sees the first and ends at once without touching its log.
     TempProgramFolder other;
-    const pid_t second = StartProgram(program, other.Path());
-    EXPECT_EQ(WaitExit(second, 60), 0);
+    StartedProgram second(program, other.Path());
+    EXPECT_EQ(second.WaitExit(60), 0);
     EXPECT_TRUE(other.Read("proto3.txt").empty());
     // The first is still running; SIGTERM ends it with evShutdown and exit code 0.
-    EXPECT_EQ(waitpid(first, nullptr, WNOHANG), 0);
-    kill(first, SIGTERM);
-    EXPECT_EQ(WaitExit(first, 60), 0);
+    EXPECT_TRUE(first.Running());
+    first.Signal(SIGTERM);
+    EXPECT_EQ(first.WaitExit(60), 0);
     EXPECT_NE(folder.Read("proto3.txt").find("shut-down"), std::string::npos);
     // SIGINT does the same.
     std::remove(folder.File("proto3.txt").c_str());
-    const pid_t third = StartProgram(program, folder.Path());
+    StartedProgram third(program, folder.Path());
     ASSERT_TRUE(WaitForText(folder, "proto3.txt", "start-up", 90));
-    kill(third, SIGINT);
-    EXPECT_EQ(WaitExit(third, 60), 0);
+    third.Signal(SIGINT);
+    EXPECT_EQ(third.WaitExit(60), 0);
     EXPECT_NE(folder.Read("proto3.txt").find("shut-down"), std::string::npos);
 }
 

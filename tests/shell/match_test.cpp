@@ -1,0 +1,233 @@
+// The program from start to end without a window: the start-up events, clicks through the menus
+// to a Zurizud match, the developer switches that let the computer play the human's seat, every
+// round through its result list, the match's end with its high-score entry, and the shut-down
+// that saves the dialog states and the high scores.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/actionpanel.h"
+#include "core/canastastate.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/highscore.h"
+#include "games/games.h"
+#include "platform/encoding.h"
+#include "platform/keys.h"
+#include "platform/settings.h"
+#include "shell/diagcreate.h"
+#include "shell/sink_menus.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+constexpr int kRounds = 2;
+
+class MatchTest : public ::testing::Test {
+protected:
+    MatchTest() : folder(true) {
+        plat::SetSettingsFile(folder.File("settings.txt"));
+        plat::WriteSetting("\\SOFTWARE\\Olmira\\Zurizud", "Username", "Birgit");
+        InstallTableEngine();
+        RegisterGames();
+        SeedRandom(11);
+    }
+    ~MatchTest() override { plat::SetSettingsFile(""); }
+
+    void Click(int d, int e) {
+        ASSERT_GT(d, 0);
+        ASSERT_GT(e, 0) << "dialog " << d;
+        ASSERT_TRUE(app.Dialog(d)->visible) << "dialog " << d;
+        app.ClickElement(d, e);
+    }
+    void Key(int vk, int shift) {
+        app.KeyDownHook(vk, shift);
+        app.KeyUpHook(vk);
+    }
+    bool Active(int d) const { return d > 0 && app.dlg.active == d && app.Dialog(d)->visible; }
+    int Arrow(int d, int list, bool forward) {
+        const TQLXDialog* D = app.Dialog(d);
+        for (int e = 1; e <= D->elementCount; ++e)
+            if (D->El(e).controlling == list && D->El(e).kind == ekArrow && (D->El(e).checked != 0) == forward)
+                return e;
+        return 0;
+    }
+    bool ListShown() const {
+        const int list = ShellDialogs().gameList;
+        return MenuButtonMode == 2 && list > 0 && app.Dialog(list)->visible;
+    }
+    // Frames as the framework raises them, until the round's result list shows.
+    long PlayRound() {
+        long n = 0;
+        for (; n < 20000 && !ListShown(); ++n) {
+            clock.Advance(20);
+            app.Raise(evFrame, -2);
+        }
+        return n;
+    }
+    std::string LogicErrors() const {
+        std::ifstream in("proto3.txt");
+        std::string line, bad;
+        while (std::getline(in, line))
+            if (line.find("Logikfehler") != std::string::npos)
+                bad += line + "\n";
+        return bad;
+    }
+
+    TempProgramFolder folder;
+    FakeClock clock;
+    RecordingMessageSink messages;
+    Tglapp app{false};
+};
+
+TEST_F(MatchTest, AMatchPlayedThroughTheMenusEndsInTheHighScoresAndIsSaved) {
+    const auto started = std::chrono::steady_clock::now();
+    app.Raise(evReadUserName, evReadUserName);
+    app.Raise(evStartup, evStartup);
+    ASSERT_EQ(app.userName, "Birgit");
+    const TShellDialogs& s = ShellDialogs();
+    const TGameDialogIds& z = GameDialogs(gtCanasta);
+    ASSERT_TRUE(Active(s.gameMenu));
+
+    // The match's options: two rounds.
+    Click(s.gameMenu, s.gameMenuNew);
+    Click(s.newGameMenu, s.newGameSingle);
+    const int d = z.optionsDialog;
+    ASSERT_TRUE(Active(d));
+    ASSERT_EQ(app.GetElementText(d, z.startButton), "Starten");
+    const int check = app.Element(d, z.roundsList)->controlling;
+    if (!app.GetChecked(d, check))
+        Click(d, check);
+    for (int i = 0; i < 20 && app.GetTopIndex(d, z.roundsList) != kRounds; ++i)
+        Click(d, Arrow(d, z.roundsList, app.GetTopIndex(d, z.roundsList) < kRounds));
+    ASSERT_EQ(app.GetCurrentItemText(d, z.roundsList), "2 Runden");
+
+    // The developer switch, then the computer plays seat 1 (Shift+Q). The frames run at the
+    // normal pace: a round takes about a second here, fast simulation would not shorten it.
+    for (char c : std::string("KLOMP"))
+        Key(c, plat::ssShift);
+    ASSERT_EQ(app.input.developerMode, 1);
+    Key('Q', plat::ssShift);
+    ASSERT_EQ(app.input.AutoPlay(), 1);
+
+    Click(d, z.startButton);
+    ASSERT_EQ(MenuButtonMode, 1);
+    ASSERT_EQ(cg.gameType, gtCanasta);
+    EXPECT_EQ(cg.gs.can.settings.roundsLimit, kRounds);
+    EXPECT_EQ(cg.PlayerName(1), "Birgit");
+
+    const int list = s.gameList;
+    std::string roundFrames;
+    for (int round = 1; round <= kRounds; ++round) {
+        const long frames = PlayRound();
+        roundFrames += " " + std::to_string(frames);
+        ASSERT_TRUE(ListShown()) << "round " << round << " after " << frames << " frames, phase " << int(cg.gs.phase)
+                                 << ", step " << cg.gs.step;
+        EXPECT_EQ(cg.SeatKind(1), skComputer);
+        EXPECT_EQ(cg.gs.roundCounter, round);
+        EXPECT_EQ(LogicErrors(), "") << "round " << round;
+        if (round < kRounds) {
+            ASSERT_EQ(app.GetElementText(list, 2), app.GetFragment("f_dialog_weiter"));
+            Click(list, 2);
+            EXPECT_EQ(MenuButtonMode, 1);
+            EXPECT_FALSE(app.Dialog(list)->visible);
+        }
+    }
+
+    // The match's end: its result, the high-score entry, the game menu.
+    ASSERT_EQ(app.GetElementText(list, 2), app.GetFragment("f_dialog_ende"));
+    const int variant = CanastaTeamPlay() ? 1 : 2;
+    const int score = cg.gs.totals[1];
+    const THighscoreEntry tenth = cg.highscores.At(gtCanasta, variant, 10);
+    const bool qualifies = score > 0 && tenth.score <= score;
+    messages.shown.clear();
+    Click(list, 2);
+    EXPECT_EQ(MenuButtonMode, 0);
+    EXPECT_TRUE(Active(s.gameMenu));
+    ASSERT_FALSE(messages.shown.empty());
+    EXPECT_EQ(messages.shown.front().caption, app.GetFragment("f_dialog_spielergebnis"));
+    int place = 0;
+    for (int p = 1; p <= 10 && place == 0; ++p) {
+        const THighscoreEntry& e = cg.highscores.At(gtCanasta, variant, p);
+        if (e.score == score && e.name == "Birgit")
+            place = p;
+    }
+    if (qualifies) {
+        EXPECT_GT(place, 0) << score;
+        EXPECT_EQ(messages.shown.back().caption, app.GetFragment(plat::W1252("f_dialog_glückwunsch")));
+    } else {
+        EXPECT_EQ(place, 0) << score;
+        EXPECT_EQ(messages.shown.size(), 1u);
+    }
+
+    // Shut-down: the dialog states and the high scores are written again.
+    const auto stateFile = [](int n) { return "data/settings/di_" + std::to_string(n) + ".dco"; };
+    for (int n = app.FirstProgramDialog(); n <= app.dlg.count; ++n)
+        std::filesystem::remove(stateFile(n));
+    std::filesystem::remove("data/settings/hs.dat");
+    app.Destroy();
+    ASSERT_GT(app.dlg.count, app.FirstProgramDialog());
+    for (int n = app.FirstProgramDialog(); n <= app.dlg.count; ++n)
+        EXPECT_TRUE(std::filesystem::exists(stateFile(n))) << n;
+    std::ifstream in("data/settings/hs.dat", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    THighscoreTables saved;
+    std::string error;
+    ASSERT_TRUE(DecodeHighscores(bytes, saved, error)) << error;
+    if (qualifies) {
+        EXPECT_EQ(saved.At(gtCanasta, variant, place).score, score);
+        EXPECT_EQ(saved.At(gtCanasta, variant, place).name, "Birgit");
+    }
+    EXPECT_EQ(LogicErrors(), "");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("the match took %.1f s (frames of its rounds:%s), seat 1 scored %d%s\n", seconds, roundFrames.c_str(),
+                score, qualifies ? " (a high score)" : "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchTest, TheQuestionsAnswersStandOnTheScreenAndTheListIsATable) {
+    app.Raise(evStartup, evStartup);
+    const TShellDialogs& s = ShellDialogs();
+    Click(s.gameMenu, s.gameMenuNew);
+    Click(s.newGameMenu, s.newGameSingle);
+    Click(GameDialogs(gtCanasta).optionsDialog, GameDialogs(gtCanasta).startButton);
+    const auto awaiting = [](int step) {
+        return cg.gs.phase == 4 && cg.gs.akspieler == 1 && cg.gs.step == step && cg.gs.promptState == psAwaiting &&
+               aStatus == asWaiting;
+    };
+    for (int i = 0; i < 20000 && !awaiting(1); ++i) {
+        clock.Advance(20);
+        app.Raise(evFrame, -2);
+    }
+    ASSERT_TRUE(awaiting(1));
+    cg.SubmitMove(mkTakeCard, 11, TablePile(11).anzahl, nullptr, false, false);
+    for (int i = 0; i < 2000 && !awaiting(3); ++i) {
+        clock.Advance(20);
+        app.Raise(evFrame, -2);
+    }
+    ASSERT_TRUE(awaiting(3));
+    const int panel = ShellDialogIds().actionPanel;
+    const int n = cg.gs.prompt.answerCount;
+    ASSERT_GE(n, 2);
+    const TQLXDialog* d = app.Dialog(panel);
+    ASSERT_TRUE(d->visible);
+    for (int k = 1; k <= n; ++k) {
+        const TQLXElement* e = app.Element(panel, AnswerButton(n, k));
+        EXPECT_TRUE(e->visible) << k;
+        EXPECT_LE(d->y + e->y + e->height, 607) << k;
+    }
+    // The standings are filled cell by cell into tables.
+    EXPECT_EQ(app.Element(s.gameList, s.gameListFirst)->kind, ekMultiColumnList);
+    EXPECT_EQ(app.Element(s.gameList, s.gameListSecond)->kind, ekMultiColumnList);
+}
+
+}  // namespace
