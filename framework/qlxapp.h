@@ -250,6 +250,8 @@ public:
     void SetVisibleNow(int dialog, int element, bool value);
     bool IsVisible(int dialog, int element) const;
     std::string GetElementText(int dialog, int element) const;
+    // The first element of the dialog whose text is this caption (0 when none or no such dialog).
+    int ElementByCaption(int dialog, const std::string& caption) const;
     std::string GetElementValueText(int dialog, int element, bool zeroWhenEmpty) const;
     std::string GetElementHint(int dialog, int element) const;
     std::string GetHintValueText(int dialog, int element, bool zeroWhenEmpty) const;

@@ -169,6 +169,14 @@ bool TQLXApplication::IsVisible(int dialog, int element) const {
     return el && (el->visible || IsFadeShowing(el->fade));
 }
 
+int TQLXApplication::ElementByCaption(int dialog, const std::string& caption) const {
+    const TQLXDialog* d = dialog > 0 ? Dialog(dialog) : nullptr;
+    if (!d) return 0;
+    for (int e = 1; e <= d->elementCount; ++e)
+        if (GetElementText(dialog, e) == caption) return e;
+    return 0;
+}
+
 std::string TQLXApplication::GetElementText(int dialog, int element) const {
     const TQLXElement* el = Element(dialog, element);
     if (!el)

@@ -92,17 +92,6 @@ bool DialogShown(const TQLXApplication& app, int dialog) {
     return d && d->visible;
 }
 
-// The first element of a dialog with this caption (0 when none).
-int ElementByCaption(const TQLXApplication& app, int dialog, const std::string& caption) {
-    const TQLXDialog* d = dialog > 0 ? app.Dialog(dialog) : nullptr;
-    if (!d)
-        return 0;
-    for (int e = 1; e <= d->elementCount; ++e)
-        if (app.GetElementText(dialog, e) == caption)
-            return e;
-    return 0;
-}
-
 void PlayEffect(int effect, int pile, int index) {
     const TFlightServices& sv = FlightServices();
     if (sv.PlayEffect)
@@ -222,7 +211,7 @@ void Tglapp::main(bool nested) {
         if (cg.gameType == gtCanasta && MenuButtonMode == 0 && zd > 0 && dlg.active == zd && players > 0) {
             const int count = GetTopIndex(zd, players) + 1;
             const int team =
-                ElementByCaption(*this, zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
+                ElementByCaption(zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
             if (team > 0) {
                 const bool pairs = count == 4 || count == 6;
                 if (GetEnabled(zd, team) != pairs)
@@ -232,7 +221,7 @@ void Tglapp::main(bool nested) {
             }
         }
         if (s.gameRunMenu > 0) {
-            const int save = ElementByCaption(*this, s.gameRunMenu, "Speichern");
+            const int save = ElementByCaption(s.gameRunMenu, "Speichern");
             ShowElement(*this, s.gameRunMenu, save, !tutorial && !net);
         }
     }
@@ -393,7 +382,7 @@ void Tglapp::specialKey13(int /*dialog*/, int /*element*/) {
     int d = 0, list = 0;
     if (dlg.active == s.lobby && s.lobby > 0) {
         d = s.lobby;
-        list = ElementByCaption(*this, s.lobby, "InternetLB");
+        list = ElementByCaption(s.lobby, "InternetLB");
     } else if (dlg.active == s.netGames && s.netGames > 0) {
         d = s.netGames;
         list = s.netGamesList;

@@ -74,11 +74,11 @@ void Tglapp::ButtonBarEvent(int e) {
             SetElementText(d, 1, 0, name);
         }
         SetElementText(d, 3, 0, "");
-        if (const int list = ElementWithCaption(*this, d, "Spielliste")) {
+        if (const int list = ElementByCaption(d, "Spielliste")) {
             SetEnabled(d, list, cg.gs.roundCounter >= 1 || cg.gameType == gtPoker);
             SetVisible(d, list, !cg.gs.tutorial);
         }
-        if (const int save = ElementWithCaption(*this, d, "Speichern"))
+        if (const int save = ElementByCaption(d, "Speichern"))
             SetEnabled(d, save, false);
         if (const TQLXDialog* menu = Dialog(d); menu && menu->elementCount > 0)
             SetVisible(d, menu->elementCount, !cg.gs.tutorial);

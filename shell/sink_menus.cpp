@@ -50,16 +50,6 @@ void ShowOptionsPage(TQLXApplication& app, int dialog, int tab, int page) {
     }
 }
 
-int ElementWithCaption(TQLXApplication& app, int dialog, const std::string& caption) {
-    const TQLXDialog* d = app.Dialog(dialog);
-    if (!d)
-        return 0;
-    for (int e = 1; e <= d->elementCount; ++e)
-        if (app.GetElementText(dialog, e) == caption)
-            return e;
-    return 0;
-}
-
 int BackButtonOf(TQLXApplication& app, int dialog) {
     const TQLXDialog* d = app.Dialog(dialog);
     if (!d)
@@ -279,7 +269,7 @@ void Tglapp::StartMenuEvent(int id, int e) {
             else
                 CloseDialog(id);
         } else if (e == s.gameMenuExtras) {
-            if (const int tutorial = ElementWithCaption(*this, s.extrasMenu, GetFragment("f_tutorialtitel")))
+            if (const int tutorial = ElementByCaption(s.extrasMenu, GetFragment("f_tutorialtitel")))
                 SetEnabled(s.extrasMenu, tutorial, true);
             OpenDialog(s.extrasMenu);
         } else if (e == s.gameMenuOptions) {

@@ -10,8 +10,6 @@ class TQLXApplication;
 // The button that leaves a dialog: the one captioned "Zurück", else element 2 when it is a button;
 // 0 when there is none.
 int BackButtonOf(TQLXApplication& app, int dialog);
-// The element of a dialog with this caption (Windows-1252); 0 when none.
-int ElementWithCaption(TQLXApplication& app, int dialog, const std::string& caption);
 // Shows one page of a game's options dialog with every control on it complete.
 void ShowOptionsPage(TQLXApplication& app, int dialog, int tab, int page);
 // The graphics and sound dialog on its graphics (1) or sound (2) page.

@@ -19,14 +19,7 @@ int Dialog() {
 
 // The first element of the dialog with this caption (given in UTF-8).
 int FindCaption(TQLXApplication& app, int d, const std::string& caption) {
-    const std::string want = plat::W1252(caption);
-    const TQLXDialog* dialog = app.Dialog(d);
-    if (!dialog)
-        return 0;
-    for (int e = 1; e <= dialog->elementCount; ++e)
-        if (app.GetElementText(d, e) == want)
-            return e;
-    return 0;
+    return app.ElementByCaption(d, plat::W1252(caption));
 }
 // The first element of a kind after element e; 0 when none.
 int NextOfKind(TQLXApplication& app, int d, int e, uint8_t kind) {

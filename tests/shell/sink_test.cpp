@@ -35,7 +35,7 @@ protected:
     const TShellDialogs& S() const { return ShellDialogs(); }
     const TGameDialogIds& Z() const { return GameDialogs(gtCanasta); }
     int Zurizud() const { return Z().optionsDialog; }
-    int Caption(int d, const char* utf8) { return ElementWithCaption(app, d, W(utf8)); }
+    int Caption(int d, const char* utf8) { return app.ElementByCaption(d, W(utf8)); }
 
     // A click on an element as the mouse gives it: the element acts, then its event is raised.
     void Click(int d, int e) {
@@ -119,7 +119,7 @@ TEST_F(SinkTest, TheMenuButtonPausesAndTheGameGoesOn) {
     EXPECT_EQ(cg.gs.step, step);
     EXPECT_EQ(cg.gs.phase, phase);
 
-    Click(menu, ElementWithCaption(app, menu, app.GetFragment(W("f_Zurück2"))));
+    Click(menu, app.ElementByCaption(menu, app.GetFragment(W("f_Zurück2"))));
     EXPECT_EQ(MenuButtonMode, 1);
     EXPECT_FALSE(app.Dialog(menu)->visible);
 }
@@ -128,7 +128,7 @@ TEST_F(SinkTest, EndingTheGameReturnsToTheGameMenu) {
     StartZurizud();
     PlayUntilDealt();
     Click(ShellDialogIds().buttonBar, 1);
-    Click(S().gameRunMenu, ElementWithCaption(app, S().gameRunMenu, app.GetFragment("f_spielbeenden")));
+    Click(S().gameRunMenu, app.ElementByCaption(S().gameRunMenu, app.GetFragment("f_spielbeenden")));
     EXPECT_EQ(MenuButtonMode, 0);
     EXPECT_FALSE(app.Dialog(S().gameRunMenu)->visible);
     EXPECT_TRUE(Active(S().gameMenu));
@@ -299,7 +299,7 @@ TEST_F(SinkTest, StandingsListBetweenRoundsAndAtTheEnd) {
     Click(list, 2);
     EXPECT_FALSE(app.Dialog(list)->visible);
     EXPECT_EQ(MenuButtonMode, 2);
-    Click(S().gameRunMenu, ElementWithCaption(app, S().gameRunMenu, app.GetFragment(W("f_Zurück2"))));
+    Click(S().gameRunMenu, app.ElementByCaption(S().gameRunMenu, app.GetFragment(W("f_Zurück2"))));
 
     // A round's end: the next round keeps the match.
     cg.gs.totals[1] = 420;
