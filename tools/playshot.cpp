@@ -3,10 +3,13 @@
 // what the player sees on the way.
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
-//            [--max-frames N]
+//            [--max-frames N] [--take-pile 1]
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
-// rounds, 2 unless told). The human's seat is played with the mouse: the stock is clicked to draw;
+// rounds, 2 unless told). The human's seat is played with the mouse: with --take-pile 1 the discard
+// pile's top card is clicked to take the pile where the computer player would take it (the first take is pictured in
+// discardtaken.png; that the pile reached the hand and the prompt asks for the owed card is checked
+// and printed), otherwise the stock is clicked to draw;
 // the computer player's search for the most points says what to lay, and its cards are selected
 // by clicks in the hand, then laid out with the answer button or laid onto the own meld by a click
 // on it; the melding ends with the answer button, and the discard the computer player would choose
@@ -209,6 +212,8 @@ public:
     bool done = false;
     int humanTurns = 0;
     int melds = 0, layOffs = 0;
+    int pileTakes = 0, takeFaults = 0;
+    bool takePile = false;  // not yet sound: a match with pile takes does not end (see the note)
     int ignoredClicks = 0;
     int roundsPlayed() const { return roundsPlayed_; }
     bool trace = false;
@@ -295,15 +300,23 @@ private:
         clickAt_ = frames_ + settle;
     }
 
-    // What seat 1 lays in this step, from the computer player's search for the most points: the
-    // first entry of the plan the rules let it lay now.
+    // What seat 1 lays in this step, from the computer player's searches: while the pile's top card
+    // is owed, or the first meld after taking the pile is still short, the smallest first meld
+    // around that card; otherwise the plan for the most points. The first entry of the plan the
+    // rules let it lay now.
     bool PlanMeld() {
         THand hand;
         CanastaSeatHand(1, hand);
         CanastaMoveRecord plan;
-        maxzug(1, hand, TKarte(), plan, false);
         const TCanastaState& st = cg.gs.can;
-        if (plan.count < 1 || (CanastaNotYetMelded(1) && st.pointsThisTurn + plan.total < st.minFirstMeld))
+        const TKarte forced = st.zwangkarte;
+        const bool shortFirst = CanastaNotYetMelded(1) && st.pointsThisTurn < st.minFirstMeld;
+        const bool fromPile = forced.rank != 0 || (shortFirst && tookPileTurn_ == cg.gs.can.flow.turnCounter);
+        if (fromPile)
+            Minzug2(1, hand, forced, plan);
+        else
+            maxzug(1, hand, TKarte(), plan, false);
+        if (plan.count < 1 || (!fromPile && shortFirst && st.pointsThisTurn + plan.total < st.minFirstMeld))
             return false;
         for (int m = 1; m <= plan.count; ++m) {
             const CanastaMoveEntry& e = plan.melds[m];
@@ -311,6 +324,9 @@ private:
             handfrom64(e.cards, cards);
             // Keep a card to discard unless the side may go out.
             if (cards.anz < 1 || (spi(1).anzahl - cards.anz < 2 && !CanastaSideHasCanasta(1)))
+                continue;
+            // The owed card goes first.
+            if (forced.rank != 0 && handfindk(cards, forced) == 0)
                 continue;
             if (e.target == 0 && !CanastaSelectionValid(cards, 1))
                 continue;
@@ -333,10 +349,55 @@ private:
         return false;
     }
 
+    // Seat 1 takes the pile where the computer player would: the game offers it, and a side that
+    // has not melded yet takes only a pile of more than three cards. A take the game refused in
+    // this turn is not tried again.
+    bool WantsPile() const {
+        const int p = spi(kCanastaDiscard).anzahl;
+        return takePile && cg.gs.prompt.secondTakePile == kCanastaDiscard && p >= 1 &&
+               (!CanastaNotYetMelded(1) || p > 3) && pileTriedTurn_ != cg.gs.can.flow.turnCounter;
+    }
+
+    // After the take: the whole pile is in seat 1's hand (less the three cards the game lays itself
+    // for a frozen pile), the pile is empty, and the melding prompt asks for the owed card and
+    // offers no end of the melding while it is owed.
+    void CheckTake() {
+        checkTake_ = false;
+        std::vector<TKarte> hand;
+        for (int i = 1; i <= spi(1).anzahl; ++i)
+            hand.push_back(spi(1).slot(i).karte);
+        int inHand = 0;
+        for (const TKarte& k : pileCards_) {
+            auto it = std::find_if(hand.begin(), hand.end(), [&](const TKarte& h) { return ksame(h, k); });
+            if (it != hand.end()) {
+                hand.erase(it);
+                ++inHand;
+            }
+        }
+        const int pile = static_cast<int>(pileCards_.size());
+        // A frozen pile's top card goes out with two partners at once: the game lays them itself.
+        const int laid = spi(kCanastaMelds).anzahl - meldsAtTake_;
+        bool ok = spi(kCanastaDiscard).anzahl == 0 && laid >= 0 && laid <= 3 && inHand >= pile - (laid > 0 ? 1 : 0);
+        const TPromptRecord& q = cg.gs.prompt;
+        const bool owed = cg.gs.can.zwangkarte.rank != 0;
+        std::string tail = ctlui::Fragment("f_canasta_bitte_legen");
+        tail = tail.substr(tail.find('%') + 1);
+        const bool promptOk = q.code == 82 && AnswerWithCode(82) != 0 && AnswerWithCode(83) != 0 &&
+                              (!owed || (AnswerWithCode(37) == 0 && q.texts[0].find(tail) != std::string::npos));
+        ok = ok && promptOk;
+        std::printf("playshot: pile of %d taken, %d laid by the game: %d of its cards in seat 1's hand, pile now %d, prompt %d%s%s: %s\n",
+                    pile, laid, inHand, spi(kCanastaDiscard).anzahl, q.code, owed ? ", top card owed" : "",
+                    promptOk ? "" : " (wrong prompt)", ok ? "ok" : "FAULT");
+        if (!ok)
+            ++takeFaults;
+    }
+
     // One action of the human at a time.
     void Play() {
         if (frames_ == midShotAt_)
             shot = "midgame";
+        if (frames_ == takeShotAt_)
+            shot = "discardtaken";
         if (frames_ < wait_)
             return;
         if (clickAt_ > 0) {
@@ -375,7 +436,32 @@ private:
             return;
         }
         double cx = 0, cy = 0;
-        if (cg.gs.step == 1) {
+        if (checkTake_ && cg.gs.step == 3) {
+            CheckTake();
+            if (pileTakes == 1) {
+                // The answer panel has faded in by then.
+                takeShotAt_ = frames_ + 30;
+                wait_ = frames_ + 32;
+                return;
+            }
+        }
+        if (cg.gs.step == 1 && WantsPile()) {
+            // Take the discard pile: a click on its top card.
+            const int p = spi(kCanastaDiscard).anzahl;
+            if (!CardScreenCentre(kCanastaDiscard, p, cx, cy))
+                return;
+            pileCards_.clear();
+            for (int i = 1; i <= p; ++i)
+                pileCards_.push_back(spi(kCanastaDiscard).slot(i).karte);
+            meldsAtTake_ = spi(kCanastaMelds).anzahl;
+            pileTriedTurn_ = cg.gs.can.flow.turnCounter;
+            tookPileTurn_ = pileTriedTurn_ + 1;
+            ++pileTakes;
+            checkTake_ = true;
+            ++humanTurns;
+            Point(static_cast<int>(cx), static_cast<int>(cy), 8);
+            clickPending_ = true;
+        } else if (cg.gs.step == 1) {
             // Draw from the stock.
             const int n = spi(kCanastaStock).anzahl;
             if (n < 1 || !CardScreenCentre(kCanastaStock, n, cx, cy))
@@ -455,6 +541,12 @@ private:
     long clickAt_ = 0;
     long shotAt_ = 0;
     long midShotAt_ = 0;
+    long takeShotAt_ = 0;
+    // The turn in which the pile was clicked, and the turn that click started.
+    int pileTriedTurn_ = -1, tookPileTurn_ = -1;
+    std::vector<TKarte> pileCards_;
+    bool checkTake_ = false;
+    int meldsAtTake_ = 0;
     int aimDialog_ = 0, aimElement_ = 0;
     int px_ = 0, py_ = 0;
     bool clickPending_ = false;
@@ -489,10 +581,10 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
-                     "[--auto 1] [--max-frames N]\n");
+                     "[--auto 1] [--max-frames N] [--take-pile 1]\n");
         return 2;
     }
-    int width = 1280, height = 720, autoPlay = 0, rounds = 2;
+    int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 0;
     long maxFrames = 60000;
     uint32_t seed = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -506,6 +598,8 @@ int main(int argc, char** argv) {
             rounds = std::max(1, std::atoi(value));
         else if (key == "--auto")
             autoPlay = std::atoi(value);
+        else if (key == "--take-pile")
+            takePile = std::atoi(value);
         else if (key == "--max-frames")
             maxFrames = std::atol(value);
     }
@@ -524,6 +618,7 @@ int main(int argc, char** argv) {
     {
         auto app = std::make_unique<Tglapp>(true);
         TScript script(*app, autoPlay != 0, seed, rounds);
+        script.takePile = takePile != 0;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
@@ -567,9 +662,12 @@ int main(int argc, char** argv) {
             status = 1;
         }
         std::printf(
-            "playshot: %ld frames, %d rounds, %d human turns, %d melds and %d lay-offs by clicks, %d clicks "
-            "that changed nothing\n",
-            frames, script.roundsPlayed(), script.humanTurns, script.melds, script.layOffs, script.ignoredClicks);
+            "playshot: %ld frames, %d rounds, %d human turns, %d melds and %d lay-offs by clicks, %d pile takes, %d "
+            "clicks that changed nothing\n",
+            frames, script.roundsPlayed(), script.humanTurns, script.melds, script.layOffs, script.pileTakes,
+            script.ignoredClicks);
+        if (script.takeFaults > 0)
+            status = 1;
     }
     return status;
 }
