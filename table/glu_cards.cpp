@@ -449,12 +449,7 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
             glRotatef(9.6f, 1, 0, 0);
             glTranslatef(0.003f, 0, -0.006f);
             // A mirror in y; the mirrored card shows its other side.
-            GLdouble m[16];
-            glGetDoublev(GL_MODELVIEW_MATRIX, m);
-            m[1] = -m[1];
-            m[5] = -m[5];
-            m[9] = -m[9];
-            glLoadMatrixd(m);
+            MirrorModelView();
         }
         if (moves && slot.arcFlag == 1 && p > 0.2f && p <= 1) {
             const float t = std::sin((p - 0.2f) / 4 * 5 * kPiCard);

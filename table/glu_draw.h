@@ -264,6 +264,9 @@ struct TCardDrawHooks {
     // Chip games: the casino state of a seat (2: its cards are highlighted).
     std::function<int(int seat)> CasinoState;
 };
+// Mirrors the current model-view matrix in y (the mirrored object shows its other side).
+void MirrorModelView();
+
 TCardDrawHooks& CardDrawHooks();
 
 #endif

@@ -150,12 +150,6 @@ TSeatLabelHooks& SeatLabelHooks() {
 }
 
 // --- Transforms ---------------------------------------------------------------------------------
-namespace {
-const float* PileAnchor(int pile) {
-    const TSpieler& p = spi(pile);
-    return p.schiebt ? p.ankerjetzt : p.anker;
-}
-
 void MirrorModelView() {
     GLdouble m[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
@@ -164,6 +158,13 @@ void MirrorModelView() {
     m[9] = -m[9];
     glLoadMatrixd(m);
 }
+
+namespace {
+const float* PileAnchor(int pile) {
+    const TSpieler& p = spi(pile);
+    return p.schiebt ? p.ankerjetzt : p.anker;
+}
+
 
 // Plates and bubbles are flat shapes seen from either side; the scene culls back faces for its
 // shadow volumes, which would leave only scraps of them.
