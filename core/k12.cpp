@@ -7,6 +7,7 @@
 #include "core/canastastate.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "framework/lebytes.h"
 
 Tk12Container k12;
 
@@ -559,17 +560,9 @@ constexpr size_t groups = 0, nearCount = 15600, farCount = 15604, layPending = 1
                  savedOld = 15640, handPositions = 16434, oldContent = 17228, laidCards = 18022, marks = 18816;
 }  // namespace k12ofs
 
-void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-int32_t GetI32(const uint8_t* p) {
-    return static_cast<int32_t>(GetU32(p));
-}
+using le::GetI32;
+using le::GetU32;
+using le::PutU32;
 
 void Refuse(const std::string& why) {
     ControllerLog("Meld groups refused: " + why);

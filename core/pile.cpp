@@ -2,34 +2,17 @@
 
 #include <cstring>
 
+#include "framework/lebytes.h"
 #include "framework/qlxapp.h"
 
 namespace {
-void PutU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-uint32_t GetU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
-}
-void PutI32(uint8_t* p, int32_t v) {
-    PutU32(p, static_cast<uint32_t>(v));
-}
-int32_t GetI32(const uint8_t* p) {
-    return static_cast<int32_t>(GetU32(p));
-}
-void PutF32(uint8_t* p, float v) {
-    uint32_t bits;
-    std::memcpy(&bits, &v, 4);
-    PutU32(p, bits);
-}
-float GetF32(const uint8_t* p) {
-    const uint32_t bits = GetU32(p);
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-}
+using le::GetF32;
+using le::GetI32;
+using le::GetU32;
+using le::PutF32;
+using le::PutI32;
+using le::PutU32;
+
 void PutF32s(uint8_t* p, const float* v, int n) {
     for (int i = 0; i < n; ++i)
         PutF32(p + 4 * i, v[i]);

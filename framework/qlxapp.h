@@ -349,6 +349,8 @@ public:
     int FirstProgramDialog() const;
     TQLXInputState input;
     // Textures (qlxtextures.cpp): variables hold a texture name, 40 or more, or 0 for none.
+    // A fresh texture name of 40 or more (names below 40 are the icon sheet's).
+    int32_t NewCustomTextureName();
     int32_t LoadCustomTexture(int32_t& texture, const std::string& fileName, const std::string& alphaFileName,
                               bool mipmaps, bool alphaWanted);
     int32_t LoadTextureInto(int16_t& texture, const std::string& fileName, const std::string& alphaFileName,

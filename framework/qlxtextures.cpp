@@ -467,23 +467,29 @@ void TQLXApplication::ForceStandardTextureDetail() {
     textures.detailLevel = 2;
 }
 
+int32_t TQLXApplication::NewCustomTextureName() {
+    int32_t texture = 0;
+    if (glReady) {
+        GLuint n = 0;
+        do {
+            glGenTextures(1, &n);
+        } while (n != 0 && n < 40);
+        texture = static_cast<int32_t>(n);
+    } else {
+        if (textures.nextHeadlessName <= textures.highestTextureName)
+            textures.nextHeadlessName = textures.highestTextureName + 1;
+        texture = textures.nextHeadlessName++;
+    }
+    if (texture > textures.highestTextureName) textures.highestTextureName = texture;
+    return texture;
+}
+
 int32_t TQLXApplication::LoadCustomTexture(int32_t& texture, const std::string& fileName,
                                            const std::string& alphaFileName, bool mipmaps, bool alphaWanted) {
     // 1. Names below 40 mean icons of the icon sheet, so a picture never gets one.
     if (texture < 40) {
         FreeTexture(texture);
-        if (glReady) {
-            GLuint n = 0;
-            do {
-                glGenTextures(1, &n);
-            } while (n != 0 && n < 40);
-            texture = static_cast<int32_t>(n);
-        } else {
-            if (textures.nextHeadlessName <= textures.highestTextureName)
-                textures.nextHeadlessName = textures.highestTextureName + 1;
-            texture = textures.nextHeadlessName++;
-        }
-        if (texture > textures.highestTextureName) textures.highestTextureName = texture;
+        texture = NewCustomTextureName();
     }
     // 2. A picture missing from folder 1 may lie in folder 2, one missing from 2 in folder 3.
     std::string file = fileName;

@@ -215,19 +215,7 @@ bool DecodePicture(const std::string& path, TDecodedImage& out, TQLXApplication&
 
 // A texture name of 40 or more for a picture made in memory (names below 40 are icons).
 void EnsureName(TQLXApplication& app, int32_t& texture) {
-    if (texture >= 40) return;
-    if (app.HasGL()) {
-        GLuint n = 0;
-        do {
-            glGenTextures(1, &n);
-        } while (n != 0 && n < 40);
-        texture = static_cast<int32_t>(n);
-    } else {
-        TQLXTextureSet& t = app.textures;
-        if (t.nextHeadlessName <= t.highestTextureName) t.nextHeadlessName = t.highestTextureName + 1;
-        texture = t.nextHeadlessName++;
-    }
-    if (texture > app.textures.highestTextureName) app.textures.highestTextureName = texture;
+    if (texture < 40) texture = app.NewCustomTextureName();
 }
 
 // Uploads a cut card with the alpha mask's blue byte as its alpha.

@@ -52,6 +52,18 @@ int PlayPileSuit() {
     return suit;
 }
 
+void ClearFlightPose(TCardSlot& slot) {
+    for (int i = 0; i < 3; ++i) {
+        slot.versatz[i] = 0;
+        slot.flugrot[i] = 0;
+    }
+    slot.drehversatz = 0;
+    slot.flugkipp = 0;
+    slot.flugbiegung = 0;
+    slot.wippphase = 0;
+    slot.flugschraeg = 0;
+}
+
 void ClearPlacement(TPlacement& p) {
     for (int i = 0; i < 3; ++i) {
         p.pos[i] = 0;

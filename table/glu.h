@@ -57,6 +57,8 @@ void ClearTable();
 int PlayPileSuit();
 // Zeroes the part of a placement that pile shifts carry (position, angles, bend, six rest words).
 void ClearPlacement(TPlacement& placement);
+// Zeroes a card's flight pose: offset, flight angles, pivot shift, tilt, bend, rocking and skew.
+void ClearFlightPose(TCardSlot& slot);
 // The per-game nudges of a pile's anchor, chosen by the pile's number.
 void AdjustPileAnchor(TSpieler& pile);
 

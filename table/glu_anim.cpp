@@ -221,15 +221,7 @@ void StepShuffle(TCardSlot& s) {
         EndShuffle(s);
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        s.versatz[i] = 0;
-        s.flugrot[i] = 0;
-    }
-    s.drehversatz = 0;
-    s.flugkipp = 0;
-    s.flugbiegung = 0;
-    s.wippphase = 0;
-    s.flugschraeg = 0;
+    ClearFlightPose(s);
     const double c = std::cos(s.flugzufall), sn = 1.5 * std::sin(s.flugzufall), e = 0.04;
     const int i = s.vonindex;
     const int n = std::max(1, spi(s.vonstapel).anzahl);

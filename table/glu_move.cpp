@@ -678,16 +678,8 @@ void LiftCard(TCardSlot& slot, uint8_t mode, int p, int k) {
         }
     } else if (mode == 0) {
         slot.fortschritt = 0;
-        for (int i = 0; i < 3; ++i) {
-            slot.versatz[i] = 0;
-            slot.flugrot[i] = 0;
-        }
-        slot.drehversatz = 0;
+        ClearFlightPose(slot);
         slot.animScratch = 0;
-        slot.flugkipp = 0;
-        slot.flugbiegung = 0;
-        slot.wippphase = 0;
-        slot.flugschraeg = 0;
         slot.duration = 100;
         slot.startTick = now;
         slot.ablauf = 0;
