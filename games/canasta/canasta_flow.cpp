@@ -223,7 +223,7 @@ void PlaceOnDiscard(TKarte card, int index) {
     const float turn = static_cast<float>(RandomReal() * 10 - 5);
     s.pos[0] = static_cast<float>(RandomReal() * 20 - 10);
     s.pos[1] = static_cast<float>(RandomReal() * 20 - 10);
-    s.pos[2] = static_cast<float>(2 * index - 1 - 100);
+    s.pos[2] = static_cast<float>(2 * index - 1);
     s.rot[0] = 0;
     s.rot[1] = 0;
     s.rot[2] = CanastaIsWildCard(card) ? 90 + turn : turn;

@@ -72,6 +72,13 @@ TEST_F(HandTest, AScriptedHandRunsToItsResult) {
     EXPECT_EQ(SlotOf(1, K(rkNine, suClubs)) > 0, true);
     ASSERT_EQ(spi(kCanastaDiscard).anzahl, 2);
     EXPECT_TRUE(ksame(CanastaPileTop(), K(rkKing, suDiamonds)));
+    // The up-cards lie on the table, each a layer above the one it covers, the two crosswise; a
+    // card placed below the table's surface is hidden from the player yet still caught by the
+    // pick, over whatever is drawn above it.
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_EQ(spi(kCanastaDiscard).slot(k).pos[2], 2 * k - 1) << "card " << k;
+    EXPECT_GT(std::abs(spi(kCanastaDiscard).slot(1).rot[2]), 80);
+    EXPECT_LT(std::abs(spi(kCanastaDiscard).slot(2).rot[2]), 10);
     ExpectCardsKept();
 
     // The pile holds a two, so it is frozen; seat 1 may take it with its two kings.
