@@ -22,10 +22,10 @@
 #include "shell/factory.h"
 #include "shell/names.h"
 #include "shell/services.h"
+#include "shell/tablehooks.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
-#include "shell/tablehooks.h"
 
 Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
@@ -46,6 +46,12 @@ Tglapp::Tglapp(bool display) : TQLXApplication(display) {
     TableServices().HideStyle = [] { return static_cast<int>(env.hideStyle); };
     CtlServices().SetKSize = [] { setksize(); };
     CtlServices().LoadEnv = [this](bool reload) { loadenv(*this, reload); };
+    // The pace of the game follows the display options: "Geschwindigkeit" sets how fast cards
+    // fly, "Anzeigedauer" how long the computer players pause between their steps and before
+    // they answer for the player's seat.
+    FlightServices().FlightSpeed = [] { return env.flightSpeed > 0 ? static_cast<float>(env.flightSpeed) : 15.0f; };
+    CtlServices().StepDelay = [] { return static_cast<int>(env.shortPause); };
+    CtlServices().ReplyDelay = [] { return static_cast<int>(env.longPause); };
     EnvServices().DeveloperMode = [this] { return input.developerMode != 0; };
     InstallSceneDrawing();
     InstallTableHooks(*this);

@@ -132,7 +132,40 @@ TEST_F(FrameTest, NestedFramesNeverLetTheComputerMove) {
     EXPECT_GT(cg.gs.phase, 0);
 }
 
+// The display options as a player sets them, read into the environment.
+void SetPace(Tglapp& app, int speed, int displayTime) {
+    const TShellDialogs& d = ShellDialogs();
+    app.SetTopIndex(d.display, d.speedList, speed);
+    app.SetTopIndex(d.display, d.showTimeList, displayTime);
+    loadenv(app, false);
+}
+
+TEST_F(FrameTest, TheGamesPaceFollowsTheDisplayOptions) {
+    struct Case {
+        int speed, displayTime;
+        bool developer;
+        float flight;
+        int stepDelay, replyDelay;
+    };
+    const Case cases[] = {
+        {3, 3, false, 10, 756, 1710},  // "Normal", "Normal"
+        {1, 1, false, 3, 1620, 5040},  // "Sehr langsam", "Sehr lange"
+        {6, 6, false, 32, 36, 90},     // "Blitzschnell", "Minimal"
+        {6, 6, true, 6451613, 0, 0},   // the developer's instant flights without pauses
+    };
+    for (const Case& c : cases) {
+        app->input.developerMode = c.developer ? 1 : 0;
+        SetPace(*app, c.speed, c.displayTime);
+        EXPECT_EQ(FlightServices().FlightSpeed(), c.flight) << c.speed;
+        EXPECT_EQ(CtlServices().StepDelay(), c.stepDelay) << c.displayTime;
+        EXPECT_EQ(CtlServices().ReplyDelay(), c.replyDelay) << c.displayTime;
+    }
+}
+
 TEST_F(FrameTest, FastSimulationRunsAHundredTurnsAFrame) {
+    // The developer's setting for it: instant flights and no pauses.
+    app->input.developerMode = 1;
+    SetPace(*app, 6, 6);
     StartMatch();
     app->input.AutoPlay() = 1;
     app->input.FastSimulation() = 1;
