@@ -384,7 +384,9 @@ void Tglapp::diagcreate() {
                 SetButtonIcon(s.ingameDialog, e, icons[i], "");
             ids.betControls[i + 1] = e;
         }
-        const int text = b.Label(20, 20, "text");
+        // The question's heading stands above the answer row, which sits at the panel's top edge
+        // near the window's bottom.
+        const int text = b.Label(20, -28, "text");
         SetElementImage(s.ingameDialog, text, 123);
         ids.heading = text;
         for (int e = 2; e <= Dialog(s.ingameDialog)->elementCount; ++e)

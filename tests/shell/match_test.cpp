@@ -225,6 +225,13 @@ TEST_F(MatchTest, TheQuestionsAnswersStandOnTheScreenAndTheListIsATable) {
         EXPECT_TRUE(e->visible) << k;
         EXPECT_LE(d->y + e->y + e->height, 607) << k;
     }
+    // Before the first meld the heading counts the points laid; it stands above the buttons, on
+    // the screen.
+    const TQLXElement* heading = app.Element(panel, ShellDialogIds().heading);
+    ASSERT_TRUE(heading->visible);
+    EXPECT_FALSE(app.GetElementText(panel, ShellDialogIds().heading).empty());
+    EXPECT_GE(d->y + heading->y, 0);
+    EXPECT_LE(heading->y + heading->height, app.Element(panel, AnswerButton(n, 1))->y);
     // The standings are filled cell by cell into tables.
     EXPECT_EQ(app.Element(s.gameList, s.gameListFirst)->kind, ekMultiColumnList);
     EXPECT_EQ(app.Element(s.gameList, s.gameListSecond)->kind, ekMultiColumnList);
