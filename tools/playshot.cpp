@@ -3,21 +3,24 @@
 // what the player sees on the way.
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
-//            [--max-frames N] [--take-pile 1]
+//            [--max-frames N] [--take-pile 0|1] [--speed 1..6]
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
-// rounds, 2 unless told). The human's seat is played with the mouse: with --take-pile 1 the discard
-// pile's top card is clicked to take the pile where the computer player would take it (the first take is pictured in
-// discardtaken.png; that the pile reached the hand and the prompt asks for the owed card is checked
-// and printed), otherwise the stock is clicked to draw;
-// the computer player's search for the most points says what to lay, and its cards are selected
-// by clicks in the hand, then laid out with the answer button or laid onto the own meld by a click
-// on it; the melding ends with the answer button, and the discard the computer player would choose
-// is clicked in the hand. With --auto 1 the developer switch (Shift+Q) lets the computer play the
-// seat. The pictures: menu.png, deal.png, midgame.png, results1.png .. resultsN.png, the messages
-// message1.png .. (each round's result, the high-score congratulation; a message that runs its own
-// modal frames, as the match's result does, is answered without a picture) and end.png (the game
-// menu after the match) in the out folder.
+// rounds, 2 unless told). The human's seat is played with the mouse. Where the computer player
+// would take the discard pile, its top card is clicked (--take-pile 0: never); that the pile
+// reached the hand and the prompt asks for the owed card is checked and printed. Otherwise the
+// stock is clicked to draw. The computer player's search for the most points says what to lay; its
+// cards are selected by clicks in the hand, then laid out with the answer button or laid onto the
+// own meld by a click on it; the melding ends with the answer button, and the discard the computer
+// player would choose is clicked in the hand. With --auto 1 the developer switch (Shift+Q) lets the
+// computer play the seat. --speed sets the display options' card speed and display time before the
+// game starts, as a player would (6 is the fastest; the game is the same, the run shorter).
+//
+// The pictures in the out folder: menu.png, deal.png, midgame.png, discardtaken.png (the first
+// take of the pile), canasta.png (the first canasta on the table), results1.png .. resultsN.png,
+// the messages message1.png .. (each round's result, the high-score congratulation; a message that
+// runs its own modal frames, as the match's result does, is answered without a picture) and end.png
+// (the game menu after the match). PLAYSHOT_TRACE=1 in the environment traces the script's steps.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -103,6 +106,24 @@ int HandSlotOf(TKarte k, const std::vector<int>& taken) {
 bool Raised(int slot) {
     const TCardSlot& c = spi(1).slot(slot);
     return c.bewegt && c.animart == 1 && c.hubphase != 1;
+}
+
+// A point on the part of a hand card the player sees: the next card covers its right side, so in a
+// crowded hand the point lies between its left edge and the next card's.
+bool HandCardPoint(int slot, double& x, double& y) {
+    constexpr float v = 0.8f;
+    if (slot >= spi(1).anzahl)
+        return CardScreenPoint(1, slot, 0.5f, v, x, y);
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!CardScreenPoint(1, slot, 0.0f, v, x0, y0) || !CardScreenPoint(1, slot + 1, 0.0f, v, x1, y1))
+        return false;
+    double xc = 0, yc = 0;
+    if (!CardScreenPoint(1, slot, 0.5f, v, xc, yc))
+        return false;
+    // Never past the card's own middle.
+    x = std::min((x0 + x1) / 2, xc);
+    y = (y0 + y1) / 2;
+    return true;
 }
 
 // The scripted player. It runs once per frame, inside the frame (nested frames of modal dialogs
@@ -213,8 +234,9 @@ public:
     int humanTurns = 0;
     int melds = 0, layOffs = 0;
     int pileTakes = 0, takeFaults = 0;
-    bool takePile = false;  // not yet sound: a match with pile takes does not end (see the note)
+    bool takePile = true;
     int ignoredClicks = 0;
+    int canastas = 0;  // canastas that appeared on the table
     int roundsPlayed() const { return roundsPlayed_; }
     bool trace = false;
 
@@ -380,20 +402,45 @@ private:
         bool ok = spi(kCanastaDiscard).anzahl == 0 && laid >= 0 && laid <= 3 && inHand >= pile - (laid > 0 ? 1 : 0);
         const TPromptRecord& q = cg.gs.prompt;
         const bool owed = cg.gs.can.zwangkarte.rank != 0;
-        std::string tail = ctlui::Fragment("f_canasta_bitte_legen");
-        tail = tail.substr(tail.find('%') + 1);
+        const std::string owedText =
+            app_.GetFragment("f_canasta_bitte_legen", cg.gs.can.spielmit2zwang.rank != 0 ? "3" : "1");
         const bool promptOk = q.code == 82 && AnswerWithCode(82) != 0 && AnswerWithCode(83) != 0 &&
-                              (!owed || (AnswerWithCode(37) == 0 && q.texts[0].find(tail) != std::string::npos));
+                              (!owed || (AnswerWithCode(37) == 0 && q.texts[0].find(owedText) != std::string::npos));
         ok = ok && promptOk;
-        std::printf("playshot: pile of %d taken, %d laid by the game: %d of its cards in seat 1's hand, pile now %d, prompt %d%s%s: %s\n",
-                    pile, laid, inHand, spi(kCanastaDiscard).anzahl, q.code, owed ? ", top card owed" : "",
-                    promptOk ? "" : " (wrong prompt)", ok ? "ok" : "FAULT");
+        if (!promptOk) {
+            std::string answers;
+            for (int k = 1; k <= q.answerCount; ++k)
+                answers += " " + std::to_string(q.codes[k]);
+            std::printf("playshot: prompt answers%s, heading \"%s\"\n", answers.c_str(), q.texts[0].c_str());
+        }
+        std::printf(
+            "playshot: pile of %d taken, %d laid by the game: %d of its cards in seat 1's hand, pile now %d, prompt "
+            "%d%s%s: %s\n",
+            pile, laid, inHand, spi(kCanastaDiscard).anzahl, q.code, owed ? ", top card owed" : "",
+            promptOk ? "" : " (wrong prompt)", ok ? "ok" : "FAULT");
         if (!ok)
             ++takeFaults;
     }
 
+    // Canastas on the table: the first one is pictured once its cards have landed.
+    void WatchCanastas() {
+        int now = 0;
+        for (int g = 1; g <= kK12Groups; ++g)
+            if (k12.groups[g].anz >= 7)
+                ++now;
+        if (now > canastasNow_) {
+            canastas += now - canastasNow_;
+            if (canastaShotAt_ == 0)
+                canastaShotAt_ = frames_ + 90;
+        }
+        canastasNow_ = now;
+        if (frames_ == canastaShotAt_)
+            shot = "canasta";
+    }
+
     // One action of the human at a time.
     void Play() {
+        WatchCanastas();
         if (frames_ == midShotAt_)
             shot = "midgame";
         if (frames_ == takeShotAt_)
@@ -403,6 +450,9 @@ private:
         if (clickAt_ > 0) {
             if (frames_ < clickAt_)
                 return;
+            if (trace)
+                std::fprintf(stderr, "frame %ld: click at %d,%d: pick %s, draw card %d.%d, hand card %d\n", frames_,
+                             px_, py_, PickDebugText().c_str(), Ziehcard.pile, Ziehcard.index, Selcard);
             Click(px_, py_);
             clickAt_ = 0;
             wait_ = frames_ + 8;
@@ -498,7 +548,12 @@ private:
                     ++selected_;
                     return;
                 }
-                if (!CardScreenPoint(1, slot, 0.15f, 0.8f, cx, cy))
+                if (trace) {
+                    const TCardSlot& c = spi(1).slot(slot);
+                    std::fprintf(stderr, "frame %ld: slot %d of %d not up: bewegt %d animart %d hub %d; selection %d\n",
+                                 frames_, slot, spi(1).anzahl, c.bewegt, c.animart, c.hubphase, int(select_.size()));
+                }
+                if (!HandCardPoint(slot, cx, cy))
                     return;
                 Point(static_cast<int>(cx), static_cast<int>(cy), 6);
                 return;
@@ -511,16 +566,31 @@ private:
             } else {
                 const THand64& g = k12.groups[target_];
                 const int slot = g.anz > 0 ? g.k(g.anz).hi : 0;
-                if (slot < 1 || !CardScreenCentre(kCanastaMelds, slot, cx, cy))
+                // The rows of groups nearer the player cover the lower part of the rows behind
+                // them: the group's last card is clicked near its upper edge, the side that shows.
+                double ux = 0, uy = 0, lx = 0, ly = 0;
+                if (slot < 1 || !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.15f, ux, uy) ||
+                    !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.85f, lx, ly))
                     return;
+                cx = uy < ly ? ux : lx;
+                cy = uy < ly ? uy : ly;
                 ++layOffs;
+                if (trace) {
+                    THand sel;
+                    CanastaCollectSelected(sel);
+                    std::string cards;
+                    for (int i = 1; i <= sel.anz; ++i)
+                        cards += " " + std::to_string(sel.k(i).rank) + "/" + std::to_string(sel.k(i).suit);
+                    std::fprintf(stderr, "frame %ld: lay-off of%s onto group %d (%d cards, owner %d) at its slot %d\n",
+                                 frames_, cards.c_str(), target_, g.anz, g.owner, slot);
+                }
                 Point(static_cast<int>(cx), static_cast<int>(cy), 8);
                 clickPending_ = true;
             }
         } else if (cg.gs.step == 6) {
             // The computer player's choice of discard, clicked in the hand.
             const int card = CanastaDiscardScore();
-            if (card < 1 || card > spi(1).anzahl || !CardScreenPoint(1, card, 0.15f, 0.8f, cx, cy))
+            if (card < 1 || card > spi(1).anzahl || !HandCardPoint(card, cx, cy))
                 return;
             Point(static_cast<int>(cx), static_cast<int>(cy), 10);
             clickPending_ = true;
@@ -556,6 +626,8 @@ private:
     int selected_ = 0;
     int target_ = 0;
     bool midShot_ = false;
+    int canastasNow_ = 0;
+    long canastaShotAt_ = 0;
     std::string traced_;
 };
 
@@ -581,10 +653,10 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
-                     "[--auto 1] [--max-frames N] [--take-pile 1]\n");
+                     "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6]\n");
         return 2;
     }
-    int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 0;
+    int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0;
     long maxFrames = 60000;
     uint32_t seed = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -600,6 +672,8 @@ int main(int argc, char** argv) {
             autoPlay = std::atoi(value);
         else if (key == "--take-pile")
             takePile = std::atoi(value);
+        else if (key == "--speed")
+            speed = std::clamp(std::atoi(value), 1, 6);
         else if (key == "--max-frames")
             maxFrames = std::atol(value);
     }
@@ -629,6 +703,11 @@ int main(int argc, char** argv) {
                 script.Tick(param == 0);
         };
         StartUpWithoutLoop(*app, width, height);
+        if (speed > 0) {
+            const TShellDialogs& d = ShellDialogs();
+            app->SetTopIndex(d.display, d.speedList, speed);
+            app->SetTopIndex(d.display, d.showTimeList, speed);
+        }
         if (!app->HasGL()) {
             std::fprintf(stderr, "playshot: no OpenGL context\n");
             return 1;
@@ -663,9 +742,9 @@ int main(int argc, char** argv) {
         }
         std::printf(
             "playshot: %ld frames, %d rounds, %d human turns, %d melds and %d lay-offs by clicks, %d pile takes, %d "
-            "clicks that changed nothing\n",
+            "canastas, %d clicks that changed nothing\n",
             frames, script.roundsPlayed(), script.humanTurns, script.melds, script.layOffs, script.pileTakes,
-            script.ignoredClicks);
+            script.canastas, script.ignoredClicks);
         if (script.takeFaults > 0)
             status = 1;
     }
