@@ -474,6 +474,11 @@ private:
         }
         lastStep_ = cg.gs.step;
         lastHand_ = spi(1).anzahl;
+        if (cg.gs.can.flow.turnCounter != turn_) {
+            // A selection left over from the last turn is not this turn's plan.
+            select_.clear();
+            selected_ = 0;
+        }
         if (cg.gs.step != turnStep_ || cg.gs.can.flow.turnCounter != turn_) {
             turnStep_ = cg.gs.step;
             turn_ = cg.gs.can.flow.turnCounter;
@@ -569,8 +574,8 @@ private:
                 // The rows of groups nearer the player cover the lower part of the rows behind
                 // them: the group's last card is clicked near its upper edge, the side that shows.
                 double ux = 0, uy = 0, lx = 0, ly = 0;
-                if (slot < 1 || !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.15f, ux, uy) ||
-                    !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.85f, lx, ly))
+                if (slot < 1 || !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.25f, ux, uy) ||
+                    !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.75f, lx, ly))
                     return;
                 cx = uy < ly ? ux : lx;
                 cy = uy < ly ? uy : ly;
