@@ -108,13 +108,17 @@ TEST_F(MatchTest, AMatchPlayedThroughTheMenusEndsInTheHighScoresAndIsSaved) {
         Click(d, Arrow(d, z.roundsList, app.GetTopIndex(d, z.roundsList) < kRounds));
     ASSERT_EQ(app.GetCurrentItemText(d, z.roundsList), "2 Runden");
 
-    // The developer switch, then the computer plays seat 1 (Shift+Q). The frames run at the
-    // normal pace: a round takes about a second here, fast simulation would not shorten it.
+    // The developer switch, then the computer plays seat 1 (Shift+Q). The display options are
+    // those of an unattended developer's run: "Sehr schnell" cards and the "Minimal" display time,
+    // which in the developer mode leaves no pause between the computer's steps. The frames run at
+    // that pace: a round takes about a second here, fast simulation would not shorten it.
     for (char c : std::string("KLOMP"))
         Key(c, plat::ssShift);
     ASSERT_EQ(app.input.developerMode, 1);
     Key('Q', plat::ssShift);
     ASSERT_EQ(app.input.AutoPlay(), 1);
+    app.SetTopIndex(s.display, s.speedList, 5);
+    app.SetTopIndex(s.display, s.showTimeList, 6);
 
     Click(d, z.startButton);
     ASSERT_EQ(MenuButtonMode, 1);
