@@ -22,20 +22,12 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/globals.h"
 
 namespace {
 
 void ResetGlobals() {
-    cg.Reset();
-    ClearGameSlots();
-    ClearTable();
-    CtlServices() = TControllerServices();
-    TableServices() = TTableServices();
-    FlightServices() = TFlightServices();
-    FinishedFlightQueue = TFinishedFlightQueue();
-    k12 = Tk12Container();
-    K12Hooks() = TK12Hooks();
-    CanastaServices() = TCanastaServices();
+    ResetGameAndTableState();
     EnvServices() = TEnvServices();
     FrameState() = TFrameState();
     for (auto& p : AnswerPreviews())

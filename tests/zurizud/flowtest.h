@@ -17,6 +17,7 @@
 #include "games/canasta/canasta.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/globals.h"
 
 class FlowTest : public ::testing::Test {
 protected:
@@ -32,16 +33,7 @@ protected:
         TablePileHook = nullptr;
     }
     static void Reset() {
-        cg.Reset();
-        ClearGameSlots();
-        ClearTable();
-        CtlServices() = TControllerServices();
-        TableServices() = TTableServices();
-        FlightServices() = TFlightServices();
-        FinishedFlightQueue = TFinishedFlightQueue();
-        k12 = Tk12Container();
-        K12Hooks() = TK12Hooks();
-        CanastaServices() = TCanastaServices();
+        ResetGameAndTableState();
         InstallTableEngine();
         canasta::Register();
         InstantFlights = true;

@@ -1,0 +1,20 @@
+#include "tests/support/globals.h"
+
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/k12.h"
+#include "games/canasta/canasta.h"
+#include "table/glu.h"
+
+void ResetGameAndTableState() {
+    cg.Reset();
+    ClearGameSlots();
+    ClearTable();
+    CtlServices() = TControllerServices();
+    TableServices() = TTableServices();
+    FlightServices() = TFlightServices();
+    FinishedFlightQueue = TFinishedFlightQueue();
+    k12 = Tk12Container();
+    K12Hooks() = TK12Hooks();
+    CanastaServices() = TCanastaServices();
+}
