@@ -10,6 +10,7 @@
 #include "core/gamedialogs.h"
 #include "core/results.h"
 #include "framework/gametypes.h"
+#include "framework/qlxfonts.h"
 #include "platform/window.h"
 #include "shell/dlg_parts.h"
 #include "shell/optdialogs.h"
@@ -57,8 +58,6 @@ std::string Cut50(const std::string& s) {
     return s.size() > 50 ? s.substr(0, 50) : s;
 }
 
-}  // namespace
-
 // Menu titles get the whole width of their dialog, so that longer names keep their last letters.
 void FitMenuTitle(TQLXApplication& app, int d) {
     if (TQLXElement* title = app.Element(d, 1)) {
@@ -70,8 +69,6 @@ void FitMenuTitle(TQLXApplication& app, int d) {
             title->textScale = std::max(1.2f, title->textScale * 250 / wide);
     }
 }
-
-namespace {
 
 void Panel(TQLXApplication& app, int& id, int x, int y, int w, int h, const std::string& name) {
     id = app.CreateDialog(x, y, w, h, false, name, false, 0, "", 1);
@@ -362,9 +359,16 @@ void Tglapp::diagcreate() {
             const auto AddGameButton = [&](const std::string& caption, bool enabled) {
                 const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row,
                                        caption, kMenuCellWidth, kMenuCellHeight, 0.9f);
+                // Buttons draw their captions in the button font: the caption is fitted in it.
                 if (TQLXElement* el = Element(s.mainMenu, e)) {
-                    el->fitWidth = kMenuCellWidth - 16;
-                    FitElementText(s.mainMenu, e, 0, 0.9f, 0.55f);
+                    TQLXFontTables& fonts = QLXFonts();
+                    const int previous = fonts.CurrentFont;
+                    fonts.CurrentFont = 3;
+                    // The button font's letters are about 1.3 times as wide as the widths say.
+                    const float wide = TextWidth(caption, false) * 22;
+                    fonts.CurrentFont = previous;
+                    constexpr float kRoom = kMenuCellWidth - 30;
+                    el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
                 }
                 SetEnabled(s.mainMenu, e, enabled);
                 return e;

@@ -76,9 +76,6 @@ std::string FormatChipAmount(int amount, int currencyStyle = 0);
 // table is filled).
 std::string GameDisplayName(TQLXApplication& app, int gameType);
 
-// Fits a menu's title (element 1) into the menu's width, from the title scale down.
-void FitMenuTitle(TQLXApplication& app, int dialog);
-
 // The step that adds the "Allgemein/Regeln" pages to a game's options dialog once its own
 // controls exist (firstControl: the first of them). Replaceable so that the option routines
 // install theirs.

@@ -384,13 +384,11 @@ void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
         if (const int d = GameDialogs(gtPoker).optionsDialog; d > 0)
             app.SetElementText(d, 1, 0, names.display[gtPoker]);
     }
-    // The game menu is headed with the chosen game: its name as the title between two empty
-    // lines; Poker's line below names the game of which the limit is chosen.
+    // The game menu names the chosen game in its heading line under the title "Game Menü" (the
+    // menu's title is drawn in the title font, in which longer names would leave the frame).
     if (const int menu = ShellDialogs().gameMenu; menu > 0 && app.Dialog(menu)->elementCount >= 3) {
         app.SetElementText(menu, 2, 0, "");
-        app.SetElementText(menu, 1, 0, names.display[gameType]);
-        app.SetElementText(menu, 3, 0, gameType == gtPoker ? "Texas Hold`em Poker" : "");
-        FitMenuTitle(app, menu);
+        app.SetElementText(menu, 3, 0, names.display[gameType]);
     }
 }
 

@@ -26,7 +26,7 @@ protected:
         app.Raise(evReadUserName, evReadUserName);
         app.Raise(evStartup, evStartup);
     }
-    std::string Heading() const { return app.GetElementText(S().gameMenu, 1); }
+    std::string Heading() const { return app.GetElementText(S().gameMenu, 3); }
 };
 
 TEST_F(CollectionTest, StartsInTheMainMenuAndLeadsIntoAGamesMenuAndBack) {

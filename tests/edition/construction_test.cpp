@@ -72,7 +72,7 @@ TEST(EditionConstruction, BothEditionsBuildTheSameDialogsWithTheSameElementNumbe
     ASSERT_EQ(one.mainMenu, 24);
     ASSERT_EQ(all.mainMenu, 24);
     ASSERT_EQ(one.dialogs.size(), all.dialogs.size());
-    const std::set<std::pair<int, int>> followsEdition = {{12, 1}, {12, 2}, {12, 3}, {12, one.gameMenuBack}, {24, 1}};
+    const std::set<std::pair<int, int>> followsEdition = {{12, 3}, {12, one.gameMenuBack}, {24, 1}};
     for (int d = 8; d <= 65; ++d) {
         SCOPED_TRACE(d);
         const DialogShape& a = one.dialogs[static_cast<size_t>(d - 8)];
