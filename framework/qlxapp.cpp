@@ -348,20 +348,7 @@ void TQLXApplication::DoFrame(bool nested) {
         if (pass == 1) options.wireframe = 0;
         Raise(evFrame, nested ? 0 : evFrame);
         if (!sparseSkip) {
-            const int viewStep = QLXNeighbours().TableViewStep ? QLXNeighbours().TableViewStep() : 0;
-            if (options.reflection && (viewStep == 1 || viewStep == 2) && options.detail3D >= 3 && glReady) {
-                static const int kLayers[4] = {2, 3, 3, 1};
-                static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
-                for (int j = 0; j < 4; ++j) {
-                    reflectionPass = j;
-                    BeginReflectionPass();
-                    if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
-                    EndReflectionPass();
-                    DrawBlurOverlay(2, kAlphas[j]);
-                    FinishReflectionPass();
-                }
-                reflectionPass = -1;
-            }
+            DrawReflectionPasses();
             if (pass == 1 && options.guiDrawing && !skipGui) DrawGui();
         }
         options.wireframe = wire;
@@ -467,4 +454,22 @@ void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
     default:
         break;
     }
+}
+
+void TQLXApplication::DrawReflectionPasses() {
+    const int viewStep = QLXNeighbours().TableViewStep ? QLXNeighbours().TableViewStep() : 0;
+    if (!options.reflection || (viewStep != 1 && viewStep != 2) || options.detail3D < 3 || !glReady) return;
+    // The dialogs' reflections: each pass masks what lies under the dialogs (the cards, the chips,
+    // the table) and lays the overlay plane over it there.
+    static const int kLayers[4] = {2, 3, 3, 1};
+    static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
+    for (int j = 0; j < 4; ++j) {
+        reflectionPass = j;
+        BeginReflectionPass();
+        if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
+        EndReflectionPass();
+        DrawBlurOverlay(2, kAlphas[j]);
+        FinishReflectionPass();
+    }
+    reflectionPass = -1;
 }

@@ -205,6 +205,8 @@ public:
     void StepDialogFades();
     bool ActiveDialogVisible() const;
     void DrawBlurOverlay(int kind, float alpha);
+    // The four reflection passes of the dialogs after the scene (when the options allow them).
+    void DrawReflectionPasses();
     void FitDialogsToAspect(bool store, int dialog, bool keepWidth);  // dialog -1: all
     void LoadFonts();
     void LoadSurfaces();

@@ -127,6 +127,8 @@ struct TSceneProfile {
     double ms[spPassCount] = {};   // wall-clock time
     double cpu[spPassCount] = {};  // processor time of all the renderer's threads: the work, which a
                                    // loaded machine stretches far less than the wall clock
+    // Called at the end of every pass of a profiled frame (the benchmark counts GL calls there).
+    void (*onMark)(int pass) = nullptr;
 };
 TSceneProfile& SceneProfile();
 const char* ScenePassName(int pass);

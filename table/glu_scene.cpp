@@ -49,6 +49,7 @@ void ProfileStart() {
     for (double& ms : p.ms) ms = 0;
     for (double& ms : p.cpu) ms = 0;
     glFinish();
+    if (p.onMark) p.onMark(-1);
     gPassStart = std::chrono::steady_clock::now();
     gPassCpuStart = std::clock();
 }
@@ -62,6 +63,7 @@ void ProfileMark(int pass) {
     const std::clock_t cpu = std::clock();
     p.ms[pass] += std::chrono::duration<double, std::milli>(now - gPassStart).count();
     p.cpu[pass] += 1000.0 * static_cast<double>(cpu - gPassCpuStart) / CLOCKS_PER_SEC;
+    if (p.onMark) p.onMark(pass);
     gPassStart = now;
     gPassCpuStart = cpu;
 }
