@@ -95,8 +95,8 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     dlg.dialogColour[2] = border1.b;
     dlg.dialogColour[3] = border1.a;
     CreateFrameworkDialogs();
-    // 13. Option files.
-    LoadOptionFiles();
+    // 13. The option files, applied, and the window's last size and place.
+    LoadOptionsAndWindow();
     // 14. The display modes in the form the player reads.
     FillDisplayModeList();
 }
@@ -183,8 +183,8 @@ void TQLXApplication::StartUp() {
     if (second == '1' || second == '9' || firstStartMarker == "first") slowFrameCheck = 1;
     // 5.
     Raise(evOptionsApplied, evOptionsApplied);
-    // 6. The display, with a 640 x 480 window.
-    InitDisplay(640, 480, false);
+    // 6. The display, in the window size the option files keep.
+    InitDisplay(options.windowWidth, options.windowHeight, false);
     // 7. A colour depth of 8 bits or less cannot happen with the contexts this program asks
     // for; the check stays, the desktop is never switched.
     if (colourDepthFailure) {
@@ -350,6 +350,7 @@ void TQLXApplication::DoFrame(bool nested) {
         if (!sparseSkip) {
             DrawReflectionPasses();
             if (pass == 1 && options.guiDrawing && !skipGui) DrawGui();
+            if (pass == 1 && reflectionPassesDrawn) CopyScreenForOverlay();
         }
         options.wireframe = wire;
     }
@@ -457,8 +458,15 @@ void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
 }
 
 void TQLXApplication::DrawReflectionPasses() {
+    reflectionPassesDrawn = false;
     const int viewStep = QLXNeighbours().TableViewStep ? QLXNeighbours().TableViewStep() : 0;
-    if (!options.reflection || (viewStep != 1 && viewStep != 2) || options.detail3D < 3 || !glReady) return;
+    const bool onTable = QLXNeighbours().ReflectionsOnTable && QLXNeighbours().ReflectionsOnTable();
+    if (!options.reflection || (viewStep != 1 && viewStep != 2 && !onTable) || options.detail3D < 3 || !glReady)
+        return;
+    if (screenTextureWidth != windowWidth || screenTextureHeight != windowHeight) PrepareScreenTextures();
+    reflectionPassesDrawn = true;
+    // The plane shows last frame's picture with its dialogs; before the first copy it has none.
+    if (!overlayPicture) return;
     // The dialogs' reflections: each pass masks what lies under the dialogs (the cards, the chips,
     // the table) and lays the overlay plane over it there.
     static const int kLayers[4] = {2, 3, 3, 1};
@@ -468,7 +476,7 @@ void TQLXApplication::DrawReflectionPasses() {
         BeginReflectionPass();
         if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
         EndReflectionPass();
-        DrawBlurOverlay(2, kAlphas[j]);
+        DrawOverlayPlane(2, screenTextures[1], kAlphas[j]);
         FinishReflectionPass();
     }
     reflectionPass = -1;

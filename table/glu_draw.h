@@ -135,6 +135,8 @@ const char* ScenePassName(int pass);
 // Under an opaque table the room picture is drawn after the table (see RenderScene); off, it is
 // drawn first. The frame is the same either way, only its cost differs.
 extern bool BackdropBehindTable;
+// How far a shadow volume reaches past its card, as a multiple of the light-to-card distance.
+extern double ShadowExtrusion;
 
 // Repeats of the floor texture in the top view for the room and screen aspect.
 int FloorRepeats(int room, double aspect);

@@ -228,6 +228,9 @@ void InstallSceneDrawing() {
     QLXNeighbours().DrawLayer = [](int layer, int mode) {
         DrawLayer(static_cast<uint8_t>(layer), static_cast<uint8_t>(mode), false, false);
     };
+    // The dialogs' reflections show on the cards and the table while a game is on a table that
+    // reflects.
+    QLXNeighbours().ReflectionsOnTable = [] { return MenuButtonMode != 0 && TableAllowsReflections(); };
 }
 
 // --- The fixed state routines -----------------------------------------------------------------
@@ -378,7 +381,7 @@ void RenderScene(uint8_t kind, bool timing) {
         }
         EndShadows();
         if (clipped) glDisable(GL_SCISSOR_TEST);
-        if (soft) app->DrawBlurOverlay(1, 1);
+        if (soft) app->DrawBlurOverlay(true);
         ProfileMark(spShadows);
     }
     if (SceneOptions().guiVisible) {

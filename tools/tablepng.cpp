@@ -2,6 +2,8 @@
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
 //            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] [--profile 1]
+//            [--dialogs 1]
+// --dialogs 1 draws the written frame whole: the scene, the dialogs' reflection passes and the dialogs.
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
 // (default 2, the view Zurizud is played in).
 // With --frames the frame is drawn N times and the mean time per frame is printed.
@@ -100,6 +102,7 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         RenderScene(static_cast<uint8_t>(kind), false);
         app.DrawReflectionPasses();
         app.DrawGui();
+        app.CopyScreenForOverlay();
     };
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer: %s, llvmpipe threads: %s (of %ld processors)\n",
@@ -151,6 +154,7 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         const std::clock_t c2 = std::clock();
         before = GLCount;
         app.DrawGui();
+        app.CopyScreenForOverlay();
         glFinish();
         gui.ms.push_back(since(t2));
         gui.cpu.push_back(CpuMs(c2));
@@ -189,7 +193,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
-    int profile = 0, detail = 3;
+    int profile = 0, detail = 3, reflectionPasses = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
@@ -211,6 +215,10 @@ int main(int argc, char** argv) {
             cards = std::atoi(value);
         else if (key == "--profile")
             profile = std::atoi(value);
+        else if (key == "--dialogs")
+            reflectionPasses = std::atoi(value);
+        else if (key == "--extrude")
+            ShadowExtrusion = std::atof(value);
         else if (key == "--detail")
             detail = std::atoi(value);
         else if (key == "--size")
@@ -291,10 +299,21 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames);
     }
     const auto start = std::chrono::steady_clock::now();
+    // The last frame's picture is what the dialogs' reflection passes show: one frame ahead.
+    if (reflectionPasses) {
+        RenderScene(static_cast<uint8_t>(kind), false);
+        app.DrawReflectionPasses();
+        app.DrawGui();
+        app.CopyScreenForOverlay();
+    }
     for (int f = 0; f < frames; ++f) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         RenderScene(static_cast<uint8_t>(kind), false);
+        if (reflectionPasses) {
+            app.DrawReflectionPasses();
+            app.DrawGui();
+        }
         glFinish();
     }
     const double ms =
