@@ -472,6 +472,8 @@ void TQLXApplication::DrawReflectionPasses() {
     static const int kLayers[4] = {2, 3, 3, 1};
     static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
     for (int j = 0; j < 4; ++j) {
+        // A layer that draws nothing masks nothing: its plane would not show anywhere.
+        if (QLXNeighbours().LayerIsEmpty && QLXNeighbours().LayerIsEmpty(kLayers[j])) continue;
         reflectionPass = j;
         BeginReflectionPass();
         if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);

@@ -231,6 +231,7 @@ void InstallSceneDrawing() {
     // The dialogs' reflections show on the cards and the table while a game is on a table that
     // reflects.
     QLXNeighbours().ReflectionsOnTable = [] { return MenuButtonMode != 0 && TableAllowsReflections(); };
+    QLXNeighbours().LayerIsEmpty = [](int layer) { return layer == 3 && !IsChipGame(); };
 }
 
 // --- The fixed state routines -----------------------------------------------------------------
@@ -400,6 +401,17 @@ void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
     if (!GLApp()) return;
     if (timing) {
         TimingLayer();
+        return;
+    }
+    if (mode == 8 && !SceneOptions().texturesOff) {
+        // The dialogs' reflection masks write the stencil alone (no alpha test decides a pixel):
+        // drawn untextured they mask the same pixels, and the software renderer samples no
+        // texture for them.
+        SceneOptions().texturesOff = 1;
+        glDisable(GL_TEXTURE_2D);
+        DrawLayer(layer, mode, maskFlag, timing);
+        SceneOptions().texturesOff = 0;
+        GLSwitch(GL_TEXTURE_2D);
         return;
     }
     switch (layer) {
