@@ -150,28 +150,28 @@ void TQLXApplication::ApplyOptions(bool apply) {
     }
 }
 
-void TQLXApplication::ShowGraphicsOptions() {
-    const int g = input.graphicsDialog;
-    const TQLXOptionElements& el = options.elements;
-    if (!Dialog(g)) return;
-    SelectTab(g, el.graphicsTab, 1);
-    SetElementText(g, 1, 0, "Grafik");
-    OpenDialog(g);
-    // The page switch hides what hangs below the radio group: show it again with the lists' parts.
-    for (int e : {el.windowRadio, el.fullRadio, el.windowList, el.fullList}) SetVisible(g, e, true);
-    for (int e : {el.windowList, el.fullList}) SetLinkedVisible(g, e, true);
+namespace {
+
+// Opens the graphics and sound dialog on one of its pages. The page switch hides what hangs below
+// the radio group (the radio buttons and the size lists with their parts); the graphics page
+// shows them again.
+void ShowOptionsPage(TQLXApplication& app, int page, const char* title) {
+    const int g = app.input.graphicsDialog;
+    const TQLXOptionElements& el = app.options.elements;
+    if (!app.Dialog(g)) return;
+    const bool display = page == 1;
+    app.SelectTab(g, el.graphicsTab, page);
+    app.SetElementText(g, 1, 0, title);
+    app.OpenDialog(g);
+    for (int e : {el.windowRadio, el.fullRadio, el.windowList, el.fullList}) app.SetVisible(g, e, display);
+    for (int e : {el.windowList, el.fullList}) app.SetLinkedVisible(g, e, display);
 }
 
-void TQLXApplication::ShowSoundOptions() {
-    const int g = input.graphicsDialog;
-    const TQLXOptionElements& el = options.elements;
-    if (!Dialog(g)) return;
-    SelectTab(g, el.graphicsTab, 2);
-    SetElementText(g, 1, 0, "Sound");
-    OpenDialog(g);
-    for (int e : {el.windowRadio, el.fullRadio, el.windowList, el.fullList}) SetVisible(g, e, false);
-    for (int e : {el.windowList, el.fullList}) SetLinkedVisible(g, e, false);
-}
+}  // namespace
+
+void TQLXApplication::ShowGraphicsOptions() { ShowOptionsPage(*this, 1, "Grafik"); }
+
+void TQLXApplication::ShowSoundOptions() { ShowOptionsPage(*this, 2, "Sound"); }
 
 void TQLXApplication::LoadOptionsAndWindow() {
     // 1.
