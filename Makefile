@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 EDITION ?= 4
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps release debug data clean
+.PHONY: run test deps release debug data clean bench
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -38,6 +38,20 @@ run: release
 # the tests run the collection's menus beside the Zurizud edition's.
 test: debug
 	cd build/debug && ctest --output-on-failure -j$(JOBS)
+
+# The table's frame-time benchmark: the mid-game Zurizud table at 1280 x 720, scene kinds 0, 2, 4
+# and 5 pass by pass with GL call counts, then the whole frame with every effect (kind 5 and the
+# dialogs' reflection passes) at the factory and at the highest 3D detail. BENCH_FRAMES sets the
+# number of frames per measure.
+BENCH_FRAMES ?= 300
+bench: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
+	cmake --build build/release -j$(JOBS) --target tablebench
+	cd build/release/program && for k in 0 2 4 5; do \
+	  SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind $$k --frames $(BENCH_FRAMES) --profile 1 || exit 1; \
+	done
+	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 5 \
+	  --frames $(BENCH_FRAMES) --profile 1 --detail 6
 
 # Makes the generated files under data/ again (needs the generators' packages, which the
 # build itself does not).

@@ -95,8 +95,8 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     dlg.dialogColour[2] = border1.b;
     dlg.dialogColour[3] = border1.a;
     CreateFrameworkDialogs();
-    // 13. Option files.
-    LoadOptionFiles();
+    // 13. The option files, applied, and the window's last size and place.
+    LoadOptionsAndWindow();
     // 14. The display modes in the form the player reads.
     FillDisplayModeList();
 }
@@ -183,8 +183,8 @@ void TQLXApplication::StartUp() {
     if (second == '1' || second == '9' || firstStartMarker == "first") slowFrameCheck = 1;
     // 5.
     Raise(evOptionsApplied, evOptionsApplied);
-    // 6. The display, with a 640 x 480 window.
-    InitDisplay(640, 480, false);
+    // 6. The display, in the window size the option files keep.
+    InitDisplay(options.windowWidth, options.windowHeight, false);
     // 7. A colour depth of 8 bits or less cannot happen with the contexts this program asks
     // for; the check stays, the desktop is never switched.
     if (colourDepthFailure) {
@@ -348,21 +348,9 @@ void TQLXApplication::DoFrame(bool nested) {
         if (pass == 1) options.wireframe = 0;
         Raise(evFrame, nested ? 0 : evFrame);
         if (!sparseSkip) {
-            const int viewStep = QLXNeighbours().TableViewStep ? QLXNeighbours().TableViewStep() : 0;
-            if (options.reflection && (viewStep == 1 || viewStep == 2) && options.detail3D >= 3 && glReady) {
-                static const int kLayers[4] = {2, 3, 3, 1};
-                static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
-                for (int j = 0; j < 4; ++j) {
-                    reflectionPass = j;
-                    BeginReflectionPass();
-                    if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
-                    EndReflectionPass();
-                    DrawBlurOverlay(2, kAlphas[j]);
-                    FinishReflectionPass();
-                }
-                reflectionPass = -1;
-            }
+            DrawReflectionPasses();
             if (pass == 1 && options.guiDrawing && !skipGui) DrawGui();
+            if (pass == 1 && reflectionPassesDrawn) CopyScreenForOverlay();
         }
         options.wireframe = wire;
     }
@@ -467,4 +455,31 @@ void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
     default:
         break;
     }
+}
+
+void TQLXApplication::DrawReflectionPasses() {
+    reflectionPassesDrawn = false;
+    const int viewStep = QLXNeighbours().TableViewStep ? QLXNeighbours().TableViewStep() : 0;
+    const bool onTable = QLXNeighbours().ReflectionsOnTable && QLXNeighbours().ReflectionsOnTable();
+    if (!options.reflection || (viewStep != 1 && viewStep != 2 && !onTable) || options.detail3D < 3 || !glReady)
+        return;
+    if (screenTextureWidth != windowWidth || screenTextureHeight != windowHeight) PrepareScreenTextures();
+    reflectionPassesDrawn = true;
+    // The plane shows last frame's picture with its dialogs; before the first copy it has none.
+    if (!overlayPicture) return;
+    // The dialogs' reflections: each pass masks what lies under the dialogs (the cards, the chips,
+    // the table) and lays the overlay plane over it there.
+    static const int kLayers[4] = {2, 3, 3, 1};
+    static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
+    for (int j = 0; j < 4; ++j) {
+        // A layer that draws nothing masks nothing: its plane would not show anywhere.
+        if (QLXNeighbours().LayerIsEmpty && QLXNeighbours().LayerIsEmpty(kLayers[j])) continue;
+        reflectionPass = j;
+        BeginReflectionPass();
+        if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
+        EndReflectionPass();
+        DrawOverlayPlane(2, screenTextures[1], kAlphas[j]);
+        FinishReflectionPass();
+    }
+    reflectionPass = -1;
 }

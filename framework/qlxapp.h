@@ -83,7 +83,32 @@ struct TQLXTimedFade {
     int32_t duration = 0;
 };
 
-// Options and switches of the framework (the persistent part is saved by the option files).
+struct TQLXColour {
+    float r = 0, g = 0, b = 0, a = 0;
+};
+
+// Element numbers of the two option dialogs, noted while they are built (0: not built).
+struct TQLXOptionElements {
+    // The tools dialog.
+    int32_t toolsTab = 0, fontTab = 0, borderTab = 0;
+    int32_t fontEdit = 0, spacingEdit = 0, folderEdit = 0;
+    int32_t colourEdits[8] = {};  // text normal, focused, disabled; border top, normal, bottom, gone; background
+    int32_t windowStyleList = 0, highlightList = 0;
+    int32_t widthLabel = 0, heightLabel = 0;
+    int32_t refreshButton = 0, graphicsButton = 0, glInfoButton = 0, toolsBackButton = 0;
+    int32_t speedEdits[3] = {};
+    // The graphics and sound dialog.
+    int32_t graphicsBack = 0, graphicsTab = 0, radioGroup = 0, windowRadio = 0, fullRadio = 0;
+    int32_t windowList = 0, fullList = 0;
+    int32_t textureList = 0, detailList = 0, effectsList = 0, effectsDetailList = 0;
+    int32_t shadowBox = 0, reflectionBox = 0, softBox = 0, applyButton = 0;
+    int32_t volumeLists[3] = {};  // speech, effects, music
+    int32_t trackList = 0;
+    int32_t previews[4] = {};     // picture elements showing the detail texture
+};
+
+// Options and switches of the framework. The option values are rebuilt from the two option
+// dialogs by ApplyOptions; the option files store the dialogs, never this record.
 struct TQLXOptions {
     uint8_t showFps = 0;
     uint8_t wireframe = 0;
@@ -99,10 +124,32 @@ struct TQLXOptions {
     uint8_t fullScreen = 0;
     uint8_t noBlend = 0;
     TQLXTimedFade fades[11];
-};
 
-struct TQLXColour {
-    float r = 0, g = 0, b = 0, a = 0;
+    // From the graphics and sound dialog.
+    int32_t windowSizeIndex = 1;      // entry of the window-size list
+    int32_t fullScreenIndex = 1;      // entry of the full-screen list
+    int32_t textureDetail = 2;        // 1 low, 2 standard, 3 high (2 again after applying)
+    int32_t effectsDetail = 3;
+    int32_t speechLevel = 1, effectsLevel = 1, musicLevel = 1;  // 1 loudest .. 6 off
+    int32_t musicTrack = 1;           // 1 mixed, 2..6 one track
+    uint8_t shadowEffect = 0;         // "Schatteneffekt"
+    uint8_t softShadows = 0;          // "Weiche Schatten"
+    int32_t displayCode = 0;          // texture detail + window size x 2 + full-screen mode x 10, doubled in full screen
+    int32_t detailCode = 0;           // texture detail, + 100 in full screen
+    int32_t detailCodeInForce = 0;    // the detail code at the last display switch
+    // The values of the last apply.
+    int32_t appliedDisplayCode = 0, appliedTrack = 0, appliedSpeech = 0, appliedEffects = 0, appliedMusic = 0;
+    uint8_t effectsLevelAtMost1 = 0, effectsLevelAtMost2 = 1;
+    // From the tools dialog.
+    int32_t rotationSpeeds[3] = {550, 200, 50};
+    std::string fontName = "Arial";
+    std::string folder = "data\\quellux\\";  // the framework folder; "first" marks a first start
+    float letterSpacing = 1.1f;
+    TQLXColour colours[8];
+    int32_t windowStyle = 1, highlightStyle = 1;
+    // The program window, from the tools dialog's "Infos" labels.
+    int32_t windowWidth = 640, windowHeight = 480, windowLeft = 0, windowTop = 0;
+    TQLXOptionElements elements;
 };
 
 // Four floats from a colour text: decimal pairs divided by 99 ("99999999" is opaque white).
@@ -113,6 +160,10 @@ std::string WindowSizeText(int width, int height);
 
 // Major x 10 + minor from a GL version text ("1.5 Mesa" gives 15).
 int ParseGLVersion(const char* text);
+
+// The tilted plane of the dialogs' reflections, textured with `texture` at opacity `alpha`;
+// kind 2 or 3 select the tilt.
+void DrawOverlayPlane(int kind, uint32_t texture, float alpha);
 
 class TQLXApplication {
 public:
@@ -204,13 +255,38 @@ public:
     // The dialog model: fades of all dialogs and elements, and the active dialog's visibility.
     void StepDialogFades();
     bool ActiveDialogVisible() const;
-    void DrawBlurOverlay(int kind, float alpha);
+    // Copies the picture into the first screen texture and blends it back in wobbling passes;
+    // soft: the multiplicative variant of soft shadows, read from the auxiliary buffer.
+    void DrawBlurOverlay(bool soft);
+    // (Re)creates the two screen-copy textures at the window's size.
+    void PrepareScreenTextures();
+    // Copies the finished picture into the second screen texture, which the next frame's
+    // reflection passes lay over the table.
+    void CopyScreenForOverlay();
+    // The four reflection passes of the dialogs after the scene (when the options allow them).
+    void DrawReflectionPasses();
     void FitDialogsToAspect(bool store, int dialog, bool keepWidth);  // dialog -1: all
     void LoadFonts();
     void LoadSurfaces();
     void LoadFrameworkTextures();
     void LoadOptionFiles();
     void SaveOptionFiles();
+    // Copies the option dialogs' values into `options` and the switches the renderer reads, and
+    // enables the apply button when something differs from the last apply; with apply set the
+    // current values become the applied ones.
+    void ApplyOptions(bool apply);
+    // The graphics page (radio buttons and size lists shown) or the sound page (hidden).
+    void ShowGraphicsOptions();
+    void ShowSoundOptions();
+    // Loads the option files, takes the window's size and place from the tools dialog's "Infos"
+    // labels (kept on the screen) and applies the options.
+    void LoadOptionsAndWindow();
+    // The buttons of the two option dialogs; true when (dialog, element) was one of theirs.
+    bool AnswerOptionButtons(int dialog, int element);
+    // The window's size in the tools dialog's "Infos" labels.
+    void ShowWindowSize(int width, int height);
+    // The graphics dialog's detail-texture previews, after the framework textures are loaded.
+    void PrepareOptionPreviews();
 
 
     // --- Localised texts ---------------------------------------------------------------------
@@ -465,6 +541,11 @@ public:
     uint8_t reflectionPassFlag = 0;
     uint32_t textureFilter = 0x2601;  // GL_LINEAR
     uint32_t baseTexture = 0;
+    // The screen copies of the overlays and the window size they were made for.
+    uint32_t screenTextures[2] = {0, 0};
+    int32_t screenTextureWidth = 0, screenTextureHeight = 0;
+    bool overlayPicture = false;         // the second screen texture holds a picture
+    bool reflectionPassesDrawn = false;  // this frame ran the reflection passes
     float angles[11] = {0};
     std::string fontName = "Arial";
     float fontScale = 1.14f;

@@ -31,6 +31,7 @@ int gReflectionPushes = 0;
 void TQLXApplication::InitDisplay(int width, int height, bool reuse) {
     colourDepthFailure = 0;
     restartAllowed = 0;
+    options.detailCodeInForce = options.detailCode;
     windowWidth = width;
     windowHeight = height;
     if (withDisplay && !reuse && !plat::HasWindow()) {
@@ -174,12 +175,14 @@ void TQLXApplication::SetView(int width, int height) {
         break;
     }
     if (aspectValue != previous) FitDialogsToAspect(false, -1, false);
+    if (!fullScreenFlag) ShowWindowSize(windowWidth, windowHeight);
     if (!plat::IsMaximised()) width = static_cast<int>(std::nearbyint(height * aspectValue));
     windowMode = fullScreenFlag ? 0 : 1;
     viewportWidth = width;
     viewportHeight = height;
     if (aspectMode == 3) viewportWidth = static_cast<int>(std::nearbyint(height * 5.0 / 4.0));
     if (!glReady) return;
+    if (screenTextureWidth != windowWidth || screenTextureHeight != windowHeight) PrepareScreenTextures();
     glViewport(0, 0, viewportWidth, viewportHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -292,6 +292,3 @@ void TQLXApplication::DrawPictureCell(int texture, float width, float height, fl
     PictureQuad(*this, texture, width, height, grey, x, y, true);
 }
 
-void TQLXApplication::DrawBlurOverlay(int, float) {
-    // The reflection passes' overlay belongs to the overlay plane, which draws nothing yet.
-}

@@ -14,6 +14,10 @@ struct TQLXNeighbours {
     // Application shell: the table-view step byte (0 when unset) and the top-view option.
     std::function<int()> TableViewStep;
     std::function<bool()> IsTopView;
+    // Card-table engine: a game is on a table that shows the dialogs' reflections (false when unset).
+    std::function<bool()> ReflectionsOnTable;
+    // Card-table engine: the layer draws nothing at all (false when unset).
+    std::function<bool(int layer)> LayerIsEmpty;
     // Game controller: the tutorial flag (false when unset).
     std::function<bool()> TutorialMode;
     // Game controller: the seat on turn (akspieler; 0 when unset).

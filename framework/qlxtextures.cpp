@@ -684,8 +684,9 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
                                     {22, 33}, {23, 35}, {24, 36}, {25, 0},  {26, 5},  {27, 34}, {28, 10}, {29, 11}};
     for (const auto& k : kKinds) ic.kindPicture[k[0]] = k[1];
     ShowLoadingProgress(16, 1);
-    // 8. The graphics-options previews are set up by the options dialogs once they exist.
+    // 8. The detail texture and the graphics dialog's previews of it.
     LoadTextureCachedInto(t.detailPattern, folder + "detail.bmp", false, -1);
+    PrepareOptionPreviews();
     // 9.
     SetLoadingText("Programmtexturen laden..");
     ShowLoadingProgress(17, 1);

@@ -61,19 +61,6 @@ int BackButtonOf(TQLXApplication& app, int dialog) {
     return d->elementCount >= 2 && IsButton(&d->El(2)) ? 2 : 0;
 }
 
-void ShowGraphicsOptions(TQLXApplication& app, int page) {
-    const int g = app.input.graphicsDialog;
-    const TQLXDialog* d = app.Dialog(g);
-    if (!d)
-        return;
-    for (int e = 1; e <= d->elementCount; ++e)
-        if (d->El(e).kind == ekTabControl) {
-            app.SelectTab(g, e, page);
-            break;
-        }
-    app.OpenDialog(g);
-}
-
 void ShowMenuButton(TQLXApplication& app, bool show) {
     const int bar = ShellDialogIds().buttonBar;
     if (bar > 0 && app.Element(bar, 1))
@@ -178,9 +165,9 @@ void Tglapp::SettingsEvent(int id, int e) {
         if (e == s.optionsBack)
             CloseDialog(id);
         else if (e == s.optionsGraphics)
-            ShowGraphicsOptions(*this, 1);
+            ShowGraphicsOptions();
         else if (e == s.optionsSound)
-            ShowGraphicsOptions(*this, 2);
+            ShowSoundOptions();
         else if (e == s.optionsDisplay)
             OpenDialog(s.display);
     } else if (id == s.display) {

@@ -12,8 +12,6 @@ class TQLXApplication;
 int BackButtonOf(TQLXApplication& app, int dialog);
 // Shows one page of a game's options dialog with every control on it complete.
 void ShowOptionsPage(TQLXApplication& app, int dialog, int tab, int page);
-// The graphics and sound dialog on its graphics (1) or sound (2) page.
-void ShowGraphicsOptions(TQLXApplication& app, int page);
 // The button bar's menu button: shown while a game is on the table, hidden in the menus, where
 // the menus' own buttons leave the program.
 void ShowMenuButton(TQLXApplication& app, bool show);

@@ -127,12 +127,16 @@ struct TSceneProfile {
     double ms[spPassCount] = {};   // wall-clock time
     double cpu[spPassCount] = {};  // processor time of all the renderer's threads: the work, which a
                                    // loaded machine stretches far less than the wall clock
+    // Called at the end of every pass of a profiled frame (the benchmark counts GL calls there).
+    void (*onMark)(int pass) = nullptr;
 };
 TSceneProfile& SceneProfile();
 const char* ScenePassName(int pass);
 // Under an opaque table the room picture is drawn after the table (see RenderScene); off, it is
 // drawn first. The frame is the same either way, only its cost differs.
 extern bool BackdropBehindTable;
+// How far a shadow volume reaches past its card, as a multiple of the light-to-card distance.
+extern double ShadowExtrusion;
 
 // Repeats of the floor texture in the top view for the room and screen aspect.
 int FloorRepeats(int room, double aspect);

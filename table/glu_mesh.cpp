@@ -19,6 +19,8 @@ void TOutlineList::Add(float x, float y, float z) {
     p[count - 1][2] = z;
 }
 
+double ShadowExtrusion = 1;
+
 float CardBendOf(const TCardMeshState& c, int mode, float bend, float v, float u) {
     if (c.backside) u = 1 - u;
     if (!c.kipp) {
@@ -286,7 +288,8 @@ void DrawCardShadowVolume() {
         if (blockShadow) p[1] *= 0.99f;
         if (skipAll) continue;
         glVertex3f(p[0], p[1], p[2]);
-        glVertex3d(11.0 * p[0] - 10 * q[0], 11.0 * p[1] - 10 * q[1], 11.0 * p[2] - 10 * q[2]);
+        const double x = ShadowExtrusion;
+        glVertex3d(p[0] + x * (p[0] - q[0]), p[1] + x * (p[1] - q[1]), p[2] + x * (p[2] - q[2]));
     }
     glEnd();
     glDisable(GL_BLEND);

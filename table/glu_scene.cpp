@@ -49,6 +49,7 @@ void ProfileStart() {
     for (double& ms : p.ms) ms = 0;
     for (double& ms : p.cpu) ms = 0;
     glFinish();
+    if (p.onMark) p.onMark(-1);
     gPassStart = std::chrono::steady_clock::now();
     gPassCpuStart = std::clock();
 }
@@ -62,6 +63,7 @@ void ProfileMark(int pass) {
     const std::clock_t cpu = std::clock();
     p.ms[pass] += std::chrono::duration<double, std::milli>(now - gPassStart).count();
     p.cpu[pass] += 1000.0 * static_cast<double>(cpu - gPassCpuStart) / CLOCKS_PER_SEC;
+    if (p.onMark) p.onMark(pass);
     gPassStart = now;
     gPassCpuStart = cpu;
 }
@@ -226,6 +228,10 @@ void InstallSceneDrawing() {
     QLXNeighbours().DrawLayer = [](int layer, int mode) {
         DrawLayer(static_cast<uint8_t>(layer), static_cast<uint8_t>(mode), false, false);
     };
+    // The dialogs' reflections show on the cards and the table while a game is on a table that
+    // reflects.
+    QLXNeighbours().ReflectionsOnTable = [] { return MenuButtonMode != 0 && TableAllowsReflections(); };
+    QLXNeighbours().LayerIsEmpty = [](int layer) { return layer == 3 && !IsChipGame(); };
 }
 
 // --- The fixed state routines -----------------------------------------------------------------
@@ -376,7 +382,7 @@ void RenderScene(uint8_t kind, bool timing) {
         }
         EndShadows();
         if (clipped) glDisable(GL_SCISSOR_TEST);
-        if (soft) app->DrawBlurOverlay(1, 1);
+        if (soft) app->DrawBlurOverlay(true);
         ProfileMark(spShadows);
     }
     if (SceneOptions().guiVisible) {
@@ -395,6 +401,17 @@ void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
     if (!GLApp()) return;
     if (timing) {
         TimingLayer();
+        return;
+    }
+    if (mode == 8 && !SceneOptions().texturesOff) {
+        // The dialogs' reflection masks write the stencil alone (no alpha test decides a pixel):
+        // drawn untextured they mask the same pixels, and the software renderer samples no
+        // texture for them.
+        SceneOptions().texturesOff = 1;
+        glDisable(GL_TEXTURE_2D);
+        DrawLayer(layer, mode, maskFlag, timing);
+        SceneOptions().texturesOff = 0;
+        GLSwitch(GL_TEXTURE_2D);
         return;
     }
     switch (layer) {

@@ -1,6 +1,7 @@
 // Writes the factory presets of the meld games' options dialogs: builds the dialogs as the program
 // does, at the ids the dialog construction gives them, sets the factory settings and writes each
-// dialog's state file through the framework.
+// dialog's state file through the framework. It writes the framework's two option files
+// (data/quellux/qlxopt.dco and qlxgraph.dco) the same way.
 //
 //   gen_presets <repository data folder>
 #include <unistd.h>
@@ -59,6 +60,25 @@ int main(int argc, char** argv) {
                 std::printf("gen_presets: %s\n", (settings / name).string().c_str());
             }
         }
+    }
+    {
+        // The framework's option files as delivered: the option dialogs as built, in a window,
+        // with the shadow effect and the reflection on and the standard 3D detail.
+        TQLXApplication app(false);
+        const TQLXOptionElements& el = app.options.elements;
+        const int t = app.input.toolsDialog, g = app.input.graphicsDialog;
+        app.SetChecked(g, el.windowRadio, true);
+        app.SetChecked(g, el.fullRadio, false);
+        app.SetChecked(g, el.shadowBox, true);
+        app.SetChecked(g, el.reflectionBox, true);
+        app.SetChecked(g, el.softBox, false);
+        app.SetTopIndex(g, el.detailList, 3);
+        app.ApplyOptions(true);
+        const fs::path quellux = data / "quellux";
+        fs::create_directories(quellux);
+        app.WriteDialogFile(t, (quellux / "qlxopt.dco").string());
+        app.WriteDialogFile(g, (quellux / "qlxgraph.dco").string());
+        std::printf("gen_presets: %s and qlxgraph.dco\n", (quellux / "qlxopt.dco").string().c_str());
     }
     fs::current_path(fs::temp_directory_path(), ec);
     fs::remove_all(folder, ec);

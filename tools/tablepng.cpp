@@ -1,12 +1,16 @@
 // Draws one frame of a Zurizud table in mid-game offscreen and writes it as a PPM picture.
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
-//            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1]
+//            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] [--profile 1]
+//            [--dialogs 1]
+// --dialogs 1 draws the written frame whole: the scene, the dialogs' reflection passes and the dialogs.
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
 // (default 2, the view Zurizud is played in).
 // With --frames the frame is drawn N times and the mean time per frame is printed.
-// With --profile 1 as well, each of the N frames (clear, scene, dialogs) is timed pass by pass and
-// the mean, median and worst of the frame and of every pass are printed with the machine's load.
+// With --profile 1 as well, each of the N frames (clear, scene, the dialogs' reflection passes,
+// dialogs) is timed pass by pass and the mean, median and worst of the frame and of every pass are
+// printed with the machine's load. The benchmark build (tablebench) also counts the GL calls and
+// state changes of every pass.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -20,11 +24,13 @@
 #include <vector>
 
 #include "framework/qlxapp.h"
+#include "framework/qlxservices.h"
 #include "platform/window.h"
 #include "shell/env.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
+#include "tools/glcount.h"
 
 namespace {
 double Median(std::vector<double> v) {
@@ -34,20 +40,37 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// Wall-clock times of one measure over the frames, and the processor time of all threads.
+// Wall-clock times of one measure over the frames, the processor time of all threads, and (in the
+// benchmark build) the GL calls and state changes of the last frame.
 struct TSeries {
     std::vector<double> ms, cpu;
+    uint64_t calls = 0, states = 0;
     void Print(const char* name) const {
         if (ms.empty())
             return;
         double sum = 0;
         for (double v : ms)
             sum += v;
-        std::printf("  %-9s mean %6.2f  median %6.2f  worst %6.2f ms   cpu median %6.2f ms\n", name,
+        std::printf("  %-9s mean %6.2f  median %6.2f  worst %6.2f ms   cpu median %6.2f ms", name,
                     sum / static_cast<double>(ms.size()), Median(ms), *std::max_element(ms.begin(), ms.end()),
                     Median(cpu));
+        if (GLCount.counting)
+            std::printf("   gl calls %6llu  states %5llu", static_cast<unsigned long long>(calls),
+                        static_cast<unsigned long long>(states));
+        std::printf("\n");
     }
 };
+
+// The GL counters at the last pass mark, and the counts charged to each pass since.
+TGLCount gMarkCount;
+uint64_t gPassCalls[spPassCount] = {}, gPassStates[spPassCount] = {};
+void MarkPassCounts(int pass) {
+    if (pass >= 0 && pass < spPassCount) {
+        gPassCalls[pass] += GLCount.calls - gMarkCount.calls;
+        gPassStates[pass] += GLCount.states - gMarkCount.states;
+    }
+    gMarkCount = GLCount;
+}
 
 std::string LoadAverage() {
     char text[128] = {};
@@ -77,8 +100,14 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         RenderScene(static_cast<uint8_t>(kind), false);
+        app.DrawReflectionPasses();
         app.DrawGui();
+        app.CopyScreenForOverlay();
     };
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer: %s, llvmpipe threads: %s (of %ld processors)\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "default",
+                sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("load before: %s\n", LoadAverage().c_str());
     for (int f = 0; f < 5; ++f)
         frame();
@@ -87,42 +116,68 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
     for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
         const std::clock_t c0 = std::clock();
+        const TGLCount before = GLCount;
         frame();
         glFinish();
         whole.ms.push_back(since(t0));
         whole.cpu.push_back(CpuMs(c0));
+        whole.calls = GLCount.calls - before.calls;
+        whole.states = GLCount.states - before.states;
     }
     std::printf("frame, kind %d, %dx%d, %d frames:\n", kind, app.viewportWidth, app.viewportHeight, frames);
     whole.Print("frame");
-    TSeries total, clear, gui, passes[spPassCount];
+    TSeries total, clear, reflections, gui, passes[spPassCount];
     SceneProfile().on = true;
+    SceneProfile().onMark = MarkPassCounts;
     for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
         const std::clock_t c0 = std::clock();
+        const TGLCount atStart = GLCount;
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glFinish();
         clear.ms.push_back(since(t0));
         clear.cpu.push_back(CpuMs(c0));
+        for (int p = 0; p < spPassCount; ++p)
+            gPassCalls[p] = gPassStates[p] = 0;
         RenderScene(static_cast<uint8_t>(kind), false);
         const auto t1 = Clock::now();
         const std::clock_t c1 = std::clock();
-        app.DrawGui();
+        TGLCount before = GLCount;
+        app.DrawReflectionPasses();
         glFinish();
-        gui.ms.push_back(since(t1));
-        gui.cpu.push_back(CpuMs(c1));
+        reflections.ms.push_back(since(t1));
+        reflections.cpu.push_back(CpuMs(c1));
+        reflections.calls = GLCount.calls - before.calls;
+        reflections.states = GLCount.states - before.states;
+        const auto t2 = Clock::now();
+        const std::clock_t c2 = std::clock();
+        before = GLCount;
+        app.DrawGui();
+        app.CopyScreenForOverlay();
+        glFinish();
+        gui.ms.push_back(since(t2));
+        gui.cpu.push_back(CpuMs(c2));
+        gui.calls = GLCount.calls - before.calls;
+        gui.states = GLCount.states - before.states;
         for (int p = 0; p < spPassCount; ++p) {
             passes[p].ms.push_back(SceneProfile().ms[p]);
             passes[p].cpu.push_back(SceneProfile().cpu[p]);
+            passes[p].calls = gPassCalls[p];
+            passes[p].states = gPassStates[p];
         }
         total.ms.push_back(since(t0));
         total.cpu.push_back(CpuMs(c0));
+        total.calls = GLCount.calls - atStart.calls;
+        total.states = GLCount.states - atStart.states;
     }
     SceneProfile().on = false;
+    SceneProfile().onMark = nullptr;
     std::printf("passes (glFinish after each):\n");
     clear.Print("clear");
     for (int p = 0; p < spPassCount; ++p)
         passes[p].Print(ScenePassName(p));
+    reflections.Print("dlg-refl");
     gui.Print("gui");
     total.Print("sum");
     std::printf("load after: %s\n", LoadAverage().c_str());
@@ -133,11 +188,12 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
-                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--profile 1]\n");
+                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] "
+                     "[--profile 1]\n");
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
-    int profile = 0;
+    int profile = 0, detail = 3, reflectionPasses = 0;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
@@ -159,6 +215,12 @@ int main(int argc, char** argv) {
             cards = std::atoi(value);
         else if (key == "--profile")
             profile = std::atoi(value);
+        else if (key == "--dialogs")
+            reflectionPasses = std::atoi(value);
+        else if (key == "--extrude")
+            ShadowExtrusion = std::atof(value);
+        else if (key == "--detail")
+            detail = std::atoi(value);
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -172,6 +234,8 @@ int main(int argc, char** argv) {
     app.aspectMode = 4;
     app.options.reflection = 1;
     app.effShadows = 1;
+    // The entry of the "3D - Detailstufe" list: 6 ("Extrem hoch") is detail 5.
+    app.options.detail3D = std::clamp(detail, 1, 5);
     app.InitDisplay(width, height, false);
     if (!app.HasGL()) {
         std::fprintf(stderr, "no OpenGL context\n");
@@ -185,6 +249,9 @@ int main(int argc, char** argv) {
     TableServices().View = [] { return static_cast<int>(env.view); };
     SetupMidGameTable();
     LoadSceneEnvironment(app, table, room);
+    // The dialogs' reflection passes of the frame draw the table's layers through this hook.
+    InstallSceneDrawing();
+    QLXNeighbours().TableViewStep = [] { return 1; };
     env.view = view;
     SetupMidGameTable();
     if (labels)
@@ -232,10 +299,21 @@ int main(int argc, char** argv) {
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / frames);
     }
     const auto start = std::chrono::steady_clock::now();
+    // The last frame's picture is what the dialogs' reflection passes show: one frame ahead.
+    if (reflectionPasses) {
+        RenderScene(static_cast<uint8_t>(kind), false);
+        app.DrawReflectionPasses();
+        app.DrawGui();
+        app.CopyScreenForOverlay();
+    }
     for (int f = 0; f < frames; ++f) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         RenderScene(static_cast<uint8_t>(kind), false);
+        if (reflectionPasses) {
+            app.DrawReflectionPasses();
+            app.DrawGui();
+        }
         glFinish();
     }
     const double ms =

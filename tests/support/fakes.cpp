@@ -49,10 +49,22 @@ TempProgramFolder::TempProgramFolder(bool withData) {
         std::filesystem::create_directory(path_ + "/data");
         for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder())) {
             const std::string target = path_ + "/data/" + entry.path().filename().string();
-            if (entry.path().filename() == "settings")
+            if (entry.path().filename() == "settings") {
                 std::filesystem::copy(entry.path(), target, std::filesystem::copy_options::recursive);
-            else
+            } else if (entry.path().filename() == "quellux") {
+                // The option files are saved where they were found: they are copied, the
+                // pictures linked.
+                std::filesystem::create_directory(target);
+                for (const auto& file : std::filesystem::directory_iterator(entry.path())) {
+                    const std::string to = target + "/" + file.path().filename().string();
+                    if (file.path().extension() == ".dco")
+                        std::filesystem::copy(file.path(), to);
+                    else
+                        std::filesystem::create_symlink(file.path(), to);
+                }
+            } else {
                 std::filesystem::create_symlink(entry.path(), target);
+            }
         }
     }
     std::filesystem::current_path(path_);

@@ -1,0 +1,180 @@
+// The overlay plane of the dialogs' reflections and the blur overlay: screen copies laid back over
+// the table with textured quads. The copies go from the frame buffer into existing textures and
+// never through main memory.
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+#include "framework/qlxapp.h"
+
+void TQLXApplication::PrepareScreenTextures() {
+    if (!glReady) return;
+    const int w = windowWidth, h = windowHeight;
+    if (w < 1 || h < 1) return;
+    // 1.
+    for (uint32_t& t : screenTextures)
+        if (t) {
+            glDeleteTextures(1, &t);
+            t = 0;
+        }
+    // 2.-4. Black until the first copy.
+    const std::vector<unsigned char> zeros(static_cast<size_t>(w) * h * 3, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (uint32_t& t : screenTextures) {
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, zeros.data());
+    }
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    screenTextureWidth = w;
+    screenTextureHeight = h;
+    overlayPicture = false;
+}
+
+void TQLXApplication::CopyScreenForOverlay() {
+    if (!glReady || !screenTextures[1]) return;
+    glBindTexture(GL_TEXTURE_2D, screenTextures[1]);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screenTextureWidth, screenTextureHeight);
+    overlayPicture = true;
+}
+
+void DrawOverlayPlane(int kind, uint32_t texture, float alpha) {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL() || !texture) return;
+    // Wide screens widen the plane about its middle.
+    float w = 6.17232f, c = -1.02762f;
+    if (app->aspectValue > 4.0 / 3.0 + 1e-6) {
+        w = static_cast<float>(app->aspectValue) * 6.17232f / 4 * 3;
+        c = -1.02762f - (w - 6.17232f) / 2;
+    }
+    const float tilt = kind == 2 ? -20.0f : kind == 3 ? -10.0f : -50.0f;
+    const float f = (kind == 2 ? 4.95f : 3.3f) / 2, lo = 0.5f - f, hi = 0.5f + f;
+    glMatrixMode(GL_MODELVIEW);
+    // 1. A faint blended pass first only for the stronger alphas.
+    for (int pass = alpha <= 0.2f ? 2 : 1; pass <= 2; ++pass) {
+        // 2.
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glLoadIdentity();
+        glEnable(GL_BLEND);
+        glColor4f(1, 1, 1, pass == 1 ? alpha * 0.3f : alpha);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_SRC_ALPHA, pass == 1 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
+        // 3.
+        glTranslatef(-0.44f, -3.6f, 0);
+        glTranslatef(0, 2.4f, 0);
+        glTranslatef(-1.62f, 3.15f, 0);
+        // 4.
+        glTranslatef(pass == 1 ? 1 - c : c, 0.365f, -4.97f);
+        glTranslatef(w / 2, -2.31275f, 0);
+        glRotatef(tilt, 1, 0, 0);
+        glTranslatef(-w / 2, 2.31275f, 0);
+        glTranslatef(-w, 4.6255f, 0);
+        // 5. The coordinates reach past the picture; its clamped edge fills the rest.
+        glBegin(GL_TRIANGLE_FAN);
+        glTexCoord2f(0.5f, 0.5f);
+        glVertex3f(1.5f * w, -6.93825f, 0);
+        glTexCoord2f(lo, hi);
+        glVertex3f(0, 0, 0);
+        glTexCoord2f(lo, lo);
+        glVertex3f(0, -13.8765f, 0);
+        glTexCoord2f(hi, lo);
+        glVertex3f(3 * w, -13.8765f, 0);
+        glTexCoord2f(hi, hi);
+        glVertex3f(3 * w, 0, 0);
+        glTexCoord2f(lo, hi);
+        glVertex3f(0, 0, 0);
+        glEnd();
+    }
+    // 6.
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void TQLXApplication::DrawBlurOverlay(bool soft) {
+    if (!glReady || !screenTextures[0]) return;
+    const int n = soft ? 20 : 24;
+    const auto copy = [&] {
+        glBindTexture(GL_TEXTURE_2D, screenTextures[0]);
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screenTextureWidth, screenTextureHeight);
+    };
+    // 1.
+    glReadBuffer(soft ? GL_AUX0 : GL_BACK);
+    copy();
+    glReadBuffer(GL_BACK);
+    float w = 6.38484f, g = -1.12972f;
+    if (aspectValue > 4.0 / 3.0 + 1e-6) {
+        w = static_cast<float>(aspectValue) * 6.38484f / 4 * 3;
+        g = -1.12972f - (w - 6.38484f) / 2;
+    }
+    glMatrixMode(GL_MODELVIEW);
+    // 2.
+    for (int i = 1; i <= n; ++i) {
+        if (soft && i <= 2) continue;
+        if (!soft && i > 1 && i % 3 == 0) copy();
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        // 3.
+        glLoadIdentity();
+        glEnable(GL_BLEND);
+        glColor4f(1, 1, 1, soft ? 4.0f / 20 * 1.5f : 2.6f * (2.6f / 24 + t * 0.05f) * 0.3f);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_FALSE);
+        if (soft) {
+            glDisable(GL_DEPTH_TEST);
+            glBlendFunc(GL_ZERO, GL_SRC_COLOR);
+        } else {
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        }
+        glBindTexture(GL_TEXTURE_2D, screenTextures[0]);
+        // 4.
+        glTranslatef(-0.44f, -3.6f, 0);
+        glTranslatef(0, 2.4f, 0);
+        glTranslatef(-1.62f, 3.15f, -2.57f);
+        // 5. The quad wobbles on a circle.
+        const float e = t * 2 * 3.14159f * 5;
+        float x0, y0, qw, qh, z;
+        if (soft) {
+            const float m = 1.5f + t * 2.4f;
+            qw = w;
+            qh = -4.77775f;
+            x0 = g + std::cos(e) * 0.65f * m * 0.005f;
+            y0 = m * std::sin(e) * 1.15f * 0.005f + 0.44f;
+            z = -4.97f;
+        } else {
+            const float k = -1.5f * t + 1.9f, s = k + 1;
+            const float m = 2.6f * t * 0.008f + 0.005f;
+            qw = w * s;
+            qh = -4.77775f * s;
+            x0 = std::cos(e) * m + (g - w * 0.5f * k);
+            y0 = m * std::sin(e) + (0.44f - k * -2.388875f);
+            z = -4.97f * s;
+        }
+        // 6.
+        glBegin(GL_TRIANGLE_FAN);
+        glTexCoord2f(0.5f, 0.5f);
+        glVertex3f(x0 + qw / 2, y0 + qh / 2, z);
+        glTexCoord2f(0, 1);
+        glVertex3f(x0, y0, z);
+        glTexCoord2f(0, 0);
+        glVertex3f(x0, y0 + qh, z);
+        glTexCoord2f(1, 0);
+        glVertex3f(x0 + qw, y0 + qh, z);
+        glTexCoord2f(1, 1);
+        glVertex3f(x0 + qw, y0, z);
+        glTexCoord2f(0, 1);
+        glVertex3f(x0, y0, z);
+        glEnd();
+        // 7.
+        glDepthMask(GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+    }
+}
