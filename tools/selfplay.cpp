@@ -7,7 +7,7 @@
 // game stops making progress.
 //
 //   selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
-//            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
+//            [--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
@@ -16,6 +16,12 @@
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
+//
+// Rommé ("rummy") and Gin Rummy ("ginrummy") play on the real card table with the random move on
+// every seat, each match with its rules drawn (seats, card sets, scoring, corner runs, doubled
+// suits, lay-on, Oklahoma and both lay-off switches) and one to three hands. A random player rarely
+// goes out, so a hand that reaches the turn cap (--turn-cap, 60 turns) is cut: it ends without a
+// winner. After every turn each group on the table must be a valid meld.
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +42,7 @@
 #include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/romme.h"
 #include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/support/testgame.h"
@@ -53,12 +60,13 @@ struct TOptions {
     bool randomAll = false;
     int level = 3;
     int firstLevel = -1;
+    int turnCap = 60;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
-                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L]\n");
+                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]\n");
     return 2;
 }
 
@@ -122,6 +130,51 @@ void DrawCanastaMatch(int seats) {
     cg.gameType = gtCanasta;
     CanastaFitCardSets();
     s.cardsDealt = CanastaDealCount();
+}
+
+// A rummy match of its own: the rules drawn as a player could set them in the options dialog.
+void DrawRummyMatch(bool gin, int seats) {
+    TRommeOptions& o = cg.gs.romme.options;
+    o = TRommeOptions();
+    o.handLimit = Random(3) + 1;
+    o.pointLimit = 0;
+    if (gin) {
+        SeatCount = 2;
+        o.oklahomaGin = Random(2);
+        o.layOffOnKnocker = Random(2);
+        o.layOffOnGin = Random(2);
+        return;
+    }
+    SeatCount = seats >= 2 ? seats : Random(5) + 2;
+    static const int kMinimum[] = {0, 20, 25, 30, 35, 40};
+    static const int kJoker[] = {15, 20, 25, 40};
+    o.decks = Random(3) + 1;
+    o.positiveScoring = Random(2);
+    o.firstMeldMinimum = kMinimum[Random(6)];
+    o.jokerValue = kJoker[Random(4)];
+    o.cornerRuns = Random(2);
+    o.doubledSuits = Random(2);
+    o.layOnOthers = Random(2);
+    o.sortByValue = Random(2);
+    o.firstDealer = Random(SeatCount + 1) + 1;
+    o.nextDealer = Random(7) + 1;
+}
+
+// Every group of the rummy table is a valid meld for the seat that opened it.
+bool RummyGroupsValid(std::string& what) {
+    THand h;
+    for (int g = 1; g <= kK12Groups; ++g) {
+        if (g > k12.nearCount && g <= kK12NearGroups)
+            continue;
+        if (g > kK12NearGroups + k12.farCount)
+            break;
+        k12.GetGroupCards(g, h);
+        if (h.anz > 0 && !isset(h, h.owner, false, true)) {
+            what = "group " + std::to_string(g) + " of " + std::to_string(h.anz) + " cards";
+            return false;
+        }
+    }
+    return true;
 }
 
 // Every group of the Zurizud table is a valid meld.
@@ -199,6 +252,8 @@ int main(int argc, char** argv) {
             o.level = std::atoi(v.c_str());
         else if (a == "--first-level")
             o.firstLevel = std::atoi(v.c_str());
+        else if (a == "--turn-cap")
+            o.turnCap = std::atoi(v.c_str());
         else
             return Usage();
     }
@@ -227,6 +282,17 @@ int main(int argc, char** argv) {
             InstantFlights = true;
             gTable = true;
             CanastaServices().SelfPlay = [] { return true; };
+        }
+        const bool rummy = o.game == "rummy" || o.game == "ginrummy";
+        if (rummy) {
+            InstallTableEngine();
+            canasta::Register();
+            romme::Register();
+            InstantFlights = true;
+            gTable = true;
+            CanastaServices().SelfPlay = [] { return true; };
+            // The computer player of the rummy games comes later: the random move plays every seat.
+            GameEntries(gtRomme).AIMove = [] { RandomAIMove(false); };
         }
         if (o.randomAll && o.game == "canasta")
             GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
@@ -261,6 +327,8 @@ int main(int argc, char** argv) {
                 cg.SetMenuButtonMode(1);
                 if (newMatch && o.game == "canasta")
                     DrawCanastaMatch(o.seatsGiven ? o.seats : 0);
+                if (newMatch && rummy)
+                    DrawRummyMatch(o.game == "ginrummy", o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -281,9 +349,25 @@ int main(int argc, char** argv) {
                     // Now and then the random move plays as if seat 1's move time had run out.
                     if (!gComputerSeat1 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1)
                         RandomAIMove(Random(10) == 0);
+                    // A rummy hand that reaches the turn cap ends without a winner at the next draw.
+                    if (rummy && cg.gs.phase == 4 && cg.gs.step == 1 && cg.gs.promptState == psAwaiting &&
+                        cg.gs.romme.turns >= o.turnCap) {
+                        cg.gs.romme.noGame = 1;
+                        cg.gs.promptState = psIdle;
+                        cg.gs.step = 10;
+                    }
                     const int stepBefore = cg.gs.step;
                     cg.AITurn();
-                    if (gTable && cg.gs.phase == 4 && cg.gs.step != stepBefore) {
+                    if (rummy && cg.gs.phase == 4 && cg.gs.step == 0 && stepBefore == 7) {
+                        std::string what;
+                        if (!RummyGroupsValid(what)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s is no valid meld\n", roundsPlayed + 1,
+                                         what.c_str());
+                            status = 1;
+                            break;
+                        }
+                    }
+                    if (gTable && !rummy && cg.gs.phase == 4 && cg.gs.step != stepBefore) {
                         std::string what;
                         const TCanastaState& st = cg.gs.can;
                         // A turn ends: its groups are valid and a first meld reached its minimum.

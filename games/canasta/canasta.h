@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/canastastate.h"
 #include "core/cards.h"
@@ -128,6 +129,10 @@ void CanastaDebugLog(const std::string& tag);
 bool CanastaMayFinish();
 // Takes back every card the seat on turn laid in this turn.
 void caresethistory();
+// Flies the cards of these meld-pile slots back into the seat's hand, sorted in among the cards it
+// holds; `returned` hears of each card as it leaves the meld pile.
+void ReturnMeldSlotsToHand(int seat, const std::vector<int>& leaving,
+                           const std::function<void(int slot, TKarte card)>& returned);
 // The flow's own best plan (natural melds only) when no move search is installed.
 int CanastaSimplePlan(int seat, TKarte top, THand* melds, int maxMelds, int& count);
 
