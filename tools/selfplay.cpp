@@ -43,6 +43,7 @@
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/canasta/rommeki.h"
 #include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/support/testgame.h"
@@ -158,6 +159,32 @@ void DrawRummyMatch(bool gin, int seats) {
     o.sortByValue = Random(2);
     o.firstDealer = Random(SeatCount + 1) + 1;
     o.nextDealer = Random(7) + 1;
+}
+
+// The random move of the rummy games: at the meld prompt, half the time one meld or lay-off the
+// search finds is chosen at random and played as a player would (the selection, then the lay-out
+// button or a click on the group); otherwise the generic random move.
+void RummyRandomMove() {
+    const int code = cg.gs.prompt.code;
+    if ((code == 79 || code == 125) && Random(2) == 0) {
+        THand hand;
+        RommeSeatHand(cg.gs.akspieler, hand);
+        RommeSearchSingle(hand);
+        const TZugbuffer& b = Zugbuffer();
+        if (b.count > 0) {
+            const TRommeMeldRecord& r = b.entries[Random(b.count) + 1].records[0];
+            THand sel;
+            handfrom64(r.cards, sel);
+            cg.gs.selhand = sel;
+            cg.SubmitMove(mkSelection, 0, 0, &sel, false, false);
+            if (r.kind == 0)
+                cg.SubmitMove(mkAnswer, 0, rcLayOut, nullptr, false, false);
+            else
+                cg.SubmitMove(mkTakeCard, kMeldPile, r.target, nullptr, false, false);
+            return;
+        }
+    }
+    RandomAIMove(false);
 }
 
 // Every group of the rummy table is a valid meld for the seat that opened it.
@@ -292,7 +319,7 @@ int main(int argc, char** argv) {
             gTable = true;
             CanastaServices().SelfPlay = [] { return true; };
             // The computer player of the rummy games comes later: the random move plays every seat.
-            GameEntries(gtRomme).AIMove = [] { RandomAIMove(false); };
+            GameEntries(gtRomme).AIMove = [] { RummyRandomMove(); };
         }
         if (o.randomAll && o.game == "canasta")
             GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
@@ -344,20 +371,27 @@ int main(int argc, char** argv) {
                 }
                 const int cards = CardsOnTable();
                 long frames = 0;
+                int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
                 while (MenuButtonMode != 2) {
                     now += 16;
                     // Now and then the random move plays as if seat 1's move time had run out.
-                    if (!gComputerSeat1 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1)
-                        RandomAIMove(Random(10) == 0);
+                    if (!gComputerSeat1 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1) {
+                        if (rummy)
+                            RummyRandomMove();
+                        else
+                            RandomAIMove(Random(10) == 0);
+                    }
                     // A rummy hand that reaches the turn cap ends without a winner at the next draw.
                     if (rummy && cg.gs.phase == 4 && cg.gs.step == 1 && cg.gs.promptState == psAwaiting &&
-                        cg.gs.romme.turns >= o.turnCap) {
+                        draws >= o.turnCap) {
                         cg.gs.romme.noGame = 1;
                         cg.gs.promptState = psIdle;
                         cg.gs.step = 10;
                     }
                     const int stepBefore = cg.gs.step;
                     cg.AITurn();
+                    if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2)
+                        ++draws;
                     if (rummy && cg.gs.phase == 4 && cg.gs.step == 0 && stepBefore == 7) {
                         std::string what;
                         if (!RummyGroupsValid(what)) {
@@ -397,6 +431,21 @@ int main(int argc, char** argv) {
                     if (CardsOnTable() != cards) {
                         std::fprintf(stderr, "selfplay: round %d: %d cards on the table, %d dealt\n", roundsPlayed + 1,
                                      CardsOnTable(), cards);
+                        std::fprintf(stderr, "selfplay: phase %d, step %d, last move %d/%d/%d\n", cg.gs.phase,
+                                     cg.gs.step, cg.gs.move.kind, cg.gs.move.a, cg.gs.move.b);
+                        PrintProtocolTail(app.protocolFile, 8);
+                        for (int pp = 1; pp <= 20; ++pp) {
+                            int z = 0;
+                            for (int i = 1; i <= TablePile(pp).anzahl && i <= kPileSlots; ++i)
+                                z += TablePile(pp).slot(i).karte.rank == 0;
+                            if (TablePile(pp).anzahl > 0)
+                                std::fprintf(stderr, "pile %d: %d cards, %d blank\n", pp, TablePile(pp).anzahl, z);
+                            if (pp == 12 || pp == 1)
+                                for (int i = 1; i <= TablePile(pp).anzahl; ++i)
+                                    std::fprintf(stderr, "  %d: %d/%d g%d p%d\n", i, TablePile(pp).slot(i).karte.rank,
+                                                 TablePile(pp).slot(i).karte.suit, TablePile(pp).slot(i).gruppe,
+                                                 TablePile(pp).slot(i).gruppenpos);
+                        }
                         status = 1;
                         break;
                     }

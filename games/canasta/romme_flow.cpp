@@ -295,8 +295,13 @@ void LayOut(TGameState& gs) {
     THand hand;
     RommeSeatHand(seat, hand);
     if (!SelectionInHand(seat, sel) || !isset(sel, seat, false, false) || !RommeMeldLeavesDiscard(hand, sel)) {
+        std::string cardsText;
+        for (int i = 1; i <= sel.anz; ++i)
+            cardsText += " " + std::to_string(sel.k(i).rank) + "/" + std::to_string(sel.k(i).suit) + "@" +
+                         std::to_string(sel.k(i).hi);
         Log("Rommé: lay-out refused for seat " + std::to_string(seat) + " (" + std::to_string(sel.anz) +
-            " cards are no valid meld here)");
+            " cards are no valid meld here:" + cardsText + ")" + (SelectionInHand(seat, sel) ? "" : " not in hand") +
+            (isset(sel, seat, false, false) ? "" : " no meld") + (RommeMeldLeavesDiscard(hand, sel) ? "" : " no discard"));
         gs.step = 2;
         return;
     }

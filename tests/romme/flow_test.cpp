@@ -606,4 +606,33 @@ TEST_F(RommeFlow, PromptRowsAsTheHumanSeesThem) {
         EXPECT_NE(PromptCaption(key), "!") << key;
 }
 
+TEST_F(RommeFlow, ALayOffTakesTheJokersPlaceAndTheJokerComesBack) {
+    RommeOpt().firstMeldMinimum = 0;
+    RommeOpt().decks = 2;
+    RommeOpt().doubledSuits = 1;
+    StartHand(false, 2, 2,
+              Cards({{C(rkFive, 2), C(rkFive, 2), kJoker, C(rkFive, 4), C(rkSeven), C(rkNine), C(rkKing, 3),
+                      C(rkTwo, 3), C(rkEight, 4), C(rkTen, 3), C(rkThree, 4), C(rkFour), C(rkSix, 3)},
+                     kSeat2,
+                     {C(rkNine, 3)},
+                     {C(rkKing, 4), C(rkTen, 4), C(rkTwo), C(rkThree, 2)}}));
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
+    TakeStock();
+    ASSERT_EQ(RunToPrompt(), 79);
+    LayOut(1, {C(rkFive, 2), C(rkFive, 2), kJoker});
+    ASSERT_EQ(Groups(1), 1);
+    LayOff(1, C(rkFive, 4), C(rkFive, 2));
+    THand g;
+    k12.GetGroupCards(1, g);
+    ASSERT_EQ(g.anz, 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(g.k(i).rank, rkFive) << i;
+    EXPECT_GT(SlotOf(1, kJoker), 0);
+    EXPECT_EQ(spi(kMeldPile).anzahl, 3);
+    for (int i = 1; i <= spi(kMeldPile).anzahl; ++i)
+        EXPECT_NE(spi(kMeldPile).slot(i).karte.rank, 0) << i;
+    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
+}
+
 }  // namespace
