@@ -1,5 +1,6 @@
 // The rummy card rules: card values, the run order, the meld test, the first-meld minimum, the
 // taken discard, the arrangement of a selection and the Gin Rummy knock test.
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -304,6 +305,36 @@ TEST_F(RommeTest, TheSearchSeesEverySixtyGroupsAndRefusesAFullSide) {
     std::ifstream in(app.protocolFile);
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(log.find("search group table full"), std::string::npos);
+}
+
+TEST_F(RommeTest, ConsistencyFaultsGoToTheLogNotToABox) {
+    TempProgramFolder folder;
+    TQLXApplication app(false);
+    RecordingMessageSink sink;
+    EXPECT_EQ(getdif(TKarte(), C(rkTwo), false), 0);
+    EXPECT_FALSE(RommeIsRunGroup(H({C(rkTwo), TKarte{0, 1, 0}, C(rkFour)})));
+    EXPECT_TRUE(sink.shown.empty());
+    std::ifstream in(app.protocolFile);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("error: no valid cards at romme.getdif"), std::string::npos);
+}
+
+TEST_F(RommeTest, AFullBufferStopsTheExplorationOfABigHand) {
+    // Three card sets of runs and sets in every suit: without the stop the chains of eight melds
+    // would be explored long after the buffer is full.
+    RommeOpt().firstMeldMinimum = 0;
+    RommeOpt().decks = 3;
+    RommeOpt().doubledSuits = 1;
+    THand hand;
+    for (int copy = 1; copy <= 2; ++copy)
+        for (int s = 1; s <= 4; ++s)
+            for (int r : {rkTwo, rkThree, rkFour, rkFive, rkSix, rkSeven})
+                handaddk(hand, C(r, s));
+    const auto t0 = std::chrono::steady_clock::now();
+    RommeSearchMelds(hand, 8);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_EQ(Zugbuffer().count, kZugbufferSize);
+    EXPECT_LT(seconds, 5.0);
 }
 
 }  // namespace
