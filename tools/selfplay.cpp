@@ -187,8 +187,9 @@ void RummyRandomMove() {
     RandomAIMove(false);
 }
 
-// Every group of the rummy table is a valid meld for the seat that opened it.
-bool RummyGroupsValid(std::string& what) {
+// Every group on the table is a valid meld: Zurizud's test, or for the rummy games Rommé's for the
+// seat that opened the group.
+bool GroupsValid(bool rummy, std::string& what) {
     THand h;
     for (int g = 1; g <= kK12Groups; ++g) {
         if (g > k12.nearCount && g <= kK12NearGroups)
@@ -196,24 +197,7 @@ bool RummyGroupsValid(std::string& what) {
         if (g > kK12NearGroups + k12.farCount)
             break;
         k12.GetGroupCards(g, h);
-        if (h.anz > 0 && !isset(h, h.owner, false, true)) {
-            what = "group " + std::to_string(g) + " of " + std::to_string(h.anz) + " cards";
-            return false;
-        }
-    }
-    return true;
-}
-
-// Every group of the Zurizud table is a valid meld.
-bool CanastaGroupsValid(std::string& what) {
-    THand h;
-    for (int g = 1; g <= kK12Groups; ++g) {
-        if (g > k12.nearCount && g <= kK12NearGroups)
-            continue;
-        if (g > kK12NearGroups + k12.farCount)
-            break;
-        k12.GetGroupCards(g, h);
-        if (h.anz > 0 && !ismeldung(h)) {
+        if (h.anz > 0 && !(rummy ? isset(h, h.owner, false, true) : ismeldung(h))) {
             what = "group " + std::to_string(g) + " of " + std::to_string(h.anz) + " cards";
             return false;
         }
@@ -394,7 +378,7 @@ int main(int argc, char** argv) {
                         ++draws;
                     if (rummy && cg.gs.phase == 4 && cg.gs.step == 0 && stepBefore == 7) {
                         std::string what;
-                        if (!RummyGroupsValid(what)) {
+                        if (!GroupsValid(true, what)) {
                             std::fprintf(stderr, "selfplay: round %d: %s is no valid meld\n", roundsPlayed + 1,
                                          what.c_str());
                             status = 1;
@@ -411,7 +395,7 @@ int main(int argc, char** argv) {
                             status = 1;
                             break;
                         }
-                        if (cg.gs.step == 0 && !CanastaGroupsValid(what)) {
+                        if (cg.gs.step == 0 && !GroupsValid(false, what)) {
                             std::fprintf(stderr, "selfplay: round %d: %s is no valid meld\n", roundsPlayed + 1,
                                          what.c_str());
                             status = 1;

@@ -56,6 +56,14 @@ bool CanastaHoldsTwo(int seat, TKarte card);
 bool CanastaCanUseTopCard(int seat, TKarte top, int under);
 bool CanastaCanTakePile();
 int CanastaNextSeat(int seat);
+// Every card of the selection lies in the seat's hand at the slot its `hi` names, once.
+bool SelectionInSeatHand(int seat, const THand& sel);
+// The dealer of a new hand by the rules of the dealer lists (Zurizud's and Rommé's): the first
+// dealer's choice (1 random, k + 1 seat k) at a new match or with rule 7, else rule 1 random, 2 the
+// seat last on turn, 3 the best and 4 the worst standing, 5 clockwise, 6 counter-clockwise from
+// `previous`. A random dealer is never seat 1.
+int ChooseDealer(int firstDealer, int nextDealer, bool newMatch, int previous, int seats,
+                 const std::function<int(int seat)>& standing);
 int CanastaPrevSeat(int seat);
 int CanastaDealCount();
 // Raises the card sets until the deck holds every seat's deal, a card for each seat to draw and the

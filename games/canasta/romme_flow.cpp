@@ -72,20 +72,6 @@ void PlaceOnDiscard(int index) {
     s.rot[2] = static_cast<float>(RandomReal() * 10 - 5);
 }
 
-// The selection lies in the seat's hand, each card once at the slot its `hi` names.
-bool SelectionInHand(int seat, const THand& sel) {
-    if (sel.anz <= 0)
-        return false;
-    for (int i = 1; i <= sel.anz; ++i) {
-        const int s = sel.k(i).hi;
-        if (s < 1 || s > Count(seat) || !ksame(TablePile(seat).slot(s).karte, sel.k(i)))
-            return false;
-        for (int j = 1; j < i; ++j)
-            if (sel.k(j).hi == s)
-                return false;
-    }
-    return true;
-}
 
 void CountJokerPlay(int counterLow, int counterHigh) {
     TRommeState& st = RommeSt();
@@ -294,13 +280,13 @@ void LayOut(TGameState& gs) {
     const THand sel = cg.gs.selhand;
     THand hand;
     RommeSeatHand(seat, hand);
-    if (!SelectionInHand(seat, sel) || !isset(sel, seat, false, false) || !RommeMeldLeavesDiscard(hand, sel)) {
+    if (!SelectionInSeatHand(seat, sel) || !isset(sel, seat, false, false) || !RommeMeldLeavesDiscard(hand, sel)) {
         std::string cardsText;
         for (int i = 1; i <= sel.anz; ++i)
             cardsText += " " + std::to_string(sel.k(i).rank) + "/" + std::to_string(sel.k(i).suit) + "@" +
                          std::to_string(sel.k(i).hi);
         Log("Rommé: lay-out refused for seat " + std::to_string(seat) + " (" + std::to_string(sel.anz) +
-            " cards are no valid meld here:" + cardsText + ")" + (SelectionInHand(seat, sel) ? "" : " not in hand") +
+            " cards are no valid meld here:" + cardsText + ")" + (SelectionInSeatHand(seat, sel) ? "" : " not in hand") +
             (isset(sel, seat, false, false) ? "" : " no meld") + (RommeMeldLeavesDiscard(hand, sel) ? "" : " no discard"));
         gs.step = 2;
         return;
@@ -319,7 +305,7 @@ void LayOff(TGameState& gs) {
     const int seat = gs.akspieler;
     const THand sel = cg.gs.selhand;
     const int target = gs.move.b;
-    bool valid = gs.move.a == kRommeMelds && SelectionInHand(seat, sel) && target >= 1 && target <= Count(kRommeMelds);
+    bool valid = gs.move.a == kRommeMelds && SelectionInSeatHand(seat, sel) && target >= 1 && target <= Count(kRommeMelds);
     const int group = valid ? TablePile(kRommeMelds).slot(target).gruppe : 0;
     valid = valid && group >= 1 && group <= kK12Groups && k12.CanLayOn(sel, group);
     if (!valid) {
@@ -357,7 +343,7 @@ void Done(TGameState& gs) {
     RommeArrangeSelection(sel);
     if (seat != 1)
         sel = cg.gs.selhand;
-    if (sel.anz == 1 && !IsTakenCard(seat, sel.k(1)) && SelectionInHand(seat, sel)) {
+    if (sel.anz == 1 && !IsTakenCard(seat, sel.k(1)) && SelectionInSeatHand(seat, sel)) {
         gs.move.kind = mkPlayCard;
         gs.move.b = static_cast<int16_t>(sel.k(1).hi);
         gs.step = 6;
@@ -726,47 +712,12 @@ void NewGame(bool newMatch) {
 
     const TRommeOptions& o = st.options;
     const int n = Seats();
-    auto firstDealer = [&]() {
-        const int k = o.firstDealer - 1;
-        if (o.firstDealer >= 2 && k <= n)
-            return k;
-        return n > 1 ? Random(n - 1) + 2 : 1;
-    };
     const int prev = cg.gs.dealer >= 1 && cg.gs.dealer <= n ? cg.gs.dealer : 1;
-    int dealer = prev;
-    st.firstHand = 0;
-    if (newMatch || o.nextDealer == 7) {
-        dealer = firstDealer();
-        st.firstHand = 1;
-    } else {
-        switch (o.nextDealer) {
-            case 2:
-                dealer = cg.gs.akspieler;
-                break;
-            case 3:
-            case 4: {
-                const bool winner = o.nextDealer == 3;
-                int best = winner ? -9999999 : 9999999;
-                for (int s = 1; s <= n; ++s) {
-                    const int v = cg.GetTableInt(cg.gs.roundCounter, s);
-                    if (winner ? v > best : v < best) {
-                        best = v;
-                        dealer = s;
-                    }
-                }
-                break;
-            }
-            case 5:
-                dealer = RommeNextSeat(prev);
-                break;
-            case 6:
-                dealer = RommePrevSeat(prev);
-                break;
-            default:
-                dealer = n > 1 ? Random(n - 1) + 2 : 1;
-                break;
-        }
-    }
+    // The hand's standing: the points of the last hand played.
+    const int last = cg.gs.roundCounter;
+    const int dealer = ChooseDealer(o.firstDealer, o.nextDealer, newMatch, prev, n,
+                                    [last](int seat) { return cg.GetTableInt(last, seat); });
+    st.firstHand = newMatch || o.nextDealer == 7 ? 1 : 0;
     cg.gs.dealer = std::clamp(dealer, 1, n);
     cg.gs.akspieler = cg.gs.dealer;
     // The hand's state, the settings kept.

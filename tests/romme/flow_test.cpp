@@ -14,29 +14,17 @@
 #include "games/canasta/canasta.h"
 #include "table/glu.h"
 #include "tests/romme/rommetest.h"
+#include "tests/zurizud/flowtest.h"
 
 namespace {
 
-class RommeFlow : public ::testing::Test {
+class RommeFlow : public FlowTest {
 protected:
-    RommeFlow() {
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.LoadMessages();
-        Reset();
-        SeedRandom(3);
-    }
-    ~RommeFlow() override {
-        Reset();
-        TablePileHook = nullptr;
-    }
+    RommeFlow() { Reset(); }
+    ~RommeFlow() override { Reset(); }
     static void Reset() {
-        ResetGameAndTableState();
-        InstallTableEngine();
-        canasta::Register();
+        FlowTest::Reset();
         romme::Register();
-        InstantFlights = true;
-        MenuButtonMode = 0;
         cg.gs.ginFlag = 0;
     }
 
@@ -57,34 +45,6 @@ protected:
         cards = CardTotal();
     }
 
-    void Frame() {
-        clock.Advance(16);
-        TFinishedFlight done;
-        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
-            cg.RemovePlayedCard(done.fromPile, done.fromIndex);
-        cg.AITurn();
-        AnimateFrame();
-    }
-    // Frames until the seat on turn owes a move (the prompt's code), or the hand's results are shown.
-    int RunToPrompt(int limit = 500) {
-        for (int n = 0; n < limit; ++n) {
-            if (cg.gs.promptState == psAwaiting && FlightsInProgress == 0)
-                return cg.gs.prompt.code;
-            if (MenuButtonMode == 2)
-                return -1;
-            Frame();
-        }
-        ADD_FAILURE() << "no prompt within " << limit << " frames (phase " << int(cg.gs.phase) << ", step "
-                      << cg.gs.step << ")";
-        return 0;
-    }
-
-    static int SlotOf(int pile, TKarte card) {
-        for (int i = 1; i <= spi(pile).anzahl; ++i)
-            if (ksame(spi(pile).slot(i).karte, card))
-                return i;
-        return 0;
-    }
     // The cards chosen by the seat: seat 1 raises them and the shell reports the change; another seat
     // names them as its computer player does.
     void Choose(int seat, std::initializer_list<TKarte> chosen) {
@@ -116,8 +76,6 @@ protected:
             cg.SubmitMove(mkSelection, 0, 0, &sel, true, false);
         }
     }
-    void Answer(int code) { cg.SubmitMove(mkAnswer, 0, code, nullptr, true, false); }
-    void Take(int pile, int index) { cg.SubmitMove(mkTakeCard, pile, index, nullptr, true, false); }
     void TakeStock() { Take(kRommeStock, spi(kRommeStock).anzahl); }
     void Click(int seat, TKarte card) { cg.SubmitMove(mkPlayCard, 0, SlotOf(seat, card), nullptr, true, false); }
     // Lays the chosen cards as a new group and waits for the next decision.
@@ -138,19 +96,6 @@ protected:
         ASSERT_EQ(RunToPrompt(), 80);
         Click(seat, card);
     }
-    std::vector<int> Answers() const {
-        std::vector<int> v;
-        for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
-            v.push_back(cg.gs.prompt.codes[i]);
-        return v;
-    }
-    static int CardTotal() {
-        int n = 0;
-        for (int p = 1; p <= kTablePiles; ++p)
-            if (p != 14)
-                n += spi(p).anzahl;
-        return n;
-    }
     int Groups(int seat) const {
         THand list;
         k12.GetSeatGroups(seat, list);
@@ -161,11 +106,16 @@ protected:
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }
     std::string F(const std::string& key) { return app.GetFragment(key); }
+    // The hand ended without a winner: nobody scores, every card is still on the table.
+    void ExpectNoGame() {
+        EXPECT_EQ(cg.GetTableInt(1, 1), 0);
+        EXPECT_EQ(cg.GetTableInt(1, 2), 0);
+        EXPECT_EQ(cg.GetTableText(1), F("f_ginrummy_nogame") + ".");
+        EXPECT_EQ(CardTotal(), cards);
+    }
+    // Rommé for two, seat 1 holding four melds, the nine of hearts turned up, then this stock.
+    void StartRomme(std::initializer_list<TKarte> stock);
 
-    TempProgramFolder folder{true};
-    FakeClock clock;
-    RecordingMessageSink sink;
-    TQLXApplication app{false};
     int cards = 0;
 };
 
@@ -176,10 +126,18 @@ std::vector<TKarte> Cards(std::initializer_list<std::initializer_list<TKarte>> p
     return v;
 }
 
-// Seat 2 deals: seat 1's thirteen cards come first and it plays first.
+// Seat 2 deals: seat 1's thirteen cards come first and it plays first. These form four melds.
+const std::initializer_list<TKarte> kSeat1Melds = {C(rkTen),      C(rkJack),     C(rkQueen),     C(rkKing),
+                                                   C(rkFive, 3),  C(rkFive, 2),  C(rkFive, 4),   C(rkSeven, 2),
+                                                   C(rkEight, 2), C(rkNine, 2),  C(rkTwo, 4),    C(rkThree, 4),
+                                                   C(rkFour, 4)};
 const std::initializer_list<TKarte> kSeat2 = {C(rkTwo, 3), C(rkThree, 3), C(rkFour, 2), C(rkSix, 1), C(rkSix, 4),
                                               C(rkEight, 3), C(rkEight, 4), C(rkNine, 2), C(rkJack, 3),
                                               C(rkQueen, 3), C(rkFour, 4), C(rkSeven, 3), C(rkAce, 2)};
+
+void RommeFlow::StartRomme(std::initializer_list<TKarte> stock) {
+    StartHand(false, 2, 2, Cards({kSeat1Melds, kSeat2, {C(rkNine, 3)}, stock}));
+}
 
 TEST_F(RommeFlow, AFirstMeldALayOffATakeBackAndTheTakenDiscardKeptBack) {
     RommeOpt().firstMeldMinimum = 40;
@@ -269,12 +227,7 @@ TEST_F(RommeFlow, AFirstMeldALayOffATakeBackAndTheTakenDiscardKeptBack) {
 TEST_F(RommeFlow, GoingOutWithAHandRommeDoublesTheOthersPoints) {
     RommeOpt().firstMeldMinimum = 40;
     RommeOpt().positiveScoring = 0;
-    StartHand(false, 2, 2,
-              Cards({{C(rkTen), C(rkJack), C(rkQueen), C(rkKing), C(rkFive, 3), C(rkFive, 2), C(rkFive, 4),
-                      C(rkSeven, 2), C(rkEight, 2), C(rkNine, 2), C(rkTwo, 4), C(rkThree, 4), C(rkFour, 4)},
-                     kSeat2,
-                     {C(rkNine, 3)},
-                     {C(rkKing, 4), C(rkTen, 4), C(rkTwo), C(rkThree, 2)}}));
+    StartRomme({C(rkKing, 4), C(rkTen, 4), C(rkTwo), C(rkThree, 2)});
     ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
     TakeStock();
     ASSERT_EQ(RunToPrompt(), 79);
@@ -302,12 +255,7 @@ TEST_F(RommeFlow, GoingOutWithAHandRommeDoublesTheOthersPoints) {
 
 TEST_F(RommeFlow, TheStockRunsOutAndTheDiscardPileIsTurned) {
     // Two cards in the stock after the up-card.
-    StartHand(false, 2, 2,
-              Cards({{C(rkTen), C(rkJack), C(rkQueen), C(rkKing), C(rkFive, 3), C(rkFive, 2), C(rkFive, 4),
-                      C(rkSeven, 2), C(rkEight, 2), C(rkNine, 2), C(rkTwo, 4), C(rkThree, 4), C(rkFour, 4)},
-                     kSeat2,
-                     {C(rkNine, 3)},
-                     {C(rkKing, 4), C(rkTen, 4)}}));
+    StartRomme({C(rkKing, 4), C(rkTen, 4)});
     ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
     TakeStock();
     ASSERT_EQ(RunToPrompt(), 79);
@@ -330,25 +278,16 @@ TEST_F(RommeFlow, TheStockRunsOutAndTheDiscardPileIsTurned) {
 TEST_F(RommeFlow, OneCardLeftToRecycleEndsTheHandWithoutAWinner) {
     // The stock is empty after the up-card: the pile's one card would empty it again at once.
     StartHand(false, 2, 2,
-              Cards({{C(rkTen), C(rkJack), C(rkQueen), C(rkKing), C(rkFive, 3), C(rkFive, 2), C(rkFive, 4),
-                      C(rkSeven, 2), C(rkEight, 2), C(rkNine, 2), C(rkTwo, 4), C(rkThree, 4), C(rkFour, 4)},
+              Cards({kSeat1Melds,
                      kSeat2,
                      {C(rkNine, 3)}}));
     EXPECT_EQ(RunToPrompt(), -1);
     EXPECT_EQ(cg.gs.roundCounter, 1);
-    EXPECT_EQ(cg.GetTableInt(1, 1), 0);
-    EXPECT_EQ(cg.GetTableInt(1, 2), 0);
-    EXPECT_EQ(cg.GetTableText(1), F("f_ginrummy_nogame") + ".");
-    EXPECT_EQ(CardTotal(), cards);
+    ExpectNoGame();
 }
 
 TEST_F(RommeFlow, SortButtonsResortTheHand) {
-    StartHand(false, 2, 2,
-              Cards({{C(rkTen), C(rkJack), C(rkQueen), C(rkKing), C(rkFive, 3), C(rkFive, 2), C(rkFive, 4),
-                      C(rkSeven, 2), C(rkEight, 2), C(rkNine, 2), C(rkTwo, 4), C(rkThree, 4), C(rkFour, 4)},
-                     kSeat2,
-                     {C(rkNine, 3)},
-                     {C(rkKing, 4), C(rkTen, 4)}}));
+    StartRomme({C(rkKing, 4), C(rkTen, 4)});
     ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
     auto order = [] {
         std::vector<int> v;
@@ -552,19 +491,11 @@ TEST_F(RommeFlow, GinHandAndNoGame) {
     EXPECT_EQ(spi(kRommeStock).anzahl, 2);
     Click(2, C(rkQueen, 2));
     EXPECT_EQ(RunToPrompt(), -1);
-    EXPECT_EQ(cg.GetTableInt(1, 1), 0);
-    EXPECT_EQ(cg.GetTableInt(1, 2), 0);
-    EXPECT_EQ(cg.GetTableText(1), F("f_ginrummy_nogame") + ".");
-    EXPECT_EQ(CardTotal(), cards);
+    ExpectNoGame();
 }
 
 TEST_F(RommeFlow, PromptRowsAsTheHumanSeesThem) {
-    StartHand(false, 2, 2,
-              Cards({{C(rkTen), C(rkJack), C(rkQueen), C(rkKing), C(rkFive, 3), C(rkFive, 2), C(rkFive, 4),
-                      C(rkSeven, 2), C(rkEight, 2), C(rkNine, 2), C(rkTwo, 4), C(rkThree, 4), C(rkFour, 4)},
-                     kSeat2,
-                     {C(rkNine, 3)},
-                     {C(rkKing, 4), C(rkTen, 4)}}));
+    StartRomme({C(rkKing, 4), C(rkTen, 4)});
     ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
     const TPromptRecord& q = cg.gs.prompt;
     EXPECT_TRUE(q.takeExpected);

@@ -1,5 +1,6 @@
 // A clean rummy table for each case: the controller and its own pile table, the meld groups, the
-// Rommé slot registered, four seats, Rommé (or Gin Rummy) on, the settings at their defaults.
+// Rommé slot registered, four seats, Rommé (or Gin Rummy) on, the settings at their defaults. The
+// piles and groups are filled as in the Zurizud cases.
 #ifndef ZZ_TESTS_ROMME_ROMMETEST_H
 #define ZZ_TESTS_ROMME_ROMMETEST_H
 
@@ -14,19 +15,11 @@
 #include "games/canasta/rommeki.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
+#include "tests/zurizud/zztest.h"
 
-inline TKarte C(int rank, int suit = suClubs) {
-    return makek(rank, suit);
-}
 inline const TKarte kJoker = makek(rkJoker, suClubs);
-inline THand H(std::initializer_list<TKarte> cards) {
-    THand h;
-    for (TKarte k : cards)
-        handaddk(h, k);
-    return h;
-}
 
-class RommeTest : public ::testing::Test {
+class RommeTest : public ZurizudTest {
 protected:
     RommeTest() {
         Reset(false);
@@ -56,30 +49,6 @@ protected:
     }
     static void Gin() { Reset(true); }
 
-    // Puts the cards into a pile (a seat's hand, the stock or the discard pile).
-    static void SetPile(int pile, const THand& cards) {
-        TSpieler& p = TablePile(pile);
-        p = TSpieler();
-        for (int i = 1; i <= cards.anz; ++i)
-            p.slot(i).karte = TKarte{cards.k(i).rank, cards.k(i).suit, 0};
-        p.anzahl = cards.anz;
-    }
-    // Lays a group out for a seat as a lay-out move does.
-    static int LayGroup(int seat, const THand& cards) {
-        const int saved = cg.gs.akspieler;
-        cg.gs.akspieler = seat;
-        const int g = k12.AddGroup(seat, cards.anz);
-        cg.gs.akspieler = saved;
-        TSpieler& p = TablePile(kMeldPile);
-        for (int i = 1; i <= cards.anz; ++i) {
-            TCardSlot& s = p.slot(++p.anzahl);
-            s.karte = TKarte{cards.k(i).rank, cards.k(i).suit, 0};
-            s.gruppe = g;
-            s.gruppenpos = i;
-        }
-        k12.RebuildFromCards();
-        return g;
-    }
     // Raises the hand cards of seat 1 at these slots, as a click selects them.
     static void Raise(std::initializer_list<int> slots) {
         for (int s : slots) {
