@@ -566,4 +566,32 @@ TEST_F(RommeFlow, ALayOffTakesTheJokersPlaceAndTheJokerComesBack) {
     EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
 }
 
+TEST_F(RommeFlow, OklahomaKnockLimitAndAKnockAboveItIsRefused) {
+    RommeOpt().oklahomaGin = 1;
+    // The up-card, a three, sets the knock limit.
+    StartHand(true, 2, 2,
+              Cards({kGin1,
+                     {C(rkSix, 3), C(rkSeven, 3), C(rkEight, 3), C(rkJack, 4), C(rkQueen, 4), C(rkKing, 4),
+                      C(rkAce, 3), C(rkAce, 4), C(rkTen, 3), C(rkQueen, 2)},
+                     {C(rkThree, 3)},
+                     {C(rkJack, 2), C(rkSix, 4), C(rkSeven, 2), C(rkEight, 1)}}));
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCardM);
+    EXPECT_EQ(RommeSt().knockLimit, 3);
+    Answer(rcPass);
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCardM);
+    Answer(rcPass);
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
+    TakeStock();  // the jack of spades: king and jack left over, 10 after the discard
+    ASSERT_EQ(RunToPrompt(), rcKnock);
+    // The knock answer arrives although the button is off: refused, the seat decides again.
+    Answer(rcKnock);
+    ASSERT_EQ(RunToPrompt(), rcKnock);
+    EXPECT_FALSE(RommeSt().knocked);
+    EXPECT_NE(Log().find("knock refused"), std::string::npos);
+    Click(1, C(rkJack, 2));
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
+    EXPECT_EQ(cg.gs.akspieler, 2);
+    EXPECT_EQ(CardTotal(), cards);
+}
+
 }  // namespace
