@@ -281,13 +281,10 @@ void LayOut(TGameState& gs) {
     THand hand;
     RommeSeatHand(seat, hand);
     if (!SelectionInSeatHand(seat, sel) || !isset(sel, seat, false, false) || !RommeMeldLeavesDiscard(hand, sel)) {
-        std::string cardsText;
-        for (int i = 1; i <= sel.anz; ++i)
-            cardsText += " " + std::to_string(sel.k(i).rank) + "/" + std::to_string(sel.k(i).suit) + "@" +
-                         std::to_string(sel.k(i).hi);
-        Log("Rommé: lay-out refused for seat " + std::to_string(seat) + " (" + std::to_string(sel.anz) +
-            " cards are no valid meld here:" + cardsText + ")" + (SelectionInSeatHand(seat, sel) ? "" : " not in hand") +
-            (isset(sel, seat, false, false) ? "" : " no meld") + (RommeMeldLeavesDiscard(hand, sel) ? "" : " no discard"));
+        // Why, for whoever reads the protocol: cards not held, no valid meld, or no card left to discard.
+        Log("Rommé: lay-out refused for seat " + std::to_string(seat) + " (" + std::to_string(sel.anz) + " cards)" +
+            (SelectionInSeatHand(seat, sel) ? "" : " not in hand") + (isset(sel, seat, false, false) ? "" : " no meld") +
+            (RommeMeldLeavesDiscard(hand, sel) ? "" : " no discard"));
         gs.step = 2;
         return;
     }
@@ -765,7 +762,6 @@ bool HandFaceUp(int seat) {
 
 bool BuildPrompt(int code) {
     TPromptRecord& q = cg.gs.prompt;
-    const TRommeState& st = RommeSt();
     switch (code) {
         case 71:
             q.takeExpected = 0;
@@ -805,7 +801,6 @@ bool BuildPrompt(int code) {
                 q.secondTakePile = Count(kRommeDiscard) > 0 ? kRommeDiscard : 0;
                 q.code = rcTakeUpCard;
             }
-            (void)st;
             return true;
         case 79:
         case 125:
