@@ -145,8 +145,10 @@ bool Tglapp::GameOptionsEvent(int id, int e) {
         cg.gs.seventeenFourFlag = 0;
         cg.gs.tutorial = 0;
         ShowMenuButton(*this, true);
-        // The game the menu chose, whichever dialog started it.
-        cg.SelectGame(cg.gameType, 0, false);
+        // The game the menu chose, whichever dialog started it: a variant the menu names (Gin
+        // Rummy, Sechsundsechzig, Siebzehn und Vier) is started as itself, so that it keeps its flag.
+        const int chosen = PlayedAsType(cg.gs.optionsGameType) == cg.gameType ? cg.gs.optionsGameType : cg.gameType;
+        cg.SelectGame(chosen, 0, false);
         return true;
     }
     const bool current = t == PlayedAsType(cg.gameType) || t == cg.gs.optionsGameType;
