@@ -14,6 +14,7 @@
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
+#include "tests/romme/clicks.h"
 #include "tests/shell/matchfixture.h"
 
 namespace {
@@ -40,21 +41,8 @@ protected:
         ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
         return 0;
     }
-    void ClickTable(int pile, int index, int handSlot) {
-        Ziehcard = {pile, index};
-        Selcard = handSlot;
-        aStatus = asWaiting;
-        app.Raise(evTableClick, evTableClick);
-    }
-    void ClickAnswer(int code) {
-        const TPromptRecord& q = cg.gs.prompt;
-        for (int i = 1; i <= q.answerCount; ++i)
-            if (q.codes[i] == code) {
-                Click(ShellDialogIds().actionPanel, AnswerButton(q.answerCount, i));
-                return;
-            }
-        ADD_FAILURE() << "no answer " << code;
-    }
+    void ClickTable(int pile, int index, int handSlot) { ::ClickTable(app, pile, index, handSlot); }
+    void ClickAnswer(int code) { ::ClickAnswer(app, code); }
 
     // The game's button, its menu, "Neues Spiel", "Einzelspiel": its options dialog.
     int OpenOptions(int gameType) {

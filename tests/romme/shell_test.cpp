@@ -14,6 +14,7 @@
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
+#include "tests/romme/clicks.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -55,29 +56,9 @@ protected:
         ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
         return 0;
     }
-    // A click on the table with the pointer over a pile's card or over a hand card.
-    void ClickPile(int pile, int index) {
-        Ziehcard = {pile, index};
-        Selcard = 0;
-        aStatus = asWaiting;
-        app.Raise(evTableClick, evTableClick);
-    }
-    void ClickHandCard(int slot) {
-        Ziehcard = TPileIndex();
-        Selcard = slot;
-        aStatus = asWaiting;
-        app.Raise(evTableClick, evTableClick);
-    }
-    // The answer button with this code.
-    void ClickAnswer(int code) {
-        const TPromptRecord& q = cg.gs.prompt;
-        for (int i = 1; i <= q.answerCount; ++i)
-            if (q.codes[i] == code) {
-                app.ClickElement(ShellDialogIds().actionPanel, AnswerButton(q.answerCount, i));
-                return;
-            }
-        ADD_FAILURE() << "no answer " << code;
-    }
+    void ClickPile(int pile, int index) { ClickTable(app, pile, index, 0); }
+    void ClickHandCard(int slot) { ClickTable(app, 0, 0, slot); }
+    void ClickAnswer(int code) { ::ClickAnswer(app, code); }
 
     TempProgramFolder folder;
     FakeClock clock;
