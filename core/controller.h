@@ -16,6 +16,7 @@
 #include "core/parray.h"
 #include "core/pile.h"
 #include "core/results.h"
+#include "core/rommestate.h"
 
 #include "framework/gametypes.h"
 
@@ -183,6 +184,7 @@ struct TGameState {
     THand selhand;            // the Rommé selection
     THand canSelhand;         // the Zurizud selection
     TCanastaState can;        // Zurizud: settings, sides, the pile and the end of the hand
+    TRommeState romme;        // Rommé and Gin Rummy: settings and the running hand
     uint8_t ginFlag = 0;
     uint8_t sixtySixFlag = 0;
     uint8_t seventeenFourFlag = 0;

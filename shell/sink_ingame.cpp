@@ -8,6 +8,7 @@
 #include "core/ctlservices.h"
 #include "core/results.h"
 #include "framework/qlxmessages.h"
+#include "games/canasta/romme.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/optdialogs.h"
@@ -164,7 +165,14 @@ void Tglapp::SortMenuEvent(int id, int e) {
         handsort(hand.hand, e);
         handsynctocards(hand);
     }
-    // The Rommé and Mau-Mau sorting comes with those games.
+    // Rommé and Gin Rummy: the suit button sorts by suit, the other by rank (Mau-Mau's sorting
+    // comes with Mau-Mau).
+    if (id == s.rommeSortPanel && cg.gameType == gtRomme) {
+        const TQLXElement* el = Element(id, e);
+        if (!el || (el->kind != ekButton && el->kind != ekImageButton))
+            return;
+        RommeSetSortMode(GetElementText(id, e) != std::string(1, '\x8a'));
+    }
 }
 
 void Tglapp::CreditsEvent(int e) {

@@ -7,6 +7,7 @@
 #include "core/gamedialogs.h"
 #include "core/icardai.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/romme.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -28,6 +29,8 @@ bool IsButton(const TQLXElement* e) {
 void RunOptionsSetup(int gameType, int element, bool backwards) {
     if (gameType == gtCanasta)
         canasta::OptionsDialogSetup(element, backwards);
+    else if (gameType == gtRomme || gameType == gtGinRummy)
+        romme::OptionsDialogSetup(element, backwards, gameType);
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -83,6 +86,8 @@ void Tglapp::CallEinzelspielDialog() {
     const TGameDialogIds& ids = GameDialogs(t <= 18 ? t : 18);
     if (t == gtCanasta)
         canasta::OptionsDialogSetup(0, false);
+    else if (t == gtRomme || t == gtGinRummy)
+        romme::OptionsDialogSetup(0, false, t);
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);
@@ -127,8 +132,10 @@ bool Tglapp::GameOptionsEvent(int id, int e) {
         cg.gs.seventeenFourFlag = 0;
         cg.gs.tutorial = 0;
         ShowMenuButton(*this, true);
-        // The game the menu chose, whichever dialog started it.
-        cg.SelectGame(cg.gameType, 0, false);
+        // The game the menu chose, whichever dialog started it: a variant the menu names (Gin
+        // Rummy, Sechsundsechzig, Siebzehn und Vier) is started as itself, so that it keeps its flag.
+        const int chosen = PlayedAsType(cg.gs.optionsGameType) == cg.gameType ? cg.gs.optionsGameType : cg.gameType;
+        cg.SelectGame(chosen, 0, false);
         return true;
     }
     const bool current = t == PlayedAsType(cg.gameType) || t == cg.gs.optionsGameType;

@@ -895,7 +895,9 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         TCardSlot& target = pile.slot(toIndex);
         static_cast<TPlacement&>(target) = twin;
         target.karte = card;
-        if (MeldLayout() && from == 12 && lay && lay->exchange && lay->exchangePosition == fromIndex)
+        // The joker leaves the slot that the card laid in its place takes.
+        if (MeldLayout() && from == 12 && lay && lay->exchange && lay->exchangeSlot == fromIndex &&
+            lay->exchangeCard.rank != 0)
             srcSlot.karte = lay->exchangeCard;
         else
             ClearSourceRank(srcSlot, rec.karte);

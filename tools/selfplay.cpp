@@ -7,7 +7,7 @@
 // game stops making progress.
 //
 //   selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
-//            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
+//            [--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
@@ -16,6 +16,12 @@
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
+//
+// Rommé ("rummy") and Gin Rummy ("ginrummy") play on the real card table with the random move on
+// every seat, each match with its rules drawn (seats, card sets, scoring, corner runs, doubled
+// suits, lay-on, Oklahoma and both lay-off switches) and one to three hands. A random player rarely
+// goes out, so a hand that reaches the turn cap (--turn-cap, 60 turns) is cut: it ends without a
+// winner. After every turn each group on the table must be a valid meld.
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,6 +42,8 @@
 #include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/romme.h"
+#include "games/canasta/rommeki.h"
 #include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/support/testgame.h"
@@ -53,12 +61,13 @@ struct TOptions {
     bool randomAll = false;
     int level = 3;
     int firstLevel = -1;
+    int turnCap = 60;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
-                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L]\n");
+                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]\n");
     return 2;
 }
 
@@ -124,8 +133,63 @@ void DrawCanastaMatch(int seats) {
     s.cardsDealt = CanastaDealCount();
 }
 
-// Every group of the Zurizud table is a valid meld.
-bool CanastaGroupsValid(std::string& what) {
+// A rummy match of its own: the rules drawn as a player could set them in the options dialog.
+void DrawRummyMatch(bool gin, int seats) {
+    TRommeOptions& o = cg.gs.romme.options;
+    o = TRommeOptions();
+    o.handLimit = Random(3) + 1;
+    o.pointLimit = 0;
+    if (gin) {
+        SeatCount = 2;
+        o.oklahomaGin = Random(2);
+        o.layOffOnKnocker = Random(2);
+        o.layOffOnGin = Random(2);
+        return;
+    }
+    SeatCount = seats >= 2 ? seats : Random(5) + 2;
+    static const int kMinimum[] = {0, 20, 25, 30, 35, 40};
+    static const int kJoker[] = {15, 20, 25, 40};
+    o.decks = Random(3) + 1;
+    o.positiveScoring = Random(2);
+    o.firstMeldMinimum = kMinimum[Random(6)];
+    o.jokerValue = kJoker[Random(4)];
+    o.cornerRuns = Random(2);
+    o.doubledSuits = Random(2);
+    o.layOnOthers = Random(2);
+    o.sortByValue = Random(2);
+    o.firstDealer = Random(SeatCount + 1) + 1;
+    o.nextDealer = Random(7) + 1;
+}
+
+// The random move of the rummy games: at the meld prompt, half the time one meld or lay-off the
+// search finds is chosen at random and played as a player would (the selection, then the lay-out
+// button or a click on the group); otherwise the generic random move.
+void RummyRandomMove() {
+    const int code = cg.gs.prompt.code;
+    if ((code == 79 || code == 125) && Random(2) == 0) {
+        THand hand;
+        RommeSeatHand(cg.gs.akspieler, hand);
+        RommeSearchSingle(hand);
+        const TZugbuffer& b = Zugbuffer();
+        if (b.count > 0) {
+            const TRommeMeldRecord& r = b.entries[Random(b.count) + 1].records[0];
+            THand sel;
+            handfrom64(r.cards, sel);
+            cg.gs.selhand = sel;
+            cg.SubmitMove(mkSelection, 0, 0, &sel, false, false);
+            if (r.kind == 0)
+                cg.SubmitMove(mkAnswer, 0, rcLayOut, nullptr, false, false);
+            else
+                cg.SubmitMove(mkTakeCard, kMeldPile, r.target, nullptr, false, false);
+            return;
+        }
+    }
+    RandomAIMove(false);
+}
+
+// Every group on the table is a valid meld: Zurizud's test, or for the rummy games Rommé's for the
+// seat that opened the group.
+bool GroupsValid(bool rummy, std::string& what) {
     THand h;
     for (int g = 1; g <= kK12Groups; ++g) {
         if (g > k12.nearCount && g <= kK12NearGroups)
@@ -133,7 +197,7 @@ bool CanastaGroupsValid(std::string& what) {
         if (g > kK12NearGroups + k12.farCount)
             break;
         k12.GetGroupCards(g, h);
-        if (h.anz > 0 && !ismeldung(h)) {
+        if (h.anz > 0 && !(rummy ? isset(h, h.owner, false, true) : ismeldung(h))) {
             what = "group " + std::to_string(g) + " of " + std::to_string(h.anz) + " cards";
             return false;
         }
@@ -199,6 +263,8 @@ int main(int argc, char** argv) {
             o.level = std::atoi(v.c_str());
         else if (a == "--first-level")
             o.firstLevel = std::atoi(v.c_str());
+        else if (a == "--turn-cap")
+            o.turnCap = std::atoi(v.c_str());
         else
             return Usage();
     }
@@ -227,6 +293,17 @@ int main(int argc, char** argv) {
             InstantFlights = true;
             gTable = true;
             CanastaServices().SelfPlay = [] { return true; };
+        }
+        const bool rummy = o.game == "rummy" || o.game == "ginrummy";
+        if (rummy) {
+            InstallTableEngine();
+            canasta::Register();
+            romme::Register();
+            InstantFlights = true;
+            gTable = true;
+            CanastaServices().SelfPlay = [] { return true; };
+            // The computer player of the rummy games comes later: the random move plays every seat.
+            GameEntries(gtRomme).AIMove = [] { RummyRandomMove(); };
         }
         if (o.randomAll && o.game == "canasta")
             GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
@@ -261,6 +338,8 @@ int main(int argc, char** argv) {
                 cg.SetMenuButtonMode(1);
                 if (newMatch && o.game == "canasta")
                     DrawCanastaMatch(o.seatsGiven ? o.seats : 0);
+                if (newMatch && rummy)
+                    DrawRummyMatch(o.game == "ginrummy", o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -276,14 +355,37 @@ int main(int argc, char** argv) {
                 }
                 const int cards = CardsOnTable();
                 long frames = 0;
+                int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
                 while (MenuButtonMode != 2) {
                     now += 16;
                     // Now and then the random move plays as if seat 1's move time had run out.
-                    if (!gComputerSeat1 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1)
-                        RandomAIMove(Random(10) == 0);
+                    if (!gComputerSeat1 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1) {
+                        if (rummy)
+                            RummyRandomMove();
+                        else
+                            RandomAIMove(Random(10) == 0);
+                    }
+                    // A rummy hand that reaches the turn cap ends without a winner at the next draw.
+                    if (rummy && cg.gs.phase == 4 && cg.gs.step == 1 && cg.gs.promptState == psAwaiting &&
+                        draws >= o.turnCap) {
+                        cg.gs.romme.noGame = 1;
+                        cg.gs.promptState = psIdle;
+                        cg.gs.step = 10;
+                    }
                     const int stepBefore = cg.gs.step;
                     cg.AITurn();
-                    if (gTable && cg.gs.phase == 4 && cg.gs.step != stepBefore) {
+                    if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2)
+                        ++draws;
+                    if (rummy && cg.gs.phase == 4 && cg.gs.step == 0 && stepBefore == 7) {
+                        std::string what;
+                        if (!GroupsValid(true, what)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s is no valid meld\n", roundsPlayed + 1,
+                                         what.c_str());
+                            status = 1;
+                            break;
+                        }
+                    }
+                    if (gTable && !rummy && cg.gs.phase == 4 && cg.gs.step != stepBefore) {
                         std::string what;
                         const TCanastaState& st = cg.gs.can;
                         // A turn ends: its groups are valid and a first meld reached its minimum.
@@ -293,7 +395,7 @@ int main(int argc, char** argv) {
                             status = 1;
                             break;
                         }
-                        if (cg.gs.step == 0 && !CanastaGroupsValid(what)) {
+                        if (cg.gs.step == 0 && !GroupsValid(false, what)) {
                             std::fprintf(stderr, "selfplay: round %d: %s is no valid meld\n", roundsPlayed + 1,
                                          what.c_str());
                             status = 1;
@@ -313,6 +415,21 @@ int main(int argc, char** argv) {
                     if (CardsOnTable() != cards) {
                         std::fprintf(stderr, "selfplay: round %d: %d cards on the table, %d dealt\n", roundsPlayed + 1,
                                      CardsOnTable(), cards);
+                        std::fprintf(stderr, "selfplay: phase %d, step %d, last move %d/%d/%d\n", cg.gs.phase,
+                                     cg.gs.step, cg.gs.move.kind, cg.gs.move.a, cg.gs.move.b);
+                        PrintProtocolTail(app.protocolFile, 8);
+                        for (int pp = 1; pp <= 20; ++pp) {
+                            int z = 0;
+                            for (int i = 1; i <= TablePile(pp).anzahl && i <= kPileSlots; ++i)
+                                z += TablePile(pp).slot(i).karte.rank == 0;
+                            if (TablePile(pp).anzahl > 0)
+                                std::fprintf(stderr, "pile %d: %d cards, %d blank\n", pp, TablePile(pp).anzahl, z);
+                            if (pp == 12 || pp == 1)
+                                for (int i = 1; i <= TablePile(pp).anzahl; ++i)
+                                    std::fprintf(stderr, "  %d: %d/%d g%d p%d\n", i, TablePile(pp).slot(i).karte.rank,
+                                                 TablePile(pp).slot(i).karte.suit, TablePile(pp).slot(i).gruppe,
+                                                 TablePile(pp).slot(i).gruppenpos);
+                        }
                         status = 1;
                         break;
                     }

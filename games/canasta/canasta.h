@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/canastastate.h"
 #include "core/cards.h"
@@ -55,6 +56,14 @@ bool CanastaHoldsTwo(int seat, TKarte card);
 bool CanastaCanUseTopCard(int seat, TKarte top, int under);
 bool CanastaCanTakePile();
 int CanastaNextSeat(int seat);
+// Every card of the selection lies in the seat's hand at the slot its `hi` names, once.
+bool SelectionInSeatHand(int seat, const THand& sel);
+// The dealer of a new hand by the rules of the dealer lists (Zurizud's and Rommé's): the first
+// dealer's choice (1 random, k + 1 seat k) at a new match or with rule 7, else rule 1 random, 2 the
+// seat last on turn, 3 the best and 4 the worst standing, 5 clockwise, 6 counter-clockwise from
+// `previous`. A random dealer is never seat 1.
+int ChooseDealer(int firstDealer, int nextDealer, bool newMatch, int previous, int seats,
+                 const std::function<int(int seat)>& standing);
 int CanastaPrevSeat(int seat);
 int CanastaDealCount();
 // Raises the card sets until the deck holds every seat's deal, a card for each seat to draw and the
@@ -128,6 +137,10 @@ void CanastaDebugLog(const std::string& tag);
 bool CanastaMayFinish();
 // Takes back every card the seat on turn laid in this turn.
 void caresethistory();
+// Flies the cards of these meld-pile slots back into the seat's hand, sorted in among the cards it
+// holds; `returned` hears of each card as it leaves the meld pile.
+void ReturnMeldSlotsToHand(int seat, const std::vector<int>& leaving,
+                           const std::function<void(int slot, TKarte card)>& returned);
 // The flow's own best plan (natural melds only) when no move search is installed.
 int CanastaSimplePlan(int seat, TKarte top, THand* melds, int maxMelds, int& count);
 

@@ -73,20 +73,6 @@ TKarte HandCard(int seat, int slot) {
     k.hi = static_cast<uint16_t>(slot);
     return k;
 }
-// Every card of the selection lies in the seat's hand at the slot its `hi` names, once.
-bool SelectionInHand(int seat, const THand& sel) {
-    if (sel.anz <= 0)
-        return false;
-    for (int i = 1; i <= sel.anz; ++i) {
-        const int s = sel.k(i).hi;
-        if (s < 1 || s > Count(seat) || !ksame(TablePile(seat).slot(s).karte, sel.k(i)))
-            return false;
-        for (int j = 1; j < i; ++j)
-            if (sel.k(j).hi == s)
-                return false;
-    }
-    return true;
-}
 
 void ClearForced(TKarte laid) {
     TCanastaState& st = St();
@@ -472,7 +458,7 @@ void LayOut(TGameState& gs) {
     const int seat = gs.akspieler;
     const THand sel = cg.gs.canSelhand;
     SetSelection(sel);
-    const bool valid = SelectionInHand(seat, sel) && (f.autoLay || CanastaSelectionValid(sel, seat));
+    const bool valid = SelectionInSeatHand(seat, sel) && (f.autoLay || CanastaSelectionValid(sel, seat));
     if (!valid) {
         f.autoLay = 0;
         gs.step = 2;
@@ -522,7 +508,7 @@ void LayOff(TGameState& gs) {
     const int target = gs.move.b;
     THand sel = cg.gs.canSelhand;
     SetSelection(sel);
-    bool valid = SelectionInHand(seat, sel) && target >= 1 && target <= Count(kCanastaMelds);
+    bool valid = SelectionInSeatHand(seat, sel) && target >= 1 && target <= Count(kCanastaMelds);
     int group = 0;
     THand laid, newh;
     if (valid) {
@@ -862,6 +848,51 @@ int CanastaSimplePlan(int seat, TKarte top, THand* melds, int maxMelds, int& cou
     return points;
 }
 
+// Every card of the selection lies in the seat's hand at the slot its `hi` names, once.
+bool SelectionInSeatHand(int seat, const THand& sel) {
+    if (sel.anz <= 0)
+        return false;
+    for (int i = 1; i <= sel.anz; ++i) {
+        const int s = sel.k(i).hi;
+        if (s < 1 || s > Count(seat) || !ksame(TablePile(seat).slot(s).karte, sel.k(i)))
+            return false;
+        for (int j = 1; j < i; ++j)
+            if (sel.k(j).hi == s)
+                return false;
+    }
+    return true;
+}
+
+// --- The dealer -----------------------------------------------------------------------------------
+int ChooseDealer(int firstDealer, int nextDealer, bool newMatch, int previous, int seats,
+                 const std::function<int(int seat)>& standing) {
+    const int n = std::clamp(seats, 1, kMaxSeats);
+    // Seat 1 is never drawn at random: the player sees the deal.
+    auto randomSeat = [n] { return n > 1 ? Random(n - 1) + 2 : 1; };
+    if (newMatch || nextDealer == 7) {
+        const int k = firstDealer - 1;
+        return k >= 1 && k <= n ? k : randomSeat();
+    }
+    switch (nextDealer) {
+        case 2:
+            return cg.gs.akspieler;
+        case 3:
+        case 4: {
+            int dealer = 1;
+            for (int s = 2; s <= n; ++s)
+                if (nextDealer == 3 ? standing(s) > standing(dealer) : standing(s) < standing(dealer))
+                    dealer = s;
+            return dealer;
+        }
+        case 5:
+            return previous % n + 1;
+        case 6:
+            return previous <= 1 ? n : previous - 1;
+        default:
+            return randomSeat();
+    }
+}
+
 // --- The game's entries -------------------------------------------------------------------------
 namespace canasta {
 void NewGame(bool newMatch) {
@@ -914,43 +945,13 @@ void NewGame(bool newMatch) {
     f.partnerNoticeShown = notice;
     f.firstMeldNotices = notices;
 
-    auto firstDealer = [&]() {
-        const int k = st.settings.firstDealer - 1;
-        if (k >= 1 && k <= n)
-            return k;
-        return n > 1 ? Random(n - 1) + 2 : 1;
-    };
     int dealer;
     const int prev = cg.gs.dealer >= 1 && cg.gs.dealer <= n ? cg.gs.dealer : 1;
-    if (NetGame()) {
+    if (NetGame())
         dealer = sv.NetToLocalSeat ? sv.NetToLocalSeat(1) : 1;
-    } else if (newMatch || st.settings.nextDealer == 7) {
-        dealer = firstDealer();
-    } else {
-        switch (st.settings.nextDealer) {
-            case 2:
-                dealer = cg.gs.akspieler;
-                break;
-            case 3:
-            case 4: {
-                dealer = 1;
-                for (int s = 2; s <= n; ++s)
-                    if (st.settings.nextDealer == 3 ? cg.gs.totals[s] > cg.gs.totals[dealer]
-                                                    : cg.gs.totals[s] < cg.gs.totals[dealer])
-                        dealer = s;
-                break;
-            }
-            case 5:
-                dealer = CanastaNextSeat(prev);
-                break;
-            case 6:
-                dealer = CanastaPrevSeat(prev);
-                break;
-            default:
-                dealer = n > 1 ? Random(n - 1) + 2 : 1;
-                break;
-        }
-    }
+    else
+        dealer = ChooseDealer(st.settings.firstDealer, st.settings.nextDealer, newMatch, prev, n,
+                              [](int seat) { return cg.gs.totals[seat]; });
     cg.gs.dealer = std::clamp(dealer, 1, n);
     cg.gs.akspieler = cg.gs.dealer;
 }

@@ -73,34 +73,11 @@ void MoveSlotsToEnd(const std::vector<int>& leaving) {
 }
 }  // namespace
 
-void caresethistory() {
-    TCanastaState& st = cg.gs.can;
-    TCanastaFlow& f = st.flow;
-    const int seat = cg.gs.akspieler;
-    Log("caresethistory------------------------------");
-    Log("hcount=" + std::to_string(f.historyCount));
-    for (int i = 1; i <= f.historyCount; ++i)
-        Log("cg.gs.can.history[" + std::to_string(i) + "] = " + std::to_string(f.history[i].group) + "," +
-            std::to_string(f.history[i].position));
-    LogMeldTable();
-    for (int g = 1; g <= kK12NearGroups; ++g)
-        k12.canastaMarks[g] = 0;
+void ReturnMeldSlotsToHand(int seat, const std::vector<int>& leaving,
+                           const std::function<void(int slot, TKarte card)>& returned) {
     if (seat < 1 || seat > kMaxSeats)
         return;
-
-    // The cards to take back, by their meld-pile slots; a slot that holds no card of the turn any more
-    // is left where it is.
     TSpieler& meld = TablePile(kMeldPile);
-    std::vector<int> leaving;
-    for (int i = 1; i <= f.historyCount; ++i) {
-        const int s = f.history[i].slot;
-        const bool known = s >= 1 && s <= meld.anzahl && meld.slot(s).gruppe >= 1 &&
-                           std::find(leaving.begin(), leaving.end(), s) == leaving.end();
-        if (known)
-            leaving.push_back(s);
-        else
-            Log("ACHTUNG! Logikfehler: caresethistory: Eintrag " + std::to_string(i) + " ohne Karte");
-    }
     MoveSlotsToEnd(leaving);
     const int meldCount = std::clamp<int>(meld.anzahl, 0, kPileSlots);
     const int firstLeaving = meldCount - static_cast<int>(leaving.size()) + 1;
@@ -145,12 +122,46 @@ void caresethistory() {
         const TKarte card = meld.slot(slot).karte;
         if (movecard(kMeldPile, slot, -seat, q, 1, 2, 3))
             Log("movecard 12," + std::to_string(slot) + " -> " + std::to_string(-seat) + "," + std::to_string(q));
+        if (returned)
+            returned(slot, card);
+    }
+}
+
+void caresethistory() {
+    TCanastaState& st = cg.gs.can;
+    TCanastaFlow& f = st.flow;
+    const int seat = cg.gs.akspieler;
+    Log("caresethistory------------------------------");
+    Log("hcount=" + std::to_string(f.historyCount));
+    for (int i = 1; i <= f.historyCount; ++i)
+        Log("cg.gs.can.history[" + std::to_string(i) + "] = " + std::to_string(f.history[i].group) + "," +
+            std::to_string(f.history[i].position));
+    LogMeldTable();
+    for (int g = 1; g <= kK12NearGroups; ++g)
+        k12.canastaMarks[g] = 0;
+    if (seat < 1 || seat > kMaxSeats)
+        return;
+
+    // The cards to take back, by their meld-pile slots; a slot that holds no card of the turn any more
+    // is left where it is.
+    TSpieler& meld = TablePile(kMeldPile);
+    std::vector<int> leaving;
+    for (int i = 1; i <= f.historyCount; ++i) {
+        const int s = f.history[i].slot;
+        const bool known = s >= 1 && s <= meld.anzahl && meld.slot(s).gruppe >= 1 &&
+                           std::find(leaving.begin(), leaving.end(), s) == leaving.end();
+        if (known)
+            leaving.push_back(s);
+        else
+            Log("ACHTUNG! Logikfehler: caresethistory: Eintrag " + std::to_string(i) + " ohne Karte");
+    }
+    ReturnMeldSlotsToHand(seat, leaving, [&st](int slot, TKarte card) {
         st.pointsThisTurn -= CanastaCardValue(card);
         const TGameEntries& entries = GameEntries(gtCanasta);
         if (entries.OnMove)
             entries.OnMove(5, kMeldPile, slot);
         Log("cainput srcii=" + std::to_string(slot));
-    }
+    });
     if (st.pointsThisTurn < 0)
         st.pointsThisTurn = 0;
     f.cardsThisTurn = 0;

@@ -20,6 +20,11 @@ TMeldLayState* LayState() {
     gLay.exchange = k12.jokerExchange;
     gLay.exchangePosition = k12.exchangePos;
     gLay.exchangeSlot = k12.exchangeSlot;
+    // The hand card that takes the joker's slot: the laid card placed at the joker's position.
+    gLay.exchangeCard = TKarte();
+    for (int i = 1; i <= k12.laidCards.anz && gLay.exchange; ++i)
+        if (k12.laidCards.k(i).hi == k12.exchangePos)
+            gLay.exchangeCard = TKarte{k12.laidCards.k(i).rank, k12.laidCards.k(i).suit, 0};
     gLay.group = k12.targetGroup;
     gLay.oldCount = std::clamp<int32_t>(k12.oldContent.anz, 0, 64);
     for (int j = 1; j <= gLay.oldCount; ++j)
@@ -49,6 +54,10 @@ void InstallMeldGroups() {
             int q = 0;
             for (int p = 1; p <= newContent.anz && q == 0; ++p)
                 if (newContent.k(p).hi == laid.k(i).hi)
+                    q = p;
+            // The card that takes a joker's place is marked in the new content instead.
+            for (int p = 1; p <= newContent.anz && q == 0; ++p)
+                if (newContent.k(p).hi == kJokerExchangeMark && ksame(newContent.k(p), laid.k(i)))
                     q = p;
             placed.k(i).hi = static_cast<uint16_t>(q);
         }

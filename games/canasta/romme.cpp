@@ -1,0 +1,471 @@
+// The Rommé and Gin Rummy card rules: the deck, card values, the run order, the meld test and
+// the conditions for laying and discarding. Everything is a query over the cards given, the seat
+// on turn, the settings and the Rommé part of the game state; nothing here moves or draws a card.
+#include "games/canasta/romme.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/k12.h"
+#include "games/canasta/canasta.h"
+#include "games/canasta/canasta_access.h"
+#include "games/canasta/rommeki.h"
+
+using canasta_access::Count;
+using canasta_access::Seats;
+
+namespace {
+// The run order of a rank: two 1 .. king 12, ace 13; 0 for the joker and unknown codes.
+int RunOrder(int rank) {
+    switch (rank) {
+        case rkTwo: return 1;
+        case rkThree: return 2;
+        case rkFour: return 3;
+        case rkFive: return 4;
+        case rkSix: return 5;
+        case rkSeven: return 6;
+        case rkEight: return 7;
+        case rkNine: return 8;
+        case rkTen: return 9;
+        case rkJack: return 10;
+        case rkQueen: return 11;
+        case rkKing: return 12;
+        case rkAce: return 13;
+        default: return 0;
+    }
+}
+// The rank of run order o (1..13).
+int RankOfOrder(int o) {
+    static const int kRanks[14] = {0,     rkTwo,  rkThree, rkFour, rkFive, rkSix,  rkSeven,
+                                   rkEight, rkNine, rkTen,   rkJack, rkQueen, rkKing, rkAce};
+    return o >= 1 && o <= 13 ? kRanks[o] : 0;
+}
+
+bool IsJoker(TKarte k) {
+    return k.rank == rkJoker;
+}
+int Jokers(const THand& h) {
+    int n = 0;
+    for (int i = 1; i <= h.anz; ++i)
+        if (IsJoker(h.k(i)))
+            ++n;
+    return n;
+}
+bool InTable(TKarte k) {
+    return k.suit >= 1 && k.suit <= 4 && k.rank >= 1 && k.rank <= 14;
+}
+}  // namespace
+
+void RommeRemoveCards(THand& h, const THand& cards) {
+    for (int c = 1; c <= cards.anz; ++c) {
+        int at = 0;
+        for (int i = 1; i <= h.anz && at == 0; ++i)
+            if (h.k(i) == cards.k(c))
+                at = i;
+        for (int i = 1; i <= h.anz && at == 0; ++i)
+            if (ksame(h.k(i), cards.k(c)))
+                at = i;
+        if (at > 0)
+            handdelat(h, at);
+    }
+}
+
+TRommeState& RommeSt() {
+    return cg.gs.romme;
+}
+TRommeOptions& RommeOpt() {
+    return cg.gs.romme.options;
+}
+bool RommeIsGin() {
+    return cg.gs.ginFlag != 0;
+}
+
+// --- Deck and order tables -----------------------------------------------------------------------
+void RommeBuildDeck() {
+    TSpieler& stock = TablePile(kRommeStock);
+    const int sets = std::clamp<int>(RommeOpt().decks, 1, 3);
+    const int top = RommeIsGin() ? 13 : rkJoker;
+    int n = 0;
+    for (int set = 1; set <= sets; ++set)
+        for (int r = 1; r <= top; ++r)
+            for (int s = 1; s <= 4; ++s) {
+                if (r == rkJoker && s == 4)
+                    continue;
+                stock.slot(++n).karte = makek(r, s);
+            }
+    stock.anzahl = n;
+    ShuffleDeck(stock);
+    k12.Clear();
+}
+
+int RommeRunPosition(TKarte card) {
+    if (!InTable(card))
+        return 0;
+    if (IsJoker(card))
+        return 53;
+    const int base = (4 - card.suit) * 13;
+    // In Gin Rummy the ace is low only: right below the two of its suit.
+    if (RommeIsGin() && card.rank == rkAce)
+        return base;
+    return base + RunOrder(card.rank);
+}
+
+int RommeSortValue(TKarte card) {
+    if (!InTable(card))
+        return 0;
+    if (!RommeOpt().sortByValue)
+        return RommeRunPosition(card);
+    if (IsJoker(card))
+        return 53;
+    if (RommeIsGin() && card.rank == rkAce)
+        return -card.suit;
+    return 4 * RunOrder(card.rank) - card.suit;
+}
+
+void RommeBuildOrderTables() {
+    for (int s = 1; s <= 4; ++s)
+        for (int r = 1; r <= 14; ++r) {
+            const TKarte k = makek(r, s);
+            CardOrderTable2.at(s, r) = RommeRunPosition(k);
+            CardOrderTable.at(s, r) = RommeSortValue(k);
+        }
+}
+
+// --- Values ----------------------------------------------------------------------------------------
+int RommeCardValue(TKarte card) {
+    const bool gin = RommeIsGin();
+    switch (card.rank) {
+        case rkTwo: case rkThree: case rkFour: case rkFive: case rkSix:
+        case rkSeven: case rkEight: case rkNine:
+            return gin ? RunOrder(card.rank) + 1 : 5;
+        case rkTen: case rkJack: case rkQueen: case rkKing:
+            return 10;
+        case rkAce:
+            return gin ? 1 : 15;
+        case rkJoker:
+            return gin ? 0 : RommeOpt().jokerValue;
+        default:
+            return 0;
+    }
+}
+
+int RommeHandPoints(const THand& h) {
+    int sum = 0;
+    for (int i = 1; i <= h.anz; ++i)
+        sum += RommeCardValue(h.k(i));
+    return sum;
+}
+
+int RommePilePoints(int pile) {
+    THand h;
+    RommeSeatHand(pile, h);
+    return RommeHandPoints(h);
+}
+
+int RommeSeatMeldPoints(int seat) {
+    THand groups, cards;
+    k12.GetSeatGroups(seat, groups);
+    int sum = 0;
+    for (int i = 1; i <= groups.anz; ++i) {
+        k12.GetGroupCards(groups.k(i).hi, cards);
+        sum += RommeHandPoints(cards);
+    }
+    return sum;
+}
+
+int RommePrevRank(int rank) {
+    const int o = RunOrder(rank);
+    return o <= 1 ? RankOfOrder(13) : RankOfOrder(o - 1);
+}
+int RommeNextRank(int rank) {
+    const int o = RunOrder(rank);
+    return o == 0 || o >= 13 ? RankOfOrder(1) : RankOfOrder(o + 1);
+}
+
+void RommeSeatHand(int seat, THand& out) {
+    out.anz = 0;
+    if (seat < 1 || seat > kPileRecords)
+        return;
+    const TSpieler& p = TablePile(seat);
+    for (int i = 1; i <= Count(seat); ++i) {
+        TKarte k = p.slot(i).karte;
+        k.hi = static_cast<uint16_t>(i);
+        handaddk(out, k);
+    }
+}
+
+// --- The meld test -------------------------------------------------------------------------------
+int getdif(TKarte a, TKarte b, bool aceLow) {
+    if (!InTable(a) || !InTable(b)) {
+        ControllerLog("error: no valid cards at romme.getdif");
+        return 0;
+    }
+    const bool corner = RommeOpt().cornerRuns != 0;
+    int d = RommeRunPosition(b) - RommeRunPosition(a);
+    if (a.rank == rkAce && b.rank == rkTwo && (aceLow || corner))
+        d = 1;
+    if (a.rank == rkAce && b.rank == rkThree && (aceLow || corner))
+        d = 2;
+    if (a.rank == rkKing && b.rank == rkTwo && corner)
+        d = 2;
+    return d;
+}
+
+bool RommeSameSuit(const THand& h) {
+    int suit = 0;
+    for (int i = 1; i <= h.anz; ++i) {
+        const TKarte k = h.k(i);
+        if (IsJoker(k))
+            continue;
+        if (suit == 0)
+            suit = k.suit;
+        else if (k.suit != suit)
+            return false;
+    }
+    return true;
+}
+
+bool RommeIsSetGroup(const THand& h) {
+    int rank = 0;
+    for (int i = 1; i <= h.anz; ++i) {
+        const TKarte k = h.k(i);
+        if (IsJoker(k))
+            continue;
+        if (rank == 0)
+            rank = k.rank;
+        else if (k.rank != rank)
+            return false;
+    }
+    return RommeOpt().doubledSuits || h.anz <= 4;
+}
+
+bool RommeHasDuplicate(const THand& h) {
+    for (int i = 1; i <= h.anz; ++i)
+        for (int j = i + 1; j <= h.anz; ++j)
+            if (ksame(h.k(i), h.k(j)))
+                return true;
+    return false;
+}
+
+bool RommeIsRunGroup(const THand& h) {
+    const int n = h.anz;
+    const bool corner = RommeOpt().cornerRuns != 0;
+    bool valid = true;
+    for (int i = 1; i <= n - 1 && valid; ++i) {
+        const int j = i + 1;
+        const int k = std::min(i + 2, n);
+        const bool aceLow = i == 1;
+        const TKarte ci = h.k(i), cj = h.k(j);
+        int d = getdif(ci, cj, aceLow);
+        if (IsJoker(ci)) {
+            // A joker may not stand for a low ace in front of a two.
+            if (!(i == 1 && cj.rank == rkTwo))
+                d = 1;
+        } else if (IsJoker(cj) && j < n) {
+            d = getdif(ci, h.k(k), aceLow);
+        } else if (IsJoker(cj)) {
+            // A joker after an ace would continue the run round the corner.
+            if (ci.rank == rkAce && !corner)
+                valid = false;
+            else
+                d = 1;
+        }
+        if (!(d == 1 || (d == 2 && IsJoker(cj))))
+            valid = false;
+    }
+    if (valid && RommeIsGin() && n >= 2 && h.k(n).rank == rkAce)
+        valid = false;
+    return valid;
+}
+
+bool isset(const THand& group, int seat, bool layOff, bool skipMinimum) {
+    if (RommeIsGin())
+        skipMinimum = true;
+    if (seat == 0)
+        seat = cg.gs.akspieler;
+    if (Jokers(group) >= 2 || group.anz < 3)
+        return false;
+    if (!skipMinimum) {
+        THand own;
+        k12.GetSeatGroups(seat, own);
+        if (own.anz == 0) {
+            if (RommeHandPoints(group) < RommeOpt().firstMeldMinimum)
+                return false;
+            if (layOff)
+                return false;
+        }
+    }
+    if (RommeHasDuplicate(group) && !RommeOpt().doubledSuits)
+        return false;
+    return (RommeSameSuit(group) && RommeIsRunGroup(group)) || RommeIsSetGroup(group);
+}
+
+// --- Laying and discarding -----------------------------------------------------------------------
+bool RommeEnoughLeft(int n) {
+    if (n >= 1)
+        return true;
+    return n == 0 && (RommeIsGin() || RommeSt().deadwoodSearch);
+}
+
+bool RommeMeldLeavesDiscard(const THand& hand, const THand& cards) {
+    if (PlayedAsType(cg.gameType) != gtRomme)
+        return cards.anz < hand.anz;
+    if (!RommeEnoughLeft(hand.anz - cards.anz))
+        return false;
+    const TKarte taken = RommeSt().takenDiscard;
+    if (taken.rank == 0)
+        return true;
+    THand rest = hand;
+    RommeRemoveCards(rest, cards);
+    return !(rest.anz == 1 && rest.k(1) == taken);
+}
+
+bool GinCardSelectable(TKarte card) {
+    TRommeState& st = RommeSt();
+    if (!RommeIsGin() || !st.knocked || st.knockFinal)
+        return true;
+    THand hand;
+    RommeSeatHand(cg.gs.akspieler, hand);
+    int d = 0;
+    for (int i = 1; i <= hand.anz && d == 0; ++i)
+        if (hand.k(i) == card || (card.hi == 0 && ksame(hand.k(i), card)))
+            d = i;
+    if (d == 0)
+        return false;
+    int value = -1;
+    if (st.cacheCount == hand.anz && d <= kRommeCacheSize && st.deadwoodCache[d] >= 0) {
+        value = st.deadwoodCache[d];
+    } else {
+        if (st.cacheCount != hand.anz) {
+            for (int i = 1; i <= kRommeCacheSize; ++i)
+                st.deadwoodCache[i] = -1;
+            st.cacheCount = hand.anz;
+        }
+        GinBestMelds(d);
+        value = GinDeadwood(st.ginDeadwoodHand, true);
+        if (d <= kRommeCacheSize)
+            st.deadwoodCache[d] = static_cast<int16_t>(std::min(value, 32767));
+    }
+    return value <= st.knockLimit;
+}
+
+int GinDeadwood(const THand& hand, bool keepAll) {
+    int points = RommeHandPoints(hand);
+    if (!keepAll && !RommeSt().knockFinal) {
+        int highest = 0;
+        for (int i = 1; i <= hand.anz; ++i)
+            highest = std::max(highest, RommeCardValue(hand.k(i)));
+        points -= highest;
+    }
+    return points;
+}
+
+bool RommeLayOnRuleFlag() {
+    const TRommeState& st = RommeSt();
+    if (!RommeIsGin())
+        return st.options.layOnOthers != 0;
+    if (st.secondTurn) {
+        const int knockerPile = cg.gs.akspieler % 2 + 1;
+        return Count(knockerPile) > 0 ? st.options.layOffOnKnocker != 0 : st.options.layOffOnGin != 0;
+    }
+    return st.options.layOffOnKnocker != 0;
+}
+
+void RommeArrangeSelection(THand& out) {
+    // 1. The raised cards of the local player, in run order.
+    THand sorted;
+    CanastaCollectSelected(sorted);
+    SortCards0(sorted, 1, 0, 1);
+    // 2.
+    THand group, jokers;
+    int aces = 0;
+    for (int i = 1; i <= sorted.anz; ++i) {
+        if (IsJoker(sorted.k(i)))
+            handaddk(jokers, sorted.k(i));
+        else
+            handaddk(group, sorted.k(i));
+    }
+    for (int i = 1; i <= group.anz; ++i)
+        if (group.k(i).rank == rkAce)
+            ++aces;
+    // 3.
+    if (jokers.anz > 1) {
+        out = sorted;
+        return;
+    }
+    bool hasTwoOrThree = false, hasTwo = false, hasThree = false, hasKing = false, hasQueen = false;
+    for (int i = 1; i <= group.anz; ++i) {
+        const int r = group.k(i).rank;
+        hasTwo = hasTwo || r == rkTwo;
+        hasThree = hasThree || r == rkThree;
+        hasKing = hasKing || r == rkKing;
+        hasQueen = hasQueen || r == rkQueen;
+    }
+    hasTwoOrThree = hasTwo || hasThree;
+    // 4. Ace low.
+    if (aces == 1 && hasTwoOrThree) {
+        for (int i = 1; i <= group.anz; ++i)
+            if (group.k(i).rank == rkAce) {
+                const TKarte ace = handdelat(group, i);
+                handinsertk(group, ace, 1);
+                break;
+            }
+    }
+    // 5. Round the corner.
+    int d = 0;
+    if (hasTwoOrThree && (hasKing || hasQueen))
+        d = (hasTwo ? 1 : 0) + (hasKing ? 1 : 0) + (aces > 0 ? 1 : 0);
+    if (RommeOpt().cornerRuns && group.anz >= 2 && d >= 3 - jokers.anz) {
+        int cut = 0;
+        for (int i = 1; i < group.anz && cut == 0; ++i)
+            if (getdif(group.k(i), group.k(i + 1), i == 1) > jokers.anz + 1)
+                cut = i + 1;
+        if (cut > 1) {
+            THand rotated;
+            for (int i = cut; i <= group.anz; ++i)
+                handaddk(rotated, group.k(i));
+            for (int i = 1; i < cut; ++i)
+                handaddk(rotated, group.k(i));
+            group = rotated;
+        }
+    }
+    // 6. The joker fills the first gap, or goes last.
+    if (jokers.anz == 1) {
+        int at = 0;
+        for (int i = 1; i < group.anz && at == 0; ++i)
+            if (getdif(group.k(i), group.k(i + 1), i == 1) == 2)
+                at = i + 1;
+        if (at > 0)
+            handinsertk(group, jokers.k(1), at);
+        else
+            handaddk(group, jokers.k(1));
+    }
+    out = group;
+}
+
+void RommeDiscardableCards(THand& out) {
+    THand hand;
+    RommeSeatHand(cg.gs.akspieler, hand);
+    out.anz = 0;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (romme::CardSelectable(hand.k(i)))
+            handaddk(out, hand.k(i));
+}
+
+namespace romme {
+bool CardSelectable(TKarte card) {
+    if (RommeIsGin())
+        return GinCardSelectable(card);
+    if (cg.gs.prompt.selectionMode)
+        return true;
+    const TKarte taken = RommeSt().takenDiscard;
+    if (taken.rank == 0 || !ksame(card, taken))
+        return true;
+    // A second copy of the taken card may go.
+    THand hand;
+    RommeSeatHand(cg.gs.akspieler, hand);
+    return handcountk2(hand, card) >= 2 && card.hi != taken.hi;
+}
+}  // namespace romme

@@ -1,0 +1,115 @@
+// Rommé and Gin Rummy (game type 3; Gin Rummy is type 14 played as 3 with the controller's Gin
+// flag): the card rules (deck, card values, run order, the meld test `isset`, the discard rules,
+// the Gin knock test), the per-frame flow of a hand, the scoring and the two options dialogs.
+// The rules are pure queries over the cards given, the seat on turn, the settings and the Rommé
+// part of the game state; the flow moves cards only through the card-table engine.
+#ifndef ZZ_GAMES_CANASTA_ROMME_H
+#define ZZ_GAMES_CANASTA_ROMME_H
+
+#include <string>
+
+#include "core/cards.h"
+#include "core/pile.h"
+#include "core/rommestate.h"
+
+struct TGameResult;
+struct TGameState;
+
+// Piles of the rummy table.
+constexpr int kRommeStock = 11;
+constexpr int kRommeMelds = 12;
+constexpr int kRommeDiscard = 13;
+
+// The answer codes of the Rommé prompts (the letters the flow compares the answers with).
+enum : int {
+    rcPass = '+',
+    rcKnock = 'G',
+    rcTakeUpCard = 'N',
+    rcTakeUpCardM = 'M',
+    rcLayOut = 'O',
+    rcTakeBack = 'S',
+    rcDrawWrong = 'F',
+    rcDone = 0,
+};
+
+// The settings and the hand state inside the controller.
+TRommeState& RommeSt();
+TRommeOptions& RommeOpt();
+bool RommeIsGin();
+
+// --- Cards and tables (rules) -------------------------------------------------------------------
+// Fills the stock (pile 11) with the chosen card sets, shuffles it and empties the meld groups.
+void RommeBuildDeck();
+// The run-position table P and the display sort table S (also the engine's two order tables).
+void RommeBuildOrderTables();
+int RommeRunPosition(TKarte card);
+int RommeSortValue(TKarte card);
+int RommeCardValue(TKarte card);
+int RommeHandPoints(const THand& h);
+int RommePilePoints(int pile);
+int RommeSeatMeldPoints(int seat);
+int RommePrevRank(int rank);
+int RommeNextRank(int rank);
+int getdif(TKarte a, TKarte b, bool aceLow);
+bool RommeSameSuit(const THand& h);
+bool RommeIsRunGroup(const THand& h);
+bool RommeIsSetGroup(const THand& h);
+bool RommeHasDuplicate(const THand& h);
+// seat 0: the seat on turn.
+bool isset(const THand& group, int seat, bool layOff, bool skipMinimum);
+bool RommeEnoughLeft(int n);
+bool RommeMeldLeavesDiscard(const THand& hand, const THand& cards);
+bool GinCardSelectable(TKarte card);
+int GinDeadwood(const THand& hand, bool keepAll);
+bool RommeLayOnRuleFlag();
+// The local player's selected cards in meld order; each card's `hi` is its slot in pile 1.
+void RommeArrangeSelection(THand& out);
+void RommeDiscardableCards(THand& out);
+// Removes one copy of each card: the exact card (rank, suit and `hi`) when the hand holds it, else
+// the first of the same rank and suit.
+void RommeRemoveCards(THand& h, const THand& cards);
+// The cards of a seat's hand pile, `hi` = slot.
+void RommeSeatHand(int seat, THand& out);
+
+// --- Flow -----------------------------------------------------------------------------------------
+int RommeNextSeat(int s);
+int RommePrevSeat(int s);
+void RommePassTurn();
+void RommePassTurnBack();
+bool GinHandVoid();
+int RommeJokerPlayValue();
+void RommeUpdateSelection();
+void RommeTakeBackTurn();
+void RommeRefreshHand();
+void RommeShowCardMarkers();
+
+// --- Scoring and options --------------------------------------------------------------------------
+int32_t RommeLeadingNumber(const std::string& text);
+void RommeSetSortMode(bool byValue);
+void RommeScoreHand();
+// Fills the result of the hand without showing it (the scoring's part of RommeScoreHand).
+void RommeBuildResult(TGameResult& result);
+int RommeBonusPoints(int seat, int kind);
+std::string RommeBonusText(int kind);
+
+namespace romme {
+void Prepare();
+void NewGame(bool newMatch);
+void FrameStep(TGameState& gs);
+bool HandFaceUp(int seat);
+bool CardSelectable(TKarte card);
+// The prompt rows 71, 75, 78, 79 and 125 (80 is shared); false for other codes.
+bool BuildPrompt(int code);
+// Reads the dialog of the current variant; false (nothing read) without the dialog.
+bool ReadOptions();
+// gameType 3 or 14 names the dialog; -1: the variant being played.
+void OptionsDialogSetup(int element, bool backwards, int gameType = -1);
+std::string ResultText(const TGameResult& result);
+bool IsMatchOver();
+std::string MatchInfoText();
+std::string HighscoreEntry();
+// Fills game-type slot 3, its table hooks and the meld container's Rommé services.
+void Register();
+}  // namespace romme
+
+#endif

@@ -1,0 +1,382 @@
+// The Rommé meld search. A chain of melds is explored card by card: every lay-off of a hand card
+// onto a group, then every set and run that starts at a hand card, each followed by the search of
+// what is left. Every chain found is stored in the move buffer; a full buffer ends the exploration,
+// so the work of one decision stays bounded.
+#include "games/canasta/rommeki.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/controller.h"
+#include "games/canasta/romme.h"
+
+int32_t RommeUrgency = 0;
+
+namespace {
+int gDepthLimit = 8;
+bool gSingle = false;  // one-record entries against the real groups, no chains
+
+TZugbuffer& Buffer() {
+    static TZugbuffer* buffer = new TZugbuffer();  // half a megabyte: kept off the stack
+    return *buffer;
+}
+
+bool IsJoker(TKarte k) {
+    return k.rank == rkJoker;
+}
+
+void ToHand(const THand64& g, THand& h) {
+    handfrom64(g, h);
+}
+void ToHand64(const THand& h, THand64& g) {
+    const uint8_t owner = g.owner;
+    handto64(h, g);
+    g.owner = owner;
+}
+
+bool FullBuffer() {
+    return Buffer().count >= kZugbufferSize;
+}
+
+// The hand without one card (by position).
+THand Without(const THand& h, int pos) {
+    THand r = h;
+    handdelat(r, pos);
+    return r;
+}
+
+// Adds a new group to the search's table on the side of the seat on turn; false, with a log line,
+// when that side is full.
+bool AddSearchGroup(TRommeSearchGroups& t, const THand& cards) {
+    const int seat = cg.gs.akspieler;
+    int g;
+    if (seat == 1) {
+        if (t.own >= kK12NearGroups) {
+            ControllerLog("Rommé: search group table full (side 1)");
+            return false;
+        }
+        g = ++t.own;
+    } else {
+        if (t.other >= kK12FarGroups) {
+            ControllerLog("Rommé: search group table full (other sides)");
+            return false;
+        }
+        g = kK12NearGroups + ++t.other;
+    }
+    THand64& grp = t.groups[g];
+    grp = THand64();
+    ToHand64(cards, grp);
+    grp.owner = static_cast<uint8_t>(seat);
+    return true;
+}
+
+// Stores a new-meld candidate and searches on without its cards.
+void TryMeld(const THand& hand, const THand& meld, const TRommeSearchGroups& groups, int depth, int parent) {
+    if (meld.anz < 3 || FullBuffer())
+        return;
+    // The first-meld minimum binds only the first meld of a chain; every meld must be valid.
+    if (!isset(meld, 0, false, depth > 0) || !RommeMeldLeavesDiscard(hand, meld))
+        return;
+    TRommeMeldRecord rec;
+    rec.kind = 0;
+    handto64(meld, rec.cards);
+    rec.value = RommeHandPoints(meld);
+    const int entry = RommeStoreMove(rec, parent);
+    if (entry == 0 || gSingle)
+        return;
+    auto next = std::make_unique<TRommeSearchGroups>(groups);
+    if (!AddSearchGroup(*next, meld))
+        return;
+    THand rest = hand;
+    RommeRemoveCards(rest, meld);
+    recursivecalc(rest, *next, depth + 1, entry);
+}
+
+// The run from card x upwards (up) or downwards, using the joker once where a card is missing.
+void BuildRun(const THand& rest, TKarte x, TKarte joker, bool up, THand& run) {
+    run.anz = 0;
+    handaddk(run, x);
+    THand pool = rest;
+    bool jokerFree = joker.rank != 0;
+    int rank = x.rank;
+    const bool corner = RommeOpt().cornerRuns != 0;
+    for (int guard = 0; guard < 13; ++guard) {
+        const int next = up ? RommeNextRank(rank) : RommePrevRank(rank);
+        if (up && next == rkTwo && !corner)
+            break;
+        if (!up && next == rkKing && !corner)
+            break;
+        TKarte card;
+        for (int i = 1; i <= pool.anz && card.rank == 0; ++i)
+            if (pool.k(i).rank == next && pool.k(i).suit == x.suit) {
+                card = pool.k(i);
+                handdelat(pool, i);
+            }
+        if (card.rank == 0 && jokerFree) {
+            card = joker;
+            jokerFree = false;
+        }
+        if (card.rank == 0)
+            break;
+        if (up)
+            handaddk(run, card);
+        else
+            handinsertk(run, card, 1);
+        rank = next;
+    }
+}
+}  // namespace
+
+TZugbuffer& Zugbuffer() {
+    return Buffer();
+}
+
+int RommeLayOffWay(const THand64& group, TKarte card) {
+    const int seat = cg.gs.akspieler;
+    if (IsJoker(card) && RommeUrgency <= 18 && seat >= 1 && seat <= kPileRecords &&
+        TablePile(seat).anzahl > 2 && RommeLayOnRuleFlag())
+        return 0;
+    THand g;
+    ToHand(group, g);
+    THand t = g;
+    handinsertk(t, card, 1);
+    if (isset(t, 0, true, false))
+        return 1;
+    t = g;
+    handaddk(t, card);
+    if (isset(t, 0, true, false))
+        return 2;
+    for (int i = g.anz; i >= 1; --i)
+        if (IsJoker(g.k(i))) {
+            t = g;
+            t.k(i) = card;
+            return isset(t, 0, true, false) ? 3 : 0;
+        }
+    return 0;
+}
+
+bool RommeExtendGroup(THand64& group, TKarte card, TKarte& freed) {
+    freed = TKarte();
+    THand g;
+    ToHand(group, g);
+    THand best;
+    int bestPoints = -1;
+    TKarte bestFreed;
+    auto consider = [&](const THand& t, TKarte f) {
+        if (!isset(t, 0, true, false))
+            return;
+        const int p = RommeHandPoints(t);
+        if (p > bestPoints) {
+            bestPoints = p;
+            best = t;
+            bestFreed = f;
+        }
+    };
+    THand t = g;
+    handinsertk(t, card, 1);
+    consider(t, TKarte());
+    t = g;
+    handaddk(t, card);
+    consider(t, TKarte());
+    for (int i = g.anz; i >= 1; --i)
+        if (IsJoker(g.k(i))) {
+            t = g;
+            const TKarte joker = t.k(i);
+            t.k(i) = card;
+            consider(t, joker);
+            break;
+        }
+    if (bestPoints < 0) {
+        ControllerLog("ki-Fehler anlegen");
+        return false;
+    }
+    ToHand64(best, group);
+    freed = bestFreed;
+    return true;
+}
+
+bool RommeAILayOffAllowed(TKarte card) {
+    const bool flag = RommeLayOnRuleFlag();
+    if (!IsJoker(card))
+        return flag;
+    const int seat = cg.gs.akspieler;
+    const bool many = seat >= 1 && seat <= kPileRecords && TablePile(seat).anzahl > 2;
+    const bool positive = RommeOpt().positiveScoring != 0;
+    if ((many || positive) && (RommeUrgency < 19 || positive) && flag)
+        return false;
+    return flag;
+}
+
+int RommeStoreMove(const TRommeMeldRecord& record, int parent) {
+    TZugbuffer& b = Buffer();
+    if (b.count >= kZugbufferSize)
+        return 0;
+    TZugEntry entry;
+    if (parent >= 1 && parent <= b.count) {
+        entry = b.entries[parent];
+        if (entry.last >= kZugChain - 1) {
+            ControllerLog("Rommé: Überlauf Zugbuffer.next[" + std::to_string(parent) + "]");
+            return 0;
+        }
+        ++entry.last;
+    } else {
+        entry.last = 0;
+    }
+    entry.records[entry.last] = record;
+    entry.value += record.value;
+    entry.cards += record.cards.anz;
+    b.entries[++b.count] = entry;
+    return b.count;
+}
+
+void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int depth, int parent) {
+    for (int i = 1; i <= hand.anz; ++i)
+        if (hand.k(i).rank == 0) {
+            ControllerLog("error recursivecalc.cardtyp=0");
+            return;
+        }
+    if (depth > gDepthLimit || FullBuffer())
+        return;
+    const int seat = cg.gs.akspieler;
+    // 1. Lay-offs, onto the other sides' groups first.
+    for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
+        const TKarte x = hand.k(i);
+        THand single;
+        handaddk(single, x);
+        auto tryGroup = [&](int g) {
+            const THand64& grp = groups.groups[g];
+            if (grp.anz <= 0 || FullBuffer())
+                return;
+            if (grp.owner != seat && !RommeAILayOffAllowed(x))
+                return;
+            const int w = RommeLayOffWay(grp, x);
+            if (w == 0 || (w == 3 && IsJoker(x)) || !RommeMeldLeavesDiscard(hand, single))
+                return;
+            auto next = std::make_unique<TRommeSearchGroups>(groups);
+            TKarte freed;
+            if (!RommeExtendGroup(next->groups[g], x, freed))
+                return;
+            TRommeMeldRecord rec;
+            rec.kind = 1;
+            handaddk64(rec.cards, x);
+            rec.group = g;
+            const THand64& old = groups.groups[g];
+            rec.target = w == 1 ? old.k(1).hi : old.k(old.anz).hi;
+            rec.value = RommeCardValue(x);
+            const int entry = RommeStoreMove(rec, parent);
+            if (entry == 0 || gSingle)
+                return;
+            THand rest = Without(hand, i);
+            if (freed.rank != 0)
+                handinsertk(rest, freed, std::min<int>(i, rest.anz + 1));
+            recursivecalc(rest, *next, depth + 1, entry);
+        };
+        for (int g = kK12NearGroups + 1; g <= kK12NearGroups + groups.other; ++g)
+            tryGroup(g);
+        for (int g = 1; g <= groups.own; ++g)
+            tryGroup(g);
+    }
+    // 2. New melds: a set, a run upwards and a run downwards from every card.
+    const bool doubled = RommeOpt().doubledSuits != 0;
+    for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
+        const TKarte x = hand.k(i);
+        if (IsJoker(x))
+            continue;
+        const THand rest = Without(hand, i);
+        TKarte joker;
+        for (int j = rest.anz; j >= 1 && joker.rank == 0; --j)
+            if (IsJoker(rest.k(j)))
+                joker = rest.k(j);
+        THand set;
+        handaddk(set, x);
+        for (int s = 1; s <= 4; ++s) {
+            if (s == x.suit && !doubled)
+                continue;
+            for (int j = 1; j <= rest.anz; ++j)
+                if (rest.k(j).rank == x.rank && rest.k(j).suit == s) {
+                    handaddk(set, rest.k(j));
+                    if (!doubled)
+                        break;
+                }
+        }
+        if (joker.rank != 0)
+            handaddk(set, joker);
+        TryMeld(hand, set, groups, depth, parent);
+        THand run;
+        BuildRun(rest, x, joker, true, run);
+        TryMeld(hand, run, groups, depth, parent);
+        BuildRun(rest, x, joker, false, run);
+        TryMeld(hand, run, groups, depth, parent);
+    }
+}
+
+namespace {
+void CopyGroups(TRommeSearchGroups& t) {
+    t = TRommeSearchGroups();
+    t.own = std::clamp<int>(k12.nearCount, 0, kK12NearGroups);
+    t.other = std::clamp<int>(k12.farCount, 0, kK12FarGroups);
+    for (int g = 1; g <= kK12Groups; ++g) {
+        THand cards;
+        k12.GetGroupCards(g, cards);
+        ToHand64(cards, t.groups[g]);
+        t.groups[g].owner = k12.groups[g].owner;
+    }
+}
+
+void Search(const THand& hand, int limit, bool single) {
+    THand h = hand;
+    for (int i = 1; i <= h.anz; ++i)
+        h.k(i).hi = static_cast<uint16_t>(i);
+    auto groups = std::make_unique<TRommeSearchGroups>();
+    CopyGroups(*groups);
+    TZugbuffer& b = Buffer();
+    b.count = 0;
+    b.text.clear();
+    gDepthLimit = limit;
+    gSingle = single;
+    recursivecalc(h, *groups, 0, 0);
+    gSingle = false;
+}
+}  // namespace
+
+void RommeSearchMelds(const THand& hand, int limit) {
+    Search(hand, limit, false);
+}
+
+void RommeSearchSingle(const THand& hand) {
+    Search(hand, 0, true);
+}
+
+bool GinBestMelds(int leaveOut) {
+    TRommeState& st = RommeSt();
+    st.deadwoodSearch = 1;
+    THand hand;
+    RommeSeatHand(cg.gs.akspieler, hand);
+    if (leaveOut > 0 && leaveOut <= hand.anz)
+        handdelat(hand, leaveOut);
+    RommeSearchMelds(hand, 8);
+    for (int i = 1; i <= hand.anz; ++i)
+        hand.k(i).hi = static_cast<uint16_t>(i);
+    THand best = hand;
+    int bestPoints = RommeHandPoints(hand);
+    const TZugbuffer& b = Buffer();
+    for (int e = 1; e <= b.count; ++e) {
+        const TZugEntry& entry = b.entries[e];
+        THand rest = hand;
+        for (int r = 0; r <= entry.last; ++r) {
+            THand cards;
+            handfrom64(entry.records[r].cards, cards);
+            if (r == 0 && !RommeMeldLeavesDiscard(hand, cards))
+                continue;
+            RommeRemoveCards(rest, cards);
+        }
+        const int p = RommeHandPoints(rest);
+        if (p < bestPoints) {
+            bestPoints = p;
+            best = rest;
+        }
+    }
+    st.ginDeadwoodHand = best;
+    st.deadwoodSearch = 0;
+    return true;
+}
