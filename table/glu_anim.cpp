@@ -336,7 +336,7 @@ void StepLift(TCardSlot& s) {
 void StepFlight(TCardSlot& s, double t) {
     const int gt = cg.gameType;
     const double e = 0.15;
-    // 1. End points.
+    // End points.
     TCardSlot A, B;
     if (s.animart == 6) {
         A = spi(s.vonstapel).slot(s.vonindex);
@@ -350,7 +350,7 @@ void StepFlight(TCardSlot& s, double t) {
     }
     const bool hasRecord = s.flugnr >= 1 && s.flugnr <= FlightsInProgress;
     const int T = hasRecord ? flugliste[s.flugnr].style : 0;
-    // 2. Style components.
+    // Style components.
     int32_t rest = s.flugart;
     auto has = [&rest](int32_t w) {
         if (rest >= w) {
@@ -366,7 +366,7 @@ void StepFlight(TCardSlot& s, double t) {
                c20 = has(0x20), c10 = has(0x10), c8 = has(0x8), c4 = has(0x4), c2 = has(0x2), c1 = has(0x1);
     const bool F2020 = c2020 && gt != gtBlackjack, F2020b = c2020 && gt == gtBlackjack;
     bool F80 = false, bendSeen = false;
-    // 3. Ramps.
+    // Ramps.
     double u = (t - e) / (1 - e);
     if (T == 17)
         u = 4 * u * (1 - u);
@@ -379,7 +379,7 @@ void StepFlight(TCardSlot& s, double t) {
     if (t > 1 - e / 2)
         w = 1;
     s.drehversatz = 0;
-    // 4. Position.
+    // Position.
     double x, y, z;
     auto lerp = [&](int i) { return A.pos[i] * v + B.pos[i] * u; };
     x = lerp(0);
@@ -405,10 +405,9 @@ void StepFlight(TCardSlot& s, double t) {
         y = A.pos[1] * (1 - q) + B.pos[1] * q;
         z = A.pos[2] * (1 - q) + B.pos[2] * q;
     }
-    // 5.
     if (c4040 && t < 0.2)
         x += 150 * std::sin(5 * kPi * t);
-    // 6. Arc.
+    // Arc.
     const bool heartsFlight = F2020 && cg.gs.promptState == 0 && gt == gtHearts;
     if (F2020 && gt == gtCanasta && s.zielstapel != 11) {
         z += 80 * S2(kPi * t);
@@ -431,14 +430,13 @@ void StepFlight(TCardSlot& s, double t) {
             z += 500 * S2(kPi * t);
         }
     }
-    // 7.
     if (c8080) {
         z -= 150 * std::sin(2 * kPi * t);
         x -= 400 * S2(kPi * t) * (1 - t);
     }
     if (c10100 && t > 0.2)
         z -= 150 * std::sin(2.5 * kPi * (t - 0.2));
-    // 8. Angles.
+    // Angles.
     double r1;
     if (c400) {
         const double r = std::min(2 * u, 1.0);
@@ -447,7 +445,7 @@ void StepFlight(TCardSlot& s, double t) {
         r1 = A.rot[0] * v + B.rot[0] * u;
     }
     double r2 = A.rot[1] * v + B.rot[1] * u, r3 = A.rot[2] * v + B.rot[2] * u;
-    // 9. Hearts.
+    // Hearts.
     if (heartsFlight) {
         if (s.vonstapel <= SeatCount) {
             const double c1 = t < 0.7 ? 1 - S2(kPi * t / 1.4) : 1;
@@ -512,17 +510,16 @@ void StepFlight(TCardSlot& s, double t) {
             }
         }
     }
-    // 10.
     if (F2020b && t > 0.12)
         r2 -= 160 * (1 - t) * (t - 0.12);
-    // 11. Skat.
+    // Skat.
     if (gt == gtSkat) {
         if (s.zielstapel == 11 && (s.vonstapel == 2 || s.vonstapel == 3))
             r3 += 180 * t;
         if (cg.gs.phase == 7 && s.zielstapel == -1 && s.vonstapel == 11 && t < 0.7)
             x -= 120 * std::sin(kPi * t / 0.7);
     }
-    // 12. Bend at the ends.
+    // Bend at the ends.
     s.flugschraeg = 1;
     s.flugbiegung = 0;
     if (t < 0.15) {
@@ -535,10 +532,9 @@ void StepFlight(TCardSlot& s, double t) {
         s.flugschraeg = static_cast<float>((t - 0.85) * B.schraeg / 0.15);
         s.flugbiegung = static_cast<float>((t - 0.85) * B.biegung / 0.15);
     }
-    // 13.
     if (gt == gtSkat && s.vonstapel == 12 && s.zielstapel >= 4 && s.zielstapel <= 9)
         z += 60 * std::sin(kPi * t) * (s.vonindex - 1);
-    // 14. Low components.
+    // Low components.
     double W = w;
     if (c200) {
         const double r = std::min(1.8 * u, 1.0);
@@ -638,7 +634,7 @@ void StepFlight(TCardSlot& s, double t) {
         s.flugkipp = c2 ? 1 : 0;
         s.flugschraeg = 0;
     }
-    // 15. Bend by style byte.
+    // Bend by style byte.
     if (T == 3 || T == 4 || T == 5) {
     } else if (T == 1) {
         const double r = std::clamp(t, 0.0, 1.0);
@@ -663,7 +659,7 @@ void StepFlight(TCardSlot& s, double t) {
     s.flugrot[0] = static_cast<float>(r1);
     s.flugrot[1] = static_cast<float>(r2);
     s.flugrot[2] = static_cast<float>(r3);
-    // 16. Advance.
+    // Advance.
     if (InstantFlights) {
         s.wartezeit = 0;
         s.zweitwert = 0;
@@ -679,12 +675,12 @@ void StepFlight(TCardSlot& s, double t) {
     } else {
         s.fortschritt = std::min(1.0f, s.fortschritt + AnimStep * s.tempo);
     }
-    // 17. Hold.
+    // Hold.
     if (s.fortschritt > 0.99999f && s.zweitwert > 0) {
         s.zweitwert = std::max(0.0f, s.zweitwert - AnimStep * s.tempo);
         s.fortschritt = 0.99998f;
     }
-    // 18.
+    // Landed.
     if (s.fortschritt > 0.99999f)
         LandFlight(s, A);
 }
@@ -769,16 +765,15 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
     // A: the flown card is the one that took off.
     TCardSlot A = a;
     A.karte = rec.karte;
-    // 1.
+    // Report the flight once.
     if (!s.gemeldet) {
         s.gemeldet = 1;
         AppendFinishedFlight(
             {std::abs(s.vonstapel), std::abs(s.zielstapel), s.vonindex, s.zielindex, static_cast<uint8_t>(T)});
     }
-    // 2.
+    // The card rests.
     s.fortschritt = 1;
     s.bewegt = 0;
-    // 3.
     if (T == 1 && s.vonstapel == 12 && s.zielstapel == 12)
         s.zielstapel = -12;
     const int from = s.vonstapel, fromIndex = s.vonindex, to = s.zielstapel, toIndex = s.zielindex;
