@@ -14,8 +14,8 @@
 // --- Pile tables --------------------------------------------------------------------------------
 constexpr int kTablePiles = 20;
 
-// Pile n of the table (1..20) or, for -1..-20, pile -n of the second table. Anything else raises
-// ERangeError.
+// "spi" (Spieler, player): pile n of the table (1..20) or, for -1..-20, pile -n of the second
+// table. Anything else raises ERangeError.
 TSpieler& spi(int n);
 
 // One running card flight.
@@ -30,6 +30,7 @@ struct TFlightRecord {
     TKarte karte;
 };
 constexpr int kMaxFlights = 166;
+// "Flugliste" (flight list): the running flights, 1..FlightsInProgress.
 extern PArray<TFlightRecord, 1, kMaxFlights> flugliste;
 extern int32_t FlightsInProgress;
 
@@ -188,8 +189,10 @@ struct TMeldLayState {
 // Unset entries answer as a container with no groups: lays and lay-offs are refused.
 struct TMeldContainerHooks {
     std::function<int(int seat, int count)> AddGroup;
-    // Rommé and Zurizud: the group's content after laying the cards on it; empty when they may not.
+    // "legen an Hand" (lay from the hand), Rommé and Zurizud: the group's content after laying the
+    // cards on it; empty when they may not.
     std::function<void(const THand& cards, int group, THand& result, int position)> legenanhand;
+    // "Canasta legen an Hand": Zurizud's lay-off, wild cards in front; empty when no meld results.
     std::function<void(const THand& cards, int group, THand& result)> calegenanhand;
     std::function<void(const THand& selection, const THand& laid, const THand& newContent, int group,
                        bool jokerExchange, float factor, int targetIndex, bool grows)>
@@ -235,7 +238,7 @@ enum : uint8_t {
     amtSelection = 1,
     amtSorted = 2,
     amtLayOut = 3,
-    amtAnlegen = 4,
+    amtAnlegen = 4,  // "anlegen": lay cards off onto a meld group
     amtTakeDiscards = 5,
     amtOneByOne = 6,
     amtTakeDiscardsAny = 7,
@@ -264,6 +267,7 @@ int32_t SortedRankPos(const TSpieler& pile, const TCardSlot& slot);
 // --- Animation tick -----------------------------------------------------------------------------
 void AnimateFrame();
 void PileShiftStep(int pile);
+// "get player position": the anchor pile a is drawn at, the moving one while the pile shifts.
 void getplayerpos(int a, int b, float anchor[6]);
 void GetCardSlot(int a, int b, uint8_t flag, TCardSlot& slot);
 void CardFlightStep(TCardSlot& slot);
