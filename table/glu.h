@@ -11,6 +11,17 @@
 #include "core/controller.h"
 #include "core/pile.h"
 
+// --- Units and angles --------------------------------------------------------------------------
+// Table units per GL unit: piles, cards and labels are placed in table units and drawn at 1/502.
+constexpr float kTableScale = 502;
+// Pi for the flight, fan and layout arithmetic; the same in single precision for the card drawing,
+// whose sines are taken in float.
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kPiFloat = 3.14159265f;
+// The rounded pi (3.14) that shapes the arc of a card swinging sideways and up: the arc is drawn
+// with it, not with pi.
+constexpr float kArcPi = 3.14f;
+
 // --- Pile tables --------------------------------------------------------------------------------
 constexpr int kTablePiles = 20;
 

@@ -40,8 +40,6 @@ double AnimFrameRate() {
 }
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 double Sq(double v) {
     return v * v;
 }

@@ -5,8 +5,6 @@
 #include "table/glu.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 enum : uint8_t { afOther = 0, afWide = 1 };
 
 // How a game places its seats 2 and up on the arc.

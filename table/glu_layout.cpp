@@ -8,8 +8,6 @@
 #include "table/glu.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 enum : int { aX = 0, aY = 1, aZ = 2, aFirst = 3, aSecond = 4, aThird = 5 };
 
 void SetAnchor(TSpieler& p, float x, float y, float z, float first, float second, float third) {
