@@ -16,20 +16,10 @@ int16_t Clamp16(int v) {
     return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
 
+// The kinds a press sounds for: those that take the focus, but for the multi-column and spinner
+// lists.
 bool Pressable(uint8_t kind) {
-    switch (kind) {
-        case ekButton:
-        case ekCheckBox:
-        case ekArrow:
-        case ekScrollBar:
-        case ekSlider:
-        case ekImageButton:
-        case ekEdit:
-        case ekListBox:
-            return true;
-        default:
-            return false;
-    }
+    return IsFocusKind(kind) && kind != ekMultiColumnList && kind != ekSpinnerList;
 }
 
 TQLXElement* Part(TQLXDialog& d, int n) {

@@ -6,22 +6,26 @@
 
 namespace {
 
+// A w x h rectangle centred on the origin, texture s from s0 to s1 and t from t0 to t1.
+void TexturedQuad(float w, float h, float s0, float s1, float t0, float t1) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2f(-w / 2, -h / 2);
+    glTexCoord2f(s1, t0);
+    glVertex2f(w / 2, -h / 2);
+    glTexCoord2f(s1, t1);
+    glVertex2f(w / 2, h / 2);
+    glTexCoord2f(s0, t1);
+    glVertex2f(-w / 2, h / 2);
+    glEnd();
+}
+
 // A plain rectangle centred on the origin, in layout units; texture coordinates from the origin
 // over 0.99 of the extents (the small inset keeps neighbouring icons out of the edges).
 void PanelQuad(float width, float height, float s0, float t0, float sw, float th) {
-    const float w = width / 639.0f, h = height / 639.0f;
     const float a = s0 + 0.002f, b = s0 + 0.002f + sw * 0.99f;
     const float c = t0 + 0.002f, d = t0 + 0.002f + th * 0.99f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(a, c);
-    glVertex2f(-w / 2, -h / 2);
-    glTexCoord2f(b, c);
-    glVertex2f(w / 2, -h / 2);
-    glTexCoord2f(b, d);
-    glVertex2f(w / 2, h / 2);
-    glTexCoord2f(a, d);
-    glVertex2f(-w / 2, h / 2);
-    glEnd();
+    TexturedQuad(width / 639.0f, height / 639.0f, a, b, c, d);
 }
 
 void IconCell(int n, float& s0, float& t0, float& sw, float& th) {
@@ -214,17 +218,7 @@ void TQLXApplication::DrawTextureRegion(int texture, float x, float y, float wid
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     const float t0 = regionKind == 2 ? 0.5f : 0.0f;
     const float t1 = regionKind == 1 ? 0.5f : 1.0f;
-    const float w = width / 639.0f, h = height / 639.0f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(sStart, t0);
-    glVertex2f(-w / 2, -h / 2);
-    glTexCoord2f(sEnd, t0);
-    glVertex2f(w / 2, -h / 2);
-    glTexCoord2f(sEnd, t1);
-    glVertex2f(w / 2, h / 2);
-    glTexCoord2f(sStart, t1);
-    glVertex2f(-w / 2, h / 2);
-    glEnd();
+    TexturedQuad(width / 639.0f, height / 639.0f, sStart, sEnd, t0, t1);
     glDisable(GL_BLEND);
     if (!options.lightingOff) glEnable(GL_LIGHTING);
     if (!options.wireframe) glEnable(GL_TEXTURE_2D);
