@@ -151,56 +151,22 @@ int CloseUp(int f, const std::vector<bool>& skip, int shift, float delay, int32_
 bool IsWildForLay(TKarte k) {
     return k.rank == rkTwo || k.rank == rkJoker;
 }
-}  // namespace
 
-// --- movecard -----------------------------------------------------------------------------------
-bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_t style, float delay, int32_t mode,
-              float lift) {
-    // Everything is checked before anything changes: a refused flight leaves no trace.
-    if (!ValidPile(f) || !ValidPile(t) || !ValidIndex(g) || !ValidIndex(j)) {
-        if (g < 1)
-            TableLog("Fehler 0: movecard from zero index at spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
-                     Num(j));
-        else
-            TableLog("ACHTUNG! Logikfehler: movecard refused spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
-                     Num(j));
-        return false;
-    }
-    TCardSlot& src = spi(f).slot(g);
-    // A card sent on while its flight runs gives up the old flight.
-    const int old = FlightOfSlot(src, f, g);
-    if (old == 0 && FreeFlights() < 1) {
-        TableLog("ACHTUNG! Logikfehler: movecard: flugliste voll at spi" + Num(f) + "." + Num(g));
-        return false;
-    }
-    if (old != 0)
-        RemoveFlightRecord(old);
+// Slot j of the stock, made ready for a card that lands there: face down, flat, on the stack.
+void LayStockSlot(int j) {
+    TCardSlot& ts = spi(11).slot(j);
+    ts.hubphase = 3;
+    ts.versatz[2] = 0;
+    ts.rot[0] = 180;
+    ts.rot[2] = 20;
+    ts.pos[2] = StackHeight(j);
+    ts.kipp = 0;
+    ts.schraeg = 0;
+    ts.biegung = 0;
+}
 
-    const int gt = cg.gameType;
-    // Blackjack and War place their cards before they fly.
-    if (gt == gtBlackjack || gt == gtWar)
-        PositionPileCards(std::abs(t), j, 1, CardFaceUp(std::abs(t), j) ? 3 : 2, kind, 0);
-    // A card for the stock lies face down, stacked.
-    if (t == 11 && !(f == 11 && style == 1)) {
-        TCardSlot& ts = spi(11).slot(j);
-        ts.hubphase = 3;
-        ts.versatz[2] = 0;
-        ts.rot[0] = 180;
-        ts.rot[2] = 20;
-        ts.pos[2] = StackHeight(j);
-        ts.kipp = 0;
-        ts.schraeg = 0;
-        ts.biegung = 0;
-    }
-    aStatus = asAnimation;
-    TCardSlot s = src;
-    // Pile 14 remembers the last card put into the play area.
-    if (t == 12) {
-        spi(14).anzahl = 1;
-        spi(14).slot(1).karte.rank = s.karte.rank;
-        spi(14).slot(1).karte.suit = s.karte.suit;
-    }
-    // The flight record.
+// A new entry at the end of the flight list; its number.
+int OpenFlightRecord(TKarte card, int f, int g, int t, int j, uint8_t style) {
     ++FlightsInProgress;
     TFlightRecord& rec = flugliste[FlightsInProgress];
     rec.style = style;
@@ -208,15 +174,13 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     rec.fromIndex = g;
     rec.toPile = t;
     rec.toIndex = j;
-    rec.karte = s.karte;
-    s.flugnr = FlightsInProgress;
-    if ((f == 11 || f == 12 || f == 13) && t != f && t != -f && (g == spi(f).anzahl || g == spi(f).anzahl - 1))
-        PlayEffect(12, f, g);
-    // Target and speed.
-    s.hubphase = 3;
-    s.animart = kind;
-    s.zielstapel = t;
-    s.zielindex = j;
+    rec.karte = card;
+    return FlightsInProgress;
+}
+
+// The speed of a flight: the player's card speed, slowed for some of Zurizud's flights into seat
+// 1's hand and for the piles 7 to 10, scaled while Poker plays on without the human.
+float FlightTempo(int f, int t, int gt) {
     float tempo = FlightSpeed();
     if (gt == gtCanasta && (f == 1 || f == 11 || f == 13) && t == -1 && cg.gs.phase != 1 && cg.gs.table.subState == 1)
         tempo *= 0.7f;
@@ -225,15 +189,12 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
         tempo *= static_cast<float>(csv.PokerSpeedFactor ? csv.PokerSpeedFactor() : 1.0);
     if (t >= 7 && t <= 10)
         tempo *= 0.8f;
-    s.tempo = tempo;
-    // Progress, delay and lift.
-    s.fortschritt = 0;
-    s.arcFlag = 0;
-    s.gemeldet = 0;
-    s.ablauf = mode == -1 ? -1 : 0;
-    s.wartezeit = delay;
-    s.zweitwert = lift;
-    // The flight style.
+    return tempo;
+}
+
+// The flight style: the style word that shapes the way (see StepFlight) and its random factor.
+// Some styles also set the speed, the landing mode, the sideways swing or a short wait.
+void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t style, int32_t mode, int gt) {
     const bool schwimmenLate = gt == gtSchwimmen && cg.gs.phase == 4 && cg.gs.table.subState == 4;
     int32_t code = 0;
     float factor = s.flugzufall;
@@ -337,6 +298,65 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     }
     s.flugart = code;
     s.flugzufall = factor;
+}
+
+}  // namespace
+
+// --- movecard -----------------------------------------------------------------------------------
+bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_t style, float delay, int32_t mode,
+              float lift) {
+    // Everything is checked before anything changes: a refused flight leaves no trace.
+    if (!ValidPile(f) || !ValidPile(t) || !ValidIndex(g) || !ValidIndex(j)) {
+        if (g < 1)
+            TableLog("Fehler 0: movecard from zero index at spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
+                     Num(j));
+        else
+            TableLog("ACHTUNG! Logikfehler: movecard refused spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
+                     Num(j));
+        return false;
+    }
+    TCardSlot& src = spi(f).slot(g);
+    // A card sent on while its flight runs gives up the old flight.
+    const int old = FlightOfSlot(src, f, g);
+    if (old == 0 && FreeFlights() < 1) {
+        TableLog("ACHTUNG! Logikfehler: movecard: flugliste voll at spi" + Num(f) + "." + Num(g));
+        return false;
+    }
+    if (old != 0)
+        RemoveFlightRecord(old);
+
+    const int gt = cg.gameType;
+    // Blackjack and War place their cards before they fly.
+    if (gt == gtBlackjack || gt == gtWar)
+        PositionPileCards(std::abs(t), j, 1, CardFaceUp(std::abs(t), j) ? 3 : 2, kind, 0);
+    // A card for the stock lies face down, stacked.
+    if (t == 11 && !(f == 11 && style == 1))
+        LayStockSlot(j);
+    aStatus = asAnimation;
+    TCardSlot s = src;
+    // Pile 14 remembers the last card put into the play area.
+    if (t == 12) {
+        spi(14).anzahl = 1;
+        spi(14).slot(1).karte.rank = s.karte.rank;
+        spi(14).slot(1).karte.suit = s.karte.suit;
+    }
+    s.flugnr = OpenFlightRecord(s.karte, f, g, t, j, style);
+    if ((f == 11 || f == 12 || f == 13) && t != f && t != -f && (g == spi(f).anzahl || g == spi(f).anzahl - 1))
+        PlayEffect(12, f, g);
+    // Target and speed.
+    s.hubphase = 3;
+    s.animart = kind;
+    s.zielstapel = t;
+    s.zielindex = j;
+    s.tempo = FlightTempo(f, t, gt);
+    // Progress, delay and lift.
+    s.fortschritt = 0;
+    s.arcFlag = 0;
+    s.gemeldet = 0;
+    s.ablauf = mode == -1 ? -1 : 0;
+    s.wartezeit = delay;
+    s.zweitwert = lift;
+    ChooseFlightStyle(s, f, t, pathFlag, style, mode, gt);
     // A card still on its way takes up where it is, so it does not jump.
     if (s.bewegt)
         for (int i = 0; i < 3; ++i)
