@@ -53,7 +53,7 @@ struct TTrickPileSpot {
 };
 constexpr TTrickPileSpot kTrickPileSpots[4] = {{-20, -380, 55}, {180, -1200, 0}, {780, -1240, 0}, {1100, -820, 0}};
 
-// The games that stack the tricks in the middle (step 5 of the trick placement).
+// The games that stack the tricks in the middle.
 bool StacksTricks(int gt) {
     return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtSchnapsen || gt == gtJass || gt == gtHearts;
 }
