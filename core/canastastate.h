@@ -63,8 +63,8 @@ struct TCanastaFlow {
     uint8_t holdsTwo = 0;       // the seat holds two of the top card's rank
     uint8_t laidPoints = 0;     // the seat on turn has laid points in this turn
     int32_t cardsThisTurn = 0;
-    TKarte savedZwangkarte;  // the forced cards as they stood after the draw
-    TKarte savedMit2zwang;
+    TKarte savedZwangkarte;          // "forced card": the forced cards as they stood after the draw
+    TKarte savedMit2zwang;           // "mit 2 Zwang" (forced with two): the same for spielmit2zwang
     uint8_t partnerNoticeShown = 0;  // once per match
     uint8_t selectionSent = 0;
     PArray<TCanastaHistoryEntry, 1, kCanastaHistory> history;
@@ -90,7 +90,7 @@ struct TCanastaState {
     // The discard pile as judged at the draw.
     uint8_t pileFrozen = 0;
     uint8_t takeMode = ctmNone;
-    TKarte zwangkarte;      // the taken top card that must be used
+    TKarte zwangkarte;      // "forced card": the taken top card that must be used
     TKarte spielmit2zwang;  // the same for a frozen pile (laid with two naturals)
     // The best plan of the turn with the top card: its card points, and the points kept for a
     // frozen pile (-1: not computed).

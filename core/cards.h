@@ -1,6 +1,10 @@
 // The card word and the three hand records with the family of plain operations every game
 // uses on them. Hands are fixed arrays so that the operations never allocate: the computer
 // players call them many thousand times per move.
+//
+// Naming: "Karte" is German for card, and `k` in a name stands for it (`handaddk`: add a card to
+// a hand, `ksame`: same card); "anz" (Anzahl) is a count. A suffix 64 or 25 names the operation on
+// the 64- or 25-card record.
 #ifndef ZZ_CORE_CARDS_H
 #define ZZ_CORE_CARDS_H
 
@@ -29,7 +33,7 @@ enum : uint8_t {
 // Suit codes; in suit queries 6 stands for the trumps of the current game.
 enum : uint8_t { suClubs = 1, suSpades = 2, suHearts = 3, suDiamonds = 4, suTrumps = 6 };
 
-// One card: rank byte, suit byte and the position number `hi` that tells copies of one card
+// "Karte" (card): rank byte, suit byte and the position number `hi` that tells copies of one card
 // apart (0 = not numbered). Equality compares all three ("exact").
 struct TKarte {
     uint8_t rank = 0;
@@ -57,7 +61,7 @@ constexpr size_t kHand25Bytes = 52;
 // The common hand: hands, selections, meld lists, stocks. Positions above `anz` are stale.
 struct THand {
     TKarte cards[kHandSize];  // position i is cards[i - 1]
-    int16_t anz = 0;
+    int16_t anz = 0;          // "Anzahl": the number of cards
     uint8_t gameBytes[88] = {};  // carried for the games; no hand operation reads them
     uint8_t owner = 0;           // the seat owning the cards when this is a meld group's list
     uint8_t gameBytes2[15] = {};
@@ -96,6 +100,7 @@ struct TCardRules {
 };
 TCardRules& CardRules();
 int CurrentGameType();
+// "ist Trumpf": is the card a trump of the current game.
 bool istrumpf(TKarte card);
 
 // Shows a notice that does not wait for an answer; set by the shell. Unset: the protocol log
@@ -111,6 +116,8 @@ void CardToolMessage(const std::string& text);
 std::string HandOverflowText();
 
 // --- Card words ---------------------------------------------------------------------------------
+// makek: make a card; kfrom16/kto16: convert to and from the two-byte card; kvalid: rank and suit
+// in range; swapk: swap two cards.
 TKarte makek(int rank, int suit);
 TKarte kfrom16(TKarte16 card);
 TKarte16 kto16(TKarte card);
@@ -174,7 +181,7 @@ bool handhaskexact(const THand& h, TKarte card);
 bool handhasrank(const THand& h, int rank);
 bool handhasrank64(const THand64& h, int rank);
 int handcountk(const THand& h, TKarte card);
-int handcountk2(const THand& h, TKarte card);
+int handcountk2(const THand& h, TKarte card);  // the same as handcountk
 int handcountrank(const THand& h, int rank);
 int handcountrank64(const THand64& h, int rank);
 int handcountrank64val(THand64 h, int rank);

@@ -32,6 +32,7 @@ void FillSkatCardPoints();
 int handvaluesum(const THand& h);
 // Display rank order by rank code 1..15 (0 until first filled).
 double& SkatRankOrder(int rank);
+// "Skat rank order": fills SkatRankOrder for a game kind (Null puts the ten below the jack).
 void skatrankorder(int kind);
 // Sorts for display in the Skat manner; kind 1..4 suit games, 10 Null, 11 and 12 jacks only.
 void handsort(THand& h, int kind);
@@ -46,7 +47,10 @@ struct TCardOrderTable {
 extern TCardOrderTable CardOrderTable;
 extern TCardOrderTable CardOrderTable2;  // the games' second order
 
+// "Prioritätswert" (priority value): the card's entry in CardOrderTable.
 int prlwert(TKarte card);
+// "mehr wert" (worth more): a ranks above b in CardOrderTable; mehrwertn0 uses CardOrderTable2,
+// mehrwert compares the cards of two slots.
 bool mehrwertn(TKarte a, TKarte b);
 bool mehrwertn0(TKarte a, TKarte b);
 bool mehrwert(const TCardSlot& a, const TCardSlot& b);

@@ -160,7 +160,7 @@ void TCG::AITurn() {
     const int stepDelay = sv.StepDelay ? sv.StepDelay() : 0;
     const int32_t sinceStep = static_cast<int32_t>(now - static_cast<uint32_t>(gs.lastStepTick));
 
-    // 1. Turn work for the seat that owes a move.
+    // Turn work for the seat that owes a move.
     if (sinceStep >= stepDelay && gs.promptState == psAwaiting && !gs.tutorial) {
         const int seat = gs.akspieler;
         const uint8_t kind = SeatKind(seat);
@@ -196,10 +196,10 @@ void TCG::AITurn() {
         }
     }
 
-    // 2. Voice queue.
+    // Voice queue.
     if (sv.VoiceBusy) sv.VoiceBusy(0);
 
-    // 3. Speech bubbles.
+    // Speech bubbles.
     const bool sparse = ctlui::SparseDrawing();
     uint8_t lastState = 0;
     for (int i = 0; i <= 10; ++i) {
@@ -216,17 +216,17 @@ void TCG::AITurn() {
     }
     gs.bubbleShowing = lastState;
 
-    // 4. Time since the last game step; Poker runs faster once the human is out.
+    // Time since the last game step; Poker runs faster once the human is out.
     gs.elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(gs.lastStepTick));
     if (gameType == gtPoker && sv.PokerHumanEliminated && sv.PokerHumanEliminated()) {
         const double f = sv.PokerSpeedFactor ? sv.PokerSpeedFactor() : 1.0;
         gs.elapsed = static_cast<int32_t>(std::nearbyint(gs.elapsed * f));
     }
 
-    // 5. Voice state after the sweep.
+    // Voice state after the sweep.
     gs.voiceBusy = (sv.VoiceBusy && sv.VoiceBusy(0) != 0) ? 1 : 0;
 
-    // 6. The game's own step, only while the table is idle.
+    // The game's own step, only while the table is idle.
     const bool chipsIdle = !sv.ChipsIdle || sv.ChipsIdle();
     const bool tutorialLets = !gs.tutorial || !sv.TutorialGate || sv.TutorialGate();
     const bool flying = sv.CardsFlying && sv.CardsFlying();

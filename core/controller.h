@@ -47,9 +47,9 @@ constexpr int kPileRecords = 20;
 
 // A copy of one table pile as the games' rules see it.
 struct TPileRecord {
-    TKarte karten[kPileSlots];  // card i is karten[i - 1]
-    int32_t anzahl = 0;
-    int32_t nummer = 0;
+    TKarte karten[kPileSlots];  // "cards": card i is karten[i - 1]
+    int32_t anzahl = 0;         // "count" of cards
+    int32_t nummer = 0;         // "number" of the pile
     uint8_t kind = skLocal;  // seat kind, records 1..8
 
     // 1-based checked access (ERangeError outside 1..166).
@@ -166,7 +166,7 @@ struct TGameState {
     int32_t promptKind = 0;                   // 3 while a prompt is shown
     int32_t lastStepTick = 0;
     int32_t elapsed = 0;  // ms since the last game step
-    int32_t akspieler = 1;
+    int32_t akspieler = 1;  // "aktiver Spieler": the seat on turn
     int32_t dealer = 0;
     int32_t startSeat = 0;
     uint8_t tutorial = 0;

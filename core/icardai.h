@@ -13,6 +13,7 @@ class ICardAI {
 public:
     virtual ~ICardAI() = default;
     virtual void Cleanup() = 0;
+    // "Karte bewegt" (card moved): see TAbstractCardAIImpl.
     virtual void karte_bewegt(int32_t a, int32_t b, int32_t c) = 0;
     virtual void MakeMove() = 0;
     virtual bool IsForGame(uint8_t gameType) const = 0;

@@ -249,14 +249,14 @@ void Tk12Container::legenanhand(const THand& cards, int g, THand& result, int hi
     ClearHand(result);
     if (g < 1)
         return;
-    // 1.
+    // Two jokers or more: nothing to fit.
     int jokers = 0;
     for (int i = 1; i <= cards.anz; ++i)
         if (IsJoker(cards.k(i)))
             ++jokers;
     if (jokers >= 2)
         return;
-    // 2.
+    // The group's cards as they lie, unmarked.
     THand group;
     GetGroupCards(g, group);
     for (int i = 1; i <= group.anz; ++i)
@@ -264,7 +264,7 @@ void Tk12Container::legenanhand(const THand& cards, int g, THand& result, int hi
     const int oldSize = group.anz;
     THand content = group;
     THand rest = cards;
-    // 3. A hand card that stands for a joker of the group takes its place.
+    // A hand card that stands for a joker of the group takes its place.
     bool exchanged = false;
     for (int c = 1; c <= rest.anz && !exchanged; ++c) {
         for (int j = 1; j <= group.anz && !exchanged; ++j) {
@@ -283,7 +283,7 @@ void Tk12Container::legenanhand(const THand& cards, int g, THand& result, int hi
             }
         }
     }
-    // 4. A joker to lay waits until the plain cards are placed when the group has none.
+    // A joker to lay waits until the plain cards are placed when the group has none.
     bool jokerAside = false;
     TKarte joker;
     if (!HoldsJoker(content)) {
@@ -295,7 +295,7 @@ void Tk12Container::legenanhand(const THand& cards, int g, THand& result, int hi
                 break;
             }
     }
-    // 5.
+    // The other cards are fitted onto the group's ends, pass by pass.
     const int passes = rest.anz + 1;
     for (int pass = 1; pass <= passes && rest.anz > 0; ++pass) {
         for (int i = 1; i <= rest.anz; ++i) {
@@ -328,10 +328,10 @@ void Tk12Container::legenanhand(const THand& cards, int g, THand& result, int hi
             }
         }
     }
-    // 7.
+    // A card that fits nowhere: no arrangement.
     if (rest.anz > 0)
         return;
-    // 6.
+    // The joker set aside goes to the end the hint points to.
     if (jokerAside) {
         const bool run = content.anz >= 2 && content.k(1).rank != content.k(2).rank;
         const bool switchOn = K12Hooks().RommeJokerSwitch && K12Hooks().RommeJokerSwitch();
@@ -386,13 +386,13 @@ void Tk12Container::PrepareLay(const THand& moveCards, const THand& laid, const 
         ControllerLog("ACHTUNG! Logikfehler: k12.PrepareLay group " + std::to_string(g));
         return;
     }
-    // 1.
+    // The lay: target group, laid cards and the hand places they come from.
     targetGroup = g;
     laidCards = laid;
     handPositions = THand();
     for (int i = 1; i <= laid.anz; ++i)
         handaddk(handPositions, i <= moveCards.anz ? moveCards.k(i) : TKarte());
-    // 2.
+    // The new content without the laid cards.
     GetGroupCards(g, oldContent);
     handrenumber(oldContent);
     THand work = newContent;
@@ -405,7 +405,7 @@ void Tk12Container::PrepareLay(const THand& moveCards, const THand& laid, const 
                 break;
             }
     }
-    // 3.
+    // Each old card learns its place in the new content.
     for (int j = oldContent.anz; j >= 1; --j) {
         TKarte& old = oldContent.k(j);
         if (exchange && IsJoker(old))
@@ -419,7 +419,7 @@ void Tk12Container::PrepareLay(const THand& moveCards, const THand& laid, const 
             }
         }
     }
-    // 4.
+    // The lay waits for its flights to land.
     layValues[0] = v1;
     layValues[1] = v2;
     layValues[2] = v3;
@@ -427,7 +427,7 @@ void Tk12Container::PrepareLay(const THand& moveCards, const THand& laid, const 
     layProgress = 0;
     layPending = 1;
     savedOld = oldContent;
-    // 5.
+    // A joker exchange: find the joker's place and slot.
     exchangePos = 0;
     exchangeSlot = 0;
     if (!exchange)
@@ -463,7 +463,7 @@ void Tk12Container::StampLaidCards() {
     }
     TSpieler& pile = MeldPile();
     THand laid = laidCards;
-    // 1. The hand card that replaced a joker lies in the joker's slot.
+    // The hand card that replaced a joker lies in the joker's slot.
     if (jokerExchange && ValidSlot(exchangeSlot)) {
         pile.slot(exchangeSlot).gruppe = targetGroup;
         pile.slot(exchangeSlot).gruppenpos = exchangePos;
@@ -473,7 +473,7 @@ void Tk12Container::StampLaidCards() {
                 break;
             }
     }
-    // 2. The others are the last cards that arrived on the meld pile.
+    // The others are the last cards that arrived on the meld pile.
     const int count = MeldPileCount();
     for (int i = 1; i <= laid.anz; ++i) {
         const int s = count - laid.anz + i;
@@ -482,7 +482,7 @@ void Tk12Container::StampLaidCards() {
         pile.slot(s).gruppe = targetGroup;
         pile.slot(s).gruppenpos = laid.k(i).hi;
     }
-    // 3.
+    // The old cards take their new places.
     THand64& grp = groups[targetGroup];
     for (int j = 1; j <= std::min<int>(grp.anz, oldContent.anz); ++j) {
         const int s = grp.k(j).hi;
@@ -491,7 +491,7 @@ void Tk12Container::StampLaidCards() {
         pile.slot(s).gruppe = targetGroup;
         pile.slot(s).gruppenpos = oldContent.k(j).hi;
     }
-    // 4.
+    // The group grows by the laid cards.
     const int grown = grp.anz + laid.anz;
     if (grown > kK12GroupCards)
         ControllerLog("ACHTUNG! Logikfehler: k12.StampLaidCards group " + std::to_string(targetGroup) +
@@ -499,7 +499,7 @@ void Tk12Container::StampLaidCards() {
     grp.anz = static_cast<int16_t>(std::min(grown, kK12GroupCards));
     if (jokerExchange && exchangePos >= 1 && exchangePos <= grp.anz)
         grp.k(exchangePos).hi = static_cast<uint16_t>(exchangeSlot);
-    // 5.
+    // The lay is done.
     for (int s = 1; s <= kPileSlots; ++s)
         pile.slot(s).gemeldet = 0;
     layPending = 0;

@@ -26,7 +26,7 @@ constexpr int kCanastaSize = 7;
 // What the container asks the games and the card table. Unset entries answer "no" (an unset meld
 // test accepts nothing), except where noted.
 struct TK12Hooks {
-    // Zurizud: the list is a valid meld.
+    // "ist Meldung" (is a meld), Zurizud: the list is a valid meld.
     std::function<bool(const THand& cards)> ismeldung;
     // Rommé: the candidate content is a valid meld for a lay-off.
     std::function<bool(const THand& cards)> isset;
@@ -64,6 +64,7 @@ struct TK12CardPos {
     int32_t position = 0;
 };
 
+// "k12": the meld pile is pile 12 of the table.
 class Tk12Container {
 public:
     // Entry i of a group: `hi` is the meld-pile slot of the card at position i.
@@ -92,8 +93,11 @@ public:
     void GetTeamGroups(int seat, THand& list) const;
     void GetSeatCards(int seat, THand& h) const;
     void RemoveCard(int g, int p);
-    // The group's content after laying `cards` onto it; empty when they cannot go there.
+    // "legen an Hand" (lay from the hand): the group's content after laying `cards` onto it;
+    // empty when they cannot go there.
     void legenanhand(const THand& cards, int g, THand& result, int hint) const;
+    // "Canasta legen an Hand": Zurizud's lay-off, wild cards put in front; empty when the result
+    // is no meld.
     void calegenanhand(const THand& cards, int g, THand& result) const;
     bool CanLayOn(const THand& cards, int g) const;
     void PrepareLay(const THand& moveCards, const THand& laid, const THand& newContent, int g, bool exchange,

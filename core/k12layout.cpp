@@ -175,7 +175,7 @@ void Tk12Container::GroupPosition(int g, bool countPending, TK12GroupPos& r, int
         RecomputeCardSize();
     const int view = View();
     const float inset = LayoutInset();
-    // 2.
+    // Card spacing for the view.
     float u = 104 - inset * 1.3f;
     if (view == kViewTop)
         u *= 1.25f;
@@ -192,14 +192,14 @@ void Tk12Container::GroupPosition(int g, bool countPending, TK12GroupPos& r, int
             u *= 0.85f;
         u *= MeldPileShrink(meld);
     }
-    // 3.
+    // The group's place when it lies in the first row.
     r = TK12GroupPos();
     r.x = 150;
     r.y = 272;
     r.z = -780;
     r.angle = -79;
     const bool pending = countPending && layPending && !jokerExchange;
-    // 4., 5.
+    // The row and place of the group among the others.
     const bool far = g > kK12NearGroups;
     int row = 0;
     int first = far ? kK12NearGroups + 1 : 1;
@@ -270,7 +270,7 @@ void Tk12Container::GroupPosition(int g, bool countPending, TK12GroupPos& r, int
     CorrectRow(base, far, row, view, *this);
     r.x = base.x + offset;
     r.z = base.z;
-    // 6.
+    // Side view and tutorial shifts.
     if (view == kViewSide) {
         r.angle += 90;
         r.y += cg.gs.cardScale * 60.0f / 0.82f;
@@ -283,7 +283,7 @@ void Tk12Container::GroupPosition(int g, bool countPending, TK12GroupPos& r, int
 
 void Tk12Container::CardPosition(int g, int p, int layout, int slot, TK12CardPos& r, bool liftExchange) {
     (void)layout;
-    // 1. Group positions run to 64 cards: three-deck groups hold more than 20.
+    // Group positions run to 64 cards: three-deck groups hold more than 20.
     if (g < 1 || g > kK12NearGroups + farCount || p < 1 || p > kK12GroupCards) {
         g = 1;
         p = 1;
@@ -291,7 +291,7 @@ void Tk12Container::CardPosition(int g, int p, int layout, int slot, TK12CardPos
     const int view = View();
     const bool zz = Zurizud();
     const bool sideZz = zz && view == kViewSide;
-    // 2.
+    // Card spacing inside the group.
     float v = 104 - LayoutInset() * 3;
     if (view == kViewSide)
         v *= 1.04f;
@@ -308,10 +308,10 @@ void Tk12Container::CardPosition(int g, int p, int layout, int slot, TK12CardPos
     r.group = g;
     r.position = p;
     THand64& grp = groups[g];
-    // 3.
+    // A card that has landed remembers its slot.
     if (!layPending && slot >= 1 && slot <= kPileSlots)
         grp.k(p).hi = static_cast<uint16_t>(slot);
-    // 4.
+    // Cards still flying in count by their progress.
     const TSpieler& pile = MeldPile();
     auto flying = [&](int q, float& progress) {
         if (q < 1 || q > kK12GroupCards)
@@ -337,7 +337,7 @@ void Tk12Container::CardPosition(int g, int p, int layout, int slot, TK12CardPos
         r.z += LiftCurve(own);
     const float h = (static_cast<float>(p - 1) - deductions) * 0.2f;
     r.x = v * h * 1.5f;
-    // 5.
+    // Zurizud piles a canasta into one stack.
     if (zz) {
         if (layPending && g == targetGroup && BecomesCanasta()) {
             r.x *= 1.0f - layProgress;
@@ -357,10 +357,10 @@ void Tk12Container::CardPosition(int g, int p, int layout, int slot, TK12CardPos
             }
         }
     }
-    // 6.
+    // A joker being exchanged and the laid cards are lifted.
     if (liftExchange && layPending && jokerExchange && g == targetGroup && (p == exchangePos || IsLaidPosition(p)))
         r.z = 40;
-    // 7. A small fixed jitter per group keeps the table from looking machine-made.
+    // A small fixed jitter per group keeps the table from looking machine-made.
     if (!sideZz) {
         r.y += static_cast<float>((g * 37777 % 733) % 9 - 5) * 0.8f;
         r.x += static_cast<float>((g * 47777 % 731) % 7 - 3) * 0.8f;

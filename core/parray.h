@@ -1,4 +1,4 @@
-// A fixed array with the index range of the original records (seats 1..6, piles 0..20, ...).
+// A fixed array with the index range the game records use (seats 1..6, piles 0..20, ...).
 // Every access is checked: an index outside the range raises ERangeError as a range check would.
 #ifndef ZZ_CORE_PARRAY_H
 #define ZZ_CORE_PARRAY_H

@@ -18,46 +18,48 @@ constexpr int kPileSlots = 166;
 struct TPlacement {
     float pos[3] = {};  // x, y, z in table units
     float rot[3] = {};  // degrees: about x (180 = face down), second, heading on the table
-    uint8_t kipp = 0;   // bend axis
-    float schraeg = 0;  // skew of the bend, 0..1
-    float biegung = 0;  // bend amount
-    int32_t rest[8] = {};
-    int32_t kartenid = 0;    // identity of the card while a hand is re-sorted
-    int32_t gruppe = 0;      // meld group of a card on the meld pile
+    uint8_t kipp = 0;   // "tilt": bend axis
+    float schraeg = 0;  // "oblique": skew of the bend, 0..1
+    float biegung = 0;  // "bend" amount
+    int32_t rest[8] = {};    // "rest": spare words the record layout keeps
+    int32_t kartenid = 0;    // "card id": identity of the card while a hand is re-sorted
+    int32_t gruppe = 0;      // "group": meld group of a card on the meld pile
     int32_t gruppenpos = 0;  // its position within the group
     int32_t placementEnd = 0;
 };
 
 // One card. The placement is its base so that a layout can assign it whole.
 struct TCardSlot : TPlacement {
-    TKarte karte;  // rank 0 and suit 0: a card whose face is hidden
-    uint8_t bewegt = 0;
-    uint8_t animart = 0;
-    float fortschritt = 0;
-    float tempo = 0;
-    uint8_t hubphase = 0;  // 0 rising, 1 lowering, 2 hovering, 3 flight
+    TKarte karte;           // "card"; rank 0 and suit 0: a card whose face is hidden
+    uint8_t bewegt = 0;     // "moved": 1 while the card rises, lowers, shuffles or flies
+    uint8_t animart = 0;    // "animation kind": 1 lift, 2, 3 and 6 flights (6 face down), 4 raised
+                            // by the card drawing, 5 shuffle
+    float fortschritt = 0;  // "progress" of the animation, 0..1
+    float tempo = 0;        // progress per animation step
+    uint8_t hubphase = 0;   // "lift phase": 0 rising, 1 lowering, 2 hovering, 3 flight
     int32_t duration = 0;  // ms of a rise or lowering
     int32_t startTick = 0;
-    float versatz[3] = {};
-    float drehversatz = 0;
+    float versatz[3] = {};  // "offset": x, y, z the animation adds to the placement
+    float drehversatz = 0;  // "turn offset": degrees the animation adds
     float animScratch = 0;
-    float flugrot[3] = {};
-    uint8_t flugkipp = 0;
-    float flugbiegung = 0;
-    float wippphase = 0;
-    float flugschraeg = 0;
-    int32_t zielstapel = 0;
-    int32_t zielindex = 0;
-    int32_t vonstapel = 0;
-    int32_t vonindex = 0;
-    int32_t flugart = 0;
-    float flugzufall = 0;
-    int32_t flugnr = 0;
-    float wartezeit = 0;
-    float zweitwert = 0;
+    float flugrot[3] = {};   // "flight rotation": angles the flight adds
+    uint8_t flugkipp = 0;    // "flight tilt": bend axis during the flight
+    float flugbiegung = 0;   // "flight bend"
+    float wippphase = 0;     // "rocking phase" of a raised card
+    float flugschraeg = 0;   // "flight skew" of the bend
+    int32_t zielstapel = 0;  // "target pile" (negative: the pile's twin)
+    int32_t zielindex = 0;   // "target index": the slot there
+    int32_t vonstapel = 0;   // "from pile": the pile the card left
+    int32_t vonindex = 0;    // "from index": its slot there
+    int32_t flugart = 0;     // "flight style": sum of style components, 0x... code words
+    float flugzufall = 0;    // "flight chance": the flight's random factor
+    int32_t flugnr = 0;      // "flight number": its record in flugliste
+    float wartezeit = 0;     // "waiting time" before the card takes off
+    float zweitwert = 0;     // "second value": lift wound down after landing
     int32_t arcFlag = 0;  // 1: the flying card swings sideways and up
-    uint8_t gemeldet = 0;
-    int32_t ablauf = 0;
+    uint8_t gemeldet = 0;  // "reported": the landing has been passed on
+    int32_t ablauf = 0;    // "sequence": the mode movecard was given; -1 settles the source's count
+                           // from its twin on landing
 };
 
 struct TPileInfo {
@@ -69,14 +71,15 @@ struct TPileInfo {
     int32_t nummer = 0;  // the pile number as of the last handsyncfromcards
 };
 
+// "Spieler" (player): one pile of the table, a seat's hand or a pile in the middle.
 struct TSpieler {
-    TCardSlot karten[kPileSlots];  // slot i is karten[i - 1]
-    int32_t anzahl = 0;
-    int32_t nummer = 0;
-    float anker[6] = {};       // x, y, z, three angles
-    float ankerjetzt[6] = {};  // the anchor as drawn while a shift runs
+    TCardSlot karten[kPileSlots];  // "cards": slot i is karten[i - 1]
+    int32_t anzahl = 0;            // "count" of cards in the pile
+    int32_t nummer = 0;            // "number" of the pile
+    float anker[6] = {};           // "anchor": x, y, z, three angles
+    float ankerjetzt[6] = {};      // "anchor now": the anchor as drawn while a shift runs
     THand hand;
-    uint8_t schiebt = 0;
+    uint8_t schiebt = 0;  // "shifts": 1 while a pile shift runs
     float shiftProgress = 0;
     uint8_t shiftKind = 0;
     float shiftTarget[6] = {};

@@ -66,11 +66,11 @@ void RandomAIMove(bool timeout) {
     const int type = cg.gameType;
     const int n = q.answerCount;
 
-    // 1.
+    // A timed-out Skat take ends the player's drag.
     if (timeout && type == gtSkat && q.takeExpected)
         EndLocalDrag();
 
-    // 2. Hearts passing: the first three cards.
+    // Hearts passing: the first three cards.
     if (type == gtHearts && q.playExpected && q.selectionMode) {
         THand& pass = HeartsPassSet();
         handclear(pass);
@@ -89,7 +89,7 @@ void RandomAIMove(bool timeout) {
         return;
     }
 
-    // 3. An answer.
+    // An answer.
     if (q.questionOpen && n >= 1 && n <= 8 &&
         (RandomReal() > 0.5 || type == gtOldMaid || type == gtSkat || type == gtCanasta)) {
         int code;
@@ -123,7 +123,7 @@ void RandomAIMove(bool timeout) {
         return;
     }
 
-    // 4. A card: in Old Maid from the seat drawn from.
+    // A card: in Old Maid from the seat drawn from.
     int s = gs.akspieler;
     if (type == gtOldMaid) {
         s = (rs.OldMaidRandomDraw && rs.OldMaidRandomDraw()) ? OldMaidRandomSeat() : OldMaidFirstSeatWithCards();
@@ -149,7 +149,7 @@ void RandomAIMove(bool timeout) {
             }
     }
 
-    // 5. A take in a network game of Zurizud.
+    // A take in a network game of Zurizud.
     if (!q.playExpected && cg.IsNetGame() && q.takeExpected && type == gtCanasta) {
         EndLocalDrag();
         const int pile = (q.takePile == -12 || q.takePile == -14) ? 11 : q.takePile;
@@ -157,7 +157,7 @@ void RandomAIMove(bool timeout) {
         return;
     }
 
-    // 6. A take.
+    // A take.
     if (q.takeExpected)
         TakeFrom(q.takePile);
 }

@@ -238,15 +238,15 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
     const bool sparse = ctlui::SparseDrawing();
     const int rl = shell.resultListDialog;
 
-    // 1. Applause for the local player's round.
+    // Applause for the local player's round.
     if (result.winner == 1 && type != gtOldMaid && type != gtBlackjack && rs.PlayEventSound &&
         (type != gtSkat || (rs.SkatApplause && rs.SkatApplause())))
         rs.PlayEventSound(17);
 
-    // 2.
+    // Results pending.
     gs.phase = 5;
 
-    // 3. Counting.
+    // Counting.
     if (result.kind == 0) {
         const int r = ++gs.roundCounter;
         for (int i = 1; i <= n; ++i) {
@@ -296,7 +296,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
         }
     }
 
-    // 4. Lists cleared and the round's message.
+    // Lists cleared and the round's message.
     const TGameEntries& entries = GameEntries(type);
     std::string message;
     if (!sparse) {
@@ -313,17 +313,17 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
             message = entries.ResultText ? entries.ResultText(result) : result.message;
     }
 
-    // 5. Match end and progress line.
+    // Match end and progress line.
     gs.matchOver = (entries.IsMatchOver && entries.IsMatchOver(result)) ? 1 : 0;
     const std::string info = entries.MatchInfoText ? entries.MatchInfoText(result) : std::string();
     const bool over = gs.matchOver != 0;
 
-    // 6.
+    // Games that count totals show them as the round's scores.
     if (type == gtHearts || type == gtWar || type == gtGoFish)
         for (int i = 1; i <= n; ++i)
             gs.relScores[i] = gs.totals[i];
 
-    // 7. The result list.
+    // The result list.
     const std::string caption = Frag(over ? "f_dialog_ende" : "f_dialog_weiter");
     auto setCaption = [&] {
         ctlui::SetText(rl, 2, caption);
@@ -352,7 +352,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
         SetProgressText(info);
     }
 
-    // 8. Display.
+    // Display.
     const bool debugSkip = app && app->options.debugW;
     if ((!over && sparse) || debugSkip || (casino && sparse))
         return;
@@ -365,7 +365,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
             rs.HideSeatMarkers();
 
         const bool chatVisible = sv.net.ChatVisible && sv.net.ChatVisible();
-        // 1. Chat above the round message.
+        // Chat above the round message.
         if (session && chatVisible && app && shell.chatDialog > 0) {
             if (TQLXDialog* chat = app->Dialog(shell.chatDialog)) {
                 const bool keep =
@@ -374,12 +374,12 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
                     chat->dialogBelow = static_cast<int16_t>(ids.roundMessage);
             }
         }
-        // 2.
+        // In a network game the move timer starts again.
         const bool netGame = IsNetGame();
         if (!over && netGame && !(rs.TimerHold && rs.TimerHold()) && sv.net.StartMoveTimer)
             sv.net.StartMoveTimer(0);
         if (session) {
-            // 3.
+            // A network session passes the results on.
             if (rs.SetNetState)
                 rs.SetNetState(3);
             if (rs.SendSync)
@@ -409,7 +409,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
                 }
             }
         } else if (type != gtBlackjack) {
-            // 4.
+            // The round's message.
             if (app) {
                 const int layout = (type == gtRomme || type == gtCanasta) ? -77 : -78;
                 app->MessageDialog(message, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"), layout,
@@ -417,7 +417,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
                 app->skipGui = 1;
             }
         }
-        // 5.
+        // The session's sync and move timer.
         if (session && rs.SendSync)
             rs.SendSync();
         if (!over && session && gs.phase != 0) {
@@ -427,7 +427,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
                 sv.net.StartMoveTimer(0);
             ShowStandings(false);
         }
-        // 6.
+        // The result list opens.
         if (!netGame && MenuButtonMode != 0 && app && rl > 0) {
             app->OpenDialog(rl);
             if (gs.tutorial && rs.ClickElement)
@@ -455,7 +455,7 @@ void TCG::ShowGameResult() {
     const bool byTotal = type == gtCanasta || (type == gtRomme && !gs.ginFlag);
     auto value = [&](int s) { return byTotal ? gs.totals[s] : gs.relScores[s]; };
 
-    // 1. Winners.
+    // Winners.
     int best = value(1);
     for (int s = 2; s <= n; ++s)
         best = type == gtHearts ? std::min(best, value(s)) : std::max(best, value(s));
@@ -464,7 +464,7 @@ void TCG::ShowGameResult() {
         if (value(s) == best)
             winners.push_back(s);
 
-    // 2. Sentence.
+    // Sentence.
     std::string text;
     if (winners.size() == 1) {
         text = PlayerName(winners[0]) + Frag("f_dialog_gewinnt");
@@ -477,7 +477,7 @@ void TCG::ShowGameResult() {
         text += Frag("f_dialog_gewinnen");
     }
 
-    // 3. Continuation.
+    // Continuation.
     const std::string punkte = Frag("f_dialog_punkte");
     if (byTotal) {
         text += Frag("f_dialog_spielpunkte", ScoreText(best, true, false)) + ".";
@@ -522,7 +522,7 @@ void TCG::ShowGameResult() {
             text += "\r" + PlayerName(s) + ": " + ScoreText(gs.relScores[s], true, false) + punkte;
     }
 
-    // 4.
+    // Panels and seat markers out of the way; the sentence in a dialog.
     ctlui::HideDialog(shell.helpPanel);
     ctlui::SetVisible(shell.buttonBar, shell.helpButton, false);
     if (type != gtSkat && type != gtDoppelkopf && type != gtSchafkopf && rs.HideSeatMarkers)

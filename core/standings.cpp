@@ -235,7 +235,7 @@ void TCG::FillStandings(const TGameResult* result) {
     const int list = ids.scoreList;
     ResultLayoutNarrow();
 
-    // 1. Chip totals; the dealer's seat is not a player.
+    // Chip totals; the dealer's seat is not a player.
     PArray<int, 1, kMaxSeats> chips;
     const int dealer = (gameType == gtBlackjack && sv.BlackjackDealerSeat) ? sv.BlackjackDealerSeat() : 0;
     for (int s = 1; s <= n; ++s) {
@@ -248,7 +248,7 @@ void TCG::FillStandings(const TGameResult* result) {
     auto present = [&](int s) { return !rs.NetSeatPresent || rs.NetSeatPresent(s); };
     auto elimPlace = [&](int s) { return rs.EliminationPlace ? rs.EliminationPlace(s) : 0; };
 
-    // 2. Order: seats still in by chips, then the others by the place they went out with.
+    // Order: seats still in by chips, then the others by the place they went out with.
     PArray<int, 1, kMaxSeats> order;
     for (int s = 1; s <= n; ++s)
         order[s] = s;
@@ -266,14 +266,14 @@ void TCG::FillStandings(const TGameResult* result) {
                 std::swap(order[k], order[k + 1]);
         }
 
-    // 3. Header.
+    // Header.
     Cell(list, "!" + Frag("f_dialog_platz"));
     Cell(list, Frag("*Name"));
     Cell(list, "!" + Frag("f_spiel"));
     Cell(list, "!" + Frag("f_cash"));
     EmptyRow(list, 4);
 
-    // 4. One row per player.
+    // One row per player.
     int place = 1, row = 0, previous = 0, humanRow = 0, firstOutRow = 0;
     for (int k = 1; k <= n; ++k) {
         const int s = order[k];
@@ -310,15 +310,13 @@ void TCG::FillStandings(const TGameResult* result) {
                 firstOutRow = row + 1;
         }
     }
-    // 5.
     EmptyRow(list, 4);
-    // 6. The rows from the first player out on are drawn faded.
+    // The rows from the first player out on are drawn faded.
     if (TQLXApplication* app = QLXApp()) {
         const int rl = ShellDialogIds().resultListDialog;
         if (rl > 0 && list > 0 && app->Element(rl, list))
             app->SetThirdText(rl, list, std::to_string(humanRow) + std::to_string(firstOutRow > 0 ? firstOutRow : 9));
     }
-    // 7.
     SetProgressText(StandingsProgressText());
 }
 

@@ -16,20 +16,10 @@ int16_t Clamp16(int v) {
     return static_cast<int16_t>(v < -32768 ? -32768 : v > 32767 ? 32767 : v);
 }
 
+// The kinds a press sounds for: those that take the focus, but for the multi-column and spinner
+// lists.
 bool Pressable(uint8_t kind) {
-    switch (kind) {
-        case ekButton:
-        case ekCheckBox:
-        case ekArrow:
-        case ekScrollBar:
-        case ekSlider:
-        case ekImageButton:
-        case ekEdit:
-        case ekListBox:
-            return true;
-        default:
-            return false;
-    }
+    return IsFocusKind(kind) && kind != ekMultiColumnList && kind != ekSpinnerList;
 }
 
 TQLXElement* Part(TQLXDialog& d, int n) {
@@ -68,10 +58,10 @@ void TQLXApplication::ClickElement(int d, int e) {
     TQLXElement* E = Element(d, e);
     if (!D || !E)
         return;
-    // 1.
+    // Labels take no clicks.
     if (E->kind == ekLabel)
         return;
-    // 2. Window buttons.
+    // Window buttons.
     switch (E->buttonKind) {
         case bkWindowTitle: {
             int left = 0, top = 0, width = 0, height = 0, sw = 0, sh = 0;
@@ -116,12 +106,12 @@ void TQLXApplication::ClickElement(int d, int e) {
     }
     // A quit or a nested frame may have changed the records; keep working on numbers.
     E = &D->El(e);
-    // 3.
+    // An edit field takes the typing.
     if (E->kind == ekEdit) {
         E->editMark = 1;
         D->editElement = static_cast<int16_t>(e);
     }
-    // 4. The entry button of a spinner list.
+    // The entry button of a spinner list.
     TQLXElement* C = E->controlling >= 1 ? Part(*D, E->controlling) : nullptr;
     if (E->kind == ekImageButton && C && C->kind == ekSpinnerList && C->Stringscount >= 1) {
         const int count = C->Stringscount;
@@ -140,7 +130,7 @@ void TQLXApplication::ClickElement(int d, int e) {
         }
         C->caption = EntryCaption(*this, d, E->controlling, C->TopIndex);
     }
-    // 5. Check boxes and radio buttons.
+    // Check boxes and radio buttons.
     if (E->kind == ekCheckBox) {
         E->checked = E->checked ? 0 : 1;
         if (!C || E->variant == -1) {
@@ -157,7 +147,7 @@ void TQLXApplication::ClickElement(int d, int e) {
             }
         }
     }
-    // 6. Arrows.
+    // Arrows.
     if (E->kind == ekArrow && C) {
         if (C->kind == ekSpinnerList && C->Stringscount >= 1) {
             int n = E->checked ? C->TopIndex + 1 : C->TopIndex - 1;
@@ -173,7 +163,7 @@ void TQLXApplication::ClickElement(int d, int e) {
             SyncScrollBar(*D, *C);
         }
     }
-    // 7. List boxes.
+    // List boxes.
     if (E->kind == ekListBox) {
         if (FocusShown()) {
             int sel = E->SelIndex + 1;
@@ -195,15 +185,14 @@ void TQLXApplication::ClickElement(int d, int e) {
         }
         E->caption = EntryCaption(*this, d, e, E->SelIndex);
     }
-    // 8. The framework's own dialogs.
+    // The framework's own dialogs.
     if (!AnswerBuiltinDialog(d, e) && input.AnswerOptionsDialog)
         input.AnswerOptionsDialog(d, e);
-    // 9.
+    // The last clicked element, for the program.
     input.lastClickedDialog = d;
     input.lastClickedElement = e;
     if (input.elementCallback)
         input.elementCallback(d, e);
-    // 10.
     Raise(d, e);
 }
 
@@ -214,19 +203,19 @@ void TQLXApplication::PressElement(int d, int e) {
     TQLXElement* E = Element(d, e);
     if (!D || !E)
         return;
-    // 1.
+    // The press sound.
     if (Pressable(E->kind))
         Raise(evSound2, e);
     E = &D->El(e);
-    // 2.
+    // A window drag starts at the mouse.
     if (E->buttonKind == bkWindowTitle || E->buttonKind == bkWindowCorner) {
         input.dragAnchorX = mouseX;
         input.dragAnchorY = mouseY;
     }
-    // 3.
+    // A slider or scroll bar remembers where it was taken.
     if (E->kind == ekScrollBar || E->kind == ekSlider || E->kind == ekDragArea)
         E->editWidth = E->mousePosition;
-    // 4. The caret goes under the mouse.
+    // The caret goes under the mouse.
     if (E->kind == ekEdit) {
         const std::string text = GetElementText(d, e);
         const int length = static_cast<int>(text.size());
@@ -237,7 +226,7 @@ void TQLXApplication::PressElement(int d, int e) {
             ++i;
         E->SelIndex = static_cast<int16_t>(std::max(0, std::min(first + i, length)));
     }
-    // 5. The element that took typing so far lets go of it.
+    // The element that took typing so far lets go of it.
     if (dlg.input >= 1 && dlg.input <= dlg.count) {
         TQLXDialog& I = dlg.list[static_cast<size_t>(dlg.input)];
         if (I.inputElement >= 1 && I.inputElement <= I.elementCount) {
@@ -252,10 +241,10 @@ void TQLXApplication::PressElement(int d, int e) {
             }
         }
     }
-    // 6.
+    // A shown focus presses a button at once.
     if (FocusShown() && (E->kind == ekButton || E->kind == ekImageButton) && input.pressCallback)
         input.pressCallback(d, e);
-    // 7.
+    // The element takes the input.
     E = &D->El(e);
     if (!FocusShown() || KeyboardMode() || E->kind == ekEdit) {
         dlg.input = d;
@@ -298,7 +287,7 @@ void TQLXApplication::DragElement(int d, int e) {
     if (!D || !E)
         return;
     if (E->buttonKind == bkWindowTitle) {
-        // 1. The anchor stays: the mouse is measured in the window, which moves with it.
+        // The anchor stays: the mouse is measured in the window, which moves with it.
         int left = input.windowLeft, top = input.windowTop;
         if (plat::HasWindow())
             plat::GetWindowPos(left, top);
@@ -308,7 +297,7 @@ void TQLXApplication::DragElement(int d, int e) {
         input.windowTop = top;
         plat::SetWindowPos(left, top);
     } else if (E->buttonKind == bkWindowCorner) {
-        // 2.
+        // Resizing by the window corner.
         windowWidth += mouseX - input.dragAnchorX;
         windowHeight += mouseY - input.dragAnchorY;
         input.dragAnchorX = mouseX;
@@ -316,7 +305,7 @@ void TQLXApplication::DragElement(int d, int e) {
         ClampWindowSize();
         plat::SetClientSize(windowWidth, windowHeight);
     } else if (E->kind == ekSlider) {
-        // 3.
+        // A slider moves its thumb and the list it controls.
         const int room = E->width - E->thumbLength;
         int position = std::min(E->mousePosition - E->thumbLength, room);
         E->TopIndex = Clamp16(std::max(position, 0));
@@ -327,13 +316,13 @@ void TQLXApplication::DragElement(int d, int e) {
             C->caption = EntryCaption(*this, d, E->controlling, n);
         }
     } else if (E->kind == ekDragArea) {
-        // 4.
+        // A drag area scrolls with the mouse.
         if (E->mousePosition != E->editWidth) {
             E->scrollOffset -= static_cast<float>(E->mousePosition - E->editWidth);
             E->editWidth = E->mousePosition;
         }
     } else if (E->kind == ekScrollBar) {
-        // 5.
+        // A scroll bar moves its thumb.
         if (E->mousePosition != E->editWidth) {
             int position = E->TopIndex + E->mousePosition - E->editWidth;
             E->editWidth = E->mousePosition;
@@ -347,7 +336,6 @@ void TQLXApplication::DragElement(int d, int e) {
                     Clamp16(ScrollBarTopIndex(E->TopIndex, E->height, E->thumbLength, L->scrollTotal, L->visibleRows));
         }
     }
-    // 6.
     if (input.dragCallback)
         input.dragCallback(d, e);
 }
@@ -355,23 +343,23 @@ void TQLXApplication::DragElement(int d, int e) {
 // --- Mouse over and mouse out ----------------------------------------------------------------
 
 void TQLXApplication::HoverElement(int d, int e) {
-    // 1.
+    // The event; an element gone meanwhile ends here.
     Raise(evElementOver, d * 100 + e);
     TQLXDialog* D = Dialog(d);
     TQLXElement* E = Element(d, e);
     if (!D || !E)
         return;
-    // 2. In keyboard mode the focus follows the mouse.
+    // In keyboard mode the focus follows the mouse.
     if (KeyboardMode() && D->editElement == 0 && E->buttonKind != bkDecoration && IsFocusKind(E->kind)) {
         dlg.focusedElement = e;
         dlg.focusedDialog = d;
     }
-    // 3.
+    // Drag areas and tab headers.
     if (E->kind == ekDragArea)
         E->editMark = 1;
     if (E->kind == ekImageButton && E->buttonKind == bkTabHeader)
         D->rememberedFocus = static_cast<int16_t>(e);
-    // 4. The hint bubble.
+    // The hint bubble.
     if (input.hints && dlg.hintDialog >= 1 && dlg.hintText >= 1) {
         const std::string hint = GetHintValueText(d, e, false);
         if (!hint.empty() && hint != "0") {
@@ -382,15 +370,13 @@ void TQLXApplication::HoverElement(int d, int e) {
             input.hintOwnerElement = e;
         }
     }
-    // 5.
     if (input.mouseOverCallback)
         input.mouseOverCallback(d, e);
 }
 
 void TQLXApplication::LeaveElement(int d, int e) {
-    // 1.
     Raise(evElementOut, evElementOut);
-    // 2. The element may belong to a dialog that has gone meanwhile.
+    // The element may belong to a dialog that has gone meanwhile.
     if (d >= 1 && d <= dlg.count && e >= 1 && e <= dlg.list[static_cast<size_t>(d)].elementCount) {
         TQLXElement& E = dlg.list[static_cast<size_t>(d)].El(e);
         if (E.kind == ekDragArea)
@@ -406,7 +392,6 @@ void TQLXApplication::LeaveElement(int d, int e) {
             }
         }
     }
-    // 3.
     if (input.mouseOutCallback)
         input.mouseOutCallback(d, e);
 }

@@ -53,7 +53,7 @@ int ParseGLVersion(const char* text) {
 
 TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     gApp = this;
-    // 1. The program folder and a fresh protocol log.
+    // The program folder and a fresh protocol log.
     mainLoopStartTick = 0;
     programFolder = plat::CurrentDirectory();
     protocolFile = programFolder + "/proto3.txt";
@@ -61,11 +61,11 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
         std::fclose(f);
     else
         throw EInOutError("Cannot create " + protocolFile);
-    // 2. Flags and the error log.
+    // Flags and the error log.
     closing = 0;
     errorFlag = 0;
     if (QLXNeighbours().SetErrorLogFile) QLXNeighbours().SetErrorLogFile(programFolder + "/errors.txt");
-    // 4. Defaults.
+    // Defaults.
     pause = 0;
     reactivationTick = 0;
     pauseExtension = 0;
@@ -75,29 +75,29 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     options.noPauseWhenInactive = 0;
     options.noWaitWhenInactive = 0;
     textureFilter = 0x2601;
-    // 6. Folders and the program's file name.
+    // Folders and the program's file name.
     frameworkFolder = programFolder + "/data/quellux";
     const std::string exe = plat::ExecutablePath();
     const auto cut = exe.find_last_of("\\/:");
     programFileName = cut == std::string::npos ? exe : exe.substr(cut + 1);
-    // 7. Field of view.
+    // Field of view.
     fovBase = 47;
-    // 8. Font and colours.
+    // Font and colours.
     fontName = "Arial";
     fontNormal = fontFocus = fontDisabled = ParseColour("99999999");
     border1 = ParseColour("00354570");
     border2 = ParseColour("00003380");
-    // 9. The display modes.
+    // The display modes.
     displayChoices.fullScreen.Create(withDisplay);
-    // 11. The framework's own dialogs; new dialogs take the top border colour.
+    // The framework's own dialogs; new dialogs take the top border colour.
     dlg.dialogColour[0] = border1.r;
     dlg.dialogColour[1] = border1.g;
     dlg.dialogColour[2] = border1.b;
     dlg.dialogColour[3] = border1.a;
     CreateFrameworkDialogs();
-    // 13. The option files, applied, and the window's last size and place.
+    // The option files, applied, and the window's last size and place.
     LoadOptionsAndWindow();
-    // 14. The display modes in the form the player reads.
+    // The display modes in the form the player reads.
     FillDisplayModeList();
 }
 
@@ -109,19 +109,19 @@ TQLXApplication::~TQLXApplication() {
 void TQLXApplication::Destroy() {
     if (destroyed) return;
     destroyed = true;
-    // 1. The main form saves its state and frees its objects.
+    // The main form saves its state and frees its objects.
     try {
         Raise(evShutdown, evShutdown);
     } catch (...) {
         HandleShutdownError();
     }
-    // 2. Framework options.
+    // Framework options.
     try {
         SaveOptionFiles();
     } catch (...) {
         HandleShutdownError();
     }
-    // 8. The rendering context.
+    // The rendering context.
     ReleaseGLContext();
 }
 
@@ -169,7 +169,7 @@ void TQLXApplication::StepTimedFades() {
 
 void TQLXApplication::StartUp() {
     if (state != qsNotStarted) return;
-    // 1.
+    // Reset the debug switches and the timers.
     modal = 0;
     options.showFps = options.wireframe = options.noNormalPass = options.lightingOff = 0;
     options.sparseDrawing = options.debugW = 0;
@@ -178,14 +178,13 @@ void TQLXApplication::StartUp() {
     slowFrameCheck = -1;
     const std::string arg1 = Args.empty() ? std::string() : Args[0];
     const char second = arg1.size() >= 2 ? arg1[1] : 0;
-    // 2. The graphics auto-configuration is not part of this program yet; only the slow-frame
+    // The graphics auto-configuration is not part of this program yet; only the slow-frame
     // check that follows it is armed.
     if (second == '1' || second == '9' || firstStartMarker == "first") slowFrameCheck = 1;
-    // 5.
     Raise(evOptionsApplied, evOptionsApplied);
-    // 6. The display, in the window size the option files keep.
+    // The display, in the window size the option files keep.
     InitDisplay(options.windowWidth, options.windowHeight, false);
-    // 7. A colour depth of 8 bits or less cannot happen with the contexts this program asks
+    // A colour depth of 8 bits or less cannot happen with the contexts this program asks
     // for; the check stays, the desktop is never switched.
     if (colourDepthFailure) {
         MessageText("Error: Please change the desktop color depth to 16 Bit or more.", "Error", false);
@@ -193,7 +192,7 @@ void TQLXApplication::StartUp() {
         CloseForm();
         return;
     }
-    // 8.
+    // Fonts, surfaces and the start-up event.
     LoadFonts();
     LoadSurfaces();
     Raise(evStartup, evStartup);
@@ -203,11 +202,11 @@ void TQLXApplication::StartUp() {
     CreateMessageButtons();
     FitDialogsToAspect(true, -1, false);
     mainLoopStartTick = plat::GetTickCount();
-    // 9. The main loop.
+    // The main loop.
     do {
         RunFrameGuarded(false);
     } while (!(state == qsQuit && closing));
-    // 10. Full screen is left by the display layer when the window goes.
+    // Full screen is left by the display layer when the window goes.
 }
 
 void TQLXApplication::RunFrameGuarded(bool nested) {
@@ -246,12 +245,12 @@ void TQLXApplication::RestoreSavedFps() {
 
 void TQLXApplication::DoFrame(bool nested) {
     const auto handler = [this](const plat::Event& ev) { HandlePlatformEvent(ev); };
-    // 1.
+    // Frame counters.
     info.frameCounter += 1;
     info.totalFrames += 1;
     info.fpsUpdated = 0;
     uint32_t now = plat::GetTickCount();
-    // 2. Once a second.
+    // Once a second.
     if (now - info.secondTick > 1000) {
         if (info.totalFrames > 10000) info.totalFrames = 0;
         info.weightedFps = 0.4f * info.fps + 0.3f * info.history[0] + 0.2f * info.history[1] + 0.1f * info.history[2];
@@ -260,7 +259,7 @@ void TQLXApplication::DoFrame(bool nested) {
         info.history[0] = info.fps;
         info.secondTick = now;
     }
-    // 3. Every 200 ms.
+    // Every 200 ms.
     if (now - info.sampleTick > 200) {
         info.ringIndex = info.ringIndex >= 5 ? 1 : info.ringIndex + 1;
         const float elapsed = static_cast<float>(now - info.sampleTick);
@@ -277,7 +276,7 @@ void TQLXApplication::DoFrame(bool nested) {
         info.frameCounter = 0;
         info.fpsUpdated = 1;
     }
-    // 4. Inactivity wait.
+    // Inactivity wait.
     const bool active = plat::IsAppActive();
     const bool tutorial = QLXNeighbours().TutorialMode && QLXNeighbours().TutorialMode();
     if (mainLoopStartTick != 0 && now - mainLoopStartTick > 5000 && !active && !options.sparseDrawing &&
@@ -294,7 +293,7 @@ void TQLXApplication::DoFrame(bool nested) {
         if (inactiveFrames < 100) inactiveFrames += 1;
         return;
     }
-    // 5. Reactivation.
+    // Reactivation.
     if (active && inactiveFrames >= 1) {
         RestoreInactiveValues();
         reactivationTick = plat::GetTickCount();
@@ -312,9 +311,8 @@ void TQLXApplication::DoFrame(bool nested) {
             pausedByInactivity = 0;
         }
     }
-    // 6.
     StepTimedFades();
-    // 7. Passes.
+    // Passes.
     const bool sparseSkip = options.sparseDrawing && info.frameCounter % 200 != 0;
     for (int pass = 1; pass <= 2; ++pass) {
         if (pass == 1 && options.noNormalPass) continue;
@@ -354,12 +352,12 @@ void TQLXApplication::DoFrame(bool nested) {
         }
         options.wireframe = wire;
     }
-    // 8.
+    // The page flip.
     if (!skipGui) SwapFrame();
     skipGui = 0;
-    // 9.
+    // Pending window events.
     plat::ProcessPendingEvents(handler);
-    // 10. Slow-frame check.
+    // Slow-frame check.
     if (slowFrameCheck == 1) {
         slowFrameCheck = static_cast<int32_t>(plat::GetTickCount());
         slowFrameCount = 0;
@@ -372,7 +370,7 @@ void TQLXApplication::DoFrame(bool nested) {
             slowFrameCount += 1;
         }
     }
-    // 11. Mouse poll.
+    // Mouse poll.
     if (!sparseSkip) {
         int x = 0, y = 0;
         plat::GetCursorPos(x, y);

@@ -352,6 +352,11 @@ public:
     void SelectTab(int dialog, int element, int page);
     void AddLink(int a, int b);
     void LinkElement(int a, int b);
+    // Walks the links below an element depth first: `visit` gets each linked element that exists
+    // with the value handed down to it and returns the value its own links get. A link back onto
+    // the path is logged as a dialog fault and not followed.
+    using TLinkVisitor = std::function<bool(int id, TQLXElement& child, bool value)>;
+    void WalkLinks(int dialog, int element, bool value, const TLinkVisitor& visit);
     void SetLinkedEnabled(int dialog, int element, bool value);
     void SetLinkedVisible(int dialog, int element, bool value);
 

@@ -467,7 +467,7 @@ bool OnPath(const std::vector<int>& path, int e) {
 }
 }  // namespace
 
-void TQLXApplication::SetLinkedEnabled(int dialog, int element, bool value) {
+void TQLXApplication::WalkLinks(int dialog, int element, bool value, const TLinkVisitor& visit) {
     std::vector<int> path;
     std::function<void(int, bool)> walk = [&](int e, bool v) {
         TQLXElement* el = Element(dialog, e);
@@ -479,8 +479,7 @@ void TQLXApplication::SetLinkedEnabled(int dialog, int element, bool value) {
             TQLXElement* child = Element(dialog, l);
             if (!child)
                 continue;
-            child->enabled = v ? 1 : 0;
-            const bool passOn = child->kind == ekCheckBox ? (v && child->checked) : v;
+            const bool passOn = visit(l, *child, v);
             if (child->links.empty())
                 continue;
             if (OnPath(path, l)) {
@@ -495,31 +494,20 @@ void TQLXApplication::SetLinkedEnabled(int dialog, int element, bool value) {
     walk(element, value);
 }
 
+void TQLXApplication::SetLinkedEnabled(int dialog, int element, bool value) {
+    // A check box passes its own state on: what it switches is enabled only while it is ticked.
+    WalkLinks(dialog, element, value, [](int, TQLXElement& child, bool v) {
+        child.enabled = v ? 1 : 0;
+        return child.kind == ekCheckBox ? (v && child.checked) : v;
+    });
+}
+
 void TQLXApplication::SetLinkedVisible(int dialog, int element, bool value) {
-    std::vector<int> path;
-    std::function<void(int, bool)> walk = [&](int e, bool v) {
-        TQLXElement* el = Element(dialog, e);
-        if (!el)
-            return;
-        path.push_back(e);
-        const std::vector<int16_t> links = el->links;
-        for (int16_t l : links) {
-            TQLXElement* child = Element(dialog, l);
-            if (!child)
-                continue;
-            SetVisible(dialog, l, v);
-            if (child->links.empty())
-                continue;
-            if (OnPath(path, l)) {
-                LogDialogFault("links of dialog " + std::to_string(dialog) + " form a cycle at element " +
-                               std::to_string(l));
-                continue;
-            }
-            walk(l, false);
-        }
-        path.pop_back();
-    };
-    walk(element, value);
+    // Only the first level takes the value; everything further down is hidden.
+    WalkLinks(dialog, element, value, [this, dialog](int id, TQLXElement&, bool v) {
+        SetVisible(dialog, id, v);
+        return false;
+    });
 }
 
 void TQLXApplication::SelectTab(int dialog, int element, int page) {

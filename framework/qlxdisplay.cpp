@@ -63,7 +63,7 @@ void TQLXApplication::InitGLContext(int, int) {
     if (!plat::HasGLContext()) return;
     glReady = true;
     plat::GetClientSize(windowWidth, windowHeight);
-    // 4. The fixed GL state.
+    // The fixed GL state.
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);
     glEnable(GL_CULL_FACE);
@@ -90,7 +90,7 @@ void TQLXApplication::InitGLContext(int, int) {
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     glEnable(GL_LIGHT1);
-    // 5. The GL switches of the options dialog.
+    // The GL switches of the options dialog.
     if (glSwitchCulling == 1)
         glEnable(GL_CULL_FACE);
     else
@@ -120,7 +120,7 @@ void TQLXApplication::InitGLContext(int, int) {
         }
     }
     options.noBlend = glSwitchBlend != 1;
-    // 6. Fog.
+    // Fog.
     glEnable(GL_FOG);
     glFogi(GL_FOG_MODE, GL_LINEAR);
     glFogf(GL_FOG_START, 12);

@@ -1,5 +1,5 @@
 // The exception classes of the program. Their names appear in the error log's "Type: " line,
-// so they keep the names of the original's classes.
+// so they keep their Delphi-style names (EInOutError, ERangeError, ...) that log readers know.
 #ifndef ZZ_FRAMEWORK_QLXERRORS_H
 #define ZZ_FRAMEWORK_QLXERRORS_H
 
@@ -19,8 +19,8 @@ public:
     using std::out_of_range::out_of_range;
 };
 
-// A platform call failed; ignored by the framework's exception handler like the original's
-// Win32 errors.
+// A platform call failed; the framework's exception handler passes over it, as over socket
+// errors.
 class EPlatformError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

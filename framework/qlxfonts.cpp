@@ -342,10 +342,10 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
                                std::string* restOut) {
     std::string text = textArgument;
     std::string mask = maskArgument;
-    // 1.
+    // Defaults.
     if (margin == -1) margin = 90;
     if (restOut) restOut->clear();
-    // 2. A second column is drawn first, by itself.
+    // A second column is drawn first, by itself.
     const auto split = text.find(static_cast<char>(chSecondColumn));
     if (split != std::string::npos) {
         const std::string second = text.substr(split + 1);
@@ -359,7 +359,7 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
         y += 10;
         scale *= 1.3f;
     }
-    // 3. Fitting to the maximum width.
+    // Fitting to the maximum width.
     if (maxWidth > 0) {
         float m = maxWidth + (text.size() < 20 ? 10.0f : 30.0f);
         std::string rest;
@@ -392,10 +392,10 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
             }
         }
     }
-    // 4.
+    // Hidden styles and no GL: nothing to draw.
     if (style == 11 || (!text.empty() && text[0] == '>')) return;
     if (!glReady) return;
-    // 5.
+    // Scale and blending.
     const float s0 = scale - 1;
     scale = scale / 4.1f;
     glEnable(GL_BLEND);
@@ -413,16 +413,16 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
         if (alpha < 1) glScalef(alpha, alpha, alpha);
     }
     glTranslatef((x - 5 * s0) / 639.0f, -(10 * s0 + y) / 639.0f, 0);
-    // 6.
+    // Alignment.
     const float w = (TextWidth(text) * 0.076f + 0.04f) * scale;
     if (style == 9 || alignment == 1)
         glTranslatef(-w / 2, 0, 0);
     else if (alignment == 2)
         glTranslatef(-w, 0, 0);
-    // 7.
+    // Colour.
     SetTextColour(scheme, style, alpha);
     glDisable(GL_LIGHTING);
-    // 8.
+    // The glyph style by text style and window style.
     int glyphMode = 0;
     const int windowStyle = QLXFonts().windowStyle;
     const float phase = static_cast<float>(std::sin(angles[1] * kPi / 180.0));
@@ -442,7 +442,7 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
         BindBaseTexture();
     }
     glEnable(GL_TEXTURE_2D);
-    // 9. The glyphs.
+    // The glyphs.
     TQLXFontTables& ft = QLXFonts();
     bool special = false;
     const float size = scale * 1.08f;
@@ -489,7 +489,7 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
             if (style != 5 && style != 8) SetTextColour(scheme, style, alpha);
         }
     }
-    // 10.
+    // The GL state as it was.
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -110,11 +110,11 @@ void TQLXApplication::EndGuiViewport() {
 
 void TQLXApplication::DrawGui() {
     const uint32_t now = plat::GetTickCount();
-    // 3. Hint bookkeeping: the wait starts again whenever no icon button was under the mouse.
+    // Hint bookkeeping: the wait starts again whenever no icon button was under the mouse.
     if (gui.hintStartTick == 0) gui.hintStartTick = now;
     if (gui.hoveredIconButton == 0) gui.hintStartTick = 0;
     gui.hoveredIconButton = 0;
-    // 4. Caret blink.
+    // Caret blink.
     gui.caretTime += static_cast<int32_t>(now - gui.caretTick);
     gui.caretTick = now;
     if ((gui.caretOn && gui.caretTime > 500) || (!gui.caretOn && gui.caretTime > 300)) {

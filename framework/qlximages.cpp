@@ -6,22 +6,26 @@
 
 namespace {
 
+// A w x h rectangle centred on the origin, texture s from s0 to s1 and t from t0 to t1.
+void TexturedQuad(float w, float h, float s0, float s1, float t0, float t1) {
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t0);
+    glVertex2f(-w / 2, -h / 2);
+    glTexCoord2f(s1, t0);
+    glVertex2f(w / 2, -h / 2);
+    glTexCoord2f(s1, t1);
+    glVertex2f(w / 2, h / 2);
+    glTexCoord2f(s0, t1);
+    glVertex2f(-w / 2, h / 2);
+    glEnd();
+}
+
 // A plain rectangle centred on the origin, in layout units; texture coordinates from the origin
 // over 0.99 of the extents (the small inset keeps neighbouring icons out of the edges).
 void PanelQuad(float width, float height, float s0, float t0, float sw, float th) {
-    const float w = width / 639.0f, h = height / 639.0f;
     const float a = s0 + 0.002f, b = s0 + 0.002f + sw * 0.99f;
     const float c = t0 + 0.002f, d = t0 + 0.002f + th * 0.99f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(a, c);
-    glVertex2f(-w / 2, -h / 2);
-    glTexCoord2f(b, c);
-    glVertex2f(w / 2, -h / 2);
-    glTexCoord2f(b, d);
-    glVertex2f(w / 2, h / 2);
-    glTexCoord2f(a, d);
-    glVertex2f(-w / 2, h / 2);
-    glEnd();
+    TexturedQuad(width / 639.0f, height / 639.0f, a, b, c, d);
 }
 
 void IconCell(int n, float& s0, float& t0, float& sw, float& th) {
@@ -44,12 +48,12 @@ void TQLXApplication::DrawImage(int image, float x, float y, float width, float 
     if (relief > 1e-5f && ((emboss == 1 && mode == 0) || emboss == 2)) e = emboss == 1 ? 0.0025f : -0.0025f;
     glTranslatef(-0.635f - e, 0.476f + e, -1.5f);
     glTranslatef(x / 637.0f, -y / 637.0f, 0);
-    // 1.
+    // Icons come from the icon sheet.
     const bool icon = (image >= 0 && image < 40) || mode == 4;
     int iconNumber = image % 40;
     if (iconNumber < 0) iconNumber += 40;
     const int texture = icon ? textures.iconSheet : image;
-    // 2.
+    // Blending, unless tinted.
     const bool blending = !(tint || options.noBlend);
     if (blending)
         glEnable(GL_BLEND);
@@ -66,13 +70,13 @@ void TQLXApplication::DrawImage(int image, float x, float y, float width, float 
     }
     if (alpha < 1) v *= alpha;
     glColor4f(1, 1, 1, v);
-    // 3. The quad is centred on the given box.
+    // The quad is centred on the given box.
     glTranslatef((image == -4 ? width / 10 : width) / 2 / 639.0f, -height / 2 / 639.0f, 0);
     float s0 = 0, t0 = 0, sw = 1, th = 1;
     if (icon) IconCell(iconNumber, s0, t0, sw, th);
     const bool hadCulling = glIsEnabled(GL_CULL_FACE);
     if (mode == 4) {
-        // 4. A spinning icon shows both faces.
+        // A spinning icon shows both faces.
         if (blend == 2) glTranslatef(0, 0, -0.1f);
         glRotatef(angles[0], 1, 0, 0);
         glRotatef(angles[1], 0, 1, 0);
@@ -83,7 +87,7 @@ void TQLXApplication::DrawImage(int image, float x, float y, float width, float 
         glRotatef(180, 1, 0, 0);
         PanelQuad(width, height, s0, t0, sw, th);
     } else if (blend == -8) {
-        // 5.
+        // The second face.
         glDisable(GL_BLEND);
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
@@ -95,7 +99,7 @@ void TQLXApplication::DrawImage(int image, float x, float y, float width, float 
         else
             PanelQuad(width, height, 0, 0, repeatS1 * repeatS2, extentT);
     } else {
-        // 6.
+        // Texture or plain colour.
         const bool textured = image >= 0 && !tint;
         if (textured) {
             glEnable(GL_TEXTURE_2D);
@@ -128,7 +132,7 @@ void TQLXApplication::DrawImage(int image, float x, float y, float width, float 
         }
         if (tint) glColor4f(blend, 0, 0, v);
         if (!icon && image >= 40) {
-            // 7. A whole texture; on the tilted table view it lies in the table's plane.
+            // A whole texture; on the tilted table view it lies in the table's plane.
             const int viewStep = QLXNeighbours().TableViewStep ? QLXNeighbours().TableViewStep() : 0;
             const bool topView = QLXNeighbours().IsTopView && QLXNeighbours().IsTopView();
             if (topView && (viewStep == 1 || viewStep == 2)) {
@@ -147,7 +151,7 @@ void TQLXApplication::DrawImage(int image, float x, float y, float width, float 
             glScalef(0.1f, 1, 1);
             PanelQuad(width, height, 0, 0, 1, 1);
         } else {
-            // 8. Icons and boxes: plain rectangles.
+            // Icons and boxes: plain rectangles.
             PanelQuad(width, height, s0, t0, sw, th);
         }
     }
@@ -214,17 +218,7 @@ void TQLXApplication::DrawTextureRegion(int texture, float x, float y, float wid
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     const float t0 = regionKind == 2 ? 0.5f : 0.0f;
     const float t1 = regionKind == 1 ? 0.5f : 1.0f;
-    const float w = width / 639.0f, h = height / 639.0f;
-    glBegin(GL_QUADS);
-    glTexCoord2f(sStart, t0);
-    glVertex2f(-w / 2, -h / 2);
-    glTexCoord2f(sEnd, t0);
-    glVertex2f(w / 2, -h / 2);
-    glTexCoord2f(sEnd, t1);
-    glVertex2f(w / 2, h / 2);
-    glTexCoord2f(sStart, t1);
-    glVertex2f(-w / 2, h / 2);
-    glEnd();
+    TexturedQuad(width / 639.0f, height / 639.0f, sStart, sEnd, t0, t1);
     glDisable(GL_BLEND);
     if (!options.lightingOff) glEnable(GL_LIGHTING);
     if (!options.wireframe) glEnable(GL_TEXTURE_2D);

@@ -46,11 +46,11 @@ int WheelTarget(const TQLXDialog& d, int e) {
 }  // namespace
 
 bool TQLXApplication::MouseDispatch(int x, int y, int phase, bool live, bool unchanged, bool wheel) {
-    // 1.
+    // The mouse's position and phase, for the next frame.
     input.lastX = x;
     input.lastY = y;
     input.lastPhase = phase;
-    // 2. View angles turn at their speed in degrees per second.
+    // View angles turn at their speed in degrees per second.
     for (int i = 1; i <= 11; ++i) {
         const int speed = input.rotationSpeeds[i <= 3 ? i - 1 : 1];
         float& a = angles[i - 1];
@@ -66,21 +66,21 @@ bool TQLXApplication::MouseDispatch(int x, int y, int phase, bool live, bool unc
         if (a > 180 || a < -180 || std::isnan(a))
             a = -180;
     }
-    // 3.
+    // The options dialogs preview their settings.
     if (input.PreviewOptions && dlg.active >= 1 &&
         (dlg.active == input.toolsDialog || dlg.active == input.graphicsDialog))
         input.PreviewOptions();
-    // 4.
+    // The mouse position.
     mouseX = x;
     mouseY = y;
     bool hit = false;
-    // 5. The virtual screen.
+    // The virtual screen.
     const int w = viewportWidth > 0 ? viewportWidth : 1;
     const int h = viewportHeight > 0 ? viewportHeight : 1;
     const int vx = Round(static_cast<double>(fullScreenFlag ? x + input.fullScreenXCorrection : x) / w * 807);
     const int vy = Round(static_cast<double>(y) / h * 607);
     const bool curved = QLXFonts().windowStyle == 3;
-    // 6.
+    // The element under the mouse, dialog by dialog.
     for (int di = 1; di <= dlg.count; ++di) {
         TQLXDialog& D = dlg.list[static_cast<size_t>(di)];
         if (!D.exists || !D.visible)
@@ -195,7 +195,6 @@ bool TQLXApplication::MouseDispatch(int x, int y, int phase, bool live, bool unc
             }
         }
     }
-    // 7.
     if (info.tabRefresh == 10)
         info.tabRefresh = 0;
     return hit;
@@ -232,7 +231,7 @@ void TQLXApplication::KeyDownHook(int vk, int shift) {
         KeyNavigation(vk, (shift & plat::ssShift) != 0);
 
     // The window's own key-down handling. 1. is the caller's (input seen).
-    // 2. The frame-rate code.
+    // The frame-rate code.
     input.typed += static_cast<char>(vk & 0xFF);
     if (input.typed.size() > 3)
         input.typed.erase(0, input.typed.size() - 3);
@@ -241,7 +240,7 @@ void TQLXApplication::KeyDownHook(int vk, int shift) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (upper == kFrameRateCode)
         options.showFps = options.showFps ? 0 : 1;
-    // 3. Developer keys.
+    // Developer keys.
     if (input.developerMode) {
         const bool shifted = (shift & plat::ssShift) != 0;
         const auto flip = [](uint8_t& b) { b = b ? 0 : 1; };
@@ -305,10 +304,10 @@ void TQLXApplication::KeyDownHook(int vk, int shift) {
                 break;
         }
     }
-    // 4.
+    // The frame-rate label.
     if (dlg.overlayDialog >= 1 && dlg.fpsLabel >= 1)
         SetVisible(dlg.overlayDialog, dlg.fpsLabel, options.showFps != 0);
-    // 5. Editing keys go to the input element as commands, never as characters.
+    // Editing keys go to the input element as commands, never as characters.
     if (dlg.input >= 1 && dlg.input <= dlg.count) {
         const int ie = dlg.list[static_cast<size_t>(dlg.input)].inputElement;
         if (ie >= 1 && (vk == plat::VK_END || vk == plat::VK_HOME || vk == plat::VK_LEFT || vk == plat::VK_RIGHT ||

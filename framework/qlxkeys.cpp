@@ -143,22 +143,22 @@ bool SearchFocus(const TQLXApplication& app, int direction, int& d, int& e) {
 }  // namespace
 
 void TQLXApplication::MoveFocus(int direction) {
-    // 1.
+    // The active dialog's edit field lets go.
     if (dlg.active >= 1 && dlg.active <= dlg.count) {
         TQLXDialog& A = dlg.list[static_cast<size_t>(dlg.active)];
         if (A.editElement >= 1 && A.editElement <= A.elementCount)
             A.El(A.editElement).editMark = 0;
         A.editElement = 0;
     }
-    // 2.
+    // The direction is remembered.
     input.lastDirection = direction;
-    // 3.
+    // The next element in that direction takes the focus.
     int d = dlg.focusedDialog, e = dlg.focusedElement;
     if (!SearchFocus(*this, direction, d, e))
         return;
     dlg.focusedDialog = d;
     dlg.focusedElement = e;
-    // 4.
+    // It is hovered as by the mouse.
     HoverElement(d, e);
 }
 
@@ -182,11 +182,11 @@ void TQLXApplication::FocusElement(int dialog, int element) {
 
 void TQLXApplication::KeyNavigation(int key, bool) {
     using namespace plat;
-    // 1.
+    // The focus shows in keyboard mode.
     const bool wasShown = FocusShown() != 0;
     if (!wasShown)
         FocusShown() = KeyboardMode();
-    // 2. Keys that belong to an edit field being typed into.
+    // Keys that belong to an edit field being typed into.
     if (dlg.input >= 1 && dlg.input <= dlg.count) {
         TQLXDialog& I = dlg.list[static_cast<size_t>(dlg.input)];
         if (I.inputElement >= 1 && I.inputElement <= I.elementCount && I.El(I.inputElement).editMark) {
@@ -198,12 +198,12 @@ void TQLXApplication::KeyNavigation(int key, bool) {
             }
         }
     }
-    // 3.
+    // Only the navigation keys go on.
     if (key != VK_TAB && key != VK_RETURN && key != VK_SPACE && key != VK_LEFT && key != VK_UP && key != VK_RIGHT &&
         key != VK_DOWN)
         return;
     const bool backward = key == VK_LEFT || key == VK_UP;
-    // 4. The first key shows the focus.
+    // The first key shows the focus.
     if (!wasShown) {
         FocusShown() = 1;
         dlg.focusedDialog = dlg.active;
@@ -217,7 +217,7 @@ void TQLXApplication::KeyNavigation(int key, bool) {
             MoveFocus(backward ? 2 : 4);
         return;
     }
-    // 5.
+    // Tab, right and down move forward; left and up back.
     if (key == VK_TAB || key == VK_RIGHT || key == VK_DOWN) {
         MoveFocus(4);
         return;
@@ -228,7 +228,7 @@ void TQLXApplication::KeyNavigation(int key, bool) {
     }
     if (key != VK_RETURN)
         return;
-    // 6. Enter.
+    // Enter.
     const int fd = dlg.focusedDialog, fe = dlg.focusedElement;
     if (input.enterKeyHandler) {
         const TQLXElement* F = fd >= 1 && fd <= dlg.count && fe >= 1 && fe <= kMaxElements
@@ -259,13 +259,13 @@ enum class EditInput { Character, Command };
 void EditFieldKey(TQLXApplication& app, int d, int e, bool shifted, int code, EditInput kind) {
     TQLXElement* E = app.Element(d, e);
     if (E && E->kind == ekEdit) {
-        // 1.
+        // The text, caret and first shown character.
         std::string text = app.GetElementText(d, e);
         int length = static_cast<int>(text.size());
         int caret = std::max(0, std::min<int>(E->SelIndex, length));
         int first = std::max(0, std::min<int>(E->TopIndex, length));
         bool changed = false;
-        // 2.
+        // The command or character.
         if (kind == EditInput::Command) {
             switch (code) {
                 case plat::VK_DELETE:
@@ -316,7 +316,7 @@ void EditFieldKey(TQLXApplication& app, int d, int e, bool shifted, int code, Ed
             }
         }
         length = static_cast<int>(text.size());
-        // 3. Scrolling: the caret stays inside the shown part.
+        // Scrolling: the caret stays inside the shown part.
         if (caret < first)
             first -= 1;
         const float limit = static_cast<float>(E->editWidth) + 0.6347826f;
@@ -333,7 +333,7 @@ void EditFieldKey(TQLXApplication& app, int d, int e, bool shifted, int code, Ed
         int visible = length;
         while (visible > 0 && width(first, visible) > limit)
             visible -= 1;
-        // 4.
+        // The changed text, caret and scroll position.
         if (changed)
             app.SetElementText(d, e, 0, text);
         E = app.Element(d, e);
@@ -343,7 +343,6 @@ void EditFieldKey(TQLXApplication& app, int d, int e, bool shifted, int code, Ed
             E->visibleChars = static_cast<int16_t>(std::min(visible, 32767));
         }
     }
-    // 5.
     app.Raise(evEditChanged, code);
 }
 

@@ -44,7 +44,7 @@ int TQLXApplication::MessageText(const std::string& text, const std::string& cap
 }
 
 void TQLXApplication::HandleException(const std::exception_ptr& ex) {
-    // 1. Platform and socket errors are passed over.
+    // Platform and socket errors are passed over.
     try {
         std::rethrow_exception(ex);
     } catch (const EPlatformError&) {
@@ -58,12 +58,12 @@ void TQLXApplication::HandleException(const std::exception_ptr& ex) {
         return;
     } catch (...) {
     }
-    // 2.
+    // The call stack.
     try {
         if (QLXNeighbours().EnsureCallStackText) QLXNeighbours().EnsureCallStackText();
     } catch (...) {
     }
-    // 3.
+    // The report.
     std::string report;
     if (QLXNeighbours().FormatExceptionReport) {
         report = QLXNeighbours().FormatExceptionReport(ex, nullptr);
@@ -76,7 +76,6 @@ void TQLXApplication::HandleException(const std::exception_ptr& ex) {
             report = "Type: unknown\r\nMessage: \r\n";
         }
     }
-    // 4.
     ShowExceptionReport(report);
 }
 

@@ -53,7 +53,7 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
     TQLXElement& okButton = d.El(ok);
     const int L = call.layout, T = call.type;
 
-    // 2. Position by layout.
+    // Position by layout.
     if (L >= 100) {
         d.x = 370;
         d.width = 420;
@@ -75,7 +75,7 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
     label.designX = label.x;
     d.El(no).textScale = d.El(yes).textScale;
 
-    // 3. Buttons by type.
+    // Buttons by type.
     const std::string okText = "!" + app.GetFragment("f_dialog_ok");
     if (T == mtOkEula || T == mtOk || T == mtOkOtherLayout) {
         const bool own = T != mtOkEula && !call.okCaption.empty();
@@ -94,10 +94,10 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
         s.answerValues[2] = 7;
     }
 
-    // 4. Lines.
+    // Lines.
     const int n = CountExtraLines(call.text, label.width / 1.22, false);
 
-    // 5. Size and place.
+    // Size and place.
     int height = 0, y = 0, buttonY = 0;
     if (L >= 100) {
         height = Round(n * 26.84 + 120);
@@ -123,10 +123,10 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
     for (int e = ok; e <= no; ++e)
         d.El(e).y = To16(buttonY);
 
-    // 6.
+    // Fit to the screen's aspect.
     app.FitDialogsToAspect(false, md, false);
 
-    // 7. Title and text.
+    // Title and text.
     if (s.messageText != 1) {
         if (!call.title.empty())
             app.SetElementText(md, 1, 0, call.title);
@@ -135,7 +135,7 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
     }
     app.SetElementText(md, s.messageText, 0, CutForLabel(call.text));
 
-    // 8.
+    // Open, stacked unless asked not to.
     if (call.withoutStacking)
         app.SetDialogVisible(md, 1);
     else
@@ -192,7 +192,7 @@ void TQLXApplication::CreateMessageButtons() {
 
 int TQLXApplication::MessageDialog(const std::string& text, const std::string& title, int type,
                                    const std::string& okCaption, int layout, bool withoutStacking) {
-    // 1. Before the message box exists, and when a test listens, the message goes to the sink.
+    // Before the message box exists, and when a test listens, the message goes to the sink.
     if (GetMessageSink() || dlg.messageDialog < 1 || dlg.messageOk < 1)
         return MessageText(text, title, GetMessageSink() && type == mtYesNo);
     TQLXMessageCall call;
@@ -205,7 +205,7 @@ int TQLXApplication::MessageDialog(const std::string& text, const std::string& t
     {
         MessageCallScope scope(dlg.messageCalls, &call);
         ShowMessageBox(*this, call);
-        // 9. Wait for this call's own answer.
+        // Wait for this call's own answer.
         const uint8_t outerModal = modal;
         modal = 1;
         while (!call.answered && modal && dlg.list[static_cast<size_t>(dlg.messageDialog)].visible && state != qsQuit)

@@ -149,10 +149,10 @@ void TQLXApplication::WriteDialogFile(int dialog, const std::string& fileName) {
     const TQLXDialog* D = Dialog(dialog);
     if (!D)
         return;
-    // 1. Graphics preset by a command-line switch stay out of the file until the user applies his.
+    // Graphics preset by a command-line switch stay out of the file until the user applies his.
     if (dialog == input.graphicsDialog && input.graphicsFromCommandLine && !input.graphicsApplied)
         return;
-    // 2.
+    // The index of state files.
     const std::string settings = programFolder + "/data/settings";
     plat::MakeDirectories(settings);
     try {
@@ -160,7 +160,7 @@ void TQLXApplication::WriteDialogFile(int dialog, const std::string& fileName) {
     } catch (const std::exception&) {
         WriteProtocol("Cannot write " + settings + "/indexes.txt");
     }
-    // 3.
+    // One record per element.
     std::string out = "*|" + std::to_string(dialog) + "|";
     for (int n = 1; n <= D->elementCount; ++n) {
         const TQLXElement& E = D->El(n);
@@ -188,14 +188,14 @@ void TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
     if (!D)
         return;
     std::string bytes;
-    // 1.
+    // Read the file; fields that do not fit are skipped with a log line.
     if (!plat::FileExists(fileName) || !ReadStateFile(fileName, bytes))
         return;
     const auto skipped = [&](int k, const char* field, const std::string& value) {
         WriteProtocol("State file " + fileName + ": element " + std::to_string(k) + ", " + field + " \"" +
                       Shorten(value) + "\" skipped");
     };
-    // 2. Every ">" starts an element record (texts carry theirs escaped), so a damaged record
+    // Every ">" starts an element record (texts carry theirs escaped), so a damaged record
     // cannot disturb the ones after it.
     size_t at = bytes.find('>');
     int k = 0;
@@ -239,10 +239,10 @@ void TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
 void TQLXApplication::SaveDialogStates() {
     const std::string folder = programFolder + "/data/settings";
     plat::MakeDirectories(folder);
-    // 1. A fresh index.
+    // A fresh index.
     if (!ReplaceFile(folder + "/indexes.txt", std::string()))
         WriteProtocol("Cannot write " + folder + "/indexes.txt");
-    // 2.
+    // One file per program dialog.
     for (int n = FirstProgramDialog(); n <= dlg.count; ++n)
         WriteDialogFile(n, folder + "/di_" + std::to_string(n) + ".dco");
 }

@@ -486,12 +486,12 @@ int32_t TQLXApplication::NewCustomTextureName() {
 
 int32_t TQLXApplication::LoadCustomTexture(int32_t& texture, const std::string& fileName,
                                            const std::string& alphaFileName, bool mipmaps, bool alphaWanted) {
-    // 1. Names below 40 mean icons of the icon sheet, so a picture never gets one.
+    // Names below 40 mean icons of the icon sheet, so a picture never gets one.
     if (texture < 40) {
         FreeTexture(texture);
         texture = NewCustomTextureName();
     }
-    // 2. A picture missing from folder 1 may lie in folder 2, one missing from 2 in folder 3.
+    // A picture missing from folder 1 may lie in folder 2, one missing from 2 in folder 3.
     std::string file = fileName;
     if (!plat::FileExists(file)) {
         for (size_t i = file.size(); i >= 2; --i) {
@@ -504,15 +504,15 @@ int32_t TQLXApplication::LoadCustomTexture(int32_t& texture, const std::string& 
             }
         }
     }
-    // 3.
+    // With an alpha channel when wanted or found beside the picture.
     const bool withAlpha = alphaWanted || !alphaFileName.empty() || plat::FileExists(AlphaFileNameFor(file));
-    // 4.
+    // Read the picture.
     TTexture tex(texture, withAlpha ? alphaFileName : std::string(), withAlpha, file);
     for (const std::string& line : tex.Problems()) WriteProtocol(line);
     if (!tex.UserMessage().empty()) MessageText(tex.UserMessage(), "Error", false);
     textures.uploadCount += 1;
     if (!glReady) return texture;
-    // 5.
+    // Upload.
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -525,13 +525,13 @@ int32_t TQLXApplication::LoadCustomTexture(int32_t& texture, const std::string& 
     const GLenum format = rgba ? GL_RGBA : GL_RGB;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (glVersion > 20 && !EndsWith(file, "e10.bmp")) {
-        // 6.
+        // Newer GL builds the mipmaps itself.
         glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, mipmaps && textures.detailLevel == 3 ? 1 : 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexImage2D(GL_TEXTURE_2D, 0, components, tex.Width, tex.Height, 0, format, GL_UNSIGNED_BYTE, pixels);
     } else {
-        // 7. Older GL (and surface 10, always) gets power-of-two sizes from the mipmap builder.
+        // Older GL (and surface 10, always) gets power-of-two sizes from the mipmap builder.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         gluBuild2DMipmaps(GL_TEXTURE_2D, components, tex.Width, tex.Height, format, GL_UNSIGNED_BYTE, pixels);
@@ -602,10 +602,10 @@ void TQLXApplication::LoadFrameworkTextures() { LoadFrameworkTextures(frameworkF
 
 void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
     TQLXTextureSet& t = textures;
-    // 1.
+    // The loading screen's first step.
     SetLoadingText("QLX Texturen laden..");
     ShowLoadingProgress(0, 1);
-    // 2.
+    // The frame buffer's colour depth.
     if (glReady) {
         GLint r = 0, g = 0, b = 0, a = 0;
         glGetIntegerv(GL_RED_BITS, &r);
@@ -615,25 +615,25 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
         t.colourDepth = r + g + b + a;
     }
     if (t.readColourDepthForEffects) UpdateEffectAvailability(t.colourDepth);
-    // 3.
+    // The framework's picture folder.
     std::string folder = folderArgument;
     if (folder.empty() || (folder.back() != '/' && folder.back() != '\\')) folder += "/";
     if (!plat::FileExists(folder + "border.bmp")) {
         folder = "data/quellux/";
         if (!plat::FileExists(folder + "border.bmp")) folder = frameworkFolder + "/";
     }
-    // 4.
+    // Detail and filter options.
     t.detailLevel = t.textureDetailOption;
     if (const uint32_t f = TextureFilterConstant(t.textureFilterOption)) textureFilter = f;
     t.detail3DInForce = options.detail3D;
-    // 5.
+    // Loading screens, window background and title.
     LoadTextureCachedInto(t.loadPicture0, folder + "load0.jpg", false, -1);
     LoadTextureCachedInto(t.loadPicture1, folder + "load1.jpg", false, -1);
     LoadTextureCachedInto(t.loadBackground, folder + "loadback.bmp", false, -1);
     LoadTextureCachedInto(t.windowBackground, folder + "back.bmp", false, -1);
     LoadTextureCachedInto(t.titlePicture, folder + "titel.bmp", false, -1);
     t.titlePicture2 = t.titlePicture;
-    // 6.
+    // Fonts.
     SetLoadingText("Fonttexturen laden..");
     ShowLoadingProgress(3, 1);
     if (plat::FileExists(folder + "cm1.bmp")) {
@@ -656,7 +656,7 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
     t.rendererValues[1] = 0;
     LoadCustomTexture(t.symbolSheet, folder + "font.bmp", std::string(), false, true);
     baseTexture = static_cast<uint32_t>(t.symbolSheet);
-    // 7. The icons of the element parts.
+    // The icons of the element parts.
     SetLoadingText("Komponententexturen laden..");
     ShowLoadingProgress(6, 1);
     TQLXIconNumbers& ic = t.icons;
@@ -684,15 +684,15 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
                                     {22, 33}, {23, 35}, {24, 36}, {25, 0},  {26, 5},  {27, 34}, {28, 10}, {29, 11}};
     for (const auto& k : kKinds) ic.kindPicture[k[0]] = k[1];
     ShowLoadingProgress(16, 1);
-    // 8. The detail texture and the graphics dialog's previews of it.
+    // The detail texture and the graphics dialog's previews of it.
     LoadTextureCachedInto(t.detailPattern, folder + "detail.bmp", false, -1);
     PrepareOptionPreviews();
-    // 9.
+    // Program and custom textures.
     SetLoadingText("Programmtexturen laden..");
     ShowLoadingProgress(17, 1);
     SetLoadingText("Custom Textures laden..");
     ShowLoadingProgress(18, 1);
-    // 10. Everything loaded by name comes back under its own texture name.
+    // Everything loaded by name comes back under its own texture name.
     TCustomTextureList& list = t.customTextures;
     for (int32_t i = 1; i <= list.Count; ++i) {
         int32_t id = list.Ids[i];
@@ -700,7 +700,6 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
         list.Ids[i] = id;
         ShowLoadingProgress(19, 1);
     }
-    // 11.
     ShowLoadingProgress(20, 1);
     if (!t.suppressTexturesLoadedEvent) Raise(evTexturesLoaded, evTexturesLoaded);
 }

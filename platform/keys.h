@@ -1,5 +1,5 @@
-// Virtual-key codes: the values the framework's keyboard handling uses (those of the original
-// system), and the one table that maps SDL's keys onto them.
+// Virtual-key codes: the values the framework's keyboard handling uses (the Windows virtual-key
+// numbering), and the one table that maps SDL's keys onto them.
 #ifndef ZZ_PLATFORM_KEYS_H
 #define ZZ_PLATFORM_KEYS_H
 
@@ -10,7 +10,7 @@ enum VirtualKey {
     VK_PAUSE = 19, VK_CAPITAL = 20, VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34,
     VK_END = 35, VK_HOME = 36, VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40,
     VK_INSERT = 45, VK_DELETE = 46,
-    // '0'..'9' are 48..57 and 'A'..'Z' 65..90, as in the original.
+    // '0'..'9' are 48..57 and 'A'..'Z' 65..90, their ASCII codes.
     VK_NUMPAD0 = 96, VK_MULTIPLY = 106, VK_ADD = 107, VK_SUBTRACT = 109, VK_DECIMAL = 110,
     VK_DIVIDE = 111, VK_F1 = 112, VK_F12 = 123,
     VK_OEM_1 = 186, VK_OEM_PLUS = 187, VK_OEM_COMMA = 188, VK_OEM_MINUS = 189, VK_OEM_PERIOD = 190,

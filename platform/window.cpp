@@ -214,7 +214,7 @@ bool CreateMainWindow(const WindowRequest& req) {
         return false;
     }
     SDL_GL_MakeCurrent(gWindow, gContext);
-    // Swapping is paced by the frame loop itself, as the original's loop ran flat out.
+    // Swapping does not wait for the display; the frame loop sets its own pace.
     SDL_GL_SetSwapInterval(0);
     SDL_StartTextInput();
     return true;

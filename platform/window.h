@@ -26,7 +26,7 @@ enum class EvKind {
     KeyUp,
 };
 
-// Mouse buttons in the order of the original's shift-state bits.
+// Mouse buttons in the order of their shift-state bits.
 enum MouseButton { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
 
 // Shift-state bits as the framework's handlers expect them.

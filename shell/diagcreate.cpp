@@ -160,14 +160,14 @@ void Tglapp::diagcreate() {
     TShellDialogs& s = S();
     s = TShellDialogs{};
 
-    // 1.-3. Edition, name tables, menu mode.
+    // Edition, name tables, menu mode.
     ClearGameDialogs();
     FillGameNameTables(*this);
     InstallOptionDialogServices();
     cg.gameType = EditionGame;
     cg.SetMenuButtonMode(0);
 
-    // 4. Dialog 8, the graphics dialog's header, the first panel.
+    // Dialog 8, the graphics dialog's header, the first panel.
     s.optionsUnused = CreateStandardDialog(3, "Optionen");
     if (input.graphicsDialog >= 1)
         SetDialogHeader(input.graphicsDialog, 1, "menu2.jpg", 1.8f, 0);
@@ -194,7 +194,7 @@ void Tglapp::diagcreate() {
         ActivateDialog(dlg.firstPanel);
     }
 
-    // 5. Dialogs 9 and 10.
+    // Dialogs 9 and 10.
     Panel(*this, s.fpsPanel, 600, 570, 200, 30, "#fpspanel");
     s.fpsLabel = b.Label(0, 0, "", -1, 2.5f);
     Panel(*this, s.ipanel, 0, 0, 808, 608, "#ipanel");
@@ -243,7 +243,7 @@ void Tglapp::diagcreate() {
             SetVisibleNow(d, e, false);
     }
 
-    // 6. Dialog 11, the window-button panel's hints, dialogs 12 to 24.
+    // Dialog 11, the window-button panel's hints, dialogs 12 to 24.
     s.helpPanel = CreateDialog(480, 380, 310, 200, false, "#helppanel", false, 0, "", 1);
     SetDialogHeader(s.helpPanel, 1, "menu2.jpg", 1, 0);
     s.helpText = b.Label(20, 30, "text", 70, 0.9f);
@@ -386,7 +386,7 @@ void Tglapp::diagcreate() {
             }
         }
     }
-    // 7. A one-game edition goes straight into its game's menu under that game's title; the
+    // A one-game edition goes straight into its game's menu under that game's title; the
     // collection keeps the application's title and starts in the main menu.
     if (EditionGame != kCollectionEdition) {
         SelectMenuGame(*this, EditionGame, 0);
@@ -402,7 +402,7 @@ void Tglapp::diagcreate() {
     if (HasGL())
         plat::SetWindowTitle(plat::Utf8FromW1252(Title));
 
-    // 8. Dialogs 25 to 65.
+    // Dialogs 25 to 65.
     Panel(*this, s.suitPanel, 250, 250, 300, 110, "#farbpanel");
     for (int i = 0; i < 4; ++i)
         b.Button(10 + 72 * i, 40, i == 0 ? "Kreuz" : i == 1 ? "Pik" : i == 2 ? "Herz" : "Karo", 66, 36);
@@ -627,7 +627,7 @@ void Tglapp::diagcreate() {
     r.roundMessage = s.messageBox;
     r.roundMessageText = s.messageText;
     r.tutorialPanel = s.tutorialPanel;
-    // 9.
+    // The game menu comes up.
     ziehrunter(*this);
     SetCurrentDialog(s.gameMenu);
     InstallFrameCallbacks();

@@ -157,7 +157,7 @@ void Tglapp::main(bool nested) {
     const bool net = cg.IsNetGame();
     const bool tutorial = cg.gs.tutorial != 0;
 
-    // 1.-5. The panels follow the game.
+    // The panels follow the game.
     ShowPanel(*this, s.infoPanel, input.InfoPanelSwitch() != 0);
     if (closing)
         MenuButtonMode = 0;
@@ -181,7 +181,7 @@ void Tglapp::main(bool nested) {
             SetElementCallback(nullptr);
     }
 
-    // 6.
+    // Finished flights.
     const auto done = [this](const TFinishedFlight& f) {
         carddone(f.fromPile, f.toPile, f.fromIndex, f.toIndex, f.style);
     };
@@ -200,11 +200,11 @@ void Tglapp::main(bool nested) {
         }
     }
 
-    // 7.
+    // The turn work.
     const bool fast = input.FastSimulation() != 0;
     FrameTurns(nested, gameOn, fast, input.AnimationPause() != 0, done);
 
-    // 8. Every third frame.
+    // Every third frame.
     if (info.totalFrames % 3 == 0) {
         const int zd = GameDialogs(gtCanasta).optionsDialog;
         const int players = GameDialogs(gtCanasta).playerCountList;
@@ -226,7 +226,7 @@ void Tglapp::main(bool nested) {
         }
     }
 
-    // 10.
+    // Network dialogs and the running game's menu.
     if (s.netHost > 0 && s.netHostPrivate > 0) {
         // The key field follows the private-room box.
         ShowElement(*this, s.netHost, s.netHostKey, IsVisible(s.netHost, s.netHostPrivate));
@@ -234,16 +234,16 @@ void Tglapp::main(bool nested) {
     if (const TQLXDialog* menu = Dialog(s.gameRunMenu); menu && menu->elementCount > 0)
         ShowElement(*this, s.gameRunMenu, menu->elementCount, !net && !tutorial);
 
-    // 11.
+    // Seat labels and the info panel.
     if (cg.gameType != gtPoker)
         MarkSeatLabels();
     ShowPanel(*this, s.ipanel, gameOn);
 
-    // 12. Every twentieth frame.
+    // Every twentieth frame.
     if (info.totalFrames % 20 == 0)
         RefreshViewOption();
 
-    // 13.
+    // The menu scene.
     if (!gameOn) {
         if (HasGL()) {
             // The scene sets up the camera the menu's flying cards are drawn with.
@@ -253,7 +253,7 @@ void Tglapp::main(bool nested) {
         return;
     }
 
-    // 14. The card under the mouse.
+    // The card under the mouse.
     if (HoverPickDue(st, mouseX, mouseY, info.fps, PickInterval(info.fps))) {
         int picked = 0;
         const bool listOpen = dlg.active == s.gameList && DialogShown(*this, s.gameList);
@@ -290,7 +290,7 @@ void Tglapp::main(bool nested) {
         Selcard = picked;
     }
 
-    // 15. The debug panels.
+    // The debug panels.
     if (DialogShown(*this, s.infoPanel) || DialogShown(*this, s.fpsPanel)) {
         char fps[32];
         std::snprintf(fps, sizeof fps, "FPS: %.1f", static_cast<double>(info.fps));
@@ -315,12 +315,12 @@ void Tglapp::main(bool nested) {
         }
     }
 
-    // 16.-17.
+    // Moves by the arrow keys.
     if (cg.gameType != gtPoker)
         checkupdownmoves(nested);
     ++st.frameCounter;
 
-    // 18. Fast simulation leaves the table undrawn.
+    // Fast simulation leaves the table undrawn.
     if (!HasGL())
         return;
     if (fast) {
@@ -433,7 +433,7 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
         return;
     }
 
-    // 1. Draw piles.
+    // Draw piles.
     if (Ziehcard.pile != PrevZiehcard.pile) {
         const int np = Ziehcard.pile;
         if ((np == 11 || np == 13) && DrawablePile(np)) {
@@ -449,7 +449,7 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
             Lift(op, spi(op).anzahl, 1);
     }
 
-    // 2. The meld area.
+    // The meld area.
     if (cg.gs.prompt.takePile == 12 || cg.gameType == gtHearts) {
         if (cg.gs.akspieler == 1 && cg.gameType == gtCanasta && !cg.gs.can.flow.autoLay)
             CanastaCollectSelected(cg.gs.canSelhand);
@@ -471,7 +471,7 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
         }
     }
 
-    // 3. Hand cards.
+    // Hand cards.
     if (!HandHoverLocked()) {
         if (RaisedCard != 0 && RaisedCard != Selcard) {
             const int pile = PrevZiehcard.pile != 0 ? PrevZiehcard.pile : seat;

@@ -157,15 +157,10 @@ void MoveWithLinks(TQLXApplication& app, int d, int e, int x, int y) {
     const int dx = x - el->x, dy = y - el->y;
     Place(*el, x, y);
     // The parts of a list and the list a check box switches move along.
-    std::vector<int> todo(el->links.begin(), el->links.end());
-    for (size_t i = 0; i < todo.size(); ++i) {
-        TQLXElement* p = app.Element(d, todo[i]);
-        if (!p)
-            continue;
-        Place(*p, p->x + dx, p->y + dy);
-        for (int16_t l : p->links)
-            todo.push_back(l);
-    }
+    app.WalkLinks(d, e, true, [dx, dy](int, TQLXElement& p, bool) {
+        Place(p, p.x + dx, p.y + dy);
+        return true;
+    });
 }
 }  // namespace
 

@@ -110,7 +110,7 @@ TAbstractCardAIImpl* Tglapp::getCardAIByType(uint8_t gameType) {
 
 void Tglapp::FormMouseWheelDown(int id, int param) {
     const TShellDialogs& s = ShellDialogs();
-    // 1. Two dialog events within 300 ms in a game list enter the chosen game.
+    // Two dialog events within 300 ms in a game list enter the chosen game.
     if (id > 0) {
         const uint32_t now = plat::GetTickCount();
         if (now - lastDialogClickTick <= 300) {
@@ -128,7 +128,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         }
         lastDialogClickTick = now;
     }
-    // 2. Blackjack's own click handling does nothing.
+    // Blackjack's own click handling does nothing.
     if (id < 0) {
         SystemEvent(id, param);
         return;
@@ -164,8 +164,8 @@ void Tglapp::SystemEvent(int id, int param) {
                     femaleName = false;
                 }
             }
-            // The original's start panel ("Initializing") has no counterpart: the framework's loading
-            // screen shows the start.
+            // There is no separate start panel ("Initializing"): the framework's loading screen
+            // shows the start.
             return;
         }
         case evHideStartPanel:

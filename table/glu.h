@@ -11,11 +11,22 @@
 #include "core/controller.h"
 #include "core/pile.h"
 
+// --- Units and angles --------------------------------------------------------------------------
+// Table units per GL unit: piles, cards and labels are placed in table units and drawn at 1/502.
+constexpr float kTableScale = 502;
+// Pi for the flight, fan and layout arithmetic; the same in single precision for the card drawing,
+// whose sines are taken in float.
+constexpr double kPi = 3.14159265358979323846;
+constexpr float kPiFloat = 3.14159265f;
+// The rounded pi (3.14) that shapes the arc of a card swinging sideways and up: the arc is drawn
+// with it, not with pi.
+constexpr float kArcPi = 3.14f;
+
 // --- Pile tables --------------------------------------------------------------------------------
 constexpr int kTablePiles = 20;
 
-// Pile n of the table (1..20) or, for -1..-20, pile -n of the second table. Anything else raises
-// ERangeError.
+// "spi" (Spieler, player): pile n of the table (1..20) or, for -1..-20, pile -n of the second
+// table. Anything else raises ERangeError.
 TSpieler& spi(int n);
 
 // One running card flight.
@@ -30,6 +41,7 @@ struct TFlightRecord {
     TKarte karte;
 };
 constexpr int kMaxFlights = 166;
+// "Flugliste" (flight list): the running flights, 1..FlightsInProgress.
 extern PArray<TFlightRecord, 1, kMaxFlights> flugliste;
 extern int32_t FlightsInProgress;
 
@@ -188,8 +200,10 @@ struct TMeldLayState {
 // Unset entries answer as a container with no groups: lays and lay-offs are refused.
 struct TMeldContainerHooks {
     std::function<int(int seat, int count)> AddGroup;
-    // Rommé and Zurizud: the group's content after laying the cards on it; empty when they may not.
+    // "legen an Hand" (lay from the hand), Rommé and Zurizud: the group's content after laying the
+    // cards on it; empty when they may not.
     std::function<void(const THand& cards, int group, THand& result, int position)> legenanhand;
+    // "Canasta legen an Hand": Zurizud's lay-off, wild cards in front; empty when no meld results.
     std::function<void(const THand& cards, int group, THand& result)> calegenanhand;
     std::function<void(const THand& selection, const THand& laid, const THand& newContent, int group,
                        bool jokerExchange, float factor, int targetIndex, bool grows)>
@@ -235,7 +249,7 @@ enum : uint8_t {
     amtSelection = 1,
     amtSorted = 2,
     amtLayOut = 3,
-    amtAnlegen = 4,
+    amtAnlegen = 4,  // "anlegen": lay cards off onto a meld group
     amtTakeDiscards = 5,
     amtOneByOne = 6,
     amtTakeDiscardsAny = 7,
@@ -264,6 +278,7 @@ int32_t SortedRankPos(const TSpieler& pile, const TCardSlot& slot);
 // --- Animation tick -----------------------------------------------------------------------------
 void AnimateFrame();
 void PileShiftStep(int pile);
+// "get player position": the anchor pile a is drawn at, the moving one while the pile shifts.
 void getplayerpos(int a, int b, float anchor[6]);
 void GetCardSlot(int a, int b, uint8_t flag, TCardSlot& slot);
 void CardFlightStep(TCardSlot& slot);

@@ -40,8 +40,6 @@ double AnimFrameRate() {
 }
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 double Sq(double v) {
     return v * v;
 }
@@ -333,11 +331,8 @@ void StepLift(TCardSlot& s) {
     }
 }
 
-void StepFlight(TCardSlot& s, double t) {
-    const int gt = cg.gameType;
-    const double e = 0.15;
-    // 1. End points.
-    TCardSlot A, B;
+// The two ends of a flight: where the card took off and where it lands.
+void FlightEndPoints(const TCardSlot& s, TCardSlot& A, TCardSlot& B) {
     if (s.animart == 6) {
         A = spi(s.vonstapel).slot(s.vonindex);
         B = spi(-s.vonstapel).slot(s.vonindex);
@@ -348,10 +343,17 @@ void StepFlight(TCardSlot& s, double t) {
         else
             GetCardSlot(s.zielstapel, s.zielindex, 1, B);
     }
-    const bool hasRecord = s.flugnr >= 1 && s.flugnr <= FlightsInProgress;
-    const int T = hasRecord ? flugliste[s.flugnr].style : 0;
-    // 2. Style components.
-    int32_t rest = s.flugart;
+}
+
+// The components of a flight style word, taken off from the largest down.
+struct TFlightStyle {
+    bool c10100, c8080, c4040, c2020;
+    bool c400, c200, c100, c80, c40, c20, c10, c8, c4, c2, c1;
+    bool F2020, F2020b;  // the high arc, outside Blackjack and in it
+};
+
+TFlightStyle FlightStyleComponents(int32_t flugart, int gt) {
+    int32_t rest = flugart;
     auto has = [&rest](int32_t w) {
         if (rest >= w) {
             rest -= w;
@@ -359,27 +361,38 @@ void StepFlight(TCardSlot& s, double t) {
         }
         return false;
     };
-    const bool c10100 = has(0x10100), c8080 = has(0x8080), c4040 = has(0x4040), c2020 = has(0x2020);
+    TFlightStyle c;
+    c.c10100 = has(0x10100);
+    c.c8080 = has(0x8080);
+    c.c4040 = has(0x4040);
+    c.c2020 = has(0x2020);
     has(0x1010);
     has(0x808);
-    const bool c400 = has(0x400), c200 = has(0x200), c100 = has(0x100), c80 = has(0x80), c40 = has(0x40),
-               c20 = has(0x20), c10 = has(0x10), c8 = has(0x8), c4 = has(0x4), c2 = has(0x2), c1 = has(0x1);
-    const bool F2020 = c2020 && gt != gtBlackjack, F2020b = c2020 && gt == gtBlackjack;
-    bool F80 = false, bendSeen = false;
-    // 3. Ramps.
-    double u = (t - e) / (1 - e);
-    if (T == 17)
-        u = 4 * u * (1 - u);
-    if (t < e)
-        u = 0;
-    const double v = 1 - u;
-    double w = (t - e / 2) / (1 - e);
-    if (t < e / 2)
-        w = 0;
-    if (t > 1 - e / 2)
-        w = 1;
-    s.drehversatz = 0;
-    // 4. Position.
+    c.c400 = has(0x400);
+    c.c200 = has(0x200);
+    c.c100 = has(0x100);
+    c.c80 = has(0x80);
+    c.c40 = has(0x40);
+    c.c20 = has(0x20);
+    c.c10 = has(0x10);
+    c.c8 = has(0x8);
+    c.c4 = has(0x4);
+    c.c2 = has(0x2);
+    c.c1 = has(0x1);
+    c.F2020 = c.c2020 && gt != gtBlackjack;
+    c.F2020b = c.c2020 && gt == gtBlackjack;
+    return c;
+}
+
+// Where a flying card is and how it is turned, relative to its slot.
+struct TFlightPose {
+    double x = 0, y = 0, z = 0;
+    double r1 = 0, r2 = 0, r3 = 0;
+};
+
+// The straight way between the ends and the special paths of styles 18 to 21.
+void FlightPosition(const TCardSlot& s, const TCardSlot& A, const TCardSlot& B, int T, double t, double u, double v,
+                    bool c4040, TFlightPose& p) {
     double x, y, z;
     auto lerp = [&](int i) { return A.pos[i] * v + B.pos[i] * u; };
     x = lerp(0);
@@ -405,40 +418,46 @@ void StepFlight(TCardSlot& s, double t) {
         y = A.pos[1] * (1 - q) + B.pos[1] * q;
         z = A.pos[2] * (1 - q) + B.pos[2] * q;
     }
-    // 5.
     if (c4040 && t < 0.2)
         x += 150 * std::sin(5 * kPi * t);
-    // 6. Arc.
-    const bool heartsFlight = F2020 && cg.gs.promptState == 0 && gt == gtHearts;
-    if (F2020 && gt == gtCanasta && s.zielstapel != 11) {
-        z += 80 * S2(kPi * t);
+    p.x = x;
+    p.y = y;
+    p.z = z;
+}
+
+// The arc of the flight, by game; Hearts flights take their own path (HeartsFlightPath).
+void FlightArc(const TCardSlot& s, const TFlightStyle& c, bool heartsFlight, int gt, double t, TFlightPose& p) {
+    if (c.F2020 && gt == gtCanasta && s.zielstapel != 11) {
+        p.z += 80 * S2(kPi * t);
     } else if (heartsFlight) {
-        // step 9
-    } else if (F2020 || F2020b) {
+        // No arc: HeartsFlightPath sets the whole way.
+    } else if (c.F2020 || c.F2020b) {
         if (gt == gtWar) {
-            z += 280 * S2(kPi * t);
+            p.z += 280 * S2(kPi * t);
             if (t < 0.1)
-                z += 50 * S2(5 * kPi * t);
+                p.z += 50 * S2(5 * kPi * t);
             else if (t > 0.9)
-                z += 50 - 50 * S2(5 * kPi * (t - 0.9));
+                p.z += 50 - 50 * S2(5 * kPi * (t - 0.9));
             else
-                z += 50;
+                p.z += 50;
         } else if (gt == gtSkat && s.zielindex == 2) {
-            z += 540 * S2(kPi * t);
-        } else if (F2020b) {
-            z += 140 * S2(kPi * t);
+            p.z += 540 * S2(kPi * t);
+        } else if (c.F2020b) {
+            p.z += 140 * S2(kPi * t);
         } else {
-            z += 500 * S2(kPi * t);
+            p.z += 500 * S2(kPi * t);
         }
     }
-    // 7.
-    if (c8080) {
-        z -= 150 * std::sin(2 * kPi * t);
-        x -= 400 * S2(kPi * t) * (1 - t);
+    if (c.c8080) {
+        p.z -= 150 * std::sin(2 * kPi * t);
+        p.x -= 400 * S2(kPi * t) * (1 - t);
     }
-    if (c10100 && t > 0.2)
-        z -= 150 * std::sin(2.5 * kPi * (t - 0.2));
-    // 8. Angles.
+    if (c.c10100 && t > 0.2)
+        p.z -= 150 * std::sin(2.5 * kPi * (t - 0.2));
+}
+
+// The angles between the ends; with 0x400 the first angle turns in the first half.
+void FlightAngles(const TCardSlot& A, const TCardSlot& B, bool c400, double u, double v, TFlightPose& p) {
     double r1;
     if (c400) {
         const double r = std::min(2 * u, 1.0);
@@ -446,83 +465,86 @@ void StepFlight(TCardSlot& s, double t) {
     } else {
         r1 = A.rot[0] * v + B.rot[0] * u;
     }
-    double r2 = A.rot[1] * v + B.rot[1] * u, r3 = A.rot[2] * v + B.rot[2] * u;
-    // 9. Hearts.
-    if (heartsFlight) {
-        if (s.vonstapel <= SeatCount) {
-            const double c1 = t < 0.7 ? 1 - S2(kPi * t / 1.4) : 1;
-            r2 = A.rot[1] * c1 + B.rot[1] * (1 - c1);
-            const double c2 = t < 0.3 ? 1 : t < 0.9 ? 1 - S2(kPi * (t - 0.3) / 1.2) : 0;
-            r1 = A.rot[0] * c2 + B.rot[0] * (1 - c2);
-            r3 = A.rot[2] * c2 + B.rot[2] * (1 - c2);
-            const double c3 = t < 0.5 ? 1 - S2(kPi * t) : 0;
-            x = A.pos[0] * c3 + B.pos[0] * (1 - c3);
-            y = A.pos[1] * c3 + B.pos[1] * (1 - c3);
-            z = A.pos[2] * c3 + B.pos[2] * (1 - c3);
-            if (t < 0.75)
-                x -= 100 * S2(kPi * t / 0.75);
-            if (t < 0.9)
-                x -= 80 * S2(kPi * t / 0.9);
-            if (t < 0.5)
-                z -= 100 * S2(2 * kPi * t);
-            if (t > 0.5)
-                z += 30 * S2(2 * kPi * (t - 0.5));
-            if (t > 0.3 && t < 1)
-                r1 += 30 * S2(kPi * (t - 0.3) / 0.7);
-            const double c4 = t > 0.5 ? 1.5 - t : 1;
-            auto mix = [&](double val, double a, double b) { return val * c4 + ((1 - t) * a + t * b) * (1 - c4); };
-            x = mix(x, A.pos[0], B.pos[0]);
-            y = mix(y, A.pos[1], B.pos[1]);
-            z = mix(z, A.pos[2], B.pos[2]);
-            r1 = mix(r1, A.rot[0], B.rot[0]);
-            r2 = mix(r2, A.rot[1], B.rot[1]);
-            r3 = mix(r3, A.rot[2], B.rot[2]);
-        } else if (s.vonstapel > 6) {
-            if (t < 0.8) {
-                const double c = 1 - S2(kPi * t / 1.6);
-                r1 = A.rot[0] * c + B.rot[0] * (1 - c);
-                r2 = A.rot[1] * c + B.rot[1] * (1 - c);
-                r3 = A.rot[2] * c + B.rot[2] * (1 - c);
-            } else {
-                r1 = B.rot[0];
-                r2 = B.rot[1];
-                r3 = B.rot[2];
-            }
-            const double c = 1 - S2(kPi * t / 2);
-            x = A.pos[0] * c + B.pos[0] * (1 - c);
-            y = A.pos[1] * c + B.pos[1] * (1 - c);
-            z = A.pos[2] * c + B.pos[2] * (1 - c);
-            if (t < 0.7)
-                y -= 150 * S2(kPi * t / 0.7);
-            y -= 100 * S2(kPi * t);
-            if (t < 0.8)
-                r1 += (s.vonstapel == 7 || s.vonstapel == 15 ? 30 : -30) * S2(kPi * t / 0.8);
-            if (t > 0.1 && t < 0.7)
-                r3 -= 40 * S2(kPi * (t - 0.1) / 0.6);
-            if (t > 0.2 && t < 0.7)
-                r2 += 30 * S2(kPi * (t - 0.2) / 0.5);
-            if (t > 0.3)
-                z -= 50 * S2(kPi * (t - 0.3) / 0.7);
-            const TFlightServices& sv = FlightServices();
-            if (sv.HeartsRoundMod4Is2 && sv.HeartsRoundMod4Is2() && s.vonstapel == 10) {
-                if (t < 0.4)
-                    x -= 240 * S2(kPi * t / 0.4);
-                else if (t > 0.2 && t < 0.8)
-                    x -= 80 * S2(kPi * (t - 0.2) / 0.6);
-            }
+    p.r1 = r1;
+    p.r2 = A.rot[1] * v + B.rot[1] * u;
+    p.r3 = A.rot[2] * v + B.rot[2] * u;
+}
+
+// Hearts: a card played from a hand swings out and round; cards passed from the trick piles sweep
+// across the table.
+void HeartsFlightPath(const TCardSlot& s, const TCardSlot& A, const TCardSlot& B, double t, TFlightPose& p) {
+    double& x = p.x;
+    double& y = p.y;
+    double& z = p.z;
+    double& r1 = p.r1;
+    double& r2 = p.r2;
+    double& r3 = p.r3;
+    if (s.vonstapel <= SeatCount) {
+        const double c1 = t < 0.7 ? 1 - S2(kPi * t / 1.4) : 1;
+        r2 = A.rot[1] * c1 + B.rot[1] * (1 - c1);
+        const double c2 = t < 0.3 ? 1 : t < 0.9 ? 1 - S2(kPi * (t - 0.3) / 1.2) : 0;
+        r1 = A.rot[0] * c2 + B.rot[0] * (1 - c2);
+        r3 = A.rot[2] * c2 + B.rot[2] * (1 - c2);
+        const double c3 = t < 0.5 ? 1 - S2(kPi * t) : 0;
+        x = A.pos[0] * c3 + B.pos[0] * (1 - c3);
+        y = A.pos[1] * c3 + B.pos[1] * (1 - c3);
+        z = A.pos[2] * c3 + B.pos[2] * (1 - c3);
+        if (t < 0.75)
+            x -= 100 * S2(kPi * t / 0.75);
+        if (t < 0.9)
+            x -= 80 * S2(kPi * t / 0.9);
+        if (t < 0.5)
+            z -= 100 * S2(2 * kPi * t);
+        if (t > 0.5)
+            z += 30 * S2(2 * kPi * (t - 0.5));
+        if (t > 0.3 && t < 1)
+            r1 += 30 * S2(kPi * (t - 0.3) / 0.7);
+        const double c4 = t > 0.5 ? 1.5 - t : 1;
+        auto mix = [&](double val, double a, double b) { return val * c4 + ((1 - t) * a + t * b) * (1 - c4); };
+        x = mix(x, A.pos[0], B.pos[0]);
+        y = mix(y, A.pos[1], B.pos[1]);
+        z = mix(z, A.pos[2], B.pos[2]);
+        r1 = mix(r1, A.rot[0], B.rot[0]);
+        r2 = mix(r2, A.rot[1], B.rot[1]);
+        r3 = mix(r3, A.rot[2], B.rot[2]);
+    } else if (s.vonstapel > 6) {
+        if (t < 0.8) {
+            const double c = 1 - S2(kPi * t / 1.6);
+            r1 = A.rot[0] * c + B.rot[0] * (1 - c);
+            r2 = A.rot[1] * c + B.rot[1] * (1 - c);
+            r3 = A.rot[2] * c + B.rot[2] * (1 - c);
+        } else {
+            r1 = B.rot[0];
+            r2 = B.rot[1];
+            r3 = B.rot[2];
+        }
+        const double c = 1 - S2(kPi * t / 2);
+        x = A.pos[0] * c + B.pos[0] * (1 - c);
+        y = A.pos[1] * c + B.pos[1] * (1 - c);
+        z = A.pos[2] * c + B.pos[2] * (1 - c);
+        if (t < 0.7)
+            y -= 150 * S2(kPi * t / 0.7);
+        y -= 100 * S2(kPi * t);
+        if (t < 0.8)
+            r1 += (s.vonstapel == 7 || s.vonstapel == 15 ? 30 : -30) * S2(kPi * t / 0.8);
+        if (t > 0.1 && t < 0.7)
+            r3 -= 40 * S2(kPi * (t - 0.1) / 0.6);
+        if (t > 0.2 && t < 0.7)
+            r2 += 30 * S2(kPi * (t - 0.2) / 0.5);
+        if (t > 0.3)
+            z -= 50 * S2(kPi * (t - 0.3) / 0.7);
+        const TFlightServices& sv = FlightServices();
+        if (sv.HeartsRoundMod4Is2 && sv.HeartsRoundMod4Is2() && s.vonstapel == 10) {
+            if (t < 0.4)
+                x -= 240 * S2(kPi * t / 0.4);
+            else if (t > 0.2 && t < 0.8)
+                x -= 80 * S2(kPi * (t - 0.2) / 0.6);
         }
     }
-    // 10.
-    if (F2020b && t > 0.12)
-        r2 -= 160 * (1 - t) * (t - 0.12);
-    // 11. Skat.
-    if (gt == gtSkat) {
-        if (s.zielstapel == 11 && (s.vonstapel == 2 || s.vonstapel == 3))
-            r3 += 180 * t;
-        if (cg.gs.phase == 7 && s.zielstapel == -1 && s.vonstapel == 11 && t < 0.7)
-            x -= 120 * std::sin(kPi * t / 0.7);
-    }
-    // 12. Bend at the ends.
+}
+
+// The card takes on the bend of the slot it leaves and, near the end, of the slot it lands in.
+void BendAtEnds(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, double t) {
     s.flugschraeg = 1;
     s.flugbiegung = 0;
     if (t < 0.15) {
@@ -535,12 +557,22 @@ void StepFlight(TCardSlot& s, double t) {
         s.flugschraeg = static_cast<float>((t - 0.85) * B.schraeg / 0.15);
         s.flugbiegung = static_cast<float>((t - 0.85) * B.biegung / 0.15);
     }
-    // 13.
-    if (gt == gtSkat && s.vonstapel == 12 && s.zielstapel >= 4 && s.zielstapel <= 9)
-        z += 60 * std::sin(kPi * t) * (s.vonindex - 1);
-    // 14. Low components.
+}
+
+// The low components of the style: turns, spins, swings and the bend in flight. True when the
+// style bends the card itself (0x2 or 0x1).
+bool FlightLowComponents(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, const TFlightStyle& c, int gt, double t,
+                         double u, double w, TFlightPose& p) {
+    const double e = 0.15;
+    double& x = p.x;
+    double& y = p.y;
+    double& z = p.z;
+    double& r1 = p.r1;
+    double& r2 = p.r2;
+    double& r3 = p.r3;
+    bool F80 = false, bendSeen = false;
     double W = w;
-    if (c200) {
+    if (c.c200) {
         const double r = std::min(1.8 * u, 1.0);
         W = r;
         r1 = A.rot[0] * (1 - r) + B.rot[0] * r;
@@ -588,7 +620,7 @@ void StepFlight(TCardSlot& s, double t) {
             y -= 120 * std::sin(kPi * t);
         }
     }
-    if (c100) {
+    if (c.c100) {
         if (6 * t < kPi) {
             z += 50 * std::sin(6 * t);
             x -= 50 * std::sin(6 * t);
@@ -606,9 +638,9 @@ void StepFlight(TCardSlot& s, double t) {
         r2 = A.rot[1] * (1 - r) + B.rot[1] * r;
         r3 = A.rot[2] * (1 - r) + B.rot[2] * r;
     }
-    if (c80)
+    if (c.c80)
         F80 = true;
-    if (c40) {
+    if (c.c40) {
         if (gt == gtSchwimmen && s.zielindex == 4 && t > 0.3)
             x -= 0.4 * B.pos[0] * std::sin(kPi * (t - 0.3) / 0.7);
         if (gt == gtSkat && s.vonstapel == 1 && s.zielstapel == 11) {
@@ -619,26 +651,31 @@ void StepFlight(TCardSlot& s, double t) {
                 z -= 80 * std::sin(kPi * t / 0.6);
         }
     }
-    if (c20) {
+    if (c.c20) {
         const double L = t < e ? t : t < 1 - e ? e + (e - t) * e / (1 - 2 * e) : 0;
         s.drehversatz = static_cast<float>(-3200 * L);
     }
-    if (c10)
+    if (c.c10)
         r3 -= 360 * W;
-    if (c8)
+    if (c.c8)
         r2 += 360 * W;
-    if (c4)
+    if (c.c4)
         r1 -= 360 * W;
-    if (c2 || c1) {
+    if (c.c2 || c.c1) {
         bendSeen = true;
         if (t > 0.15 && t < 0.85) {
             const double b = 8.0 * s.flugzufall * std::sin(kPi * (t - 0.15) / 0.7);
             s.flugbiegung += static_cast<float>(F80 ? -b : b);
         }
-        s.flugkipp = c2 ? 1 : 0;
+        s.flugkipp = c.c2 ? 1 : 0;
         s.flugschraeg = 0;
     }
-    // 15. Bend by style byte.
+    return bendSeen;
+}
+
+// The bend by the flight's record style, unless the style word bent the card already.
+void BendByStyle(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, int T, int gt, double t, bool bendSeen,
+                 TFlightPose& p) {
     if (T == 3 || T == 4 || T == 5) {
     } else if (T == 1) {
         const double r = std::clamp(t, 0.0, 1.0);
@@ -648,7 +685,7 @@ void StepFlight(TCardSlot& s, double t) {
     } else if (T == 17) {
         if (gt == gtWar) {
             s.flugbiegung = 0;
-            z += 50 * S2(kPi * t);
+            p.z += 50 * S2(kPi * t);
         } else {
             s.flugbiegung = static_cast<float>(20 * (1 - t) * t);
         }
@@ -657,13 +694,11 @@ void StepFlight(TCardSlot& s, double t) {
         s.flugkipp = B.kipp;
         s.flugschraeg = B.schraeg;
     }
-    s.versatz[0] = static_cast<float>(x);
-    s.versatz[1] = static_cast<float>(y);
-    s.versatz[2] = static_cast<float>(z);
-    s.flugrot[0] = static_cast<float>(r1);
-    s.flugrot[1] = static_cast<float>(r2);
-    s.flugrot[2] = static_cast<float>(r3);
-    // 16. Advance.
+}
+
+// Progress by the frame: after the waiting time the card moves on at its speed, and a card that
+// keeps a lift holds just short of the end until the lift has run down.
+void AdvanceFlight(TCardSlot& s, int gt) {
     if (InstantFlights) {
         s.wartezeit = 0;
         s.zweitwert = 0;
@@ -679,12 +714,61 @@ void StepFlight(TCardSlot& s, double t) {
     } else {
         s.fortschritt = std::min(1.0f, s.fortschritt + AnimStep * s.tempo);
     }
-    // 17. Hold.
     if (s.fortschritt > 0.99999f && s.zweitwert > 0) {
         s.zweitwert = std::max(0.0f, s.zweitwert - AnimStep * s.tempo);
         s.fortschritt = 0.99998f;
     }
-    // 18.
+}
+
+void StepFlight(TCardSlot& s, double t) {
+    const int gt = cg.gameType;
+    const double e = 0.15;
+    TCardSlot A, B;
+    FlightEndPoints(s, A, B);
+    const bool hasRecord = s.flugnr >= 1 && s.flugnr <= FlightsInProgress;
+    const int T = hasRecord ? flugliste[s.flugnr].style : 0;
+    const TFlightStyle c = FlightStyleComponents(s.flugart, gt);
+    // Ramps: u runs from 0 to 1 after a short start, w from half that start.
+    double u = (t - e) / (1 - e);
+    if (T == 17)
+        u = 4 * u * (1 - u);
+    if (t < e)
+        u = 0;
+    const double v = 1 - u;
+    double w = (t - e / 2) / (1 - e);
+    if (t < e / 2)
+        w = 0;
+    if (t > 1 - e / 2)
+        w = 1;
+    s.drehversatz = 0;
+    TFlightPose p;
+    FlightPosition(s, A, B, T, t, u, v, c.c4040, p);
+    const bool heartsFlight = c.F2020 && cg.gs.promptState == 0 && gt == gtHearts;
+    FlightArc(s, c, heartsFlight, gt, t, p);
+    FlightAngles(A, B, c.c400, u, v, p);
+    if (heartsFlight)
+        HeartsFlightPath(s, A, B, t, p);
+    if (c.F2020b && t > 0.12)
+        p.r2 -= 160 * (1 - t) * (t - 0.12);
+    // Skat: the skat's cards turn on their way to the stock; the stock's cards swerve in phase 7.
+    if (gt == gtSkat) {
+        if (s.zielstapel == 11 && (s.vonstapel == 2 || s.vonstapel == 3))
+            p.r3 += 180 * t;
+        if (cg.gs.phase == 7 && s.zielstapel == -1 && s.vonstapel == 11 && t < 0.7)
+            p.x -= 120 * std::sin(kPi * t / 0.7);
+    }
+    BendAtEnds(s, A, B, t);
+    if (gt == gtSkat && s.vonstapel == 12 && s.zielstapel >= 4 && s.zielstapel <= 9)
+        p.z += 60 * std::sin(kPi * t) * (s.vonindex - 1);
+    const bool bendSeen = FlightLowComponents(s, A, B, c, gt, t, u, w, p);
+    BendByStyle(s, A, B, T, gt, t, bendSeen, p);
+    s.versatz[0] = static_cast<float>(p.x);
+    s.versatz[1] = static_cast<float>(p.y);
+    s.versatz[2] = static_cast<float>(p.z);
+    s.flugrot[0] = static_cast<float>(p.r1);
+    s.flugrot[1] = static_cast<float>(p.r2);
+    s.flugrot[2] = static_cast<float>(p.r3);
+    AdvanceFlight(s, gt);
     if (s.fortschritt > 0.99999f)
         LandFlight(s, A);
 }
@@ -753,6 +837,54 @@ void EndShuffle(TCardSlot& s) {
     FinishFlight(s.flugnr);
 }
 
+// The last card of a lay onto the meld pile to land (no other lay card still flying) has the meld
+// container stamp the lay; true then.
+bool StampLayOnLastLanding() {
+    bool othersFlying = false;
+    for (int k = 1; k <= FlightsInProgress; ++k) {
+        const TFlightRecord& r = flugliste[k];
+        if (r.style == 2 && ValidSlot(r.fromPile, r.fromIndex) && spi(r.fromPile).slot(r.fromIndex).bewegt)
+            othersFlying = true;
+    }
+    if (othersFlying)
+        return false;
+    if (MeldContainer().StampLaidCards)
+        MeldContainer().StampLaidCards();
+    return true;
+}
+
+// After every landing: Blackjack's computer players see the cards dealt and drawn, the computer
+// player of the game hears of a card that changed piles, and no card stays selected or raised.
+void NoteLanding(int gt, int from, int fromIndex, int to, int toIndex, int T, TKarte card) {
+    if (gt == gtBlackjack) {
+        const TFlightServices& sv = FlightServices();
+        const bool stockInvolved = std::abs(from) == 11 || std::abs(to) == 11;
+        if (((T == 3 || (T >= 16 && T <= 19)) && stockInvolved) || (T >= 17 && T <= 19)) {
+            int code = -1;
+            if (cg.gs.phase == 1)
+                code = 0;
+            else if (std::abs(from) == 11)
+                code = 1;
+            else if (T == 16)
+                code = 2;
+            else if (T == 18 || T == 19)
+                code = 3;
+            else if (T == 17)
+                code = 4;
+            if (sv.BlackjackAICardSeen) {
+                const TTableHooks& h = TableHooks(gtBlackjack);
+                const bool faceUp = h.CardFaceUp ? h.CardFaceUp(std::abs(to), toIndex) : true;
+                sv.BlackjackAICardSeen(std::abs(from), fromIndex, std::abs(to), toIndex, card, faceUp, code);
+            }
+        }
+    }
+    if (std::abs(to) != std::abs(from))
+        if (TAbstractCardAIImpl* ai = GetCardAIByType(cg.gameType))
+            ai->karte_bewegt(std::abs(from), std::abs(to), static_cast<int32_t>(kword(card)));
+    Selcard = 0;
+    RaisedCard = 0;
+}
+
 void LandFlight(TCardSlot& s, const TCardSlot& a) {
     const int gt = cg.gameType;
     const bool hasRecord = s.flugnr >= 1 && s.flugnr <= FlightsInProgress &&
@@ -769,16 +901,15 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
     // A: the flown card is the one that took off.
     TCardSlot A = a;
     A.karte = rec.karte;
-    // 1.
+    // Report the flight once.
     if (!s.gemeldet) {
         s.gemeldet = 1;
         AppendFinishedFlight(
             {std::abs(s.vonstapel), std::abs(s.zielstapel), s.vonindex, s.zielindex, static_cast<uint8_t>(T)});
     }
-    // 2.
+    // The card rests.
     s.fortschritt = 1;
     s.bewegt = 0;
-    // 3.
     if (T == 1 && s.vonstapel == 12 && s.zielstapel == 12)
         s.zielstapel = -12;
     const int from = s.vonstapel, fromIndex = s.vonindex, to = s.zielstapel, toIndex = s.zielindex;
@@ -809,20 +940,7 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
             movecard(13, 1, 12, 1, 1, 3, 5);
     } else if (T == 2 || T == 7) {
         ++dst.anzahl;
-        bool layStamped = false;
-        if (MeldLayout() && rearranging && to == 12) {
-            bool othersFlying = false;
-            for (int k = 1; k <= FlightsInProgress; ++k) {
-                const TFlightRecord& r = flugliste[k];
-                if (r.style == 2 && ValidSlot(r.fromPile, r.fromIndex) && spi(r.fromPile).slot(r.fromIndex).bewegt)
-                    othersFlying = true;
-            }
-            if (!othersFlying) {
-                if (MeldContainer().StampLaidCards)
-                    MeldContainer().StampLaidCards();
-                layStamped = true;
-            }
-        }
+        const bool layStamped = MeldLayout() && rearranging && to == 12 && StampLayOnLastLanding();
         if (layStamped || rearranging) {
             if (fromIndex <= kHandSize)
                 dstSlot.karte = src.hand.cards[fromIndex - 1];
@@ -917,33 +1035,6 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         }
     }
 
-    // After every landing.
-    if (gt == gtBlackjack) {
-        const TFlightServices& sv = FlightServices();
-        const bool stockInvolved = std::abs(from) == 11 || std::abs(to) == 11;
-        if (((T == 3 || (T >= 16 && T <= 19)) && stockInvolved) || (T >= 17 && T <= 19)) {
-            int code = -1;
-            if (cg.gs.phase == 1)
-                code = 0;
-            else if (std::abs(from) == 11)
-                code = 1;
-            else if (T == 16)
-                code = 2;
-            else if (T == 18 || T == 19)
-                code = 3;
-            else if (T == 17)
-                code = 4;
-            if (sv.BlackjackAICardSeen) {
-                const TTableHooks& h = TableHooks(gtBlackjack);
-                const bool faceUp = h.CardFaceUp ? h.CardFaceUp(std::abs(to), toIndex) : true;
-                sv.BlackjackAICardSeen(std::abs(from), fromIndex, std::abs(to), toIndex, A.karte, faceUp, code);
-            }
-        }
-    }
-    if (std::abs(to) != std::abs(from))
-        if (TAbstractCardAIImpl* ai = GetCardAIByType(cg.gameType))
-            ai->karte_bewegt(std::abs(from), std::abs(to), static_cast<int32_t>(kword(A.karte)));
-    Selcard = 0;
-    RaisedCard = 0;
+    NoteLanding(gt, from, fromIndex, to, toIndex, T, A.karte);
 }
 }  // namespace

@@ -20,9 +20,6 @@ bool gProbe = false;
 double gProbeX = 0, gProbeY = 0;
 float gProbeU = 0.5f, gProbeV = 0.5f;
 
-constexpr float kPiCard = 3.14f;
-constexpr float kPi = 3.14159265f;
-
 int LastHandPile() {
     return cg.gameType == gtWar ? 3 : 10;
 }
@@ -202,7 +199,7 @@ float MeldFlightLift(const TCardSlot& slot, int pile, float k, const TMeldLaySta
         return 0;
     if (canasta && IsSideView())
         return 0;
-    const float s = std::sin(kPi * k), b = 1 - (2 * k - 1) * (2 * k - 1);
+    const float s = std::sin(kPiFloat * k), b = 1 - (2 * k - 1) * (2 * k - 1);
     if (!canasta && gt != gtRomme)
         return 60 * s + 10 * b;
     int q = 0;
@@ -256,10 +253,10 @@ void MeldWiggle(const TCardSlot& slot, int pile, int index, bool panel, bool can
             CardMesh.lifted = true;
             CardMesh.g = g;
             if (canastaSide)
-                glTranslatef(0, 16 * g / 502, 0);
+                glTranslatef(0, 16 * g / kTableScale, 0);
             else
-                glTranslatef(0, 0, 16 * g / 502);
-            glRotatef(std::sin(cg.gs.table.spinAngle / 18 * kPi) * g * 2.2f, 0, 0, 1);
+                glTranslatef(0, 0, 16 * g / kTableScale);
+            glRotatef(std::sin(cg.gs.table.spinAngle / 18 * kPiFloat) * g * 2.2f, 0, 0, 1);
             real.animart = 4;
             return;
         }
@@ -375,7 +372,7 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
                 else
                     z += (1 - p) * slot.versatz[2];
             }
-            const float sn = std::sin(kPi * p), b = 1 - (2 * p - 1) * (2 * p - 1);
+            const float sn = std::sin(kPiFloat * p), b = 1 - (2 * p - 1) * (2 * p - 1);
             if (newPos >= oldPos && !(canasta && sideView)) {
                 if (rummy) {
                     float m = newPos > oldPos ? 0.8f : 0.0f;
@@ -452,12 +449,12 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
             MirrorModelView();
         }
         if (moves && slot.arcFlag == 1 && p > 0.2f && p <= 1) {
-            const float t = std::sin((p - 0.2f) / 4 * 5 * kPiCard);
+            const float t = std::sin((p - 0.2f) / 4 * 5 * kArcPi);
             const TSpieler& from = spi(slot.vonstapel != 0 ? slot.vonstapel : pile);
             const float sx = from.anker[0], sz = from.anker[2];
-            glTranslatef(t * (620 - sx) / 3 * (1.5f - p) / 502, 0, 0);
+            glTranslatef(t * (620 - sx) / 3 * (1.5f - p) / kTableScale, 0, 0);
             const float w = -t * (600 + sz) / 1.5f * (1.5f - p);
-            glTranslatef(0, -w / 502 / 4, w / 502);
+            glTranslatef(0, -w / kTableScale / 4, w / kTableScale);
         }
         glRotatef(35, 1, 0, 0);
         if (mirrorPass)
@@ -498,22 +495,22 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
         } else if (realPile && !anchorSet) {
             getplayerpos(pile, index, place);
         }
-        glTranslatef(place[0] / 502, -place[1] / 502, place[2] / 502);
+        glTranslatef(place[0] / kTableScale, -place[1] / kTableScale, place[2] / kTableScale);
         glRotatef(place[3] - 10, 1, 0, 0);
         glRotatef(place[4] + 6, 0, 1, 0);
         glRotatef(place[5], 0, 0, 1);
         if (moves)
-            glTranslatef(0, -spi(pile).slot(index).animScratch / 502, 0);
-        glTranslatef((x + W / 2) / 502, -(y + H / 2) / 502, z / 502);
+            glTranslatef(0, -spi(pile).slot(index).animScratch / kTableScale, 0);
+        glTranslatef((x + W / 2) / kTableScale, -(y + H / 2) / kTableScale, z / kTableScale);
         // Cards flying into the meld area of the side view rise and settle again.
         if (moves && canasta && sideView && (target == 12 || pile == 12)) {
             const float q = Clamp01(slot.fortschritt);
             const float r = target == 12 ? q : 1 - q;
-            glTranslatef(0, (H / 2 * 1.3f / 502) * 2 * std::sin(kPi * r) * r * r * 3.5f, 0);
+            glTranslatef(0, (H / 2 * 1.3f / kTableScale) * 2 * std::sin(kPiFloat * r) * r * r * 3.5f, 0);
         }
 
         // Hand cards turn about a point below their centre, table cards about their centre.
-        const float v = (H / 2) * 1.3f / 502;
+        const float v = (H / 2) * 1.3f / kTableScale;
         const float c = Clamp01(2 * p);
         const bool tableCard = pile > LastHandPile();
         const bool toHand = moves && target >= 1 && target <= LastHandPile();

@@ -184,7 +184,7 @@ struct TCardMeshState {
     float W = 178, H = 290;  // table units, scaled by the card scale
     float corner = 5;
     float bend = 0, skew = 0;
-    bool kipp = false, backside = false, turned = false;
+    bool kipp = false, backside = false, turned = false;  // kipp: the bend axis ("tilt")
     int32_t pile = 0, index = 0;
     bool moving = false;
     uint8_t animart = 0;

@@ -5,8 +5,6 @@
 #include "table/glu.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 enum : uint8_t { afOther = 0, afWide = 1 };
 
 // How a game places its seats 2 and up on the arc.
@@ -267,7 +265,7 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
     const bool top = IsTopView();
     const bool side = IsSideView();
 
-    // 1. The card's place in the fan, -1 at the left end and +1 at the right end.
+    // The card's place in the fan, -1 at the left end and +1 at the right end.
     double b = n == 1 ? 0.3 : ((static_cast<double>(i) - 1) / (n - 1) - 0.5) * 2;
     if (gt == gtSkat)
         b *= pileNo == 1 ? 1.1 : 1.4;
@@ -284,7 +282,7 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
     if (gt == gtSchnapsen && pileNo == 1)
         b *= 0.7;
 
-    // 2. and 3. The common fan.
+    // The common fan.
     p.rot[2] = static_cast<float>(-25 * b);
     p.rot[1] = static_cast<float>(-29 * b);
     if (b > 0)
@@ -310,12 +308,11 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
     if (b < 0)
         z += 16 * b * b;
     p.pos[2] = static_cast<float>(z);
-    // 4.
     p.kipp = 1;
     p.schraeg = 0.4f;
     p.biegung = 6;
 
-    // 5. Zurizud's long hands spread wider the more cards they hold.
+    // Zurizud's long hands spread wider the more cards they hold.
     if (gt == gtCanasta) {
         b *= 1.15;
         if (n <= 10)
@@ -355,7 +352,7 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
         p.biegung = 3;
     }
 
-    // 6.
+    // Old Maid with few seats.
     if (gt == gtOldMaid && SeatCount <= 3 && pileNo > 1) {
         p.biegung = 4;
         p.pos[0] = static_cast<float>(144 * b);
@@ -364,7 +361,7 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
     }
 
     const bool flatFanGame = gt == gtRomme || gt == gtCanasta || gt == gtHearts;
-    // 7. Seen from above the other seats' cards stand up.
+    // Seen from above the other seats' cards stand up.
     if (top && pileNo > 1) {
         p.rot[0] = 40;
         if (gt == gtSkat) {
@@ -381,7 +378,7 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
             p.pos[1] = static_cast<float>(-80 * std::cos(b * kPi / 2));
         }
     }
-    // 8.
+    // Side seats and Zurizud.
     if ((side || gt == gtCanasta) && pileNo > 1) {
         if (gt == gtSkat) {
             p.biegung *= 0.8f;

@@ -206,7 +206,7 @@ void SetSeatLabelTransform(int seat) {
     if (seat < 1 || seat > kTablePiles)
         return;
     const float* a = PileAnchor(seat);
-    glTranslatef(a[0] / 502, -a[1] / 502, a[2] / 502);
+    glTranslatef(a[0] / kTableScale, -a[1] / kTableScale, a[2] / kTableScale);
     glRotatef(a[3] - 15, 1, 0, 0);
     const int gt = cg.gameType;
     if (TrickTable(gt) && seat == 2) {
@@ -219,9 +219,9 @@ void SetSeatLabelTransform(int seat) {
         glRotatef(a[4], 0, 1, 0);
     }
     if (seat == 1)
-        glTranslatef(0, -105.0f / 502, 70.0f / 502);
+        glTranslatef(0, -105.0f / kTableScale, 70.0f / kTableScale);
     else
-        glTranslatef(-10.0f / 502, -105.0f / 502, 130.0f / 502);
+        glTranslatef(-10.0f / kTableScale, -105.0f / kTableScale, 130.0f / kTableScale);
     if (gt == gtBlackjack) {
         glRotatef(90, 1, 0, 0);
         if (seat == 1) {
@@ -254,14 +254,14 @@ void SetPileTransform(int pile) {
     if (gt == gtSkat || TrickTable(gt))
         y -= 180;
     const bool faceUp = GameHandFaceUp(pile);
-    glTranslatef((faceUp ? x + 180 : x) / 502, -y / 502, z / 502);
+    glTranslatef((faceUp ? x + 180 : x) / kTableScale, -y / kTableScale, z / kTableScale);
     glRotatef(-90, 1, 0, 0);
     if (!faceUp) {
-        glTranslatef(0, (x - 1100) / 502 * 0.12f, 0);
+        glTranslatef(0, (x - 1100) / kTableScale * 0.12f, 0);
         if (x < 800)
-            glTranslatef((800 - x) / 502 * 0.12f, 0, 0);
+            glTranslatef((800 - x) / kTableScale * 0.12f, 0, 0);
     }
-    glTranslatef(-160.0f / 502, -180.0f / 502, -90.0f / 502);
+    glTranslatef(-160.0f / kTableScale, -180.0f / kTableScale, -90.0f / kTableScale);
     if (gt == gtWar && pile == 2)
         glTranslatef(0.756972f, 0, 0);
 }
@@ -320,34 +320,34 @@ void PlaceSpeechBubble(int seat) {
     SetSeatLabelTransform(seat);
     if (seat == 1) {
         if (IsSideView()) {
-            glTranslatef(200.0f / 502, 40.0f / 502, 0);
+            glTranslatef(200.0f / kTableScale, 40.0f / kTableScale, 0);
             glRotatef(25, 1, 0, 0);
         } else {
-            glTranslatef(200.0f / 502, -20.0f / 502, 0);
+            glTranslatef(200.0f / kTableScale, -20.0f / kTableScale, 0);
             glRotatef(17, 1, 0, 0);
         }
         return;
     }
     if (cg.gameType == gtSkat && seat == 2) {
-        glTranslatef(-140.0f / 502, -245.0f / 502, 0);
+        glTranslatef(-140.0f / kTableScale, -245.0f / kTableScale, 0);
         glRotatef(-21, 0, 1, 0);
     } else if (cg.gameType == gtSkat && seat == 3) {
-        glTranslatef(-110.0f / 502, -225.0f / 502, 0);
+        glTranslatef(-110.0f / kTableScale, -225.0f / kTableScale, 0);
         glRotatef(21, 0, 1, 0);
     } else if (cg.gameType == gtCanasta) {
-        glTranslatef(-160.0f / 502, -220.0f / 502, 0);
+        glTranslatef(-160.0f / kTableScale, -220.0f / kTableScale, 0);
         if (IsTopView()) {
             glRotatef(-60, 1, 0, 0);
             const int pos = SeatScreenSlot(seat);
             if (pos >= 3 && pos <= 5) {
-                glTranslatef(0, -280.0f / 502, 0);
+                glTranslatef(0, -280.0f / kTableScale, 0);
             } else if (pos == 2) {
                 glRotatef(-80, 0, 0, 1);
-                glTranslatef(-95.0f / 502, 10.0f / 502, 0);
+                glTranslatef(-95.0f / kTableScale, 10.0f / kTableScale, 0);
                 glRotatef(-20, 0, 1, 0);
             } else if (pos == 6) {
                 glRotatef(75, 0, 0, 1);
-                glTranslatef(-235.0f / 502, -210.0f / 502, 0);
+                glTranslatef(-235.0f / kTableScale, -210.0f / kTableScale, 0);
                 glRotatef(20, 0, 1, 0);
             }
         }

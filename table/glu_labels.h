@@ -91,7 +91,7 @@ void DrawMeldGroupPanel(int index);
 struct TMenuCard {
     float x = 0, y = 0, z = 0;
     float a[3] = {0, 0, 0};
-    uint8_t kipp = 0;
+    uint8_t kipp = 0;  // "tilt": bend axis
     float skew = 0;
     float phase = 0;
     float amplitude = 0;

@@ -8,8 +8,6 @@
 #include "table/glu.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 enum : int { aX = 0, aY = 1, aZ = 2, aFirst = 3, aSecond = 4, aThird = 5 };
 
 void SetAnchor(TSpieler& p, float x, float y, float z, float first, float second, float third) {
@@ -55,7 +53,7 @@ struct TTrickPileSpot {
 };
 constexpr TTrickPileSpot kTrickPileSpots[4] = {{-20, -380, 55}, {180, -1200, 0}, {780, -1240, 0}, {1100, -820, 0}};
 
-// The games that stack the tricks in the middle (step 5 of the trick placement).
+// The games that stack the tricks in the middle.
 bool StacksTricks(int gt) {
     return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtSchnapsen || gt == gtJass || gt == gtHearts;
 }

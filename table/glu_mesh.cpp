@@ -278,7 +278,7 @@ void DrawCardShadowVolume() {
             const float* src = OutlineC.p[kPoint[e - 1] - 1];
             p[0] = src[0];
             p[1] = src[1];
-            p[2] = (e == 3 || e == 4 || e == 8 || e == 9) ? c.slotZ / 502 : 0;
+            p[2] = (e == 3 || e == 4 || e == 8 || e == 9) ? c.slotZ / kTableScale : 0;
             if (e == 1 || e == 6) {
                 glEnd();
                 glBegin(GL_QUAD_STRIP);

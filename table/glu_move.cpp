@@ -151,58 +151,22 @@ int CloseUp(int f, const std::vector<bool>& skip, int shift, float delay, int32_
 bool IsWildForLay(TKarte k) {
     return k.rank == rkTwo || k.rank == rkJoker;
 }
-}  // namespace
 
-// --- movecard -----------------------------------------------------------------------------------
-bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_t style, float delay, int32_t mode,
-              float lift) {
-    // Everything is checked before anything changes: a refused flight leaves no trace.
-    if (!ValidPile(f) || !ValidPile(t) || !ValidIndex(g) || !ValidIndex(j)) {
-        if (g < 1)
-            TableLog("Fehler 0: movecard from zero index at spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
-                     Num(j));
-        else
-            TableLog("ACHTUNG! Logikfehler: movecard refused spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
-                     Num(j));
-        return false;
-    }
-    TCardSlot& src = spi(f).slot(g);
-    // A card sent on while its flight runs gives up the old flight.
-    const int old = FlightOfSlot(src, f, g);
-    if (old == 0 && FreeFlights() < 1) {
-        TableLog("ACHTUNG! Logikfehler: movecard: flugliste voll at spi" + Num(f) + "." + Num(g));
-        return false;
-    }
-    if (old != 0)
-        RemoveFlightRecord(old);
+// Slot j of the stock, made ready for a card that lands there: face down, flat, on the stack.
+void LayStockSlot(int j) {
+    TCardSlot& ts = spi(11).slot(j);
+    ts.hubphase = 3;
+    ts.versatz[2] = 0;
+    ts.rot[0] = 180;
+    ts.rot[2] = 20;
+    ts.pos[2] = StackHeight(j);
+    ts.kipp = 0;
+    ts.schraeg = 0;
+    ts.biegung = 0;
+}
 
-    const int gt = cg.gameType;
-    // 1. Blackjack and War place their cards before they fly.
-    if (gt == gtBlackjack || gt == gtWar)
-        PositionPileCards(std::abs(t), j, 1, CardFaceUp(std::abs(t), j) ? 3 : 2, kind, 0);
-    // 2. A card for the stock lies face down, stacked.
-    if (t == 11 && !(f == 11 && style == 1)) {
-        TCardSlot& ts = spi(11).slot(j);
-        ts.hubphase = 3;
-        ts.versatz[2] = 0;
-        ts.rot[0] = 180;
-        ts.rot[2] = 20;
-        ts.pos[2] = StackHeight(j);
-        ts.kipp = 0;
-        ts.schraeg = 0;
-        ts.biegung = 0;
-    }
-    // 4.
-    aStatus = asAnimation;
-    // 5.
-    TCardSlot s = src;
-    // 6. Pile 14 remembers the last card put into the play area.
-    if (t == 12) {
-        spi(14).anzahl = 1;
-        spi(14).slot(1).karte.rank = s.karte.rank;
-        spi(14).slot(1).karte.suit = s.karte.suit;
-    }
-    // 7.
+// A new entry at the end of the flight list; its number.
+int OpenFlightRecord(TKarte card, int f, int g, int t, int j, uint8_t style) {
     ++FlightsInProgress;
     TFlightRecord& rec = flugliste[FlightsInProgress];
     rec.style = style;
@@ -210,16 +174,13 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     rec.fromIndex = g;
     rec.toPile = t;
     rec.toIndex = j;
-    rec.karte = s.karte;
-    s.flugnr = FlightsInProgress;
-    // 8.
-    if ((f == 11 || f == 12 || f == 13) && t != f && t != -f && (g == spi(f).anzahl || g == spi(f).anzahl - 1))
-        PlayEffect(12, f, g);
-    // 9.
-    s.hubphase = 3;
-    s.animart = kind;
-    s.zielstapel = t;
-    s.zielindex = j;
+    rec.karte = card;
+    return FlightsInProgress;
+}
+
+// The speed of a flight: the player's card speed, slowed for some of Zurizud's flights into seat
+// 1's hand and for the piles 7 to 10, scaled while Poker plays on without the human.
+float FlightTempo(int f, int t, int gt) {
     float tempo = FlightSpeed();
     if (gt == gtCanasta && (f == 1 || f == 11 || f == 13) && t == -1 && cg.gs.phase != 1 && cg.gs.table.subState == 1)
         tempo *= 0.7f;
@@ -228,15 +189,12 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
         tempo *= static_cast<float>(csv.PokerSpeedFactor ? csv.PokerSpeedFactor() : 1.0);
     if (t >= 7 && t <= 10)
         tempo *= 0.8f;
-    s.tempo = tempo;
-    // 10.
-    s.fortschritt = 0;
-    s.arcFlag = 0;
-    s.gemeldet = 0;
-    s.ablauf = mode == -1 ? -1 : 0;
-    s.wartezeit = delay;
-    s.zweitwert = lift;
-    // 11. The flight style.
+    return tempo;
+}
+
+// The flight style: the style word that shapes the way (see StepFlight) and its random factor.
+// Some styles also set the speed, the landing mode, the sideways swing or a short wait.
+void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t style, int32_t mode, int gt) {
     const bool schwimmenLate = gt == gtSchwimmen && cg.gs.phase == 4 && cg.gs.table.subState == 4;
     int32_t code = 0;
     float factor = s.flugzufall;
@@ -340,11 +298,70 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     }
     s.flugart = code;
     s.flugzufall = factor;
-    // 12. A card still on its way takes up where it is, so it does not jump.
+}
+
+}  // namespace
+
+// --- movecard -----------------------------------------------------------------------------------
+bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_t style, float delay, int32_t mode,
+              float lift) {
+    // Everything is checked before anything changes: a refused flight leaves no trace.
+    if (!ValidPile(f) || !ValidPile(t) || !ValidIndex(g) || !ValidIndex(j)) {
+        if (g < 1)
+            TableLog("Fehler 0: movecard from zero index at spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
+                     Num(j));
+        else
+            TableLog("ACHTUNG! Logikfehler: movecard refused spi" + Num(f) + "." + Num(g) + ":spi" + Num(t) + "." +
+                     Num(j));
+        return false;
+    }
+    TCardSlot& src = spi(f).slot(g);
+    // A card sent on while its flight runs gives up the old flight.
+    const int old = FlightOfSlot(src, f, g);
+    if (old == 0 && FreeFlights() < 1) {
+        TableLog("ACHTUNG! Logikfehler: movecard: flugliste voll at spi" + Num(f) + "." + Num(g));
+        return false;
+    }
+    if (old != 0)
+        RemoveFlightRecord(old);
+
+    const int gt = cg.gameType;
+    // Blackjack and War place their cards before they fly.
+    if (gt == gtBlackjack || gt == gtWar)
+        PositionPileCards(std::abs(t), j, 1, CardFaceUp(std::abs(t), j) ? 3 : 2, kind, 0);
+    // A card for the stock lies face down, stacked.
+    if (t == 11 && !(f == 11 && style == 1))
+        LayStockSlot(j);
+    aStatus = asAnimation;
+    TCardSlot s = src;
+    // Pile 14 remembers the last card put into the play area.
+    if (t == 12) {
+        spi(14).anzahl = 1;
+        spi(14).slot(1).karte.rank = s.karte.rank;
+        spi(14).slot(1).karte.suit = s.karte.suit;
+    }
+    s.flugnr = OpenFlightRecord(s.karte, f, g, t, j, style);
+    if ((f == 11 || f == 12 || f == 13) && t != f && t != -f && (g == spi(f).anzahl || g == spi(f).anzahl - 1))
+        PlayEffect(12, f, g);
+    // Target and speed.
+    s.hubphase = 3;
+    s.animart = kind;
+    s.zielstapel = t;
+    s.zielindex = j;
+    s.tempo = FlightTempo(f, t, gt);
+    // Progress, delay and lift.
+    s.fortschritt = 0;
+    s.arcFlag = 0;
+    s.gemeldet = 0;
+    s.ablauf = mode == -1 ? -1 : 0;
+    s.wartezeit = delay;
+    s.zweitwert = lift;
+    ChooseFlightStyle(s, f, t, pathFlag, style, mode, gt);
+    // A card still on its way takes up where it is, so it does not jump.
     if (s.bewegt)
         for (int i = 0; i < 3; ++i)
             s.pos[i] += s.versatz[i];
-    // 13.
+    // The card is under way.
     s.bewegt = 1;
     s.vonstapel = f;
     s.vonindex = g;
@@ -369,7 +386,7 @@ void FinishFlight(int k) {
     }
     const TFlightRecord r = flugliste[k];
     const int f = r.fromPile, g = r.fromIndex, t = r.toPile, j = r.toIndex;
-    // 1. The landing sound.
+    // The landing sound.
     bool sound = t > 6 && t != f;
     if (cg.gameType == gtSchwimmen && (f == 15 || t == 15))
         sound = sound && (j == 1 || j == 4 || j == 5);
@@ -381,12 +398,12 @@ void FinishFlight(int k) {
     }
     if (sound)
         PlayEffect(10, t, j);
-    // 2.
+    // The landed card.
     TLandedCard& last = cg.gs.table.lastLanded;
     if (ValidPile(f) && ValidIndex(g)) {
         last.karte = spi(f).slot(g).karte;
         TCardSlot& s = spi(f).slot(g);
-        // 3.
+        // It rests.
         s.flugart = 0;
         s.arcFlag = 0;
         s.bewegt = 0;
@@ -395,7 +412,6 @@ void FinishFlight(int k) {
     last.toIndex = j;
     last.fromPile = f;
     last.fromIndex = g;
-    // 4.
     RemoveFlightRecord(k);
 }
 
@@ -494,7 +510,7 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         }
         return true;
     }
-    // 3. Cards drawn from the stock are sorted among themselves first.
+    // Cards drawn from the stock are sorted among themselves first.
     if (gt != gtWar && f == 11)
         SortSeatCards(src, first - n + 1, n, 0);
     for (int k = 1; k <= dst.anzahl; ++k)
@@ -543,7 +559,7 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
             order.push_back({t, k});
     }
 
-    // 5. The twin holds the new arrangement.
+    // The twin holds the new arrangement.
     TSpieler& twin = spi(-t);
     const int oldCount = dst.anzahl;
     twin.anzahl = oldCount + n;
@@ -555,7 +571,7 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
     if (!appendOnly)
         LayOutTwin(t);
 
-    // 4. The drawn cards fly.
+    // The drawn cards fly.
     float delay = x;
     int remaining = n;
     for (int k = 0; k < n; ++k) {
@@ -583,7 +599,7 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
             if (order[q - 1].pile == t)
                 movecard(t, order[q - 1].index, -t, q, 0, 2, 1, x);
 
-    // 7. A hand that gave its card closes up.
+    // A hand that gave its card closes up.
     if (f < 11 && g > 0 && n == 1) {
         std::vector<bool> skip(src.anzahl + 1, false);
         skip[first] = true;
@@ -608,7 +624,7 @@ int32_t MoveSelection(int f, int i, int t, int j) {
         return 0;
     }
     TSpieler& src = spi(f);
-    // 1. A hidden hand plays a random card, so the place of the card played tells nothing.
+    // A hidden hand plays a random card, so the place of the card played tells nothing.
     const bool trickGame = gt == gtSkat || gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
     if (j == 0 && trickGame && f != 1 && f <= SeatCount && !GameHandFaceUp(f) && target == 12) {
         const int r = Random(src.anzahl) + 1;
@@ -616,14 +632,14 @@ int32_t MoveSelection(int f, int i, int t, int j) {
         handsyncfromcards(src);
         i = r;
     }
-    // 2.
+    // The target place.
     if (j == 0)
         j = spi(target).anzahl + 1;
     if (j > kPileSlots) {
         TableLog("ACHTUNG! Logikfehler: MoveSelection: spi" + Num(target) + " voll");
         return 0;
     }
-    // 4. and 5.
+    // Schwimmen and the trick games place the card on the table first.
     if (gt == gtSchwimmen && (target == 12 || target == 16) && t != -1) {
         TrickCardPlacement(f, f, spi(target).slot(j));
         spi(target).slot(j).pos[2] = -97;
@@ -633,10 +649,10 @@ int32_t MoveSelection(int f, int i, int t, int j) {
         if (gt == gtJass || gt == gtHearts)
             spi(target).slot(j).pos[2] = static_cast<float>(cg.gs.table.trickCounter - 97);
     }
-    // 6.
+    // The flight.
     if (!movecard(f, i, target, j, 1, f == 11 ? 3 : 2, 2))
         return 0;
-    // 7. and 8. The twin holds the pile without the card played; a hand closes up.
+    // The twin holds the pile without the card played; a hand closes up.
     std::vector<bool> skip(src.anzahl + 1, false);
     skip[i] = true;
     if (f < 11) {
@@ -712,14 +728,14 @@ bool In(int p, std::initializer_list<int> set) {
 
 bool MoveDeal(int from, int fromIndex, int to, int toIndex, int n) {
     const bool toHand = IsHandPile(to);
-    // Row 1.
+    // From pile 13 into a hand.
     if (from == 13 && toHand) {
         for (int i = 0; i < n; ++i)
             movecard(13, fromIndex + i, to, toIndex + i, 1, 2, 14);
         SetLastMove(13, fromIndex + n - 1);
         return true;
     }
-    // Row 2: the card is sorted in, the cards above it in the source move down a place.
+    // The card is sorted in, the cards above it in the source move down a place.
     if (InD(from) && toHand && n == 1) {
         TSpieler& src = spi(from);
         const int count = src.anzahl;
@@ -744,7 +760,7 @@ bool MoveDeal(int from, int fromIndex, int to, int toIndex, int n) {
         SetLastMove(from, fromIndex);
         return true;
     }
-    // Row 3.
+    // Several cards into a hand.
     if (InD(from) && toHand && n > 1) {
         if (In(from, {12, 13, 16}))
             spi(-to).anzahl = spi(to).anzahl + n;
@@ -753,21 +769,21 @@ bool MoveDeal(int from, int fromIndex, int to, int toIndex, int n) {
         SetLastMove(from, fromIndex);
         return true;
     }
-    // Row 4.
+    // From pile 11 or 15 into a hand, sorted in.
     if ((from == 11 || from == 15) && toHand) {
         if (!sortinto(to, n, 0, 0, 11, 0))
             return false;
         SetLastMove(11, fromIndex - n + 1);
         return true;
     }
-    // Row 5.
+    // From pile 11 to pile 15.
     if (from == 11 && to == 15) {
         for (int i = 0; i < n; ++i)
             movecard(11, fromIndex - i, 15, toIndex - i, 1, 2, 14);
         SetLastMove(11, fromIndex - n + 1);
         return true;
     }
-    // Row 6: the rest of the hand closes up behind the cards played.
+    // The rest of the hand closes up behind the cards played.
     if (toHand == false && IsHandPile(from) && In(to, {12, 13, 16}) && n > 1) {
         const int base = spi(to).anzahl + 1;
         for (int i = 0; i < n; ++i)
@@ -786,28 +802,28 @@ bool MoveDeal(int from, int fromIndex, int to, int toIndex, int n) {
         SetLastMove(from, fromIndex + n - 1);
         return true;
     }
-    // Row 9.
+    // From pile 11 or 15 onto pile 12.
     if ((from == 11 || from == 15) && to == 12) {
         for (int i = 0; i < n; ++i)
             MoveCardRecorded(11, fromIndex - i, 12, toIndex + i, 0, 3, 7, 0.1f * i, n);
         SetLastMove(11, fromIndex - n + 1);
         return true;
     }
-    // Row 10.
+    // Between piles 12, 13 and 16.
     if (In(from, {12, 13, 16}) && In(to, {12, 13, 16})) {
         for (int i = 0; i < n; ++i)
             movecard(from, fromIndex - i, to, toIndex - i, 1, 2, 15);
         SetLastMove(from, fromIndex - n + 1);
         return true;
     }
-    // Row 11.
+    // Between piles 11 and 15.
     if (In(from, {11, 15}) && In(to, {11, 15})) {
         for (int i = 0; i < n; ++i)
             movecard(from, fromIndex - i, to, toIndex - i, 1, 2, 14);
         SetLastMove(from, fromIndex - n + 1);
         return true;
     }
-    // Row 12: the source keeps the count its twin is given here.
+    // The source keeps the count its twin is given here.
     if (In(from, {12, 13, 16}) && In(to, {11, 15})) {
         spi(-from).anzahl = spi(from).anzahl - n;
         for (int i = 0; i < n; ++i)
@@ -849,7 +865,7 @@ bool MoveLayOut(int from) {
         TableLog("ACHTUNG! Logikfehler: amove lay-out: flugliste voll");
         return false;
     }
-    // 1. Wild cards first.
+    // Wild cards first.
     if (gt == gtCanasta) {
         THand ordered;
         for (int k = 1; k <= sel.anz; ++k)
@@ -885,7 +901,7 @@ bool MoveLayOut(int from) {
             movecard(from, idx, 12, base + k, 1, 2, 2, 0.15f * (k - 1), m < src.anzahl ? -1 : 0);
         }
     }
-    // 4. and 5.
+    // The hand closes up behind the laid cards.
     std::vector<bool> skip(src.anzahl + 1, false);
     for (int i = 1; i <= src.anzahl; ++i) {
         src.slot(i).karte.hi = static_cast<uint16_t>(i);
@@ -901,7 +917,7 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
     const std::string where = "(" + Num(from) + "->" + Num(to) + "." + Num(toIndex) + "): ";
     const int gt = cg.gameType;
     TSpieler& src = spi(from);
-    // 1.
+    // The selected hand cards.
     handsyncfromcards(src);
     const THand& sel = Selection();
     THand laid;
@@ -911,7 +927,7 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
             handaddk(laid, src.hand.cards[i - 1]);
             skip[i] = true;
         }
-    // 2. Every check comes before the first flight: a refused lay-off changes nothing.
+    // Every check comes before the first flight: a refused lay-off changes nothing.
     if (sel.anz == 0 || laid.anz == 0) {
         TableLog("ERROR at amtAnlegen" + where + "cg.gs.bl.selhand.anz=0");
         return false;
@@ -922,7 +938,7 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
                  "." + Num(toIndex) + "): movei not set!");
         return false;
     }
-    // 3.
+    // The new group content.
     const TMeldContainerHooks& mc = MeldContainer();
     const int group = spi(12).slot(toIndex).gruppe;
     const int groupPos = spi(12).slot(toIndex).gruppenpos;
@@ -946,7 +962,7 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
     for (int q = 1; q <= newh.anz; ++q)
         if (newh.cards[q - 1].hi == 444)
             exchange = true;
-    // 4. Each laid card takes its place in the group and flies to the meld pile.
+    // Each laid card takes its place in the group and flies to the meld pile.
     TSpieler& meld = spi(12);
     const int base = meld.anzahl;
     int moved = 0;
@@ -976,14 +992,14 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
     if (moved == 0)
         TableLog("ACHTUNG! Speicherfehler at amove.amtAnlegen(" + Num(from) + "." + Num(fromIndex) + "->" + Num(to) +
                  "." + Num(toIndex) + "): movei not set!");
-    // 6.
+    // The meld container prepares the lay.
     if (mc.PrepareLay) {
         THand old;
         if (mc.GetGroupCards)
             mc.GetGroupCards(group, old);
         mc.PrepareLay(sel, laid, newh, group, exchange, 1.0f, toIndex, newh.anz > old.anz);
     }
-    // 7. A freed joker comes back into the hand, first place.
+    // A freed joker comes back into the hand, first place.
     TMeldLayState* lay = mc.LayState ? mc.LayState() : nullptr;
     int shift = 0;
     if (lay && lay->exchange && ValidIndex(lay->exchangeSlot)) {
@@ -991,7 +1007,6 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
         if (movecard(12, lay->exchangeSlot, -from, 1, 1, 2, 3))
             shift = 1;
     }
-    // 8.
     const int last = CloseUp(from, skip, shift, 0, -1);
     if (shift == 1)
         spi(-from).slot(1).karte = meld.slot(lay->exchangeSlot).karte;

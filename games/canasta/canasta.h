@@ -37,6 +37,7 @@ TKarte CanastaPileTop();
 void CanastaSeatHand(int seat, THand& hand);
 
 // --- Melds ------------------------------------------------------------------------------------
+// "ist Meldung" (is a meld): the cards form a valid Zurizud meld.
 bool ismeldung(const THand& cards);
 bool CanastaRanksAgree(const THand& cards);
 int CanastaMeldRank(const THand& cards);
@@ -153,6 +154,7 @@ int32_t CanastaReadLeadingNumber(const std::string& text, int32_t fallback = 999
 namespace canasta {
 void NewGame(bool newMatch);
 void Prepare();
+// "automatischer Ablauf" (automatic run): the frame step that drives the round through its phases.
 void autoablauf(TGameState& gs);
 // The move handler: what the seat's computer player remembers of a move.
 void OnMove(int kind, int a, int b);

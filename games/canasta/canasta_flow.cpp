@@ -452,6 +452,22 @@ void BeforeMelding(TGameState& gs) {
     }
 }
 
+// What a lay counts for the turn: its points, its cards unless they are red threes, one more meld
+// action; then the turn goes on to its next step.
+void CountLaidCards(TGameState& gs, const THand& cards) {
+    TCanastaState& st = St();
+    TCanastaFlow& f = Fl();
+    const int points = CanastaCardPoints(cards);
+    st.pointsThisTurn += points;
+    if (!CanastaIsRedThree(cards.k(1)))
+        f.cardsThisTurn += cards.anz;
+    if (points > 0)
+        f.laidPoints = 1;
+    ++f.meldActions;
+    handclear(cg.gs.prompt.moveCards);
+    gs.step = 4;
+}
+
 void LayOut(TGameState& gs) {
     TCanastaState& st = St();
     TCanastaFlow& f = Fl();
@@ -490,19 +506,10 @@ void LayOut(TGameState& gs) {
             AddHistory(group, k, base + k);
         ClearForced(ordered.k(k));
     }
-    const int points = CanastaCardPoints(sel);
-    st.pointsThisTurn += points;
-    if (!red)
-        f.cardsThisTurn += sel.anz;
-    if (points > 0)
-        f.laidPoints = 1;
-    ++f.meldActions;
-    handclear(cg.gs.prompt.moveCards);
-    gs.step = 4;
+    CountLaidCards(gs, sel);
 }
 
 void LayOff(TGameState& gs) {
-    TCanastaState& st = St();
     TCanastaFlow& f = Fl();
     const int seat = gs.akspieler;
     const int target = gs.move.b;
@@ -556,15 +563,7 @@ void LayOff(TGameState& gs) {
     Log(std::string(f.autoLay ? "autolegen=true" : "autolegen=false") +
         ", cg.gs.can.selhand=" + std::to_string(sel.anz));
     CanastaDebugLog("anlegen");
-    const int points = CanastaCardPoints(laid);
-    st.pointsThisTurn += points;
-    if (!CanastaIsRedThree(laid.k(1)))
-        f.cardsThisTurn += laid.anz;
-    if (points > 0)
-        f.laidPoints = 1;
-    ++f.meldActions;
-    handclear(cg.gs.prompt.moveCards);
-    gs.step = 4;
+    CountLaidCards(gs, laid);
 }
 
 void Finish(TGameState& gs) {

@@ -76,25 +76,25 @@ bool ReadOptions() {
         return false;
     TCanastaSettings s = cg.gs.can.settings;
     const TCanastaSettings factory;
-    // 1.
+    // Seats.
     const int players = PlayersList() > 0 ? app->GetTopIndex(d, PlayersList()) : 0;
     const int seats = std::clamp(players + 1, 2, kMaxSeats);
-    // 2.
+    // Dealers, teams and meld rules.
     s.firstDealer = TopIndexOf(*app, d, ListOf(*app, d, "Erster Kartengeber"), 1, 7, factory.firstDealer);
     s.nextDealer = TopIndexOf(*app, d, ListOf(*app, d, "Nächster Geber"), 1, 7, factory.nextDealer);
     s.teamPlay = Checked(*app, d, "In Zweierteams spielen (gegenübersitzende Spieler)") ? 1 : 0;
     s.negativeWithoutCanasta = Checked(*app, d, "Negative Wertung, wenn kein Zurizud vorhanden") ? 1 : 0;
     s.wildCanastas = Checked(*app, d, "Wilde Canastas erlauben") ? 1 : 0;
-    // 3.
+    // Match length.
     const int roundsList = ListOf(*app, d, "Rundenzahl");
     const int pointsList = ListOf(*app, d, "Spielen bis");
     s.roundsLimit = CanastaReadLeadingNumber(app->GetCurrentItemText(d, roundsList), kNoLimit, 1, kNoLimit);
     const std::string points = app->GetCurrentItemText(d, pointsList);
     s.pointsLimit = points == "Keine Grenze" ? 0 : CanastaReadLeadingNumber(points, factory.pointsLimit, 0, kNoLimit);
     cg.ApplyLimitChoice(s.roundsLimit, s.pointsLimit, gtCanasta, roundsList);
-    // 4.
+    // Card sets.
     s.cardSets = TopIndexOf(*app, d, ListOf(*app, d, "Kartenblatt"), 1, 3, factory.cardSets);
-    // 5.
+    // Card values and bonuses.
     s.jokerValue = ValueOf(*app, d, "Joker", factory.jokerValue, 999);
     s.goingOutBonus = ValueOf(*app, d, "Fertigmachen Bonus", factory.goingOutBonus, 9999);
     s.concealedBonus = ValueOf(*app, d, "Hand fertigmachen Bonus", factory.concealedBonus, 9999);
@@ -103,7 +103,7 @@ bool ReadOptions() {
     s.mixedCanasta = ValueOf(*app, d, "Unechter Zurizud", factory.mixedCanasta, 9999);
     s.naturalCanasta = ValueOf(*app, d, "Echter Zurizud", factory.naturalCanasta, 9999);
     s.wildCanasta = ValueOf(*app, d, "Wilder Zurizud", factory.wildCanasta, 9999);
-    // 6.
+    // Drawing and start cards.
     s.redThreesPositive = Checked(*app, d, "Rote 3 immer positiv werten") ? 1 : 0;
     s.cardsDrawn = CanastaReadLeadingNumber(app->GetCurrentItemText(d, ListOf(*app, d, "Karten ziehen")),
                                             factory.cardsDrawn, 1, 2);
@@ -118,7 +118,7 @@ bool ReadOptions() {
     cg.gs.can.settings = s;
     cg.seatCount = seats;
     SeatCount = seats;
-    // 7. A deck too small for the seats is never dealt from.
+    // A deck too small for the seats is never dealt from.
     CanastaFitCardSets();
     cg.gs.can.settings.cardsDealt = CanastaDealCount();
     return true;

@@ -276,14 +276,14 @@ bool CanastaCanTakePile() {
     const int seat = cg.gs.akspieler;
     const TSpieler& pile = TablePile(kCanastaDiscard);
     const int count = std::clamp<int>(pile.anzahl, 0, kPileSlots);
-    // 1.
+    // Frozen pile.
     bool frozen = st.settings.pileAlwaysFrozen != 0;
     for (int i = 1; i <= count && !frozen; ++i)
         frozen = CanastaIsWildCard(pile.slot(i).karte);
     st.pileFrozen = frozen ? 1 : 0;
     st.takeMode = ctmNone;
     const TKarte top = CanastaPileTop();
-    // 2., 3.
+    // Piles that cannot be taken.
     if (top.rank == 0 || CanastaIsStopCard(top))
         return false;
     if (count == 1 && Count(seat) == 1)

@@ -91,11 +91,11 @@ int CanastaGoingOutBonus(int seat) {
 
 void CanastaHandScore(int seat, int& score, std::string& text) {
     const TCanastaSettings& s = St().settings;
-    // 1.
+    // Going-out bonus and the side's groups.
     const int b = CanastaGoingOutBonus(seat);
     THand list;
     k12.GetTeamGroups(seat, list);
-    // 2.
+    // Meld points, negative without a canasta when the rule says so.
     const bool negative = s.negativeWithoutCanasta && !CanastaSideHasCanasta(seat);
     int m = 0;
     THand cards;
@@ -104,7 +104,7 @@ void CanastaHandScore(int seat, int& score, std::string& text) {
         const int points = CanastaMeldValue(cards, cmvCardPoints);
         m += negative ? -points : points;
     }
-    // 3.
+    // Red threes and canasta bonuses.
     int r = 0;
     int c = 0;
     for (int i = 1; i <= list.anz; ++i) {
@@ -113,7 +113,7 @@ void CanastaHandScore(int seat, int& score, std::string& text) {
         r += (s.redThreesPositive || m != 0) ? red : -red;
         c += CanastaMeldValue(cards, cmvCanasta);
     }
-    // 4.
+    // Cards left in the side's hands.
     int h = 0;
     for (int t = 1; t <= Seats(); ++t) {
         if (t != seat && !(CanastaTeamPlay() && CanastaSameTeam(t, seat)))
@@ -121,9 +121,8 @@ void CanastaHandScore(int seat, int& score, std::string& text) {
         CanastaSeatHand(t, cards);
         h += CanastaCardPoints(cards);
     }
-    // 5.
+    // The score's text.
     score = m + r - h + c + b;
-    // 6.
     text = std::to_string(score) + " " + Frag("f_canasta_punkte") + " (" + Frag("f_canasta_hand") + " -" +
            std::to_string(h);
     auto part = [&](const char* key, int value) {

@@ -450,7 +450,7 @@ void Meld(int seat) {
         return;
     }
 
-    // 1.
+    // A plan to go out.
     CanastaMoveRecord finish;
     Fertigzug(seat, hand, forced, finish, notMelded);
     if (finish.count > 0 && ForcedPending() && !PlanHolds(finish, forced)) {
@@ -461,10 +461,10 @@ void Meld(int seat) {
         Log(SeatText(seat) + " fertigzug zum Beenden ohne Zurizud!");
         CanastaMoveClear(finish);
     }
-    // 2.
+    // Keep the plan on the higher levels.
     if (level >= 2 && finish.count > 0 && !ai.planCached)
         CachePlan(finish, 1);
-    // 3.
+    // A first meld that still misses points.
     const bool shortMeld = st.pointsThisTurn < st.minFirstMeld && !CanastaTurnView().drewFromStock;
     if (shortMeld && !ai.planCached && !ai.firstMeldGivenUp) {
         CanastaMoveRecord first;
@@ -472,7 +472,7 @@ void Meld(int seat) {
         if (first.count > 0)
             CachePlan(first, 2);
     }
-    // 4.
+    // Close to the end: play as much as possible.
     int strongRank = 0;
     const int pressure = CanastaEndDanger(strongRank);
     if (!shortMeld && !ForcedPending() && !ai.planCached && pressure > 9) {
@@ -488,7 +488,7 @@ void Meld(int seat) {
         if (most.count > 0)
             CachePlan(most, 3);
     }
-    // 5.
+    // A kept plan is played.
     if (ai.planCached) {
         if (!PlayCachedMeld(seat, hand)) {
             ClearPlan();
@@ -496,19 +496,19 @@ void Meld(int seat) {
         }
         return;
     }
-    // 6.
+    // A first meld that cannot be reached.
     if (shortMeld && !ai.firstMeldGivenUp) {
         Log("ATTENTION! Logical error: impossible to achieve point value / place card");
         SafeAction(seat);
         return;
     }
-    // 7.
+    // Lay canastas unless a forced card waits.
     if (!ForcedPending() || st.minFirstMeld > 0) {
         if (!LayCanasta(seat, hand, strongRank))
             SafeAction(seat);
         return;
     }
-    // 8.
+    // The forced card, or the answer that ends the laying.
     if (!LayForcedCard(seat))
         Submit(mkAnswer, 0, 37);
 }
@@ -608,7 +608,7 @@ int CanastaDiscardScore() {
         const int kr = handcountrank(hand, r);
         const bool natural = NaturalNoThree(k);
         double score = 0;
-        // 1.
+        // Black threes.
         if (CanastaIsBlackThree(k)) {
             if (level == 3) {
                 score = p == 0 ? 0 : -(50 + 50 * std::min(p - 1, 6));
@@ -622,7 +622,7 @@ int CanastaDiscardScore() {
                 score = -100;
             }
         }
-        // 2.
+        // A rank the next seat melds.
         if (natural && level >= 2) {
             const int g = CanastaSideRankGroup(next, r);
             if (g != 0) {
@@ -663,7 +663,7 @@ int CanastaDiscardScore() {
             }
         }
         if (level == 3) {
-            // 3.
+            // Cards of the rank the next seat is known to hold.
             const int known = handcountrank(Known(next), r);
             if (known == 1) {
                 score += frozen ? 200 : 100;
@@ -676,7 +676,7 @@ int CanastaDiscardScore() {
                 score += p > 9 ? 100 : 0;
                 score += p >= 15 ? 100 : 0;
             }
-            // 4.
+            // Cards of the rank the next seat drew lately.
             if (natural) {
                 const THand& drawn = Drawn(next);
                 for (int j = 1; j <= drawn.anz; ++j)
@@ -686,12 +686,12 @@ int CanastaDiscardScore() {
                     }
             }
         }
-        // 5.
+        // Several cards of the rank in the hand.
         if (natural && kr > 1)
             score += 400;
-        // 6.
+        // The card's value.
         score += CanastaCardValue(k);
-        // 7. Wild cards are kept unless the own side holds far more cards than the others; with
+        // Wild cards are kept unless the own side holds far more cards than the others; with
         // no cards left in the other hands there is nothing to compare.
         if (CanastaIsWildCard(k) && level == 3) {
             score += 250;
@@ -728,15 +728,15 @@ int CanastaDiscardScore() {
             }
         }
         if (level == 3) {
-            // 8.
+            // More cards of the rank in the hand weigh more.
             score += kr > 2 ? 110 : 0;
             score += kr > 3 ? 110 : 0;
             score += kr > 4 ? 200 : 0;
-            // 9.
+            // Cards of the rank already discarded.
             const int gone = handcountrank(Discarded(next), r);
             score -= gone == 1 ? 100 : (gone > 1 ? 150 : 0);
         }
-        // 10.
+        // Lower levels play less exactly.
         if (level == 2)
             score += std::nearbyint((RandomReal() - 0.5) * 100);
         else if (level == 1)

@@ -67,9 +67,12 @@ bool CanastaMoveHasCanasta(const CanastaMoveRecord& plan);
 // --- The searches -------------------------------------------------------------------------------
 // The extra card (the discard pile's top card) is not part of `hand`; it joins the plan marked
 // with kPileCardMark.
+// "Maximalzug" (largest move): the most the seat can lay.
 void maxzug(int seat, const THand& hand, TKarte extra, CanastaMoveRecord& plan, bool noLayOff);
 void CanastaMaxMoveForSeat(int seat, CanastaMoveRecord& plan);
+// "Minimalzug" (smallest move): the least that reaches the first meld's minimum.
 void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan);
+// "Fertigzug" (finishing move): a plan that goes out.
 void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan, bool notMelded);
 
 // What the searches read of the running turn.

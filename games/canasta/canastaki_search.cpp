@@ -438,7 +438,7 @@ bool CanastaMoveHasCanasta(const CanastaMoveRecord& plan) {
 // --- maxzug -------------------------------------------------------------------------------------
 void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool noLayOff) {
     CanastaMoveClear(plan);
-    // 1.
+    // The playable cards, with the pile's extra card when it helps.
     const bool useX = x.rank >= 1 && x.rank <= rkSix && !CanastaIsWildCard(x) && x.rank != rkThree;
     THand rest;
     Playable(hand, rest);
@@ -448,7 +448,7 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
     }
     SortHand(rest);
 
-    // 2.
+    // Melds rank by rank.
     bool xUsed = false;
     THand blackThrees;
     for (int r = 1; r <= rkSix; ++r) {
@@ -477,7 +477,7 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
         AppendMeld(plan, meld, 0);
     }
 
-    // 3. The extra card with its one partner from the hand and a wild card.
+    // The extra card with its one partner from the hand and a wild card.
     if (useX && !xUsed && SideGroup(seat, x.rank) == 0 && handcountrank(rest, x.rank) >= 2 && LastWild(rest) != 0) {
         THand meld;
         handaddk(meld, x);
@@ -494,7 +494,7 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
         }
     }
 
-    // 4. Pairs with a wild card, the richest ranks first.
+    // Pairs with a wild card, the richest ranks first.
     static const int kPairOrder[] = {rkAce, rkEight, rkNine, rkJack, rkQueen, rkKing,
                                      rkTen, rkSeven, rkFour, rkFive, rkSix};
     for (int r : kPairOrder) {
@@ -514,7 +514,7 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
         AppendMeld(plan, meld, 0);
     }
 
-    // 5. Remaining wild cards onto the melds.
+    // Remaining wild cards onto the melds.
     for (int i = 1; i <= plan.count; ++i) {
         int w;
         while ((w = LastWild(rest)) != 0 && EntryTakes(plan, i, rest.k(w))) {
@@ -523,13 +523,13 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
         }
     }
 
-    // 6. Black threes only to go out with the discard.
+    // Black threes only to go out with the discard.
     if (blackThrees.anz >= 3 && LeftOf(rest) == 1 && ismeldung(blackThrees))
         AppendMeld(plan, blackThrees, 0);
     else
         handappendall(rest, blackThrees);
 
-    // 7. Take back until the seat can finish its turn.
+    // Take back until the seat can finish its turn.
     bool tookBack = false;
     while (plan.count > 0 && !FinishOk(seat, plan, LeftOf(rest), false)) {
         tookBack = true;
@@ -575,7 +575,7 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
             CanastaMoveClear(plan);
     }
 
-    // 8. Lay-offs onto the side's groups.
+    // Lay-offs onto the side's groups.
     if (!tookBack && !noLayOff) {
         THand groups;
         k12.GetTeamGroups(seat, groups);
@@ -608,7 +608,6 @@ void maxzug(int seat, const THand& hand, TKarte x, CanastaMoveRecord& plan, bool
                 ++i;
         }
     }
-    // 10.
     CanastaMoveTotals(plan);
 }
 
@@ -654,14 +653,14 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
     Playable(hand, rest);
     SortHand(rest);
 
-    // 1.
+    // The base group and the points already counted.
     const int base = BaseGroup(seat);
     THand baseCards;
     k12.GetGroupCards(base, baseCards);
     const int baseRank = base ? CanastaMeldRank(baseCards) : 0;
     int counted = std::max(turnPoints, base ? CanastaCardPoints(baseCards) : 0);
 
-    // 2.
+    // The forced card first.
     if (IsNatural(forced) && forced.rank != rkThree) {
         const int g = SideGroup(seat, forced.rank);
         THand meld;
@@ -684,7 +683,7 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
         }
     }
 
-    // 3.
+    // Natural cards, and those of the base's rank.
     THand naturals, ofBase;
     for (int i = 1; i <= rest.anz; ++i) {
         const TKarte k = rest.k(i);
@@ -701,7 +700,7 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
     for (int i = 1; i <= byRank.count; ++i)
         CanastaMoveInsertSorted(candidates, byRank.melds[i]);
 
-    // 4.
+    // The base group is filled up while points are missing.
     int missing = m - counted;
     if (missing > 0 && base != 0) {
         // The base's own rank first, then wild cards, while points are missing.
@@ -747,7 +746,7 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
         }
     }
 
-    // 5.
+    // The plan must fit the hand.
     bool ok = PlanConsistent(plan, hand, kMinzugMissing);
     if (!ok)
         CanastaMoveClear(plan);
@@ -785,7 +784,7 @@ void Minzug2(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& plan
         if (most.total > plan.total && leaves(most) >= 1)
             plan = most;
     }
-    // 6.
+    // Still short of the minimum: no plan.
     if (m - turnPoints - plan.total > 0) {
         ControllerLog("MINZUG2.Logikfehler: keinen minimalen Zug gefunden");
         CanastaMoveClear(plan);
@@ -822,7 +821,7 @@ void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& pl
     Playable(hand, rest);
     SortHand(rest);
 
-    // 1.
+    // The forced card is marked.
     const bool hasForced = forced.rank >= 1 && forced.rank <= rkJoker;
     if (hasForced) {
         const int p = handfindk(rest, forced);
@@ -837,13 +836,13 @@ void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& pl
         return false;
     };
 
-    // 2.
+    // The base group.
     const int base = (notMelded && !CanastaTurnView().drewFromStock) ? BaseGroup(seat) : 0;
     THand baseCards;
     k12.GetGroupCards(base, baseCards);
     const int baseRank = base ? CanastaMeldRank(baseCards) : 0;
 
-    // 3. A canasta first when the side has none.
+    // A canasta first when the side has none.
     if (!CanastaSideHasCanasta(seat)) {
         int order[16];
         int n = 0;
@@ -881,7 +880,7 @@ void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& pl
             return;
     }
 
-    // 4. Up to three passes of melds while more than one card would remain.
+    // Up to three passes of melds while more than one card would remain.
     for (int pass = 1; pass <= 3 && rest.anz > 1; ++pass) {
         for (int r = 1; r <= rkSix && rest.anz > 1; ++r) {
             if (r == rkTwo || (r == rkThree && pass < 3))
@@ -930,7 +929,7 @@ void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& pl
         }
     }
 
-    // 5. The rest onto the side's groups.
+    // The rest onto the side's groups.
     THand groups;
     k12.GetTeamGroups(seat, groups);
     int i = 1;
@@ -956,12 +955,12 @@ void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& pl
             ++i;
     }
 
-    // 6.
+    // A plan that neither goes out nor has a canasta is dropped.
     if ((hasForced && forcedLeft()) || rest.anz > 1 || (!CanastaSideHasCanasta(seat) && !CanastaMoveHasCanasta(plan))) {
         CanastaMoveClear(plan);
         return;
     }
-    // 7. Black threes go down last, with the going out.
+    // Black threes go down last, with the going out.
     for (int e = 1; e < plan.count; ++e)
         if (IsBlackThreeMeld(plan.melds[e])) {
             const CanastaMoveEntry moved = plan.melds[e];
@@ -969,7 +968,7 @@ void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& pl
             CanastaMoveAppend(plan, moved);
             break;
         }
-    // 8. A plan that does not fit the hand is dropped rather than played.
+    // A plan that does not fit the hand is dropped rather than played.
     if (!PlanConsistent(plan, hand, kFertigMissing)) {
         CanastaMoveClear(plan);
         return;
@@ -981,7 +980,7 @@ void Fertigzug(int seat, const THand& hand, TKarte forced, CanastaMoveRecord& pl
         CanastaMoveClear(plan);
         return;
     }
-    // 9. The first meld must still reach its minimum, however the seat drew.
+    // The first meld must still reach its minimum, however the seat drew.
     CanastaMoveMergeWild(plan);
     if (MinFirstMeld() > 0 && St().pointsThisTurn + plan.total < MinFirstMeld())
         CanastaMoveClear(plan);

@@ -18,3 +18,11 @@ void ResetGameAndTableState() {
     K12Hooks() = TK12Hooks();
     CanastaServices() = TCanastaServices();
 }
+
+int TableCardTotal() {
+    int n = 0;
+    for (int p = 1; p <= kTablePiles; ++p)
+        if (p != 14)
+            n += spi(p).anzahl;
+    return n;
+}

@@ -5,4 +5,7 @@
 
 void ResetGameAndTableState();
 
+// The cards on the table; pile 14 does not count, it only mirrors the last card laid.
+int TableCardTotal();
+
 #endif

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tabletest.h"
+#include "tests/support/globals.h"
 
 // Groups as lists of meld-pile slots; a lay is valid whenever the group exists.
 struct FakeMeldContainer {
@@ -118,13 +119,6 @@ protected:
                 ++m[pile.slot(i).karte.rank * 16 + pile.slot(i).karte.suit];
         }
         return m;
-    }
-    static int CardTotal() {
-        int n = 0;
-        for (int p = 1; p <= kTablePiles; ++p)
-            if (p != 14)
-                n += spi(p).anzahl;
-        return n;
     }
     // Empty text when the table is sound: no card in flight, every counted slot holds a card.
     static std::string TableFault() {

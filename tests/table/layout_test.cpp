@@ -3,8 +3,6 @@
 #include "tabletest.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
-
 bool Finite(const float* v, int n) {
     for (int i = 0; i < n; ++i)
         if (!std::isfinite(v[i]))

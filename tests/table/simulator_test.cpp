@@ -32,7 +32,7 @@ protected:
         EXPECT_EQ(FinishedFlightQueue.count, 0) << what;
         EXPECT_EQ(TableFault(), "") << what;
         EXPECT_EQ(CardCounts(), before) << what;
-        EXPECT_EQ(CardTotal(), 162) << what;
+        EXPECT_EQ(TableCardTotal(), 162) << what;
     }
 
     // Selects cards of a seat's hand by their indices.

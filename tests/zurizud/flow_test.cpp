@@ -50,10 +50,10 @@ protected:
                          K(rkFour, suHearts),
                          K(rkSix, suSpades),
                      });
-        cards = CardTotal();
+        cards = TableCardTotal();
     }
     // The cards of the table stay the same through the hand.
-    void ExpectCardsKept() { EXPECT_EQ(CardTotal(), cards); }
+    void ExpectCardsKept() { EXPECT_EQ(TableCardTotal(), cards); }
 
     int cards = 0;
 };
@@ -189,7 +189,7 @@ TEST_F(HandTest, GoingOutWithTheLastStockCardStillCountsAsGoingOut) {
         stock.slot(stock.anzahl).karte = TKarte();
         --stock.anzahl;
     }
-    cards = CardTotal();
+    cards = TableCardTotal();
     Take(kCanastaStock, 2);
     ASSERT_EQ(RunToPrompt(), 82);
     Answer(37);

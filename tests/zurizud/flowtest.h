@@ -115,14 +115,6 @@ protected:
             v.push_back(cg.gs.prompt.codes[i]);
         return v;
     }
-    // Cards on the table (pile 14 only mirrors the last card laid).
-    static int CardTotal() {
-        int n = 0;
-        for (int p = 1; p <= kTablePiles; ++p)
-            if (p != 14)
-                n += spi(p).anzahl;
-        return n;
-    }
     std::string ErrorLines() const {
         std::ifstream in(app.protocolFile);
         std::string line, bad;

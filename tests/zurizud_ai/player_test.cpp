@@ -115,7 +115,7 @@ TEST_F(PlayerTest, LevelOneDiscardsARandomCardOneTimeInFive) {
         ASSERT_EQ(cg.gs.move.kind, mkPlayCard);
         other += cg.gs.move.b != 3;
     }
-    // 0.2 x 4/5 of the discards.
+    // 2 x 4/5 of the discards.
     EXPECT_GT(other, 240);
     EXPECT_LT(other, 400);
 }
