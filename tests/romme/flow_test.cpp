@@ -42,7 +42,7 @@ protected:
         for (int i = 1; i <= p.anzahl; ++i)
             p.slot(i).karte = stock[static_cast<size_t>(p.anzahl - i)];
         cg.StartGame();
-        cards = CardTotal();
+        cards = TableCardTotal();
     }
 
     // The cards chosen by the seat: seat 1 raises them and the shell reports the change; another seat
@@ -111,7 +111,7 @@ protected:
         EXPECT_EQ(cg.GetTableInt(1, 1), 0);
         EXPECT_EQ(cg.GetTableInt(1, 2), 0);
         EXPECT_EQ(cg.GetTableText(1), F("f_ginrummy_nogame") + ".");
-        EXPECT_EQ(CardTotal(), cards);
+        EXPECT_EQ(TableCardTotal(), cards);
     }
     // Rommé for two, seat 1 holding four melds, the nine of hearts turned up, then this stock.
     void StartRomme(std::initializer_list<TKarte> stock);
@@ -188,7 +188,7 @@ TEST_F(RommeFlow, AFirstMeldALayOffATakeBackAndTheTakenDiscardKeptBack) {
     ASSERT_EQ(g.anz, 5);
     EXPECT_EQ(g.k(1).rank, rkNine);
     EXPECT_EQ(spi(1).anzahl, 6);
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
 
     // Taking the turn back returns every card laid in it.
     Answer(rcTakeBack);
@@ -196,7 +196,7 @@ TEST_F(RommeFlow, AFirstMeldALayOffATakeBackAndTheTakenDiscardKeptBack) {
     EXPECT_EQ(spi(1).anzahl, 14);
     EXPECT_EQ(spi(kMeldPile).anzahl, 0);
     EXPECT_EQ(Groups(1), 0);
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
 
     // Laid again; the taken nine is kept back: chosen alone, done asks again, and it may not be
     // discarded.
@@ -219,7 +219,7 @@ TEST_F(RommeFlow, AFirstMeldALayOffATakeBackAndTheTakenDiscardKeptBack) {
     EXPECT_EQ(spi(1).anzahl, 6);
     EXPECT_TRUE(ksame(spi(kRommeDiscard).slot(spi(kRommeDiscard).anzahl).karte, C(rkAce, 4)));
     EXPECT_EQ(RommeSt().takenDiscard.rank, 0);
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
     EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
 }
 
@@ -250,7 +250,7 @@ TEST_F(RommeFlow, GoingOutWithAHandRommeDoublesTheOthersPoints) {
     EXPECT_EQ(cg.GetTableText(1), cg.PlayerName(1) + F("f_romme_gewinnthand"));
     EXPECT_TRUE(romme::HandFaceUp(2));
     EXPECT_FALSE(romme::HandFaceUp(1));
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
 }
 
 TEST_F(RommeFlow, TheStockRunsOutAndTheDiscardPileIsTurned) {
@@ -271,7 +271,7 @@ TEST_F(RommeFlow, TheStockRunsOutAndTheDiscardPileIsTurned) {
     EXPECT_EQ(cg.gs.akspieler, 1);
     EXPECT_EQ(spi(kRommeStock).anzahl, 2);
     EXPECT_EQ(spi(kRommeDiscard).anzahl, 1);
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
     EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
 }
 
@@ -390,7 +390,7 @@ TEST_F(RommeFlow, GinTwoPassesThenAKnockWithTheDefendersLayOffs) {
     // Knocker 2, defender 10 + 1 + 10: the knocker scores the difference.
     EXPECT_EQ(cg.GetTableInt(1, 1), 19);
     EXPECT_EQ(cg.GetTableInt(1, 2), 0);
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
     EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
 }
 
@@ -436,7 +436,7 @@ TEST_F(RommeFlow, GinUndercut) {
     EXPECT_EQ(cg.GetTableInt(1, 2), knocker - defender + 25);
     EXPECT_EQ(cg.GetTableInt(1, 1), 0);
     EXPECT_NE(cg.GetTableText(1).find(F("f_ginrummy_undercutbonus")), std::string::npos);
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
 }
 
 TEST_F(RommeFlow, GinHandAndNoGame) {
@@ -562,7 +562,7 @@ TEST_F(RommeFlow, ALayOffTakesTheJokersPlaceAndTheJokerComesBack) {
     EXPECT_EQ(spi(kMeldPile).anzahl, 3);
     for (int i = 1; i <= spi(kMeldPile).anzahl; ++i)
         EXPECT_NE(spi(kMeldPile).slot(i).karte.rank, 0) << i;
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
     EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
 }
 
@@ -591,7 +591,7 @@ TEST_F(RommeFlow, OklahomaKnockLimitAndAKnockAboveItIsRefused) {
     Click(1, C(rkJack, 2));
     ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
     EXPECT_EQ(cg.gs.akspieler, 2);
-    EXPECT_EQ(CardTotal(), cards);
+    EXPECT_EQ(TableCardTotal(), cards);
 }
 
 }  // namespace
