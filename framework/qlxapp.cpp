@@ -203,10 +203,12 @@ void TQLXApplication::StartUp() {
     CreateMessageButtons();
     FitDialogsToAspect(true, -1, false);
     mainLoopStartTick = plat::GetTickCount();
-    // 9. The main loop.
+    // 9. The main loop, paced to the display so an idle menu does not keep the processor busy.
+    plat::SetFramePacing(true);
     do {
         RunFrameGuarded(false);
     } while (!(state == qsQuit && closing));
+    plat::SetFramePacing(false);
     // 10. Full screen is left by the display layer when the window goes.
 }
 
@@ -367,7 +369,10 @@ void TQLXApplication::DoFrame(bool nested) {
         options.wireframe = wire;
     }
     // 8.
-    if (!skipGui) SwapFrame();
+    if (!skipGui) {
+        SwapFrame();
+        if (glReady && !sparseSkip) plat::PaceFrame();
+    }
     skipGui = 0;
     // 9.
     plat::ProcessPendingEvents(handler);
