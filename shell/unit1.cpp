@@ -406,6 +406,8 @@ void Tglapp::StartupEvent() {
     // A one-game edition starts in its game's menu.
     if (s.gameMenu > 0)
         OpenDialog(s.gameMenu);
+    // Files refused while loading (scores, dialog states, options) were kept beside: say so once.
+    ShowKeptFilesNotice();
 }
 
 void Tglapp::BuildClosingScreen() {
