@@ -179,8 +179,10 @@ void TQLXApplication::StartUp() {
     const std::string arg1 = Args.empty() ? std::string() : Args[0];
     const char second = arg1.size() >= 2 ? arg1[1] : 0;
     // 2. The graphics auto-configuration is not part of this program yet; only the slow-frame
-    // check that follows it is armed.
+    // check that follows it is armed. The player's name it has the main form read is read at
+    // every start, so a name from the settings store reaches the seat.
     if (second == '1' || second == '9' || firstStartMarker == "first") slowFrameCheck = 1;
+    Raise(evReadUserName, evReadUserName);
     // 5.
     Raise(evOptionsApplied, evOptionsApplied);
     // 6. The display, with a 640 x 480 window.
