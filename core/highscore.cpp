@@ -188,6 +188,10 @@ std::string HighscoreFilePath() {
 // --- The controller's operations --------------------------------------------------------------
 void TCG::SaveHighscores() {
     const std::string path = HighscoreFilePath();
+    if (const TQLXApplication* app = QLXApp(); app && !app->MayReplaceFile(path)) {
+        Log("Highscores: " + path + " was refused and no copy of it could be kept; the high scores are not saved");
+        return;
+    }
     const std::string temp = path + ".tmp";
     const std::string bytes = EncodeHighscores(highscores);
     {
@@ -227,6 +231,9 @@ void TCG::LoadHighscores() {
             error = "the file cannot be read";
         Log("Highscores: " + path + " is not usable (" + error + "); the default lists are used");
         ResetHighscores(false);
+        // The player's scores are never written over: the refused file is kept beside.
+        if (TQLXApplication* app = QLXApp())
+            app->KeepRefusedFile(path, error);
         return;
     }
     if (clamped > 0)

@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "platform/paths.h"
+#include "platform/process.h"
+#include "platform/settings.h"
 
 std::string InstanceCompareName(const std::string& fileName) {
     std::string s;
@@ -24,12 +26,15 @@ int FindOtherInstance(const std::vector<plat::ProcessEntry>& processes, int ownP
 }
 
 bool IsAlreadyRunning() {
-    std::string exe = plat::ExecutablePath();
-    const auto cut = exe.find_last_of('/');
-    if (cut != std::string::npos) exe = exe.substr(cut + 1);
-    const int other = FindOtherInstance(plat::ListProcesses(), plat::OwnProcessId(), exe);
-    if (other == 0) return false;
+    // One copy per user: the running copy holds a lock file and is the only one asked to come to
+    // the front. The signal handler is in place before the lock is taken, so a copy that holds
+    // the lock never dies of the signal.
+    int holder = 0;
+    const std::string settings = plat::SettingsFilePath();
+    const auto cut = settings.find_last_of('/');
+    if (plat::TakeInstanceLock(cut == std::string::npos ? std::string(".") : settings.substr(0, cut), holder))
+        return false;
     // The other copy restores and raises its own window when it gets the signal.
-    plat::SignalRaise(other);
+    if (holder > 0) plat::SignalRaise(holder);
     return true;
 }

@@ -12,7 +12,8 @@
 std::string InstanceCompareName(const std::string& fileName);
 // The last process in the list with the same name and another id; 0 when there is none.
 int FindOtherInstance(const std::vector<plat::ProcessEntry>& processes, int ownPid, const std::string& ownFile);
-// True when another copy runs; that copy is asked to restore and raise its window.
+// True when another copy of this user's runs (it holds the instance lock); that copy is asked to
+// restore and raise its window.
 bool IsAlreadyRunning();
 
 #endif

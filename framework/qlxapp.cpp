@@ -181,6 +181,9 @@ void TQLXApplication::StartUp() {
     // The graphics auto-configuration is not part of this program yet; only the slow-frame
     // check that follows it is armed.
     if (second == '1' || second == '9' || firstStartMarker == "first") slowFrameCheck = 1;
+    // The player's name is read at every start, so a name from the settings store reaches
+    // the seat.
+    Raise(evReadUserName, evReadUserName);
     Raise(evOptionsApplied, evOptionsApplied);
     // The display, in the window size the option files keep.
     InitDisplay(options.windowWidth, options.windowHeight, false);
@@ -202,10 +205,12 @@ void TQLXApplication::StartUp() {
     CreateMessageButtons();
     FitDialogsToAspect(true, -1, false);
     mainLoopStartTick = plat::GetTickCount();
-    // The main loop.
+    // The main loop, paced to the display so an idle menu does not keep the processor busy.
+    plat::SetFramePacing(true);
     do {
         RunFrameGuarded(false);
     } while (!(state == qsQuit && closing));
+    plat::SetFramePacing(false);
     // Full screen is left by the display layer when the window goes.
 }
 
@@ -352,8 +357,11 @@ void TQLXApplication::DoFrame(bool nested) {
         }
         options.wireframe = wire;
     }
-    // The page flip.
-    if (!skipGui) SwapFrame();
+    // The page flip, then the pause that holds the display's pace.
+    if (!skipGui) {
+        SwapFrame();
+        if (glReady && !sparseSkip) plat::PaceFrame();
+    }
     skipGui = 0;
     // Pending window events.
     plat::ProcessPendingEvents(handler);

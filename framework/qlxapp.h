@@ -233,6 +233,17 @@ public:
     void HandleException(const std::exception_ptr& ex);
     void ShowExceptionReport(const std::string& report);
 
+    // A file the program reads at start and writes back at shut-down that it refused: a copy is
+    // kept beside it ("<name>.bad", never over an earlier kept copy) with a protocol-log line, and
+    // listed in one notice to the player after start-up. True when the copy was made; when it
+    // could not be, the file is protected and never replaced by this run (MayReplaceFile).
+    bool KeepRefusedFile(const std::string& path, const std::string& why);
+    bool MayReplaceFile(const std::string& path) const;
+    // Shows the notice of the files kept since the last one; nothing when there are none.
+    void ShowKeptFilesNotice();
+    std::vector<std::string> keptFiles;      // kept copies not yet told to the player
+    std::vector<std::string> protectedFiles;  // refused files of which no copy could be kept
+
     // Message boxes. Until the dialog model exists (or when a test installs a sink) a message
     // goes to the message sink; answers are 1 (OK), 6 (yes) and 7 (no).
     int MessageText(const std::string& text, const std::string& caption, bool yesNo);
@@ -424,7 +435,8 @@ public:
     void SaveOptions() { SaveOptionFiles(); }
     void LoadOptions() { LoadOptionFiles(); }
     void WriteDialogFile(int dialog, const std::string& fileName);
-    void LoadDialogFile(int dialog, const std::string& fileName, int page);
+    // True when the file had damaged records (they are logged and skipped; the rest is read).
+    bool LoadDialogFile(int dialog, const std::string& fileName, int page);
     bool SaveDialogRecord(int dialog, const std::string& fileName);
     bool LoadDialogRecord(int dialog, const std::string& fileName);
     int FirstProgramDialog() const;

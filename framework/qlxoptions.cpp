@@ -86,20 +86,6 @@ bool ParseInt16(const std::string& s, int16_t& value) {
     return true;
 }
 
-std::vector<std::string> SplitFields(const std::string& record) {
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        const size_t bar = record.find('|', start);
-        if (bar == std::string::npos) {
-            fields.push_back(record.substr(start));
-            return fields;
-        }
-        fields.push_back(record.substr(start, bar - start));
-        start = bar + 1;
-    }
-}
-
 // Writes a whole file beside its final name and renames it over the old one, so that a crash or
 // a full disk never leaves half a file behind.
 bool ReplaceFile(const std::string& path, const std::string& bytes) {
@@ -179,44 +165,90 @@ void TQLXApplication::WriteDialogFile(int dialog, const std::string& fileName) {
             out += EscapeField(GetListString(dialog, n, k)) + "<";
         out += "|";
     }
-    if (!ReplaceFile(fileName, out))
+    if (!MayReplaceFile(fileName))
+        WriteProtocol("The state file " + fileName + " was refused and is not written over");
+    else if (!ReplaceFile(fileName, out))
         WriteProtocol("Cannot write the state file " + fileName);
 }
 
-void TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, int page) {
+bool TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, int page) {
     TQLXDialog* D = Dialog(dialog);
     if (!D)
-        return;
+        return false;
     std::string bytes;
     // Read the file; fields that do not fit are skipped with a log line.
     if (!plat::FileExists(fileName) || !ReadStateFile(fileName, bytes))
-        return;
+        return false;
+    // A damaged file is read as far as it is sound; the caller keeps a copy before shut-down
+    // writes over it.
+    bool damaged = false;
     const auto skipped = [&](int k, const char* field, const std::string& value) {
         WriteProtocol("State file " + fileName + ": element " + std::to_string(k) + ", " + field + " \"" +
                       Shorten(value) + "\" skipped");
+        damaged = true;
     };
-    // Every ">" starts an element record (texts carry theirs escaped), so a damaged record
-    // cannot disturb the ones after it.
+    // A record is ">" and its fields, each read up to its bar, then its list entries, each up to
+    // its "<", then a closing bar. It goes to the element its own number names, so a record that
+    // breaks (a hand-typed separator in a text) costs that record alone: reading goes on at the
+    // next ">" that starts a record.
     size_t at = bytes.find('>');
-    int k = 0;
-    while (at != std::string::npos && k < D->elementCount) {
-        const size_t next = bytes.find('>', at + 1);
-        const std::string record = bytes.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-        at = next;
-        k += 1;
+    while (at != std::string::npos) {
+        size_t pos = at + 1;
+        const auto field = [&](std::string& out) {
+            const size_t bar = bytes.find('|', pos);
+            if (bar == std::string::npos)
+                return false;
+            out = bytes.substr(pos, bar - pos);
+            pos = bar + 1;
+            return true;
+        };
+        // Fields: "", number, enabled, visible, caption, checked, edit mark, SelIndex, TopIndex, count.
+        std::vector<std::string> f(10);
+        bool whole = true;
+        for (std::string& one : f)
+            whole = whole && field(one);
+        int16_t number = 0, entries = 0;
+        whole = whole && f[0].empty() && ParseInt16(f[1], number) && ParseInt16(f[9], entries) && entries >= 0;
+        for (int e = 0; whole && e < entries; ++e) {
+            const size_t end = bytes.find('<', pos);
+            whole = end != std::string::npos;
+            pos = end + 1;
+        }
+        std::string closing;
+        whole = whole && field(closing) && closing.empty();
+        if (!whole) {
+            if (ParseInt16(f[1], number))
+                skipped(number, "record", "damaged");
+            else
+                WriteProtocol("State file " + fileName + ": a damaged record at byte " + std::to_string(at) +
+                              " skipped");
+            damaged = true;
+            at = bytes.find('>', at + 1);
+            continue;
+        }
+        at = bytes.find('>', pos);
+        const int k = number;
+        if (k < 1 || k > D->elementCount) {
+            // More records than elements is a file of another build, not a damage.
+            if (k < 1)
+                skipped(k, "record", f[1]);
+            continue;
+        }
         TQLXElement& E = D->El(k);
         if (page != 0 && E.tabNumber != page)
             continue;
-        // Fields: "", number, enabled, visible, caption, checked, edit mark, SelIndex, TopIndex, count.
-        const std::vector<std::string> f = SplitFields(record);
-        if (f.size() < 10) {
-            skipped(k, "record", std::to_string(f.size()) + " fields");
-            continue;
-        }
         E.enabled = f[2] == "1" ? 1 : 0;
         E.visible = f[3] == "1" ? 1 : 0;
-        if (E.kind == ekEdit && !E.secret)
-            SetElementText(dialog, k, 0, UnescapeField(f[4]));
+        if (E.kind == ekEdit && !E.secret) {
+            // The text is cut to what the field can hold.
+            std::string text = UnescapeField(f[4]);
+            const size_t limit = E.visibleRows > 0 ? static_cast<size_t>(E.visibleRows) : 20;
+            if (text.size() > limit) {
+                skipped(k, "text beyond the field's length", text.substr(limit));
+                text.resize(limit);
+            }
+            SetElementText(dialog, k, 0, text);
+        }
         E.checked = f[5] == "1" ? 1 : 0;
         int16_t value = 0;
         if (ParseInt16(f[7], value))
@@ -234,6 +266,7 @@ void TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
             }
         }
     }
+    return damaged;
 }
 
 void TQLXApplication::SaveDialogStates() {
@@ -255,8 +288,43 @@ void TQLXApplication::LoadDialogStates() {
         const std::string& name = dlg.list[static_cast<size_t>(n)].name;
         if (!name.empty() && name[0] == '#')
             continue;
-        LoadDialogFile(n, folder + "/di_" + std::to_string(n) + ".dco", 0);
+        const std::string file = folder + "/di_" + std::to_string(n) + ".dco";
+        if (LoadDialogFile(n, file, 0))
+            KeepRefusedFile(file, "damaged records");
     }
+}
+
+// --- Refused files -----------------------------------------------------------------------------
+
+bool TQLXApplication::KeepRefusedFile(const std::string& path, const std::string& why) {
+    const std::string kept = plat::KeepAside(path);
+    if (kept.empty()) {
+        // Without a kept copy it must not be replaced by what this run holds instead.
+        if (std::find(protectedFiles.begin(), protectedFiles.end(), path) == protectedFiles.end())
+            protectedFiles.push_back(path);
+        WriteProtocol(path + " refused (" + why + "); no copy can be kept, so it is not written this run");
+        return false;
+    }
+    WriteProtocol(path + " refused (" + why + "); kept as " + kept);
+    keptFiles.push_back(kept);
+    return true;
+}
+
+bool TQLXApplication::MayReplaceFile(const std::string& path) const {
+    return std::find(protectedFiles.begin(), protectedFiles.end(), path) == protectedFiles.end();
+}
+
+void TQLXApplication::ShowKeptFilesNotice() {
+    if (keptFiles.empty())
+        return;
+    std::string text = GetFragment("f_fileskept");
+    for (size_t i = 0; i < keptFiles.size(); ++i) {
+        const std::string& kept = keptFiles[i];
+        const bool inFolder = kept.compare(0, programFolder.size() + 1, programFolder + "/") == 0;
+        text += (i == 0 ? " " : ", ") + (inFolder ? kept.substr(programFolder.size() + 1) : kept);
+    }
+    keptFiles.clear();
+    ShowNotice(text, "");
 }
 
 // --- Option files ------------------------------------------------------------------------------
@@ -281,9 +349,11 @@ void TQLXApplication::SaveOptionFiles() {
 void TQLXApplication::LoadOptionFiles() {
     const std::string folder = OptionFolder(*this);
     if (input.toolsDialog >= 1 && input.toolsDialog <= dlg.count)
-        LoadDialogFile(input.toolsDialog, folder + "/qlxopt.dco", 0);
+        if (LoadDialogFile(input.toolsDialog, folder + "/qlxopt.dco", 0))
+            KeepRefusedFile(folder + "/qlxopt.dco", "damaged records");
     if (input.graphicsDialog >= 1 && input.graphicsDialog <= dlg.count)
-        LoadDialogFile(input.graphicsDialog, folder + "/qlxgraph.dco", 0);
+        if (LoadDialogFile(input.graphicsDialog, folder + "/qlxgraph.dco", 0))
+            KeepRefusedFile(folder + "/qlxgraph.dco", "damaged records");
 }
 
 // --- Whole dialog records ----------------------------------------------------------------------

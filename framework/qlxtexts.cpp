@@ -76,6 +76,11 @@ std::vector<std::vector<std::string>> SplitTextRecords(const std::string& conten
         *cut = 0;
     size_t pos = 0;
     while (pos < text.size()) {
+        // Empty lines between records are no records: they would shift every field after them.
+        if (text[pos] == '\r') {
+            ++pos;
+            continue;
+        }
         std::vector<std::string> record;
         bool complete = true;
         for (int f = 0; f < fields; ++f) {

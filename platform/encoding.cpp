@@ -1,6 +1,7 @@
 #include "platform/encoding.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -60,6 +61,41 @@ std::string W1252(const std::string& s) {
         i += len;
     }
     return out;
+}
+
+bool W1252FromOutside(const std::string& s, std::string& out) {
+    out.clear();
+    std::vector<uint32_t> points;
+    bool utf8 = true, ascii = true;
+    for (size_t i = 0; i < s.size() && utf8;) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+        uint32_t cp = len == 1 ? c : len == 2 ? c & 0x1F : len == 3 ? c & 0x0F : c & 0x07;
+        utf8 = len != 0 && i + len <= s.size();
+        for (size_t k = 1; utf8 && k < len; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            utf8 = (d & 0xC0) == 0x80;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Over-long forms and surrogates are not UTF-8 either.
+        utf8 = utf8 && !(len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) && !(len == 4 && (cp < 0x10000 || cp > 0x10FFFF));
+        ascii = ascii && len == 1;
+        points.push_back(cp);
+        i += len;
+    }
+    if (ascii || !utf8) {
+        out = s;
+        return true;
+    }
+    for (uint32_t cp : points) {
+        const char b = ByteForCodePoint(cp);
+        if (b == '?' && cp != '?') {
+            out.clear();
+            return false;
+        }
+        out += b;
+    }
+    return true;
 }
 
 std::string Utf8FromW1252(const std::string& s) {

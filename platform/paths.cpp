@@ -38,4 +38,19 @@ bool MakeDirectories(const std::string& path) {
     return !ec;
 }
 
+std::string KeepAside(const std::string& path) {
+    std::error_code ec;
+    const std::string from = MapPath(path);
+    if (!std::filesystem::is_regular_file(from, ec)) return "";
+    for (int n = 1; n < 1000; ++n) {
+        const std::string to = from + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+        if (std::filesystem::exists(std::filesystem::symlink_status(to, ec))) continue;
+        // Without overwrite options the copy fails on an existing name, so an earlier kept copy
+        // is never replaced, not even by a copy made at the same moment.
+        if (std::filesystem::copy_file(from, to, std::filesystem::copy_options::none, ec)) return to;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(to, ec))) return "";
+    }
+    return "";
+}
+
 }  // namespace plat

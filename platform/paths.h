@@ -15,6 +15,10 @@ std::string ExecutablePath();
 std::string MapPath(const std::string& path);
 bool FileExists(const std::string& path);
 bool MakeDirectories(const std::string& path);
+// Copies a file beside itself as "<path>.bad", or ".bad2", ".bad3" ... when that name is taken,
+// so an earlier kept copy is never overwritten. Gives the copy's name, or "" when no copy could
+// be made.
+std::string KeepAside(const std::string& path);
 
 }  // namespace plat
 

@@ -4,7 +4,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 namespace plat {
 
@@ -45,6 +51,47 @@ std::vector<ProcessEntry> ListProcesses() {
     closedir(d);
     std::sort(out.begin(), out.end(), [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
     return out;
+}
+
+std::string InstanceLockPath(const std::string& fallbackFolder) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime && *runtime ? std::string(runtime) : fallbackFolder;
+    return (folder.empty() ? std::string(".") : folder) + "/zurizud.lock";
+}
+
+namespace {
+// The holder's process id from the lock file; 0 while it is not written yet.
+int ReadHolder(int fd) {
+    char buf[32] = {};
+    const ssize_t n = pread(fd, buf, sizeof(buf) - 1, 0);
+    if (n <= 0) return 0;
+    char* end = nullptr;
+    const long pid = std::strtol(buf, &end, 10);
+    return pid > 0 && pid < 1L << 30 && end != buf ? static_cast<int>(pid) : 0;
+}
+}  // namespace
+
+bool TakeInstanceLock(const std::string& fallbackFolder, int& holder) {
+    holder = 0;
+    const std::string path = InstanceLockPath(fallbackFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    // The descriptor stays open on purpose: the lock lasts as long as the process.
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return true;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        const std::string pid = std::to_string(getpid()) + "\n";
+        if (ftruncate(fd, 0) != 0 || pwrite(fd, pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size()))
+            holder = 0;
+        return true;
+    }
+    // The holder writes its id right after it took the lock: give it a moment to do so.
+    for (int tries = 0; tries < 100 && holder == 0; ++tries) {
+        holder = ReadHolder(fd);
+        if (holder == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    close(fd);
+    return false;
 }
 
 bool SignalRaise(int pid) { return kill(pid, SIGUSR1) == 0; }

@@ -15,6 +15,13 @@ struct ProcessEntry {
 int OwnProcessId();
 // Every process whose executable can be read, in ascending process-id order.
 std::vector<ProcessEntry> ListProcesses();
+// The single-instance lock: the file "zurizud.lock" in $XDG_RUNTIME_DIR, else in `fallbackFolder`,
+// locked (flock) by the running copy for as long as it runs and holding its process id.
+std::string InstanceLockPath(const std::string& fallbackFolder);
+// Takes the lock and keeps it until the process ends: true when this process now holds it (or the
+// lock file cannot be made at all, so a start is never refused for want of a folder). False when
+// another process holds it; `holder` is then that process's id, 0 when it could not be read.
+bool TakeInstanceLock(const std::string& fallbackFolder, int& holder);
 // Asks that process to restore and raise its window (it gets a RaiseRequest event).
 bool SignalRaise(int pid);
 

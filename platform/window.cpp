@@ -1,6 +1,10 @@
 #include "platform/window.h"
 
+#include <GL/gl.h>
 #include <SDL2/SDL.h>
+
+#include <chrono>
+#include <thread>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -22,6 +26,14 @@ bool gVideoUp = false;
 // Where a queued mouse event left the cursor; a real motion of the mouse takes over again.
 bool gQueuedCursor = false;
 int gQueuedX = 0, gQueuedY = 0;
+
+bool gPacing = false;
+std::chrono::steady_clock::time_point gFrameDue{};
+
+void ApplySwapInterval() {
+    // A driver that cannot swap with the display keeps interval 0; PaceFrame's sleep holds the rate.
+    if (gContext && (!gPacing || SDL_GL_SetSwapInterval(1) != 0)) SDL_GL_SetSwapInterval(0);
+}
 
 bool OffscreenDriver() {
     const char* d = SDL_GetCurrentVideoDriver();
@@ -214,8 +226,7 @@ bool CreateMainWindow(const WindowRequest& req) {
         return false;
     }
     SDL_GL_MakeCurrent(gWindow, gContext);
-    // Swapping does not wait for the display; the frame loop sets its own pace.
-    SDL_GL_SetSwapInterval(0);
+    ApplySwapInterval();
     SDL_StartTextInput();
     return true;
 }
@@ -339,6 +350,43 @@ void WaitForEvent(const EventHandler& handler, int timeoutMs) {
 }
 
 void PushEvent(const Event& ev) { gQueued.push_back(ev); }
+
+void SetFramePacing(bool on) {
+    gPacing = on;
+    gFrameDue = std::chrono::steady_clock::now();
+    ApplySwapInterval();
+}
+
+bool FramePacing() { return gPacing; }
+
+int64_t RefreshPeriodMicros() {
+    int hz = 0;
+    SDL_DisplayMode m;
+    if (gWindow) {
+        const int display = SDL_GetWindowDisplayIndex(gWindow);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &m) == 0) hz = m.refresh_rate;
+    }
+    if (hz <= 0 || hz > 1000) hz = 60;
+    return 1000000 / hz;
+}
+
+void PaceFrame() {
+    if (!gPacing || !gWindow || !gContext) return;
+    // Some drivers (the offscreen one among them) neither flush nor wait at a swap: without the
+    // finish their queue of unfinished frames grows by hundreds of megabytes.
+    glFinish();
+    using clock = std::chrono::steady_clock;
+    const clock::duration period = std::chrono::microseconds(RefreshPeriodMicros());
+    // A swap that waited for the display is not slept again: frames due up to 2 ms from now count
+    // as on time, so a swap that returned just before the tick never costs a refresh.
+    const clock::duration slack = std::chrono::milliseconds(2);
+    gFrameDue += period;
+    const clock::time_point now = clock::now();
+    if (now + slack < gFrameDue)
+        std::this_thread::sleep_until(gFrameDue - slack);
+    else if (now > gFrameDue + period)
+        gFrameDue = now;  // far behind (a slow frame, a pause): start the schedule afresh
+}
 
 void InstallSignalHandlers() {
     struct sigaction sa {};

@@ -4,6 +4,7 @@
 #define ZZ_PLATFORM_WINDOW_H
 
 #include <functional>
+#include <cstdint>
 #include <string>
 
 namespace plat {
@@ -88,6 +89,17 @@ void ProcessPendingEvents(const EventHandler& handler);
 void WaitForEvent(const EventHandler& handler, int timeoutMs);
 // Queues an event as if it had come from the system (scripted input, signals).
 void PushEvent(const Event& ev);
+
+// Frame pacing for the program's own frame loop. When on, the window swaps with the display
+// (swap interval 1) where the driver honours it, and PaceFrame, called after each swap, waits for
+// the frame to be drawn and sleeps what is left of one refresh period (60 Hz when the display does
+// not say), so a driver that ignores the swap interval cannot make the loop run flat out. Off by
+// default: tools and tests drive frames as fast as they can.
+void SetFramePacing(bool on);
+bool FramePacing();
+void PaceFrame();
+// The refresh period PaceFrame holds, in microseconds (from the window's display).
+int64_t RefreshPeriodMicros();
 
 // SIGTERM and SIGINT become a Terminate event, SIGUSR1 a RaiseRequest.
 void InstallSignalHandlers();

@@ -62,7 +62,7 @@ bool ReadParamText(const std::string& text, TTableParams& params, std::string& p
             continue;
         }
         while (at < text.size() && text[at] == ' ') ++at;
-        // Values are written with two digits ("05"); one digit is read as well.
+        // Values are written with two digits ("05").
         int value = 0, digits = 0;
         while (at < text.size() && digits < 2 && std::isdigit(static_cast<unsigned char>(text[at]))) {
             value = value * 10 + (text[at] - '0');
@@ -74,6 +74,10 @@ bool ReadParamText(const std::string& text, TTableParams& params, std::string& p
                         std::to_string(defaults.*key.field) + " taken\n";
             continue;
         }
+        // A value is written with two digits; a single one is taken but noted.
+        if (digits == 1)
+            problems += std::string("param.txt: ") + key.name + "=" + std::to_string(value) +
+                        " has one digit, read as " + std::to_string(value) + "\n";
         params.*key.field = value;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "core/cardnames.h"
 #include "framework/gametypes.h"
+#include "framework/qlxapp.h"
 #include "platform/encoding.h"
 #include "platform/settings.h"
 
@@ -103,6 +104,14 @@ std::string ReadInstallValue(const std::string& valueName) {
     } catch (...) {
         return "";
     }
+    // The settings file may be written in UTF-8 or in Windows-1252; the program holds the latter.
+    std::string converted;
+    if (!plat::W1252FromOutside(value, converted)) {
+        if (TQLXApplication* app = QLXApp())
+            app->WriteProtocol("Settings: the value " + valueName + " holds characters without a Windows-1252 form; it is not used");
+        return "";
+    }
+    value = converted;
     const size_t blank = value.find(' ');
     if (blank != std::string::npos)
         value.resize(blank);

@@ -411,6 +411,8 @@ void Tglapp::StartupEvent() {
         OpenDialog(s.gameMenu);
     if (const TQLXDialog* first = Dialog(dlg.active))
         WriteProtocol("Zurizud: first menu " + first->name);
+    // Files refused while loading (scores, dialog states, options) were kept beside: say so once.
+    ShowKeptFilesNotice();
 }
 
 void Tglapp::BuildClosingScreen() {

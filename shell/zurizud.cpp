@@ -43,7 +43,10 @@ int main(int argc, char** argv) {
                                  "Zurizud");
         return 1;
     }
-    if (IsAlreadyRunning()) return 0;
+    if (IsAlreadyRunning()) {
+        std::fprintf(stderr, "Zurizud is already running: its window was brought to the front.\n");
+        return 0;
+    }
 
     auto app = std::make_unique<Tglapp>(true, kBuildEdition);
     app->Args = args;

@@ -1050,6 +1050,9 @@ bool amove(int from, int fromIndex, int to, int toIndex, int n, uint8_t type, in
             ok = n >= 1 && within(from, fromIndex, fromIndex - (type == amtSorted ? n - 1 : 0));
             break;
         case amtTakeDiscards:
+            // The discard pile is taken from pile 13 only.
+            ok = from == 13 && spi(13).anzahl >= n;
+            break;
         case amtTakeDiscardsAny:
             ok = spi(13).anzahl >= n;
             break;

@@ -66,7 +66,7 @@ struct TOptions {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
+                 "usage: selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
                  "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]\n");
     return 2;
 }
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
             return Usage();
         const std::string v = argv[++i];
         if (a == "--game")
-            o.game = v;
+            o.game = v == "zurizud" ? "canasta" : v;  // the game's name, or its internal one
         else if (a == "--matches")
             o.matches = std::atoi(v.c_str());
         else if (a == "--rounds")

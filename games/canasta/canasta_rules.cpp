@@ -323,8 +323,8 @@ int CanastaPrevSeat(int seat) {
 
 int CanastaDealCount() {
     const TCanastaSettings& s = St().settings;
-    if (cg.gs.tutorial)
-        return 13;
+    // A "Startkarten" choice other than "Standard" always wins; otherwise the tests below run in
+    // order, the later one winning, so a lesson of the tutorial always deals 13.
     if (s.startCards != 0)
         return s.startCards;
     int c = 13;
@@ -334,6 +334,8 @@ int CanastaDealCount() {
         c = 13;
     if (Seats() == 2)
         c = 15;
+    if (cg.gs.tutorial)
+        c = 13;
     return c;
 }
 

@@ -41,14 +41,15 @@ std::vector<Ev> RunRecorded(int frames, bool nestedFrameAtTwo) {
 
 TEST(FrameLoop, EventOrderOfARun) {
     const auto events = RunRecorded(3, false);
-    // Start-up fits the dialogs to the screen once, which announces the new layout.
-    const std::vector<Ev> expected = {{-7, -7}, {-1, -1}, {-22, 0}, {-2, -2}, {-2, -2}, {-2, -2}, {-5, -5}};
+    // Start-up has the player's name read first, and fits the dialogs to the screen once, which
+    // announces the new layout.
+    const std::vector<Ev> expected = {{-17, -17}, {-7, -7}, {-1, -1}, {-22, 0}, {-2, -2}, {-2, -2}, {-2, -2}, {-5, -5}};
     EXPECT_EQ(events, expected);
 }
 
 TEST(FrameLoop, NestedFrameRaisesFrameWithZero) {
     const auto events = RunRecorded(3, true);
-    const std::vector<Ev> expected = {{-7, -7}, {-1, -1}, {-22, 0}, {-2, -2}, {-2, -2}, {-2, 0}, {-2, -2}, {-5, -5}};
+    const std::vector<Ev> expected = {{-17, -17}, {-7, -7}, {-1, -1}, {-22, 0}, {-2, -2}, {-2, -2}, {-2, 0}, {-2, -2}, {-5, -5}};
     EXPECT_EQ(events, expected);
 }
 

@@ -27,7 +27,7 @@ Kinds BuildDialog(TQLXApplication& app, const std::string& name = "#kinds") {
     app.LinkElement(k.radioGroup, k.radio1);
     app.LinkElement(k.radioGroup, k.radio2);
     k.image = app.CreateRawElement(ekImageButton, 10, 170, 34, 34, 12, "");
-    k.edit = app.CreateElement(ekEdit, 10, 210, "Spieler", 200, 0, 40, 1);
+    k.edit = app.CreateElement(ekEdit, 10, 210, "Spieler", 200, 0, 60, 1);
     k.list = app.CreateElement(ekListBox, 300, 10, "", 200, 128, 0, 1);
     for (const char* t : {"a", "b|c", "d<e>f"})
         app.AddString(k.list, t, 0);

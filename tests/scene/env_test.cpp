@@ -49,10 +49,10 @@ TEST(ParamText, FaultyFilesKeepDefaultsAndSayWhy) {
         {"rund=00\nreflection=10\ntbreite=01\nthoehe=01\nkbreite=01\nbbreite=01\nbhoehe=01\nblight=01\n"
          "wbreite=01\nwhoehe=01\nwlight=01\ntransparenz=00\nref_weg=30\n",
          0, defaults.gray, 30, 1},
-        // A value that is not a number keeps its default; one digit is still a number.
+        // A value that is not a number keeps its default; one digit is still a number, but noted.
         {"rund=x1 reflection=10 tbreite=1 thoehe=01 kbreite=01 bbreite=01 bhoehe=01 blight=01 wbreite=01 "
          "whoehe=01 wlight=01 gray=7 transparenz=00 ref_weg=",
-         defaults.rund, 7, defaults.ref_weg, 2},
+         defaults.rund, 7, defaults.ref_weg, 4},
         // Nothing usable at all.
         {"\x01\x02 garbage without keys", defaults.rund, defaults.gray, defaults.ref_weg, 14},
     };
