@@ -542,6 +542,8 @@ std::string SeatLabelText(const std::string& text, bool flag) {
 }
 
 namespace {
+float NamePlateOpacity(int seat);
+
 std::string SeatName(int seat) {
     const TSeatLabelHooks& h = SeatLabelHooks();
     if (h.NameText)
@@ -560,6 +562,9 @@ void DrawSeatLabel(int seat) {
     std::string text = SeatName(seat);
     const float fade = Fade(SeatLabelHooks().NameFade, seat);
     if (fade <= 0 || text.empty() || text == "?")
+        return;
+    // While the game core's plate names the seat, a second name on the label would only repeat it.
+    if (NamePlateOpacity(seat) > 0)
         return;
     if (const size_t j = text.find("Jaa"); j != std::string::npos && text.size() > j + 2)
         text.erase(j + 2, 1);
@@ -691,10 +696,11 @@ void DrawSeatStatus(int seat, float xOffset) {
     GLSwitch(GL_LIGHTING);
 }
 
-void DrawSeatNamePlate(int seat) {
-    const int gt = cg.gameType;
-    if (gt == gtPoker)
-        return;
+namespace {
+// The opacity of the game core's name plate of a seat (0 or less: none).
+float NamePlateOpacity(int seat) {
+    if (cg.gameType == gtPoker)
+        return -1;
     const TSeatLabelHooks& h = SeatLabelHooks();
     const int players = cg.seatCount;
     const float plateAlpha = h.PlateDialogAlpha ? h.PlateDialogAlpha() : 0.0f;
@@ -712,10 +718,14 @@ void DrawSeatNamePlate(int seat) {
             opacity = std::max(plateAlpha, item);
         }
     }
+    return opacity;
+}
+}  // namespace
+
+void DrawSeatNamePlate(int seat) {
+    const int gt = cg.gameType;
+    const float opacity = NamePlateOpacity(seat);
     if (opacity <= 0)
-        return;
-    // While the seat's label names it on the table, a second name on the plate would only repeat it.
-    if (Fade(h.NameFade, seat) > 0 && !SeatName(seat).empty())
         return;
     const std::string text = "!" + cg.PlayerNameFit(seat, true, std::string(), false, 0);
     SetPileTransform(seat);
