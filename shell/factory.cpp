@@ -40,9 +40,12 @@ struct Setter {
         if (TQLXElement* el = a.Element(d, e))
             el->caption = a.GetListString(d, e, index).substr(0, kInlineTextLength);
     }
-    void List(const char* caption, int index) { List(ListAfter(a, d, U(caption)), index); }
+    void List(const char* caption, int index) {
+        if (d > 0)
+            List(ListAfter(a, d, U(caption)), index);
+    }
     void Check(const char* caption, bool value = true) {
-        const int e = FindByCaption(a, d, U(caption));
+        const int e = d > 0 ? FindByCaption(a, d, U(caption)) : 0;
         if (e)
             a.SetChecked(d, e, value);
     }
