@@ -748,6 +748,12 @@ void DrawGuiDialog(TQLXApplication& app, int i) {
         app.DrawWindowBorder(0, width, D.height, D.border * 3.0f, fa, false);
     } else if (D.background == 0) {
         const float w = D.width / 497.0f, h = -D.height / 497.0f;
+        // The message box and the result list carry text that must stay readable over the cards:
+        // their window is as dense as three layers of the see-through colour.
+        if (i == app.dlg.messageDialog || D.name == "Spielliste") {
+            const float a = std::clamp(colour.a * fa, 0.0f, 1.0f);
+            glColor4f(colour.r, colour.g, colour.b, 1 - (1 - a) * (1 - a) * (1 - a));
+        }
         glBegin(GL_QUADS);
         glVertex2f(0, 0);
         glVertex2f(0, h);

@@ -600,6 +600,12 @@ void DrawSeatLabel(int seat) {
         my = 0.73f;
     }
     glTranslatef(mx, my, mz);
+    // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
+    {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax)
+            glRotatef(180, 0, 1, 0);
+    }
     float widest = 0, widestDrawn = 0;
     for (const auto& l : lines) {
         widest = std::max(widest, SceneTextWidth(*app, l));
