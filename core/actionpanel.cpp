@@ -105,7 +105,7 @@ int ActionPanelBaseOffset() {
     }
 }
 
-void ActionPanelLayout(int n, int base, bool oldMaid, bool zurizud, double aspect, TPanelButtonPlace out[8]) {
+void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButtonPlace out[8]) {
     if (n < 1 || n > 8) return;
     static const double kWidths[9] = {0, 200, 170, 153, 141, 129, 122, 115, 115};
     constexpr double kGap = 6;
@@ -119,11 +119,13 @@ void ActionPanelLayout(int n, int base, bool oldMaid, bool zurizud, double aspec
         p.designX = static_cast<int>(std::nearbyint((2 * k - n) * w / 2 + (2 * k - n - 1) * kGap / 2 + base));
         p.liveX = static_cast<int>(std::nearbyint(p.designX * aspect));
         p.fitWidth = static_cast<int>(std::nearbyint(w));
-        if (zurizud) {
-            p.designX -= 130;
-            p.liveX -= 130;
-        }
     }
+}
+
+int ActionPanelY(int game) {
+    // Zurizud's hand fills the window's lower edge with up to twenty cards: its answers stand above
+    // the hand and the player's own name, where they leave every card free to be picked.
+    return game == gtCanasta ? 372 : 560;
 }
 
 int AnswerButton(int n, int k) {
@@ -142,7 +144,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
     if (gameType != gtPoker && pd) {
         pd->width = 0;
         pd->height = 0;
-        pd->y = 560;
+        pd->y = static_cast<int16_t>(ActionPanelY(gameType));
         for (int e = 1; e <= pd->elementCount && e <= kMaxElements; ++e)
             if (pd->El(e).y == 10) pd->El(e).y = 0;
     }
@@ -167,7 +169,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             if (n >= 1 && n <= 8) {
                 TPanelButtonPlace places[8];
                 const double aspect = app ? app->aspectValue / 4 * 3 : 1.0;
-                ActionPanelLayout(n, ActionPanelBaseOffset(), gameType == gtOldMaid, gameType == gtCanasta, aspect,
+                ActionPanelLayout(n, ActionPanelBaseOffset(), gameType == gtOldMaid, aspect,
                                   places);
                 for (int k = 1; k <= n; ++k) {
                     const int el = AnswerButton(n, k);

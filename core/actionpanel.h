@@ -58,8 +58,11 @@ struct TPanelButtonPlace {
 // The base offset of the row for the current game.
 int ActionPanelBaseOffset();
 // Places n (1..8) buttons around the panel's centre; aspect is the screen's aspect factor
-// (aspect value / 4 x 3) and zurizud moves the row left.
-void ActionPanelLayout(int n, int base, bool oldMaid, bool zurizud, double aspect, TPanelButtonPlace out[8]);
+// (aspect value / 4 x 3).
+void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButtonPlace out[8]);
+
+// The panel's y: the answer row's top edge in the 808 x 608 layout.
+int ActionPanelY(int game);
 
 // The element ids of the answer group for n answers (button k shows answer k; with eight
 // answers the eighth button is the one group 8 adds to group 7).

@@ -171,7 +171,8 @@ float Tk12Container::LayoutInset() const {
 
 void Tk12Container::GroupPosition(int g, bool countPending, TK12GroupPos& r, int widthMode) {
     const int meld = MeldCount();
-    if (meld >= 121)
+    // From 100 meld cards on the table may need smaller cards.
+    if (meld >= 100)
         RecomputeCardSize();
     const int view = View();
     const float inset = LayoutInset();

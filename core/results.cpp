@@ -306,7 +306,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
             if (TQLXElement* e = ids.scoreList > 0 ? app->Element(rl, ids.scoreList) : nullptr)
                 e->columns = static_cast<int16_t>(n + 2);
             if (TQLXElement* e = ids.totalsList > 0 ? app->Element(rl, ids.totalsList) : nullptr)
-                e->columns = static_cast<int16_t>(n + 3);
+                e->columns = static_cast<int16_t>(TotalsColumns(n));
             app->SetCurrentDialog(rl);
         }
         if (type != gtBlackjack)

@@ -115,6 +115,9 @@ std::string WinnersSentence(const std::string* names, int count);
 // Tutorial gate digit: the low seven bits 0..8 give 1..9, anything else 0.
 int TutorialDigitValue(uint8_t b);
 
+// Columns of the result list's totals list: those of the score sheet, so that both align.
+int TotalsColumns(int players);
+
 // The chip amount as the casino games write it (the plain number without their formatter).
 std::string ChipAmountText(int amount);
 

@@ -41,8 +41,9 @@ std::string Money(double value) {
     return buffer;
 }
 
+// The score sheet spreads its columns over the list, so every seat's name fits in one header row.
 std::string SeatHeader(int seat) {
-    return (seat % 2 == 0 ? "!^" : "!") + cg.PlayerNameFit(seat, true, "", false, 0);
+    return "!" + cg.PlayerNameFit(seat, true, "", false, 0);
 }
 
 // Both lists cleared, their column counts set and the result list made current.
@@ -61,10 +62,14 @@ void StartLists(bool imageReset) {
             e->variant = 0;
     }
     if (TQLXElement* e = ids.totalsList > 0 ? app->Element(rl, ids.totalsList) : nullptr)
-        e->columns = static_cast<int16_t>(n + 3);
+        e->columns = static_cast<int16_t>(TotalsColumns(n));
     app->SetCurrentDialog(rl);
 }
 }  // namespace
+
+int TotalsColumns(int players) {
+    return players + 2;
+}
 
 void TCG::SetProgressText(const std::string& text) {
     TQLXApplication* app = QLXApp();
@@ -146,23 +151,17 @@ void TCG::FillScoreSheet() {
         AddGinBonusRows();
     EmptyRow(ids.scoreList, n + 2);
 
-    // Totals.
+    // Totals, in the score sheet's columns: the sum row is labelled in the round-number column;
+    // the longer labels of the match-score rows follow their numbers.
     Cell(ids.totalsList, "!");
     for (int s = 1; s <= n; ++s)
         Cell(ids.totalsList, SeatHeader(s));
     Cell(ids.totalsList, "!");
-    Cell(ids.totalsList, "!");
-    auto label = [&](const std::string& text) {
-        if (n < 6)
-            Cell(ids.totalsList, "!");
-        Cell(ids.totalsList, text);
-        if (n == 6)
-            Cell(ids.totalsList, "!");
-    };
-    Cell(ids.totalsList, "");
+    auto label = [&](const std::string& text) { Cell(ids.totalsList, text); };
+    Cell(ids.totalsList, Frag("f_dialog_summe"));
     for (int s = 1; s <= n; ++s)
         Cell(ids.totalsList, "!" + ScoreText(gs.totals[s], true, false));
-    label(Frag("f_dialog_summe"));
+    Cell(ids.totalsList, "!");
 
     // The match scores, in money where the options play for money.
     const int schafkopfRate = rs.SchafkopfRate ? rs.SchafkopfRate() : 0;
@@ -200,7 +199,7 @@ void TCG::FillScoreSheet() {
         else
             label(Frag("f_dialog_gewinnverlust"));
     }
-    EmptyRow(ids.totalsList, n + 3);
+    EmptyRow(ids.totalsList, TotalsColumns(n));
 }
 
 std::string TCG::StandingsProgressText() const {

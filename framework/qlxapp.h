@@ -461,6 +461,8 @@ public:
                   bool alwaysReturnRest = false, const std::string& mask = std::string(), int margin = -1,
                   std::string* rest = nullptr);
     void DrawText3D(const std::string& text, float size, float alpha, float barSize);
+    // How far DrawText3D at this size moves along its line, in GL units.
+    float Text3DWidth(const std::string& text, float size) const;
     void DrawSymbolGlyph(uint8_t c, bool special, float alpha, int mode, float size);
     void DrawSpecialGlyph(uint8_t c, bool special, float alpha, int mode, float size);
     float AspectFactor() const;

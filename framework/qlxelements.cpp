@@ -261,9 +261,14 @@ void DrawLabelText(Ctx& c) {
                 glDisable(GL_LIGHTING);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 lineX = Round(X - 15 / c.af);
-                app.SetTextOrigin(lineX + 3, lineY + 8 + 20.88f * static_cast<float>(k) - 17);
-                const float w = Round(app.TextWidth(remaining + "    ") * 8.77);
-                app.DrawWindowBorder(0, w, 22, 20, E.enabled ? c.A : c.A / 2, false);
+                // A centred text ("!") is drawn 1.3 times larger and 10 units lower: its bubble
+                // grows and moves with it, so the text stays inside.
+                const bool big = StartsWith(remaining, '!');
+                const float grow = big ? 1.3f * std::max(1.0f, E.textScale) : 1.0f;
+                const std::string measured = big ? remaining.substr(1) : remaining;
+                app.SetTextOrigin(lineX + 3, lineY + 8 + 20.88f * static_cast<float>(k) - 17 + (big ? 8 : 0));
+                const float w = Round(app.TextWidth(measured + "    ") * 8.77 * grow);
+                app.DrawWindowBorder(0, w, big ? Round(22 * grow) : 22, 20, E.enabled ? c.A : c.A / 2, false);
                 lineY += 2;
                 glEnable(GL_TEXTURE_2D);
             }
@@ -526,9 +531,10 @@ void DrawMultiColumnList(Ctx& c) {
     TQLXElement& E = c.E;
     TQLXDialog& D = c.D;
     const int columns = std::max<int>(1, E.columns);
-    const int cw = E.variant == -7 ? 112 : 68;
     const int o = app.HelpPanelOffset();
     const bool gameList = D.name == "Spielliste";
+    // The score sheet spreads its columns over the whole list.
+    const int cw = E.variant == -7 ? 112 : gameList ? std::max(68, (E.width - 40) / columns) : 68;
     const int count = E.Stringscount;
     std::vector<uint8_t> blanked(static_cast<size_t>(std::max(0, count)) + 2, 0);
     const int firstData = Round(E.TopIndex * static_cast<double>(columns)) + 1;
@@ -730,9 +736,24 @@ void DrawGuiDialog(TQLXApplication& app, int i) {
     } else if (D.border > 0 && style == 3) {
         app.DrawCurvedFrame(0, D.x, D.y, D.width, D.height, fa);
     } else if (D.border > 0 && style == 2) {
-        app.DrawWindowBorder(0, D.x == 480 ? D.width + 100 : D.width, D.height, D.border * 3.0f, fa, false);
+        const float width = D.x == 480 ? D.width + 100 : D.width;
+        // The message box and the result list carry text that must stay readable over the cards:
+        // their see-through window is laid on three times, which makes it nearly opaque.
+        if (i == app.dlg.messageDialog || D.name == "Spielliste")
+            for (int k = 0; k < 2; ++k) {
+                glPushMatrix();
+                app.DrawWindowBorder(0, width, D.height, D.border * 3.0f, fa, false);
+                glPopMatrix();
+            }
+        app.DrawWindowBorder(0, width, D.height, D.border * 3.0f, fa, false);
     } else if (D.background == 0) {
         const float w = D.width / 497.0f, h = -D.height / 497.0f;
+        // The message box and the result list carry text that must stay readable over the cards:
+        // their window is as dense as three layers of the see-through colour.
+        if (i == app.dlg.messageDialog || D.name == "Spielliste") {
+            const float a = std::clamp(colour.a * fa, 0.0f, 1.0f);
+            glColor4f(colour.r, colour.g, colour.b, 1 - (1 - a) * (1 - a) * (1 - a));
+        }
         glBegin(GL_QUADS);
         glVertex2f(0, 0);
         glVertex2f(0, h);

@@ -190,6 +190,19 @@ bool IsSmallCapital(uint8_t c) {
 
 namespace {
 
+// The glyph width W of character c of the current font at glyph height h (small capitals as drawn).
+float FontGlyphWidth(const TQLXApplication& app, uint8_t c, float h) {
+    const TQLXFontTables& ft = QLXFonts();
+    const int f = ft.CurrentFont;
+    const float g = ft.FontWidths[f][c] / 100.0f;
+    return h * 0.1f * g * 1.2f * 1.15f * 0.96f * app.fontScale * ft.FontSizeFactor[f] * ft.FontWidthFactor[f];
+}
+// How far a font glyph of width W moves the origin.
+float FontGlyphAdvance(const TQLXApplication& app, float W, float h) {
+    const TQLXFontTables& ft = QLXFonts();
+    return 0.756f * W + h * 0.1f * 0.5f * 1.2f * 1.15f * 0.96f * app.fontScale * ft.FontSpacing[ft.CurrentFont] * 0.7f;
+}
+
 // One glyph of the current font at the current origin; moves the origin by its advance.
 void DrawFontGlyph(TQLXApplication& app, uint8_t c, int mode, float alpha, float size) {
     TQLXFontTables& ft = QLXFonts();
@@ -207,10 +220,9 @@ void DrawFontGlyph(TQLXApplication& app, uint8_t c, int mode, float alpha, float
         h *= 0.85f;
         smallCap = true;
     }
-    const float fs = app.fontScale;
     const float g = ft.FontWidths[f][c] / 100.0f;
     const float H = h * 0.1f * ft.FontSizeFactor[f];
-    float W = h * 0.1f * g * 1.2f * 1.15f * 0.96f * fs * ft.FontSizeFactor[f] * ft.FontWidthFactor[f];
+    float W = FontGlyphWidth(app, c, h);
     const float sw = 0.94f * 0.062383f * g * 1.2f;
     const float th = 0.05875f;
     const float s0 = (c % 16) * 0.062383f - 0.1f * sw;
@@ -226,7 +238,7 @@ void DrawFontGlyph(TQLXApplication& app, uint8_t c, int mode, float alpha, float
     glTranslatef(-0.056f * W, 0, 0);
     GlyphQuad(W, H, s0, t0, sw, th, mode, alpha, app.angles[1]);
     glTranslatef(-dx, -dy, 0);
-    glTranslatef(0.756f * W + h * 0.1f * 0.5f * 1.2f * 1.15f * 0.96f * fs * ft.FontSpacing[f] * 0.7f, 0, 0);
+    glTranslatef(FontGlyphAdvance(app, W, h), 0, 0);
 }
 
 // The progress dial of character 24: a dark disc with a light sector filled to (k - 100) %.
@@ -494,6 +506,44 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (!options.lightingOff) glEnable(GL_LIGHTING);
+}
+
+float TQLXApplication::Text3DWidth(const std::string& text, float size) const {
+    TQLXFontTables& ft = QLXFonts();
+    const int font = ft.CurrentFont;
+    float x = 0;
+    bool special = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<uint8_t>(text[i]);
+        if (c == chFontCode) {
+            if (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '5') ft.CurrentFont = text[i + 1] - '0';
+            ++i;
+            continue;
+        }
+        if (c == chProgress) {
+            special = true;
+            continue;
+        }
+        if (special || c == 5) {
+            special = false;
+            continue;
+        }
+        if (!IsSymbolCode(c)) {
+            float h = size * 0.91f * 1.22f;
+            if (ft.FontSmallCaps[ft.CurrentFont] && IsSmallCapital(c)) {
+                c = static_cast<uint8_t>(c - 32);
+                h *= 0.85f;
+                x += FontGlyphAdvance(*this, FontGlyphWidth(*this, c, h) * 1.1f, h);
+            } else {
+                x += FontGlyphAdvance(*this, FontGlyphWidth(*this, c, h), h);
+            }
+            continue;
+        }
+        // A symbol moves by twice its half advance (see DrawSymbolGlyph).
+        x += static_cast<float>(2 * size / 15.0 * MeasureText(std::string(1, static_cast<char>(c))) / 2.0 * ft.glyphWidth);
+    }
+    ft.CurrentFont = font;
+    return x;
 }
 
 void TQLXApplication::DrawText3D(const std::string& text, float size, float alpha, float barSize) {

@@ -1,12 +1,18 @@
 // Message boxes and notices: the framework's own dialogs, their sizing by the text, and the wait
 // for an answer in nested frames while the scene goes on being drawn.
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
 #include "framework/qlxapp.h"
+#include "framework/qlxgui.h"
 #include "framework/qlxmessages.h"
 
 namespace {
+
+// The title's type size, and the smallest that still draws it as a title.
+constexpr float kMessageTitleScale = 1.8f;
+constexpr float kMessageTitleMinScale = 1.51f;
 
 int Round(double v) {
     return static_cast<int>(std::nearbyint(v));
@@ -94,8 +100,11 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
         s.answerValues[2] = 7;
     }
 
-    // Lines.
-    const int n = CountExtraLines(call.text, label.width / 1.22, false);
+    // Lines. The label breaks its text at blanks, which can take more lines than counting
+    // characters gives; the box is sized for the lines the label will draw.
+    const int counted = CountExtraLines(call.text, label.width / 1.22, false);
+    const int broken = static_cast<int>(BreakLabelLines(CutForLabel(call.text), label.width).size()) - 1;
+    const int n = std::min(1000, std::max(counted, broken));
 
     // Size and place.
     int height = 0, y = 0, buttonY = 0;
@@ -130,6 +139,14 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
     if (s.messageText != 1) {
         if (!call.title.empty())
             app.SetElementText(md, 1, 0, call.title);
+        // A long title keeps inside the box: its type shrinks, as far as it still reads as a title.
+        TQLXElement& title = d.El(1);
+        const float tw = app.TextWidth(call.title.empty() ? app.GetElementText(md, 1) : call.title);
+        title.textScale = kMessageTitleScale;
+        if (tw > 0) {
+            const float room = std::min((d.width / 2.0f + 10) / 9.25f, (d.width / 2.0f - 30) / 5.7f);
+            title.textScale = std::clamp(room / tw, kMessageTitleMinScale, kMessageTitleScale);
+        }
         if (L >= 100)
             app.SetElementText(md, 1, 0, "");
     }

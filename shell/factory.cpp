@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "shell/diagcreate.h"
 #include "shell/dlgbuild.h"
+#include "shell/presets.h"
 
 int FindByCaption(TQLXApplication& app, int dialog, const std::string& caption, int from) {
     const TQLXDialog* D = app.Dialog(dialog);
@@ -32,30 +33,38 @@ struct Setter {
     TQLXApplication& a;
     int d;
     void List(int e, int index) {
-        if (!e)
+        if (!e || d <= 0)
             return;
         a.SetTopIndex(d, e, index);
         a.SetSelIndex(d, e, index);
         if (TQLXElement* el = a.Element(d, e))
             el->caption = a.GetListString(d, e, index).substr(0, kInlineTextLength);
     }
-    void List(const char* caption, int index) { List(ListAfter(a, d, U(caption)), index); }
+    void List(const char* caption, int index) {
+        if (d > 0)
+            List(ListAfter(a, d, U(caption)), index);
+    }
     void Check(const char* caption, bool value = true) {
-        const int e = FindByCaption(a, d, U(caption));
+        const int e = d > 0 ? FindByCaption(a, d, U(caption)) : 0;
         if (e)
             a.SetChecked(d, e, value);
     }
-    void CheckAt(int e, bool value = true) { a.SetChecked(d, e, value); }
+    void CheckAt(int e, bool value = true) {
+        if (d > 0)
+            a.SetChecked(d, e, value);
+    }
     // Every list shows its first entry unless told otherwise.
     void FirstEntries() {
-        const TQLXDialog* D = a.Dialog(d);
+        const TQLXDialog* D = d > 0 ? a.Dialog(d) : nullptr;
         for (int e = 1; D && e <= D->elementCount; ++e)
             if (D->El(e).kind == ekSpinnerList && D->El(e).Stringscount > 0)
                 List(e, 1);
     }
     // Ten rounds with the limit on, the points limit off.
     void Limits(int rounds, int points) {
-        const TQLXDialog* D = a.Dialog(d);
+        const TQLXDialog* D = d > 0 ? a.Dialog(d) : nullptr;
+        if (!D)
+            return;
         if (rounds) {
             List(rounds, 6);
             if (rounds > 1 && D->El(rounds - 1).kind == ekCheckBox)
@@ -68,12 +77,15 @@ struct Setter {
 
 }  // namespace
 
-std::vector<int> ApplyFactorySettings(TQLXApplication& app) {
+std::vector<int> ApplyFactorySettings(TQLXApplication& app, const std::function<bool(int)>& only) {
     TShellDialogs& s = ShellDialogs();
     std::vector<int> done;
+    // A dialog left out gets a setter for dialog 0, which changes nothing.
     const auto begin = [&](int d) {
-        done.push_back(d);
-        Setter set{app, d};
+        const bool take = !only || only(d);
+        if (take)
+            done.push_back(d);
+        Setter set{app, take ? d : 0};
         set.FirstEntries();
         return set;
     };
@@ -190,4 +202,13 @@ void LoadPresetsWithoutState(TQLXApplication& app) {
         for (int e = 1; D && e <= D->elementCount; ++e)
             D->El(e).visible = visible[static_cast<size_t>(e - 1)];
     }
+    // A dialog with neither its state nor its preset starts from the factory settings the presets
+    // were made of, so that a lost preset still gives the factory game.
+    const auto bare = [&](int d) {
+        const std::string base = folder + std::to_string(d);
+        return d >= app.FirstProgramDialog() && d <= app.dlg.count && !plat::FileExists(base + ".dco") &&
+               !plat::FileExists(base + "_def.dco");
+    };
+    ApplyFactorySettings(app, bare);
+    SetMeldFactorySettings(app, bare);
 }

@@ -3,15 +3,18 @@
 #ifndef ZZ_SHELL_FACTORY_H
 #define ZZ_SHELL_FACTORY_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "framework/qlxapp.h"
 
-// Sets the factory values in every option dialog this build has and returns their ids.
-std::vector<int> ApplyFactorySettings(TQLXApplication& app);
+// Sets the factory values in every option dialog this build has (or those `only` accepts) and
+// returns their ids.
+std::vector<int> ApplyFactorySettings(TQLXApplication& app, const std::function<bool(int)>& only = {});
 
-// At a first start (no state file of a dialog yet) the option dialogs take their presets.
+// At a first start (no state file of a dialog yet) the option dialogs take their presets, or the
+// factory settings when a preset is missing too.
 void LoadPresetsWithoutState(TQLXApplication& app);
 
 // Lookups by caption within one dialog (0 when not found): the element with that caption, and

@@ -1,5 +1,6 @@
 #include "shell/presets.h"
 
+#include <functional>
 #include <string>
 
 #include "core/controller.h"
@@ -61,49 +62,59 @@ bool BuildMeldOptionDialogs(TQLXApplication& app) {
     return romme == kRommeOptionsDialogId && canasta == kCanastaOptionsDialogId && gin == kGinRummyOptionsDialogId;
 }
 
-void SetMeldFactorySettings(TQLXApplication& app) {
+void SetMeldFactorySettings(TQLXApplication& app, const std::function<bool(int)>& only) {
+    const auto wanted = [&](int type) {
+        const int dialog = GameDialogs(type).optionsDialog;
+        return dialog > 0 && app.Dialog(dialog) && (!only || only(dialog));
+    };
     int d = GameDialogs(gtCanasta).optionsDialog;
-    Common(app, gtCanasta, 4);
-    List(app, d, "Erster Kartengeber", 1);
-    List(app, d, "Nächster Geber", 5);
-    List(app, d, "Kartenblatt", 2);
-    Check(app, d, "Rundenzahl", false);
-    List(app, d, "Rundenzahl", 16);
-    Check(app, d, "Spielen bis", true);
-    List(app, d, "Spielen bis", 7);
-    List(app, d, "Startkarten", 1);
-    List(app, d, "Karten ziehen", 1);
-    Check(app, d, "In Zweierteams spielen (gegenübersitzende Spieler)", false);
-    Check(app, d, "Wilde Canastas erlauben", false);
-    Check(app, d, "Ablagestapel immer eingefroren", false);
-    Check(app, d, "Negative Wertung, wenn kein Zurizud vorhanden", false);
-    Check(app, d, "Rote 3 immer positiv werten", false);
+    if (wanted(gtCanasta)) {
+        Common(app, gtCanasta, 4);
+        List(app, d, "Erster Kartengeber", 1);
+        List(app, d, "Nächster Geber", 5);
+        List(app, d, "Kartenblatt", 2);
+        Check(app, d, "Rundenzahl", false);
+        List(app, d, "Rundenzahl", 16);
+        Check(app, d, "Spielen bis", true);
+        List(app, d, "Spielen bis", 7);
+        List(app, d, "Startkarten", 1);
+        List(app, d, "Karten ziehen", 1);
+        Check(app, d, "In Zweierteams spielen (gegenübersitzende Spieler)", false);
+        Check(app, d, "Wilde Canastas erlauben", false);
+        Check(app, d, "Ablagestapel immer eingefroren", false);
+        Check(app, d, "Negative Wertung, wenn kein Zurizud vorhanden", false);
+        Check(app, d, "Rote 3 immer positiv werten", false);
+    }
 
     d = GameDialogs(gtRomme).optionsDialog;
-    Common(app, gtRomme, 4);
-    List(app, d, "1. Kartengeber", 1);
-    List(app, d, "Nächster Geber", 5);
-    List(app, d, "Kartenblatt", 2);
-    List(app, d, "Punkte-Wertung", 1);
-    Check(app, d, "Rundenzahl", false);
-    List(app, d, "Rundenzahl", 6);
-    Check(app, d, "Spielen bis", true);
-    List(app, d, "Spielen bis", 5);
-    List(app, d, "Joker zählt", 2);
-    List(app, d, "1. Satz ab", 6);
-    Check(app, d, "Um die Ecke legen erlauben", false);
-    Check(app, d, "Doppelte Farben in Sätzen erlauben", false);
-    Check(app, d, "Anlegen an fremde Sätze erlauben", true);
-    List(app, d, "Sortieren nach", 1);
+    if (wanted(gtRomme)) {
+        Common(app, gtRomme, 4);
+        List(app, d, "1. Kartengeber", 1);
+        List(app, d, "Nächster Geber", 5);
+        List(app, d, "Kartenblatt", 2);
+        List(app, d, "Punkte-Wertung", 1);
+        Check(app, d, "Rundenzahl", false);
+        List(app, d, "Rundenzahl", 6);
+        Check(app, d, "Spielen bis", true);
+        List(app, d, "Spielen bis", 5);
+        List(app, d, "Joker zählt", 2);
+        List(app, d, "1. Satz ab", 6);
+        Check(app, d, "Um die Ecke legen erlauben", false);
+        Check(app, d, "Doppelte Farben in Sätzen erlauben", false);
+        Check(app, d, "Anlegen an fremde Sätze erlauben", true);
+        List(app, d, "Sortieren nach", 1);
+    }
 
     d = GameDialogs(gtGinRummy).optionsDialog;
-    Common(app, gtGinRummy, 2);
-    Check(app, d, "Rundenzahl", false);
-    List(app, d, "Rundenzahl", 16);
-    Check(app, d, "Bis Punktzahl", true);
-    List(app, d, "Bis Punktzahl", 5);
-    List(app, d, "Sortieren nach", 1);
-    Check(app, d, "Oklahoma Gin", false);
-    Check(app, d, "Zweiter Spieler darf Karten an Hand des Klopfers anlegen", true);
-    Check(app, d, "Zweiter Spieler darf Karten an Gin-Hand des Klopfers anlegen", true);
+    if (wanted(gtGinRummy)) {
+        Common(app, gtGinRummy, 2);
+        Check(app, d, "Rundenzahl", false);
+        List(app, d, "Rundenzahl", 16);
+        Check(app, d, "Bis Punktzahl", true);
+        List(app, d, "Bis Punktzahl", 5);
+        List(app, d, "Sortieren nach", 1);
+        Check(app, d, "Oklahoma Gin", false);
+        Check(app, d, "Zweiter Spieler darf Karten an Hand des Klopfers anlegen", true);
+        Check(app, d, "Zweiter Spieler darf Karten an Gin-Hand des Klopfers anlegen", true);
+    }
 }

@@ -3,6 +3,7 @@
 #include "table/glu_labels.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
@@ -186,7 +187,89 @@ float SceneTextWidth(const TQLXApplication& app, const std::string& text) {
 bool TrickTable(int gt) {
     return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
 }
+
+// The label being drawn, for the record of what the label layer drew (kind 0: not recorded).
+int RecordKind = 0, RecordSeat = 0;
+
+bool ScreenPoint(double x, double y, double& sx, double& sy) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double sz = 0;
+    if (gluProject(x, y, 0, mv, pr, vp, &sx, &sy, &sz) != GL_TRUE)
+        return false;
+    sy = vp[1] + vp[3] - sy;  // y downwards, as a player reads the screen
+    return true;
+}
+
+// The screen rectangle of the box x0..x1, y0..y1 of the current frame.
+void ScreenRect(float x0, float y0, float x1, float y1, float out[4]) {
+    out[0] = out[1] = 1e9f;
+    out[2] = out[3] = -1e9f;
+    const float xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    for (float x : xs)
+        for (float y : ys) {
+            double sx = 0, sy = 0;
+            if (!ScreenPoint(x, y, sx, sy))
+                continue;
+            out[0] = std::min(out[0], static_cast<float>(sx));
+            out[1] = std::min(out[1], static_cast<float>(sy));
+            out[2] = std::max(out[2], static_cast<float>(sx));
+            out[3] = std::max(out[3], static_cast<float>(sy));
+        }
+}
+
+// Moves the current frame along its x axis so that the box 0..w, y0..y1 lies inside the window
+// (with a small margin): a plate at a seat near the window's edge is pushed back onto the screen.
+void KeepOnScreen(float w, float y0, float y1) {
+    if (w <= 0)
+        return;
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const float margin = 4;
+    const float left = static_cast<float>(vp[0]) + margin, right = static_cast<float>(vp[0] + vp[2]) - margin;
+    const float ym = (y0 + y1) / 2;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
+        return;
+    const double perUnit = (bx - ax) / w;  // screen pixels per unit along the frame's x axis
+    if (std::fabs(perUnit) < 1e-6)
+        return;
+    float r[4];
+    ScreenRect(0, y0, w, y1, r);
+    double shift = 0;
+    if (r[2] - r[0] > right - left)
+        shift = left - r[0];
+    else if (r[2] > right)
+        shift = right - r[2];
+    else if (r[0] < left)
+        shift = left - r[0];
+    if (shift != 0)
+        glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
+}
+
+void RecordLabel(const std::string& text, float w, float h, float textX, float textW, float textY0, float textY1) {
+    if (RecordKind == 0)
+        return;
+    TDrawnLabel d;
+    d.seat = RecordSeat;
+    d.kind = RecordKind;
+    d.text = text;
+    ScreenRect(0, 0, w, h, d.box);
+    ScreenRect(textX, textY0, textX + textW, textY1, d.textBox);
+    DrawnLabels().push_back(d);
+}
+
+// A margin either side of a text on its plate, in GL units.
+constexpr float kPlateMargin = 0.014f;
 }  // namespace
+
+std::vector<TDrawnLabel>& DrawnLabels() {
+    static std::vector<TDrawnLabel> labels;
+    return labels;
+}
 
 void SetSeatLabelTransform(int seat) {
     SetupCamera();
@@ -286,16 +369,29 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
     bool centred = false;
     const std::string shown = StripCentreMark(text, centred);
     const float tw = SceneTextWidth(*app, shown);
-    if (centred)
-        glTranslatef(-tw * 0.018f, 0, 0);
     const float w = plate ? s * (tw * 0.07f + 0.12f) : (tw * 0.07f + 0.1f) * s * 0.97f;
+    // The plate is never narrower than the text drawn on it.
+    const float inset = plate ? 0.009f : 0.0f;
+    const float drawn = app->Text3DWidth(shown, s * 1.05f);
+    const float plateWidth = std::max(std::round(w * 497 - 8), std::round((inset + drawn + kPlateMargin) * 497));
+    const float plateHeight = std::round(s * 67.5f);
+    if (centred)
+        glTranslatef(-tw * 0.018f - std::max(0.0f, plateWidth - std::round(w * 497 - 8)) / 497 / 2, 0, 0);
     if (seat == 77) {
         glRotatef(180, 0, 1, 0);
         glRotatef(-75, 1, 0, 0);
         glTranslatef(-80.0f / 639, 0, 0);
     }
+    // A name plate stands in front of its seat's cards and on the screen.
+    const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
+    if (plate) {
+        KeepOnScreen(plateWidth / 497, -plateHeight / 497, 0);
+        glDisable(GL_DEPTH_TEST);
+    }
     // The plate leaves the origin at its lower edge, where the text starts.
-    app->DrawWindowBorder(0, std::round(w * 497 - 8), std::round(s * 67.5f), 20, opacity, true);
+    app->DrawWindowBorder(0, plateWidth, plateHeight, 20, opacity, true);
+    RecordLabel(shown, plateWidth / 497, plateHeight / 497, inset, drawn, 0.004f - 0.01136f * s * 1.05f,
+                0.004f + 0.1f * s * 1.05f * 0.91f * 1.22f * 1.1f);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -312,6 +408,8 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
         glRotatef(75, 1, 0, 0);
         glRotatef(-180, 0, 1, 0);
     }
+    if (depth)
+        glEnable(GL_DEPTH_TEST);
     GLSwitch(GL_LIGHTING);
     glDepthFunc(GL_LEQUAL);
 }
@@ -401,9 +499,13 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     if (seat == 1)
         glRotatef(-18, 1, 0, 0);
     glTranslatef(0, 20.0f / 639, 0);
+    // The bubble stands in front of the seat's cards and on the screen.
+    const float bubbleW = std::round(E * 497 * 0.95f + 16.1f), bubbleH = std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s);
+    KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
+    const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
+    glDisable(GL_DEPTH_TEST);
     glPushMatrix();
-    app->DrawSurfacePanel(2, 26, 26, 0, 0, std::round(E * 497 * 0.95f + 16.1f),
-                          std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s), opacity, 0, 2);
+    app->DrawSurfacePanel(2, 26, 26, 0, 0, bubbleW, bubbleH, opacity, 0, 2);
     glPopMatrix();
     glTranslatef(22.0f / 639, -20.0f / 639, 0);
     // Glyphs rise from their base line: the first line starts one line below the bubble's top.
@@ -419,6 +521,8 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
         glPopMatrix();
         glTranslatef(0, -0.086f * s * (l.empty() ? 0.6f : 1.0f), 0);
     }
+    if (depth)
+        glEnable(GL_DEPTH_TEST);
     GLSwitch(GL_LIGHTING);
     glDepthFunc(GL_LEQUAL);
 }
@@ -438,6 +542,8 @@ std::string SeatLabelText(const std::string& text, bool flag) {
 }
 
 namespace {
+float NamePlateOpacity(int seat);
+
 std::string SeatName(int seat) {
     const TSeatLabelHooks& h = SeatLabelHooks();
     if (h.NameText)
@@ -456,6 +562,9 @@ void DrawSeatLabel(int seat) {
     std::string text = SeatName(seat);
     const float fade = Fade(SeatLabelHooks().NameFade, seat);
     if (fade <= 0 || text.empty() || text == "?")
+        return;
+    // While the game core's plate names the seat, a second name on the label would only repeat it.
+    if (NamePlateOpacity(seat) > 0)
         return;
     if (const size_t j = text.find("Jaa"); j != std::string::npos && text.size() > j + 2)
         text.erase(j + 2, 1);
@@ -491,9 +600,17 @@ void DrawSeatLabel(int seat) {
         my = 0.73f;
     }
     glTranslatef(mx, my, mz);
-    float widest = 0;
-    for (const auto& l : lines)
+    // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
+    {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax)
+            glRotatef(180, 0, 1, 0);
+    }
+    float widest = 0, widestDrawn = 0;
+    for (const auto& l : lines) {
         widest = std::max(widest, SceneTextWidth(*app, l));
+        widestDrawn = std::max(widestDrawn, app->Text3DWidth(l, scale * 1.05f));
+    }
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glEnable(GL_BLEND);
@@ -501,19 +618,32 @@ void DrawSeatLabel(int seat) {
     glColor4f(1, 1, 1, SceneOptions().labelAlpha * fade);
     const float lineHeight = std::round(scale * 67.5f);
     const float n = static_cast<float>(lines.size());
+    const float plateWidth = std::max(std::round((widest * 0.07f + 0.12f) * scale * 497 - 8),
+                                      std::round((0.009f + widestDrawn + kPlateMargin) * 497));
+    KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
+    // The label stands in front of its seat's cards.
+    const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
+    glDisable(GL_DEPTH_TEST);
     // The plate leaves the origin at its lower edge; the first line starts at the top.
-    app->DrawWindowBorder(0, std::round((widest * 0.07f + 0.12f) * scale * 497 - 8), lineHeight * n, 20, fade, true);
+    app->DrawWindowBorder(0, plateWidth, lineHeight * n, 20, fade, true);
+    RecordKind = 2;
+    RecordSeat = seat;
+    RecordLabel(text, plateWidth / 497, lineHeight * n / 497, 0.009f, widestDrawn, 0,
+                (n - 1) * lineHeight / 497 + 0.1f * scale * 1.05f * 0.91f * 1.22f * 1.1f);
+    RecordKind = 0;
     glTranslatef(0.009f, (n - 1) * lineHeight / 497, 0);
     glEnable(GL_TEXTURE_2D);
     app->BindBaseTexture();
     glColor4f(1, 1, 1, fade);
     for (const auto& l : lines) {
         glPushMatrix();
-        glTranslatef((widest - SceneTextWidth(*app, l)) * 0.035f * scale, 0, 0);
+        glTranslatef((widestDrawn - app->Text3DWidth(l, scale * 1.05f)) / 2, 0, 0);
         app->DrawText3D(l, scale * 1.05f, fade, 0);
         glPopMatrix();
         glTranslatef(0, -lineHeight / 497, 0);
     }
+    if (depth)
+        glEnable(GL_DEPTH_TEST);
     GLSwitch(GL_LIGHTING);
     glDepthFunc(GL_LEQUAL);
 }
@@ -572,10 +702,11 @@ void DrawSeatStatus(int seat, float xOffset) {
     GLSwitch(GL_LIGHTING);
 }
 
-void DrawSeatNamePlate(int seat) {
-    const int gt = cg.gameType;
-    if (gt == gtPoker)
-        return;
+namespace {
+// The opacity of the game core's name plate of a seat (0 or less: none).
+float NamePlateOpacity(int seat) {
+    if (cg.gameType == gtPoker)
+        return -1;
     const TSeatLabelHooks& h = SeatLabelHooks();
     const int players = cg.seatCount;
     const float plateAlpha = h.PlateDialogAlpha ? h.PlateDialogAlpha() : 0.0f;
@@ -593,6 +724,13 @@ void DrawSeatNamePlate(int seat) {
             opacity = std::max(plateAlpha, item);
         }
     }
+    return opacity;
+}
+}  // namespace
+
+void DrawSeatNamePlate(int seat) {
+    const int gt = cg.gameType;
+    const float opacity = NamePlateOpacity(seat);
     if (opacity <= 0)
         return;
     const std::string text = "!" + cg.PlayerNameFit(seat, true, std::string(), false, 0);
@@ -600,12 +738,16 @@ void DrawSeatNamePlate(int seat) {
     const bool side = gt == gtCanasta && IsSideView();
     if (side)
         glScalef(1.1f, 1.1f, 1.1f);
+    RecordKind = 1;
+    RecordSeat = seat;
     DrawTableLabel(text, seat, true, opacity);
+    RecordKind = 0;
     if (side)
         glScalef(1 / 1.1f, 1 / 1.1f, 1 / 1.1f);
 }
 
 void DrawAllSeatLabels() {
+    DrawnLabels().clear();
     const int players = cg.seatCount;
     for (int seat = 1; seat <= players && seat <= kMaxSeats; ++seat) {
         DrawSeatStatus(seat, 0);

@@ -66,6 +66,18 @@ struct TSeatLabelHooks {
 };
 TSeatLabelHooks& SeatLabelHooks();
 
+// --- What was drawn -----------------------------------------------------------------------------
+// Screen rectangles (pixels, y downwards) of the plates and label texts of the last frame's label
+// layer, so that a plate can be checked against its text and the screen.
+struct TDrawnLabel {
+    int seat = 0;
+    int kind = 0;  // 1 name plate, 2 seat label, 3 speech bubble
+    std::string text;
+    float box[4] = {0, 0, 0, 0};   // x0, y0, x1, y1
+    float textBox[4] = {0, 0, 0, 0};
+};
+std::vector<TDrawnLabel>& DrawnLabels();
+
 // --- Drawing ------------------------------------------------------------------------------------
 void SetSeatLabelTransform(int seat);
 void SetPileTransform(int pile);

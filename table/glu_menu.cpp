@@ -132,6 +132,8 @@ void DrawCardLabels(int pile, int index, bool backside) {
                     glTranslatef(0, 150.0f / 639, 55.0f / 639);
                     glRotatef(-55, 1, 0, 0);
                 }
+                // Right of the card's index, so that the owner's number never hides the rank.
+                glTranslatef(static_cast<float>(SceneEnv.cardWidth) * 0.5f / 639, 0, 0);
                 DrawTableLabel(std::to_string(owner), 0, false, 1.0f);
                 glPopMatrix();
             }

@@ -419,7 +419,8 @@ private:
         const TPromptRecord& q = cg.gs.prompt;
         const bool owed = cg.gs.can.zwangkarte.rank != 0;
         const std::string owedText =
-            app_.GetFragment("f_canasta_bitte_legen", cg.gs.can.spielmit2zwang.rank != 0 ? "3" : "1");
+            cg.gs.can.spielmit2zwang.rank != 0 ? app_.GetFragment("f_canasta_bitte_legen", "3")
+                                                : app_.GetFragment("f_canasta_bitte_legen1");
         const bool promptOk = q.code == 82 && AnswerWithCode(82) != 0 && AnswerWithCode(83) != 0 &&
                               (!owed || (AnswerWithCode(37) == 0 && q.texts[0].find(owedText) != std::string::npos));
         ok = ok && promptOk;

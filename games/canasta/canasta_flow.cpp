@@ -1041,7 +1041,10 @@ bool BuildPrompt(int code) {
     if (CanastaNotYetMelded(seat))
         heading = std::to_string(st.pointsThisTurn) + Frag("f_dialog_von") + std::to_string(st.minFirstMeld) +
                   Frag("f_canasta_mindestpunkt");
-    if (CardsOwed() > 0)
+    // One card owed reads in the singular.
+    if (CardsOwed() == 1)
+        heading += Frag("f_canasta_bitte_legen1");
+    else if (CardsOwed() > 0)
         heading += Frag("f_canasta_bitte_legen", std::to_string(CardsOwed()));
     q.texts[0] = heading.empty() ? std::string() : "!" + heading;
     q.code = code;

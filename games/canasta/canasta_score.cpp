@@ -123,8 +123,8 @@ void CanastaHandScore(int seat, int& score, std::string& text) {
     }
     // The score's text.
     score = m + r - h + c + b;
-    text = std::to_string(score) + " " + Frag("f_canasta_punkte") + " (" + Frag("f_canasta_hand") + " -" +
-           std::to_string(h);
+    text = std::to_string(score) + " " + Frag("f_canasta_punkte") + " (" + Frag("f_canasta_hand") + " " +
+           (h == 0 ? std::string("0") : "-" + std::to_string(h));
     auto part = [&](const char* key, int value) {
         if (value != 0)
             text += ", " + Frag(key) + " " + std::to_string(value);

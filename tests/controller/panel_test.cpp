@@ -48,7 +48,7 @@ protected:
 TEST_F(PanelTest, GeometryOfTheAnswerRow) {
     // Expected design x of the first and last button and the width, by the row's rules: widths
     // 200/170/153/141/129/122/115 with a gap of 6 around the centre plus the game's base offset;
-    // a row that would reach x 800 is narrowed; Zurizud's row sits 130 further left.
+    // a row that would reach x 800 is narrowed; Zurizud's row stays right of its discard pile.
     struct Case {
         int type, n, firstX, lastX, width;
     };
@@ -56,7 +56,7 @@ TEST_F(PanelTest, GeometryOfTheAnswerRow) {
         {gtSkat, 1, -63, -63, 200},       {gtSkat, 2, -136, 40, 170},     {gtSkat, 3, -198, 120, 153},
         {gtSkat, 4, -254, 187, 141},      {gtSkat, 5, -298, 242, 129},    {gtSkat, 6, -303, 269, 108},
         {gtSkat, 7, -304, 286, 92},       {gtSkat, 8, -304, 298, 80},     {gtOldMaid, 1, -102, -102, 185},
-        {gtBlackjack, 2, -202, -26, 170}, {gtHearts, 3, -160, 158, 153},  {gtCanasta, 6, -213, 145, 66},
+        {gtBlackjack, 2, -202, -26, 170}, {gtHearts, 3, -160, 158, 153},  {gtCanasta, 6, -83, 275, 66},
     };
     const TShellDialogIds ids = ShellDialogIds();
     for (const Case& c : cases) {
@@ -74,7 +74,7 @@ TEST_F(PanelTest, GeometryOfTheAnswerRow) {
 
 TEST_F(PanelTest, LiveXFollowsTheAspect) {
     TPanelButtonPlace p[8];
-    ActionPanelLayout(2, 43, false, false, 16.0 / 9.0 / 4 * 3, p);
+    ActionPanelLayout(2, 43, false, 16.0 / 9.0 / 4 * 3, p);
     EXPECT_EQ(p[0].designX, -136);
     EXPECT_EQ(p[0].liveX, -181);  // -136 x 1.3333 = -181.33
 }

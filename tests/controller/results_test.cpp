@@ -163,7 +163,7 @@ TEST_F(ResultTest, TheScoreSheetAfter205RoundsShowsRounds201To205) {
     const int list = ResultDialogIds().scoreList;
     const std::vector<std::string> cells = Cells(list);
     ASSERT_EQ(cells.size(), 7u * 4u);
-    EXPECT_EQ(Row(list, 4, 0), (std::vector<std::string>{"!", "!Anna", "!^Paul", "!"}));
+    EXPECT_EQ(Row(list, 4, 0), (std::vector<std::string>{"!", "!Anna", "!Paul", "!"}));
     for (int k = 1; k <= 5; ++k) {
         const std::vector<std::string> row = Row(list, 4, k);
         EXPECT_EQ(row[0], "!" + std::to_string(200 + k) + ".");
@@ -171,21 +171,24 @@ TEST_F(ResultTest, TheScoreSheetAfter205RoundsShowsRounds201To205) {
         EXPECT_EQ(row[2], "!");  // a 0 shows as an empty cell
     }
     EXPECT_EQ(Row(list, 4, 6), (std::vector<std::string>{"", "", "", ""}));
-    // Totals with the label in the last cell; the match-score row follows in Skat.
+    // Totals in the score sheet's columns, labelled on the left; the match-score row follows in
+    // Skat with its label after the numbers.
     const int totals = ResultDialogIds().totalsList;
-    const std::vector<std::string> sum = Row(totals, 5, 1);
+    EXPECT_EQ(Row(totals, 4, 0), (std::vector<std::string>{"!", "!Anna", "!Paul", "!"}));
+    const std::vector<std::string> sum = Row(totals, 4, 1);
+    EXPECT_EQ(sum[0], F("f_dialog_summe"));
     EXPECT_EQ(sum[1], "!+" + std::to_string(205 * 206 / 2));
-    EXPECT_EQ(sum[4], F("f_dialog_summe"));
-    EXPECT_EQ(Row(totals, 5, 2)[4], F("f_dialog_gewinnverlust"));
+    EXPECT_EQ(Row(totals, 4, 2)[3], F("f_dialog_gewinnverlust"));
 }
 
-TEST_F(ResultTest, SixSeatsMoveTheTotalsLabelOneCellLeft) {
+TEST_F(ResultTest, SixSeatsKeepTheTotalsInTheScoreSheetsColumns) {
     cg.gameType = gtDoppelkopf;
     SeatCount = 6;
     cg.ShowStandings(false);
-    const std::vector<std::string> sum = Row(ResultDialogIds().totalsList, 9, 1);
-    EXPECT_EQ(sum[7], F("f_dialog_summe"));
-    EXPECT_EQ(sum[8], "!");
+    const std::vector<std::string> sum = Row(ResultDialogIds().totalsList, 8, 1);
+    EXPECT_EQ(sum[0], F("f_dialog_summe"));
+    EXPECT_EQ(sum[7], "!");
+    EXPECT_EQ(Cells(ResultDialogIds().totalsList).size() % 8, 0u);
 }
 
 TEST_F(ResultTest, SkatMoneyRowInQuarterCents) {
@@ -195,9 +198,9 @@ TEST_F(ResultTest, SkatMoneyRowInQuarterCents) {
     ResultServices().SkatMoneyOption = [] { return true; };
     ResultServices().SkatRateCode = [] { return 2; };
     cg.ShowStandings(false);
-    const std::vector<std::string> money = Row(ResultDialogIds().totalsList, 6, 2);
+    const std::vector<std::string> money = Row(ResultDialogIds().totalsList, 5, 2);
     EXPECT_EQ(money[2], "! 0.31 ");
-    EXPECT_EQ(money[5], F("f_dialog_gewinn") + " [1/4 ct pro Punkt]");
+    EXPECT_EQ(money[4], F("f_dialog_gewinn") + " [1/4 ct pro Punkt]");
 }
 
 TEST_F(ResultTest, StandingsSortByChipsAndShareEqualPlaces) {

@@ -91,14 +91,14 @@ TEST_F(ScoreTest, HandScoreText) {
     SetPile(1, THand());
     cg.gs.can.wentOut = 1;
     cg.gs.can.wentOutConcealed = 1;
-    EXPECT_EQ(Text(1), "230 " + F("f_canasta_punkte") + " (" + F("f_canasta_hand") + " -0, " +
+    EXPECT_EQ(Text(1), "230 " + F("f_canasta_punkte") + " (" + F("f_canasta_hand") + " 0, " +
                            F("f_canasta_ausgelegt") + " 30, " + F("f_canasta_handausmachen") + " 200)");
     cg.gs.can.wentOutConcealed = 0;
-    EXPECT_EQ(Text(1), "130 " + F("f_canasta_punkte") + " (" + F("f_canasta_hand") + " -0, " +
+    EXPECT_EQ(Text(1), "130 " + F("f_canasta_punkte") + " (" + F("f_canasta_hand") + " 0, " +
                            F("f_canasta_ausgelegt") + " 30, " + F("f_canasta_fertigmachen") + " 100)");
     LayGroup(1, H({kTwo, kKing, kKing, kKing, kKing, kKing, kKing}));
     LayGroup(1, H({kRed3}));
-    EXPECT_EQ(Text(1), "610 " + F("f_canasta_punkte") + " (" + F("f_canasta_hand") + " -0, " +
+    EXPECT_EQ(Text(1), "610 " + F("f_canasta_punkte") + " (" + F("f_canasta_hand") + " 0, " +
                            F("f_canasta_ausgelegt") + " 110, " + F("f_canasta_canasta") + " 300, " +
                            F("f_canasta_dreier") + " 100, " + F("f_canasta_fertigmachen") + " 100)");
     // A seat that laid nothing shows only its hand.
