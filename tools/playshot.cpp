@@ -3,7 +3,7 @@
 // what the player sees on the way.
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
-//            [--max-frames N] [--take-pile 0|1] [--speed 1..6]
+//            [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--save-load save|load]
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
 // rounds, 2 unless told). The human's seat is played with the mouse. Where the computer player
@@ -21,6 +21,12 @@
 // the messages message1.png .. (each round's result, the high-score congratulation; a message that
 // runs its own modal frames, as the match's result does, is answered without a picture) and end.png
 // (the game menu after the match). PLAYSHOT_TRACE=1 in the environment traces the script's steps.
+//
+// --save-load save: after the human's third turn the game is saved from the in-game menu under the
+// name the save dialog offers (savedialog.png, the confirmation, savedlist.png), and the program
+// ends. --save-load load, run on the same program folder: "Spiel laden" of the game menu loads it
+// (loaddialog.png, loaded.png), the match is played to its end, and "Extras" -> "Bestenliste" shows
+// the high-score list (highscore.png).
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -133,6 +139,8 @@ public:
     TScript(Tglapp& app, bool autoPlay, uint32_t seed, int rounds)
         : app_(app), autoPlay_(autoPlay), seed_(seed), rounds_(rounds) {}
 
+    int saveLoad = 0;  // 1: save the game and end, 2: load it and play on
+
     void Tick(bool nested) {
         ++frames_;
         if (trace) {
@@ -156,11 +164,13 @@ public:
         const TGameDialogIds& z = GameDialogs(gtCanasta);
         const int d = z.optionsDialog;
         switch (stage_) {
-            case 0:  // the game menu: "Neues Spiel"
+            case 0:  // the game menu: "Neues Spiel", or "Spiel laden"
                 if (frames_ == 20)
                     shot = "menu";
-                if (frames_ >= 30 && ClickOn(s.gameMenu, s.gameMenuNew))
-                    stage_ = 1;
+                if (frames_ >= 30 && ClickOn(s.gameMenu, saveLoad == 2 ? s.gameMenuLoad : s.gameMenuNew)) {
+                    stage_ = saveLoad == 2 ? 20 : 1;
+                    shotAt_ = frames_ + 60;  // the load dialog has faded in by then
+                }
                 break;
             case 1:  // "Einzelspiel"
                 if (ClickOn(s.newGameMenu, s.newGameSingle))
@@ -199,6 +209,10 @@ public:
                 }
                 break;
             case 4:  // play
+                if (saveLoad == 1 && humanTurns >= 3 && HumanToAct() && clickAt_ == 0 && frames_ >= wait_) {
+                    stage_ = 10;
+                    break;
+                }
                 if (MenuButtonMode == 2 && Shown(s.gameList)) {
                     stage_ = 5;
                     shotAt_ = frames_ + 40;
@@ -219,6 +233,69 @@ public:
             case 6:  // the match's end: the messages are answered in their own frames; then the menu
                 if (MenuButtonMode == 0 && Shown(s.gameMenu) && frames_ >= wait_) {
                     shot = "end";
+                    stage_ = saveLoad == 2 ? 30 : 7;
+                }
+                break;
+            case 10:  // the menu button of the table
+                if (ClickOn(ShellDialogIds().buttonBar, 1))
+                    stage_ = 11;
+                break;
+            case 11:  // "Speichern" of the in-game menu
+                if (ClickOn(s.gameRunMenu, app_.ElementByCaption(s.gameRunMenu, "Speichern"))) {
+                    stage_ = 12;
+                    shotAt_ = frames_ + 40;
+                }
+                break;
+            case 12:  // the save dialog with the offered name; "OK" saves, the confirmation follows
+                if (frames_ == shotAt_)
+                    shot = "savedialog";
+                else if (frames_ > shotAt_ && ClickOn(s.saveMenu, s.saveOk))
+                    stage_ = 13;
+                break;
+            case 13:  // back in the save dialog, which lists the save now: the program ends
+                if (frames_ >= wait_ && Shown(s.saveMenu) && app_.Element(s.saveMenu, s.saveList)->Stringscount > 0) {
+                    shotAt_ = frames_ + 30;
+                    stage_ = 14;
+                }
+                break;
+            case 14:
+                if (frames_ == shotAt_) {
+                    shot = "savedlist";
+                    stage_ = 7;
+                }
+                break;
+            case 20:  // "Spiel laden": the list of saves, "OK" loads the first
+                if (frames_ == shotAt_) {
+                    shot = "loaddialog";
+                } else if (frames_ > shotAt_ && ClickOn(s.loadMenu, s.loadOk)) {
+                    stage_ = 21;
+                }
+                break;
+            case 21:  // the loaded game on the table
+                if (MenuButtonMode == 1 && !Shown(s.loadMenu)) {
+                    shotAt_ = frames_ + 40;
+                    stage_ = 22;
+                }
+                break;
+            case 22:
+                if (frames_ == shotAt_) {
+                    shot = "loaded";
+                    stage_ = 4;
+                }
+                break;
+            case 30:  // "Extras", then "Bestenliste"
+                if (ClickOn(s.gameMenu, s.gameMenuExtras))
+                    stage_ = 31;
+                break;
+            case 31:
+                if (ClickOn(s.extrasMenu, app_.ElementByCaption(s.extrasMenu, "Bestenliste"))) {
+                    shotAt_ = frames_ + 40;
+                    stage_ = 32;
+                }
+                break;
+            case 32:
+                if (frames_ == shotAt_) {
+                    shot = "highscore";
                     stage_ = 7;
                 }
                 break;
@@ -658,10 +735,10 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
-                     "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6]\n");
+                     "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--save-load save|load]\n");
         return 2;
     }
-    int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0;
+    int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, saveLoad = 0;
     long maxFrames = 60000;
     uint32_t seed = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -681,6 +758,8 @@ int main(int argc, char** argv) {
             speed = std::clamp(std::atoi(value), 1, 6);
         else if (key == "--max-frames")
             maxFrames = std::atol(value);
+        else if (key == "--save-load")
+            saveLoad = std::string(value) == "save" ? 1 : std::string(value) == "load" ? 2 : 0;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -698,6 +777,7 @@ int main(int argc, char** argv) {
         auto app = std::make_unique<Tglapp>(true);
         TScript script(*app, autoPlay != 0, seed, rounds);
         script.takePile = takePile != 0;
+        script.saveLoad = saveLoad;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
