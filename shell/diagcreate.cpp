@@ -245,7 +245,7 @@ void Tglapp::diagcreate() {
     b.Button(250, 470, U("Zurück"), 140, 40);
     s.highscoreHeading = b.Label(40, 60, "Liste x", -1, 1.2f);
     // A table of place, score and name, filled cell by cell.
-    s.highscoreList = CreateElement(ekMultiColumnList, 25, 100, "Highscoreliste", 580, 250, 0, 1);
+    s.highscoreList = CreateElement(ekMultiColumnList, 25, 128, "Highscoreliste", 580, 262, 0, 1);
     if (TQLXElement* list = Element(s.highscore, s.highscoreList))
         list->columns = 5;
     for (int i = 1; i <= 3; ++i)
@@ -426,6 +426,7 @@ void Tglapp::diagcreate() {
     }
     // 30/31 save and load.
     s.saveMenu = CreateStandardDialog(3, "Speichern");
+    FitMenuTitle(*this, s.saveMenu);
     s.saveList = b.ScrollList(30, 60, 220, 130, "Dateiname", 0.9f);
     b.Label(30, 200, "Name");
     s.saveNameField = b.Edit(30, 222, "Spiel", 24, 240);
@@ -433,6 +434,7 @@ void Tglapp::diagcreate() {
     s.saveDelete = b.MenuButton(310, U("Löschen"));
     b.MenuButton(360, U("Zurück"));
     s.loadMenu = CreateStandardDialog(3, "Spiel laden");
+    FitMenuTitle(*this, s.loadMenu);
     s.loadList = b.ScrollList(30, 60, 220, 180, "Dateiname", 0.9f);
     s.loadOk = b.MenuButton(260, "OK");
     s.loadDelete = b.MenuButton(310, U("Löschen"));

@@ -43,6 +43,14 @@ std::vector<std::string> ListSaves(const std::string& folder) {
     return names;
 }
 
+// The entry the player picked in a list box, empty while none is picked.
+std::string ChosenEntry(TQLXApplication& app, int dialog, int list) {
+    const TQLXElement* e = app.Element(dialog, list);
+    if (!e || e->SelIndex < 1 || e->SelIndex > e->Stringscount)
+        return std::string();
+    return app.GetListString(dialog, list, e->SelIndex);
+}
+
 bool Listed(const std::string& folder, const std::string& name) {
     const std::vector<std::string> names = ListSaves(folder);
     return std::find(names.begin(), names.end(), name) != names.end();
@@ -76,6 +84,14 @@ std::vector<std::string> HighscoreListNames(int menuType) {
 
 }  // namespace
 
+// A button's caption scaled down until it fits inside the button.
+void Tglapp::FitButtonText(int dialog, int button, float startScale) {
+    if (TQLXElement* e = Element(dialog, button)) {
+        e->fitWidth = e->width - 40;
+        FitElementText(dialog, button, 0, startScale, 0.6f);
+    }
+}
+
 std::string Tglapp::SaveFolder() const { return programFolder.empty() ? "save" : programFolder + "/save"; }
 
 void Tglapp::showladen(bool keepClosed) {
@@ -86,7 +102,6 @@ void Tglapp::showladen(bool keepClosed) {
     SetCurrentDialog(s.loadMenu);
     for (const std::string& name : ListSaves(SaveFolder()))
         AddString(s.loadList, name, 0);
-    SetTopIndex(s.loadMenu, s.loadList, 1);
     if (!keepClosed)
         OpenDialog(s.loadMenu);
     slrefresh();
@@ -108,7 +123,7 @@ void Tglapp::showspeichern(bool keepClosed) {
 void Tglapp::slrefresh() {
     const TShellDialogs& s = ShellDialogs();
     if (Dialog(s.loadMenu)) {
-        const bool can = candeletegame(GetCurrentItemText(s.loadMenu, s.loadList));
+        const bool can = candeletegame(ChosenEntry(*this, s.loadMenu, s.loadList));
         SetEnabled(s.loadMenu, s.loadOk, can);
         SetEnabled(s.loadMenu, s.loadDelete, can);
     }
@@ -178,9 +193,12 @@ void Tglapp::buildhighscore(int list) {
     for (int i = 1; i <= 3; ++i) {
         const bool shown = names.size() >= 2 && i <= static_cast<int>(names.size());
         SetVisible(d, s.highscoreButtons[i], shown);
-        if (shown)
+        if (shown) {
             SetElementText(d, s.highscoreButtons[i], 0, listName(i));
+            FitButtonText(d, s.highscoreButtons[i], 1.0f);
+        }
     }
+    FitButtonText(d, s.highscoreReset, 1.28f);
 
     // Poker keeps its lists by variant; the other games by the list chosen.
     const bool poker = menuType == gtPoker;
@@ -209,15 +227,17 @@ void Tglapp::buildhighscore(int list) {
     const std::string free = GetFragment("f_highscore_leer");
     for (int place = 1; place <= 10; ++place) {
         const THighscoreEntry& e = cg.highscores.At(slot, variant, place);
-        const std::string name = e.empty ? free : e.name;
+        // A place without a name is free, whatever its flag says.
+        const bool empty = e.empty || e.name.empty();
+        const std::string name = empty ? free : e.name;
         cell("!");
         cell(std::to_string(place) + ".");
         if (poker) {
             cell(name);
             cell("!");
-            cell(e.empty ? std::string() : std::to_string(e.score));
+            cell(empty ? std::string() : std::to_string(e.score));
         } else {
-            cell(e.empty ? std::string() : std::to_string(e.score));
+            cell(empty ? std::string() : std::to_string(e.score));
             cell("!");
             cell(name);
         }
@@ -237,7 +257,7 @@ void Tglapp::SaveDialogEvent(int e) {
     const int d = s.saveMenu;
     const std::string name = GetElementText(d, s.saveNameField);
     if (e == s.saveList) {
-        SetElementText(d, s.saveNameField, 0, GetCurrentItemText(d, s.saveList));
+        SetElementText(d, s.saveNameField, 0, ChosenEntry(*this, d, s.saveList));
         if (TQLXElement* field = Element(d, s.saveNameField))
             field->scrollOffset = 0;
     } else if (e == s.saveDelete) {
@@ -264,7 +284,7 @@ void Tglapp::SaveDialogEvent(int e) {
 void Tglapp::LoadDialogEvent(int e) {
     const TShellDialogs& s = ShellDialogs();
     const int d = s.loadMenu;
-    const std::string name = GetCurrentItemText(d, s.loadList);
+    const std::string name = ChosenEntry(*this, d, s.loadList);
     if (e == s.loadDelete) {
         if (Listed(SaveFolder(), name) && MessageById(36, name) == mrYes && deletegame(name)) {
             showladen(true);

@@ -102,6 +102,7 @@ public:
     // The developer panel's "X": Zurizud's test position for the seat on turn.
     void CanastaTestPosition();
     std::string SaveFolder() const;
+    void FitButtonText(int dialog, int button, float startScale);
 
     // ---- Every frame (mainloop.cpp).
     // The frame's work: finished flights, the computer's turn, animation, hover, drawing.

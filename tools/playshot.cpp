@@ -60,13 +60,14 @@
 
 namespace {
 
-// The window pixel of the centre of a dialog element.
-bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y) {
+// The window pixel of the centre of a dialog element (or of a point `down` of its height from its
+// top).
+bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y, double down = 0.5) {
     const TQLXDialog* d = app.Dialog(dialog);
     const TQLXElement* e = app.Element(dialog, element);
     if (!d || !e || !d->visible || !e->visible)
         return false;
-    const double vx = d->x + e->x + e->width / 2.0, vy = d->y + e->y + e->height / 2.0;
+    const double vx = d->x + e->x + e->width / 2.0, vy = d->y + e->y + e->height * down;
     x = static_cast<int>(vx / 807.0 * app.viewportWidth);
     y = static_cast<int>(vy / 607.0 * app.viewportHeight);
     return true;
@@ -264,8 +265,11 @@ public:
                     stage_ = 7;
                 }
                 break;
-            case 20:  // "Spiel laden": the list of saves, "OK" loads the first
-                if (frames_ == shotAt_) {
+            case 20:  // "Spiel laden": the first save of the list is picked, "OK" loads it
+                if (frames_ > shotAt_ && !app_.GetEnabled(s.loadMenu, s.loadOk)) {
+                    if (ClickOn(s.loadMenu, s.loadList, 0.08))
+                        shotAt_ = frames_ + 30;
+                } else if (frames_ == shotAt_) {
                     shot = "loaddialog";
                 } else if (frames_ > shotAt_ && ClickOn(s.loadMenu, s.loadOk)) {
                     stage_ = 21;
@@ -328,9 +332,9 @@ private:
     }
     // A click on a dialog element: the mouse rests on it a few frames first, as a hand does, so
     // that the element sees the mouse over it before the button goes down.
-    bool ClickOn(int dialog, int element) {
+    bool ClickOn(int dialog, int element, double down = 0.5) {
         int x = 0, y = 0;
-        if (frames_ < wait_ || !Shown(dialog) || element <= 0 || !ElementCentre(app_, dialog, element, x, y)) {
+        if (frames_ < wait_ || !Shown(dialog) || element <= 0 || !ElementCentre(app_, dialog, element, x, y, down)) {
             if (trace && frames_ % 50 == 0)
                 std::fprintf(stderr, "frame %ld: waiting to click %d/%d (active %d)\n", frames_, dialog, element,
                              app_.dlg.active);

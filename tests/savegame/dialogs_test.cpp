@@ -110,6 +110,8 @@ TEST_F(SaveDialogsTest, AGameSavedFromTheInGameMenuLoadsFromTheGameMenu) {
     Click(S().gameMenu, S().gameMenuLoad);
     ASSERT_TRUE(Active(S().loadMenu));
     EXPECT_EQ(Entries(S().loadMenu, S().loadList), std::vector<std::string>{W("Runde über")});
+    EXPECT_FALSE(app.GetEnabled(S().loadMenu, S().loadOk));  // nothing picked yet
+    Click(S().loadMenu, S().loadList);
     EXPECT_TRUE(app.GetEnabled(S().loadMenu, S().loadOk));
     Click(S().loadMenu, S().loadOk);
     EXPECT_FALSE(app.Dialog(S().loadMenu)->visible);
@@ -146,7 +148,7 @@ TEST_F(SaveDialogsTest, DeletingAsksAndRemovesAllThreeFiles) {
     for (int kind : {sfGame, sfDialog, sfMemory}) Touch(File("weg", kind));
     cg.gameType = gtCanasta;
     app.showladen(false);
-    app.SetTopIndex(S().loadMenu, S().loadList, 1);
+    Click(S().loadMenu, S().loadList);
     messages.answers = {mrNo};
     Click(S().loadMenu, S().loadDelete);
     ASSERT_EQ(messages.shown.size(), 1u);
