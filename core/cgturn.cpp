@@ -4,6 +4,7 @@
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/savegame.h"
 #include "core/deck.h"
 #include "core/icardai.h"
 #include "core/randommove.h"
@@ -120,6 +121,7 @@ void TCG::StartGame() {
     ShowStandings(false);
     if (sv.WriteKeptSetting) sv.WriteKeptSetting(gs.keptSetting);
     if (gameType == gtHearts && entries.Prepare) entries.Prepare(true);
+    ResumeLoadedRandomState();
 }
 
 void TCG::CopyTableToRecords() {

@@ -295,6 +295,12 @@ public:
     // Back to a freshly created controller (the shell's creation; tests between cases).
     void Reset();
 
+    // Saved games (savegame.cpp): base is the folder and name without extension. SaveGame answers
+    // true when the save failed (false also when the player declined to overwrite); LoadGame true
+    // when the game was loaded, and leaves the running game untouched otherwise.
+    bool SaveGame(const std::string& base, const std::string& question, bool silent);
+    bool LoadGame(const std::string& base);
+
 private:
     void FillScoreSheet();
     void FillStandings(const TGameResult* result);

@@ -72,6 +72,9 @@ struct TControllerServices {
     // Chips.
     std::function<bool()> ChipsIdle;  // true
     std::function<void()> ClearChips;
+    // The chip stacks in a saved game's 256-byte chip block, and back after a load.
+    std::function<void(uint8_t* block)> SaveChipStacks;
+    std::function<void(const uint8_t* block)> RestoreChipStacks;
 
     // Poker.
     std::function<bool()> PokerHumanEliminated;   // false

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <random>
+#include <sstream>
 
 namespace {
 std::mt19937& Engine() {
@@ -27,3 +28,28 @@ void Randomize() {
 }
 
 void RandSeed(uint32_t seed) { Engine().seed(seed); }
+
+// The engine's own text form is the only portable way into its state: 624 words and the index.
+void GetRandomState(uint32_t* words) {
+    std::stringstream s;
+    s << Engine();
+    for (int i = 0; i < kRandomStateWords; ++i) {
+        unsigned long v = 0;
+        s >> v;
+        words[i] = static_cast<uint32_t>(v);
+    }
+}
+
+bool SetRandomState(const uint32_t* words) {
+    if (words[kRandomStateWords - 1] > 624)
+        return false;
+    std::stringstream s;
+    for (int i = 0; i < kRandomStateWords; ++i)
+        s << words[i] << ' ';
+    std::mt19937 e;
+    s >> e;
+    if (s.fail())
+        return false;
+    Engine() = e;
+    return true;
+}

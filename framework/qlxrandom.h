@@ -14,4 +14,11 @@ void Randomize();
 // Seeds with a fixed value; tests use it to replay.
 void RandSeed(uint32_t seed);
 
+// The random source's whole state as 625 words (saved games carry it, so that a loaded game
+// draws exactly what the saved one would have drawn).
+constexpr int kRandomStateWords = 625;
+void GetRandomState(uint32_t* words);
+// False, with the source unchanged, for words that are no state of it.
+bool SetRandomState(const uint32_t* words);
+
 #endif

@@ -91,7 +91,8 @@ void Tglapp::DeveloperKey(int key) {
         cg.SetMenuButtonMode(1);
         cg.SelectGame(cg.gameType, 0, false);
     }
-    // Key 191 saves the running game for tests once saved games exist.
+    if (key == 191 && MenuButtonMode != 0 && !IsNetGameActive())
+        dotestsave(true);
 }
 
 bool Tglapp::DeveloperPanelEvent(int id, int param) {
@@ -148,7 +149,12 @@ bool Tglapp::DeveloperPanelEvent(int id, int param) {
             }
         }
     }
-    // "X", "Save", the chip and timer buttons and the poker test cases come with saved games and
-    // the casino games.
+    const std::string caption = GetElementText(id, param);
+    if (caption == "X" && allowed) {
+        CanastaTestPosition();
+    } else if (caption == "Save" && allowed && MenuButtonMode != 0) {
+        dotestsave(true);
+    }
+    // The chip and timer buttons and the poker test cases come with the casino games.
     return true;
 }

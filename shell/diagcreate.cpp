@@ -268,11 +268,14 @@ void Tglapp::diagcreate() {
     // 13 "Highscore".
     s.highscore = CreateStandardDialog(1, "Highscore");
     b.Button(250, 470, U("Zurück"), 140, 40);
-    b.Label(40, 60, "Liste x", -1, 1.2f);
-    s.highscoreList = b.ScrollList(25, 100, 580, 250, "Highscoreliste");
+    s.highscoreHeading = b.Label(40, 60, "Liste x", -1, 1.2f);
+    // A table of place, score and name, filled cell by cell.
+    s.highscoreList = CreateElement(ekMultiColumnList, 25, 128, "Highscoreliste", 580, 262, 0, 1);
+    if (TQLXElement* list = Element(s.highscore, s.highscoreList))
+        list->columns = 5;
     for (int i = 1; i <= 3; ++i)
-        b.Button(25 + 150 * (i - 1), 400, "Liste " + std::to_string(i), 140, 36);
-    b.Button(475, 400, U("Zurücksetzen"), 140, 36, 1.28f);
+        s.highscoreButtons[i] = b.Button(25 + 150 * (i - 1), 400, "Liste " + std::to_string(i), 140, 36);
+    s.highscoreReset = b.Button(475, 400, U("Zurücksetzen"), 140, 36, 1.28f);
     // 14 "Hilfe".
     s.help = CreateDialog(25, 10, 747, 580, true, "Hilfe", true, 0, "", 1);
     {
@@ -487,16 +490,18 @@ void Tglapp::diagcreate() {
     }
     // 30/31 save and load.
     s.saveMenu = CreateStandardDialog(3, "Speichern");
-    b.ScrollList(30, 60, 220, 130, "Dateiname", 0.9f);
+    FitMenuTitle(*this, s.saveMenu);
+    s.saveList = b.ScrollList(30, 60, 220, 130, "Dateiname", 0.9f);
     b.Label(30, 200, "Name");
     s.saveNameField = b.Edit(30, 222, "Spiel", 24, 240);
-    b.MenuButton(260, "OK");
-    b.MenuButton(310, U("Löschen"));
+    s.saveOk = b.MenuButton(260, "OK");
+    s.saveDelete = b.MenuButton(310, U("Löschen"));
     b.MenuButton(360, U("Zurück"));
     s.loadMenu = CreateStandardDialog(3, "Spiel laden");
-    b.ScrollList(30, 60, 220, 180, "Dateiname", 0.9f);
-    b.MenuButton(260, "OK");
-    b.MenuButton(310, U("Löschen"));
+    FitMenuTitle(*this, s.loadMenu);
+    s.loadList = b.ScrollList(30, 60, 220, 180, "Dateiname", 0.9f);
+    s.loadOk = b.MenuButton(260, "OK");
+    s.loadDelete = b.MenuButton(310, U("Löschen"));
     b.MenuButton(360, U("Zurück"));
     // 32 game list.
     s.gameList = CreateStandardDialog(1, "Spielliste");

@@ -32,7 +32,8 @@ struct TShellDialogs {
     PArray<int, 1, 55> cardPositions;  // the card-position elements
     int helpPanel = 0, helpText = 0, helpButton = 0;
     int gameMenu = 0, gameMenuNew = 0, gameMenuLoad = 0, gameMenuOptions = 0, gameMenuExtras = 0, gameMenuBack = 0;
-    int highscore = 0, highscoreList = 0;
+    int highscore = 0, highscoreList = 0, highscoreHeading = 0, highscoreReset = 0;
+    PArray<int, 1, 3> highscoreButtons;
     int help = 0;
     int skatSortPanel = 0;
     int display = 0, displayBack = 0, tableList = 0, backList = 0, deckList = 0, fadeList = 0, sizeList = 0,
@@ -44,6 +45,7 @@ struct TShellDialogs {
     int suitPanel = 0, ingameDialog = 0, textPanel = 0, textPanelLabel = 0, buttonPanel = 0, buttonPanelButton = 0;
     int infoPanel = 0, infoCheat = 0, infoResetHighscore = 0, infoConsistency = 0;
     int saveMenu = 0, saveNameField = 0, loadMenu = 0;
+    int saveList = 0, saveOk = 0, saveDelete = 0, loadList = 0, loadOk = 0, loadDelete = 0;
     int gameList = 0, gameListFirst = 0, gameListSecond = 0;
     int newGameMenu = 0, newGameSingle = 0, newGameTournament = 0, newGameNetwork = 0, newGameInternet = 0;
     int statusPanel = 0, statusLabel = 0;  // the status label on the window-button panel

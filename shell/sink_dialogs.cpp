@@ -36,8 +36,12 @@ void Tglapp::DialogEvent(int id, int e) {
         HelpPanelEvent(e);
         return;
     }
-    if (id == s.saveMenu || id == s.loadMenu) {
-        closeOnBack();
+    if (id == s.saveMenu) {
+        SaveDialogEvent(e);
+        return;
+    }
+    if (id == s.loadMenu) {
+        LoadDialogEvent(e);
         return;
     }
     if (id == s.ingameDialog) {
@@ -62,7 +66,7 @@ void Tglapp::DialogEvent(int id, int e) {
     if (id == s.messageBox)
         return;
     if (id == s.highscore) {
-        closeOnBack();
+        HighscoreEvent(e);
         return;
     }
     if (id == s.skatSortPanel || id == s.rommeSortPanel) {

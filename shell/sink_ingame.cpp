@@ -80,7 +80,7 @@ void Tglapp::ButtonBarEvent(int e) {
             SetVisible(d, list, !cg.gs.tutorial);
         }
         if (const int save = ElementByCaption(d, "Speichern"))
-            SetEnabled(d, save, false);
+            SetEnabled(d, save, !cg.gs.tutorial && !cg.IsNetGame());
         if (const TQLXDialog* menu = Dialog(d); menu && menu->elementCount > 0)
             SetVisible(d, menu->elementCount, !cg.gs.tutorial);
         OpenDialog(d);

@@ -229,8 +229,11 @@ void Tglapp::InGameMenuEvent(int e) {
         resetGameNames(*this);
     } else if (caption == "Einstellungen") {
         OpenDialog(s.optionsMenu);
+    } else if (caption == "Speichern") {
+        if (!cg.gs.tutorial && !cg.IsNetGame())
+            showspeichern(false);
     }
-    // "Hilfe" and "Speichern" come with the help and the saved games.
+    // "Hilfe" comes with the help.
 }
 
 // --- Start menus ----------------------------------------------------------------------------------
@@ -277,8 +280,9 @@ void Tglapp::StartMenuEvent(int id, int e) {
             OpenDialog(s.optionsMenu);
         } else if (e == s.gameMenuNew) {
             OpenDialog(s.newGameMenu);
+        } else if (e == s.gameMenuLoad) {
+            showladen(false);
         }
-        // "Spiel laden" comes with the saved games.
     } else if (id == s.newGameMenu) {
         if (e == s.newGameSingle)
             CallEinzelspielDialog();
@@ -291,9 +295,16 @@ void Tglapp::StartMenuEvent(int id, int e) {
             if (TQLXElement* list = Element(s.credits, s.creditsList))
                 list->scrollOffset = -100.0f;
             OpenDialog(s.credits);
+        } else if (caption == "Bestenliste") {
+            if (!highscoresLoaded) {
+                loadsettz();
+                highscoresLoaded = true;
+            }
+            buildhighscore(1);
+            OpenDialog(s.highscore);
         } else if (e == BackButtonOf(*this, id)) {
             CloseDialog(id);
         }
-        // The tutorial, the help and the high-score list come with their subsystems.
+        // The tutorial and the help come with their subsystems.
     }
 }

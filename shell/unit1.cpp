@@ -210,7 +210,9 @@ void Tglapp::SystemEvent(int id, int param) {
             main(param == 0);
             return;
         case evEditChanged:
-            // The saved-game lists refresh themselves once saved games exist.
+            // A typed name may enable the save dialog's delete button.
+            if (dlg.active > 0 && (dlg.active == ShellDialogs().saveMenu || dlg.active == ShellDialogs().loadMenu))
+                slrefresh();
             return;
         case evKey:
             KeyEvent(param);

@@ -82,6 +82,29 @@ public:
     void SortMenuEvent(int id, int element);
     void CreditsEvent(int element);
 
+    // ---- Saved games and high scores (savegames.cpp).
+    // Fill the load or save dialog's list with the current game's saves, open it unless asked not
+    // to, and refresh its buttons.
+    void showladen(bool keepClosed);
+    void showspeichern(bool keepClosed);
+    void slrefresh();
+    // The current game has a save of this name (a plain name only).
+    bool candeletegame(const std::string& name);
+    // Deletes the three files of a listed save; true when any was deleted.
+    bool deletegame(const std::string& name);
+    // Rotates the automatic saves and saves the running game; true when the save failed.
+    bool dotestsave(bool showMessage);
+    void buildhighscore(int list);
+    void loadsettz();
+    void savesettz();
+    void SaveDialogEvent(int element);
+    void LoadDialogEvent(int element);
+    void HighscoreEvent(int element);
+    // The developer panel's "X": Zurizud's test position for the seat on turn.
+    void CanastaTestPosition();
+    std::string SaveFolder() const;
+    void FitButtonText(int dialog, int button, float startScale);
+
     // ---- Every frame (mainloop.cpp).
     // The frame's work: finished flights, the computer's turn, animation, hover, drawing.
     void main(bool nested);

@@ -4,6 +4,7 @@
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
 //            [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME]
+//            [--save-load save|load]
 //
 // --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
@@ -26,6 +27,12 @@
 // the messages message1.png .. (each round's result, the high-score congratulation; a message that
 // runs its own modal frames, as the match's result does, is answered without a picture) and end.png
 // (the game menu after the match). PLAYSHOT_TRACE=1 in the environment traces the script's steps.
+//
+// --save-load save: after the human's third turn the game is saved from the in-game menu under the
+// name the save dialog offers (savedialog.png, the confirmation, savedlist.png), and the program
+// ends. --save-load load, run on the same program folder: "Spiel laden" of the game menu loads it
+// (loaddialog.png, loaded.png), the match is played to its end, and "Extras" -> "Bestenliste" shows
+// the high-score list (highscore.png).
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -59,13 +66,14 @@
 
 namespace {
 
-// The window pixel of the centre of a dialog element.
-bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y) {
+// The window pixel of the centre of a dialog element (or of a point `down` of its height from its
+// top).
+bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y, double down = 0.5) {
     const TQLXDialog* d = app.Dialog(dialog);
     const TQLXElement* e = app.Element(dialog, element);
     if (!d || !e || !d->visible || !e->visible)
         return false;
-    const double vx = d->x + e->x + e->width / 2.0, vy = d->y + e->y + e->height / 2.0;
+    const double vx = d->x + e->x + e->width / 2.0, vy = d->y + e->y + e->height * down;
     x = static_cast<int>(vx / 807.0 * app.viewportWidth);
     y = static_cast<int>(vy / 607.0 * app.viewportHeight);
     return true;
@@ -139,6 +147,8 @@ public:
         : app_(app), autoPlay_(autoPlay), seed_(seed), rounds_(rounds), gameType_(gameType),
           stage_(EditionGame == kCollectionEdition ? -1 : 0) {}
 
+    int saveLoad = 0;  // 1: save the game and end, 2: load it and play on
+
     void Tick(bool nested) {
         ++frames_;
         if (trace) {
@@ -170,11 +180,14 @@ public:
                     menuFrame_ = frames_;
                 }
                 break;
-            case 0:  // the game menu: "Neues Spiel"
+            case 0:  // the game menu: "Neues Spiel", or "Spiel laden"
                 if (frames_ - menuFrame_ == 20)
                     shot = "menu";
-                if (frames_ - menuFrame_ >= 30 && ClickOn(s.gameMenu, s.gameMenuNew))
-                    stage_ = 1;
+                if (frames_ - menuFrame_ >= 30 &&
+                    ClickOn(s.gameMenu, saveLoad == 2 ? s.gameMenuLoad : s.gameMenuNew)) {
+                    stage_ = saveLoad == 2 ? 20 : 1;
+                    shotAt_ = frames_ + 60;  // the load dialog has faded in by then
+                }
                 break;
             case 1:  // "Einzelspiel"
                 if (ClickOn(s.newGameMenu, s.newGameSingle))
@@ -213,6 +226,10 @@ public:
                 }
                 break;
             case 4:  // play
+                if (saveLoad == 1 && humanTurns >= 3 && HumanToAct() && clickAt_ == 0 && frames_ >= wait_) {
+                    stage_ = 10;
+                    break;
+                }
                 if (MenuButtonMode == 2 && Shown(s.gameList)) {
                     stage_ = 5;
                     shotAt_ = frames_ + 40;
@@ -235,6 +252,72 @@ public:
                 if (MenuButtonMode == 0 && frames_ >= wait_ &&
                     (EditionGame == kCollectionEdition ? app_.dlg.active == s.mainMenu : Shown(s.gameMenu))) {
                     shot = "end";
+                    stage_ = saveLoad == 2 ? 30 : 7;
+                }
+                break;
+            case 10:  // the menu button of the table
+                if (ClickOn(ShellDialogIds().buttonBar, 1))
+                    stage_ = 11;
+                break;
+            case 11:  // "Speichern" of the in-game menu
+                if (ClickOn(s.gameRunMenu, app_.ElementByCaption(s.gameRunMenu, "Speichern"))) {
+                    stage_ = 12;
+                    shotAt_ = frames_ + 40;
+                }
+                break;
+            case 12:  // the save dialog with the offered name; "OK" saves, the confirmation follows
+                if (frames_ == shotAt_)
+                    shot = "savedialog";
+                else if (frames_ > shotAt_ && ClickOn(s.saveMenu, s.saveOk))
+                    stage_ = 13;
+                break;
+            case 13:  // back in the save dialog, which lists the save now: the program ends
+                if (frames_ >= wait_ && Shown(s.saveMenu) && app_.Element(s.saveMenu, s.saveList)->Stringscount > 0) {
+                    shotAt_ = frames_ + 30;
+                    stage_ = 14;
+                }
+                break;
+            case 14:
+                if (frames_ == shotAt_) {
+                    shot = "savedlist";
+                    stage_ = 7;
+                }
+                break;
+            case 20:  // "Spiel laden": the first save of the list is picked, "OK" loads it
+                if (frames_ > shotAt_ && !app_.GetEnabled(s.loadMenu, s.loadOk)) {
+                    if (ClickOn(s.loadMenu, s.loadList, 0.08))
+                        shotAt_ = frames_ + 30;
+                } else if (frames_ == shotAt_) {
+                    shot = "loaddialog";
+                } else if (frames_ > shotAt_ && ClickOn(s.loadMenu, s.loadOk)) {
+                    stage_ = 21;
+                }
+                break;
+            case 21:  // the loaded game on the table
+                if (MenuButtonMode == 1 && !Shown(s.loadMenu)) {
+                    shotAt_ = frames_ + 40;
+                    stage_ = 22;
+                }
+                break;
+            case 22:
+                if (frames_ == shotAt_) {
+                    shot = "loaded";
+                    stage_ = 4;
+                }
+                break;
+            case 30:  // "Extras", then "Bestenliste"
+                if (ClickOn(s.gameMenu, s.gameMenuExtras))
+                    stage_ = 31;
+                break;
+            case 31:
+                if (ClickOn(s.extrasMenu, app_.ElementByCaption(s.extrasMenu, "Bestenliste"))) {
+                    shotAt_ = frames_ + 40;
+                    stage_ = 32;
+                }
+                break;
+            case 32:
+                if (frames_ == shotAt_) {
+                    shot = "highscore";
                     stage_ = 7;
                 }
                 break;
@@ -267,9 +350,9 @@ private:
     }
     // A click on a dialog element: the mouse rests on it a few frames first, as a hand does, so
     // that the element sees the mouse over it before the button goes down.
-    bool ClickOn(int dialog, int element) {
+    bool ClickOn(int dialog, int element, double down = 0.5) {
         int x = 0, y = 0;
-        if (frames_ < wait_ || !Shown(dialog) || element <= 0 || !ElementCentre(app_, dialog, element, x, y)) {
+        if (frames_ < wait_ || !Shown(dialog) || element <= 0 || !ElementCentre(app_, dialog, element, x, y, down)) {
             if (trace && frames_ % 50 == 0)
                 std::fprintf(stderr, "frame %ld: waiting to click %d/%d (active %d)\n", frames_, dialog, element,
                              app_.dlg.active);
@@ -677,10 +760,12 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
-                     "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME]\n");
+                     "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME] "
+                     "[--save-load save|load]\n");
         return 2;
     }
     int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;
+    int saveLoad = 0;
     std::string game = "canasta";
     long maxFrames = 60000;
     uint32_t seed = 1;
@@ -701,6 +786,8 @@ int main(int argc, char** argv) {
             speed = std::clamp(std::atoi(value), 1, 6);
         else if (key == "--max-frames")
             maxFrames = std::atol(value);
+        else if (key == "--save-load")
+            saveLoad = std::string(value) == "save" ? 1 : std::string(value) == "load" ? 2 : 0;
         else if (key == "--edition")
             edition = std::atoi(value);
         else if (key == "--game")
@@ -731,6 +818,7 @@ int main(int argc, char** argv) {
         auto app = std::make_unique<Tglapp>(true, static_cast<uint8_t>(edition));
         TScript script(*app, autoPlay != 0, seed, rounds, gtCanasta);
         script.takePile = takePile != 0;
+        script.saveLoad = saveLoad;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };

@@ -6,13 +6,17 @@
 // or duplicated, a round ends without its result, the high-score file does not read back, or the
 // game stops making progress.
 //
-//   selfplay --game <internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
+//   selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
 //            [--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]
+//            [--save-every-round]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
 // computer seat's level (0: drawn 1..3 per seat and match), --first-level seat 1's alone. Zurizud
 // runs then also report the match wins per seat and the slowest computer decision.
+// --save-every-round saves each round once its first move is owed, loads it back into a fresh
+// controller, meld-group container and table, and plays on from the loaded game; the final totals
+// line then matches a run without it for the same seed.
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
@@ -38,6 +42,7 @@
 #include "core/ctlservices.h"
 #include "core/k12.h"
 #include "core/randommove.h"
+#include "core/savegame.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
@@ -62,12 +67,14 @@ struct TOptions {
     int level = 3;
     int firstLevel = -1;
     int turnCap = 60;
+    bool saveEveryRound = false;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
-                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]\n");
+                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T] "
+                 "[--save-every-round]\n");
     return 2;
 }
 
@@ -219,6 +226,24 @@ void PrintProtocolTail(const std::string& file, size_t n) {
         std::fprintf(stderr, "protocol: %s\n", l.c_str());
 }
 
+// Saves the running game, empties the controller, the meld groups and the table, and loads the
+// save back as the shell's load does. False when the save or the load failed.
+bool SaveAndReload(int round) {
+    const std::string base = "save/round" + std::to_string(round % 2);
+    if (cg.SaveGame(base, "", true))
+        return false;
+    const uint8_t type = cg.gameType;
+    cg.Reset();
+    k12 = Tk12Container();
+    ClearTable();
+    cg.gameType = type;
+    if (!cg.LoadGame(base))
+        return false;
+    cg.SetMenuButtonMode(1);
+    cg.StartGame();
+    return true;
+}
+
 int CountLogicErrors(const std::string& file) {
     std::ifstream in(file);
     std::string line;
@@ -241,6 +266,10 @@ int main(int argc, char** argv) {
     TOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--save-every-round") {
+            o.saveEveryRound = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const std::string v = argv[++i];
@@ -327,6 +356,8 @@ int main(int argc, char** argv) {
             TCountingSink sink;
             SetMessageSink(&sink);
             std::filesystem::create_directories("data/settings");
+            std::filesystem::create_directories("save");
+            long totalsDigest = 0;  // every final total, weighted by seat and match
             cg.LoadHighscores();
             RandSeed(o.seed);
             CtlServices().SeedFromClock = [] {};
@@ -356,7 +387,18 @@ int main(int argc, char** argv) {
                 const int cards = CardsOnTable();
                 long frames = 0;
                 int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
+                bool saved = !o.saveEveryRound;
                 while (MenuButtonMode != 2) {
+                    if (!saved && cg.gs.promptState == psAwaiting && cg.gs.akspieler != 1 && FlightsInProgress <= 0) {
+                        saved = true;
+                        if (!SaveAndReload(roundsPlayed)) {
+                            std::fprintf(stderr, "selfplay: round %d: the game did not save and load back\n",
+                                         roundsPlayed + 1);
+                            PrintProtocolTail(app.protocolFile, 5);
+                            status = 1;
+                            break;
+                        }
+                    }
                     now += 16;
                     // Now and then the random move plays as if seat 1's move time had run out.
                     if (!gComputerSeat1 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1) {
@@ -460,6 +502,7 @@ int main(int argc, char** argv) {
                     ++matchesPlayed;
                     int best = 1;
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s) {
+                        totalsDigest = (totalsDigest * 31 + cg.gs.totals[s] * s) % 1000000007L;
                         ++seatMatches[s];
                         if (cg.gs.totals[s] > cg.gs.totals[best])
                             best = s;
@@ -487,6 +530,7 @@ int main(int argc, char** argv) {
                         std::printf(" %d: %d/%d", s, wins[s], seatMatches[s]);
                 std::printf("; slowest computer decision %.2f ms\n", slowestMs);
             }
+            std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }
     }
     plat::SetTickSource(nullptr);

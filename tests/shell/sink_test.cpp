@@ -110,7 +110,7 @@ TEST_F(SinkTest, TheMenuButtonPausesAndTheGameGoesOn) {
     ASSERT_TRUE(Active(menu));
     EXPECT_EQ(MenuButtonMode, 2);
     EXPECT_EQ(app.GetElementText(menu, 1), GameNames().display[gtCanasta]);
-    EXPECT_FALSE(app.GetEnabled(menu, Caption(menu, "Speichern")));
+    EXPECT_TRUE(app.GetEnabled(menu, Caption(menu, "Speichern")));
     // No round counted yet: nothing to list.
     EXPECT_FALSE(app.GetEnabled(menu, Caption(menu, "Spielliste")));
     // A paused game takes no step.

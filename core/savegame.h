@@ -1,0 +1,92 @@
+// Saved games: the fixed-size game record, its explicit little-endian serialisers and the checks
+// a loaded record must pass before it may replace the running game. TCG::SaveGame and
+// TCG::LoadGame (savegame.cpp) write and read the three files of a save with these.
+#ifndef ZZ_CORE_SAVEGAME_H
+#define ZZ_CORE_SAVEGAME_H
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/k12.h"
+#include "framework/qlxrandom.h"
+
+// The game file is one record of three blocks.
+constexpr size_t kControllerBlockBytes = 17784;
+constexpr size_t kGameStateBlockBytes = 202492;
+constexpr size_t kChipBlockBytes = 256;
+constexpr size_t kGameStateBlockOffset = kControllerBlockBytes;
+constexpr size_t kChipBlockOffset = kGameStateBlockOffset + kGameStateBlockBytes;
+constexpr size_t kGameRecordBytes = kChipBlockOffset + kChipBlockBytes;  // 220,532
+static_assert(kGameRecordBytes == 220532);
+
+// Offsets inside the controller block.
+namespace ctlofs {
+constexpr size_t gameType = 0, piles = 4, savedPickMode = 17764, seatCount = 17768, stepValue = 17780;
+// A pile record: 166 card words, the count, the pile number and the seat kind.
+constexpr size_t pileRecordBytes = 4 * kPileSlots + 4 + 4 + 1;
+}  // namespace ctlofs
+static_assert(ctlofs::piles + (kPileRecords + 1) * ctlofs::pileRecordBytes <= ctlofs::savedPickMode);
+
+// Sections of the game-state block. It opens with a version stamp and a check value over the
+// whole block (computed with the check field zero); each game keeps its own state in a
+// sub-record of its own; the meld groups' mirror and the random source follow.
+namespace gsofs {
+constexpr uint32_t kStamp = 0x31475A5A;  // "ZZG1"
+constexpr size_t stamp = 0, check = 4;
+constexpr size_t common = 8, commonBytes = 100000;
+constexpr size_t canasta = common + commonBytes, canastaBytes = 20000;
+constexpr size_t k12 = canasta + canastaBytes;
+constexpr size_t random = k12 + kK12StateBytes, randomBytes = 4 * kRandomStateWords;
+constexpr size_t end = random + randomBytes;  // the rest stays zero for the other games' sub-records
+}  // namespace gsofs
+static_assert(gsofs::end <= kGameStateBlockBytes);
+
+// Kinds of the three files of a save.
+enum : int { sfGame = 0, sfDialog = 1, sfMemory = 2 };
+
+// A game as a save holds it, apart from the running one.
+struct TSavedGame {
+    uint8_t gameType = 0;
+    PArray<TPileRecord, 0, kPileRecords> piles;
+    uint8_t savedPickMode = 0;
+    int32_t seatCount = 0;
+    int32_t stepValue = 0;
+    TGameState gs;
+    Tk12Container k12;
+    uint32_t random[kRandomStateWords] = {};
+    uint8_t chips[kChipBlockBytes] = {};
+};
+
+// The bytes each section uses (a test holds them against their reserve).
+size_t CommonStateBytes();
+size_t CanastaStateBytes();
+
+// The running game (controller, meld groups, random source, chips) into a save.
+void CaptureSavedGame(const TCG& c, TSavedGame& out);
+// The record's bytes; empty, with the reason, when a section does not fit its reserve.
+std::vector<uint8_t> EncodeGameRecord(const TSavedGame& g, std::string* why);
+// Reads and checks a whole record; false, with the reason, for a record that cannot be a game of
+// `expectedType` (size, stamp, check value, type, every count and index, the meld-group mirror
+// against the meld pile). `out` holds nothing usable then.
+bool DecodeGameRecord(const uint8_t* data, size_t size, int expectedType, TSavedGame& out, std::string* why);
+
+// A name the player may give a save: letters (umlauts too), digits, blanks, "-" and "_", at most
+// 24 characters, not only blanks. The text is Windows-1252 as the edit field holds it.
+bool ValidSaveName(const std::string& name);
+constexpr size_t kSaveNameLength = 24;
+// The path of one of the three files of a save (base: folder and name, Windows-1252), in the
+// file system's encoding.
+std::string SaveFilePath(const std::string& base, const std::string& code, int kind);
+
+// A loaded game's random source is set once more when the game has started again (StartGame), so
+// that the table layout's draws at the start do not shift what the game draws next.
+void ResumeLoadedRandomState();
+
+// The CRC-32 of a byte range (the check value of the game-state block).
+uint32_t Crc32(const uint8_t* data, size_t size);
+
+#endif
