@@ -1,7 +1,9 @@
 #include "games/games.h"
 
 #include "games/canasta/canasta.h"
+#include "games/trick/schnapsen.h"
 
 void RegisterGames() {
     canasta::Register();
+    schnapsen::Register();
 }
