@@ -505,6 +505,7 @@ bool BuildPrompt(int code) {
     q.takeExpected = 0;
     q.playExpected = 1;
     q.code = kSnpPromptMove;
+    q.answerCount = 0;
     if (st.strict || Count(kSnpTrick) > 0)
         return true;
     const bool exchange = st.exchangeAllowed && SchnapsenTrumpExchangeCard(cg.gs.akspieler) > 0;
