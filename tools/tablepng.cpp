@@ -1,12 +1,13 @@
 // Draws one frame of a Zurizud table in mid-game offscreen and writes it as a PPM picture.
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
-//            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1]
+//            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--game <internal name>]
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
-// (default 2, the view Zurizud is played in).
+// (default 2, the view Zurizud is played in; 0 with --game).
 // With --frames the frame is drawn N times and the mean time per frame is printed.
 // With --profile 1 as well, each of the N frames (clear, scene, dialogs) is timed pass by pass and
 // the mean, median and worst of the frame and of every pass are printed with the machine's load.
+// With --game the table is that trick game's in mid-game, played there by its computer players.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
+#include "tools/trickmidgame.h"
 
 namespace {
 double Median(std::vector<double> v) {
@@ -133,11 +135,14 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
-                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--profile 1]\n");
+                     "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--profile 1] "
+                     "[--game <internal name>]\n");
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
     int profile = 0;
+    std::string game;
+    bool viewGiven = false;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
@@ -147,8 +152,10 @@ int main(int argc, char** argv) {
             room = std::atoi(value);
         else if (key == "--kind")
             kind = std::atoi(value);
-        else if (key == "--view")
+        else if (key == "--view") {
             view = std::atoi(value);
+            viewGiven = true;
+        }
         else if (key == "--frames")
             frames = std::atoi(value);
         else if (key == "--labels")
@@ -159,6 +166,12 @@ int main(int argc, char** argv) {
             cards = std::atoi(value);
         else if (key == "--profile")
             profile = std::atoi(value);
+        else if (key == "--game") {
+            game = value;
+            // The trick games are played in the normal view unless one is asked for.
+            if (!viewGiven)
+                view = 0;
+        }
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -183,10 +196,26 @@ int main(int argc, char** argv) {
     app.LoadSurfaces();
     env.view = view;
     TableServices().View = [] { return static_cast<int>(env.view); };
-    SetupMidGameTable();
+    // The game's table is set up before the environment, whose textures follow the game, and again
+    // after it, whose view the layout follows.
+    auto setup = [&game] {
+        if (game.empty()) {
+            SetupMidGameTable();
+            return true;
+        }
+        std::string error;
+        if (!SetupTrickMidGame(game, error)) {
+            std::fprintf(stderr, "tablepng: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    };
+    if (!setup())
+        return 1;
     LoadSceneEnvironment(app, table, room);
     env.view = view;
-    SetupMidGameTable();
+    if (!setup())
+        return 1;
     if (labels)
         ShowMidGameLabels();
     SceneOptions().hideCards = cards ? 0 : 1;

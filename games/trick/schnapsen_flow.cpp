@@ -27,6 +27,32 @@ void Voice(const std::string& line, int seat, int code) {
 }
 
 // --- Phase 1: the deal ----------------------------------------------------------------------------
+// Where the talon lies during play: moved over the crosswise trump card. The offsets are set, not
+// added, so that they never build up from game to game.
+constexpr float kTalonAsideX = 20, kTalonAsideY = 350;
+
+void PlaceTalonSlot(TCardSlot& s, bool aside) {
+    s.pos[0] = aside ? kTalonAsideX : 0;
+    s.pos[1] = aside ? kTalonAsideY : 0;
+}
+
+// The talon's cards slide to their place over the trump card; the empty slots follow at once.
+void LayTalonAside() {
+    TSpieler& talon = TablePile(kSnpTalon);
+    TSpieler& twin = spi(-kSnpTalon);
+    twin.anzahl = talon.anzahl;
+    for (int i = 1; i <= kPileSlots; ++i) {
+        if (i > talon.anzahl) {
+            PlaceTalonSlot(talon.slot(i), true);
+            continue;
+        }
+        static_cast<TPlacement&>(twin.slot(i)) = talon.slot(i);
+        twin.slot(i).karte = talon.slot(i).karte;
+        PlaceTalonSlot(twin.slot(i), true);
+        movecard(kSnpTalon, i, kSnpTalon, i, 0, 6, 20);
+    }
+}
+
 void TrumpCardUp() {
     const int top = Count(kSnpTalon);
     if (top > 0)
@@ -38,7 +64,7 @@ void DealStep(TGameState& gs) {
     const int n = 2;
     const int s = gs.step;
     if (s == snpLayTalon) {
-        // The talon keeps the place the table layout gave it beside the trump card.
+        LayTalonAside();
         gs.step = snpTalonLaid;
         return;
     }
@@ -454,6 +480,8 @@ void NewGame(bool newMatch) {
     cg.seatCount = 2;
     cg.NewRound();
     SchnapsenSortKeys();
+    for (int i = 1; i <= kPileSlots; ++i)
+        PlaceTalonSlot(TablePile(kSnpTalon).slot(i), false);
     SchnapsenBuildDeck();
     st.playDirection = 1;
     if (newMatch) {
@@ -476,6 +504,10 @@ void Prepare() {
     TSpieler& talon = TablePile(kSnpTalon);
     if (st.closed && talon.anzahl > 0)
         talon.slot(talon.anzahl).rot[2] += 90;
+    // A game resumed in play finds its talon where the deal left it.
+    if (cg.gs.phase == 4)
+        for (int i = 1; i <= kPileSlots; ++i)
+            PlaceTalonSlot(talon.slot(i), true);
 }
 
 void FrameStep(TGameState& gs) {
