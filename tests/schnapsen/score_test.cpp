@@ -2,7 +2,10 @@
 // and its Bummerl, the running scores after the controller's round results, the score table and
 // the high-score entry.
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
+#include "core/highscore.h"
 #include "games/trick/schnapsen.h"
 #include "tests/controller/resultfixture.h"
 
@@ -184,6 +187,16 @@ TEST_F(Scoring, HighScoreOnlyForMoreBummerlThanTheComputer) {
     st.variant = 1;
     EXPECT_FALSE(schnapsen::HighscoreEntry().empty());
     EXPECT_EQ(cg.highscores.At(gtSechsundsechzig, 2, 1).score, 1);
+
+    // The file written reads back as the tables in memory.
+    std::ifstream in(HighscoreFilePath(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    THighscoreTables back;
+    std::string error;
+    ASSERT_TRUE(DecodeHighscores(bytes.str(), back, error)) << error;
+    EXPECT_EQ(back.At(gtSchnapsen, 2, 1).name, "Anna (Endstand 3 : 2 Bummerl)");
+    EXPECT_EQ(EncodeHighscores(back), EncodeHighscores(cg.highscores));
 }
 
 TEST_F(Scoring, MatchEndsAtTheBummerlLimit) {

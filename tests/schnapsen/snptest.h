@@ -13,6 +13,7 @@
 #include "table/glu.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablerun.h"
 
 inline TKarte K(int rank, int suit) {
     return makek(rank, suit);
@@ -73,33 +74,10 @@ protected:
             p.slot(i).karte = cards[static_cast<size_t>(p.anzahl - i)];
     }
 
-    void Frame() {
-        clock.Advance(16);
-        TFinishedFlight done;
-        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
-            cg.RemovePlayedCard(done.fromPile, done.fromIndex);
-        cg.AITurn();
-        AnimateFrame();
-    }
-    // Frames until the seat on turn owes a move (the prompt's code), or the game's result is shown (-1).
-    int RunToPrompt(int limit = 200) {
-        for (int n = 0; n < limit; ++n) {
-            if (cg.gs.promptState == psAwaiting && FlightsInProgress == 0)
-                return cg.gs.prompt.code;
-            if (MenuButtonMode == 2)
-                return -1;
-            Frame();
-        }
-        ADD_FAILURE() << "no prompt within " << limit << " frames (phase " << int(cg.gs.phase) << ", step "
-                      << cg.gs.step << ")";
-        return 0;
-    }
-    static int SlotOf(int pile, TKarte card) {
-        for (int i = 1; i <= spi(pile).anzahl; ++i)
-            if (ksame(spi(pile).slot(i).karte, card))
-                return i;
-        return 0;
-    }
+    void Frame() { RunTableFrame(clock); }
+    // The prompt's code when the seat on turn owes a move, -1 when the game's result is shown.
+    int RunToPrompt(int limit = 200) { return RunTableToPrompt(clock, limit); }
+    static int SlotOf(int pile, TKarte card) { return PileSlotOf(pile, card); }
     static bool Holds(int pile, TKarte card) { return SlotOf(pile, card) > 0; }
     void Answer(int code) { cg.SubmitMove(mkAnswer, 0, code, nullptr, true, false); }
     // The seat on turn plays a card (it must hold it).
