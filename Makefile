@@ -7,6 +7,9 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev lib
             libboost-stacktrace-dev libgtest-dev libgmock-dev
 
 JOBS ?= $(shell nproc)
+# The edition `make run` builds: 4 is Zurizud alone, 18 the whole collection (`make run EDITION=18`).
+# The test build makes both programs whatever the value.
+EDITION ?= 4
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: run test deps release debug data clean
@@ -21,16 +24,18 @@ deps:
 	fi
 
 release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF -DEditionGame=$(EDITION)
 	cmake --build build/release -j$(JOBS)
 
 debug: deps
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON -DEditionGame=$(EDITION)
 	cmake --build build/debug -j$(JOBS)
 
 run: release
 	cd build/release/program && ./Zurizud
 
+# Builds and tests both editions: the debug build makes the program in the other edition too, and
+# the tests run the collection's menus beside the Zurizud edition's.
 test: debug
 	cd build/debug && ctest --output-on-failure -j$(JOBS)
 

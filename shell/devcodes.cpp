@@ -70,7 +70,9 @@ void Tglapp::TypedCode(int key) {
 void Tglapp::DeveloperKey(int key) {
     const TShellDialogs& s = ShellDialogs();
     if (key == 187) {
-        // The current game from the start.
+        // The current game from the start; in the collection's main menu no game is chosen yet.
+        if (!GameHasRules(cg.gameType))
+            return;
         cg.SetMenuButtonMode(0);
         LeaveNetGame(*this);
         for (int d : {s.helpPanel, s.tutorialPanel})
@@ -79,10 +81,11 @@ void Tglapp::DeveloperKey(int key) {
         if (s.gameRunMenu)
             CloseDialog(s.gameRunMenu);
         if (s.mainMenu)
-            SetCurrentDialog(s.mainMenu);
+            ActivateDialog(s.mainMenu);
         InitMenuScene();
-        if (s.newGameMenu)
-            HideDialog(s.newGameMenu);
+        for (int d : {s.newGameMenu, s.gameMenu})
+            if (d)
+                HideDialog(d);
         if (s.mainMenu)
             CloseDialog(s.mainMenu);
         cg.SetMenuButtonMode(1);

@@ -9,6 +9,8 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/results.h"
+#include "framework/gametypes.h"
+#include "framework/qlxfonts.h"
 #include "platform/window.h"
 #include "shell/dlg_parts.h"
 #include "shell/optdialogs.h"
@@ -72,7 +74,30 @@ void Panel(TQLXApplication& app, int& id, int x, int y, int w, int h, const std:
     id = app.CreateDialog(x, y, w, h, false, name, false, 0, "", 1);
 }
 
+// The collection's game buttons stand in a grid of three columns and seven rows inside the main
+// menu, above its "Ende" button: the meld games first, then the trick-taking games, Poker with its
+// two limit variants in one row, the other casino games and the family games.
+constexpr int kMenuCellWidth = 140, kMenuCellHeight = 38;
+constexpr int kMenuGridX = 25, kMenuGridY = 58, kMenuGridDX = 155, kMenuGridDY = 42;
+struct TMenuCell {
+    int column, row;
+};
+// By game type 0..17; Poker's two variant buttons follow in the cells after Poker's.
+constexpr TMenuCell kGameMenuCells[18] = {
+    {0, 5}, {0, 1}, {1, 5}, {1, 0}, {0, 0}, {1, 1}, {2, 1}, {1, 2}, {0, 3},
+    {0, 4}, {2, 2}, {1, 4}, {0, 2}, {2, 4}, {2, 0}, {2, 5}, {0, 6}, {1, 6}};
+constexpr TMenuCell kPotLimitCell = {1, 3}, kSplitLimitCell = {2, 3};
+
 }  // namespace
+
+bool GameHasRules(int gameType) {
+    if (gameType < 0 || gameType > 17)
+        return false;
+    const TGameEntries& slot = GameEntries(PlayedAsType(gameType));
+    return static_cast<bool>(slot.NewGame) || static_cast<bool>(slot.FrameStep);
+}
+
+uint8_t EditionGame = kZurizudEdition;
 
 TShellDialogs& ShellDialogs() {
     static TShellDialogs s;
@@ -318,19 +343,58 @@ void Tglapp::diagcreate() {
         D->y = static_cast<int16_t>(D->y - 20);
         D->height = static_cast<int16_t>(D->height + 40);
         D->El(1).width = D->width;
-        for (int t = 0; t <= 18; ++t)
-            s.menuButton[t] = 0;  // the single-game edition has no game buttons
         b.Label(40, 100, "");
         s.mainMenuEnd = b.MenuButton(360, "Ende");
         if (TQLXElement* el = Element(s.mainMenu, s.mainMenuEnd))
             el->x = static_cast<int16_t>(el->x + 100);
         s.mainMenuLogo = b.Picture(150, 120, 200, 200, 2);
         SetVisibleNow(s.mainMenu, s.mainMenuLogo, false);
+        // The game buttons come after the elements both editions share, so that those keep their
+        // numbers in the dialog-state files.
+        for (int t = 0; t <= 18; ++t)
+            GameMenuButton(t) = 0;
+        if (EditionGame == kCollectionEdition) {
+            TMenuCell cell = {-1, -1};
+            const auto SetMenuCell = [&cell](int column, int row) { cell = {column, row}; };
+            const auto AddGameButton = [&](const std::string& caption, bool enabled) {
+                const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row,
+                                       caption, kMenuCellWidth, kMenuCellHeight, 0.9f);
+                // Buttons draw their captions in the button font: the caption is fitted in it.
+                if (TQLXElement* el = Element(s.mainMenu, e)) {
+                    TQLXFontTables& fonts = QLXFonts();
+                    const int previous = fonts.CurrentFont;
+                    fonts.CurrentFont = 3;
+                    // The button font's letters are about 1.3 times as wide as the widths say.
+                    const float wide = TextWidth(caption, false) * 22;
+                    fonts.CurrentFont = previous;
+                    constexpr float kRoom = kMenuCellWidth - 30;
+                    el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
+                }
+                SetEnabled(s.mainMenu, e, enabled);
+                return e;
+            };
+            for (int t = 0; t <= 17; ++t) {
+                SetMenuCell(kGameMenuCells[t].column, kGameMenuCells[t].row);
+                GameMenuButton(t) = AddGameButton(GameDisplayName(*this, t), GameHasRules(t));
+                // SelectMenuGame tells the Poker variants by the element after Poker's button.
+                if (t == gtPoker) {
+                    SetMenuCell(kPotLimitCell.column, kPotLimitCell.row);
+                    AddGameButton("Pot Limit Poker", GameHasRules(t));
+                    SetMenuCell(kSplitLimitCell.column, kSplitLimitCell.row);
+                    AddGameButton("Split Limit Poker", GameHasRules(t));
+                }
+            }
+        }
     }
-    // 7. The edition: straight into its game menu under its own title.
-    SelectMenuGame(*this, EditionGame, 0);
-    SetElementText(s.gameMenu, s.gameMenuBack, 0, GetFragment("f_menu_quitgame"));
-    Title = EditionTitle();
+    // 7. A one-game edition goes straight into its game's menu under that game's title; the
+    // collection keeps the application's title and starts in the main menu.
+    if (EditionGame != kCollectionEdition) {
+        SelectMenuGame(*this, EditionGame, 0);
+        SetElementText(s.gameMenu, s.gameMenuBack, 0, GetFragment("f_menu_quitgame"));
+        Title = EditionTitle();
+    } else {
+        Title = "Zurizud";
+    }
     if (TQLXDialog* D = Dialog(s.mainMenu)) {
         D->name = Title.substr(0, kDialogNameLength);
         SetElementText(s.mainMenu, 1, 0, Title);
@@ -477,7 +541,7 @@ void Tglapp::diagcreate() {
     s.creditsList = b.TextList(30, 60, 350, 400, "Credits");
     {
         const auto AddCreditsLine = [&](const std::string& text) { AddString(s.creditsList, text, 0); };
-        AddCreditsLine(GameDisplayName(*this, EditionGame) + " Vandore");
+        AddCreditsLine(Title);
         AddCreditsLine("");
         AddCreditsLine(U("Programm und Grafik"));
         AddCreditsLine(U("Das Zurizud-Team"));

@@ -11,8 +11,16 @@
 #include "core/parray.h"
 #include "framework/qlxapp.h"
 
-// The game this build offers; 18 would offer all games with their main-menu buttons.
-constexpr uint8_t EditionGame = 4;  // the option routines' kEditionGame
+// The edition of the running program, fixed when the main form is created: 4 offers Zurizud alone
+// and starts in its game menu; 18 offers the whole collection and starts in the main menu, with a
+// button per game. The program takes it from the build setting, tests and tools choose it.
+constexpr uint8_t kZurizudEdition = 4;
+constexpr uint8_t kCollectionEdition = 18;
+extern uint8_t EditionGame;
+
+// A game is offered in the collection's main menu once its rules have filled its game-type slot
+// (the variants that are played as another type follow that type's slot).
+bool GameHasRules(int gameType);
 
 struct TShellDialogs {
     // Menus and service dialogs.
@@ -55,7 +63,6 @@ struct TShellDialogs {
     int skatKontra = 0, skatBock = 0, skatMoney = 0;
     // Per game type 0..17: options dialog, preset buttons, start button, rounds and points lists.
     PArray<int, 0, 18> optionsDialog, presetButton, presetButton2, startButton, roundsList, pointsList, tabControl;
-    PArray<int, 0, 18> menuButton;  // main-menu game buttons, none in the single-game edition
 };
 TShellDialogs& ShellDialogs();
 

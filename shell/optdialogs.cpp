@@ -10,6 +10,7 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
+#include "shell/diagcreate.h"
 #include "shell/names.h"
 
 namespace {
@@ -177,7 +178,7 @@ void FillGameNameTables(TQLXApplication& app) {
 }
 
 std::string EditionTitle() {
-    return GameNames().display[kEditionGame] + " Vandore";
+    return GameNames().display[EditionGame] + " Vandore";
 }
 
 // --- Lookups --------------------------------------------------------------------------------------
@@ -382,6 +383,12 @@ void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
         }
         if (const int d = GameDialogs(gtPoker).optionsDialog; d > 0)
             app.SetElementText(d, 1, 0, names.display[gtPoker]);
+    }
+    // The game menu names the chosen game in its heading line under the title "Game Menü" (the
+    // menu's title is drawn in the title font, in which longer names would leave the frame).
+    if (const int menu = ShellDialogs().gameMenu; menu > 0 && app.Dialog(menu)->elementCount >= 3) {
+        app.SetElementText(menu, 2, 0, "");
+        app.SetElementText(menu, 3, 0, names.display[gameType]);
     }
 }
 

@@ -15,8 +15,6 @@ class TQLXApplication;
 constexpr int kRommeOptionsDialogId = 34;
 constexpr int kCanastaOptionsDialogId = 35;
 constexpr int kGinRummyOptionsDialogId = 62;
-// The game this build offers (Zurizud); 18 would offer every game.
-constexpr int kEditionGame = 4;
 
 // --- Game and card-name tables --------------------------------------------------------------------
 // The display names of the localised games (cut to 50 characters) and the suit, contract, rank and

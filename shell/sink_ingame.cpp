@@ -134,8 +134,11 @@ void Tglapp::StandingsEvent(int e) {
         modal = 0;
         HideDialog(s.ipanel);
         HideDialog(s.textPanel);
-        if (EditionGame == 18) {
+        if (EditionGame == kCollectionEdition) {
             ShowMenuButton(*this, false);
+            // The menus the match was started from are left behind: the main menu alone is open.
+            for (int menu : {s.newGameMenu, s.gameMenu})
+                HideDialog(menu);
             ActivateDialog(s.mainMenu);
         } else {
             SelectMenuGame(*this, EditionGame, 0);

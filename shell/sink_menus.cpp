@@ -244,11 +244,18 @@ void Tglapp::InGameMenuEvent(int e) {
 void Tglapp::StartMenuEvent(int id, int e) {
     const TShellDialogs& s = ShellDialogs();
     if (id == s.mainMenu) {
-        for (int t = 0; t <= 18; ++t)
-            if (s.menuButton[t] > 0 && e == s.menuButton[t]) {
+        // A game button (Poker's is followed by its two limit variants) opens that game's menu over
+        // the main menu, so that leaving it comes back here.
+        for (int t = 0; t <= 17; ++t) {
+            const int button = GameMenuButton(t);
+            if (button <= 0 || !(e == button || (t == gtPoker && (e == button + 1 || e == button + 2))))
+                continue;
+            if (GameHasRules(t)) {
                 SelectMenuGame(*this, t, e);
-                return;
+                OpenDialog(s.gameMenu);
             }
+            return;
+        }
         if (e == 1) {
             if (TQLXElement* list = Element(s.credits, s.creditsList))
                 list->scrollOffset = -100.0f;
@@ -264,7 +271,7 @@ void Tglapp::StartMenuEvent(int id, int e) {
             return;
         }
         if (e == s.gameMenuBack) {
-            if (EditionGame != 18)
+            if (EditionGame != kCollectionEdition)
                 CloseForm();
             else
                 CloseDialog(id);

@@ -27,7 +27,8 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 
-Tglapp::Tglapp(bool display) : TQLXApplication(display) {
+Tglapp::Tglapp(bool display, uint8_t edition) : TQLXApplication(display) {
+    EditionGame = edition == kCollectionEdition ? kCollectionEdition : kZurizudEdition;
     OnEvent = [this](int id, int param) { FormMouseWheelDown(id, param); };
     // Window frames and panel layout look at the game on the table.
     gui.GameType = [] { return static_cast<int>(cg.gameType); };
@@ -403,9 +404,13 @@ void Tglapp::StartupEvent() {
 
     BuildClosingScreen();
     ShowInfoPanelTools(*this, input.developerMode != 0, IsNetGameActive());
-    // A one-game edition starts in its game's menu.
-    if (s.gameMenu > 0)
+    // The collection starts in its main menu, a one-game edition in its game's menu.
+    if (EditionGame == kCollectionEdition)
+        ActivateDialog(s.mainMenu);
+    else if (s.gameMenu > 0)
         OpenDialog(s.gameMenu);
+    if (const TQLXDialog* first = Dialog(dlg.active))
+        WriteProtocol("Zurizud: first menu " + first->name);
 }
 
 void Tglapp::BuildClosingScreen() {

@@ -13,7 +13,8 @@ class TAbstractCardAIImpl;
 
 class Tglapp : public TQLXApplication {
 public:
-    explicit Tglapp(bool withDisplay = true);
+    // edition: kZurizudEdition or kCollectionEdition (shell/diagcreate.h).
+    explicit Tglapp(bool withDisplay = true, uint8_t edition = 4);
     ~Tglapp() override;
 
     // The one event sink: framework events (negative ids) and dialog activations.

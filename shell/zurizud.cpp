@@ -14,6 +14,9 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 
+// The edition this executable is built as (the build setting EditionGame).
+constexpr uint8_t kBuildEdition = ZZ_EDITION_GAME;
+
 int main(int argc, char** argv) {
     InstallErrorLog();
     InstallTableEngine();
@@ -42,7 +45,7 @@ int main(int argc, char** argv) {
     }
     if (IsAlreadyRunning()) return 0;
 
-    auto app = std::make_unique<Tglapp>(true);
+    auto app = std::make_unique<Tglapp>(true, kBuildEdition);
     app->Args = args;
     app->Title = "Zurizud";
     try {

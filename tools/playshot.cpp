@@ -3,7 +3,12 @@
 // what the player sees on the way.
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
-//            [--max-frames N] [--take-pile 0|1] [--speed 1..6]
+//            [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME]
+//
+// --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
+// collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
+// the game named by its internal name (--game, "canasta" unless told) is clicked; the match then
+// returns to the main menu. Zurizud is the game played so far.
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
 // rounds, 2 unless told). The human's seat is played with the mouse. Where the computer player
@@ -130,8 +135,9 @@ bool HandCardPoint(int slot, double& x, double& y) {
 // included), and only ever acts through the event queue: mouse moves, clicks and keys.
 class TScript {
 public:
-    TScript(Tglapp& app, bool autoPlay, uint32_t seed, int rounds)
-        : app_(app), autoPlay_(autoPlay), seed_(seed), rounds_(rounds) {}
+    TScript(Tglapp& app, bool autoPlay, uint32_t seed, int rounds, int gameType)
+        : app_(app), autoPlay_(autoPlay), seed_(seed), rounds_(rounds), gameType_(gameType),
+          stage_(EditionGame == kCollectionEdition ? -1 : 0) {}
 
     void Tick(bool nested) {
         ++frames_;
@@ -156,10 +162,18 @@ public:
         const TGameDialogIds& z = GameDialogs(gtCanasta);
         const int d = z.optionsDialog;
         switch (stage_) {
-            case 0:  // the game menu: "Neues Spiel"
+            case -1:  // the collection's main menu: the game's button
                 if (frames_ == 20)
+                    shot = "mainmenu";
+                if (frames_ >= 30 && ClickOn(s.mainMenu, GameMenuButton(gameType_))) {
+                    stage_ = 0;
+                    menuFrame_ = frames_;
+                }
+                break;
+            case 0:  // the game menu: "Neues Spiel"
+                if (frames_ - menuFrame_ == 20)
                     shot = "menu";
-                if (frames_ >= 30 && ClickOn(s.gameMenu, s.gameMenuNew))
+                if (frames_ - menuFrame_ >= 30 && ClickOn(s.gameMenu, s.gameMenuNew))
                     stage_ = 1;
                 break;
             case 1:  // "Einzelspiel"
@@ -217,7 +231,9 @@ public:
                 }
                 break;
             case 6:  // the match's end: the messages are answered in their own frames; then the menu
-                if (MenuButtonMode == 0 && Shown(s.gameMenu) && frames_ >= wait_) {
+                // The collection returns to its main menu, the Zurizud edition to its game menu.
+                if (MenuButtonMode == 0 && frames_ >= wait_ &&
+                    (EditionGame == kCollectionEdition ? app_.dlg.active == s.mainMenu : Shown(s.gameMenu))) {
                     shot = "end";
                     stage_ = 7;
                 }
@@ -606,9 +622,11 @@ private:
     bool autoPlay_;
     uint32_t seed_;
     int rounds_;
+    int gameType_;
     long frames_ = 0;
     long wait_ = 0;
-    int stage_ = 0;
+    long menuFrame_ = 0;  // the frame the game menu was reached from the main menu
+    int stage_;
     int roundsPlayed_ = 0;
     bool lastRound_ = false;
     long messageShotAt_ = 0;
@@ -658,10 +676,11 @@ int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
-                     "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6]\n");
+                     "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME]\n");
         return 2;
     }
-    int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0;
+    int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;
+    std::string game = "canasta";
     long maxFrames = 60000;
     uint32_t seed = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -681,6 +700,19 @@ int main(int argc, char** argv) {
             speed = std::clamp(std::atoi(value), 1, 6);
         else if (key == "--max-frames")
             maxFrames = std::atol(value);
+        else if (key == "--edition")
+            edition = std::atoi(value);
+        else if (key == "--game")
+            game = value;
+    }
+    if (edition != kZurizudEdition && edition != kCollectionEdition) {
+        std::fprintf(stderr, "playshot: --edition is 4 (Zurizud) or 18 (the collection)\n");
+        return 2;
+    }
+    // Each game's play is scripted here as it comes; so far Zurizud's.
+    if (game != "canasta") {
+        std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
+        return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -695,8 +727,8 @@ int main(int argc, char** argv) {
     RegisterGames();
     int status = 0;
     {
-        auto app = std::make_unique<Tglapp>(true);
-        TScript script(*app, autoPlay != 0, seed, rounds);
+        auto app = std::make_unique<Tglapp>(true, static_cast<uint8_t>(edition));
+        TScript script(*app, autoPlay != 0, seed, rounds, gtCanasta);
         script.takePile = takePile != 0;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         // The same seed for every run, whatever the clock says at the game's start.

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "core/actionpanel.h"
+#include "core/gamedialogs.h"
 #include "core/results.h"
 #include "framework/qlxfonts.h"
 #include "tests/shell/shellfixture.h"
@@ -108,7 +109,7 @@ TEST_F(ShellDialogsTest, ConstructionReportsNoDialogFault) {
 TEST_F(ShellDialogsTest, SingleGameEdition) {
     const TShellDialogs& s = ShellDialogs();
     for (int t = 0; t <= 18; ++t)
-        EXPECT_EQ(s.menuButton[t], 0);
+        EXPECT_EQ(GameMenuButton(t), 0);
     EXPECT_EQ(cg.gameType, 4);
     EXPECT_EQ(app.Title, GameDisplayName(app, 4) + " Vandore");
     EXPECT_EQ(Text(s.mainMenu, 1), app.Title);
