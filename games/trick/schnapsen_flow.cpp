@@ -403,11 +403,13 @@ void SchnapsenTableLayout() {
     TSpieler& won2 = TablePile(8);
     won2.anker[0] += 700;
     won2.anker[5] = 0;
+    // The talon and the trump card under it lie left of the trick, far enough in that the
+    // crosswise trump card stays inside a 4:3 window.
     TSpieler& talon = TablePile(kSnpTalon);
-    talon.anker[0] += -100;
+    talon.anker[0] += 100;
     talon.anker[2] += -400;
     TSpieler& trump = TablePile(kSnpTrump);
-    const float anchor[6] = {0, 274, -350, -80, -6, 0};
+    const float anchor[6] = {200, 274, -350, -80, -6, 0};
     std::copy(anchor, anchor + 6, trump.anker);
     for (int i = 1; i <= kPileSlots; ++i) {
         TCardSlot& s = trump.slot(i);
