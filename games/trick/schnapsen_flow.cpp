@@ -4,6 +4,7 @@
 // awaited and no card is in flight.
 #include <algorithm>
 
+#include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/prompt.h"
@@ -176,6 +177,9 @@ void NewMove() {
         SchnapsenServices().AIReset();
     st.turnState = tsAnswered;
     cg.ShowPrompt(kSnpPromptMove);
+    // A move without buttons leaves no panel over the hand.
+    if (cg.gs.prompt.answerCount == 0)
+        ctlui::HideDialog(ShellDialogIds().actionPanel);
 }
 
 void PlayChosenCard(TGameState& gs) {
