@@ -143,7 +143,11 @@ TEST(EditionConstruction, OnlyTheCollectionHasGameButtonsInsideItsMainMenu) {
         EXPECT_LE(el.y + el.height, end.y);
         EXPECT_LE(el.y + el.height, menu->height);
         // Only the games whose rules are in the program can be chosen.
-        EXPECT_EQ(el.enabled != 0, caption == GameDisplayName(app, gtCanasta)) << "enabled " << int(el.enabled);
+        bool playable = false;
+        for (int t = 0; t <= 17; ++t)
+            if (caption == GameDisplayName(app, t))
+                playable = static_cast<bool>(GameEntries(PlayedAsType(t)).FrameStep);
+        EXPECT_EQ(el.enabled != 0, playable) << "enabled " << int(el.enabled);
     }
     for (size_t i = 0; i < buttons.size(); ++i)
         for (size_t k = i + 1; k < buttons.size(); ++k) {
