@@ -251,7 +251,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
         const int r = ++gs.roundCounter;
         for (int i = 1; i <= n; ++i) {
             SetTableEntry(std::to_string(result.scores[i]), r, i);
-            gs.totals[i] += GetTableInt(r, i);
+            gs.totals[i] = result.absoluteRows ? GetTableInt(r, i) : gs.totals[i] + GetTableInt(r, i);
         }
         SetTableEntry(result.rowText, r, 0);
 

@@ -22,6 +22,8 @@ struct TGameResult {
     int32_t valueC = 0;            // game-specific (Skat: the declarer's card points)
     std::string rowText;           // the round's line in the score sheet
     std::string message;           // the round's message
+    // The scores are the seats' new running scores, not changes to them (Schnapsen's countdowns).
+    uint8_t absoluteRows = 0;
 };
 
 // The result list (dialog: ShellDialogIds().resultListDialog, its element 2 the button), the

@@ -9,7 +9,7 @@
 // --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
 // the game named by its internal name (--game, "canasta" unless told) is clicked; the match then
-// returns to the main menu. Zurizud is the game played so far.
+// returns to the main menu. Zurizud, Schnapsen ("schnapsen") and Sechsundsechzig ("66") are played.
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
 // rounds, 2 unless told). The human's seat is played with the mouse. Where the computer player
@@ -33,6 +33,13 @@
 // ends. --save-load load, run on the same program folder: "Spiel laden" of the game menu loads it
 // (loaddialog.png, loaded.png), the match is played to its end, and "Extras" -> "Bestenliste" shows
 // the high-score list (highscore.png).
+//
+// Schnapsen and Sechsundsechzig start through their options with closing and exchanging ticked
+// and a match of N Bummerl (--rounds, at most 3). The human seat presses the exchange whenever offered,
+// leads a marriage whenever it holds one, closes the talon once after its second trick, and
+// otherwise clicks the first card the game's card check accepts, at its projected centre. Their
+// pictures: deal.png, midgame.png, marriage.png (seat 2's two marriage cards shown), closed.png
+// (the closed talon), results1.png .., end.png.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -54,6 +61,8 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/canastaki.h"
 #include "games/games.h"
+#include "games/trick/schnapsen.h"
+#include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
@@ -63,6 +72,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "tests/scene/midgame.h"
+#include "tools/playshot_schnapsen.h"
 
 namespace {
 
@@ -169,7 +179,7 @@ public:
             return;
         }
         const TShellDialogs& s = ShellDialogs();
-        const TGameDialogIds& z = GameDialogs(gtCanasta);
+        const TGameDialogIds& z = GameDialogs(gameType_);
         const int d = z.optionsDialog;
         switch (stage_) {
             case -1:  // the collection's main menu: the game's button
@@ -196,6 +206,10 @@ public:
             case 2: {  // Zurizud's options: the rounds of the match, then the start button
                 if (frames_ < wait_ || !Shown(d))
                     break;
+                if (Schnapsen()) {
+                    SchnapsenOptions(d, z);
+                    break;
+                }
                 const int check = app_.Element(d, z.roundsList)->controlling;
                 const int top = app_.GetTopIndex(d, z.roundsList);
                 if (trace && frames_ % 50 == 0)
@@ -219,6 +233,7 @@ public:
                 break;
             }
             case 3:  // the deal: the cards are on their way to the seats
+                snp_.GameStarts();
                 if (cg.gs.phase > 1 || (cg.gs.phase == 1 && cg.gs.step >= 3 && FlightsInProgress > 4)) {
                     if (roundsPlayed_ == 0)
                         shot = "deal";
@@ -235,7 +250,9 @@ public:
                     shotAt_ = frames_ + 40;
                     break;
                 }
-                if (!autoPlay_)
+                if (Schnapsen())
+                    PlaySchnapsen();
+                else if (!autoPlay_)
                     Play();
                 break;
             case 5:  // the result list, once it has faded in; its button goes on
@@ -336,6 +353,7 @@ public:
     bool takePile = true;
     int ignoredClicks = 0;
     int canastas = 0;  // canastas that appeared on the table
+    TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
     int roundsPlayed() const { return roundsPlayed_; }
     bool trace = false;
 
@@ -370,6 +388,85 @@ private:
         wait_ = frames_ + 20;
         return true;
     }
+
+    bool Schnapsen() const { return PlayedAsType(gameType_) == gtSchnapsen; }
+
+    // Schnapsen's options: closing and exchanging ticked, the match of `rounds_` Bummerl; then start.
+    void SchnapsenOptions(int d, const TGameDialogIds& z) {
+        const char* ticks[2] = {"Sperren des Talons (Zudrehen) erlaubt ",
+                                gameType_ == gtSchnapsen
+                                    ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Bube erlaubt  "
+                                    : "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  "};
+        for (const char* caption : ticks) {
+            const int e = app_.ElementByCaption(d, plat::W1252(caption));
+            int x = 0, y = 0;
+            if (trace && frames_ % 50 == 0)
+                std::fprintf(stderr, "frame %ld: option %d ticked %d, visible %d\n", frames_, e,
+                             e > 0 ? int(app_.GetChecked(d, e)) : -1,
+                             e > 0 ? int(ElementCentre(app_, d, e, x, y)) : -1);
+            if (e > 0 && !app_.GetChecked(d, e) && ElementCentre(app_, d, e, x, y)) {
+                ClickOn(d, e);
+                return;
+            }
+        }
+        const int top = app_.GetTopIndex(d, z.roundsList);
+        const int wanted = std::min(rounds_, 3);  // "1 Bummerl", "2 Bummerl", "3 Bummerl"
+        if (top != wanted) {
+            ClickOn(d, Arrow(d, z.roundsList, top < wanted));
+            return;
+        }
+        RandSeed(seed_);
+        if (ClickOn(d, z.startButton))
+            stage_ = 3;
+    }
+
+    // The human seat's turn in Schnapsen, and the pictures of its moments.
+    void PlaySchnapsen() {
+        const SchnapsenState& st = SchnapsenSt();
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (!marriageShot_ && st.shownCard1 > 0 && st.shownCard2 > 0) {
+            marriageShot_ = true;
+            shot = "marriage";
+        }
+        if (!closedShot_ && st.closed && FlightsInProgress == 0 && spi(kSnpTrump).anzahl == 0) {
+            closedShot_ = true;
+            shot = "closed";
+        }
+        if (frames_ < wait_ || autoPlay_)
+            return;
+        if (clickAt_ > 0) {
+            if (frames_ < clickAt_)
+                return;
+            Click(px_, py_);
+            clickAt_ = 0;
+            wait_ = frames_ + 8;
+            return;
+        }
+        if (!HumanToAct())
+            return;
+        if (humanTurns == 4 && !midShot_) {
+            midShot_ = true;
+            midShotAt_ = frames_ + 2;
+        }
+        const TSchnapsenChoice c = snp_.Choose();
+        double x = 0, y = 0;
+        if (c.answer != 0) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: Schnapsen answer %d\n", frames_, c.answer);
+            PressAnswer(c.answer);
+            ++humanTurns;
+        } else if (c.card > 0 && CardScreenCentre(1, c.card, x, y)) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: Schnapsen card %d%s\n", frames_, c.card,
+                             c.marriage ? " (marriage)" : "");
+            Point(static_cast<int>(x), static_cast<int>(y), 8);
+            ++humanTurns;
+        }
+        wait_ = frames_ + 10;
+    }
+    bool marriageShot_ = false;
+    bool closedShot_ = false;
 
     bool HumanToAct() const {
         return cg.gs.phase == 4 && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
@@ -797,8 +894,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playshot: --edition is 4 (Zurizud) or 18 (the collection)\n");
         return 2;
     }
-    // Each game's play is scripted here as it comes; so far Zurizud's.
-    if (game != "canasta") {
+    // Each game's play is scripted here as it comes.
+    const int gameType = GameTypeByInternalName(game);
+    if (game != "canasta" && game != "schnapsen" && game != "66") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -816,7 +914,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         auto app = std::make_unique<Tglapp>(true, static_cast<uint8_t>(edition));
-        TScript script(*app, autoPlay != 0, seed, rounds, gtCanasta);
+        TScript script(*app, autoPlay != 0, seed, rounds, gameType);
         script.takePile = takePile != 0;
         script.saveLoad = saveLoad;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
@@ -873,6 +971,9 @@ int main(int argc, char** argv) {
             script.canastas, script.ignoredClicks);
         if (script.takeFaults > 0)
             status = 1;
+        if (PlayedAsType(gameType) == gtSchnapsen)
+            std::printf("playshot: %d trump exchanges, %d closings, %d marriages led by the human seat\n",
+                        script.snp_.exchanges, script.snp_.closings, script.snp_.marriages);
     }
     return status;
 }

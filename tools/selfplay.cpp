@@ -7,13 +7,14 @@
 // game stops making progress.
 //
 //   selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
-//            [--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T]
-//            [--save-every-round]
+//            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
+//            [--levels L1,L2,...] [--turn-cap T] [--save-every-round]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
-// computer seat's level (0: drawn 1..3 per seat and match), --first-level seat 1's alone. Zurizud
-// runs then also report the match wins per seat and the slowest computer decision.
+// computer seat's level (0: drawn 1..3 per seat and match), --first-level seat 1's alone, --levels
+// one level per seat from seat 1 on. Every run reports the slowest computer decision; Zurizud runs
+// also the match wins per seat.
 // --save-every-round saves each round once its first move is owed, loads it back into a fresh
 // controller, meld-group container and table, and plays on from the loaded game; the final totals
 // line then matches a run without it for the same seed.
@@ -26,6 +27,8 @@
 // suits, lay-on, Oklahoma and both lay-off switches) and one to three hands. A random player rarely
 // goes out, so a hand that reaches the turn cap (--turn-cap, 60 turns) is cut: it ends without a
 // winner. After every turn each group on the table must be a valid meld.
+// Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
+// with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
 #include <unistd.h>
 
 #include <algorithm>
@@ -49,9 +52,11 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "games/trick/schnapsen.h"
 #include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/support/testgame.h"
+#include "tools/selfplay_schnapsen.h"
 
 namespace {
 struct TOptions {
@@ -68,13 +73,14 @@ struct TOptions {
     int firstLevel = -1;
     int turnCap = 60;
     bool saveEveryRound = false;
+    std::vector<int> levels;  // per seat from seat 1; empty: --level and --first-level decide
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
-                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--turn-cap T] "
-                 "[--save-every-round]\n");
+                 "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--levels L1,L2,...] "
+                 "[--turn-cap T] [--save-every-round]\n");
     return 2;
 }
 
@@ -244,6 +250,42 @@ bool SaveAndReload(int round) {
     return true;
 }
 
+// "L1,L2,...": one level 1..3 per seat.
+bool ParseLevels(const std::string& text, std::vector<int>& levels) {
+    levels.clear();
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const int l = std::atoi(item.c_str());
+        if (l < 1 || l > 3 || static_cast<int>(levels.size()) >= kMaxSeats)
+            return false;
+        levels.push_back(l);
+    }
+    return !levels.empty();
+}
+
+// --- Trick games ----------------------------------------------------------------------------------
+bool IsSchnapsen(const std::string& game) {
+    return game == "schnapsen" || game == "66";
+}
+
+// Schnapsen and Sechsundsechzig on the card table: two seats, the options of a match of one
+// Bummerl to 7 points with closing and exchanging allowed.
+void InstallSchnapsen() {
+    InstallTableEngine();
+    schnapsen::Register();
+    InstantFlights = true;
+    SchnapsenServices().SelfPlay = [] { return true; };
+}
+void DrawSchnapsenMatch() {
+    SchnapsenState& st = SchnapsenSt();
+    st.bummerlLimit = 1;
+    st.pointsPerBummerl = 7;
+    st.closingAllowed = 1;
+    st.exchangeAllowed = 1;
+    SeatCount = 2;
+}
+
 int CountLogicErrors(const std::string& file) {
     std::ifstream in(file);
     std::string line;
@@ -294,7 +336,10 @@ int main(int argc, char** argv) {
             o.firstLevel = std::atoi(v.c_str());
         else if (a == "--turn-cap")
             o.turnCap = std::atoi(v.c_str());
-        else
+        else if (a == "--levels") {
+            if (!ParseLevels(v, o.levels))
+                return Usage();
+        } else
             return Usage();
     }
     if (o.game.empty() || (o.matches <= 0 && o.rounds <= 0) || o.seats < 1 || o.seats > kMaxSeats)
@@ -316,6 +361,10 @@ int main(int argc, char** argv) {
         TQLXApplication app(false);
         if (o.game == "testgame")
             InstallTestGame(gtWar);
+        if (IsSchnapsen(o.game)) {
+            InstallSchnapsen();
+            gTable = true;
+        }
         if (o.game == "canasta") {
             InstallTableEngine();
             canasta::Register();
@@ -338,7 +387,8 @@ int main(int argc, char** argv) {
             GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
         // The slowest decision of the game's computer player.
         double slowestMs = 0;
-        if (TGameEntries& e = GameEntries(gtCanasta); o.game == "canasta" && e.AIMove) {
+        const int playedType = PlayedAsType(std::max(0, GameTypeByInternalName(o.game)));
+        if (TGameEntries& e = GameEntries(playedType); e.AIMove) {
             e.AIMove = [inner = e.AIMove, &slowestMs] {
                 const auto t0 = std::chrono::steady_clock::now();
                 inner();
@@ -361,7 +411,8 @@ int main(int argc, char** argv) {
             cg.LoadHighscores();
             RandSeed(o.seed);
             CtlServices().SeedFromClock = [] {};
-            SeatCount = o.seats;
+            SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
+            TSchnapsenCheck snpCheck(o.game == "66");
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
             while (status == 0 &&
@@ -371,6 +422,8 @@ int main(int argc, char** argv) {
                     DrawCanastaMatch(o.seatsGiven ? o.seats : 0);
                 if (newMatch && rummy)
                     DrawRummyMatch(o.game == "ginrummy", o.seatsGiven ? o.seats : 0);
+                if (newMatch && IsSchnapsen(o.game))
+                    DrawSchnapsenMatch();
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -381,9 +434,13 @@ int main(int argc, char** argv) {
                         int level = o.level == 0 ? Random(3) + 1 : o.level;
                         if (s == 1 && o.firstLevel >= 1)
                             level = o.firstLevel;
+                        if (s <= static_cast<int>(o.levels.size()))
+                            level = o.levels[static_cast<size_t>(s - 1)];
                         cg.gs.setup[s].level = level;
                     }
                 }
+                if (IsSchnapsen(o.game))
+                    snpCheck.GameStarts();
                 const int cards = CardsOnTable();
                 long frames = 0;
                 int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
@@ -427,7 +484,7 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
-                    if (gTable && !rummy && cg.gs.phase == 4 && cg.gs.step != stepBefore) {
+                    if (o.game == "canasta" && cg.gs.phase == 4 && cg.gs.step != stepBefore) {
                         std::string what;
                         const TCanastaState& st = cg.gs.can;
                         // A turn ends: its groups are valid and a first meld reached its minimum.
@@ -454,6 +511,14 @@ int main(int argc, char** argv) {
                     // Card flights end at once.
                     if (cg.gs.removal.flag == 3)
                         cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
+                    if (IsSchnapsen(o.game)) {
+                        std::string fault;
+                        if (!snpCheck.AfterFrame(fault)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (CardsOnTable() != cards) {
                         std::fprintf(stderr, "selfplay: round %d: %d cards on the table, %d dealt\n", roundsPlayed + 1,
                                      CardsOnTable(), cards);
@@ -479,6 +544,18 @@ int main(int argc, char** argv) {
                         std::fprintf(stderr, "selfplay: round %d made no progress within %ld frames\n",
                                      roundsPlayed + 1, o.frameCap);
                         PrintProtocolTail(app.protocolFile, 25);
+                        std::fprintf(stderr,
+                                     "selfplay: phase %d, step %d, seat %d, prompt state %d, flights %d, "
+                                     "menu mode %d\n",
+                                     cg.gs.phase, cg.gs.step, cg.gs.akspieler, cg.gs.promptState, FlightsInProgress,
+                                     MenuButtonMode);
+                        for (int k = 1; k <= FlightsInProgress; ++k) {
+                            const TFlightRecord& r = flugliste[k];
+                            const TCardSlot& sl = spi(r.fromPile).slot(r.fromIndex);
+                            std::fprintf(stderr, "flight %d.%d -> %d.%d style %d moving %d progress %.2f wait %.2f\n",
+                                         r.fromPile, r.fromIndex, r.toPile, r.toIndex, r.style, sl.bewegt,
+                                         sl.fortschritt, sl.wartezeit);
+                        }
                         status = 1;
                         break;
                     }
@@ -494,6 +571,17 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
+                if (IsSchnapsen(o.game)) {
+                    std::string fault;
+                    const TResultServices& rs = ResultServices();
+                    const bool ok = snpCheck.AfterGame(fault) &&
+                                    (!newMatch || snpCheck.AfterMatch(rs.SchnapsenBummerl(1), rs.SchnapsenBummerl(2), fault));
+                    if (!ok) {
+                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
+                        status = 1;
+                        break;
+                    }
+                }
                 if (newMatch) {
                     // What the result list's button does at the end of a match.
                     cg.ShowGameResult();
@@ -528,8 +616,11 @@ int main(int argc, char** argv) {
                 for (int s = 1; s <= kMaxSeats; ++s)
                     if (seatMatches[s] > 0)
                         std::printf(" %d: %d/%d", s, wins[s], seatMatches[s]);
-                std::printf("; slowest computer decision %.2f ms\n", slowestMs);
+                std::printf("\n");
             }
+            if (IsSchnapsen(o.game))
+                std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
+            std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }
     }

@@ -2,15 +2,16 @@
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
 //            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] [--profile 1]
-//            [--dialogs 1]
+//            [--dialogs 1] [--game <internal name>]
 // --dialogs 1 draws the written frame whole: the scene, the dialogs' reflection passes and the dialogs.
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
-// (default 2, the view Zurizud is played in).
+// (default 2, the view Zurizud is played in; 0 with --game).
 // With --frames the frame is drawn N times and the mean time per frame is printed.
 // With --profile 1 as well, each of the N frames (clear, scene, the dialogs' reflection passes,
 // dialogs) is timed pass by pass and the mean, median and worst of the frame and of every pass are
 // printed with the machine's load. The benchmark build (tablebench) also counts the GL calls and
 // state changes of every pass.
+// With --game the table is that trick game's in mid-game, played there by its computer players.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 #include "tools/glcount.h"
+#include "tools/trickmidgame.h"
 
 namespace {
 double Median(std::vector<double> v) {
@@ -189,11 +191,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
                      "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] "
-                     "[--profile 1]\n");
+                     "[--profile 1] [--dialogs 1] [--game <internal name>]\n");
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
     int profile = 0, detail = 3, reflectionPasses = 0;
+    std::string game;
+    bool viewGiven = false;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
@@ -203,8 +207,10 @@ int main(int argc, char** argv) {
             room = std::atoi(value);
         else if (key == "--kind")
             kind = std::atoi(value);
-        else if (key == "--view")
+        else if (key == "--view") {
             view = std::atoi(value);
+            viewGiven = true;
+        }
         else if (key == "--frames")
             frames = std::atoi(value);
         else if (key == "--labels")
@@ -221,6 +227,12 @@ int main(int argc, char** argv) {
             ShadowExtrusion = std::atof(value);
         else if (key == "--detail")
             detail = std::atoi(value);
+        else if (key == "--game") {
+            game = value;
+            // The trick games are played in the normal view unless one is asked for.
+            if (!viewGiven)
+                view = 0;
+        }
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -247,13 +259,29 @@ int main(int argc, char** argv) {
     app.LoadSurfaces();
     env.view = view;
     TableServices().View = [] { return static_cast<int>(env.view); };
-    SetupMidGameTable();
+    // The game's table is set up before the environment, whose textures follow the game, and again
+    // after it, whose view the layout follows.
+    auto setup = [&game] {
+        if (game.empty()) {
+            SetupMidGameTable();
+            return true;
+        }
+        std::string error;
+        if (!SetupTrickMidGame(game, error)) {
+            std::fprintf(stderr, "tablepng: %s\n", error.c_str());
+            return false;
+        }
+        return true;
+    };
+    if (!setup())
+        return 1;
     LoadSceneEnvironment(app, table, room);
     // The dialogs' reflection passes of the frame draw the table's layers through this hook.
     InstallSceneDrawing();
     QLXNeighbours().TableViewStep = [] { return 1; };
     env.view = view;
-    SetupMidGameTable();
+    if (!setup())
+        return 1;
     if (labels)
         ShowMidGameLabels();
     SceneOptions().hideCards = cards ? 0 : 1;

@@ -18,6 +18,7 @@
 #include "table/glu.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablerun.h"
 
 class FlowTest : public ::testing::Test {
 protected:
@@ -55,27 +56,9 @@ protected:
     }
 
     // One frame as the main form runs it.
-    void Frame() {
-        clock.Advance(16);
-        TFinishedFlight done;
-        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
-            cg.RemovePlayedCard(done.fromPile, done.fromIndex);
-        cg.AITurn();
-        AnimateFrame();
-    }
+    void Frame() { RunTableFrame(clock); }
     // Frames until the seat on turn owes a move (the prompt's code), or the hand's results are shown.
-    int RunToPrompt(int limit = 500) {
-        for (int n = 0; n < limit; ++n) {
-            if (cg.gs.promptState == psAwaiting && FlightsInProgress == 0)
-                return cg.gs.prompt.code;
-            if (MenuButtonMode == 2)
-                return -1;
-            Frame();
-        }
-        ADD_FAILURE() << "no prompt within " << limit << " frames (phase " << int(cg.gs.phase) << ", step "
-                      << cg.gs.step << ")";
-        return 0;
-    }
+    int RunToPrompt(int limit = 500) { return RunTableToPrompt(clock, limit); }
 
     // The slots of a seat's hand that hold these cards (rank and suit), numbered by slot.
     static THand InHand(int seat, std::initializer_list<TKarte> cards) {
@@ -95,12 +78,7 @@ protected:
         EXPECT_EQ(sel.anz, static_cast<int>(cards.size())) << "cards missing in seat " << seat;
         return sel;
     }
-    static int SlotOf(int pile, TKarte card) {
-        for (int i = 1; i <= spi(pile).anzahl; ++i)
-            if (ksame(spi(pile).slot(i).karte, card))
-                return i;
-        return 0;
-    }
+    static int SlotOf(int pile, TKarte card) { return PileSlotOf(pile, card); }
     void Select(int seat, std::initializer_list<TKarte> cards) {
         const THand sel = InHand(seat, cards);
         cg.gs.canSelhand = sel;
