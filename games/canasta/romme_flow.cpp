@@ -131,6 +131,17 @@ void DealStep(TGameState& gs) {
 void StockStep(TGameState& gs) {
     TRommeState& st = RommeSt();
     if (st.shuffleCounter >= 1) {
+        // One pass of the shuffle: every stock card is split off and put back in place. The pass
+        // shares one direction angle (radians): the last pass splits the stack about a right angle
+        // to the earlier ones. The cards stay where they are; the order changes after the last pass.
+        const double r = RandomReal();
+        const float angle = static_cast<float>(st.shuffleCounter == 1 ? r * 0.2 + 1.47 : r * 0.2 - 0.1);
+        TSpieler& stock = TablePile(kRommeStock);
+        for (int i = 1; i <= Count(kRommeStock); ++i) {
+            stock.slot(i).flugzufall = angle;
+            // Style 1 with no path keeps the angle and leaves the stacked slot as it lies.
+            movecard(kRommeStock, i, kRommeStock, i, 0, 5, 1);
+        }
         gs.move.kind = mkTakeCard;
         gs.move.a = kRommeStock;
         gs.move.b = static_cast<int16_t>(Count(kRommeStock));
@@ -582,7 +593,8 @@ void RommeUpdateSelection() {
             EnableAnswer(rcDone, rest <= st.knockLimit || st.secondTurn);
         } else {
             const int deadwood = GinDeadwood(st.ginDeadwoodHand, false);
-            info = "!" + std::to_string(deadwood) + " " + Frag(plat::W1252("f_ginrummy_restpunktemöglich")) + " " +
+            // The knock limit goes on a line of its own under the deadwood.
+            info = "!" + std::to_string(deadwood) + " " + Frag(plat::W1252("f_ginrummy_restpunktemöglich")) + "\r" +
                    Frag("f_ginrummy_needed", std::to_string(st.knockLimit));
             EnableAnswer(rcKnock, st.knockLimit >= deadwood);
         }

@@ -12,6 +12,7 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
+#include "platform/encoding.h"
 #include "table/glu.h"
 #include "tests/romme/rommetest.h"
 #include "tests/zurizud/flowtest.h"
@@ -275,6 +276,49 @@ TEST_F(RommeFlow, TheStockRunsOutAndTheDiscardPileIsTurned) {
     EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
 }
 
+TEST_F(RommeFlow, TheTurnedStockIsShuffledInTwoPassesOfFlightsInPlace) {
+    StartRomme({C(rkKing, 4), C(rkTen, 4)});
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
+    TakeStock();
+    ASSERT_EQ(RunToPrompt(), 79);
+    Discard(1, C(rkKing, 4));
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
+    TakeStock();
+    ASSERT_EQ(RunToPrompt(), 79);
+    Discard(2, C(rkAce, 2));
+    // Frames as the main form runs them, looking at the stock between the step and the tick.
+    std::vector<float> passes;
+    for (int n = 0; n < 500 && !(cg.gs.promptState == psAwaiting && FlightsInProgress == 0); ++n) {
+        clock.Advance(16);
+        TFinishedFlight done;
+        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
+            cg.RemovePlayedCard(done.fromPile, done.fromIndex);
+        cg.AITurn();
+        const TSpieler& stock = spi(kRommeStock);
+        if (stock.anzahl > 0 && stock.slot(1).bewegt && stock.slot(1).animart == 5) {
+            EXPECT_EQ(stock.anzahl, 3);
+            for (int i = 1; i <= stock.anzahl; ++i) {
+                const TCardSlot& s = stock.slot(i);
+                EXPECT_TRUE(s.bewegt && s.animart == 5 && s.zielstapel == kRommeStock && s.zielindex == i) << i;
+                EXPECT_EQ(s.flugzufall, stock.slot(1).flugzufall) << i;
+            }
+            passes.push_back(stock.slot(1).flugzufall);
+        }
+        AnimateFrame();
+    }
+    // The first pass splits the stack about one angle, the last about a right angle to it.
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_GE(passes[0], -0.1f);
+    EXPECT_LT(passes[0], 0.1f);
+    EXPECT_GE(passes[1], 1.47f);
+    EXPECT_LT(passes[1], 1.67f);
+    EXPECT_EQ(cg.gs.prompt.code, rcTakeUpCard);
+    EXPECT_EQ(spi(kRommeStock).anzahl, 2);
+    EXPECT_EQ(spi(kRommeDiscard).anzahl, 1);
+    EXPECT_EQ(TableCardTotal(), cards);
+    EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
+}
+
 TEST_F(RommeFlow, OneCardLeftToRecycleEndsTheHandWithoutAWinner) {
     // The stock is empty after the up-card: the pile's one card would empty it again at once.
     StartHand(false, 2, 2,
@@ -360,6 +404,15 @@ TEST_F(RommeFlow, GinTwoPassesThenAKnockWithTheDefendersLayOffs) {
     TakeStock();  // the two of diamonds
     ASSERT_EQ(RunToPrompt(), rcKnock);
     EXPECT_EQ(Answers(), (std::vector<int>{rcKnock}));
+    // The info line: the deadwood possible, and under it the knock limit.
+    const std::string info = cg.gs.prompt.texts[0];
+    const std::string possible = app.GetFragment(plat::W1252("f_ginrummy_restpunktemöglich"));
+    ASSERT_FALSE(possible.empty());
+    EXPECT_EQ(info.substr(0, 1), "!");
+    const size_t br = info.find('\r');
+    ASSERT_TRUE(br != std::string::npos && br >= possible.size()) << info;
+    EXPECT_EQ(info.substr(br - possible.size(), possible.size()), possible) << info;
+    EXPECT_EQ(info.substr(br + 1), app.GetFragment("f_ginrummy_needed", "10")) << info;
     // Knock; only cards that leave at most 10 points may go.
     Answer(rcKnock);
     ASSERT_EQ(RunToPrompt(), 80);
