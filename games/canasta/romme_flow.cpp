@@ -461,6 +461,12 @@ void DiscardStep(TGameState& gs) {
 
 void PlayStep(TGameState& gs) {
     TRommeState& st = RommeSt();
+    // The seat on turn is marked at the table before anything else happens in the turn.
+    const TCanastaServices& sv = CanastaServices();
+    if (sv.ShowSeatMarker) {
+        sv.ShowSeatMarker(0, false);
+        sv.ShowSeatMarker(gs.akspieler, true);
+    }
     if (gs.step == 0) {
         bool ended = false;
         EndOfHandCheck(gs, ended);

@@ -225,6 +225,27 @@ TEST_F(RommeFlow, AFirstMeldALayOffATakeBackAndTheTakenDiscardKeptBack) {
 }
 
 
+TEST_F(RommeFlow, TheSeatOnTurnIsMarkedAtTheTable) {
+    int marked = -1;
+    CanastaServices().ShowSeatMarker = [&marked](int seat, bool visible) {
+        if (visible)
+            marked = seat;
+        else if (seat == 0 || seat == marked)
+            marked = 0;
+    };
+    StartRomme({C(rkKing, 4), C(rkTen, 4), C(rkTwo), C(rkThree, 2)});
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
+    EXPECT_EQ(cg.gs.akspieler, 1);
+    EXPECT_EQ(marked, 1);
+    TakeStock();
+    ASSERT_EQ(RunToPrompt(), 79);
+    Discard(1, C(rkTen));
+    RunToPrompt();
+    EXPECT_EQ(cg.gs.akspieler, 2);
+    EXPECT_EQ(marked, 2);
+    CanastaServices().ShowSeatMarker = nullptr;
+}
+
 TEST_F(RommeFlow, GoingOutWithAHandRommeDoublesTheOthersPoints) {
     RommeOpt().firstMeldMinimum = 40;
     RommeOpt().positiveScoring = 0;
