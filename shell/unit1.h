@@ -23,6 +23,30 @@ public:
     bool ccapp();
     // Builds every dialog, menu and panel once at start-up.
     void diagcreate();
+    // diagcreate's steps, in the order they run (diagcreate.cpp); each builds the dialogs its
+    // comment names, so none may run alone or out of order.
+    void BuildButtonBar();
+    void BuildTablePanels();
+    void BuildHelpPanel();
+    void BuildGameMenu();
+    void BuildHighscoreDialog();
+    void BuildHelpDialog();
+    void BuildSkatSortPanel();
+    void BuildGameRunMenu();
+    void BuildMainMenu();
+    void BuildMainMenuGameButtons();
+    void ApplyEditionTitle();
+    void BuildQuestionPanels();
+    void BuildMessagePanels();
+    void BuildInfoPanel();
+    void BuildSaveLoadMenus();
+    void BuildGameListDialog();
+    void BuildNewGameMenu();
+    void BuildCreditsDialog();
+    void BuildSidePanels();
+    void BuildExtrasMenus();
+    void FitMenuTitles();
+    void PublishDialogIds();
 
     // ---- Start-up, system events and shut-down (unit1.cpp, services.cpp, names.cpp, devcodes.cpp).
     // Creates the long-lived objects; the constructor runs it once.
