@@ -53,7 +53,7 @@ void TQLXApplication::ApplyOptions(bool apply) {
     if (!Dialog(t) || !Dialog(g)) return;
     bool fallback = false;
     try {
-        // 1. The tools dialog.
+        // The tools dialog's speeds, colours, font, folder and styles.
         int speeds[3];
         for (int i = 0; i < 3; ++i) speeds[i] = StrictInt(GetElementText(t, el.speedEdits[i]));
         TQLXColour colours[8];
@@ -65,7 +65,7 @@ void TQLXApplication::ApplyOptions(bool apply) {
         o.windowStyle = Entry(*this, t, el.windowStyleList);
         o.highlightStyle = Entry(*this, t, el.highlightList);
         o.letterSpacing = 1.1f;
-        // 2. The effect boxes. Soft shadows need an auxiliary colour buffer and the shadow effect.
+        // The effect boxes. Soft shadows need an auxiliary colour buffer and the shadow effect.
         o.shadowEffect = GetChecked(g, el.shadowBox) ? 1 : 0;
         o.reflection = GetChecked(g, el.reflectionBox) ? 1 : 0;
         const bool softAllowed = o.shadowEffect && !noAuxBuffer;
@@ -94,7 +94,7 @@ void TQLXApplication::ApplyOptions(bool apply) {
     effReflections = o.reflection;
     if (textures.readColourDepthForEffects) UpdateEffectAvailability(textures.colourDepth);
     o.reflection = effReflections;
-    // 3. The graphics values.
+    // The graphics dialog's values.
     o.fullScreen = GetChecked(g, el.fullRadio) ? 1 : 0;
     o.windowSizeIndex = Entry(*this, g, el.windowList);
     o.fullScreenIndex = Entry(*this, g, el.fullList);
@@ -106,11 +106,11 @@ void TQLXApplication::ApplyOptions(bool apply) {
     o.musicLevel = 7 - Entry(*this, g, el.volumeLists[2]);
     o.musicTrack = Entry(*this, g, el.trackList);
     o.effectsDetail = 3;
-    // 4.
+    // The codes that tell a display change from the applied one.
     o.displayCode = o.textureDetail + o.windowSizeIndex * 2 + o.fullScreenIndex * 10;
     if (o.fullScreen) o.displayCode *= 2;
     o.detailCode = o.textureDetail + (o.fullScreen ? 100 : 0);
-    // 5. The apply button.
+    // The apply button is enabled while anything differs from what was applied.
     bool changed = o.displayCode != o.appliedDisplayCode || o.musicTrack != o.appliedTrack ||
                    o.appliedSpeech + o.appliedEffects != o.speechLevel + o.effectsLevel;
     if (!o.fullScreen && o.windowSizeIndex >= 1 && o.windowSizeIndex <= kWindowSizeCount &&
@@ -124,7 +124,7 @@ void TQLXApplication::ApplyOptions(bool apply) {
         o.appliedEffects = o.effectsLevel;
         o.appliedMusic = o.musicLevel;
     }
-    // 6. The effects level; after a failed read it is the "Effekte Detail" entry.
+    // The effects level; after a failed read it is the "Effekte Detail" entry.
     const int level = fallback ? Entry(*this, g, el.effectsDetailList) : detailEntry == 6 ? 3 : 2;
     o.effectsLevelAtMost1 = level <= 1 ? 1 : 0;
     o.effectsLevelAtMost2 = level <= 2 ? 1 : 0;
@@ -141,9 +141,8 @@ void TQLXApplication::ApplyOptions(bool apply) {
     dlg.dialogColour[2] = border1.b;
     dlg.dialogColour[3] = border1.a;
     QLXFonts().windowStyle = o.windowStyle;
-    // 7.
+    // A running program reads the card's capabilities again.
     if (state == qsRunning) QueryGLCaps(false);
-    // 8.
     if (!fallback) {
         o.textureDetail = 2;
         ForceStandardTextureDetail();
@@ -174,9 +173,8 @@ void TQLXApplication::ShowGraphicsOptions() { ShowOptionsPage(*this, 1, "Grafik"
 void TQLXApplication::ShowSoundOptions() { ShowOptionsPage(*this, 2, "Sound"); }
 
 void TQLXApplication::LoadOptionsAndWindow() {
-    // 1.
     LoadOptions();
-    // 2. The window's last size and place, as the "Infos" labels show them.
+    // The window's last size and place, as the "Infos" labels show them.
     const int t = input.toolsDialog;
     const TQLXOptionElements& el = options.elements;
     const auto number = [&](int element, int fallback) {
@@ -191,7 +189,7 @@ void TQLXApplication::LoadOptionsAndWindow() {
     o.windowHeight = std::max(number(el.heightLabel, 480), 1);
     o.windowLeft = std::max(number(input.windowLeftField, 0), 0);
     o.windowTop = std::max(number(input.windowTopField, 0), 0);
-    // 3. Kept on the screen.
+    // Kept on the screen.
     int sw = 0, sh = 0;
     plat::GetScreenSize(sw, sh);
     if (sw > 0 && sh > 0) {
@@ -206,7 +204,6 @@ void TQLXApplication::LoadOptionsAndWindow() {
         plat::SetClientSize(o.windowWidth, o.windowHeight);
         plat::SetWindowPos(o.windowLeft, o.windowTop);
     }
-    // 4.
     ApplyOptions(true);
 }
 

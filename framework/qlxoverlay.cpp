@@ -12,13 +12,13 @@ void TQLXApplication::PrepareScreenTextures() {
     if (!glReady) return;
     const int w = windowWidth, h = windowHeight;
     if (w < 1 || h < 1) return;
-    // 1.
+    // The old copies go first.
     for (uint32_t& t : screenTextures)
         if (t) {
             glDeleteTextures(1, &t);
             t = 0;
         }
-    // 2.-4. Black until the first copy.
+    // New copies of the window's size, black until the first copy.
     const std::vector<unsigned char> zeros(static_cast<size_t>(w) * h * 3, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (uint32_t& t : screenTextures) {
@@ -56,9 +56,9 @@ void DrawOverlayPlane(int kind, uint32_t texture, float alpha) {
     const float tilt = kind == 2 ? -20.0f : kind == 3 ? -10.0f : -50.0f;
     const float f = (kind == 2 ? 4.95f : 3.3f) / 2, lo = 0.5f - f, hi = 0.5f + f;
     glMatrixMode(GL_MODELVIEW);
-    // 1. A faint blended pass first only for the stronger alphas.
+    // A faint blended pass first only for the stronger alphas.
     for (int pass = alpha <= 0.2f ? 2 : 1; pass <= 2; ++pass) {
-        // 2.
+        // Blended and textured, over everything and without writing depth.
         glBindTexture(GL_TEXTURE_2D, texture);
         glLoadIdentity();
         glEnable(GL_BLEND);
@@ -68,17 +68,17 @@ void DrawOverlayPlane(int kind, uint32_t texture, float alpha) {
         glDepthMask(GL_FALSE);
         glDisable(GL_DEPTH_TEST);
         glBlendFunc(GL_SRC_ALPHA, pass == 1 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
-        // 3.
+        // Into the table's frame.
         glTranslatef(-0.44f, -3.6f, 0);
         glTranslatef(0, 2.4f, 0);
         glTranslatef(-1.62f, 3.15f, 0);
-        // 4.
+        // The plane tilted about its middle line.
         glTranslatef(pass == 1 ? 1 - c : c, 0.365f, -4.97f);
         glTranslatef(w / 2, -2.31275f, 0);
         glRotatef(tilt, 1, 0, 0);
         glTranslatef(-w / 2, 2.31275f, 0);
         glTranslatef(-w, 4.6255f, 0);
-        // 5. The coordinates reach past the picture; its clamped edge fills the rest.
+        // The coordinates reach past the picture; its clamped edge fills the rest.
         glBegin(GL_TRIANGLE_FAN);
         glTexCoord2f(0.5f, 0.5f);
         glVertex3f(1.5f * w, -6.93825f, 0);
@@ -94,7 +94,7 @@ void DrawOverlayPlane(int kind, uint32_t texture, float alpha) {
         glVertex3f(0, 0, 0);
         glEnd();
     }
-    // 6.
+    // Depth back on.
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
@@ -106,7 +106,7 @@ void TQLXApplication::DrawBlurOverlay(bool soft) {
         glBindTexture(GL_TEXTURE_2D, screenTextures[0]);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screenTextureWidth, screenTextureHeight);
     };
-    // 1.
+    // The first copy, of the auxiliary buffer for soft shadows.
     glReadBuffer(soft ? GL_AUX0 : GL_BACK);
     copy();
     glReadBuffer(GL_BACK);
@@ -116,12 +116,13 @@ void TQLXApplication::DrawBlurOverlay(bool soft) {
         g = -1.12972f - (w - 6.38484f) / 2;
     }
     glMatrixMode(GL_MODELVIEW);
-    // 2.
+    // Quad after quad, each a little larger and shifted; the plain blur copies the screen again
+    // every third quad.
     for (int i = 1; i <= n; ++i) {
         if (soft && i <= 2) continue;
         if (!soft && i > 1 && i % 3 == 0) copy();
         const float t = static_cast<float>(i) / static_cast<float>(n);
-        // 3.
+        // Blended and textured, without writing depth.
         glLoadIdentity();
         glEnable(GL_BLEND);
         glColor4f(1, 1, 1, soft ? 4.0f / 20 * 1.5f : 2.6f * (2.6f / 24 + t * 0.05f) * 0.3f);
@@ -135,11 +136,11 @@ void TQLXApplication::DrawBlurOverlay(bool soft) {
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         }
         glBindTexture(GL_TEXTURE_2D, screenTextures[0]);
-        // 4.
+        // Into the table's frame.
         glTranslatef(-0.44f, -3.6f, 0);
         glTranslatef(0, 2.4f, 0);
         glTranslatef(-1.62f, 3.15f, -2.57f);
-        // 5. The quad wobbles on a circle.
+        // The quad wobbles on a circle.
         const float e = t * 2 * 3.14159f * 5;
         float x0, y0, qw, qh, z;
         if (soft) {
@@ -158,7 +159,7 @@ void TQLXApplication::DrawBlurOverlay(bool soft) {
             y0 = m * std::sin(e) + (0.44f - k * -2.388875f);
             z = -4.97f * s;
         }
-        // 6.
+        // The quad as a fan about its middle.
         glBegin(GL_TRIANGLE_FAN);
         glTexCoord2f(0.5f, 0.5f);
         glVertex3f(x0 + qw / 2, y0 + qh / 2, z);
@@ -173,7 +174,7 @@ void TQLXApplication::DrawBlurOverlay(bool soft) {
         glTexCoord2f(0, 1);
         glVertex3f(x0, y0, z);
         glEnd();
-        // 7.
+        // Depth back on.
         glDepthMask(GL_TRUE);
         glEnable(GL_DEPTH_TEST);
     }

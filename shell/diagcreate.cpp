@@ -167,7 +167,73 @@ void Tglapp::diagcreate() {
     cg.gameType = EditionGame;
     cg.SetMenuButtonMode(0);
 
-    // Dialog 8, the graphics dialog's header, the first panel.
+    // The dialogs take their ids in creation order; the helpers below say which ids they build.
+    BuildButtonBar();
+    BuildTablePanels();
+    BuildHelpPanel();
+    BuildGameMenu();
+    BuildHighscoreDialog();
+    BuildHelpDialog();
+    BuildSkatSortPanel();
+    // 16-19 Skat, 20 Mau-Mau, 21/22 display options and menu.
+    BuildSkatDialogs(*this);
+    BuildMauMauDialog(*this);
+    BuildDisplayDialogs(*this);
+    BuildGameRunMenu();
+    BuildMainMenu();
+    ApplyEditionTitle();
+    BuildQuestionPanels();
+    BuildMessagePanels();
+    BuildInfoPanel();
+    BuildSaveLoadMenus();
+    BuildGameListDialog();
+    // 33 Schwimmen, 34/35 the meld games, 36/37 Doppelkopf and Schafkopf, 38 Poker.
+    BuildSchwimmenDialog(*this);
+    MeldOptionsDialogHook()(*this, 3);
+    MeldOptionsDialogHook()(*this, 4);
+    BuildDoppelkopfDialog(*this);
+    BuildSchafkopfDialog(*this);
+    BuildPokerDialog(*this);
+    if (dlg.overlayDialog >= 1) {
+        SetCurrentDialog(dlg.overlayDialog);
+        s.statusPanel = dlg.overlayDialog;
+        s.statusLabel = b.Label(10, 580, "", -1, 0.6f);
+    }
+    BuildNewGameMenu();
+    // 40-48 with the message box 44 between them.
+    BuildNetworkTable(*this);
+    BuildNetworkDialogs(*this, 41, 43);
+    s.messageBox = CreateDialog(100, 200, 600, 190, true, " ", true, 0, "", 1);
+    s.messageText = b.Label(20, 50, "Messagetext");
+    b.Button(230, 135, "Weiter", 140, 36);
+    BuildNetworkDialogs(*this, 45, 48);
+    BuildCreditsDialog();
+    BuildSidePanels();
+    // 53-62 the other games' options.
+    BuildSchnapsenDialog(*this, 7);
+    BuildBlackjackDialog(*this, 9);
+    BuildBlackjackDialog(*this, 11);
+    BuildSchnapsenDialog(*this, 10);
+    BuildJassDialog(*this);
+    BuildHeartsDialog(*this);
+    BuildGoFishDialog(*this);
+    BuildOldMaidDialog(*this);
+    BuildWarDialog(*this);
+    MeldOptionsDialogHook()(*this, 14);
+    BuildExtrasMenus();
+    FitMenuTitles();
+    PublishDialogIds();
+    // The game menu comes up.
+    ziehrunter(*this);
+    SetCurrentDialog(s.gameMenu);
+    InstallFrameCallbacks();
+}
+
+// Dialog 8, an options menu never opened; the graphics dialog's header; the framework's first
+// panel, the window's button bar.
+void Tglapp::BuildButtonBar() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.optionsUnused = CreateStandardDialog(3, "Optionen");
     if (input.graphicsDialog >= 1)
         SetDialogHeader(input.graphicsDialog, 1, "menu2.jpg", 1.8f, 0);
@@ -193,8 +259,13 @@ void Tglapp::diagcreate() {
             SetElementImage(dlg.firstPanel, 1, 1);
         ActivateDialog(dlg.firstPanel);
     }
+}
 
-    // Dialogs 9 and 10.
+// Dialogs 9 and 10: the frame-rate panel and the table panel with its hidden markers and card
+// positions, after the panel pictures are loaded.
+void Tglapp::BuildTablePanels() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     Panel(*this, s.fpsPanel, 600, 570, 200, 30, "#fpspanel");
     s.fpsLabel = b.Label(0, 0, "", -1, 2.5f);
     Panel(*this, s.ipanel, 0, 0, 808, 608, "#ipanel");
@@ -242,8 +313,12 @@ void Tglapp::diagcreate() {
         for (int e = 1; e <= Dialog(d)->elementCount; ++e)
             SetVisibleNow(d, e, false);
     }
+}
 
-    // Dialog 11, the window-button panel's hints, dialogs 12 to 24.
+// Dialog 11, the panel with the window buttons' hints; the window buttons get their icons.
+void Tglapp::BuildHelpPanel() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.helpPanel = CreateDialog(480, 380, 310, 200, false, "#helppanel", false, 0, "", 1);
     SetDialogHeader(s.helpPanel, 1, "menu2.jpg", 1, 0);
     s.helpText = b.Label(20, 30, "text", 70, 0.9f);
@@ -255,7 +330,12 @@ void Tglapp::diagcreate() {
         SetButtonIcon(dlg.overlayDialog, 4, 2, GetFragment("f_label_sizebtn"));
         SetButtonIcon(dlg.overlayDialog, 3, 3, GetFragment("f_label_movebtn"));
     }
-    // 12 "Game Menü".
+}
+
+// Dialog 12, the menu of the chosen game.
+void Tglapp::BuildGameMenu() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.gameMenu = CreateStandardDialog(3, U("Game Menü"));
     FitMenuTitle(*this, s.gameMenu);
     b.Label(70, 8, "", -1, 1.9f);
@@ -265,7 +345,12 @@ void Tglapp::diagcreate() {
     s.gameMenuOptions = b.MenuButton(160, "Optionen");
     s.gameMenuExtras = b.MenuButton(210, "Extras");
     s.gameMenuBack = b.MenuButton(360, U("Zurück"));
-    // 13 "Highscore".
+}
+
+// Dialog 13, the high-score lists.
+void Tglapp::BuildHighscoreDialog() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.highscore = CreateStandardDialog(1, "Highscore");
     b.Button(250, 470, U("Zurück"), 140, 40);
     s.highscoreHeading = b.Label(40, 60, "Liste x", -1, 1.2f);
@@ -276,7 +361,12 @@ void Tglapp::diagcreate() {
     for (int i = 1; i <= 3; ++i)
         s.highscoreButtons[i] = b.Button(25 + 150 * (i - 1), 400, "Liste " + std::to_string(i), 140, 36);
     s.highscoreReset = b.Button(475, 400, U("Zurücksetzen"), 140, 36, 1.28f);
-    // 14 "Hilfe".
+}
+
+// Dialog 14, the help with its contents and search pages.
+void Tglapp::BuildHelpDialog() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.help = CreateDialog(25, 10, 747, 580, true, "Hilfe", true, 0, "", 1);
     {
         b.Button(300, 525, U("Zurück"), 140, 40);
@@ -312,7 +402,12 @@ void Tglapp::diagcreate() {
         b.TextList(30, 270, 623, 250, "highlight");
         b.TextList(30, 90, 623, 430, "highlight");
     }
-    // 15 Skat sort buttons.
+}
+
+// Dialog 15, Skat's sort buttons.
+void Tglapp::BuildSkatSortPanel() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     Panel(*this, s.skatSortPanel, 690, 200, 110, 260, U("#farbsortiermenü_skat"));
     {
         const char* caps[] = {"1", "2", "3", "4", "G", "N"};
@@ -322,11 +417,12 @@ void Tglapp::diagcreate() {
             b.Icon(20, 10 + 40 * i, caps[i], 7 + i, hints[i]);
         HideDialog(s.skatSortPanel);
     }
-    // 16-19 Skat, 20 Mau-Mau, 21/22 display options and menu.
-    BuildSkatDialogs(*this);
-    BuildMauMauDialog(*this);
-    BuildDisplayDialogs(*this);
-    // 23 "Spielmenü".
+}
+
+// Dialog 23, the menu during a game.
+void Tglapp::BuildGameRunMenu() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.gameRunMenu = CreateStandardDialog(3, U("Spielmenü"));
     FitMenuTitle(*this, s.gameRunMenu);
     b.Label(70, 8, "", -1, 1.9f);
@@ -337,7 +433,12 @@ void Tglapp::diagcreate() {
     b.MenuButton(210, "Spielliste");
     b.MenuButton(260, "Hilfe");
     b.MenuButton(360, GetFragment(U("f_Zurück2")));
-    // 24 main menu.
+}
+
+// Dialog 24, the main menu; the collection's game buttons follow the shared elements.
+void Tglapp::BuildMainMenu() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.mainMenu = CreateStandardDialog(3, Title);
     {
         TQLXDialog* D = Dialog(s.mainMenu);
@@ -356,41 +457,51 @@ void Tglapp::diagcreate() {
         // numbers in the dialog-state files.
         for (int t = 0; t <= 18; ++t)
             GameMenuButton(t) = 0;
-        if (EditionGame == kCollectionEdition) {
-            TMenuCell cell = {-1, -1};
-            const auto SetMenuCell = [&cell](int column, int row) { cell = {column, row}; };
-            const auto AddGameButton = [&](const std::string& caption, bool enabled) {
-                const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row,
-                                       caption, kMenuCellWidth, kMenuCellHeight, 0.9f);
-                // Buttons draw their captions in the button font: the caption is fitted in it.
-                if (TQLXElement* el = Element(s.mainMenu, e)) {
-                    TQLXFontTables& fonts = QLXFonts();
-                    const int previous = fonts.CurrentFont;
-                    fonts.CurrentFont = 3;
-                    // The button font's letters are about 1.3 times as wide as the widths say.
-                    const float wide = TextWidth(caption, false) * 22;
-                    fonts.CurrentFont = previous;
-                    constexpr float kRoom = kMenuCellWidth - 30;
-                    el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
-                }
-                SetEnabled(s.mainMenu, e, enabled);
-                return e;
-            };
-            for (int t = 0; t <= 17; ++t) {
-                SetMenuCell(kGameMenuCells[t].column, kGameMenuCells[t].row);
-                GameMenuButton(t) = AddGameButton(GameDisplayName(*this, t), GameHasRules(t));
-                // SelectMenuGame tells the Poker variants by the element after Poker's button.
-                if (t == gtPoker) {
-                    SetMenuCell(kPotLimitCell.column, kPotLimitCell.row);
-                    AddGameButton("Pot Limit Poker", GameHasRules(t));
-                    SetMenuCell(kSplitLimitCell.column, kSplitLimitCell.row);
-                    AddGameButton("Split Limit Poker", GameHasRules(t));
-                }
-            }
+        if (EditionGame == kCollectionEdition)
+            BuildMainMenuGameButtons();
+    }
+}
+
+// The collection's game buttons in their grid, Poker's two limit variants after Poker's.
+void Tglapp::BuildMainMenuGameButtons() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
+    TMenuCell cell = {-1, -1};
+    const auto SetMenuCell = [&cell](int column, int row) { cell = {column, row}; };
+    const auto AddGameButton = [&](const std::string& caption, bool enabled) {
+        const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row,
+                               caption, kMenuCellWidth, kMenuCellHeight, 0.9f);
+        // Buttons draw their captions in the button font: the caption is fitted in it.
+        if (TQLXElement* el = Element(s.mainMenu, e)) {
+            TQLXFontTables& fonts = QLXFonts();
+            const int previous = fonts.CurrentFont;
+            fonts.CurrentFont = 3;
+            // The button font's letters are about 1.3 times as wide as the widths say.
+            const float wide = TextWidth(caption, false) * 22;
+            fonts.CurrentFont = previous;
+            constexpr float kRoom = kMenuCellWidth - 30;
+            el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
+        }
+        SetEnabled(s.mainMenu, e, enabled);
+        return e;
+    };
+    for (int t = 0; t <= 17; ++t) {
+        SetMenuCell(kGameMenuCells[t].column, kGameMenuCells[t].row);
+        GameMenuButton(t) = AddGameButton(GameDisplayName(*this, t), GameHasRules(t));
+        // SelectMenuGame tells the Poker variants by the element after Poker's button.
+        if (t == gtPoker) {
+            SetMenuCell(kPotLimitCell.column, kPotLimitCell.row);
+            AddGameButton("Pot Limit Poker", GameHasRules(t));
+            SetMenuCell(kSplitLimitCell.column, kSplitLimitCell.row);
+            AddGameButton("Split Limit Poker", GameHasRules(t));
         }
     }
-    // A one-game edition goes straight into its game's menu under that game's title; the
-    // collection keeps the application's title and starts in the main menu.
+}
+
+// A one-game edition goes straight into its game's menu under that game's title; the
+// collection keeps the application's title and starts in the main menu.
+void Tglapp::ApplyEditionTitle() {
+    TShellDialogs& s = S();
     if (EditionGame != kCollectionEdition) {
         SelectMenuGame(*this, EditionGame, 0);
         SetElementText(s.gameMenu, s.gameMenuBack, 0, GetFragment("f_menu_quitgame"));
@@ -404,8 +515,12 @@ void Tglapp::diagcreate() {
     }
     if (HasGL())
         plat::SetWindowTitle(plat::Utf8FromW1252(Title));
+}
 
-    // Dialogs 25 to 65.
+// Dialogs 25 and 26: the suit choice and the question dialog with its answer groups.
+void Tglapp::BuildQuestionPanels() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     Panel(*this, s.suitPanel, 250, 250, 300, 110, "#farbpanel");
     for (int i = 0; i < 4; ++i)
         b.Button(10 + 72 * i, 40, i == 0 ? "Kreuz" : i == 1 ? "Pik" : i == 2 ? "Herz" : "Karo", 66, 36);
@@ -459,11 +574,22 @@ void Tglapp::diagcreate() {
         for (int e = 2; e <= Dialog(s.ingameDialog)->elementCount; ++e)
             SetVisibleNow(s.ingameDialog, e, false);
     }
+}
+
+// Dialogs 27 and 28: the information line and the lone "Weiter" button.
+void Tglapp::BuildMessagePanels() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     Panel(*this, s.textPanel, 150, 540, 500, 40, "#textpanel");
     s.textPanelLabel = b.Label(10, 10, "!Information");
     Panel(*this, s.buttonPanel, 330, 480, 150, 50, "#buttonpanel");
     s.buttonPanelButton = b.Button(5, 5, "!Weiter", 140, 36);
-    // 29 debug panel; its risky buttons stay hidden until the developer keys show them.
+}
+
+// Dialog 29, the debug panel; its risky buttons stay hidden until the developer keys show them.
+void Tglapp::BuildInfoPanel() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     Panel(*this, s.infoPanel, 10, 60, 200, 520, "#infopanel");
     {
         b.Label(10, 10, "");
@@ -488,7 +614,12 @@ void Tglapp::diagcreate() {
         ShowInfoPanelTools(*this, false, false);
         HideDialog(s.infoPanel);
     }
-    // 30/31 save and load.
+}
+
+// Dialogs 30 and 31, the save and load menus.
+void Tglapp::BuildSaveLoadMenus() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.saveMenu = CreateStandardDialog(3, "Speichern");
     FitMenuTitle(*this, s.saveMenu);
     s.saveList = b.ScrollList(30, 60, 220, 130, "Dateiname", 0.9f);
@@ -503,7 +634,12 @@ void Tglapp::diagcreate() {
     s.loadOk = b.MenuButton(260, "OK");
     s.loadDelete = b.MenuButton(310, U("Löschen"));
     b.MenuButton(360, U("Zurück"));
-    // 32 game list.
+}
+
+// Dialog 32, the standings.
+void Tglapp::BuildGameListDialog() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.gameList = CreateStandardDialog(1, "Spielliste");
     b.Button(250, 470, "Weiter", 140, 40);
     // Both lists are tables: the standings fill them cell by cell, a row per round and a column per
@@ -513,19 +649,12 @@ void Tglapp::diagcreate() {
         AddString(s.gameListFirst, "Nr. " + std::to_string(i), 0);
     s.gameListSecond = CreateElement(ekMultiColumnList, 20, 260, "Spielliste", 580, 60, 0, 0.85f);
     b.Label(20, 340, "", 600);
-    // 33 Schwimmen, 34/35 the meld games, 36/37 Doppelkopf and Schafkopf, 38 Poker.
-    BuildSchwimmenDialog(*this);
-    MeldOptionsDialogHook()(*this, 3);
-    MeldOptionsDialogHook()(*this, 4);
-    BuildDoppelkopfDialog(*this);
-    BuildSchafkopfDialog(*this);
-    BuildPokerDialog(*this);
-    if (dlg.overlayDialog >= 1) {
-        SetCurrentDialog(dlg.overlayDialog);
-        s.statusPanel = dlg.overlayDialog;
-        s.statusLabel = b.Label(10, 580, "", -1, 0.6f);
-    }
-    // 39 "Neues Spiel".
+}
+
+// Dialog 39, "Neues Spiel" (new game): single, network or internet game.
+void Tglapp::BuildNewGameMenu() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.newGameMenu = CreateStandardDialog(3, "Neues Spiel");
     s.newGameSingle = b.MenuButton(60, "Einzelspiel");
     s.newGameTournament = b.MenuButton(110, "Turnier");
@@ -533,14 +662,12 @@ void Tglapp::diagcreate() {
     s.newGameNetwork = b.MenuButton(110, "Netzwerkspiel");
     s.newGameInternet = b.MenuButton(160, "Internetspiel");
     b.MenuButton(360, U("Zurück"));
-    // 40-48 with the message box 44 between them.
-    BuildNetworkTable(*this);
-    BuildNetworkDialogs(*this, 41, 43);
-    s.messageBox = CreateDialog(100, 200, 600, 190, true, " ", true, 0, "", 1);
-    s.messageText = b.Label(20, 50, "Messagetext");
-    b.Button(230, 135, "Weiter", 140, 36);
-    BuildNetworkDialogs(*this, 45, 48);
-    // 49 credits.
+}
+
+// Dialog 49, the credits.
+void Tglapp::BuildCreditsDialog() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.credits = CreateStandardDialog(1, " ");
     b.Button(250, 470, U("Zurück"), 140, 40);
     s.creditsList = b.TextList(30, 60, 350, 400, "Credits");
@@ -559,7 +686,12 @@ void Tglapp::diagcreate() {
         b.Picture(420, 190, 180, 100, Pictures().logo[2]);
         b.Picture(420, 310, 180, 100, Pictures().logo[3]);
     }
-    // 50-52 panels.
+}
+
+// Dialogs 50 to 52: Poker's pot panel, Rommé's sort buttons and the cluster panel.
+void Tglapp::BuildSidePanels() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     Panel(*this, s.pokerPanel, 320, 250, 170, 60, "#pokerpanel");
     b.Label(10, 8, U("Pot: 0 €"));
     b.Label(10, 30, U("Einsatz: 0 €"));
@@ -578,18 +710,12 @@ void Tglapp::diagcreate() {
         }
     }
     HideDialog(s.clusterPanel);
-    // 53-62 the other games' options.
-    BuildSchnapsenDialog(*this, 7);
-    BuildBlackjackDialog(*this, 9);
-    BuildBlackjackDialog(*this, 11);
-    BuildSchnapsenDialog(*this, 10);
-    BuildJassDialog(*this);
-    BuildHeartsDialog(*this);
-    BuildGoFishDialog(*this);
-    BuildOldMaidDialog(*this);
-    BuildWarDialog(*this);
-    MeldOptionsDialogHook()(*this, 14);
-    // 63 "Extras", 64 tutorial panel, 65 lesson choice.
+}
+
+// Dialogs 63 to 65: "Extras", the tutorial panel and the lesson choice.
+void Tglapp::BuildExtrasMenus() {
+    DlgBuild b{*this};
+    TShellDialogs& s = S();
     s.extrasMenu = CreateStandardDialog(3, "Extras");
     b.MenuButton(60, GetFragment("f_tutorialtitel"));
     b.MenuButton(110, "Hilfe");
@@ -604,14 +730,21 @@ void Tglapp::diagcreate() {
     for (int i = 0; i < 5; ++i)
         b.MenuButton(60 + 50 * i, i == 0 ? "I." : i == 1 ? "II." : i == 2 ? "III." : i == 3 ? "IV." : "V.");
     b.MenuButton(360, U("Zurück"));
+}
 
+// The menus' titles fitted to their dialogs' width.
+void Tglapp::FitMenuTitles() {
+    TShellDialogs& s = S();
     for (int d : {s.optionsUnused, s.optionsMenu, s.mainMenu, s.saveMenu, s.loadMenu, s.newGameMenu, s.netMenu,
                   s.extrasMenu, s.tutorialMenu})
         FitMenuTitle(*this, d);
     if (TQLXElement* title = Element(s.netMenu, 1))
         title->textScale *= 0.92f;
+}
 
-    // The controller's and the results' view of the dialogs.
+// The controller's and the results' view of the dialogs.
+void Tglapp::PublishDialogIds() {
+    TShellDialogs& s = S();
     TShellDialogIds& ids = ShellDialogIds();
     ids.actionPanel = s.ingameDialog;
     // The button bar is the framework's first panel: the menu button, then help, chat and name.
@@ -632,10 +765,6 @@ void Tglapp::diagcreate() {
     r.roundMessage = s.messageBox;
     r.roundMessageText = s.messageText;
     r.tutorialPanel = s.tutorialPanel;
-    // The game menu comes up.
-    ziehrunter(*this);
-    SetCurrentDialog(s.gameMenu);
-    InstallFrameCallbacks();
 }
 
 // The debug panel's risky buttons: shown only while the developer keys are on and never in a

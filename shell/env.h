@@ -86,12 +86,18 @@ struct TEnvTimes {
 TEnvTimes EnvTimes(int cardSpeed, int displayTime, int gameType, bool developer);
 
 // --- The entries of the main form ---------------------------------------------------------------
+// loadenv, "load environment": the display choices, speeds and pauses read into the record and
+// the pictures they name loaded (reload: again after a change).
 void loadenv(TQLXApplication& app, bool reload);
+// setksize, "set card size": the chosen card size, lowered when Zurizud's meld area grows full.
 void setksize();
+// anzactualize, "refresh the display" (Anzeige): a change in the display dialog taken over at once.
 void anzactualize(TQLXApplication& app, int element);
-// The card pictures cut into faces (kept in memory) and turned into textures.
+// The card pictures cut into faces (kept in memory) and turned into textures: kbladen, "load the
+// card pictures", and lkb, "load card textures".
 void kbladen(TQLXApplication& app);
 void lkb(TQLXApplication& app, bool facesOnly);
+// The casino games' chip pictures (pk: Poker): the ones in use, and all five files into the cache.
 void pk_loadchips(TQLXApplication& app, bool euroChips);
 void pk_loadchips2(TQLXApplication& app);
 // Hands the record and the textures to the drawing.

@@ -24,25 +24,26 @@ void FillGameNameTables(TQLXApplication& app);
 std::string EditionTitle();
 
 // --- Option-dialog routines ---------------------------------------------------------------------
-// The id is one of the game dialogs; its game type (18 when none). The two dialogs after the Poker
-// dialog count as Poker's.
+// isinga ("is in game"): the id is one of the game dialogs; getga ("get game"): its game type (18
+// when none). The two dialogs after the Poker dialog count as Poker's.
 bool isinga(int id);
 int getga(int id);
 // The rounds and points lists of a game's dialog (0 for Skat and games without a dialog).
 int getRundenElem(int gameType);
 int getPunkteElem(int gameType);
-// Turns a game's options dialog into pages (Zurizud three, the others two) and adds the seats'
-// controls; the tab control's id.
+// maketabcon ("make tab control"): turns a game's options dialog into pages (Zurizud three, the
+// others two) and adds the seats' controls; the tab control's id.
 int maketabcon(TQLXApplication& app, int dialog);
-// Enables the dialog's elements for editing ("Zurück" stays as it is).
+// endis ("enable/disable"): enables the dialog's elements for editing ("Zurück" stays as it is).
 void endis(TQLXApplication& app, int dialog, bool hide);
 void SelectMenuGame(TQLXApplication& app, int gameType, int pressed);
 // The rows of Schnapsen, Blackjack and Rommé back to their own names; a variant being played maps
 // back to its menu type.
 void resetGameNames(TQLXApplication& app);
-// Moves the contents of the larger dialogs down under their headers.
+// ziehrunter ("pull down"): moves the contents of the larger dialogs down under their headers.
 void ziehrunter(TQLXApplication& app);
-// Swaps two cards between the seats' hands (for testing); nothing changes when either is missing.
+// ktausch ("card swap"): swaps two cards between the seats' hands (for testing); nothing changes
+// when either is missing.
 void ktausch(TKarte a, TKarte b);
 
 // --- The options dialogs of the meld games -------------------------------------------------------

@@ -19,10 +19,34 @@ public:
 
     // The one event sink: framework events (negative ids) and dialog activations.
     void FormMouseWheelDown(int id, int param);
-    // The close query.
+    // ccapp ("can close app"): the close query.
     bool ccapp();
     // Builds every dialog, menu and panel once at start-up.
     void diagcreate();
+    // diagcreate's steps, in the order they run (diagcreate.cpp); each builds the dialogs its
+    // comment names, so none may run alone or out of order.
+    void BuildButtonBar();
+    void BuildTablePanels();
+    void BuildHelpPanel();
+    void BuildGameMenu();
+    void BuildHighscoreDialog();
+    void BuildHelpDialog();
+    void BuildSkatSortPanel();
+    void BuildGameRunMenu();
+    void BuildMainMenu();
+    void BuildMainMenuGameButtons();
+    void ApplyEditionTitle();
+    void BuildQuestionPanels();
+    void BuildMessagePanels();
+    void BuildInfoPanel();
+    void BuildSaveLoadMenus();
+    void BuildGameListDialog();
+    void BuildNewGameMenu();
+    void BuildCreditsDialog();
+    void BuildSidePanels();
+    void BuildExtrasMenus();
+    void FitMenuTitles();
+    void PublishDialogIds();
 
     // ---- Start-up, system events and shut-down (unit1.cpp, services.cpp, names.cpp, devcodes.cpp).
     // Creates the long-lived objects; the constructor runs it once.
@@ -34,7 +58,7 @@ public:
     void TableClick();
     void KeyEvent(int key);
     void LayoutChanged();
-    // Asks whether to quit (network games only).
+    // wirklichbeenden ("really quit?"): asks whether to quit (network games only).
     bool wirklichbeenden();
     // The local player's name from a name field.
     void setPlayerName(int dialog, int element);
@@ -42,7 +66,8 @@ public:
     TAbstractCardAIImpl* getCardAIByType(uint8_t gameType);
     // The opponents' first names for the controller's game type.
     void Setnames();
-    // The player's name looks like a woman's first name (throws when the name list is missing).
+    // checkmaedel ("check for a girl's name"): the player's name looks like a woman's first name
+    // (throws when the name list is missing).
     static bool checkmaedel(const std::string& name, const std::string& programFolder);
     // Developer codes typed anywhere, the developer keys and the developer panels (devcodes.cpp).
     void TypedCode(int key);
@@ -68,6 +93,8 @@ public:
     // Menus, game start and game options live in sink_menus.cpp; in-game dialogs in sink_ingame.cpp.
     void DialogEvent(int id, int param);
     // Menus, game start and game options (sink_menus.cpp).
+    // CallEinzelspielDialog: opens the options dialog of a single game (Einzelspiel);
+    // start_neuesspiel: starts a new game (neues Spiel) from it.
     void CallEinzelspielDialog();
     void start_neuesspiel(int mode, bool force);
     bool GameOptionsEvent(int id, int element);
@@ -84,7 +111,8 @@ public:
 
     // ---- Saved games and high scores (savegames.cpp).
     // Fill the load or save dialog's list with the current game's saves, open it unless asked not
-    // to, and refresh its buttons.
+    // to, and refresh its buttons: showladen for loading (laden), showspeichern for saving
+    // (speichern), slrefresh the buttons of either.
     void showladen(bool keepClosed);
     void showspeichern(bool keepClosed);
     void slrefresh();
@@ -95,6 +123,7 @@ public:
     // Rotates the automatic saves and saves the running game; true when the save failed.
     bool dotestsave(bool showMessage);
     void buildhighscore(int list);
+    // Load and save the high-score lists.
     void loadsettz();
     void savesettz();
     void SaveDialogEvent(int element);

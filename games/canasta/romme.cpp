@@ -374,11 +374,11 @@ bool RommeLayOnRuleFlag() {
 }
 
 void RommeArrangeSelection(THand& out) {
-    // 1. The raised cards of the local player, in run order.
+    // The raised cards of the local player, in run order.
     THand sorted;
     CanastaCollectSelected(sorted);
     SortCards0(sorted, 1, 0, 1);
-    // 2.
+    // Jokers apart from the natural cards; the aces counted.
     THand group, jokers;
     int aces = 0;
     for (int i = 1; i <= sorted.anz; ++i) {
@@ -390,7 +390,7 @@ void RommeArrangeSelection(THand& out) {
     for (int i = 1; i <= group.anz; ++i)
         if (group.k(i).rank == rkAce)
             ++aces;
-    // 3.
+    // With more than one joker the selection stays in run order.
     if (jokers.anz > 1) {
         out = sorted;
         return;
@@ -404,7 +404,7 @@ void RommeArrangeSelection(THand& out) {
         hasQueen = hasQueen || r == rkQueen;
     }
     hasTwoOrThree = hasTwo || hasThree;
-    // 4. Ace low.
+    // Ace low.
     if (aces == 1 && hasTwoOrThree) {
         for (int i = 1; i <= group.anz; ++i)
             if (group.k(i).rank == rkAce) {
@@ -413,7 +413,7 @@ void RommeArrangeSelection(THand& out) {
                 break;
             }
     }
-    // 5. Round the corner.
+    // Round the corner.
     int d = 0;
     if (hasTwoOrThree && (hasKing || hasQueen))
         d = (hasTwo ? 1 : 0) + (hasKing ? 1 : 0) + (aces > 0 ? 1 : 0);
@@ -431,7 +431,7 @@ void RommeArrangeSelection(THand& out) {
             group = rotated;
         }
     }
-    // 6. The joker fills the first gap, or goes last.
+    // The joker fills the first gap, or goes last.
     if (jokers.anz == 1) {
         int at = 0;
         for (int i = 1; i < group.anz && at == 0; ++i)

@@ -50,6 +50,8 @@ int RommePilePoints(int pile);
 int RommeSeatMeldPoints(int seat);
 int RommePrevRank(int rank);
 int RommeNextRank(int rank);
+// getdif, "get difference": how many run steps card b stands above card a (aceLow: an ace may
+// stand below a two).
 int getdif(TKarte a, TKarte b, bool aceLow);
 bool RommeSameSuit(const THand& h);
 bool RommeIsRunGroup(const THand& h);

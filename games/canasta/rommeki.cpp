@@ -238,7 +238,7 @@ void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int dept
     if (depth > gDepthLimit || FullBuffer())
         return;
     const int seat = cg.gs.akspieler;
-    // 1. Lay-offs, onto the other sides' groups first.
+    // Lay-offs, onto the other sides' groups first.
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
         const TKarte x = hand.k(i);
         THand single;
@@ -276,7 +276,7 @@ void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int dept
         for (int g = 1; g <= groups.own; ++g)
             tryGroup(g);
     }
-    // 2. New melds: a set, a run upwards and a run downwards from every card.
+    // New melds: a set, a run upwards and a run downwards from every card.
     const bool doubled = RommeOpt().doubledSuits != 0;
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
         const TKarte x = hand.k(i);

@@ -10,6 +10,7 @@
 #include "core/k12.h"
 #include "core/parray.h"
 
+// The search's store of move chains (Zug: move): at most 200 chains of at most nine steps.
 constexpr int kZugbufferSize = 200;
 constexpr int kZugChain = 9;
 

@@ -47,6 +47,8 @@ constexpr int kSnpPromptBoth = 108;
 
 // Schnapsen's part of the game state. Seats are 1 and 2 (index 0 and 1 of the arrays).
 struct SchnapsenState {
+    // A Bummerl is one count-down from pointsPerBummerl to nought over several deals: a game
+    // within the match.
     int32_t bummerlLimit = 1;      // the match ends when a seat has won this many Bummerl
     int32_t pointsPerBummerl = 7;  // each countdown starts here
     uint8_t closingAllowed = 1;
