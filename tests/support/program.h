@@ -4,10 +4,12 @@
 #define ZZ_TESTS_SUPPORT_PROGRAM_H
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -18,10 +20,15 @@
 class StartedProgram {
 public:
     StartedProgram(const std::string& program, const std::string& folder) {
+        // The copies one test starts share a runtime folder of that test's own, so they meet each
+        // other's single-start lock but never that of a copy another test runs at the same time.
+        const std::string runtime = (std::filesystem::temp_directory_path() / ("zz-runtime-" + std::to_string(getpid()))).string();
+        mkdir(runtime.c_str(), 0700);
         pid_ = fork();
         if (pid_ == 0) {
             if (chdir(folder.c_str()) != 0)
                 _exit(99);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
             _exit(98);
         }
