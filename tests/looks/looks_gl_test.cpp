@@ -314,13 +314,22 @@ TEST_F(LooksBox, ALongTitleKeepsInsideTheBox) {
     onFrame = [&] {
         const TQLXDialog& d = *app.Dialog(s.messageDialog);
         scale = d.El(1).textScale;
-        // The title is centred and drawn 1.3 times its type size, 11.5 units per width unit.
+        // The title is centred and drawn 1.3 times its type size, 11.5 units per width unit, in the
+        // title font.
+        const int font = QLXFonts().CurrentFont;
+        QLXFonts().CurrentFont = 0;
         width = app.TextWidth(title) * 11.5f * 1.3f * scale;
+        QLXFonts().CurrentFont = font;
         room = d.width - 20;
     };
-    app.MessageDialog("Sie haben den 1. Platz erreicht.", title, mtOk, "", 0, false);
-    EXPECT_LT(scale, 1.8f);
-    EXPECT_LE(width, room);
+    // Whatever font was drawn last, the title is fitted in its own.
+    for (int last : {0, 1, 2, 3}) {
+        SCOPED_TRACE("font drawn last " + std::to_string(last));
+        QLXFonts().CurrentFont = last;
+        app.MessageDialog("Sie haben den 1. Platz erreicht.", title, mtOk, "", 0, false);
+        EXPECT_LT(scale, 1.8f);
+        EXPECT_LE(width, room);
+    }
     // A short title keeps the full size.
     app.MessageDialog("Text", "Frage", mtOk, "", 0, false);
     EXPECT_FLOAT_EQ(scale, 1.8f);
