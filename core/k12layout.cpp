@@ -97,7 +97,8 @@ void CorrectRow(TRow& row, bool far, int r, int view, const Tk12Container& c) {
             if (r >= 2)
                 row.x -= 160;
         } else if (view == kViewSide) {
-            row.x -= 340;
+            // Far enough right that the first group stays whole on a 4:3 screen.
+            row.x -= 280;
             row.z += 70;
             if (r >= 1)
                 row.x -= 80;

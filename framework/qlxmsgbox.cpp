@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "framework/qlxgui.h"
 #include "framework/qlxmessages.h"
 
@@ -141,7 +142,12 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
             app.SetElementText(md, 1, 0, call.title);
         // A long title keeps inside the box: its type shrinks, as far as it still reads as a title.
         TQLXElement& title = d.El(1);
+        // Measured in font 0, the one titles are drawn in, not in whichever font was drawn last.
+        TQLXFontTables& fonts = QLXFonts();
+        const int lastFont = fonts.CurrentFont;
+        fonts.CurrentFont = 0;
         const float tw = app.TextWidth(call.title.empty() ? app.GetElementText(md, 1) : call.title);
+        fonts.CurrentFont = lastFont;
         title.textScale = kMessageTitleScale;
         if (tw > 0) {
             const float room = std::min((d.width / 2.0f + 10) / 9.25f, (d.width / 2.0f - 30) / 5.7f);

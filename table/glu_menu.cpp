@@ -159,9 +159,11 @@ void DrawMeldGroupPanel(int index) {
     if (!GroupOf(index, cards, position))
         return;
     const float cs = cg.gs.cardScale;
-    const float CW = static_cast<float>(SceneEnv.cardWidth), CH = static_cast<float>(SceneEnv.cardHeight);
+    const float CW = static_cast<float>(SceneEnv.cardWidth);
     float hp = 35 * cs, wp = (0.88f * CW + 11) * cs;
-    glTranslatef(-8 * cs / 639, (0.7f * CH * cs + 3 * cs) / 639, -0.7f * hp / 639);
+    // The panel stands out from the card's foot edge: hung higher up the card, the camera of the side
+    // view sees it edge-on, as a dark line across the whole group.
+    glTranslatef(-8 * cs / 639, 3 * cs / 639, -0.7f * hp / 639);
     glRotatef(-90, 1, 0, 0);
     const int group = spi(12).slot(index).gruppe;
     // The panel reaches the group's last card that is already part of it.

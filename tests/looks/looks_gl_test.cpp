@@ -210,6 +210,50 @@ TEST_P(LooksGL, TheAnswerRowLeavesTheHandsCardsFree) {
     EXPECT_GE(shown, 2);
 }
 
+TEST_P(LooksGL, MeldGroupsShowWholeOnTheScreen) {
+    // The top card of every group shows whole: no row across its face is dark from edge to edge,
+    // as a panel seen edge-on would draw it.
+    const Frame f = Scene();
+    const TSpieler& melds = spi(12);
+    int checked = 0;
+    for (int i = 1; i <= melds.anzahl; ++i) {
+        const TCardSlot& s = melds.slot(i);
+        bool top = s.gruppe > 0;
+        for (int j = 1; j <= melds.anzahl && top; ++j)
+            top = !(melds.slot(j).gruppe == s.gruppe && melds.slot(j).gruppenpos > s.gruppenpos);
+        if (!top)
+            continue;
+        ++checked;
+        for (int step = 4; step <= 96; ++step) {
+            const float v = static_cast<float>(step) / 100;
+            int dark = 0, seen = 0;
+            for (int k = 1; k <= 19; ++k) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(12, i, 0.05f + 0.045f * k, v, x, y));
+                const int px = static_cast<int>(x), py = f.h - 1 - static_cast<int>(y);
+                if (px < 0 || px >= f.w || py < 0 || py >= f.h)
+                    continue;
+                ++seen;
+                const size_t o = (static_cast<size_t>(py) * f.w + px) * 3;
+                dark += f.px[o] + f.px[o + 1] + f.px[o + 2] < 240;
+            }
+            EXPECT_FALSE(seen >= 10 && dark * 10 >= seen * 9) << "a dark row across meld card " << i << " at " << v;
+        }
+    }
+    EXPECT_GE(checked, 3);
+    // Every group starts and ends on the screen.
+    for (int i = 1; i <= melds.anzahl; ++i) {
+        for (float u : {0.0f, 1.0f}) {
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(12, i, u, v, x, y));
+                EXPECT_GE(x, 0) << "meld card " << i << " starts left of the screen";
+                EXPECT_LE(x, f.w) << "meld card " << i << " ends right of the screen";
+            }
+        }
+    }
+}
+
 // The message box measured from inside its own wait, as a player sees it while it waits.
 class LooksBox : public ::testing::Test {
 protected:
@@ -270,13 +314,22 @@ TEST_F(LooksBox, ALongTitleKeepsInsideTheBox) {
     onFrame = [&] {
         const TQLXDialog& d = *app.Dialog(s.messageDialog);
         scale = d.El(1).textScale;
-        // The title is centred and drawn 1.3 times its type size, 11.5 units per width unit.
+        // The title is centred and drawn 1.3 times its type size, 11.5 units per width unit, in the
+        // title font.
+        const int font = QLXFonts().CurrentFont;
+        QLXFonts().CurrentFont = 0;
         width = app.TextWidth(title) * 11.5f * 1.3f * scale;
+        QLXFonts().CurrentFont = font;
         room = d.width - 20;
     };
-    app.MessageDialog("Sie haben den 1. Platz erreicht.", title, mtOk, "", 0, false);
-    EXPECT_LT(scale, 1.8f);
-    EXPECT_LE(width, room);
+    // Whatever font was drawn last, the title is fitted in its own.
+    for (int last : {0, 1, 2, 3}) {
+        SCOPED_TRACE("font drawn last " + std::to_string(last));
+        QLXFonts().CurrentFont = last;
+        app.MessageDialog("Sie haben den 1. Platz erreicht.", title, mtOk, "", 0, false);
+        EXPECT_LT(scale, 1.8f);
+        EXPECT_LE(width, room);
+    }
     // A short title keeps the full size.
     app.MessageDialog("Text", "Frage", mtOk, "", 0, false);
     EXPECT_FLOAT_EQ(scale, 1.8f);
