@@ -226,34 +226,18 @@ void TCG::ResultLayoutNarrow() {
 }
 
 // --- Round results ----------------------------------------------------------------------------
-void TCG::ShowRoundResults(TGameResult result, bool) {
+namespace {
+// The round's scores go into the result table and the totals, then each game's relative scores
+// are worked out from them; only a counted round (kind 0) is tallied.
+void TallyRoundScores(TCG& ctl, const TGameResult& result, int n, int type, bool casino, bool sparse) {
     const TResultServices& rs = ResultServices();
-    const TControllerServices& sv = CtlServices();
-    const TShellDialogIds& shell = ShellDialogIds();
-    const TResultDialogIds& ids = ResultDialogIds();
-    TQLXApplication* app = QLXApp();
-    const int n = PlayerCount();
-    const int type = gameType;
-    const bool casino = type == gtPoker || type == gtBlackjack;
-    const bool sparse = ctlui::SparseDrawing();
-    const int rl = shell.resultListDialog;
-
-    // Applause for the local player's round.
-    if (result.winner == 1 && type != gtOldMaid && type != gtBlackjack && rs.PlayEventSound &&
-        (type != gtSkat || (rs.SkatApplause && rs.SkatApplause())))
-        rs.PlayEventSound(17);
-
-    // Results pending.
-    gs.phase = 5;
-
-    // Counting.
     if (result.kind == 0) {
-        const int r = ++gs.roundCounter;
+        const int r = ++ctl.gs.roundCounter;
         for (int i = 1; i <= n; ++i) {
-            SetTableEntry(std::to_string(result.scores[i]), r, i);
-            gs.totals[i] = result.absoluteRows ? GetTableInt(r, i) : gs.totals[i] + GetTableInt(r, i);
+            ctl.SetTableEntry(std::to_string(result.scores[i]), r, i);
+            ctl.gs.totals[i] = result.absoluteRows ? ctl.GetTableInt(r, i) : ctl.gs.totals[i] + ctl.GetTableInt(r, i);
         }
-        SetTableEntry(result.rowText, r, 0);
+        ctl.SetTableEntry(result.rowText, r, 0);
 
         if (casino || type == gtHearts || type == gtGoFish) {
             if (type == gtPoker && rs.PokerRankEliminated)
@@ -270,34 +254,39 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
                 int score = place == 0 ? 60000 : (7 - place) * 10000;
                 score += 1000 * level + 500;
                 score += place <= 1 ? -r : r;
-                gs.relScores[i] = score;
+                ctl.gs.relScores[i] = score;
             }
         } else if (type == gtMauMau) {
             const bool counting = rs.MauMauCountingVariant && rs.MauMauCountingVariant();
             for (int i = 1; i <= n; ++i) {
                 if (counting) {
-                    gs.relScores[i] = gs.totals[i];
+                    ctl.gs.relScores[i] = ctl.gs.totals[i];
                     continue;
                 }
                 int best = 0;
                 for (int j = 1; j <= n; ++j)
                     if (j != i)
-                        best = std::max(best, gs.totals[i] - gs.totals[j]);
-                gs.relScores[i] = best;
+                        best = std::max(best, ctl.gs.totals[i] - ctl.gs.totals[j]);
+                ctl.gs.relScores[i] = best;
             }
         } else {
             for (int i = 1; i <= n; ++i) {
                 int sum = 0;
                 for (int j = 1; j <= n; ++j)
                     if (j != i)
-                        sum += gs.totals[i] - gs.totals[j];
-                gs.relScores[i] = sum;
+                        sum += ctl.gs.totals[i] - ctl.gs.totals[j];
+                ctl.gs.relScores[i] = sum;
             }
         }
     }
+}
 
-    // Lists cleared and the round's message.
-    const TGameEntries& entries = GameEntries(type);
+// Empties the score and totals lists of the result list and answers the round's message (empty
+// when drawing is sparse or for Blackjack).
+std::string ClearListsAndBuildMessage(const TGameResult& result, const TGameEntries& entries, int n, int type,
+                                      bool sparse, int rl) {
+    const TResultDialogIds& ids = ResultDialogIds();
+    TQLXApplication* app = QLXApp();
     std::string message;
     if (!sparse) {
         if (app && rl > 0 && app->Dialog(rl)) {
@@ -312,6 +301,135 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
         if (type != gtBlackjack)
             message = entries.ResultText ? entries.ResultText(result) : result.message;
     }
+    return message;
+}
+
+// Shows the round's outcome: in a network session the results are passed on, otherwise the round's
+// message box; then the result list opens. A casino round without a counted result goes straight on.
+void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& message, int type, bool casino,
+                      bool sparse, bool over, int rl) {
+    const TResultServices& rs = ResultServices();
+    const TControllerServices& sv = CtlServices();
+    const TShellDialogIds& shell = ShellDialogIds();
+    const TResultDialogIds& ids = ResultDialogIds();
+    TQLXApplication* app = QLXApp();
+    const bool debugSkip = app && app->options.debugW;
+    if ((!over && sparse) || debugSkip || (casino && sparse))
+        return;
+    const bool session = rs.IsNetSessionOpen && rs.IsNetSessionOpen();
+    if (result.kind == 0) {
+        ctlui::HideDialog(shell.helpPanel);
+        ctlui::HideDialog(ids.tutorialPanel);
+        ctlui::SetVisible(shell.buttonBar, shell.helpButton, false);
+        if (type != gtSkat && type != gtDoppelkopf && type != gtSchafkopf && rs.HideSeatMarkers)
+            rs.HideSeatMarkers();
+
+        const bool chatVisible = sv.net.ChatVisible && sv.net.ChatVisible();
+        // Chat above the round message.
+        if (session && chatVisible && app && shell.chatDialog > 0) {
+            if (TQLXDialog* chat = app->Dialog(shell.chatDialog)) {
+                const bool keep =
+                    ctlui::DialogVisible(rl) && rs.NetSeatDropped && rs.NetSeatDropped(1) && chat->dialogBelow == rl;
+                if (!keep)
+                    chat->dialogBelow = static_cast<int16_t>(ids.roundMessage);
+            }
+        }
+        // In a network game the move timer starts again.
+        const bool netGame = ctl.IsNetGame();
+        if (!over && netGame && !(rs.TimerHold && rs.TimerHold()) && sv.net.StartMoveTimer)
+            sv.net.StartMoveTimer(0);
+        if (session) {
+            // A network session passes the results on.
+            if (rs.SetNetState)
+                rs.SetNetState(3);
+            if (rs.SendSync)
+                rs.SendSync();
+            if (rs.AutoContinue && rs.AutoContinue()) {
+                if (app)
+                    app->Raise(ids.roundMessage, 3);
+            } else {
+                ctlui::SetText(ids.roundMessage, 3, Frag("f_weiter2"));
+                if (app && ids.roundMessage > 0)
+                    app->ShowTextDialog(ids.roundMessage, ids.roundMessageText, false, message);
+                if (chatVisible && app && shell.chatDialog > 0)
+                    app->dlg.input = shell.chatDialog;
+            }
+            if (((rs.NetSeatDropped && rs.NetSeatDropped(1)) || (rs.SecondContinueFlag && rs.SecondContinueFlag())) &&
+                rs.SetAutoContinue)
+                rs.SetAutoContinue();
+            if (rs.NetHumansConnected && rs.NetHumansConnected()) {
+                ctl.ShowStandings(false);
+                if (!over) {
+                    if (app)
+                        app->RunModal();
+                    ctl.SetMenuButtonMode(1);
+                    ctl.SelectGame(ctl.gameType, 1, false);
+                } else {
+                    ctl.SetMenuButtonMode(1);
+                }
+            }
+        } else if (type != gtBlackjack) {
+            // The round's message.
+            if (app) {
+                const int layout = (type == gtRomme || type == gtCanasta) ? -77 : -78;
+                app->MessageDialog(message, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"), layout,
+                                   false);
+                app->skipGui = 1;
+            }
+        }
+        // The session's sync and move timer.
+        if (session && rs.SendSync)
+            rs.SendSync();
+        if (!over && session && ctl.gs.phase != 0) {
+            if (rs.ClearTimerHold)
+                rs.ClearTimerHold();
+            if (sv.net.StartMoveTimer)
+                sv.net.StartMoveTimer(0);
+            ctl.ShowStandings(false);
+        }
+        // The result list opens.
+        if (!netGame && MenuButtonMode != 0 && app && rl > 0) {
+            app->OpenDialog(rl);
+            if (ctl.gs.tutorial && rs.ClickElement)
+                rs.ClickElement(rl, 2);
+        }
+    } else {
+        if (rs.PokerLogAppend)
+            rs.PokerLogAppend("");
+        if (rs.ClickElement)
+            rs.ClickElement(rl, 2);
+        if (type == gtPoker && PokerCounter())
+            PokerCounter()->CountRound();
+        ctlui::HideDialog(rl);
+        ctl.SetMenuButtonMode(1);
+        ctl.SelectGame(ctl.gameType, 1, false);
+    }
+}
+}  // namespace
+
+void TCG::ShowRoundResults(TGameResult result, bool) {
+    const TResultServices& rs = ResultServices();
+    const TShellDialogIds& shell = ShellDialogIds();
+    const int n = PlayerCount();
+    const int type = gameType;
+    const bool casino = type == gtPoker || type == gtBlackjack;
+    const bool sparse = ctlui::SparseDrawing();
+    const int rl = shell.resultListDialog;
+
+    // Applause for the local player's round.
+    if (result.winner == 1 && type != gtOldMaid && type != gtBlackjack && rs.PlayEventSound &&
+        (type != gtSkat || (rs.SkatApplause && rs.SkatApplause())))
+        rs.PlayEventSound(17);
+
+    // Results pending.
+    gs.phase = 5;
+
+    // Counting.
+    TallyRoundScores(*this, result, n, type, casino, sparse);
+
+    // Lists cleared and the round's message.
+    const TGameEntries& entries = GameEntries(type);
+    const std::string message = ClearListsAndBuildMessage(result, entries, n, type, sparse, rl);
 
     // Match end and progress line.
     gs.matchOver = (entries.IsMatchOver && entries.IsMatchOver(result)) ? 1 : 0;
@@ -353,97 +471,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
     }
 
     // Display.
-    const bool debugSkip = app && app->options.debugW;
-    if ((!over && sparse) || debugSkip || (casino && sparse))
-        return;
-    const bool session = rs.IsNetSessionOpen && rs.IsNetSessionOpen();
-    if (result.kind == 0) {
-        ctlui::HideDialog(shell.helpPanel);
-        ctlui::HideDialog(ids.tutorialPanel);
-        ctlui::SetVisible(shell.buttonBar, shell.helpButton, false);
-        if (type != gtSkat && type != gtDoppelkopf && type != gtSchafkopf && rs.HideSeatMarkers)
-            rs.HideSeatMarkers();
-
-        const bool chatVisible = sv.net.ChatVisible && sv.net.ChatVisible();
-        // Chat above the round message.
-        if (session && chatVisible && app && shell.chatDialog > 0) {
-            if (TQLXDialog* chat = app->Dialog(shell.chatDialog)) {
-                const bool keep =
-                    ctlui::DialogVisible(rl) && rs.NetSeatDropped && rs.NetSeatDropped(1) && chat->dialogBelow == rl;
-                if (!keep)
-                    chat->dialogBelow = static_cast<int16_t>(ids.roundMessage);
-            }
-        }
-        // In a network game the move timer starts again.
-        const bool netGame = IsNetGame();
-        if (!over && netGame && !(rs.TimerHold && rs.TimerHold()) && sv.net.StartMoveTimer)
-            sv.net.StartMoveTimer(0);
-        if (session) {
-            // A network session passes the results on.
-            if (rs.SetNetState)
-                rs.SetNetState(3);
-            if (rs.SendSync)
-                rs.SendSync();
-            if (rs.AutoContinue && rs.AutoContinue()) {
-                if (app)
-                    app->Raise(ids.roundMessage, 3);
-            } else {
-                ctlui::SetText(ids.roundMessage, 3, Frag("f_weiter2"));
-                if (app && ids.roundMessage > 0)
-                    app->ShowTextDialog(ids.roundMessage, ids.roundMessageText, false, message);
-                if (chatVisible && app && shell.chatDialog > 0)
-                    app->dlg.input = shell.chatDialog;
-            }
-            if (((rs.NetSeatDropped && rs.NetSeatDropped(1)) || (rs.SecondContinueFlag && rs.SecondContinueFlag())) &&
-                rs.SetAutoContinue)
-                rs.SetAutoContinue();
-            if (rs.NetHumansConnected && rs.NetHumansConnected()) {
-                ShowStandings(false);
-                if (!over) {
-                    if (app)
-                        app->RunModal();
-                    SetMenuButtonMode(1);
-                    SelectGame(gameType, 1, false);
-                } else {
-                    SetMenuButtonMode(1);
-                }
-            }
-        } else if (type != gtBlackjack) {
-            // The round's message.
-            if (app) {
-                const int layout = (type == gtRomme || type == gtCanasta) ? -77 : -78;
-                app->MessageDialog(message, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"), layout,
-                                   false);
-                app->skipGui = 1;
-            }
-        }
-        // The session's sync and move timer.
-        if (session && rs.SendSync)
-            rs.SendSync();
-        if (!over && session && gs.phase != 0) {
-            if (rs.ClearTimerHold)
-                rs.ClearTimerHold();
-            if (sv.net.StartMoveTimer)
-                sv.net.StartMoveTimer(0);
-            ShowStandings(false);
-        }
-        // The result list opens.
-        if (!netGame && MenuButtonMode != 0 && app && rl > 0) {
-            app->OpenDialog(rl);
-            if (gs.tutorial && rs.ClickElement)
-                rs.ClickElement(rl, 2);
-        }
-    } else {
-        if (rs.PokerLogAppend)
-            rs.PokerLogAppend("");
-        if (rs.ClickElement)
-            rs.ClickElement(rl, 2);
-        if (type == gtPoker && PokerCounter())
-            PokerCounter()->CountRound();
-        ctlui::HideDialog(rl);
-        SetMenuButtonMode(1);
-        SelectGame(gameType, 1, false);
-    }
+    ShowRoundOutcome(*this, result, message, type, casino, sparse, over, rl);
 }
 
 // --- Match end --------------------------------------------------------------------------------
