@@ -264,6 +264,378 @@ void MeldWiggle(const TCardSlot& slot, int pile, int index, bool panel, bool can
     if (real.animart == 4)
         real.animart = 0;
 }
+
+// What the steps of drawing one card share: its pose and size, its pile slot, the meld layout it
+// may belong to, and the flight state of the placement being drawn.
+struct TCardDraw {
+    int32_t texture = 0;
+    bool kipp = false;
+    bool backside = false;
+    float x = 0, y = 0, z = 0, W = 0, H = 0, corner = 0, bend = 0, skew = 0, a1 = 0, a2 = 0, a3 = 0;
+    int32_t pile = 0, index = 0;
+    bool hoverTint = false;
+    float cs = 1;
+    TCardSlot slot;
+    bool realPile = false;
+    TMeldLayState* lay = nullptr;
+    bool meldArea = false, canasta = false, rummy = false, sideView = false, panelPlacement = false;
+    float anchor[6] = {0, 0, 0, 0, 0, 0};
+    bool anchorSet = false;
+    bool moving = false;
+    float p = 0;
+    int target = 0;
+    bool mirrorPass = false;
+    bool atRest = false, panelHere = false, moves = false;
+};
+
+// Texture, name and grey level: binds the card's texture and tint, or the pick name, or draws untextured.
+void BindCardTexture(TCardDraw& d) {
+    GLSwitch(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    d.realPile = d.pile > 0 && d.index > 0;
+    if (d.realPile)
+        GetCardSlot(d.pile, d.index, 0, d.slot);
+    CardMesh = TCardMeshState();
+    if (PickMode) {
+        glDisable(GL_TEXTURE_2D);
+        d.texture = 0;
+        glLoadName(static_cast<GLuint>(PickName));
+    } else if (d.texture != 0) {
+        GLSwitch(GL_TEXTURE_2D);
+        if (DrawPass == dpMirror && d.texture == BackTexture && d.pile >= 2 && d.pile <= SeatCount &&
+            SceneEnv.param.ref_weg <= 55) {
+            const int back = SceneEnv.cardBack;
+            if (back >= 0 && back < 9 && SceneEnv.backHighlights[back] > 0)
+                d.texture = SceneEnv.backHighlights[back];
+        }
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(d.texture));
+        glColor4f(1, 1, 1, SceneOptions().labelAlpha);
+        CardTint(d.slot, d.pile, d.index, d.hoverTint);
+    }
+    if (d.texture != 0 && DrawPass == dpMirror) {
+        GLSwitch(GL_BLEND);
+        glColor4f(1, 1, 1, 0.5f);
+    }
+    if (d.texture == 0) {
+        glDisable(GL_BLEND);
+        glDisable(GL_TEXTURE_2D);
+        glBlendFunc(GL_ONE, GL_ZERO);
+        CardMesh.L = 0;
+    }
+}
+
+// Puts a meld card where its group lays it, and moves the cards of a group being rearranged.
+void PlaceMeldCard(TCardDraw& d) {
+    // A meld card at rest lies where its group's layout puts it; the pile table keeps that place.
+    const TMeldContainerHooks& mc = MeldContainer();
+    d.lay = mc.LayState ? mc.LayState() : nullptr;
+    d.meldArea = d.realPile && d.pile == 12 && cg.gs.table.meldLayout != 0;
+    d.canasta = cg.gameType == gtCanasta;
+    d.rummy = d.canasta || cg.gameType == gtRomme;
+    d.sideView = IsSideView();
+    if (d.meldArea && !(d.lay && d.lay->rearranging) && mc.CardPosition) {
+        d.x = d.slot.pos[0];
+        d.y = d.slot.pos[1];
+        d.z = d.slot.pos[2];
+        d.a1 = d.slot.rot[0];
+        d.a2 = d.slot.rot[1];
+        d.a3 = d.slot.rot[2];
+        d.kipp = d.slot.kipp != 0;
+        d.bend = d.slot.biegung;
+        d.skew = d.slot.schraeg;
+        static_cast<TPlacement&>(spi(d.pile).slot(d.index)) = static_cast<const TPlacement&>(d.slot);
+    }
+    // In the side view the first card of a meld group carries the group's panel instead of itself.
+    d.panelPlacement = DrawPass == dpScene && !PickMode && d.sideView && d.pile == 12 && !d.backside &&
+                       cg.gs.table.meldLayout != 0 && d.slot.gruppenpos == 1;
+    // While a lay rearranges a group, its earlier cards glide from their old places to their new
+    // ones, the group with them, and hop over the cards they pass.
+    if (d.meldArea && d.lay && d.lay->rearranging && d.slot.gruppe == d.lay->group && d.lay->group > 0 &&
+        mc.GroupPosition && mc.CardPosition && !(d.lay->exchange && d.index == d.lay->exchangeSlot) &&
+        d.slot.gruppenpos >= 1 && d.slot.gruppenpos <= d.lay->oldCount) {
+        float p = Clamp01(d.lay->progress);
+        if (d.canasta && d.sideView)
+            p = std::min(1.3f * p, 1.0f);
+        float from[6] = {}, to[6] = {};
+        mc.GroupPosition(d.lay->group, 0, from);
+        mc.GroupPosition(d.lay->group, 1, to);
+        for (int i = 0; i < 6; ++i)
+            d.anchor[i] = from[i] + (to[i] - from[i]) * p;
+        if (from[2] != to[2])
+            d.anchor[1] -= 200 * (1 - (2 * p - 1) * (2 * p - 1));
+        d.anchorSet = true;
+        spi(d.pile).slot(d.index).bewegt = 0;
+        d.slot.bewegt = 0;
+        if (!d.panelPlacement) {
+            const int oldPos = d.slot.gruppenpos;
+            const int newPos = d.lay->oldToNew[oldPos];
+            TPlacement pa, pb;
+            mc.CardPosition(d.lay->group, oldPos, 0, d.index, pa);
+            mc.CardPosition(d.lay->group, newPos > 0 ? newPos : oldPos, 1, d.index, pb);
+            d.x = pa.pos[0] + (pb.pos[0] - pa.pos[0]) * p;
+            d.y = pa.pos[1] + (pb.pos[1] - pa.pos[1]) * p;
+            d.z = pa.pos[2] + (pb.pos[2] - pa.pos[2]) * p;
+            if (cg.gs.akspieler == 1) {
+                if (d.canasta && d.sideView)
+                    d.y += (1 - p) * d.slot.versatz[1];
+                else
+                    d.z += (1 - p) * d.slot.versatz[2];
+            }
+            const float sn = std::sin(kPiFloat * p), b = 1 - (2 * p - 1) * (2 * p - 1);
+            if (newPos >= oldPos && !(d.canasta && d.sideView)) {
+                if (d.rummy) {
+                    float m = newPos > oldPos ? 0.8f : 0.0f;
+                    if (d.lay->exchange && newPos > d.lay->exchangePosition)
+                        m += 1;
+                    d.z += (160 * sn + 260 * b) * m;
+                } else {
+                    d.z += 100 * sn + 320 * b;
+                }
+            }
+        }
+    }
+}
+
+// The flight state of a moving card: whether it moves, how far along it is, where it goes.
+void SetFlightState(TCardDraw& d) {
+    d.moving = d.realPile && d.slot.bewegt != 0;
+    d.p = d.realPile ? Clamp01(d.slot.fortschritt) : 0;
+    d.target = d.slot.zielstapel;
+    const bool meldFlight = d.moving && (d.pile == 12 || d.target == 12 || d.slot.vonstapel == 12);
+    if (d.canasta && d.sideView && meldFlight)
+        d.p = std::min(1.3f * d.p, 1.0f);
+}
+
+// Starts one placement from the resting pose, with a moving card's flight offsets on top.
+void StartPlacement(TCardDraw& d, int placement, const float (&rest)[9], float W0, float H0) {
+    if (placement == 2 && d.panelPlacement && d.texture != 0) {
+        // The panel bound its own texture.
+        GLSwitch(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(d.texture));
+        GLSwitch(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glColor4f(1, 1, 1, SceneOptions().labelAlpha);
+    }
+    d.x = rest[0];
+    d.y = rest[1];
+    d.z = rest[2];
+    d.a1 = rest[3];
+    d.a2 = rest[4];
+    d.a3 = rest[5];
+    d.bend = rest[6];
+    d.skew = rest[7];
+    d.kipp = rest[8] != 0;
+    d.W = W0;
+    d.H = H0;
+    if (d.moves) {
+        d.x += d.slot.versatz[0];
+        d.y += d.slot.versatz[1];
+        d.z += d.slot.versatz[2];
+        d.bend += d.slot.flugbiegung;
+        d.skew += d.slot.flugschraeg;
+        d.a1 += d.slot.flugrot[0];
+        d.a2 += d.slot.flugrot[1];
+        d.a3 += d.slot.flugrot[2];
+    }
+    if (d.moves)
+        BlackjackSpread(d.slot, d.pile, d.index, false, d.cs, d.y, d.z, d.a1, d.bend);
+}
+
+// The transform: camera, mirror, flight arc, pile place, turn and flip of the card.
+void TransformCard(TCardDraw& d) {
+    // The transform.
+    SetupCamera();
+    glTranslatef(-1.196f, -0.285f, -2.6f);
+    if (d.mirrorPass) {
+        glRotatef(IsSideView() ? -65.0f : IsTopView() ? -119.5f : -70.0f, 1, 0, 0);
+        glRotatef(9.6f, 1, 0, 0);
+        glTranslatef(0.003f, 0, -0.006f);
+        // A mirror in y; the mirrored card shows its other side.
+        MirrorModelView();
+    }
+    if (d.moves && d.slot.arcFlag == 1 && d.p > 0.2f && d.p <= 1) {
+        const float t = std::sin((d.p - 0.2f) / 4 * 5 * kArcPi);
+        const TSpieler& from = spi(d.slot.vonstapel != 0 ? d.slot.vonstapel : d.pile);
+        const float sx = from.anker[0], sz = from.anker[2];
+        glTranslatef(t * (620 - sx) / 3 * (1.5f - d.p) / kTableScale, 0, 0);
+        const float w = -t * (600 + sz) / 1.5f * (1.5f - d.p);
+        glTranslatef(0, -w / kTableScale / 4, w / kTableScale);
+    }
+    glRotatef(35, 1, 0, 0);
+    if (d.mirrorPass)
+        glTranslatef(-0.008f, 1.105f, -0.02f);
+
+    float place[6] = {d.anchor[0], d.anchor[1], d.anchor[2], d.anchor[3], d.anchor[4], d.anchor[5]};
+    float pivotShift = 0;
+    const bool flight = d.moves && (d.slot.animart == 2 || d.slot.animart == 3 || d.slot.animart == 6);
+    if (flight) {
+        const float k = std::max(0.0f, (d.p - 0.2f) / 0.8f);
+        float posWeight = k, angleWeight = k;
+        if (d.slot.flugart >= 0x808) {
+            angleWeight = std::min(1.0f, std::max(0.0f, 1.5f * k));
+            if (d.slot.flugart < 0x1010)
+                posWeight = angleWeight;
+        }
+        d.x = d.slot.versatz[0];
+        d.y = d.slot.versatz[1];
+        d.z = d.slot.versatz[2];
+        d.a1 = d.slot.flugrot[0];
+        d.a2 = d.slot.flugrot[1];
+        d.a3 = d.slot.flugrot[2];
+        d.kipp = d.slot.flugkipp != 0;
+        d.skew = d.slot.flugschraeg;
+        d.bend = d.slot.flugbiegung;
+        BlackjackSpread(d.slot, d.pile, d.index, true, d.cs, d.y, d.z, d.a1, d.bend);
+        pivotShift = d.slot.drehversatz;
+        float from[6] = {}, to[6] = {};
+        if (d.slot.vonstapel != 0)
+            getplayerpos(d.slot.vonstapel, d.slot.vonindex, from);
+        if (d.slot.zielstapel != 0)
+            getplayerpos(d.slot.zielstapel, d.slot.zielindex, to);
+        for (int i = 0; i < 3; ++i)
+            place[i] = from[i] + (to[i] - from[i]) * posWeight;
+        for (int i = 3; i < 6; ++i)
+            place[i] = from[i] + (to[i] - from[i]) * angleWeight;
+        d.z += MeldFlightLift(d.slot, d.pile, posWeight, d.lay);
+    } else if (d.realPile && !d.anchorSet) {
+        getplayerpos(d.pile, d.index, place);
+    }
+    glTranslatef(place[0] / kTableScale, -place[1] / kTableScale, place[2] / kTableScale);
+    glRotatef(place[3] - 10, 1, 0, 0);
+    glRotatef(place[4] + 6, 0, 1, 0);
+    glRotatef(place[5], 0, 0, 1);
+    if (d.moves)
+        glTranslatef(0, -spi(d.pile).slot(d.index).animScratch / kTableScale, 0);
+    glTranslatef((d.x + d.W / 2) / kTableScale, -(d.y + d.H / 2) / kTableScale, d.z / kTableScale);
+    // Cards flying into the meld area of the side view rise and settle again.
+    if (d.moves && d.canasta && d.sideView && (d.target == 12 || d.pile == 12)) {
+        const float q = Clamp01(d.slot.fortschritt);
+        const float r = d.target == 12 ? q : 1 - q;
+        glTranslatef(0, (d.H / 2 * 1.3f / kTableScale) * 2 * std::sin(kPiFloat * r) * r * r * 3.5f, 0);
+    }
+
+    // Hand cards turn about a point below their centre, table cards about their centre.
+    const float v = (d.H / 2) * 1.3f / kTableScale;
+    const float c = Clamp01(2 * d.p);
+    const bool tableCard = d.pile > LastHandPile();
+    const bool toHand = d.moves && d.target >= 1 && d.target <= LastHandPile();
+    const bool toTable = d.moves && (d.target > LastHandPile() || d.target < 0);
+    if (tableCard && (!d.moves || toTable))
+        glTranslatef(0, v, 0);
+    else if (tableCard && toHand)
+        glTranslatef(0, v * (1 - c), 0);
+    else if (!tableCard && d.realPile && toTable)
+        glTranslatef(0, v * c, 0);
+    glRotatef(d.a3, 0, 0, 1);
+    glRotatef(d.a1, 1, 0, 0);
+    glRotatef(d.a2, 0, 1, 0);
+    // Meld groups of other seats wiggle while their owner's plate is highlighted.
+    CardMesh.lifted = false;
+    CardMesh.g = 0;
+    if (d.meldArea && d.rummy && !d.moves)
+        MeldWiggle(d.slot, d.pile, d.index, d.panelHere, d.sideView && d.canasta);
+    if (tableCard && toHand)
+        glTranslatef(0, v * c, 0);
+    else if (!tableCard && d.realPile && toTable)
+        glTranslatef(0, v * (1 - c), 0);
+    else if (d.pile != -1)
+        glTranslatef(0, v, 0);
+    if (d.backside)
+        glRotatef(180, 0, 1, 0);
+    if (cg.gameType == gtSkat && IsTopView() && (d.pile == 2 || d.pile == 3) && GameHandFaceUp(d.pile))
+        glRotatef(d.moves && d.target == 12 ? (1 - d.p) * 198 : 198, 0, 1, 0);
+    glTranslatef(-d.W / 2 / 497, (-d.H - pivotShift) / 2 / 497, 0);
+}
+
+// Lighting for the card: none in the mirror, for the small pile 14 and the dealer's hidden card.
+void LightCard(TCardDraw& d) {
+    // Lighting.
+    if (d.mirrorPass) {
+        glDisable(GL_LIGHTING);
+    } else if (d.pile == 14) {
+        d.W = 0.36f * static_cast<float>(SceneEnv.cardWidth);
+        d.H = 0.36f * static_cast<float>(SceneEnv.cardHeight);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_BLEND);
+    } else if (cg.gameType == gtBlackjack && d.pile == 1 && d.backside && !BlackjackFaceUp(d.pile, d.index)) {
+        glDisable(GL_LIGHTING);
+    } else {
+        GLSwitch(GL_LIGHTING);
+    }
+}
+
+// Fills the card mesh and draws the card (or its panel, outline or shadow volume) with its labels.
+// Returns false when a probe only asked where a point of the card lands on the screen.
+bool DrawPlacedCard(TCardDraw& d) {
+    if (gProbe) {
+        GLdouble mv[16], pr[16], wz = 0;
+        GLint vp[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        glGetIntegerv(GL_VIEWPORT, vp);
+        gluProject(d.W * gProbeU / 497, d.H * gProbeV / 497, 0, mv, pr, vp, &gProbeX, &gProbeY, &wz);
+        gProbeY = vp[3] - gProbeY;
+        return false;
+    }
+    TCardMeshState& mesh = CardMesh;
+    mesh.W = d.W;
+    mesh.H = d.H;
+    mesh.corner = d.corner;
+    mesh.bend = d.bend;
+    mesh.skew = d.skew;
+    mesh.kipp = d.kipp && !IsSideMeldReflectionOf(d.pile);
+    mesh.backside = d.backside;
+    mesh.pile = d.pile;
+    mesh.index = d.index;
+    mesh.moving = d.moves;
+    mesh.animart = d.slot.animart;
+    mesh.slotZ = d.slot.pos[2];
+    mesh.progress = d.p;
+    mesh.target = d.target;
+    // The texture is turned for the stock and pile 15.
+    const bool toTurned = d.moves && (d.target == 11 || d.target == 15) && cg.gameType != gtSkat;
+    const bool toTemporary = d.moves && d.target <= -2 && d.target >= -6;
+    mesh.turned = ((d.pile == 11 || d.pile == 15) || toTurned) && !toTemporary;
+    if (!mesh.turned && cg.gameType == gtBlackjack && d.pile == 13)
+        mesh.turned = true;
+    if (cg.gameType == gtGoFish || (cg.gameType == gtOldMaid && d.target > 14))
+        mesh.turned = false;
+    if (d.mirrorPass) {
+        float w = 0;
+        if (d.moves && d.target != -d.pile)
+            w = d.pile >= 1 && d.pile <= 6 ? 1 - d.p : d.p;
+        else if (!d.moves && d.pile >= 1 && d.pile <= 6)
+            w = 1;
+        ReflectionEndAlphas(std::max(0.0f, d.z - d.y), w, mesh.rA, mesh.rB);
+        if (d.moves && d.pile >= 1 && d.pile <= 6 && d.target == 12) {
+            mesh.rA *= d.p;
+            mesh.rB *= d.p;
+        }
+        if (d.slot.animart == 4) {
+            mesh.rA *= 0.6f;
+            mesh.rB *= 0.6f;
+        }
+    }
+    if (IsSideMeldReflectionOf(d.pile))
+        glTranslatef(0, 0, -7.0f * static_cast<float>(SceneEnv.cardSize) / 639);
+    if (d.panelHere) {
+        glPushMatrix();
+        DrawMeldGroupPanel(d.index);
+        glPopMatrix();
+    } else if (DrawPass == dpShadow) {
+        CollectCardOutline();
+    } else {
+        DrawCardFace();
+    }
+    if (DrawPass == dpScene && !PickMode && d.realPile && !d.panelHere)
+        DrawCardLabels(d.pile, d.index, d.backside);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    if (DrawPass == dpShadow && !d.panelHere)
+        DrawCardShadowVolume();
+    return true;
+}
 }  // namespace
 
 void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float z, float W, float H, float corner,
@@ -272,356 +644,55 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL())
         return;
-    const float cs = pile == -5 ? 1.0f : cg.gs.cardScale;
-    W = W * cs * 0.99f;
-    H = H * cs * 0.87f;
+    TCardDraw d;
+    d.texture = texture;
+    d.kipp = kipp;
+    d.backside = backside;
+    d.x = x;
+    d.y = y;
+    d.z = z;
+    d.W = W;
+    d.H = H;
+    d.corner = corner;
+    d.bend = bend;
+    d.skew = skew;
+    d.a1 = a1;
+    d.a2 = a2;
+    d.a3 = a3;
+    d.pile = pile;
+    d.index = index;
+    d.hoverTint = hoverTint;
+    d.cs = d.pile == -5 ? 1.0f : cg.gs.cardScale;
+    d.W = d.W * d.cs * 0.99f;
+    d.H = d.H * d.cs * 0.87f;
     if (app->options.detail3D == 1)
-        corner /= 2;
+        d.corner /= 2;
     OutlineA.count = 0;
     OutlineB.count = 0;
 
-    // Texture, name and grey level.
-    GLSwitch(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    TCardSlot slot;
-    const bool realPile = pile > 0 && index > 0;
-    if (realPile)
-        GetCardSlot(pile, index, 0, slot);
-    CardMesh = TCardMeshState();
-    if (PickMode) {
-        glDisable(GL_TEXTURE_2D);
-        texture = 0;
-        glLoadName(static_cast<GLuint>(PickName));
-    } else if (texture != 0) {
-        GLSwitch(GL_TEXTURE_2D);
-        if (DrawPass == dpMirror && texture == BackTexture && pile >= 2 && pile <= SeatCount &&
-            SceneEnv.param.ref_weg <= 55) {
-            const int back = SceneEnv.cardBack;
-            if (back >= 0 && back < 9 && SceneEnv.backHighlights[back] > 0)
-                texture = SceneEnv.backHighlights[back];
-        }
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-        glColor4f(1, 1, 1, SceneOptions().labelAlpha);
-        CardTint(slot, pile, index, hoverTint);
-    }
-    if (texture != 0 && DrawPass == dpMirror) {
-        GLSwitch(GL_BLEND);
-        glColor4f(1, 1, 1, 0.5f);
-    }
-    if (texture == 0) {
-        glDisable(GL_BLEND);
-        glDisable(GL_TEXTURE_2D);
-        glBlendFunc(GL_ONE, GL_ZERO);
-        CardMesh.L = 0;
-    }
-
-    // A meld card at rest lies where its group's layout puts it; the pile table keeps that place.
-    const TMeldContainerHooks& mc = MeldContainer();
-    TMeldLayState* lay = mc.LayState ? mc.LayState() : nullptr;
-    const bool meldArea = realPile && pile == 12 && cg.gs.table.meldLayout != 0;
-    const bool canasta = cg.gameType == gtCanasta;
-    const bool rummy = canasta || cg.gameType == gtRomme;
-    const bool sideView = IsSideView();
-    if (meldArea && !(lay && lay->rearranging) && mc.CardPosition) {
-        x = slot.pos[0];
-        y = slot.pos[1];
-        z = slot.pos[2];
-        a1 = slot.rot[0];
-        a2 = slot.rot[1];
-        a3 = slot.rot[2];
-        kipp = slot.kipp != 0;
-        bend = slot.biegung;
-        skew = slot.schraeg;
-        static_cast<TPlacement&>(spi(pile).slot(index)) = static_cast<const TPlacement&>(slot);
-    }
-    // In the side view the first card of a meld group carries the group's panel instead of itself.
-    const bool panelPlacement = DrawPass == dpScene && !PickMode && sideView && pile == 12 && !backside &&
-                                cg.gs.table.meldLayout != 0 && slot.gruppenpos == 1;
-    // While a lay rearranges a group, its earlier cards glide from their old places to their new
-    // ones, the group with them, and hop over the cards they pass.
-    float anchor[6] = {0, 0, 0, 0, 0, 0};
-    bool anchorSet = false;
-    if (meldArea && lay && lay->rearranging && slot.gruppe == lay->group && lay->group > 0 && mc.GroupPosition &&
-        mc.CardPosition && !(lay->exchange && index == lay->exchangeSlot) && slot.gruppenpos >= 1 &&
-        slot.gruppenpos <= lay->oldCount) {
-        float p = Clamp01(lay->progress);
-        if (canasta && sideView)
-            p = std::min(1.3f * p, 1.0f);
-        float from[6] = {}, to[6] = {};
-        mc.GroupPosition(lay->group, 0, from);
-        mc.GroupPosition(lay->group, 1, to);
-        for (int i = 0; i < 6; ++i)
-            anchor[i] = from[i] + (to[i] - from[i]) * p;
-        if (from[2] != to[2])
-            anchor[1] -= 200 * (1 - (2 * p - 1) * (2 * p - 1));
-        anchorSet = true;
-        spi(pile).slot(index).bewegt = 0;
-        slot.bewegt = 0;
-        if (!panelPlacement) {
-            const int oldPos = slot.gruppenpos;
-            const int newPos = lay->oldToNew[oldPos];
-            TPlacement pa, pb;
-            mc.CardPosition(lay->group, oldPos, 0, index, pa);
-            mc.CardPosition(lay->group, newPos > 0 ? newPos : oldPos, 1, index, pb);
-            x = pa.pos[0] + (pb.pos[0] - pa.pos[0]) * p;
-            y = pa.pos[1] + (pb.pos[1] - pa.pos[1]) * p;
-            z = pa.pos[2] + (pb.pos[2] - pa.pos[2]) * p;
-            if (cg.gs.akspieler == 1) {
-                if (canasta && sideView)
-                    y += (1 - p) * slot.versatz[1];
-                else
-                    z += (1 - p) * slot.versatz[2];
-            }
-            const float sn = std::sin(kPiFloat * p), b = 1 - (2 * p - 1) * (2 * p - 1);
-            if (newPos >= oldPos && !(canasta && sideView)) {
-                if (rummy) {
-                    float m = newPos > oldPos ? 0.8f : 0.0f;
-                    if (lay->exchange && newPos > lay->exchangePosition)
-                        m += 1;
-                    z += (160 * sn + 260 * b) * m;
-                } else {
-                    z += 100 * sn + 320 * b;
-                }
-            }
-        }
-    }
-    const bool moving = realPile && slot.bewegt != 0;
-    float p = realPile ? Clamp01(slot.fortschritt) : 0;
-    const int target = slot.zielstapel;
-    const bool meldFlight = moving && (pile == 12 || target == 12 || slot.vonstapel == 12);
-    if (canasta && sideView && meldFlight)
-        p = std::min(1.3f * p, 1.0f);
+    BindCardTexture(d);
+    PlaceMeldCard(d);
+    SetFlightState(d);
     // A moving card carries its flight values on top of its placement; a lifted one is drawn first
     // at its resting place too, so the pointer finds it in either.
-    const bool twoPlacements = PickMode && moving;
-    const float rest[9] = {x, y, z, a1, a2, a3, bend, skew, kipp ? 1.0f : 0.0f};
-    const bool mirrorPass = DrawPass == dpMirror;
-    if (mirrorPass)
-        backside = !backside;
-    const float W0 = W, H0 = H;
+    const bool twoPlacements = PickMode && d.moving;
+    const float rest[9] = {d.x, d.y, d.z, d.a1, d.a2, d.a3, d.bend, d.skew, d.kipp ? 1.0f : 0.0f};
+    d.mirrorPass = DrawPass == dpMirror;
+    if (d.mirrorPass)
+        d.backside = !d.backside;
+    const float W0 = d.W, H0 = d.H;
     for (int placement = 1; placement <= 2; ++placement) {
-        if (placement == 1 && !twoPlacements && !panelPlacement)
+        if (placement == 1 && !twoPlacements && !d.panelPlacement)
             continue;
         // The first placement shows the card where it rests (or the group's panel).
-        const bool atRest = placement == 1 && twoPlacements;
-        const bool panelHere = placement == 1 && panelPlacement;
-        const bool moves = moving && !atRest;
-        if (placement == 2 && panelPlacement && texture != 0) {
-            // The panel bound its own texture.
-            GLSwitch(GL_TEXTURE_2D);
-            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
-            GLSwitch(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glColor4f(1, 1, 1, SceneOptions().labelAlpha);
-        }
-        x = rest[0];
-        y = rest[1];
-        z = rest[2];
-        a1 = rest[3];
-        a2 = rest[4];
-        a3 = rest[5];
-        bend = rest[6];
-        skew = rest[7];
-        kipp = rest[8] != 0;
-        W = W0;
-        H = H0;
-        if (moves) {
-            x += slot.versatz[0];
-            y += slot.versatz[1];
-            z += slot.versatz[2];
-            bend += slot.flugbiegung;
-            skew += slot.flugschraeg;
-            a1 += slot.flugrot[0];
-            a2 += slot.flugrot[1];
-            a3 += slot.flugrot[2];
-        }
-        if (moves)
-            BlackjackSpread(slot, pile, index, false, cs, y, z, a1, bend);
-
-        // The transform.
-        SetupCamera();
-        glTranslatef(-1.196f, -0.285f, -2.6f);
-        if (mirrorPass) {
-            glRotatef(IsSideView() ? -65.0f : IsTopView() ? -119.5f : -70.0f, 1, 0, 0);
-            glRotatef(9.6f, 1, 0, 0);
-            glTranslatef(0.003f, 0, -0.006f);
-            // A mirror in y; the mirrored card shows its other side.
-            MirrorModelView();
-        }
-        if (moves && slot.arcFlag == 1 && p > 0.2f && p <= 1) {
-            const float t = std::sin((p - 0.2f) / 4 * 5 * kArcPi);
-            const TSpieler& from = spi(slot.vonstapel != 0 ? slot.vonstapel : pile);
-            const float sx = from.anker[0], sz = from.anker[2];
-            glTranslatef(t * (620 - sx) / 3 * (1.5f - p) / kTableScale, 0, 0);
-            const float w = -t * (600 + sz) / 1.5f * (1.5f - p);
-            glTranslatef(0, -w / kTableScale / 4, w / kTableScale);
-        }
-        glRotatef(35, 1, 0, 0);
-        if (mirrorPass)
-            glTranslatef(-0.008f, 1.105f, -0.02f);
-
-        float place[6] = {anchor[0], anchor[1], anchor[2], anchor[3], anchor[4], anchor[5]};
-        float pivotShift = 0;
-        const bool flight = moves && (slot.animart == 2 || slot.animart == 3 || slot.animart == 6);
-        if (flight) {
-            const float k = std::max(0.0f, (p - 0.2f) / 0.8f);
-            float posWeight = k, angleWeight = k;
-            if (slot.flugart >= 0x808) {
-                angleWeight = std::min(1.0f, std::max(0.0f, 1.5f * k));
-                if (slot.flugart < 0x1010)
-                    posWeight = angleWeight;
-            }
-            x = slot.versatz[0];
-            y = slot.versatz[1];
-            z = slot.versatz[2];
-            a1 = slot.flugrot[0];
-            a2 = slot.flugrot[1];
-            a3 = slot.flugrot[2];
-            kipp = slot.flugkipp != 0;
-            skew = slot.flugschraeg;
-            bend = slot.flugbiegung;
-            BlackjackSpread(slot, pile, index, true, cs, y, z, a1, bend);
-            pivotShift = slot.drehversatz;
-            float from[6] = {}, to[6] = {};
-            if (slot.vonstapel != 0)
-                getplayerpos(slot.vonstapel, slot.vonindex, from);
-            if (slot.zielstapel != 0)
-                getplayerpos(slot.zielstapel, slot.zielindex, to);
-            for (int i = 0; i < 3; ++i)
-                place[i] = from[i] + (to[i] - from[i]) * posWeight;
-            for (int i = 3; i < 6; ++i)
-                place[i] = from[i] + (to[i] - from[i]) * angleWeight;
-            z += MeldFlightLift(slot, pile, posWeight, lay);
-        } else if (realPile && !anchorSet) {
-            getplayerpos(pile, index, place);
-        }
-        glTranslatef(place[0] / kTableScale, -place[1] / kTableScale, place[2] / kTableScale);
-        glRotatef(place[3] - 10, 1, 0, 0);
-        glRotatef(place[4] + 6, 0, 1, 0);
-        glRotatef(place[5], 0, 0, 1);
-        if (moves)
-            glTranslatef(0, -spi(pile).slot(index).animScratch / kTableScale, 0);
-        glTranslatef((x + W / 2) / kTableScale, -(y + H / 2) / kTableScale, z / kTableScale);
-        // Cards flying into the meld area of the side view rise and settle again.
-        if (moves && canasta && sideView && (target == 12 || pile == 12)) {
-            const float q = Clamp01(slot.fortschritt);
-            const float r = target == 12 ? q : 1 - q;
-            glTranslatef(0, (H / 2 * 1.3f / kTableScale) * 2 * std::sin(kPiFloat * r) * r * r * 3.5f, 0);
-        }
-
-        // Hand cards turn about a point below their centre, table cards about their centre.
-        const float v = (H / 2) * 1.3f / kTableScale;
-        const float c = Clamp01(2 * p);
-        const bool tableCard = pile > LastHandPile();
-        const bool toHand = moves && target >= 1 && target <= LastHandPile();
-        const bool toTable = moves && (target > LastHandPile() || target < 0);
-        if (tableCard && (!moves || toTable))
-            glTranslatef(0, v, 0);
-        else if (tableCard && toHand)
-            glTranslatef(0, v * (1 - c), 0);
-        else if (!tableCard && realPile && toTable)
-            glTranslatef(0, v * c, 0);
-        glRotatef(a3, 0, 0, 1);
-        glRotatef(a1, 1, 0, 0);
-        glRotatef(a2, 0, 1, 0);
-        // Meld groups of other seats wiggle while their owner's plate is highlighted.
-        CardMesh.lifted = false;
-        CardMesh.g = 0;
-        if (meldArea && rummy && !moves)
-            MeldWiggle(slot, pile, index, panelHere, sideView && canasta);
-        if (tableCard && toHand)
-            glTranslatef(0, v * c, 0);
-        else if (!tableCard && realPile && toTable)
-            glTranslatef(0, v * (1 - c), 0);
-        else if (pile != -1)
-            glTranslatef(0, v, 0);
-        if (backside)
-            glRotatef(180, 0, 1, 0);
-        if (cg.gameType == gtSkat && IsTopView() && (pile == 2 || pile == 3) && GameHandFaceUp(pile))
-            glRotatef(moves && target == 12 ? (1 - p) * 198 : 198, 0, 1, 0);
-        glTranslatef(-W / 2 / 497, (-H - pivotShift) / 2 / 497, 0);
-
-        // Lighting.
-        if (mirrorPass) {
-            glDisable(GL_LIGHTING);
-        } else if (pile == 14) {
-            W = 0.36f * static_cast<float>(SceneEnv.cardWidth);
-            H = 0.36f * static_cast<float>(SceneEnv.cardHeight);
-            glDisable(GL_LIGHTING);
-            glDisable(GL_BLEND);
-        } else if (cg.gameType == gtBlackjack && pile == 1 && backside && !BlackjackFaceUp(pile, index)) {
-            glDisable(GL_LIGHTING);
-        } else {
-            GLSwitch(GL_LIGHTING);
-        }
-
-        if (gProbe) {
-            GLdouble mv[16], pr[16], wz = 0;
-            GLint vp[4];
-            glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-            glGetDoublev(GL_PROJECTION_MATRIX, pr);
-            glGetIntegerv(GL_VIEWPORT, vp);
-            gluProject(W * gProbeU / 497, H * gProbeV / 497, 0, mv, pr, vp, &gProbeX, &gProbeY, &wz);
-            gProbeY = vp[3] - gProbeY;
+        d.atRest = placement == 1 && twoPlacements;
+        d.panelHere = placement == 1 && d.panelPlacement;
+        d.moves = d.moving && !d.atRest;
+        StartPlacement(d, placement, rest, W0, H0);
+        TransformCard(d);
+        LightCard(d);
+        if (!DrawPlacedCard(d))
             return;
-        }
-        TCardMeshState& mesh = CardMesh;
-        mesh.W = W;
-        mesh.H = H;
-        mesh.corner = corner;
-        mesh.bend = bend;
-        mesh.skew = skew;
-        mesh.kipp = kipp && !IsSideMeldReflectionOf(pile);
-        mesh.backside = backside;
-        mesh.pile = pile;
-        mesh.index = index;
-        mesh.moving = moves;
-        mesh.animart = slot.animart;
-        mesh.slotZ = slot.pos[2];
-        mesh.progress = p;
-        mesh.target = target;
-        // The texture is turned for the stock and pile 15.
-        const bool toTurned = moves && (target == 11 || target == 15) && cg.gameType != gtSkat;
-        const bool toTemporary = moves && target <= -2 && target >= -6;
-        mesh.turned = ((pile == 11 || pile == 15) || toTurned) && !toTemporary;
-        if (!mesh.turned && cg.gameType == gtBlackjack && pile == 13)
-            mesh.turned = true;
-        if (cg.gameType == gtGoFish || (cg.gameType == gtOldMaid && target > 14))
-            mesh.turned = false;
-        if (mirrorPass) {
-            float w = 0;
-            if (moves && target != -pile)
-                w = pile >= 1 && pile <= 6 ? 1 - p : p;
-            else if (!moves && pile >= 1 && pile <= 6)
-                w = 1;
-            ReflectionEndAlphas(std::max(0.0f, z - y), w, mesh.rA, mesh.rB);
-            if (moves && pile >= 1 && pile <= 6 && target == 12) {
-                mesh.rA *= p;
-                mesh.rB *= p;
-            }
-            if (slot.animart == 4) {
-                mesh.rA *= 0.6f;
-                mesh.rB *= 0.6f;
-            }
-        }
-        if (IsSideMeldReflectionOf(pile))
-            glTranslatef(0, 0, -7.0f * static_cast<float>(SceneEnv.cardSize) / 639);
-        if (panelHere) {
-            glPushMatrix();
-            DrawMeldGroupPanel(index);
-            glPopMatrix();
-        } else if (DrawPass == dpShadow) {
-            CollectCardOutline();
-        } else {
-            DrawCardFace();
-        }
-        if (DrawPass == dpScene && !PickMode && realPile && !panelHere)
-            DrawCardLabels(pile, index, backside);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_TEXTURE_2D);
-        glDisable(GL_BLEND);
-        if (DrawPass == dpShadow && !panelHere)
-            DrawCardShadowVolume();
     }
 }
 
