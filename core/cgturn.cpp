@@ -136,9 +136,23 @@ void TCG::CopyRecordsToTable() {
     for (int p = 1; p <= kPileRecords; ++p) CopyRecordToPile(TablePile(p), piles[p]);
 }
 
+namespace {
+// The framework's stopwatches measure the controller's frame: 2 the game step, 3 the computer
+// move, 4 the copies of the piles.
+void StartProfileTimer(int n) {
+    if (TQLXApplication* app = QLXApp()) app->StartTimer(n);
+}
+void StopProfileTimer(int n) {
+    if (TQLXApplication* app = QLXApp()) app->StopTimer(n);
+}
+}  // namespace
+
 void TCG::ComputerMove() {
+    StartProfileTimer(4);
     CopyTableToRecords();
+    StopProfileTimer(4);
     if (!gs.computerOff) {
+        StartProfileTimer(3);
         if (TAbstractCardAIImpl* ai = GetCardAIByType(gameType)) {
             ai->MakeMove();
         } else if (const TGameEntries& entries = GameEntries(gameType); entries.AIMove) {
@@ -146,6 +160,7 @@ void TCG::ComputerMove() {
         } else if (gameType == gtWar || gameType == gtGoFish || gameType == gtOldMaid) {
             RandomAIMove(false);
         }
+        StopProfileTimer(3);
     }
     // Skat's computer player works on copies that must not reach the table.
     if (gameType != gtSkat) CopyRecordsToTable();
@@ -240,7 +255,9 @@ void TCG::AITurn() {
             sv.ResetMeldSlotValues)
             sv.ResetMeldSlotValues();
         const TGameEntries& entries = GameEntries(gameType);
+        StartProfileTimer(2);
         if (entries.FrameStep) entries.FrameStep(gs);
+        StopProfileTimer(2);
         if (gs.akspieler == 1) stepValue = 0;
     }
 }

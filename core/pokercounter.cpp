@@ -1,5 +1,7 @@
 #include "core/pokercounter.h"
 
+#include "framework/qlxapp.h"
+
 #include "core/controller.h"
 #include "core/results.h"
 
@@ -26,6 +28,8 @@ void TPokerCounter::Reset() {
         points[s] = 0;
     CountMatch();
     CountRound();
+    // The framework's first ten stopwatches start a fresh series with the counter.
+    if (TQLXApplication* app = QLXApp()) app->ResetTimers(10);
     for (int stage = 1; stage <= 4; ++stage)
         for (int rank = 9; rank <= 13; ++rank)
             holeCards[stage][rank] = 0;

@@ -262,23 +262,6 @@ void TQLXApplication::PressElement(int d, int e) {
 
 // --- Drag ------------------------------------------------------------------------------------
 
-void TQLXApplication::ClampWindowSize() {
-    if (fullScreenFlag)
-        return;
-    int width = windowWidth, height = windowHeight, sw = 0, sh = 0;
-    plat::GetScreenSize(sw, sh);
-    if (width < 400)
-        width = 400;
-    if (height < 300)
-        height = 300;
-    if (height > sh && sh > 0) {
-        height = sh;
-        width = Round(height * aspectValue);
-    }
-    windowWidth = width;
-    windowHeight = height;
-}
-
 void TQLXApplication::DragElement(int d, int e) {
     if (e < 0)
         e = -e;

@@ -121,6 +121,8 @@ void TQLXApplication::Destroy() {
     } catch (...) {
         HandleShutdownError();
     }
+    // The desktop's own mode back, should the display still be in full screen.
+    displayChoices.fullScreen.Destroy();
     // The rendering context.
     ReleaseGLContext();
 }
@@ -178,15 +180,25 @@ void TQLXApplication::StartUp() {
     slowFrameCheck = -1;
     const std::string arg1 = Args.empty() ? std::string() : Args[0];
     const char second = arg1.size() >= 2 ? arg1[1] : 0;
-    // The graphics auto-configuration is not part of this program yet; only the slow-frame
-    // check that follows it is armed.
-    if (second == '1' || second == '9' || firstStartMarker == "first") slowFrameCheck = 1;
-    // The player's name is read at every start, so a name from the settings store reaches
-    // the seat.
-    Raise(evReadUserName, evReadUserName);
+    // The graphics auto-configuration on request or at a marked first start; it reads the
+    // player's name itself. Otherwise the name is read here, so a name from the settings store
+    // reaches the seat.
+    if (second == '1' || second == '9' || firstStartMarker == "first") {
+        slowFrameCheck = 1;
+        RunAutoConfiguration(second == '9');
+    } else {
+        Raise(evReadUserName, evReadUserName);
+    }
+    // The window presets of the command line.
+    if (second == '2' || second == '3') ApplyWindowPreset(second == '3');
     Raise(evOptionsApplied, evOptionsApplied);
-    // The display, in the window size the option files keep.
-    InitDisplay(options.windowWidth, options.windowHeight, false);
+    // The display: full screen or the window at its chosen size.
+    InitDisplay(0, 0, false);
+    if (state == qsQuit) {
+        // The display could not be switched; the player has been told and the program ends.
+        closing = 1;
+        return;
+    }
     // A colour depth of 8 bits or less cannot happen with the contexts this program asks
     // for; the check stays, the desktop is never switched.
     if (colourDepthFailure) {
@@ -204,6 +216,11 @@ void TQLXApplication::StartUp() {
     info.frameCounter = 20;
     CreateMessageButtons();
     FitDialogsToAspect(true, -1, false);
+    if (!benchmarkReport.empty()) {
+        WriteProtocol(benchmarkReport);
+        ShowNotice(benchmarkReport, Title);
+        benchmarkReport.clear();
+    }
     mainLoopStartTick = plat::GetTickCount();
     // The main loop, paced to the display so an idle menu does not keep the processor busy.
     plat::SetFramePacing(true);
@@ -211,7 +228,8 @@ void TQLXApplication::StartUp() {
         RunFrameGuarded(false);
     } while (!(state == qsQuit && closing));
     plat::SetFramePacing(false);
-    // Full screen is left by the display layer when the window goes.
+    // The desktop's own mode back.
+    if (options.fullScreen) LeaveDisplay();
 }
 
 void TQLXApplication::RunFrameGuarded(bool nested) {
@@ -438,6 +456,10 @@ void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
         KeyUpHook(ev.vk);
         break;
     case plat::EvKind::Resize:
+        if (ev.w > 0 && ev.h > 0) {
+            windowWidth = ev.w;
+            windowHeight = ev.h;
+        }
         ResizeHook();
         break;
     case plat::EvKind::Minimise:

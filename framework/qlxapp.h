@@ -165,6 +165,28 @@ int ParseGLVersion(const char* text);
 // kind 2 or 3 select the tilt.
 void DrawOverlayPlane(int kind, uint32_t texture, float alpha);
 
+// The framework's stopwatches: timers 0..20, timer 0 stamped by the reset. Totals are
+// milliseconds; labels are shown in the result and nothing fills them.
+struct TQLXTimer {
+    uint32_t start = 0;
+    uint32_t stamps[21] = {};  // 1..20; timer 0's stamp is `start`
+    uint32_t totals[21] = {};
+    int32_t count = 0;
+    int32_t reserved = 0;
+    std::string labels[21];
+};
+
+// The result of the graphics auto-configuration (qlxautoconfig.h computes it).
+struct TQLXGraphicsChoice {
+    uint8_t colour32 = 0;
+    uint8_t effects = 0;
+    uint8_t soft = 0;
+    int32_t resolution = 1;     // 1 640 x 480, 2 800 x 600, 3 1024 x 768, 4 the screen size
+    int32_t texture = 2;        // 1..3
+    int32_t detail3D = 2;       // 1..6
+    int32_t effectsDetail = 1;  // 1..3
+};
+
 class TQLXApplication {
 public:
     using EventSink = std::function<void(int id, int param)>;
@@ -208,6 +230,8 @@ public:
     void ForceQuit();
 
     // Display and OpenGL.
+    // The display at start-up. An explicit size keeps the window at exactly that size (tests and
+    // tools); 0 x 0 lets the options choose full screen or the window at its chosen size.
     void InitDisplay(int width, int height, bool reuse);
     void InitGLContext(int width, int height);
     void SetView(int width, int height);
@@ -420,6 +444,39 @@ public:
     void SetElementCallback(const TQLXInputState::ElementHandler& handler) { input.enterKeyHandler = handler; }
     void SetInputDialog(int dialog) { dlg.input = dialog; }
     void ClampWindowSize();
+    // --- Display modes, full screen and window size (qlxwindowmode.cpp) ----------------------
+    // Full screen at a display mode (1-based; -1 the selected one). With reload a failure falls
+    // back to an 800 x 600 window setting, saves it and ends the program with a message; without
+    // it the failure is silent. True when the display is in full screen afterwards.
+    bool SwitchToFullScreen(int mode, bool reload);
+    void SetWindowMode();
+    int FitWindowHeight(int height);
+    // At the end of the main loop: the desktop's own mode back.
+    void LeaveDisplay();
+    void UpdateWindowButtons();
+    // The window's place and size; passed on to the platform window when there is one.
+    void GetWindowPlace(int& left, int& top) const;
+    void MoveWindowTo(int left, int top);
+    void SizeWindow(int width, int height);
+    // The graphics dialog's radio buttons: the window (with its size list) or full screen.
+    void ChooseDisplayRadio(bool fullScreen);
+    // Shows entry n of a spinner list of the graphics dialog.
+    void ShowGraphicsListEntry(int element, int entry);
+    // --- Graphics auto-configuration (qlxautoconfig.cpp) -------------------------------------
+    // Measures the machine (video memory, else the test scenes) and writes the chosen settings
+    // into the graphics dialog, then applies them. showReport: the measured figures are shown.
+    void RunAutoConfiguration(bool showReport);
+    // The graphics dialog as the auto-configuration leaves it, for a mode position (0: none).
+    void WriteGraphicsChoice(const TQLXGraphicsChoice& choice, int modePosition);
+    // The "2" and "3" window presets of the command line.
+    void ApplyWindowPreset(bool plainEffects);
+    // --- Timers (qlxtimers.cpp) --------------------------------------------------------------
+    bool ResetTimers(int count);
+    void StartTimer(int n);
+    bool StopTimer(int n);
+    std::string TimerResultText() const;
+    void ShowResultDialog();
+    TQLXTimer timers;
     // Keyboard, focus and edit fields (qlxkeys.cpp).
     void KeyNavigation(int key, bool shift);
     void MoveFocus(int direction);
@@ -544,6 +601,10 @@ public:
     double aspectValue = 1.3333333333333333;
     int32_t aspectMode = 0;  // 0 4:3, 1 16:10, 2 16:9, 3 5:4, 4 free, 5 free-fixed
     int32_t layoutOffset[3] = {0, 0, 0};
+    float windowAspect = 1.3333334f;   // the aspect the resize rules keep the window at
+    int32_t videoMemoryMB = 0;          // the auto-configuration's estimate
+    TQLXGraphicsChoice graphicsChoice;  // and its result
+    std::string benchmarkReport;        // its figures, shown once the start-up is done
     int32_t viewportWidth = 640;
     int32_t viewportHeight = 480;
     uint8_t windowMode = 1;

@@ -8,6 +8,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxfonts.h"
 #include "framework/qlxfullscreen.h"
+#include "framework/qlxservices.h"
 #include "platform/encoding.h"
 #include "platform/window.h"
 
@@ -236,7 +237,10 @@ bool TQLXApplication::AnswerOptionButtons(int dialog, int element) {
                 // then the options and the window as at start-up.
                 int w = windowWidth, h = windowHeight;
                 if (withDisplay && plat::HasWindow()) plat::GetClientSize(w, h);
-                InitDisplay(w, h, true);
+                if (withDisplay) InitGLContext(w, h);
+                std::string folder = o.folder;
+                std::replace(folder.begin(), folder.end(), '\\', '/');
+                LoadFrameworkTextures(programFolder + "/" + folder);
                 LoadOptionsAndWindow();
             }
         } else {
@@ -248,16 +252,32 @@ bool TQLXApplication::AnswerOptionButtons(int dialog, int element) {
     if (element == el.graphicsBack) {
         CloseDialog(dialog);
         Raise(evMusicSettings, evMusicSettings);
-        // Sizing the window to the chosen size comes with the display-mode switching.
+        // In a window whose display settings are in force, the window takes the chosen size.
+        if (!o.fullScreen && o.detailCode == o.detailCodeInForce) SetWindowMode();
         return true;
     }
     if (element == el.applyButton) {
         input.graphicsApplied = 1;
         if (o.displayCode != o.appliedDisplayCode) {
             ApplyOptions(true);
-            // Switching to full screen or sizing the window to the chosen size comes with the
-            // display-mode switching; until then the options are applied and the music follows.
-            Raise(evMusicSettings, evMusicSettings);
+            if (o.fullScreen) {
+                if (QLXNeighbours().PauseMusic) QLXNeighbours().PauseMusic();
+                SwitchToFullScreen(-1, true);
+                if (QLXNeighbours().ResumeMusic) QLXNeighbours().ResumeMusic();
+                Raise(evMusicRestart, evMusicRestart);
+            } else {
+                ApplyOptions(false);
+                // The detail in force changes when the display leaves full screen or the
+                // texture detail was chosen anew: the framework's pictures are loaded again.
+                const bool detailChanged = o.detailCode != o.detailCodeInForce;
+                SetWindowMode();
+                if (detailChanged) {
+                    LoadFrameworkTextures();
+                    Raise(evMusicRestart, evMusicRestart);
+                } else {
+                    Raise(evMusicSettings, evMusicSettings);
+                }
+            }
         } else {
             ApplyOptions(true);
             Raise(evMusicSettings, evMusicSettings);

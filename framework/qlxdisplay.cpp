@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -32,6 +33,12 @@ void TQLXApplication::InitDisplay(int width, int height, bool reuse) {
     colourDepthFailure = 0;
     restartAllowed = 0;
     options.detailCodeInForce = options.detailCode;
+    // Without a size the options choose: full screen, or the window at its chosen size.
+    const bool fromOptions = width <= 0 || height <= 0;
+    if (fromOptions) {
+        width = std::max(options.windowWidth, 1);
+        height = std::max(options.windowHeight, 1);
+    }
     windowWidth = width;
     windowHeight = height;
     if (withDisplay && !reuse && !plat::HasWindow()) {
@@ -41,11 +48,20 @@ void TQLXApplication::InitDisplay(int width, int height, bool reuse) {
         req.height = height;
         if (!plat::CreateMainWindow(req)) throw EPlatformError("Could not create the OpenGL window: " + plat::LastError());
     }
-    if (withDisplay) InitGLContext(width, height);
+    // Full screen when the options say so, else the window at its chosen size. The switches pass
+    // through the running state; the start-up itself comes there only after evStartup.
+    const uint8_t entryState = state;
+    if (fromOptions && options.fullScreen && displayChoices.fullScreen.Count() >= 1) {
+        if (!SwitchToFullScreen(-1, true) && state == qsQuit) return;
+    } else {
+        if (withDisplay) InitGLContext(width, height);
+        if (fromOptions && !colourDepthFailure) SetWindowMode();
+    }
+    if (entryState == qsNotStarted && state != qsQuit) state = qsNotStarted;
     QueryGLCaps(true);
     if (!colourDepthFailure) {
         // The first display set-up comes before the main form can take the event.
-        textures.suppressTexturesLoadedEvent = state == qsNotStarted;
+        textures.suppressTexturesLoadedEvent = entryState == qsNotStarted;
         LoadFrameworkTextures();
         textures.suppressTexturesLoadedEvent = false;
         SetView(windowWidth, windowHeight);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "framework/qlxerrors.h"
+#include "platform/window.h"
 
 const TQLXWindowSize kWindowSizes[kWindowSizeCount] = {
     {640, 480},  {720, 540},   {720, 576},   {800, 600},   {900, 675},   {960, 600},  {1024, 576},
@@ -31,6 +32,7 @@ std::string DisplayModeText(const plat::DisplayMode& mode, bool withUnit) {
 }
 
 void tFullScreen::Create(bool mayStartVideo) {
+    fullScreen_ = 0;
     const plat::DisplayModeList list = plat::EnumerateDisplayModes(mayStartVideo);
     modes_ = FilterDisplayModes(list.modes);
     desktop_ = list.desktop;
@@ -47,4 +49,45 @@ int tFullScreen::IndexOfMode(int width, int height, int bits) const {
         if (Mode(i) == plat::DisplayMode{width, height, bits})
             return i;
     return 0;
+}
+
+bool tFullScreen::HasMode(const plat::DisplayMode& mode, int& position) const {
+    position = IndexOfMode(mode.width, mode.height, mode.bits);
+    return position != 0;
+}
+
+bool tFullScreen::SwitchTo(const plat::DisplayMode& mode, bool hideCursor) {
+    int position = 0;
+    if (!HasMode(mode, position)) {
+        plat::Beep();
+        return false;
+    }
+    if (!fullScreen_) {
+        plat::GetWindowPos(savedLeft_, savedTop_);
+        plat::GetClientSize(savedWidth_, savedHeight_);
+    }
+    const bool done = plat::EnterFullScreen({mode.width, mode.height, mode.bits});
+    if (!done) {
+        fullScreen_ = 0;
+        return false;
+    }
+    if (hideCursor) plat::ShowCursor(false);
+    fullScreen_ = 1;
+    return true;
+}
+
+void tFullScreen::Restore() {
+    if (!fullScreen_) return;
+    plat::LeaveFullScreen();
+    if (savedWidth_ > 0 && savedHeight_ > 0) plat::SetClientSize(savedWidth_, savedHeight_);
+    plat::SetWindowPos(savedLeft_, savedTop_);
+    plat::ShowWindow();
+    plat::RaiseWindow();
+    plat::ShowCursor(true);
+    fullScreen_ = 0;
+}
+
+void tFullScreen::Destroy() {
+    Restore();
+    modes_.clear();
 }

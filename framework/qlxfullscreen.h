@@ -37,10 +37,24 @@ public:
     int IndexOfMode(int width, int height, int bits) const;
     // The mode the desktop runs in, as the system gave it (it need not be in the list).
     const plat::DisplayMode& Desktop() const { return desktop_; }
+    // Whether the mode is listed, and where (0 when not).
+    bool HasMode(const plat::DisplayMode& mode, int& position) const;
+    static plat::DisplayMode MakeMode(int width, int height, int bits) { return {width, height, bits}; }
+    // Full screen at a listed mode; the window's place and size are kept for the way back. A mode
+    // that is not listed beeps and answers false.
+    bool SwitchTo(const plat::DisplayMode& mode, bool hideCursor);
+    // Back to the desktop's mode: the window returns to its place and size, on top, with the cursor.
+    void Restore();
+    // At the end: the desktop's mode back when still in full screen, then the list goes.
+    void Destroy();
+    bool IsFullScreen() const { return fullScreen_ != 0; }
 
 private:
     std::vector<plat::DisplayMode> modes_;
     plat::DisplayMode desktop_;
+    uint8_t fullScreen_ = 0;
+    // The window rectangle before full screen (left, top, width, height).
+    int savedLeft_ = 0, savedTop_ = 0, savedWidth_ = 0, savedHeight_ = 0;
 };
 
 // The display choices of the graphics dialog: the modes and the element numbers of its two lists.

@@ -328,9 +328,3 @@ void TQLXApplication::KeyUpHook(int) {
     if (FocusShown())
         input.enterGuard = 0;
 }
-
-void TQLXApplication::ResizeHook() {
-    int w = 0, h = 0;
-    plat::GetClientSize(w, h);
-    SetView(w, h);
-}

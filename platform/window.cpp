@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <deque>
+#include <unistd.h>
 
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -232,6 +233,8 @@ bool CreateMainWindow(const WindowRequest& req) {
 }
 
 void DestroyMainWindow() {
+    // The desktop gets its own mode back before the window goes.
+    if (IsFullScreen()) LeaveFullScreen();
     if (gContext) {
         SDL_GL_MakeCurrent(gWindow, nullptr);
         SDL_GL_DeleteContext(gContext);
@@ -291,14 +294,138 @@ void MinimiseWindow() {
     if (gWindow) SDL_MinimizeWindow(gWindow);
 }
 
+namespace {
+int gScreenOverrideW = 0, gScreenOverrideH = 0;
+bool gFullScreen = false;
+FullScreenSwitch gFakeSwitch;
+
+int WindowDisplay() {
+    const int d = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
+    return d < 0 ? 0 : d;
+}
+
+int BitsOf(const SDL_DisplayMode& m) {
+    return m.format == SDL_PIXELFORMAT_UNKNOWN ? 0 : static_cast<int>(SDL_BYTESPERPIXEL(m.format)) * 8;
+}
+}  // namespace
+
+void SetScreenSizeOverride(int w, int h) {
+    gScreenOverrideW = w;
+    gScreenOverrideH = h;
+}
+
 void GetScreenSize(int& w, int& h) {
+    if (gScreenOverrideW > 0 && gScreenOverrideH > 0) {
+        w = gScreenOverrideW;
+        h = gScreenOverrideH;
+        return;
+    }
     w = 1280;
     h = 1024;
     SDL_DisplayMode m;
-    if (gVideoUp && SDL_GetDesktopDisplayMode(0, &m) == 0) {
+    if (gVideoUp && (SDL_GetCurrentDisplayMode(WindowDisplay(), &m) == 0 || SDL_GetDesktopDisplayMode(0, &m) == 0)) {
         w = m.w;
         h = m.h;
     }
+}
+
+void ShowWindow() {
+    if (gWindow) SDL_ShowWindow(gWindow);
+}
+
+void HideWindow() {
+    if (gWindow) SDL_HideWindow(gWindow);
+}
+
+void RaiseWindow() {
+    if (gWindow) SDL_RaiseWindow(gWindow);
+}
+
+void SetWindowBordered(bool bordered) {
+    if (gWindow) SDL_SetWindowBordered(gWindow, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+void ShowCursor(bool show) {
+    if (gVideoUp) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Beep() {
+    // Only a terminal rings; anywhere else the byte would be noise in a log.
+    if (isatty(STDERR_FILENO)) {
+        const char bell = '\a';
+        if (write(STDERR_FILENO, &bell, 1) < 0) return;
+    }
+}
+
+void SetFullScreenSwitch(FullScreenSwitch fake) { gFakeSwitch = std::move(fake); }
+
+bool EnterFullScreen(const DisplayModeRequest& r) {
+    if (gFakeSwitch.enter) {
+        gFullScreen = gFakeSwitch.enter(r);
+        return gFullScreen;
+    }
+    if (!gWindow) {
+        gLastError = "There is no window to show in full screen.";
+        return false;
+    }
+    // The mode as the display lists it (the first of a size and depth has the highest refresh
+    // rate); a driver that lists none offers its desktop mode.
+    const int display = WindowDisplay();
+    SDL_DisplayMode chosen{};
+    bool found = false;
+    const int n = SDL_GetNumDisplayModes(display);
+    for (int i = 0; i < n && !found; ++i) {
+        SDL_DisplayMode m;
+        if (SDL_GetDisplayMode(display, i, &m) == 0 && m.w == r.width && m.h == r.height && BitsOf(m) == r.bits) {
+            chosen = m;
+            found = true;
+        }
+    }
+    SDL_DisplayMode desktop;
+    if (!found && SDL_GetDesktopDisplayMode(display, &desktop) == 0 && desktop.w == r.width &&
+        desktop.h == r.height && BitsOf(desktop) == r.bits) {
+        chosen = desktop;
+        found = true;
+    }
+    if (!found) {
+        gLastError = "The display does not list this mode.";
+        return false;
+    }
+    if (SDL_SetWindowDisplayMode(gWindow, &chosen) != 0 || SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN) != 0) {
+        gLastError = SDL_GetError();
+        SDL_SetWindowFullscreen(gWindow, 0);
+        gFullScreen = false;
+        return false;
+    }
+    gFullScreen = true;
+    return true;
+}
+
+void LeaveFullScreen() {
+    if (gFakeSwitch.leave) {
+        gFakeSwitch.leave();
+        gFullScreen = false;
+        return;
+    }
+    // Leaving real full screen gives the display its desktop mode back.
+    if (gWindow) SDL_SetWindowFullscreen(gWindow, 0);
+    gFullScreen = false;
+}
+
+bool IsFullScreen() { return gFullScreen; }
+
+uint64_t QueryVideoMemory() {
+    if (!gContext) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "x11") return 0;
+    // GLX_MESA_query_renderer: the video memory in megabytes.
+    using QueryFn = int (*)(int attribute, unsigned int* value);
+    const auto query = reinterpret_cast<QueryFn>(SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"));
+    if (!query) return 0;
+    unsigned int mb = 0;
+    const int kVideoMemory = 0x8187;  // GLX_RENDERER_VIDEO_MEMORY_MESA
+    if (!query(kVideoMemory, &mb)) return 0;
+    return static_cast<uint64_t>(mb) * 1024u * 1024u;
 }
 
 int DesktopBitsPerPixel() {

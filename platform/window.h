@@ -71,8 +71,41 @@ bool IsMaximised();
 bool IsMinimised();
 void RestoreAndRaise();
 void MinimiseWindow();
+// The size of the display the window is on, in its current mode (the full-screen mode while the
+// window is in full screen).
 void GetScreenSize(int& w, int& h);
+// Tests: a fixed screen size; 0 x 0 returns to the real one.
+void SetScreenSizeOverride(int w, int h);
 int DesktopBitsPerPixel();
+
+void ShowWindow();
+void HideWindow();
+void RaiseWindow();
+void SetWindowBordered(bool bordered);
+void ShowCursor(bool show);
+// The system's warning sound (the terminal bell: SDL has none of its own).
+void Beep();
+
+// Full screen at a display mode: the window's display mode is set to the listed mode, then the
+// window goes into real full screen. Leaving returns the display to the desktop's own mode. The GL
+// context is kept through both, so textures survive.
+struct DisplayModeRequest {
+    int width = 0, height = 0, bits = 0;
+};
+bool EnterFullScreen(const DisplayModeRequest& mode);
+void LeaveFullScreen();
+bool IsFullScreen();
+// Tests: replaces the switch (enter answers success; leave is told when the desktop comes back).
+// Empty functions return to the real one.
+struct FullScreenSwitch {
+    std::function<bool(const DisplayModeRequest&)> enter;
+    std::function<void()> leave;
+};
+void SetFullScreenSwitch(FullScreenSwitch fake);
+
+// Total video memory in bytes as the GL driver tells it (Mesa's renderer query under X11); 0 when
+// the driver does not say.
+uint64_t QueryVideoMemory();
 
 // The application is active when its window has the input focus. A window under the offscreen
 // driver never gets the focus, so it counts as active there; so does the headless case.

@@ -154,7 +154,9 @@ bool Tglapp::DeveloperPanelEvent(int id, int param) {
         CanastaTestPosition();
     } else if (caption == "Save" && allowed && MenuButtonMode != 0) {
         dotestsave(true);
+    } else if (caption == "TimerStop") {
+        ShowResultDialog();
     }
-    // The chip and timer buttons and the poker test cases come with the casino games.
+    // The chip button and the poker test cases come with the casino games.
     return true;
 }

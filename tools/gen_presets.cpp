@@ -62,17 +62,24 @@ int main(int argc, char** argv) {
         }
     }
     {
-        // The framework's option files as delivered: the option dialogs as built, in a window,
-        // with the shadow effect and the reflection on and the standard 3D detail.
+        // The framework's option files as delivered: the option dialogs as built, in a window of
+        // 1024 x 768, with the shadow effect and the reflection on and the standard 3D detail.
+        // 1024 x 768 keeps the 4:3 picture every dialog is designed for, is larger than the
+        // smallest size on today's screens and fits every screen from 1024 x 768 up.
         TQLXApplication app(false);
         const TQLXOptionElements& el = app.options.elements;
         const int t = app.input.toolsDialog, g = app.input.graphicsDialog;
-        app.SetChecked(g, el.windowRadio, true);
-        app.SetChecked(g, el.fullRadio, false);
+        app.ChooseDisplayRadio(false);
+        app.ShowGraphicsListEntry(el.windowList, 9);
+        app.windowWidth = 1024;
+        app.windowHeight = 768;
+        app.ShowWindowSize(1024, 768);
         app.SetChecked(g, el.shadowBox, true);
         app.SetChecked(g, el.reflectionBox, true);
         app.SetChecked(g, el.softBox, false);
         app.SetTopIndex(g, el.detailList, 3);
+        // Applied twice: the second leaves the apply button as a start finds it, disabled.
+        app.ApplyOptions(true);
         app.ApplyOptions(true);
         const fs::path quellux = data / "quellux";
         fs::create_directories(quellux);
