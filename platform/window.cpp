@@ -12,6 +12,7 @@
 
 #include "platform/encoding.h"
 #include "platform/keys.h"
+#include "platform/netsocket.h"
 
 namespace plat {
 
@@ -333,6 +334,8 @@ void GetCursorPos(int& x, int& y) {
 }
 
 void ProcessPendingEvents(const EventHandler& handler) {
+    // The sockets' events come with the window's, on this thread (nested frames included).
+    PollNetwork();
     DrainQueued(handler);
     if (gVideoUp) {
         SDL_Event e;
