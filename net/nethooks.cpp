@@ -31,15 +31,18 @@ void InstallNetHooks() {
     // The flags the round results keep in the network object.
     TResultServices& rs = ResultServices();
     rs.SetGameEnded = [] {
-        if (Netz()) Netz()->gameEnded = true;
+        if (Netz())
+            Netz()->gameEnded = true;
     };
     rs.TimerHold = [] { return Netz() && Netz()->timerHold; };
     rs.ClearTimerHold = [] {
-        if (Netz()) Netz()->timerHold = false;
+        if (Netz())
+            Netz()->timerHold = false;
     };
     rs.AutoContinue = [] { return Netz() && Netz()->autoContinue; };
     rs.SetAutoContinue = [] {
-        if (Netz()) Netz()->autoContinue = true;
+        if (Netz())
+            Netz()->autoContinue = true;
     };
     rs.SecondContinueFlag = [] { return Netz() && Netz()->autoContinueAsked; };
 }

@@ -250,6 +250,8 @@ private:
     void ApplySettingsPush(const TNetRecord& r);
     bool FromGuestAllowed(const TNetRecord& r, plat::SocketId connection);
     bool SendOn(plat::SocketId connection, const TNetRecord& r);
+    // A new record of a kind, subkind, route and origin.
+    TNetRecord MakeRecord(uint8_t kind, uint8_t sub, uint8_t route, uint8_t origin = 5) const;
     // Sends a record this program made: sub and data must hold values of -1..20.
     bool SendOwn(const TNetRecord& r, plat::SocketId connection);
     void LogRecord(const std::string& prefix, const TNetRecord& r);

@@ -271,11 +271,7 @@ void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
             slots[s].state = before[s];
         s = -1;
     }
-    TNetRecord a;
-    NewRecord(a);
-    a.kind = nkJoinAnswer;
-    a.origin = 4;
-    a.route = nrOne;
+    TNetRecord a = MakeRecord(nkJoinAnswer, 0, nrOne, 4);
     if (s >= 1) {
         a.sub = 1;
         a.data[0] = static_cast<int8_t>(s);

@@ -35,6 +35,16 @@ void TNetz::NewRecord(TNetRecord& r) const {
         r.sender = "<empty>";
 }
 
+TNetRecord TNetz::MakeRecord(uint8_t kind, uint8_t sub, uint8_t route, uint8_t origin) const {
+    TNetRecord r;
+    NewRecord(r);
+    r.kind = kind;
+    r.sub = sub;
+    r.route = route;
+    r.origin = origin;
+    return r;
+}
+
 bool TNetz::SendOn(plat::SocketId connection, const TNetRecord& r) {
     const TNetRecordBytes bytes = WriteNetRecord(r);
     return plat::SendBytes(connection, bytes.data(), bytes.size());
@@ -197,10 +207,7 @@ bool TNetz::SendChat(const std::string& line) {
 
 bool TNetz::SendJoinRequest(int seat, bool rejoin) {
     ByteValues b;
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkJoinRequest;
-    r.route = nrToHost;
+    TNetRecord r = MakeRecord(nkJoinRequest, 0, nrToHost);
     r.data[0] = b(seat);
     r.data[3] = b(QLXApp() ? QLXApp()->texts.column : 1);
     r.data[9] = b(rejoin ? 1 : 0);
@@ -236,11 +243,7 @@ bool TNetz::SendInput(int kind, int a, int b, const THand* cards) {
 }
 
 bool TNetz::SendGameStart(int value) {
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkStatusPush;
-    r.sub = spGameStart;
-    r.route = nrAll;
+    TNetRecord r = MakeRecord(nkStatusPush, spGameStart, nrAll);
     r.valueA = value;
     if (value == 0)
         phase = 2;
@@ -248,23 +251,14 @@ bool TNetz::SendGameStart(int value) {
 }
 
 bool TNetz::SendDisconnect(int seat) {
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkStatusPush;
-    r.sub = spDisconnect;
-    r.route = nrAll;
+    TNetRecord r = MakeRecord(nkStatusPush, spDisconnect, nrAll);
     r.valueA = seat;
     return SendOwn(r, 0);
 }
 
 bool TNetz::SendGameInfo() {
     ByteValues b;
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkInfoPush;
-    r.sub = ipGameInfo;
-    r.origin = 4;
-    r.route = nrAll;
+    TNetRecord r = MakeRecord(nkInfoPush, ipGameInfo, nrAll, 4);
     r.data[1] = b(ownSeat);
     r.text = Cut(ui.GameDescription ? ui.GameDescription() : std::string(), kRecordTextMax);
     return b.ok && SendOwn(r, 0);
@@ -320,11 +314,7 @@ bool TNetz::SendPlayerInfo(bool toNewcomer, int newcomerSeat) {
 }
 
 bool TNetz::SendPile(const std::string& pileText) {
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkInfoPush;
-    r.sub = ipPile;
-    r.route = nrAllBut;
+    TNetRecord r = MakeRecord(nkInfoPush, ipPile, nrAllBut);
     r.valueA = 11;
     r.text = Cut(pileText, kRecordTextMax);
     return SendOwn(r, 0);
@@ -332,11 +322,7 @@ bool TNetz::SendPile(const std::string& pileText) {
 
 bool TNetz::SendTimeLimit(int seat, int tenths) {
     ByteValues b;
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkInfoPush;
-    r.sub = ipTimeLimit;
-    r.route = isHost ? nrAll : nrToHost;
+    TNetRecord r = MakeRecord(nkInfoPush, ipTimeLimit, isHost ? nrAll : nrToHost);
     r.data[0] = b(seat);
     r.valueA = tenths;
     return b.ok && SendOwn(r, 0);
@@ -345,24 +331,14 @@ bool TNetz::SendTimeLimit(int seat, int tenths) {
 bool TNetz::KickSeat(int seat) {
     if (seat < 1 || seat > kNetSeats)
         return false;
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkInfoPush;
-    r.sub = ipKick;
-    r.origin = 4;
-    r.route = nrOne;
+    TNetRecord r = MakeRecord(nkInfoPush, ipKick, nrOne, 4);
     r.valueA = seat;
     return SendOwn(r, slots[seat].socket);
 }
 
 bool TNetz::SendWelcome(plat::SocketId connection) {
     ByteValues b;
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkInfoPush;
-    r.sub = ipWelcome;
-    r.origin = 4;
-    r.route = nrDirect;
+    TNetRecord r = MakeRecord(nkInfoPush, ipWelcome, nrDirect, 4);
     r.data[0] = b(phase);
     int free = 0;
     for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
@@ -375,11 +351,7 @@ bool TNetz::SendWelcome(plat::SocketId connection) {
 }
 
 bool TNetz::SendBlockMsg() {
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkInfoPush;
-    r.sub = ipBlockMsg;
-    r.route = isHost ? nrAll : nrToHost;
+    TNetRecord r = MakeRecord(nkInfoPush, ipBlockMsg, isHost ? nrAll : nrToHost);
     r.text = "BLOCKMSG";
     return SendOwn(r, 0);
 }
@@ -388,11 +360,7 @@ bool TNetz::SendSync(bool allSynchronised) {
     if (recoveryRunning || ownSeat < 1 || ownSeat > kNetSeats)
         return false;
     ByteValues b;
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkSynchronize;
-    r.sub = syState;
-    r.route = isHost ? nrAll : nrToHost;
+    TNetRecord r = MakeRecord(nkSynchronize, syState, isHost ? nrAll : nrToHost);
     for (int s = 1; s <= kNetSeats; ++s)
         r.data[s] = 9;
     r.data[ownSeat] = b(syncValue);
@@ -403,12 +371,7 @@ bool TNetz::SendSync(bool allSynchronised) {
 }
 
 bool TNetz::SendKeepAlive() {
-    TNetRecord r;
-    NewRecord(r);
-    r.kind = nkRefresh;
-    r.origin = 2;
-    r.route = nrToHost;
-    r.sub = 1;
+    TNetRecord r = MakeRecord(nkRefresh, 1, nrToHost, 2);
     r.text = "REFRESHMSG";
     const bool sent = SendOwn(r, 0);
     if (ownSeat >= 1 && ownSeat <= kNetSeats)

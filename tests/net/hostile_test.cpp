@@ -222,10 +222,7 @@ TEST_F(NetHostile, LengthBytesOf255AreCutToTheirFields) {
 class NetHostileHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameAndTableState();
-        cg.gameType = gtCanasta;
-        cg.gs.optionsGameType = gtCanasta;
-        cg.seatCount = 4;
+        SetUpZurizudTable();
         ASSERT_TRUE(guest.netz.ConnectAsClient(server.port, "127.0.0.1", false));
         ASSERT_TRUE(PollUntil([&] { return server.peer.Records().size() >= 1; }));
         TNetRecord answer = PeerRecord(nkJoinAnswer, 1, nrOne);
@@ -280,9 +277,7 @@ TEST_F(NetHostileHost, BadRecordsFromTheHostAreRefused) {
 TEST(NetPrivacy, APrivateTagNeverReachesTheProtocolLog) {
     TempProgramFolder folder;
     auto app = MakeTestApp(false);
-    ResetGameAndTableState();
-    cg.gameType = gtCanasta;
-    cg.gs.optionsGameType = gtCanasta;
+    SetUpZurizudTable();
     PrivateGamesOn() = [] { return true; };
     TNetz host, guest;
     host.bindAddress = guest.bindAddress = "127.0.0.1";

@@ -136,14 +136,19 @@ inline TNetRecord JoinRequest(int seat, const std::string& name, bool rejoin = f
     return r;
 }
 
+// The controller as the tables of these tests play: Zurizud with four seats.
+inline void SetUpZurizudTable() {
+    ResetGameAndTableState();
+    cg.gameType = gtCanasta;
+    cg.gs.optionsGameType = gtCanasta;
+    cg.seatCount = 4;
+}
+
 // One host (seat 1) and guests joined in order, all on loopback with a free port.
 class NetTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameAndTableState();
-        cg.gameType = gtCanasta;
-        cg.gs.optionsGameType = gtCanasta;
-        cg.seatCount = 4;
+        SetUpZurizudTable();
         host = std::make_unique<LoggedNetz>("Hanna");
         ASSERT_TRUE(host->netz.StartHost(1, false));
         port = plat::LocalPort(host->netz.ServerSocket());
