@@ -247,10 +247,7 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
                 if (!quietClose) {
                     if (phase >= 1) {
                         Message(1);
-                        for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
-                            if (s != ownSeat && (slots[s].state == nsClient || slots[s].state == nsHost))
-                                slots[s].state = nsDropped;
-                        Note("others dropped");
+                        MarkOthersDropped();
                         if (phase == 2)
                             Event(7);
                     } else {
@@ -273,7 +270,7 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
             Log("c_error: " + std::to_string(ev.error));
             if (phase == 1 && internet) {
                 Message(1);
-                Note("others dropped");
+                MarkOthersDropped();
             } else if (phase == 1) {
                 Event(3);
                 if (!lobby)
@@ -291,6 +288,15 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
         case plat::SockEvent::Accepted:
             break;
     }
+}
+
+void TNetz::MarkOthersDropped() {
+    for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
+        if (s != ownSeat && (slots[s].state == nsClient || slots[s].state == nsHost))
+            slots[s].state = nsDropped;
+    Note("others dropped");  // the name plates follow in the in-game panel
+    if (ui.OthersDropped)
+        ui.OthersDropped();
 }
 
 int TNetz::ReadRecords(TNetRecord& out, plat::SocketId connection) {

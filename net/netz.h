@@ -91,9 +91,10 @@ struct TNetUi {
     std::function<void(int cardSpeed, int displayTime, int dealMode, int pokerSpeed, bool recompute)> ApplySettings;
     std::function<void()> StartResponder;  // the LAN responder
     std::function<void()> StopResponder;
-    std::function<void()> HostLost;      // a guest lost its host during a game or waiting room
-    std::function<bool()> InternetGame;  // the game core's internet flag (false)
-    std::function<bool()> LobbyActive;   // false
+    std::function<void()> OthersDropped;  // the name plates of the seats MarkOthersDropped marked
+    std::function<void()> HostLost;       // a guest lost its host during a game or waiting room
+    std::function<bool()> InternetGame;   // the game core's internet flag (false)
+    std::function<bool()> LobbyActive;    // false
 };
 
 class TNetz {
@@ -241,6 +242,8 @@ private:
     void ClientEvent(const plat::SocketEvent& ev);
     void ReadAndHandle(plat::SocketId connection, bool host);
     void HostConnectionGone(plat::SocketId connection);
+    // Every other seat held by a player is dropped (the connection to the table is lost).
+    void MarkOthersDropped();
     bool CheckRecord(const TNetRecord& r, plat::SocketId connection);
     void Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close);
     bool SeatFieldsValid(const TNetRecord& r, plat::SocketId connection);

@@ -63,6 +63,7 @@ struct RawPeer {
     std::vector<uint8_t> in;
     bool up = false;
     bool closed = false;
+    int error = 0;  // of the event that closed it
 
     void Handle(const plat::SocketEvent& ev) {
         if (ev.kind == plat::SockEvent::Connected || ev.kind == plat::SockEvent::Accepted) {
@@ -75,6 +76,7 @@ struct RawPeer {
                 in.insert(in.end(), buf, buf + n);
         } else {
             closed = true;
+            error = ev.error;
         }
     }
     bool Connect(uint16_t port) {

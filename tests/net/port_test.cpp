@@ -46,6 +46,14 @@ TEST(NetFixedPort, ShutDownFreesTheObjectWithItsSockets) {
                                     [&](const plat::SocketEvent& ev) { probe.Handle(ev); });
     ASSERT_TRUE(PollUntil([&] { return probe.up || probe.closed; }));
     EXPECT_FALSE(probe.up);
+    EXPECT_EQ(probe.error, plat::kSockConnRefused);
+    // A guest that finds no table hears of it.
+    LoggedNetz late("Spaet");
+    late.netz.bindAddress = "127.0.0.3";
+    ASSERT_TRUE(late.netz.ConnectAsClient(kNetDefaultPort, "127.0.0.2", false));
+    ASSERT_TRUE(PollUntil([&] { return Contains(late.netz.uiCalls, "event 14"); }));
+    EXPECT_TRUE(Contains(late.netz.uiCalls, "message 101"));
+    EXPECT_FALSE(late.netz.isClient);
     app.reset();
 }
 
