@@ -13,6 +13,7 @@
 
 #include "platform/encoding.h"
 #include "platform/keys.h"
+#include "platform/netsocket.h"
 
 namespace plat {
 
@@ -460,6 +461,8 @@ void GetCursorPos(int& x, int& y) {
 }
 
 void ProcessPendingEvents(const EventHandler& handler) {
+    // The sockets' events come with the window's, on this thread (nested frames included).
+    PollNetwork();
     DrainQueued(handler);
     if (gVideoUp) {
         SDL_Event e;

@@ -5,8 +5,11 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "framework/qlxapp.h"
+#include "net/netz.h"
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
+#include "shell/env.h"
+#include "shell/names.h"
 #include "shell/unit1.h"
 
 TNetShellHooks& NetShellHooks() {
@@ -17,6 +20,47 @@ TNetShellHooks& NetShellHooks() {
 TShellSubsystemHooks& ShellSubsystems() {
     static TShellSubsystemHooks hooks;
     return hooks;
+}
+
+void CreateNetGameObject() {
+    TNetz* netz = new TNetz();
+    std::string address;
+    if (plat::ReadSetting(std::string("\\SOFTWARE\\Olmira\\") + kProgramName, "BindAddress", address))
+        netz->bindAddress = address;
+    // A relay server's settings push replaces the display options' speeds (values already checked).
+    netz->ui.ApplySettings = [](int cardSpeed, int displayTime, int dealMode, int, bool recompute) {
+        if (cardSpeed >= 0) env.cardSpeed = cardSpeed;
+        if (displayTime >= 0) env.displayTime = displayTime;
+        if (dealMode >= 0) env.dealMode = dealMode;
+        if (!recompute) return;
+        TPushTimes times{env.flightSpeed, env.shortPause, env.longPause};
+        SettingsPushTimes(env.cardSpeed, env.displayTime, cg.gameType, times);
+        env.flightSpeed = times.cardStep;
+        env.shortPause = times.shortDelay;
+        env.longPause = times.longDelay;
+    };
+    Netz() = netz;
+    InstallNetHooks();
+    TNetShellHooks& h = NetShellHooks();
+    h.SessionSetup = [] { return Netz() && Netz()->offline; };
+    h.State = [] { return Netz() ? static_cast<int>(Netz()->phase) : 0; };
+    h.CloseHost = [](bool) {
+        if (Netz()) Netz()->CloseHost();
+    };
+    h.CloseClient = [](bool) {
+        if (Netz()) Netz()->CloseClient();
+    };
+    h.SetLeaving = [] {
+        if (Netz()) Netz()->quietClose = true;
+    };
+    h.SendChat = [](const std::string& text) {
+        if (Netz()) Netz()->SendChat(text);
+    };
+}
+
+void FreeNetGameObject() {
+    delete Netz();
+    Netz() = nullptr;
 }
 
 bool IsNetGameActive() {

@@ -38,6 +38,12 @@ struct TShellSubsystemHooks {
 };
 TShellSubsystemHooks& ShellSubsystems();
 
+// The program's network game object with the hooks through which the controller and the shell
+// reach it; its sockets bind the address the settings store names under the program's key
+// ("BindAddress", empty: every interface). Free closes every socket.
+void CreateNetGameObject();
+void FreeNetGameObject();
+
 // A network game runs: the network object holds the host or the client role.
 bool IsNetGameActive();
 // A network game runs or one is being set up.

@@ -14,6 +14,7 @@
 #include "core/workers.h"
 #include "framework/gametypes.h"
 #include "games/canasta/canasta.h"
+#include "net/netz.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/ticks.h"
@@ -86,8 +87,11 @@ void Tglapp::FormCreate() {
     if (!PokerCounter())
         PokerCounter() = new TPokerCounter();
     PokerCounter()->Reset();
-    // The poker pre-flop table, the network game object, the poker case memory and the Skat
-    // computer player's start-up lines come with their subsystems.
+    // The poker pre-flop table comes with its subsystem.
+    if (!Netz())
+        CreateNetGameObject();
+    // The poker case memory and the Skat computer player's start-up lines come with their
+    // subsystems.
     if (!OnCloseQuery)
         OnCloseQuery = [this] { return ccapp(); };
     userName.clear();
@@ -318,6 +322,8 @@ void Tglapp::ShutdownEvent() {
     Trace("unit1.onclose(-5).POKC_FREE");
     delete PokerCounter();
     PokerCounter() = nullptr;
+    // The network object goes with its sockets: nothing is left listening.
+    FreeNetGameObject();
     Trace("OK");
 }
 

@@ -1,0 +1,48 @@
+// The controller's view of the network game: the hooks it calls, answered by the global object.
+#include "core/ctlservices.h"
+#include "core/results.h"
+#include "net/netz.h"
+
+void InstallNetHooks() {
+    TNetGameHooks& h = CtlServices().net;
+    h.IsNetGameActive = [] { return Netz() && (Netz()->isHost || Netz()->isClient); };
+    h.IsActingHost = [] { return Netz() && Netz()->IsActingHost(); };
+    h.HasQueuedInput = [] { return Netz() && Netz()->HasQueuedInput(); };
+    h.PopQueuedInput = [](TNetMoveInput& in) {
+        if (!Netz())
+            return false;
+        const TNetRecord r = Netz()->PopQueuedInput();
+        if (r.kind != nkInput)
+            return false;
+        in.code = r.sub;
+        in.a = r.valueA;
+        in.b = r.valueB;
+        in.cardList = r.text;
+        return true;
+    };
+    h.SendInput = [](int kind, int a, int b, const THand* cards) {
+        if (Netz())
+            Netz()->SendInput(kind, a, b, cards);
+    };
+    h.DecodeCardList = [](const std::string& text, THand& cards) { return DecodeCardList(text, cards); };
+    // The liveness checker's first window never opens.
+    h.FirstWindowOpen = [] { return false; };
+
+    // The flags the round results keep in the network object.
+    TResultServices& rs = ResultServices();
+    rs.SetGameEnded = [] {
+        if (Netz())
+            Netz()->gameEnded = true;
+    };
+    rs.TimerHold = [] { return Netz() && Netz()->timerHold; };
+    rs.ClearTimerHold = [] {
+        if (Netz())
+            Netz()->timerHold = false;
+    };
+    rs.AutoContinue = [] { return Netz() && Netz()->autoContinue; };
+    rs.SetAutoContinue = [] {
+        if (Netz())
+            Netz()->autoContinue = true;
+    };
+    rs.SecondContinueFlag = [] { return Netz() && Netz()->autoContinueAsked; };
+}

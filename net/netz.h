@@ -1,0 +1,309 @@
+// TNetz ("Netz", the network): the in-game side of network play. One object hosts a table or joins
+// one as a guest, cuts the TCP stream into records, relays and handles them, seats up to seven
+// guests, sends every record through SendRecord with its resend cache, and queues the moves that
+// arrive for the controller. The program keeps one in its global (Netz()); several can live side
+// by side, which the tests use to run a host and its guests in one process.
+//
+// Every record from a peer is outside input: lengths, seats and kinds are checked before anything
+// is used, and a connection whose stream lost its alignment is closed without disturbing the table.
+#ifndef ZZ_NET_NETZ_H
+#define ZZ_NET_NETZ_H
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+#include "net/netrecord.h"
+#include "platform/netsocket.h"
+
+class TNetz;
+
+// Seat states.
+enum : uint8_t {
+    nsComputer = 0,
+    nsClient = 1,  // a connected guest
+    nsHost = 2,
+    nsFree = 3,
+    nsDropped = 4,  // left during a game
+    nsUnused = 5,   // beyond the chosen player count
+};
+
+constexpr int kNetSeats = 8;
+constexpr int kNetQueueMax = 40;
+constexpr uint16_t kNetDefaultPort = 1234;
+constexpr int kNetNameMax = 20;
+constexpr int kNetChatMax = 64;
+constexpr int kNetChecksumMax = 32;
+
+// One network seat.
+struct TNetSeat {
+    uint8_t state = nsFree;
+    std::string name;          // at most 20 characters
+    std::string address;       // as the player reported it, at most 20
+    std::string chatLines[6];  // speech-bubble lines, 0 newest, at most 64 each
+    int32_t chatLife[6] = {};
+    int32_t chatCount = 0;
+    int32_t aiLevel = 0;
+    bool ready = false;
+    bool substitute = false;  // the designated substitute host
+    int32_t syncValue = -1;
+    bool allSyncedFlag = false;
+    plat::SocketId socket = 0;  // the host's connection to this guest
+    std::string checksum;       // at most 32
+    uint32_t lastTick = 0;
+};
+
+// A queue of records with the connection each came on or is meant for; at most 40 entries. The
+// send cache also keeps the seat a record was meant for: its connection may be replaced while
+// the record waits.
+struct TNetQueue {
+    struct Entry {
+        TNetRecord record;
+        plat::SocketId connection = 0;
+        int seat = 0;
+    };
+    std::deque<Entry> entries;
+    int Count() const { return static_cast<int>(entries.size()); }
+};
+
+// What a record does beyond the network object: the dialogs, the table and the LAN responder.
+// The network dialogs and the lobby fill these in; every call is also noted in TNetz::uiCalls
+// (the unset ones do nothing else), so the traffic's effects can be read without the dialogs.
+struct TNetUi {
+    std::function<void(int code, const std::string& text)> NetEvent;  // the numbered network events
+    std::function<void(int code)> NetMessage;                         // the numbered network messages
+    std::function<void(const std::string& line)> AddChatLine;         // the network game dialog's chat list
+    std::function<void(const std::string& text, int senderSeat)> ApplyGameInfo;
+    std::function<void(const std::string& text, bool leave)> BannedNotice;
+    std::function<void(const std::string& text, bool leave)> LeaveNotice;
+    std::function<void(int number)> ShowMessageNumber;  // an entry of the framework's message table
+    // A relay server's notice: a message dialog (12342) or a plain box (12343, 12344).
+    std::function<void(int kind, const std::string& text, const std::string& title)> ShowNotice;
+    std::function<std::string()> GameDescription;         // the game information text; empty until it exists
+    std::function<void(int netSeat)> SeatDroppedOnTable;  // the game core's and the panel's part
+    std::function<void(int localSeat, int voice, int playerCount)> SeatVoice;
+    std::function<void()> RedrawStandings;
+    // The settings push of a relay, values already checked (-1: keep).
+    std::function<void(int cardSpeed, int displayTime, int dealMode, int pokerSpeed, bool recompute)> ApplySettings;
+    std::function<void()> StartResponder;  // the LAN responder
+    std::function<void()> StopResponder;
+    std::function<void()> OthersDropped;  // the name plates of the seats MarkOthersDropped marked
+    std::function<void()> HostLost;       // a guest lost its host during a game or waiting room
+    std::function<bool()> InternetGame;   // the game core's internet flag (false)
+    std::function<bool()> LobbyActive;    // false
+};
+
+class TNetz {
+public:
+    TNetz();   // Create
+    ~TNetz();  // closes every socket
+
+    TNetz(const TNetz&) = delete;
+    TNetz& operator=(const TNetz&) = delete;
+
+    // ---- Data (names as the rest of the program reads them)
+    int32_t gameNumber = 0;
+    int32_t roomId = 0;
+    std::string gameName;    // at most 32
+    std::string playerName;  // at most 32
+    int32_t phase = 0;       // 0 idle, 1 waiting room, 2 playing
+    bool connected = false;
+    bool quietClose = false;  // the next loss of the host shows nothing (the player leaves)
+    int32_t allSynced = 0;
+    int32_t syncValue = 0;
+    std::string checksumText;
+    bool recoveryRunning = false;
+    int32_t recoveryKind = 0;
+    uint32_t recoveryStart = 0;
+    int32_t recoveryLength = 0;
+    bool timerRunning = false;
+    // Time limits other players announced and this one has not applied yet (at most 10).
+    int32_t limitCount = 0;
+    int32_t limitSeat[11] = {};
+    int32_t limitValue[11] = {};
+    bool countdownRunning = false;
+    uint32_t chatAgeStamp = 0;
+    bool timerSuspended = false;
+    bool offline = false;  // the connection broke during a game; nothing more is sent
+    bool transferRunning = false;
+    bool banned = false;
+    bool isHost = false;
+    bool isClient = false;
+    bool ready = false;
+    int32_t seatSlots = 8;
+    int32_t connectedCount = 0;
+    int32_t ownSeat = 0;
+    TNetSeat slots[kNetSeats + 1];  // 1..8; 0 unused
+    TNetQueue inputQueue;
+    TNetQueue sendCache;
+    std::string statusText;
+    std::string statusLine;
+    int32_t gameCounter = 3;
+    // Flags other parts of the program keep here.
+    bool gameEnded = false;
+    bool autoContinue = false;
+    bool autoContinueAsked = false;
+    bool timerHold = false;        // the move timer holds (also the pause flag)
+    int32_t bubbleState[11] = {};  // per network seat: 0 a new pop-up, 2 popping up, 3 shown
+
+    // Where this object's sockets live: the local address every socket binds (empty: every
+    // interface; from the settings store) and the port a host listens on.
+    std::string bindAddress;
+    uint16_t hostPort = kNetDefaultPort;
+
+    TNetUi ui;
+    // Every call into `ui`, as "event 1 text", "message 3", ...; the newest 200.
+    std::vector<std::string> uiCalls;
+
+    // ---- Roles and connections
+    void ResetSlots();
+    void FreeAllSlots();
+    bool StartHost(int seat, bool keepQueues);
+    bool ConnectAsClient(uint16_t port, const std::string& host, bool keepQueues);
+    void CloseHost();
+    void CloseClient();
+    bool IsActingHost() const;
+    bool IsInternetSession() const;
+    bool AllReady() const;
+    // The listening socket (host) or the connection to the host (guest); 0 when none.
+    plat::SocketId ServerSocket() const { return serverSocket; }
+    plat::SocketId ClientSocket() const { return clientSocket; }
+    // Cuts one record from the connection: 1 with the record, else minus the bytes held.
+    int ReadRecords(TNetRecord& out, plat::SocketId connection);
+    // The seat a connection holds on this host (0: none).
+    int SeatOfConnection(plat::SocketId connection) const;
+
+    // ---- Records
+    void NewRecord(TNetRecord& r) const;
+    void HandleRecord(TNetRecord r, plat::SocketId connection);
+    int TakeFreeSeat(int wanted, bool rejoin);
+
+    // ---- Sending
+    bool SendRecord(TNetRecord r, plat::SocketId connection);
+    bool QueueRecord(TNetQueue& queue, const TNetRecord& r, plat::SocketId connection, int seat = 0);
+    void FlushSendCache();
+    void ClearQueue(TNetQueue& queue) { queue.entries.clear(); }
+    bool HasQueuedInput() const { return !inputQueue.entries.empty(); }
+    // The oldest received move, or a new (EMPTY) record. On the host a guest's move is relayed to
+    // the other guests here, when it is played, and dropped when its connection does not hold the
+    // seat on turn.
+    TNetRecord PopQueuedInput();
+    bool SendChat(const std::string& line);
+    bool SendJoinRequest(int seat, bool rejoin);
+    // kind 0..7; for kind 1 the cards (nullptr: the controller's selection).
+    bool SendInput(int kind, int a, int b, const THand* cards = nullptr);
+    bool SendGameStart(int value);
+    bool SendDisconnect(int seat);
+    bool SendGameInfo();
+    bool SendPlayerInfo(bool toNewcomer, int newcomerSeat);
+    bool SendPile(const std::string& pileText);
+    bool SendTimeLimit(int seat, int tenths);
+    bool KickSeat(int seat);
+    bool SendWelcome(plat::SocketId connection);
+    bool SendBlockMsg();
+    bool SendSync(bool allSynchronised);
+    bool SendKeepAlive();
+
+    // ---- Lost players (the parts joining and sending need)
+    bool StartRecovery(int kind, int lengthMs);
+    int PendingRecovery() const { return recoveryRunning ? recoveryKind : 0; }
+    bool EnsureSubstitute();
+    std::string SubstituteInfo(bool asNumber) const;
+    void DropSeat(int seat);
+
+    // ---- Announced time limits
+    void PushLimit(int seat, int value);
+    // ---- Synchronisation reports
+    void StoreSyncReport(const TNetRecord& r);
+
+    // ---- Chat lines of the speech bubbles
+    void AddChatLine(const std::string& text, int seat);
+    void AgeChatLines(int extra);
+
+    // ---- Diagnostics
+    void Log(const std::string& line);
+    void BuildStatusText();
+    void ShowStatusLine(const std::string& text);
+    std::string RecordToText(const TNetRecord& r) const;
+    // The protocol-log sink; unset: the application's protocol log.
+    std::function<void(const std::string& line)> logSink;
+
+private:
+    plat::SocketId serverSocket = 0;
+    plat::SocketId clientSocket = 0;
+    // Bytes of a record not yet complete, per connection; dropped when the connection closes.
+    std::map<plat::SocketId, std::vector<uint8_t>> recvBuffers;
+
+    void HostEvent(const plat::SocketEvent& ev);
+    void ClientEvent(const plat::SocketEvent& ev);
+    void ReadAndHandle(plat::SocketId connection, bool host);
+    void HostConnectionGone(plat::SocketId connection);
+    // Every other seat held by a player is dropped (the connection to the table is lost).
+    void MarkOthersDropped();
+    bool CheckRecord(const TNetRecord& r, plat::SocketId connection);
+    void Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close);
+    bool SeatFieldsValid(const TNetRecord& r, plat::SocketId connection);
+    void HandleJoinRequest(const TNetRecord& r, plat::SocketId connection);
+    void HandleClientOnly(const TNetRecord& r);
+    void HandleTableMessage(const TNetRecord& r, plat::SocketId connection);
+    void ApplySettingsPush(const TNetRecord& r);
+    bool FromGuestAllowed(const TNetRecord& r, plat::SocketId connection);
+    bool SendOn(plat::SocketId connection, const TNetRecord& r);
+    // A new record of a kind, subkind, route and origin.
+    TNetRecord MakeRecord(uint8_t kind, uint8_t sub, uint8_t route, uint8_t origin = 5) const;
+    // Sends a record this program made: sub and data must hold values of -1..20.
+    bool SendOwn(const TNetRecord& r, plat::SocketId connection);
+    void LogRecord(const std::string& prefix, const TNetRecord& r);
+    void Note(const std::string& call);
+    void Event(int code, const std::string& text = "");
+    void Message(int code);
+    std::string OwnName() const;
+    std::string LocalAddressText() const;
+};
+
+// The program's network game object (nullptr before start-up and after shut-down).
+TNetz*& Netz();
+// Installs the controller's and the shell's network hooks on the global object.
+void InstallNetHooks();
+
+// ---- Texts from peers
+// The name without a private-game tag (only while private games are on: PrivateGamesOn).
+std::string StripPrivateTag(const std::string& name);
+std::function<bool()>& PrivateGamesOn();
+// Codes below 32 become blanks: they mean marks and line breaks to the bitmap font.
+std::string BlankControlCodes(std::string text);
+// A name as it may appear in the protocol log: its private tag, if any, written as "*".
+std::string MaskPrivateTag(const std::string& name);
+
+// ---- The settings push of a relay server
+// The derived timings of the card-speed and display-duration levels: the card step and the short
+// and long delays in ms. A level outside 1..6 leaves its value as it is.
+struct TPushTimes {
+    int32_t cardStep = 0, shortDelay = 0, longDelay = 0;
+};
+void SettingsPushTimes(int cardSpeed, int displayTime, int gameType, TPushTimes& times);
+
+// ---- Game id
+std::string GetGameIdFor(int gameType);
+std::string GetGameId();  // of the game shown in the menu
+
+// ---- Codecs
+std::string EncodeCardList(const THand& hand);
+// False (and nothing decoded) for a text that is not a whole card list.
+bool DecodeCardList(const std::string& text, THand& hand);
+struct TSpieler;
+std::string PileText(const TSpieler& pile);
+bool LoadPileText(TSpieler& pile, const std::string& text);
+int NetToLocalSeat(int netSeat);
+int LocalToNetSeat(int localSeat);
+// The same with the own seat and the player count given.
+int NetToLocalSeatFor(int netSeat, int own, int players);
+int LocalToNetSeatFor(int localSeat, int own, int players);
+// The position of hand card b in a copy of the hand sorted in the controller's card order.
+int SortedCardPosition(const THand& hand, int b);
+
+#endif

@@ -1,0 +1,390 @@
+// Handling a received record: the checks every record from a peer passes first, the host's relay,
+// the table messages, joining, and the guest's own handling of the host's table events.
+#include <algorithm>
+#include <cmath>
+
+#include "core/controller.h"
+#include "net/netz.h"
+#include "platform/encoding.h"
+#include "platform/netsocket.h"
+#include "platform/ticks.h"
+
+namespace {
+
+bool InRange(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
+
+std::string Cut(const std::string& s, size_t n) {
+    return s.size() > n ? s.substr(0, n) : s;
+}
+
+}  // namespace
+
+void TNetz::Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close) {
+    TNetRecord logged = r;
+    logged.text = MaskPrivateTag(logged.text);
+    logged.sender = MaskPrivateTag(logged.sender);
+    Log(why + RecordToText(logged));
+    if (!close)
+        return;
+    // The stream has lost its alignment: nothing more from it can be trusted.
+    if (isHost && connection != clientSocket) {
+        plat::CloseSocket(connection);
+        HostConnectionGone(connection);
+    } else if (isClient && connection == clientSocket) {
+        CloseClient();
+    } else {
+        plat::CloseSocket(connection);
+        recvBuffers.erase(connection);
+    }
+}
+
+bool TNetz::CheckRecord(const TNetRecord& r, plat::SocketId connection) {
+    if (NetRecordIntact(r))
+        return true;
+    // Notices come from a relay server, so only the relay connection of an internet game shows them.
+    const bool relay = isClient && connection == clientSocket && IsInternetSession();
+    if (relay && NetRecordIsNotice(r) && r.tailMagic == kRecordTailMagic) {
+        const std::string title = r.magic == kNoticeBox ? "" : r.sender;
+        const std::string text = r.magic == kNoticeDebug ? RecordToText(r)
+                                 : r.magic == kNoticeBox ? Cut(r.text + r.sender, 202)
+                                                         : r.text;
+        Note("notice " + std::to_string(r.magic) + " " + text);
+        if (ui.ShowNotice)
+            ui.ShowNotice(r.magic, text, title);
+        return true;
+    }
+    Refuse(r, connection, "Fehlerhafte Msg empfangen: ", true);
+    return false;
+}
+
+bool TNetz::SeatFieldsValid(const TNetRecord& r, plat::SocketId connection) {
+    const int top = std::min<int>(seatSlots, kNetSeats);
+    bool ok = true;
+    switch (r.kind) {
+        case nkChat:
+            if (r.sub == 2)
+                ok = InRange(r.data[0], 1, top);
+            break;
+        case nkJoinRequest:
+            ok = InRange(r.data[0], 0, kNetSeats);  // 0 asks for any free seat
+            break;
+        case nkJoinAnswer:
+            if (r.sub == 1)
+                ok = InRange(r.data[0], 1, top);
+            break;
+        case nkStatusPush:
+            if (r.sub == spDisconnect)
+                ok = InRange(r.valueA, 1, top);
+            break;
+        case nkInfoPush:
+            if (r.sub == ipPlayerInfo || r.sub == ipTimeLimit || r.sub == ipChecksum)
+                ok = InRange(r.data[0], 1, top);
+            break;
+        case nkSynchronize:
+            if (r.sub == syState)
+                ok = InRange(r.valueA, 1, top);
+            break;
+        default:
+            break;
+    }
+    if (!ok)
+        Refuse(r, connection, "Msg abgewiesen (Platznummer): ", false);
+    return ok;
+}
+
+// The host binds each connection to the seat it was given: a guest speaks only for its own seat.
+bool TNetz::FromGuestAllowed(const TNetRecord& r, plat::SocketId connection) {
+    const int seat = SeatOfConnection(connection);
+    if (r.kind == nkJoinRequest) {
+        if (seat == 0)
+            return true;
+        Refuse(r, connection, "Msg abgewiesen (Platz schon vergeben): ", false);
+        return false;
+    }
+    if (seat == 0) {
+        Refuse(r, connection, "Msg abgewiesen (ohne Platz): ", false);
+        return false;
+    }
+    bool other = false;
+    if (r.kind == nkChat && r.sub == 2)
+        other = r.data[0] != seat;
+    if (r.kind == nkInfoPush && (r.sub == ipPlayerInfo || r.sub == ipTimeLimit || r.sub == ipChecksum))
+        other = r.data[0] != seat;
+    if (r.kind == nkInfoPush && r.sub == ipKick)
+        other = true;  // only the host removes players
+    if (r.kind == nkSynchronize && r.sub == syState)
+        other = r.valueA != seat;
+    if (other)
+        Refuse(r, connection, "Msg abgewiesen (fremder Platz): ", false);
+    return !other;
+}
+
+void TNetz::HandleRecord(TNetRecord r, plat::SocketId connection) {
+    if (r.kind > nkEmpty) {
+        Refuse(r, connection, "Msg abgewiesen (unbekannte Art): ", false);
+        return;
+    }
+    if (!SeatFieldsValid(r, connection))
+        return;
+    const bool fromGuest = isHost && connection != 0 && connection != clientSocket;
+    if (fromGuest && !FromGuestAllowed(r, connection))
+        return;
+
+    // Step 1: the host relays what a guest sent. A move is relayed when it is played
+    // (PopQueuedInput), once the host knows it is the move of the sender's seat.
+    if (isHost && r.route == nrToHost) {
+        if (r.kind == nkSynchronize || (r.kind == nkInfoPush && r.sub == ipTimeLimit)) {
+            r.route = nrAllBut;
+            SendRecord(r, connection);
+        } else if (r.kind == nkChat || r.kind == nkInfoPush) {
+            r.route = nrAll;
+            SendRecord(r, 0);
+        } else if (r.kind == nkInput) {
+            r.route = nrAllBut;
+        }
+    }
+    // Step 2: table messages.
+    if (r.route <= nrOne || r.route == nrToHost)
+        HandleTableMessage(r, connection);
+    // Step 3: joining.
+    if (isHost && r.kind == nkJoinRequest)
+        HandleJoinRequest(r, connection);
+    // Step 4: the guest's own handling of the host's table events.
+    if (isClient && connection == clientSocket)
+        HandleClientOnly(r);
+}
+
+void TNetz::HandleTableMessage(const TNetRecord& r, plat::SocketId connection) {
+    switch (r.kind) {
+        case nkRefresh:
+            if (IsInternetSession() && r.data[9] != 0)
+                ApplySettingsPush(r);
+            return;
+        case nkInfoPush:
+            switch (r.sub) {
+                case ipBlockMsg:
+                    Note("messagebox 29");
+                    if (ui.ShowMessageNumber)
+                        ui.ShowMessageNumber(29);
+                    return;
+                case ipChecksum:
+                    slots[r.data[0]].checksum = Cut(r.text, kNetChecksumMax);
+                    return;
+                case ipKick:
+                    if (r.valueA != ownSeat)
+                        return;
+                    if (r.text == "You have been kicked from the server.") {
+                        Note("banned " + r.text);
+                        if (ui.BannedNotice)
+                            ui.BannedNotice(r.text, r.data[9] != 0);
+                    } else {
+                        Note("leave " + r.text);
+                        if (ui.LeaveNotice)
+                            ui.LeaveNotice(r.text, r.data[9] != 0);
+                        Message(7);
+                    }
+                    return;
+                case ipTimeLimit:
+                    PushLimit(NetToLocalSeatFor(r.data[0], ownSeat, cg.seatCount), r.valueA);
+                    Event(27);
+                    return;
+                case ipPlayerInfo: {
+                    const int s = r.data[0];
+                    slots[s].name = Cut(StripPrivateTag(BlankControlCodes(r.text)), kNetNameMax);
+                    slots[s].ready = r.data[9] != 0;
+                    slots[s].address = Cut(BlankControlCodes(r.sender), kNetNameMax);
+                    if (r.data[1] != 0) {
+                        const int local = NetToLocalSeatFor(s, ownSeat, cg.seatCount);
+                        Note("voice " + std::to_string(local) + " " + std::to_string(r.data[1]));
+                        if (ui.SeatVoice)
+                            ui.SeatVoice(local, r.data[1], cg.seatCount);
+                    }
+                    if (phase >= 2) {
+                        Note("standings");
+                        if (ui.RedrawStandings)
+                            ui.RedrawStandings();
+                    }
+                    Event(2);
+                    return;
+                }
+                case ipPile:
+                    Event(11, r.text);
+                    return;
+                default:
+                    return;
+            }
+        case nkSynchronize:
+            if (r.sub == syState)
+                StoreSyncReport(r);
+            return;
+        case nkInput:
+            AgeChatLines(10);
+            QueueRecord(inputQueue, r, connection, SeatOfConnection(connection));
+            return;
+        case nkChat: {
+            const std::string line = Cut(BlankControlCodes(r.text), kNetChatMax);
+            if (r.sub == 0 || r.sub == 1) {
+                const std::string name = Cut(StripPrivateTag(BlankControlCodes(r.sender)), kNetNameMax);
+                const std::string entry = Cut(name + ": " + line, 204);
+                Note("chat " + entry);
+                if (ui.AddChatLine)
+                    ui.AddChatLine(entry);
+            } else if (r.sub == 2) {
+                AddChatLine(line, r.data[0]);
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+int TNetz::TakeFreeSeat(int wanted, bool rejoin) {
+    if (wanted >= 1 && wanted <= kNetSeats) {
+        if (slots[wanted].state == nsFree || (rejoin && slots[wanted].state == nsDropped)) {
+            slots[wanted].state = nsClient;
+            return wanted;
+        }
+    }
+    // A rejoining player gets back exactly its seat or nothing; a new one the lowest free seat.
+    if (!rejoin)
+        for (int i = 1; i <= seatSlots && i <= kNetSeats; ++i)
+            if (slots[i].state == nsFree) {
+                slots[i].state = nsClient;
+                return i;
+            }
+    return 0;
+}
+
+void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
+    const int wanted = r.data[0];
+    const bool rejoin = r.data[9] != 0;
+    uint8_t before[kNetSeats + 1];
+    for (int i = 1; i <= kNetSeats; ++i)
+        before[i] = slots[i].state;
+    int s = TakeFreeSeat(wanted, rejoin);
+    // While a game runs, only the recovery after a lost host lets players (back) in.
+    if (phase >= 2 && PendingRecovery() == 0) {
+        if (s >= 1)
+            slots[s].state = before[s];
+        s = -1;
+    }
+    TNetRecord a = MakeRecord(nkJoinAnswer, 0, nrOne, 4);
+    if (s >= 1) {
+        a.sub = 1;
+        a.data[0] = static_cast<int8_t>(s);
+        a.text = "Teilnahme erfolgreich, Spielernr.:" + std::to_string(s);
+        a.sender = GetGameId();
+        TNetSeat& seat = slots[s];
+        seat.name = Cut(StripPrivateTag(BlankControlCodes(r.text)), kNetNameMax);
+        seat.state = nsClient;
+        seat.socket = connection;
+        seat.lastTick = plat::GetTickCount();
+        seat.substitute = true;
+        for (int i = 1; i <= seatSlots && i <= kNetSeats; ++i)
+            if (i != s && slots[i].state == nsClient && slots[i].substitute)
+                seat.substitute = false;
+    } else if (s == -1) {
+        a.sub = 3;
+        a.text = plat::W1252("Teilnahme nicht möglich. Spiel läuft schon.");
+    } else if (rejoin) {
+        a.sub = 4;
+        a.text = "Verbindung verloren.";
+    } else {
+        a.sub = 2;
+        a.text = plat::W1252("Teilnahme nicht möglich. Kein Spielerplatz frei.");
+    }
+    SendRecord(a, connection);
+    if (s >= 1) {
+        SendGameInfo();
+        SendPlayerInfo(true, s);
+        if (phase >= 2) {
+            Note("standings");
+            if (ui.RedrawStandings)
+                ui.RedrawStandings();
+        }
+        Event(2);
+    }
+}
+
+void TNetz::HandleClientOnly(const TNetRecord& r) {
+    const bool internet = ui.InternetGame && ui.InternetGame();
+    if (r.kind == nkStatusPush && r.sub == spDisconnect) {
+        DropSeat(r.valueA);
+        EnsureSubstitute();
+    } else if (r.kind == nkStatusPush && r.sub == spGameStart) {
+        if (r.valueA == 0) {
+            Event(4);
+            phase = 2;
+        } else {
+            Event(5, std::to_string(r.valueA));
+        }
+    } else if (r.kind == nkInfoPush && r.sub == ipGameInfo) {
+        const std::string text = BlankControlCodes(r.text);
+        Note("gameinfo " + std::to_string(r.data[1]) + " " + text);
+        if (ui.ApplyGameInfo)
+            ui.ApplyGameInfo(text, r.data[1]);
+        if (internet && r.data[0] == 7) {
+            if (IsActingHost())
+                SendGameInfo();
+            SendPlayerInfo(false, 0);
+        }
+    } else if (r.kind == nkJoinAnswer) {
+        // Only an acceptance is taken; in an internet game the id is not compared.
+        if (r.sub == 1 && (r.sender == GetGameId() || internet)) {
+            ownSeat = r.data[0];
+            slots[ownSeat].name = OwnName();
+            slots[ownSeat].state = nsClient;
+            Event(1);
+            FlushSendCache();
+        } else {
+            Message(r.sub == 4 ? 5 : r.sub == 3 ? 4 : r.sub == 2 ? 2 : 3);
+            CloseClient();
+        }
+    }
+}
+
+void TNetz::PushLimit(int seat, int value) {
+    if (limitCount >= 10)
+        return;
+    limitSeat[limitCount] = seat;
+    limitValue[limitCount] = value;
+    ++limitCount;
+}
+
+void TNetz::StoreSyncReport(const TNetRecord& r) {
+    const int p = r.valueA;  // checked to be a seat
+    slots[p].syncValue = r.data[p];
+    slots[p].allSyncedFlag = r.data[9 + p] != 0;
+    slots[p].checksum = Cut(r.text, kNetChecksumMax);
+}
+
+void TNetz::ApplySettingsPush(const TNetRecord& r) {
+    // Values outside their ranges are not settings: they are left out.
+    const int cardSpeed = InRange(r.data[3], 1, 6) ? r.data[3] : -1;
+    const int displayTime = InRange(r.data[4], 1, 6) ? r.data[4] : -1;
+    const int dealMode = InRange(r.data[5], 1, 2) ? r.data[5] : -1;
+    const int pokerSpeed = InRange(r.data[6], 1, 3) ? r.data[6] : -1;
+    Note("settings " + std::to_string(cardSpeed) + " " + std::to_string(displayTime) + " " + std::to_string(dealMode) +
+         " " + std::to_string(pokerSpeed));
+    if (ui.ApplySettings)
+        ui.ApplySettings(cardSpeed, displayTime, dealMode, pokerSpeed, r.data[7] == 1);
+}
+
+void SettingsPushTimes(int cardSpeed, int displayTime, int gameType, TPushTimes& times) {
+    static const int32_t kStep[6] = {5, 10, 16, 22, 28, 44};
+    static const int32_t kShort[6] = {1600, 1200, 800, 500, 140, 20};
+    static const int32_t kLong[6] = {2800, 1700, 1000, 620, 400, 50};
+    if (InRange(cardSpeed, 1, 6))
+        times.cardStep = kStep[cardSpeed - 1];
+    if (!InRange(displayTime, 1, 6))
+        return;
+    times.shortDelay = kShort[displayTime - 1];
+    times.longDelay = kLong[displayTime - 1];
+    if (gameType == gtPoker && displayTime == 4) {
+        times.shortDelay = static_cast<int32_t>(std::nearbyint(times.shortDelay * 1.45));
+        times.longDelay = static_cast<int32_t>(std::nearbyint(times.longDelay * 1.45));
+    }
+}
