@@ -21,19 +21,19 @@ TSoundContainer*& SoundContainer() {
     return c;
 }
 
-namespace {
-// Pascal's round: halves to the even neighbour.
-int PRound(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
-
-bool Muted() {
+bool SoundMuted() {
     const TSoundServices& sv = SoundServices();
     if (sv.Muted)
         return sv.Muted();
     // The developer switch that runs the game fast without drawing also silences it.
     const TQLXApplication* app = QLXApp();
     return app && app->input.diagnostics[1] != 0;
+}
+
+namespace {
+// Pascal's round: halves to the even neighbour.
+int PRound(double v) {
+    return static_cast<int>(std::nearbyint(v));
 }
 
 bool Quitting() {
@@ -195,7 +195,7 @@ bool TSoundContainer::PlaySound(const std::string& name, int seat, int volume, i
 }
 
 void TSoundContainer::PlayEffect(int kind, int pile, int cardIndex) {
-    if (musicUnavailable || effectsVolume == 0 || Muted())
+    if (musicUnavailable || effectsVolume == 0 || SoundMuted())
         return;
     static const char* const kCentred[] = {"up", "down", "over"};
     if (kind >= 1 && kind <= 3) {
@@ -231,7 +231,7 @@ void TSoundContainer::PlayEffect(int kind, int pile, int cardIndex) {
 }
 
 void TSoundContainer::SpeakLine(const std::string& fileName, int seat) {
-    if (Muted())
+    if (SoundMuted())
         return;
     int volume = PRound(voiceVolume * 1.05 + 5);
     if (seat == 1)
@@ -319,7 +319,7 @@ bool TSoundContainer::SayComment(int seat, int kind, int f, int g, int mood) {
             say = false;
         lastCommentRound[static_cast<size_t>(onTurn)] = cg.gs.roundCounter;
     }
-    if (!say || Muted())
+    if (!say || SoundMuted())
         return say;
     switch (kind) {
         case 1:

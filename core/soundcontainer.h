@@ -27,6 +27,8 @@ struct TSoundServices {
     std::function<void(int volume)> PostMusicVolume;  // to the music player, when one exists
 };
 TSoundServices& SoundServices();
+// The main form counts as muted while the sound diagnostic switch is on: nothing plays.
+bool SoundMuted();
 
 class TSoundContainer {
 public:

@@ -49,14 +49,6 @@ int SeatVoice(int seat) {
 std::string VoicePath(const std::string& name, int voice) {
     return ProgramFolder() + "/data/sound/" + std::to_string(voice) + "/" + name + ".wav";
 }
-
-bool Muted() {
-    const TSoundServices& sv = SoundServices();
-    if (sv.Muted)
-        return sv.Muted();
-    const TQLXApplication* app = QLXApp();
-    return app && app->input.diagnostics[1] != 0;
-}
 }  // namespace
 
 bool VoiceCodeSkipped(int code, int f) {
@@ -329,6 +321,6 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
         if (mark != std::string::npos)
             shown.replace(mark, 1, text);
     }
-    if (!hold && !Muted())
+    if (!hold && !SoundMuted())
         ShowBubble("?" + shown, seat, keep);
 }
