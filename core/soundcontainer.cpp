@@ -231,7 +231,8 @@ void TSoundContainer::PlayEffect(int kind, int pile, int cardIndex) {
 }
 
 void TSoundContainer::SpeakLine(const std::string& fileName, int seat) {
-    if (SoundMuted())
+    // Speech level "Aus" (volume 0) is silent, although the raise below would lift it to 5.
+    if (SoundMuted() || voiceVolume <= 0)
         return;
     int volume = PRound(voiceVolume * 1.05 + 5);
     if (seat == 1)

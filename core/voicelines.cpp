@@ -299,12 +299,17 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
             picked.clear();
             hold = true;
         }
+        shown = picked;
+        const size_t mark = picked.find('%');
+        if (mark != std::string::npos)
+            shown.replace(mark, 1, text);
+        // A held-back bubble comes with the recording: it shows the phrase with the text put in,
+        // as it would have shown now.
         if (hold)
-            followUp = picked;
+            followUp = shown;
         std::string textPath = PathFor(text, seat);
         if (kind == 23 && picked.size() >= 2 && picked.compare(picked.size() - 2, 2, "%?") == 0)
             textPath = UnderscoreBeforeExtension(textPath);
-        const size_t mark = picked.find('%');
         if (picked == "%?") {
             queue(UnderscoreBeforeExtension(textPath));
         } else if (mark == std::string::npos) {
@@ -317,9 +322,6 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
             queue(PathFor(picked, seat));
             queue(textPath);
         }
-        shown = picked;
-        if (mark != std::string::npos)
-            shown.replace(mark, 1, text);
     }
     if (!hold && !SoundMuted())
         ShowBubble("?" + shown, seat, keep);

@@ -121,7 +121,9 @@ double SampleAt(const MixBuffer& b, size_t frame, int channel) {
 void AudioMixer::Mix(int16_t* out, int frames) {
     if (frames <= 0)
         return;
-    std::vector<double> acc(static_cast<size_t>(frames) * 2, 0.0);
+    // The sums are kept between calls, so the audio thread does not allocate once it runs.
+    std::vector<double>& acc = scratch;
+    acc.assign(static_cast<size_t>(frames) * 2, 0.0);
     for (const MixBufferPtr& bp : buffers) {
         MixBuffer& b = *bp;
         if (!b.playing)

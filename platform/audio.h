@@ -72,6 +72,7 @@ private:
     int outputRate;
     std::mutex mutex;
     std::vector<MixBufferPtr> buffers;
+    std::vector<double> scratch;
 };
 
 // Gain factor of a level in hundredths of a decibel (0 at -10000 and below).

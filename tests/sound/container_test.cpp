@@ -143,6 +143,12 @@ TEST_F(SoundFixture, VoiceLinesRingThroughNineSlotsAndPanBySeat) {
     EXPECT_EQ(sc->slotSeat[1], 4);
     sc->SpeakLine(sound + "line.wav", 2);
     EXPECT_EQ(Slot(2).Pan(), -1200);
+    // The speech level "Aus" says nothing.
+    SoundServices().Levels = [](int& s, int& e, int& m) { e = m = 1, s = 6; };
+    sc->ApplyVolumes(false);
+    EXPECT_EQ(sc->voiceVolume, 0);
+    sc->SpeakLine(sound + "line.wav", 3);
+    EXPECT_EQ(sc->slotIndex, 2);
 }
 
 TEST_F(SoundFixture, TheQueueHoldsFiveLinesAndTheSettingFiltersCodes) {
@@ -323,6 +329,27 @@ TEST_F(SoundFixture, CommentsFollowTheSeatTheMoodAndTheCodes) {
         EXPECT_EQ(heard, c.lines) << c.f << "," << c.g;
         EXPECT_NEAR(said, 180, 20);  // mood 100 speaks nine times in ten
     }
+    // "Comments only" still lets them through: a comment's recording is queued with its code.
+    SoundServices().VoiceLineSetting = [] { return 2; };
+    sc->queue.clear();
+    for (int i = 0; i < 20 && sc->queue.empty(); ++i)
+        sc->SayComment(3, 0, 1, 2, 100);
+    EXPECT_EQ(sc->queue.size(), 1u);
+    // A phrase with "%" held back behind a speaking line becomes the follow-up with the text put in.
+    Wave(sound + "3/long.wav", 15000);
+    Wave(sound + "3/_Schade_.wav");
+    sc->SpeakLine(sound + "3/long.wav", 3);
+    sc->queue.clear();
+    delete SCReader();
+    codes[20] = {"% Schade."};  // code 30
+    for (int v = 1; v <= 6; ++v)
+        WriteCodes(sound + std::to_string(v) + "/codes.txt", codes);
+    SCReader() = new TSCReader(folder.Path(), 18);
+    PlayVoice("Ende", 3, 30, false);
+    ASSERT_EQ(sc->queue.size(), 2u);
+    EXPECT_EQ(sc->queue[0].fileName, sound + "3/Ende.wav");
+    EXPECT_EQ(sc->queue[0].followUp, "Ende Schade.");
+    EXPECT_EQ(sc->queue[1].fileName, sound + "3/_Schade_.wav");
     // The comments setting 1 silences them.
     SoundServices().CommentsSetting = [] { return 1; };
     for (int i = 0; i < 20; ++i)
