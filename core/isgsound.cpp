@@ -170,32 +170,46 @@ bool WaveClose(TWaveFile& reader) {
 
 std::string SoundResultText(int32_t result) {
     switch (result) {
-        case DS_OK: return "The request completed successfully.";
+        case DS_OK:
+            return "The request completed successfully.";
         case DSERR_ALLOCATED:
-            return "The request failed because resources, such as a priority level, were already in use by another caller.";
+            return "The request failed because resources, such as a priority level, were already in use by another "
+                   "caller.";
         case DSERR_CONTROLUNAVAIL:
             return "The control (volume, pan, and so forth) requested by the caller is not available.";
-        case DSERR_INVALIDPARAM: return "An invalid parameter was passed to the returning function.";
-        case DSERR_INVALIDCALL: return "This function is not valid for the current state of this object.";
-        case DSERR_GENERIC: return "An undetermined error occurred inside the DirectSound subsystem.";
+        case DSERR_INVALIDPARAM:
+            return "An invalid parameter was passed to the returning function.";
+        case DSERR_INVALIDCALL:
+            return "This function is not valid for the current state of this object.";
+        case DSERR_GENERIC:
+            return "An undetermined error occurred inside the DirectSound subsystem.";
         case DSERR_PRIOLEVELNEEDED:
             return "The caller does not have the priority level required for the function to succeed.";
         case DSERR_OUTOFMEMORY:
             // The acute accent of the message is a byte of Windows-1252, as all the program's texts.
-            return "The DirectSound subsystem could not allocate sufficient memory to complete the caller\xb4s request.";
-        case DSERR_BADFORMAT: return "The specified wave format is not supported.";
-        case DSERR_UNSUPPORTED: return "The function called is not supported at this time.";
-        case DSERR_NODRIVER: return "No sound driver is available for use.";
-        case DSERR_ALREADYINITIALIZED: return "The object is already initialized.";
-        case DSERR_NOAGGREGATION: return "The object does not support aggregation.";
-        case DSERR_BUFFERLOST: return "The buffer memory has been lost and must be restored.";
+            return "The DirectSound subsystem could not allocate sufficient memory to complete the caller\xb4s "
+                   "request.";
+        case DSERR_BADFORMAT:
+            return "The specified wave format is not supported.";
+        case DSERR_UNSUPPORTED:
+            return "The function called is not supported at this time.";
+        case DSERR_NODRIVER:
+            return "No sound driver is available for use.";
+        case DSERR_ALREADYINITIALIZED:
+            return "The object is already initialized.";
+        case DSERR_NOAGGREGATION:
+            return "The object does not support aggregation.";
+        case DSERR_BUFFERLOST:
+            return "The buffer memory has been lost and must be restored.";
         case DSERR_OTHERAPPHASPRIO:
             return "Another application has a higher priority level, preventing this call from succeeding.";
         case DSERR_UNINITIALIZED:
             return "The IDirectSound::Initialize method has not been called or has not been called successfully before "
                    "other methods were called.";
-        case DSERR_NOINTERFACE: return "The requested COM interface is not available.";
-        default: return "Unrecognized Error";
+        case DSERR_NOINTERFACE:
+            return "The requested COM interface is not available.";
+        default:
+            return "Unrecognized Error";
     }
 }
 

@@ -31,8 +31,8 @@ enum : uint8_t {
     kWaveOpenFailed = 2,  // opening failed, parsing failed, or no "data" chunk before the end
     kWaveNotRiff = 3,
     kWaveNotWave = 4,
-    kWaveBadFormat = 5,   // RIFF size off, an unknown format tag or a damaged header
-    kWaveAdpcm = 9,       // format tag 2, not supported
+    kWaveBadFormat = 5,  // RIFF size off, an unknown format tag or a damaged header
+    kWaveAdpcm = 9,      // format tag 2, not supported
 };
 
 struct TWaveFile {

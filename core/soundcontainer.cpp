@@ -66,29 +66,48 @@ int TSoundContainer::LevelLoudness(int level) {
     if (level <= 1)
         return 100;
     switch (level) {
-        case 2: return 80;
-        case 3: return 56;
-        case 4: return 40;
-        case 5: return 24;
-        default: return 0;
+        case 2:
+            return 80;
+        case 3:
+            return 56;
+        case 4:
+            return 40;
+        case 5:
+            return 24;
+        default:
+            return 0;
     }
 }
 
 int TSoundContainer::VolumeToCentibels(int v) {
-    if (v >= 90) return 0;
-    if (v >= 85) return -50;
-    if (v >= 80) return -100;
-    if (v >= 75) return -150;
-    if (v >= 70) return -200;
-    if (v >= 65) return -280;
-    if (v >= 60) return -360;
-    if (v >= 55) return -430;
-    if (v >= 50) return -500;
-    if (v >= 40) return -650;
-    if (v >= 30) return -800;
-    if (v >= 20) return -950;
-    if (v >= 10) return -1100;
-    if (v >= 1) return -1250;
+    if (v >= 90)
+        return 0;
+    if (v >= 85)
+        return -50;
+    if (v >= 80)
+        return -100;
+    if (v >= 75)
+        return -150;
+    if (v >= 70)
+        return -200;
+    if (v >= 65)
+        return -280;
+    if (v >= 60)
+        return -360;
+    if (v >= 55)
+        return -430;
+    if (v >= 50)
+        return -500;
+    if (v >= 40)
+        return -650;
+    if (v >= 30)
+        return -800;
+    if (v >= 20)
+        return -950;
+    if (v >= 10)
+        return -1100;
+    if (v >= 1)
+        return -1250;
     return 0;
 }
 
@@ -204,16 +223,40 @@ void TSoundContainer::PlayEffect(int kind, int pile, int cardIndex) {
     }
     const char* name = nullptr;
     switch (kind) {
-        case 10: name = "_leg"; break;
-        case 11: case 13: case 15: name = "_sel"; break;
-        case 12: case 21: case 31: name = "_zieh"; break;
-        case 14: case 16: name = "_x"; break;
-        case 17: name = "applaus"; break;
-        case 18: name = "applaushigh"; break;
-        case 20: name = "_cleg"; break;
-        case 30: name = "_eleg"; break;
-        case 32: name = "poch"; break;
-        default: return;
+        case 10:
+            name = "_leg";
+            break;
+        case 11:
+        case 13:
+        case 15:
+            name = "_sel";
+            break;
+        case 12:
+        case 21:
+        case 31:
+            name = "_zieh";
+            break;
+        case 14:
+        case 16:
+            name = "_x";
+            break;
+        case 17:
+            name = "applaus";
+            break;
+        case 18:
+            name = "applaushigh";
+            break;
+        case 20:
+            name = "_cleg";
+            break;
+        case 30:
+            name = "_eleg";
+            break;
+        case 32:
+            name = "poch";
+            break;
+        default:
+            return;
     }
     // Cards far back on the table sound softer; cards to the side come from that side.
     int factor = 100, pan = 0;
@@ -315,7 +358,8 @@ bool TSoundContainer::SayComment(int seat, int kind, int f, int g, int mood) {
     // Games where one seat's turn lasts long: at most one comment per round while it is on turn.
     const int type = cg.gameType;
     const int onTurn = cg.gs.akspieler;
-    if ((type == gtMauMau || type == gtRomme || type == gtCanasta || type == gtDoppelkopf) && onTurn >= 1 && onTurn <= 6) {
+    if ((type == gtMauMau || type == gtRomme || type == gtCanasta || type == gtDoppelkopf) && onTurn >= 1 &&
+        onTurn <= 6) {
         if (lastCommentRound[static_cast<size_t>(onTurn)] == cg.gs.roundCounter)
             say = false;
         lastCommentRound[static_cast<size_t>(onTurn)] = cg.gs.roundCounter;

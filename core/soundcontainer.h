@@ -17,13 +17,13 @@
 // What the container reads of the shell, the framework and the tutorial. Unset entries answer
 // neutrally: comments and every kind of voice line on, not muted, no tutorial.
 struct TSoundServices {
-    std::function<int()> CommentsSetting;   // 1: computer opponents never comment
-    std::function<int()> VoiceLineSetting;  // 1 none, 2 comments only, 3 all
-    std::function<bool()> Muted;            // the sound diagnostic switch
-    std::function<bool()> Quitting;         // the application is closing
+    std::function<int()> CommentsSetting;                               // 1: computer opponents never comment
+    std::function<int()> VoiceLineSetting;                              // 1 none, 2 comments only, 3 all
+    std::function<bool()> Muted;                                        // the sound diagnostic switch
+    std::function<bool()> Quitting;                                     // the application is closing
     std::function<void(int& speech, int& effects, int& music)> Levels;  // 1 loudest .. 6 silent
     std::function<bool()> TutorialRuns;
-    std::function<bool()> NarrationOn;      // a tutorial lesson's narration plays
+    std::function<bool()> NarrationOn;                // a tutorial lesson's narration plays
     std::function<void(int volume)> PostMusicVolume;  // to the music player, when one exists
 };
 TSoundServices& SoundServices();

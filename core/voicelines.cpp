@@ -54,13 +54,20 @@ std::string VoicePath(const std::string& name, int voice) {
 bool VoiceCodeSkipped(int code, int f) {
     if (f == 18 || f == 9)
         return false;
-    if (code == 10) return f != 0;
-    if (code == 11) return f != 14;
-    if (code >= 14 && code <= 19) return f != 1;
-    if (code >= 20 && code <= 22) return !(f == 0 || f == 3 || f == 4 || f == 14);
-    if (code >= 23 && code <= 26) return f != 16;
-    if (code >= 34 && code <= 38) return f != 1;
-    if (code >= 39 && code <= 41) return f != 15;
+    if (code == 10)
+        return f != 0;
+    if (code == 11)
+        return f != 14;
+    if (code >= 14 && code <= 19)
+        return f != 1;
+    if (code >= 20 && code <= 22)
+        return !(f == 0 || f == 3 || f == 4 || f == 14);
+    if (code >= 23 && code <= 26)
+        return f != 16;
+    if (code >= 34 && code <= 38)
+        return f != 1;
+    if (code >= 39 && code <= 41)
+        return f != 15;
     return false;
 }
 
@@ -169,16 +176,40 @@ std::string VoiceNormalizeName(const std::string& text, bool dropMarks, bool str
         if (dropMarks && (c == '!' || c == '"' || c == ','))
             continue;
         switch (static_cast<unsigned char>(c)) {
-            case ' ': case '\'': case '-': case '.': case '?': out += '_'; break;
-            case '%': case ',': break;
-            case 0xC4: out += "Ae"; break;
-            case 0xE4: out += "ae"; break;
-            case 0xD6: out += "Oe"; break;
-            case 0xF6: out += "oe"; break;
-            case 0xDC: out += "Ue"; break;
-            case 0xFC: out += "ue"; break;
-            case 0xE9: out += 'e'; break;
-            default: out += c; break;
+            case ' ':
+            case '\'':
+            case '-':
+            case '.':
+            case '?':
+                out += '_';
+                break;
+            case '%':
+            case ',':
+                break;
+            case 0xC4:
+                out += "Ae";
+                break;
+            case 0xE4:
+                out += "ae";
+                break;
+            case 0xD6:
+                out += "Oe";
+                break;
+            case 0xF6:
+                out += "oe";
+                break;
+            case 0xDC:
+                out += "Ue";
+                break;
+            case 0xFC:
+                out += "ue";
+                break;
+            case 0xE9:
+                out += 'e';
+                break;
+            default:
+                out += c;
+                break;
         }
     }
     return out;

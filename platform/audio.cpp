@@ -110,8 +110,9 @@ size_t AudioMixer::BufferCount() {
 namespace {
 // One channel of frame i as a value of -32768..32767.
 double SampleAt(const MixBuffer& b, size_t frame, int channel) {
-    const size_t at = frame * static_cast<size_t>(b.format.BlockAlign()) +
-                      static_cast<size_t>(b.format.channels == 2 ? channel : 0) * static_cast<size_t>(b.format.bits / 8);
+    const size_t at =
+        frame * static_cast<size_t>(b.format.BlockAlign()) +
+        static_cast<size_t>(b.format.channels == 2 ? channel : 0) * static_cast<size_t>(b.format.bits / 8);
     if (b.format.bits == 8)
         return (static_cast<int>(b.data[at]) - 128) * 256.0;
     return static_cast<int16_t>(static_cast<uint16_t>(b.data[at] | (b.data[at + 1] << 8)));

@@ -22,7 +22,9 @@ struct PcmFormat {
     int channels = 1;  // 1 or 2
     int bits = 16;     // 8 (unsigned) or 16 (signed little-endian)
     int BlockAlign() const { return channels * (bits / 8); }
-    bool Valid() const { return rate > 0 && rate <= 192000 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16); }
+    bool Valid() const {
+        return rate > 0 && rate <= 192000 && (channels == 1 || channels == 2) && (bits == 8 || bits == 16);
+    }
 };
 
 // Volume limits in hundredths of a decibel.

@@ -57,8 +57,8 @@ long OggReader::Read(uint8_t* destination, int count) {
     long total = 0;
     while (total < count) {
         int section = 0;
-        const long n = ov_read(&state->file, reinterpret_cast<char*>(destination) + total, count - static_cast<int>(total),
-                               0 /* little-endian */, 2, 1, &section);
+        const long n = ov_read(&state->file, reinterpret_cast<char*>(destination) + total,
+                               count - static_cast<int>(total), 0 /* little-endian */, 2, 1, &section);
         if (n == 0)
             break;
         if (n < 0)

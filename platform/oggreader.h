@@ -36,8 +36,7 @@ private:
 };
 
 // The whole file decoded; false when it cannot be read. At most maxBytes are kept.
-bool OggDecodeFile(const std::string& path, PcmFormat& format, std::vector<uint8_t>& pcm,
-                   size_t maxBytes = 64u << 20);
+bool OggDecodeFile(const std::string& path, PcmFormat& format, std::vector<uint8_t>& pcm, size_t maxBytes = 64u << 20);
 
 }  // namespace plat
 

@@ -164,8 +164,8 @@ TEST_F(SoundFixture, TheQueueHoldsFiveLinesAndTheSettingFiltersCodes) {
         int setting, code, game;
         bool queued;
     };
-    const Case cases[] = {{3, 0, gtCanasta, true},    {2, 0, gtCanasta, false},  {2, 28, gtCanasta, true},
-                          {2, 41, gtCanasta, true},   {2, 35, gtBlackjack, false}, {2, 39, gtBlackjack, true},
+    const Case cases[] = {{3, 0, gtCanasta, true},  {2, 0, gtCanasta, false},    {2, 28, gtCanasta, true},
+                          {2, 41, gtCanasta, true}, {2, 35, gtBlackjack, false}, {2, 39, gtBlackjack, true},
                           {1, 30, gtCanasta, false}};
     for (const Case& c : cases) {
         SoundServices().VoiceLineSetting = [&c] { return c.setting; };
@@ -213,7 +213,9 @@ TEST_F(SoundFixture, NormalisationTable) {
         {"Don't", false, true, gtBlackjack, "Dont"},
         {"Noch eine?", false, false, gtCanasta, "Noch_eine_"},
         {"Na ?", false, true, gtCanasta, "Na_"},
-        {"\xdc" "ber M\xe4use", false, false, gtCanasta, "Ueber_Maeuse"},
+        {"\xdc"
+         "ber M\xe4use",
+         false, false, gtCanasta, "Ueber_Maeuse"},
         {"Caf\xe9, bitte.", false, false, gtCanasta, "Cafe_bitte_"},
         {"% , ja", false, true, gtCanasta, "_ja"},
         {"Re-Solo", false, false, gtCanasta, "Re_Solo"},
@@ -274,7 +276,7 @@ TEST_F(SoundFixture, TheCodeReaderCountsSkipsAndNeverRepeats) {
         EXPECT_EQ(r.Count(2, 10), c.edition == 18 ? 12 : 0);
         EXPECT_EQ(r.missingRecordings, c.missing) << int(c.edition);
         EXPECT_EQ(r.Name(1, 10, 13), "v13");
-        EXPECT_EQ(r.Count(1, 11), 0);           // its label was v14, then the empty token
+        EXPECT_EQ(r.Count(1, 11), 0);  // its label was v14, then the empty token
         EXPECT_EQ(r.Name(1, 11, 1), "");
         EXPECT_EQ(r.Count(3, 12), 1);           // "L11#Hallo#" shifted into code 12
         EXPECT_EQ(r.Name(1, 34, 1), "Kontra");  // a skipped code still returns its first name
@@ -360,8 +362,7 @@ TEST_F(SoundFixture, ABubbleWaitsForItsQueuedRecording) {
     auto app = MakeTestApp(false);
     const int d = app->CreateDialog(0, 0, 800, 600, false, "#ipanel", false, 0, "", 1);
     std::vector<int> bubbles;
-    for (int s = 0; s <= 10; ++s)
-    {
+    for (int s = 0; s <= 10; ++s) {
         bubbles.push_back(app->CreateElement(ekTextHolder, 0, 0, "", 10, 10, 0, 1));
         app->SetVisibleNow(d, bubbles.back(), false);
     }

@@ -9,10 +9,11 @@
 #include "games/canasta/canasta.h"
 #include "table/glu.h"
 #include "tests/shell/matchfixture.h"
+#include "tests/sound/soundfiles.h"
 
 namespace {
 
-class SoundMatch : public MatchDriver {
+class SoundMatch : private soundtest::DummyAudioDriver, public MatchDriver {
 protected:
     SoundMatch() : MatchDriver(kZurizudEdition) {}
 };
@@ -41,7 +42,9 @@ TEST_F(SoundMatch, EffectsAndVoiceLinesPlayThroughAMatch) {
     // Which recordings start: a frame hook would be the same code; watch the slots after each frame.
     const int list = ShellDialogs().gameList;
     for (int round = 1; round <= kMatchRounds; ++round) {
-        for (long n = 0; n < 20000 && !ListShown(); ++n) {
+        // The voices play in real time and hold the game while they speak, so a round takes more
+        // frames than without sound.
+        for (long n = 0; n < 400000 && !ListShown(); ++n) {
             clock.Advance(20);
             app.Raise(evFrame, -2);
             for (size_t s = 1; s <= 9; ++s)

@@ -7,6 +7,7 @@
 
 #include "platform/audio.h"
 #include "platform/ticks.h"
+#include "tests/sound/soundfiles.h"
 
 namespace {
 using plat::AudioMixer;
@@ -32,8 +33,8 @@ TEST(SoundMixer, VolumeAndPanScaleEachSide) {
     };
     const double minus6 = std::pow(10.0, -600 / 2000.0);
     const Case cases[] = {
-        {0, 0, 1, 1},           {-600, 0, minus6, minus6}, {-10000, 0, 0, 0},
-        {0, -10000, 1, 0},      {0, 10000, 0, 1},          {-600, -600, minus6, minus6 * minus6},
+        {0, 0, 1, 1},        {-600, 0, minus6, minus6}, {-10000, 0, 0, 0},
+        {0, -10000, 1, 0},   {0, 10000, 0, 1},          {-600, -600, minus6, minus6 * minus6},
         {0, 600, minus6, 1},
     };
     const auto sine = Sine(400, 441, 44100, 12000);
@@ -135,7 +136,7 @@ TEST(SoundMixer, CursorsAdvanceByWhatWasMixedAndTheWriteCursorLeads) {
 }
 
 TEST(SoundMixer, DummyDevicePlaysABufferToItsEnd) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    soundtest::DummyAudioDriver dummy;
     ASSERT_TRUE(plat::AudioOpen());
     AudioMixer* m = plat::AudioDeviceMixer();
     ASSERT_NE(m, nullptr);

@@ -10,6 +10,7 @@
 
 namespace soundtest {
 
+
 void PutU16(Bytes& b, uint16_t v) {
     b.push_back(static_cast<uint8_t>(v));
     b.push_back(static_cast<uint8_t>(v >> 8));

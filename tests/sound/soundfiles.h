@@ -3,10 +3,17 @@
 #define ZZ_TESTS_SOUND_SOUNDFILES_H
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace soundtest {
+
+// Selects SDL's dummy audio driver unless another is chosen, so the mixer runs on every machine.
+// Tests take it as their first base class, before the main form opens the device.
+struct DummyAudioDriver {
+    DummyAudioDriver() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
 
 using Bytes = std::vector<uint8_t>;
 

@@ -41,10 +41,30 @@ TEST(SoundWave, ReaderTable) {
         {"RIFF size one short", Riff({fmt16, data}, -1), false, 5, 0, 0},
         {"ADPCM", Riff({Chunk("fmt ", FmtBody(2, 1, 22050, 4, 20)), data}), false, 9, 0, 0},
         {"unknown tag", Riff({Chunk("fmt ", FmtBody(85, 1, 22050, 16)), data}), false, 5, 0, 0},
-        {"no byte rate", Riff({Chunk("fmt ", [] { Bytes b = FmtBody(1, 1, 22050, 16); b[8] = b[9] = b[10] = b[11] = 0; return b; }()), data}), false, 5, 0, 0},
+        {"no byte rate",
+         Riff({Chunk("fmt ",
+                     [] {
+                         Bytes b = FmtBody(1, 1, 22050, 16);
+                         b[8] = b[9] = b[10] = b[11] = 0;
+                         return b;
+                     }()),
+               data}),
+         false, 5, 0, 0},
         {"no data chunk", Riff({fmt16, list}), false, 2, 0, 0},
-        {"not RIFF", [&] { Bytes b = Riff({fmt16, data}); b[0] = 'X'; return b; }(), false, 3, 0, 0},
-        {"not WAVE", [&] { Bytes b = Riff({fmt16, data}); b[8] = 'A'; return b; }(), false, 4, 0, 0},
+        {"not RIFF",
+         [&] {
+             Bytes b = Riff({fmt16, data});
+             b[0] = 'X';
+             return b;
+         }(),
+         false, 3, 0, 0},
+        {"not WAVE",
+         [&] {
+             Bytes b = Riff({fmt16, data});
+             b[8] = 'A';
+             return b;
+         }(),
+         false, 4, 0, 0},
         {"empty", Bytes{}, false, 1, 0, 0},
     };
     for (const Case& c : cases) {
@@ -129,7 +149,8 @@ TEST(SoundWave, VolumeAndPanAreClampedAndTheBaseClassIsRefused) {
     struct Case {
         int32_t volume, sentVolume, pan, sentPan;
     };
-    for (const Case& c : {Case{500, 0, -12000, -10000}, Case{-20000, -10000, 12000, 10000}, Case{-650, -650, 1200, 1200}}) {
+    for (const Case& c :
+         {Case{500, 0, -12000, -10000}, Case{-20000, -10000, 12000, 10000}, Case{-650, -650, 1200, 1200}}) {
         s.SetVol(c.volume);
         s.SetPan(c.pan);
         EXPECT_EQ(s.Volume(), c.sentVolume);
