@@ -55,7 +55,7 @@ bench: deps
 
 # Makes the generated files under data/ again (needs the generators' packages, which the
 # build itself does not).
-DATA_PACKAGES := python3-pil fonts-dejavu-core fonts-dejavu-extra
+DATA_PACKAGES := python3-pil fonts-dejavu-core fonts-dejavu-extra espeak-ng
 
 data:
 	@missing=""; for p in $(DATA_PACKAGES); do \
@@ -68,6 +68,8 @@ data:
 	/usr/bin/python3 tools/gen_quellux.py
 	/usr/bin/python3 tools/gen_cards.py
 	/usr/bin/python3 tools/gen_bilder.py
+	/usr/bin/python3 tools/gen_effects.py
+	/usr/bin/python3 tools/gen_voices.py
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON
 	cmake --build build/debug -j$(JOBS) --target gen_presets gen_shellpresets
 	build/debug/tools/gen_presets data

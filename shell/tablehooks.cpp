@@ -7,6 +7,7 @@
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
 #include "shell/diagcreate.h"
+#include "shell/sound.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 
@@ -94,6 +95,16 @@ void ShowSeatMarker(int seat, bool visible) {
     }
 }
 
+std::string BubbleText(int seat) {
+    const int e = SeatBubbleElement(seat);
+    if (!InGame(seat) || !PanelShown() || !PanelElement(e) || Fade(e) <= 0)
+        return std::string();
+    std::string text = Form()->GetElementText(ShellDialogs().ipanel, e);
+    if (!text.empty() && text[0] == '?')
+        text.erase(0, 1);
+    return text;
+}
+
 // Shown by the name button of the network game; off in a game on one machine.
 int ShowPlatesSwitch = 0;
 }  // namespace
@@ -131,9 +142,10 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     h.PlateDialogAlpha = [] { return 0.0f; };
     h.ResultBoxAlpha = [] { return ResultBoxAlpha(); };
     h.ShowPlates = [] { return ShowPlatesSwitch; };
-    // Speech bubbles carry chat lines of a network game only.
-    h.ChatText = [](int) { return std::string(); };
-    h.BubbleAlpha = [](int) { return 1.0f; };
+    // Speech bubbles show what a seat says while its bubble element is up; the "?" that marks a
+    // spoken text is not drawn.
+    h.ChatText = [](int seat) { return BubbleText(seat); };
+    h.BubbleAlpha = [](int seat) { return Fade(SeatBubbleElement(seat)); };
 
     TCardDrawHooks& c = CardDrawHooks();
     c.PanelHighlight = [](int element) { return ElementVisible(element) ? Fade(element) : -1.0f; };

@@ -23,6 +23,7 @@
 #include "shell/factory.h"
 #include "shell/names.h"
 #include "shell/services.h"
+#include "shell/sound.h"
 #include "shell/tablehooks.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -81,9 +82,10 @@ void Tglapp::FormCreate() {
         aiThread = std::make_unique<TAIThread>();
         cg.aiThread = aiThread.get();
     }
-    // The music worker, the help and inner-help containers, the sound-code reader, the sound
-    // container and the chip animation queue are created here by their subsystems when they exist;
-    // the meld-group container is a static object.
+    // The music worker, the help and inner-help containers and the chip animation queue are
+    // created here by their subsystems when they exist; the meld-group container is a static
+    // object. The voice code reader and the sound container follow the controller.
+    CreateSoundObjects(*this, EditionGame);
     if (!PokerCounter())
         PokerCounter() = new TPokerCounter();
     PokerCounter()->Reset();
@@ -316,6 +318,12 @@ void Tglapp::ShutdownEvent() {
     if (cg.aiThread == aiThread.get())
         cg.aiThread = nullptr;
     aiThread.reset();
+    Trace("OK");
+    Trace("unit1.onclose(-5).SNDFREE");
+    FreeSoundContainer();
+    Trace("OK");
+    Trace("unit1.onclose(-5).SCODEFREE");
+    FreeVoiceCodeReader();
     Trace("OK");
     if (sub.FreeAll)
         sub.FreeAll();

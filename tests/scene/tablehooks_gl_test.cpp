@@ -22,33 +22,9 @@
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
 
 namespace {
-
-struct Frame {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;  // RGB, bottom-up as GL reads it
-};
-
-// Where a point of the current model-view frame lands in the window (GL pixels, y from below).
-bool Project(double x, double y, double z, double& wx, double& wy) {
-    double mv[16], pr[16];
-    GLint vp[4];
-    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-    glGetDoublev(GL_PROJECTION_MATRIX, pr);
-    glGetIntegerv(GL_VIEWPORT, vp);
-    const double in[4] = {x, y, z, 1};
-    double eye[4], clip[4];
-    for (int r = 0; r < 4; ++r)
-        eye[r] = mv[r] * in[0] + mv[4 + r] * in[1] + mv[8 + r] * in[2] + mv[12 + r] * in[3];
-    for (int r = 0; r < 4; ++r)
-        clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
-    if (clip[3] <= 0)
-        return false;
-    wx = vp[0] + (clip[0] / clip[3] + 1) / 2 * vp[2];
-    wy = vp[1] + (clip[1] / clip[3] + 1) / 2 * vp[3];
-    return true;
-}
 
 class TableHooksGL : public ::testing::Test {
 protected:
@@ -96,31 +72,7 @@ protected:
         cg.Reset();
         ClearTable();
     }
-    Frame Render() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
-        Frame f;
-        f.w = app.viewportWidth;
-        f.h = app.viewportHeight;
-        f.px.resize(static_cast<size_t>(f.w) * f.h * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, f.w, f.h, GL_RGB, GL_UNSIGNED_BYTE, f.px.data());
-        return f;
-    }
-    // Pixels that differ clearly between two frames in a box (GL pixels, y from below).
-    static int ChangedIn(const Frame& a, const Frame& b, double x0, double y0, double x1, double y1) {
-        int n = 0;
-        for (int py = std::max(0, static_cast<int>(y0)); py < std::min(a.h, static_cast<int>(y1)); ++py)
-            for (int px = std::max(0, static_cast<int>(x0)); px < std::min(a.w, static_cast<int>(x1)); ++px) {
-                const size_t i = (static_cast<size_t>(py) * a.w + px) * 3;
-                const int d = std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) +
-                              std::abs(a.px[i + 2] - b.px[i + 2]);
-                n += d > 60;
-            }
-        return n;
-    }
+    GLFrame Render() { return RenderTableFrame(app.viewportWidth, app.viewportHeight); }
 
     TempProgramFolder folder;
     Tglapp app;
@@ -140,26 +92,26 @@ TEST_F(TableHooksGL, EverySeatShowsItsNameAndTheSeatOnTurnItsTurnPicture) {
     EXPECT_EQ(h.NameFade(5), 0);
 
     SceneOptions().guiVisible = 0;
-    const Frame bare = Render();
+    const GLFrame bare = Render();
     SceneOptions().guiVisible = 1;
-    const Frame labelled = Render();
+    const GLFrame labelled = Render();
     for (int seat = 1; seat <= 4; ++seat) {
         SetSeatLabelTransform(seat);
         glTranslatef(0.08f, seat == 1 ? 0.65f : 0.55f, 0.1f);
         double x = 0, y = 0;
-        ASSERT_TRUE(Project(0, 0, 0, x, y)) << seat;
+        ASSERT_TRUE(ProjectToWindow(0, 0, 0, x, y)) << seat;
         // The plate runs right and up from its origin.
-        EXPECT_GT(ChangedIn(bare, labelled, x, y - 5, x + 150, y + 35), 60) << "name of seat " << seat;
+        EXPECT_GT(ChangedPixels(bare, labelled, x, y - 5, x + 150, y + 35), 60) << "name of seat " << seat;
     }
     // The turn picture stands at the seat on turn and at no other seat.
     SetSeatLabelTransform(3);
     double x = 0, y = 0;
-    ASSERT_TRUE(Project(0, 0, 0, x, y));
-    EXPECT_GT(ChangedIn(bare, labelled, x, y, x + 20, y + 20), 60);
+    ASSERT_TRUE(ProjectToWindow(0, 0, 0, x, y));
+    EXPECT_GT(ChangedPixels(bare, labelled, x, y, x + 20, y + 20), 60);
     for (int seat : {2, 4}) {
         SetSeatLabelTransform(seat);
-        ASSERT_TRUE(Project(0, 0, 0, x, y));
-        EXPECT_LT(ChangedIn(bare, labelled, x, y, x + 20, y + 20), 20) << "no turn picture at seat " << seat;
+        ASSERT_TRUE(ProjectToWindow(0, 0, 0, x, y));
+        EXPECT_LT(ChangedPixels(bare, labelled, x, y, x + 20, y + 20), 20) << "no turn picture at seat " << seat;
     }
 
     // Without a game on the table the names go.

@@ -58,7 +58,9 @@ protected:
     // Frames as the framework raises them, until the round's result list shows.
     long PlayRound() {
         long n = 0;
-        for (; n < 20000 && !ListShown(); ++n) {
+        // With the sound on (the dummy audio driver) the voices speak in real time and hold the
+        // game meanwhile, so a round can take many more frames than without it.
+        for (; n < 400000 && !ListShown(); ++n) {
             clock.Advance(20);
             app.Raise(evFrame, -2);
         }

@@ -1,0 +1,79 @@
+#include "shell/sound.h"
+
+#include "core/ctlservices.h"
+#include "core/results.h"
+#include "core/soundcontainer.h"
+#include "core/voicelines.h"
+#include "framework/qlxapp.h"
+#include "games/canasta/canasta.h"
+#include "platform/audio.h"
+#include "shell/diagcreate.h"
+#include "shell/env.h"
+#include "shell/services.h"
+#include "table/glu.h"
+
+int SeatBubbleElement(int seat) {
+    // Behind the marker pictures of the panel lie eleven triples per seat, seat 0 first: the
+    // name, the speech bubble (both text holders, which the panel never draws) and a label.
+    const int firstMarker = ShellDialogs().markerButtons[3];
+    if (firstMarker <= 0 || seat < 0 || seat > 10)
+        return 0;
+    return firstMarker + 9 + 3 * seat;
+}
+
+void CreateSoundObjects(TQLXApplication& app, int edition) {
+    if (!SCReader())
+        SCReader() = new TSCReader(app.programFolder, static_cast<uint8_t>(edition));
+    if (!SoundContainer()) {
+        plat::AudioMixer* mixer = plat::AudioOpen() ? plat::AudioDeviceMixer() : nullptr;
+        SoundContainer() = new TSoundContainer(mixer, app.programFolder);
+    }
+
+    // The "Sprache" entry of the display options: 1 off (no comments either), 2 comments only,
+    // 3 every voice line.
+    TSoundServices& s = SoundServices();
+    s.CommentsSetting = [] { return static_cast<int>(env.voice); };
+    s.VoiceLineSetting = [] { return static_cast<int>(env.voice); };
+
+    TVoiceServices& v = VoiceServices();
+    v.PanelDialog = [] { return ShellDialogs().ipanel; };
+    v.BubbleElement = [](int seat) { return SeatBubbleElement(seat); };
+
+    auto effect = [](int kind, int pile, int index) {
+        if (TSoundContainer* c = SoundContainer())
+            c->PlayEffect(kind, pile, index);
+    };
+    ShellSubsystems().PlayEffect = effect;
+    FlightServices().PlayEffect = effect;
+    ResultServices().PlayEventSound = [effect](int sound) { effect(sound, 0, 0); };
+    // Until the music player exists, selecting the music only applies the volumes, so that
+    // effects and voices have theirs.
+    if (!ShellSubsystems().SelectMusic)
+        ShellSubsystems().SelectMusic = [](bool) {
+            if (TSoundContainer* c = SoundContainer())
+                c->ApplyVolumes(false);
+        };
+    CtlServices().VoiceBusy = [](int seat) {
+        TSoundContainer* c = SoundContainer();
+        return c ? c->VoiceBusy(seat) : 0;
+    };
+    // Zurizud passes (seat, flag, mood, kind, code): the code is the comment's first code, the
+    // flag its second.
+    TCanastaServices& z = CanastaServices();
+    z.SayComment = [](int seat, int flag, int mood, int kind, int code) {
+        if (TSoundContainer* c = SoundContainer())
+            c->SayComment(seat, kind, code, flag, mood);
+    };
+    z.PlayVoice = [](const std::string& text, int seat, int code, bool keep) { PlayVoice(text, seat, code, keep); };
+}
+
+void FreeSoundContainer() {
+    delete SoundContainer();
+    SoundContainer() = nullptr;
+    plat::AudioClose();
+}
+
+void FreeVoiceCodeReader() {
+    delete SCReader();
+    SCReader() = nullptr;
+}

@@ -1,0 +1,136 @@
+#include "tests/sound/soundfiles.h"
+
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+namespace soundtest {
+
+
+void PutU16(Bytes& b, uint16_t v) {
+    b.push_back(static_cast<uint8_t>(v));
+    b.push_back(static_cast<uint8_t>(v >> 8));
+}
+void PutU32(Bytes& b, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+Bytes Chunk(const std::string& code, const Bytes& body, uint32_t sizeField, bool pad) {
+    Bytes b(code.begin(), code.end());
+    PutU32(b, sizeField);
+    b.insert(b.end(), body.begin(), body.end());
+    if (pad && (body.size() & 1))
+        b.push_back(0);
+    return b;
+}
+Bytes Chunk(const std::string& code, const Bytes& body, bool pad) {
+    return Chunk(code, body, static_cast<uint32_t>(body.size()), pad);
+}
+
+Bytes FmtBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, size_t n) {
+    Bytes b;
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    PutU16(b, tag);
+    PutU16(b, channels);
+    PutU32(b, rate);
+    PutU32(b, rate * align);
+    PutU16(b, align);
+    PutU16(b, bits);
+    static const uint8_t extra[] = {0x34, 0x12, 0xAA, 0xBB, 0xCC, 0xDD};
+    for (size_t i = 0; b.size() < n; ++i)
+        b.push_back(extra[i % 6]);
+    return b;
+}
+
+Bytes Riff(const std::vector<Bytes>& chunks, int riffDelta) {
+    Bytes body{'W', 'A', 'V', 'E'};
+    for (const Bytes& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
+    Bytes b{'R', 'I', 'F', 'F'};
+    PutU32(b, static_cast<uint32_t>(static_cast<int>(body.size()) + riffDelta));
+    b.insert(b.end(), body.begin(), body.end());
+    return b;
+}
+
+Bytes Samples16(const std::vector<int16_t>& s) {
+    Bytes b;
+    for (int16_t v : s)
+        PutU16(b, static_cast<uint16_t>(v));
+    return b;
+}
+
+Bytes MonoWave(const std::vector<int16_t>& s, uint32_t rate) {
+    return Riff({Chunk("fmt ", FmtBody(1, 1, rate, 16)), Chunk("data", Samples16(s))});
+}
+
+void WriteFile(const std::string& path, const Bytes& b) {
+    std::ofstream f(path, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+void WriteOggTone(const std::string& path, double seconds, double frequency, int rate) {
+    vorbis_info vi;
+    vorbis_info_init(&vi);
+    vorbis_encode_init_vbr(&vi, 1, rate, 0.3f);
+    vorbis_comment vc;
+    vorbis_comment_init(&vc);
+    vorbis_dsp_state vd;
+    vorbis_analysis_init(&vd, &vi);
+    vorbis_block vb;
+    vorbis_block_init(&vd, &vb);
+    ogg_stream_state os;
+    ogg_stream_init(&os, 12345);
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ogg_packet h1, h2, h3;
+    vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
+    ogg_stream_packetin(&os, &h1);
+    ogg_stream_packetin(&os, &h2);
+    ogg_stream_packetin(&os, &h3);
+    ogg_page og;
+    while (ogg_stream_flush(&os, &og)) {
+        std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
+        std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
+    }
+    const int total = static_cast<int>(seconds * rate);
+    for (int done = 0; done <= total;) {
+        const int n = std::min(1024, total - done);
+        if (n > 0) {
+            float** buf = vorbis_analysis_buffer(&vd, n);
+            for (int i = 0; i < n; ++i)
+                buf[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * (done + i) / rate));
+            vorbis_analysis_wrote(&vd, n);
+        } else {
+            vorbis_analysis_wrote(&vd, 0);
+        }
+        done += n > 0 ? n : 1;
+        ogg_packet op;
+        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
+            vorbis_analysis(&vb, nullptr);
+            vorbis_bitrate_addblock(&vb);
+            while (vorbis_bitrate_flushpacket(&vd, &op)) {
+                ogg_stream_packetin(&os, &op);
+                while (ogg_stream_pageout(&os, &og)) {
+                    std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
+                    std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
+                }
+            }
+        }
+    }
+    while (ogg_stream_flush(&os, &og)) {
+        std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
+        std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
+    }
+    std::fclose(f);
+    ogg_stream_clear(&os);
+    vorbis_block_clear(&vb);
+    vorbis_dsp_clear(&vd);
+    vorbis_comment_clear(&vc);
+    vorbis_info_clear(&vi);
+}
+
+}  // namespace soundtest
