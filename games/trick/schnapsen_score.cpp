@@ -196,6 +196,9 @@ void ScoreTable(bool matchOver) {
             row("!", perBummerl, perBummerl, "");
         row("!", "!" + cg.ScoreText(v1, true, false), "!" + cg.ScoreText(v2, true, false), cg.GetTableText(j));
     }
+    // A list's last row is drawn as its footer, at its bottom edge: an empty one, as the score
+    // sheet ends, keeps the last game among the rows.
+    row("", "", "", "");
 
     Cell(summary, "!");
     Cell(summary, SeatHeader(1));
@@ -207,6 +210,8 @@ void ScoreTable(bool matchOver) {
         Cell(summary, "!" + cg.ScoreText(st.bummerl[s - 1], true, false));
     Cell(summary, "!");
     Cell(summary, Frag("f_snp_bummerl"));
+    for (int k = 0; k < 5; ++k)
+        Cell(summary, "");
 
     ScrollToEnd(games);
     ScrollToEnd(summary);
