@@ -154,8 +154,10 @@ void ScrollToEnd(int list) {
     const int columns = el->columns >= 1 ? el->columns : 1;
     app->SetTopIndex(rl, list, std::max(0, el->Stringscount / columns - el->visibleRows));
 }
+// The headers stand in one row above their columns, as on the score sheet: raised ("!^") the
+// summary's headers ran into the game list's last row and the game list's into the title.
 std::string SeatHeader(int seat) {
-    return "!^" + cg.PlayerNameFit(seat, true, "", false, 0);
+    return "!" + cg.PlayerNameFit(seat, true, "", false, 0);
 }
 }  // namespace
 

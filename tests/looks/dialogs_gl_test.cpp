@@ -34,16 +34,16 @@ struct Frame {
     std::vector<unsigned char> px;  // RGB, bottom-up as GL reads it
 };
 
-// Where two frames differ clearly inside a band of rows (from the top, in pixels): the first and
-// last column, or -1 when nothing differs.
+// Where two frames differ clearly inside a band of rows (from the top, in pixels) and of columns:
+// the first and last column, or -1 when nothing differs.
 struct Ink {
     int left = -1, right = -1, count = 0;
 };
-Ink InkBetween(const Frame& a, const Frame& b, int top, int bottom) {
+Ink InkBetween(const Frame& a, const Frame& b, int top, int bottom, int from = 0, int to = 1 << 20) {
     Ink ink;
     for (int y = std::max(0, top); y <= std::min(a.h - 1, bottom); ++y) {
         const int row = a.h - 1 - y;
-        for (int x = 0; x < a.w; ++x) {
+        for (int x = std::max(0, from); x < std::min(a.w, to); ++x) {
             const size_t i = (static_cast<size_t>(row) * a.w + x) * 3;
             if (std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) + std::abs(a.px[i + 2] - b.px[i + 2]) <= 60)
                 continue;
@@ -274,7 +274,9 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
         const int top = d.y + e.y;
         int firstRow = -1, lastRow = -1;
         for (int y = static_cast<int>(PixelY(top)); y < all.h; ++y) {
-            if (InkBetween(all, empty, y, y).count == 0)
+            // Within the list's columns: its scroll bar beside it follows the list.
+            if (InkBetween(all, empty, y, y, static_cast<int>(PixelX(d.x + e.x)),
+                           static_cast<int>(PixelX(d.x + e.x + e.width))).count == 0)
                 continue;
             firstRow = firstRow < 0 ? y : firstRow;
             lastRow = y;
