@@ -80,6 +80,9 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
     d.designWidth = d.width;
     okButton.designX = okButton.x;
     label.designX = label.x;
+    // The label breaks its lines at its fit width: the one the box is sized for below, not the
+    // one of the layout shown before.
+    label.fitWidth = label.width;
     d.El(no).textScale = d.El(yes).textScale;
 
     // Buttons by type.

@@ -286,6 +286,36 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
     }
 }
 
+TEST(DialogsBox, TheRoundResultBoxIsSizedForTheLinesItsLabelBreaks) {
+    // A narrow notice first, then a round's result: the label breaks the result at the width the
+    // box is sized for, so its last line stays above the button.
+    TempProgramFolder folder{true};
+    TQLXApplication app{false};
+    app.SetLanguage("deutsch", 1);
+    app.LoadFragments();
+    app.CreateMessageButtons();
+    const TQLXDialogState& s = app.dlg;
+    int lines = 0, buttonY = 0, labelY = 0;
+    app.OnEvent = [&](int id, int) {
+        if (id != evFrame)
+            return;
+        const TQLXDialog& d = *app.Dialog(s.messageDialog);
+        const TQLXElement& label = d.El(s.messageText);
+        lines = static_cast<int>(
+            BreakLabelLines(app.GetElementText(s.messageDialog, s.messageText), label.fitWidth).size());
+        buttonY = d.El(s.messageOk).y;
+        labelY = label.y;
+        app.AnswerBuiltinDialog(s.messageDialog, s.messageOk);
+    };
+    app.MessageDialog("Kurz", "", mtOk, "", 100, false);
+    std::string text;
+    for (const char* name : {"Spieler 1", "Leon", "Ben", "Lukas"})
+        text += std::string(name) + ": 965 Punkte (Hand 0, ausgelegt 465, Zurizud 300, Rote Dreier 100)\r";
+    app.MessageDialog(text, "Spielergebnis", mtOk, "!Weiter", -77, false);
+    ASSERT_GE(lines, 8);
+    EXPECT_LE(labelY + 8 + 20.88 * lines, buttonY);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, DialogsGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
