@@ -524,6 +524,10 @@ public:
     void DrawSpecialGlyph(uint8_t c, bool special, float alpha, int mode, float size);
     float AspectFactor() const;
     float TextWidth(const std::string& text, bool corrected = true) const;
+    // The width in layout units of one line as DrawText draws it at `scale` in the current font; a
+    // leading "!" draws the line 1.3 times larger. DrawText starts the line 5 x (scale - 1) left of
+    // its x (the larger scale for a "!" line).
+    float LineWidth(const std::string& text, float scale) const;
     float SelectByAspect(float value169, float value1610, float value43) const;
 
     // Image and icon primitives (qlximages.cpp), in layout units.

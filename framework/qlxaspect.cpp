@@ -18,12 +18,20 @@ float TQLXApplication::TextWidth(const std::string& text, bool corrected) const 
     if (aspectMode == 5)
         w *= 0.5859375;
     else
-        w *= static_cast<double>(windowHeight > 0 ? windowHeight : 1) / (windowWidth > 0 ? windowWidth : 1);
+        // The shape of the area the dialogs are drawn in: a 4:3 layout in a wider window is drawn
+        // into a 4:3 viewport, and its texts are as wide as there.
+        w *= static_cast<double>(viewportHeight > 0 ? viewportHeight : 1) / (viewportWidth > 0 ? viewportWidth : 1);
     if (aspectMode == 2)
         w = w / 0.75 * 0.5625;
     else if (aspectMode == 1)
         w = w / 0.75 * 0.625;
     return static_cast<float>(w);
+}
+
+float TQLXApplication::LineWidth(const std::string& text, float scale) const {
+    if (!text.empty() && text[0] == '!') return LineWidth(text.substr(1), scale * 1.3f);
+    // DrawText's own measure of a line in GL units at the text plane, 639 layout units to one.
+    return (TextWidth(text) * 0.076f + 0.04f) * scale / 4.1f * 639.0f;
 }
 
 float TQLXApplication::SelectByAspect(float value169, float value1610, float value43) const {
@@ -83,14 +91,25 @@ void TQLXApplication::FitElementText(int dialog, int element, int mode, float st
     if (mode >= 2) return;
     TQLXElement* el = Element(dialog, element);
     if (!el) return;
-    // Captions are fitted in the dialog font, whatever font was current.
+    // Captions are fitted as they are drawn, whatever font was current: a button's in the button
+    // font at its own scale (a leading "!" only centres it), a dialog title in the title font
+    // 1.3 times larger, any other text in the dialog font. Measured in the dialog font at 17 units
+    // a width unit, a button's caption came out wider than its button.
     TQLXFontTables& ft = QLXFonts();
     const int previous = ft.CurrentFont;
-    ft.CurrentFont = 2;
     std::string text = GetElementText(dialog, element);
     if (text.empty()) text = "0";
-    el->textScale = FitTextScale(TextWidth(text, false), static_cast<float>(el->fitWidth), AspectFactor(), startScale,
-                                 minScale);
+    const bool button = el->kind == ekButton;
+    const bool title = el->kind == ekLabel && el->TopIndex == 1;
+    ft.CurrentFont = button ? 3 : title ? 0 : 2;
+    if (button && text[0] == '!') text.erase(0, 1);
+    if (title && text[0] != '!') text.insert(text.begin(), '!');
+    // A button's caption is centred a few units left of the button's middle: it keeps 12 units from
+    // either edge.
+    const float room = static_cast<float>(el->fitWidth) - (button ? 24 : 0);
+    float scale = startScale;
+    while (!text.empty() && LineWidth(text, scale) > room && scale > minScale) scale -= 0.03f;
+    el->textScale = scale;
     ft.CurrentFont = previous;
 }
 

@@ -189,7 +189,11 @@ int TQLXApplication::CreateElement(int kind, int x, int y, const std::string& ca
             el.width = given(width, 200);
             el.height = given(height, 128);
             el.iconNumber = textScale <= 0.9f ? 19 : 24;
-            el.visibleRows = kind == ekSpinnerList ? 1 : static_cast<int16_t>(el.height / el.iconNumber);
+            // A multi-column list draws its rows 24 units apart whatever its type size: it shows as
+            // many as fit its height, or the last ones would run past its bottom edge.
+            el.visibleRows = kind == ekSpinnerList        ? 1
+                             : kind == ekMultiColumnList ? static_cast<int16_t>(el.height / 24)
+                                                         : static_cast<int16_t>(el.height / el.iconNumber);
             el.relief = 0.015f;
             el.columns = (kind == ekListBox || kind == ekSpinnerList) ? 1 : static_cast<int16_t>(Round(param));
             break;

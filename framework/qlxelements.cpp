@@ -232,14 +232,22 @@ void DrawLabelText(Ctx& c) {
         if (!StartsWith(c.text1, '!')) c.text1 = "!" + c.text1;
     }
     float X = c.X, Y = c.Y;
-    if (E.kind == ekLabel && E.TopIndex == 1) {
+    const bool centredTitle = E.kind == ekLabel && E.TopIndex == 1;
+    if (centredTitle) {
         X = D.x + c.slide + Round(std::min<double>(808 - D.x, D.width) / 2) - 20;
         if (!StartsWith(c.text1, '!')) c.text1 = "!" + c.text1;
     }
     std::vector<std::string> lines;
     if (StartsWith(c.text1, '!')) {
         const std::string rest = c.text1.substr(1);
-        X += Round(-5.7 * app.TextWidth(rest) * E.textScale);
+        if (centredTitle) {
+            // A title is drawn 1.3 times its scale: half of what DrawText draws lies left of the
+            // dialog's middle, counting DrawText's shift of 5 x (scale - 1) to the left and the
+            // 10 / aspect factor to the right the line is drawn at below.
+            X += 20 - 10 / c.af + 5 * (1.3f * E.textScale - 1) - app.LineWidth(c.text1, E.textScale) / 2;
+        } else {
+            X += Round(-5.7 * app.TextWidth(rest) * E.textScale);
+        }
         lines.push_back(c.text1);
     } else {
         lines = BreakLabelLines(c.text1, E.fitWidth > 0 ? E.fitWidth : E.width);

@@ -80,6 +80,9 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
     d.designWidth = d.width;
     okButton.designX = okButton.x;
     label.designX = label.x;
+    // The label breaks its lines at its fit width: the one the box is sized for below, not the
+    // one of the layout shown before.
+    label.fitWidth = label.width;
     d.El(no).textScale = d.El(yes).textScale;
 
     // Buttons by type.
@@ -146,13 +149,13 @@ void ShowMessageBox(TQLXApplication& app, const TQLXMessageCall& call) {
         TQLXFontTables& fonts = QLXFonts();
         const int lastFont = fonts.CurrentFont;
         fonts.CurrentFont = 0;
-        const float tw = app.TextWidth(call.title.empty() ? app.GetElementText(md, 1) : call.title);
+        // The title is drawn centred, 1.3 times its scale; it keeps 30 units from either side.
+        const std::string shown = call.title.empty() ? app.GetElementText(md, 1) : call.title;
+        const float unitWidth = shown.empty() ? 0 : app.LineWidth("!" + shown, 1);
         fonts.CurrentFont = lastFont;
         title.textScale = kMessageTitleScale;
-        if (tw > 0) {
-            const float room = std::min((d.width / 2.0f + 10) / 9.25f, (d.width / 2.0f - 30) / 5.7f);
-            title.textScale = std::clamp(room / tw, kMessageTitleMinScale, kMessageTitleScale);
-        }
+        if (unitWidth > 0)
+            title.textScale = std::clamp((d.width - 60) / unitWidth, kMessageTitleMinScale, kMessageTitleScale);
         if (L >= 100)
             app.SetElementText(md, 1, 0, "");
     }

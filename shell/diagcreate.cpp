@@ -244,7 +244,9 @@ void Tglapp::BuildButtonBar() {
             int icon;
         } buttons[] = {
             {"f_label_exitbtn", 4}, {"f_label_helpbtn", 13}, {"f_label_chatbtn", 21}, {"f_label_namebtn", 22}};
-        int x = 700;
+        // The row starts left of the window buttons (706 on): under the window's move grip the
+        // menu button showed as a square behind it, and a click on the grip reached both.
+        int x = 664;
         for (const auto& bt : buttons) {
             const int e = b.Icon(x, 4, "", bt.icon, bt.hint);
             SetVisibleNow(dlg.firstPanel, e, false);

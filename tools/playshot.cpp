@@ -921,10 +921,19 @@ int main(int argc, char** argv) {
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
         const auto sink = app->OnEvent;
+        std::function<void(const std::string&)> saveNested;
         app->OnEvent = [&](int id, int param) {
             sink(id, param);
-            if (id == evFrame)
-                script.Tick(param == 0);
+            if (id != evFrame)
+                return;
+            script.Tick(param == 0);
+            // A message box waits in frames nested in the outer one, which ends only once it is
+            // answered: its picture is taken in its own frame, the dialogs drawn over the scene.
+            if (param == 0 && !script.shot.empty() && saveNested) {
+                app->DrawGui();
+                saveNested(script.shot);
+                script.shot.clear();
+            }
         };
         StartUpWithoutLoop(*app, width, height);
         if (speed > 0) {
@@ -945,6 +954,7 @@ int main(int argc, char** argv) {
             else
                 status = 1;
         };
+        saveNested = script.SaveNow;
         while (!script.done && !app->IsQuitting() && frames < maxFrames) {
             try {
                 app->DoFrame(false);

@@ -154,8 +154,10 @@ void ScrollToEnd(int list) {
     const int columns = el->columns >= 1 ? el->columns : 1;
     app->SetTopIndex(rl, list, std::max(0, el->Stringscount / columns - el->visibleRows));
 }
+// The headers stand in one row above their columns, as on the score sheet: raised ("!^") the
+// summary's headers ran into the game list's last row and the game list's into the title.
 std::string SeatHeader(int seat) {
-    return "!^" + cg.PlayerNameFit(seat, true, "", false, 0);
+    return "!" + cg.PlayerNameFit(seat, true, "", false, 0);
 }
 }  // namespace
 
@@ -196,6 +198,9 @@ void ScoreTable(bool matchOver) {
             row("!", perBummerl, perBummerl, "");
         row("!", "!" + cg.ScoreText(v1, true, false), "!" + cg.ScoreText(v2, true, false), cg.GetTableText(j));
     }
+    // A list's last row is drawn as its footer, at its bottom edge: an empty one, as the score
+    // sheet ends, keeps the last game among the rows.
+    row("", "", "", "");
 
     Cell(summary, "!");
     Cell(summary, SeatHeader(1));
@@ -207,6 +212,8 @@ void ScoreTable(bool matchOver) {
         Cell(summary, "!" + cg.ScoreText(st.bummerl[s - 1], true, false));
     Cell(summary, "!");
     Cell(summary, Frag("f_snp_bummerl"));
+    for (int k = 0; k < 5; ++k)
+        Cell(summary, "");
 
     ScrollToEnd(games);
     ScrollToEnd(summary);

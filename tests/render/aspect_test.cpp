@@ -19,8 +19,8 @@ protected:
     void Mode(int mode, double aspect, int w, int h) {
         app.aspectMode = mode;
         app.aspectValue = aspect;
-        app.windowWidth = w;
-        app.windowHeight = h;
+        app.windowWidth = app.viewportWidth = w;
+        app.windowHeight = app.viewportHeight = h;
     }
     TempProgramFolder folder;
     TQLXApplication app{false};
