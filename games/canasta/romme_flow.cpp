@@ -871,6 +871,8 @@ void Register() {
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { rommeki::AIMove(); };
+    e.OnMove = [](int kind, int a, int b) { rommeki::OnMove(kind, a, b); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };
