@@ -459,7 +459,7 @@ private:
                 select_.erase(select_.begin());
                 return;
             }
-            if (HandCardPoint(slot, cx, cy, kHeights[(tries_ / 2) % 3]))
+            if (VisibleHandPoint(slot, kHeights[(tries_ / 2) % 3], cx, cy))
                 Point(static_cast<int>(cx), static_cast<int>(cy), 6);
             return;
         }
@@ -519,9 +519,12 @@ private:
                 Point(static_cast<int>(cx), static_cast<int>(cy), 8);
                 clickPending_ = true;
             }
+        } else if (c.kind == mkAnswer && c.b != rcDone) {
+            PressAnswer(c.b);
         } else if (c.kind == mkAnswer) {
             // Gin Rummy offers no "done" before the knock: the discard is clicked at once.
-            if (!PressAnswer(c.b) && c.b == rcDone) {
+            const bool noDone = cg.gs.prompt.code == 71;
+            if (c.b == rcDone && (noDone || !PressAnswer(c.b))) {
                 TPromptRecord& prompt = cg.gs.prompt;
                 const auto selectionMode = prompt.selectionMode;
                 prompt.selectionMode = 0;
@@ -538,10 +541,18 @@ private:
     // The stock may cover the lower corner of the first cards: a click that found nothing is tried
     // again higher up on the card, as a player would.
     static constexpr float kHeights[3] = {0.8f, 0.45f, 0.15f};
+    // A point of the hand card inside the window: a card whose lower part lies below the window's
+    // edge is taken higher up.
+    bool VisibleHandPoint(int slot, float v, double& x, double& y) const {
+        for (float h : {v, 0.45f, 0.15f})
+            if (HandCardPoint(slot, x, y, h) && y < app_.viewportHeight - 3)
+                return true;
+        return false;
+    }
     void ClickHand(int slot) {
         double cx = 0, cy = 0;
         const float v = kHeights[(tries_ / 2) % 3];
-        if (slot >= 1 && slot <= spi(1).anzahl && HandCardPoint(slot, cx, cy, v)) {
+        if (slot >= 1 && slot <= spi(1).anzahl && VisibleHandPoint(slot, v, cx, cy)) {
             Point(static_cast<int>(cx), static_cast<int>(cy), 10);
             clickPending_ = true;
         }
