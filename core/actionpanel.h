@@ -24,6 +24,10 @@ struct TShellDialogIds {
     int tableBase = 0;
     PArray<int, 1, 54> tableList;
     PArray<int, 1, 6> seatList;
+    // The in-game panel's first eight buttons (the seat pictures) and the six indicator pictures
+    // after them, which Rommé resets with every refresh of the hand.
+    PArray<int, 1, 8> panelButtons;
+    PArray<int, 1, 6> panelIndicators;
     int tableHiddenByRefresh = 0;
     PArray<int, 1, 12> icons;
     PArray<int, 1, 12> iconImages;

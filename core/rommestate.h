@@ -65,6 +65,8 @@ struct TRommeState {
     uint8_t noGame = 0;     // the hand ended without a winner
     // Joker plays per seat group (1, 2 lay-offs; 3, 5 new groups), for the info line.
     PArray<int32_t, 1, 5> jokerStats;
+    // The computer player's hand positions kept back for a planned Hand-Rommé, per seat.
+    PArray<PArray<uint8_t, 1, kRommeCacheSize>, 1, 6> reserved;
 };
 
 #endif

@@ -753,6 +753,15 @@ void Tglapp::PublishDialogIds() {
     ids.buttonBar = dlg.firstPanel;
     ids.helpButton = 2;
     ids.tableDialog = s.ipanel;
+    // The card-position row stands for the hand positions 1..48 and the piles 49..54; the
+    // controller shows, hides and enables them and the hover code turns them into picks.
+    for (int i = 1; i <= 54; ++i)
+        ids.tableList[i] = s.cardPositions[i];
+    // r1, r2 and the four marker pictures follow the seat pictures in the order they were built.
+    for (int i = 1; i <= 8; ++i)
+        ids.panelButtons[i] = s.seatPictures[i];
+    for (int i = 1; i <= 6; ++i)
+        ids.panelIndicators[i] = s.markerButtons[1] > 0 ? s.markerButtons[1] + i - 1 : 0;
     ids.helpPanel = s.helpPanel;
     ids.helpText = s.helpText;
     ids.chatDialog = s.chatPanel;

@@ -9,7 +9,8 @@
 // --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
 // the game named by its internal name (--game, "canasta" unless told) is clicked; the match then
-// returns to the main menu. Zurizud, Schnapsen ("schnapsen") and Sechsundsechzig ("66") are played.
+// returns to the main menu. Zurizud, Schnapsen ("schnapsen"), Sechsundsechzig ("66"), Rommé ("rummy")
+// and Gin Rummy ("ginrummy") are played.
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
 // rounds, 2 unless told). The human's seat is played with the mouse. Where the computer player
@@ -33,6 +34,13 @@
 // ends. --save-load load, run on the same program folder: "Spiel laden" of the game menu loads it
 // (loaddialog.png, loaded.png), the match is played to its end, and "Extras" -> "Bestenliste" shows
 // the high-score list (highscore.png).
+//
+// Rommé and Gin Rummy start through their options with a match of N rounds. The human seat does what
+// the computer player would: it clicks the stock or the discard pile's top card (in Gin Rummy the
+// up-card offer's button or the up-card), raises a meld's cards by clicks in the hand and lays them
+// out with "Auslegen" or lays a card off by a click on the meld card, knocks with the button, ends
+// with "Fertig" and discards by a click in the hand. Their pictures: deal.png, midgame.png, layoff.png
+// (the first lay-off by the human seat), results1.png .., end.png.
 //
 // Schnapsen and Sechsundsechzig start through their options with closing and exchanging ticked
 // and a match of N Bummerl (--rounds, at most 3). The human seat presses the exchange whenever offered,
@@ -60,6 +68,8 @@
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/canastaki.h"
+#include "games/canasta/romme.h"
+#include "games/canasta/rommeki.h"
 #include "games/games.h"
 #include "games/trick/schnapsen.h"
 #include "platform/encoding.h"
@@ -133,8 +143,7 @@ bool Raised(int slot) {
 
 // A point on the part of a hand card the player sees: the next card covers its right side, so in a
 // crowded hand the point lies between its left edge and the next card's.
-bool HandCardPoint(int slot, double& x, double& y) {
-    constexpr float v = 0.8f;
+bool HandCardPoint(int slot, double& x, double& y, float v = 0.8f) {
     if (slot >= spi(1).anzahl)
         return CardScreenPoint(1, slot, 0.5f, v, x, y);
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -252,6 +261,8 @@ public:
                 }
                 if (Schnapsen())
                     PlaySchnapsen();
+                else if (Rummy() && !autoPlay_)
+                    PlayRummy();
                 else if (!autoPlay_)
                     Play();
                 break;
@@ -390,6 +401,165 @@ private:
     }
 
     bool Schnapsen() const { return PlayedAsType(gameType_) == gtSchnapsen; }
+    bool Rummy() const { return PlayedAsType(gameType_) == gtRomme; }
+
+    // The human seat in Rommé and Gin Rummy: what the computer player would do, done with the mouse.
+    // A meld's cards are raised by clicks in the hand, then laid out with the answer button or laid
+    // off by a click on the meld card; the draw is a click on the stock or the discard pile, the
+    // discard a click in the hand.
+    void PlayRummy() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (frames_ == layOffShotAt_)
+            shot = "layoff";
+        if (frames_ < wait_)
+            return;
+        if (clickAt_ > 0) {
+            if (frames_ < clickAt_)
+                return;
+            if (trace)
+                std::fprintf(stderr, "frame %ld: click at %d,%d: draw card %d.%d, hand card %d\n", frames_, px_, py_,
+                             Ziehcard.pile, Ziehcard.index, Selcard);
+            Click(px_, py_);
+            clickAt_ = 0;
+            wait_ = frames_ + 8;
+            return;
+        }
+        if (!HumanToAct())
+            return;
+        const TRommeState& st = RommeSt();
+        if (clickPending_) {
+            clickPending_ = false;
+            if (cg.gs.step == lastStep_ && spi(1).anzahl == lastHand_ && st.decisions == lastDecision_) {
+                ++ignoredClicks;
+                if (trace)
+                    std::fprintf(stderr, "frame %ld: the click at %d,%d in step %d changed nothing\n", frames_, px_,
+                                 py_, lastStep_);
+            }
+        }
+        lastStep_ = cg.gs.step;
+        lastHand_ = spi(1).anzahl;
+        lastDecision_ = st.decisions;
+        const int key = st.turns * 1000 + st.decisions * 10 + cg.gs.step;
+        if (key != turnStep_) {
+            turnStep_ = key;
+            tries_ = 0;
+        }
+        if (++tries_ > 60) {
+            // The step does not move on: end the melding.
+            select_.clear();
+            pending_ = -1;
+            PressAnswer(rcDone);
+            return;
+        }
+        double cx = 0, cy = 0;
+        if (!select_.empty()) {
+            const int slot = select_.front();
+            if (Raised(slot)) {
+                select_.erase(select_.begin());
+                return;
+            }
+            if (VisibleHandPoint(slot, kHeights[(tries_ / 2) % 3], cx, cy))
+                Point(static_cast<int>(cx), static_cast<int>(cy), 6);
+            return;
+        }
+        if (pending_ >= 0) {
+            // Every card of the meld is up: the answer button, or the click on the meld card.
+            if (pending_ == mkAnswer) {
+                PressAnswer(pendingB_);
+                ++melds;
+            } else {
+                const int slot = pendingB_;
+                double ux = 0, uy = 0, lx = 0, ly = 0;
+                if (slot >= 1 && CardScreenPoint(kRommeMelds, slot, 0.5f, 0.25f, ux, uy) &&
+                    CardScreenPoint(kRommeMelds, slot, 0.5f, 0.75f, lx, ly)) {
+                    Point(static_cast<int>(uy < ly ? ux : lx), static_cast<int>(uy < ly ? uy : ly), 8);
+                    clickPending_ = true;
+                    ++layOffs;
+                    if (layOffShotAt_ == 0)
+                        layOffShotAt_ = frames_ + 60;
+                }
+            }
+            pending_ = -1;
+            return;
+        }
+        TRommeChoice c;
+        if (!RommeDecide(c))
+            return;
+        const bool wantsCards = c.select && c.selection.anz > 0;
+        // Cards left raised that the choice does not name go down first.
+        for (int i = 1; i <= spi(1).anzahl; ++i) {
+            bool wanted = false;
+            for (int k = 1; k <= c.selection.anz && wantsCards; ++k)
+                wanted = wanted || c.selection.k(k).hi == i;
+            if (Raised(i) && !wanted && HandCardPoint(i, cx, cy)) {
+                Point(static_cast<int>(cx), static_cast<int>(cy), 6);
+                return;
+            }
+        }
+        if (trace)
+            std::fprintf(stderr, "frame %ld: rummy choice %d/%d/%d with %d cards\n", frames_, c.kind, c.a, c.b,
+                         c.selection.anz);
+        if (humanTurns >= 4 && !midShot_) {
+            midShot_ = true;
+            midShotAt_ = frames_ + 30;
+        }
+        if (wantsCards) {
+            for (int k = 1; k <= c.selection.anz; ++k)
+                if (!Raised(c.selection.k(k).hi))
+                    select_.push_back(c.selection.k(k).hi);
+            pending_ = c.kind;
+            pendingB_ = c.b;
+            return;
+        }
+        if (c.kind == mkTakeCard && (c.a == kRommeStock || c.a == kRommeDiscard)) {
+            const int n = spi(c.a).anzahl;
+            if (n >= 1 && CardScreenCentre(c.a, n, cx, cy)) {
+                ++humanTurns;
+                Point(static_cast<int>(cx), static_cast<int>(cy), 8);
+                clickPending_ = true;
+            }
+        } else if (c.kind == mkAnswer && c.b != rcDone) {
+            PressAnswer(c.b);
+        } else if (c.kind == mkAnswer) {
+            // Gin Rummy offers no "done" before the knock: the discard is clicked at once.
+            const bool noDone = cg.gs.prompt.code == 71;
+            if (c.b == rcDone && (noDone || !PressAnswer(c.b))) {
+                TPromptRecord& prompt = cg.gs.prompt;
+                const auto selectionMode = prompt.selectionMode;
+                prompt.selectionMode = 0;
+                THand allowed;
+                RommeDiscardableCards(allowed);
+                prompt.selectionMode = selectionMode;
+                if (allowed.anz > 0)
+                    ClickHand(RommeChooseDiscard(allowed).hi);
+            }
+        } else if (c.kind == mkPlayCard) {
+            ClickHand(c.b);
+        }
+    }
+    // The stock may cover the lower corner of the first cards: a click that found nothing is tried
+    // again higher up on the card, as a player would.
+    static constexpr float kHeights[3] = {0.8f, 0.45f, 0.15f};
+    // A point of the hand card inside the window: a card whose lower part lies below the window's
+    // edge is taken higher up.
+    bool VisibleHandPoint(int slot, float v, double& x, double& y) const {
+        for (float h : {v, 0.45f, 0.15f})
+            if (HandCardPoint(slot, x, y, h) && y < app_.viewportHeight - 3)
+                return true;
+        return false;
+    }
+    void ClickHand(int slot) {
+        double cx = 0, cy = 0;
+        const float v = kHeights[(tries_ / 2) % 3];
+        if (slot >= 1 && slot <= spi(1).anzahl && VisibleHandPoint(slot, v, cx, cy)) {
+            Point(static_cast<int>(cx), static_cast<int>(cy), 10);
+            clickPending_ = true;
+        }
+    }
+    int pending_ = -1, pendingB_ = 0;
+    int lastDecision_ = 0;
+    long layOffShotAt_ = 0;
 
     // Schnapsen's options: closing and exchanging ticked, the match of `rounds_` Bummerl; then start.
     void SchnapsenOptions(int d, const TGameDialogIds& z) {
@@ -896,7 +1066,7 @@ int main(int argc, char** argv) {
     }
     // Each game's play is scripted here as it comes.
     const int gameType = GameTypeByInternalName(game);
-    if (game != "canasta" && game != "schnapsen" && game != "66") {
+    if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }

@@ -22,11 +22,13 @@
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
 //
-// Rommé ("rummy") and Gin Rummy ("ginrummy") play on the real card table with the random move on
-// every seat, each match with its rules drawn (seats, card sets, scoring, corner runs, doubled
-// suits, lay-on, Oklahoma and both lay-off switches) and one to three hands. A random player rarely
-// goes out, so a hand that reaches the turn cap (--turn-cap, 60 turns) is cut: it ends without a
-// winner. After every turn each group on the table must be a valid meld.
+// Rommé ("rummy") and Gin Rummy ("ginrummy") play on the real card table, each match with its rules
+// drawn (seats, card sets, scoring, corner runs, doubled suits, lay-on, Oklahoma and both lay-off
+// switches) and one to three hands. With --players random the random move plays every seat; a random
+// player rarely goes out, so a hand that reaches the turn cap (--turn-cap, 60 turns) is cut: it ends
+// without a winner. After every turn each group on the table must be a valid meld and a seat's first
+// meld must reach the minimum; with --players computer no move of the computer player may be one the
+// flow refuses.
 // Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
 // with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
 #include <unistd.h>
@@ -286,6 +288,26 @@ void DrawSchnapsenMatch() {
     SeatCount = 2;
 }
 
+// The rummy flow's log lines for a move it refused or repaired: with the computer player on every
+// seat, each is a move no player could have made at that step.
+int CountRummyRefusals(const std::string& file) {
+    static const char* kMarks[] = {"refused", "may not discard", "is not offered now", "unexpected move",
+                                   "wrong KI input", "Rummy Error", "Fehler 1", "drops a", "plays too much",
+                                   "decisions"};
+    std::ifstream in(file);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line))
+        for (const char* mark : kMarks)
+            if (line.find(mark) != std::string::npos) {
+                if (n < 5)
+                    std::fprintf(stderr, "protocol: %s\n", line.c_str());
+                ++n;
+                break;
+            }
+    return n;
+}
+
 int CountLogicErrors(const std::string& file) {
     std::ifstream in(file);
     std::string line;
@@ -380,8 +402,8 @@ int main(int argc, char** argv) {
             InstantFlights = true;
             gTable = true;
             CanastaServices().SelfPlay = [] { return true; };
-            // The computer player of the rummy games comes later: the random move plays every seat.
-            GameEntries(gtRomme).AIMove = [] { RummyRandomMove(); };
+            if (o.randomAll)
+                GameEntries(gtRomme).AIMove = [] { RummyRandomMove(); };
         }
         if (o.randomAll && o.game == "canasta")
             GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
@@ -444,6 +466,7 @@ int main(int argc, char** argv) {
                 const int cards = CardsOnTable();
                 long frames = 0;
                 int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
+                bool hadGroups = true;  // the seat on turn had groups on the table when it drew
                 bool saved = !o.saveEveryRound;
                 while (MenuButtonMode != 2) {
                     if (!saved && cg.gs.promptState == psAwaiting && cg.gs.akspieler != 1 && FlightsInProgress <= 0) {
@@ -472,9 +495,27 @@ int main(int argc, char** argv) {
                         cg.gs.step = 10;
                     }
                     const int stepBefore = cg.gs.step;
+                    const int seatBefore = cg.gs.akspieler;
                     cg.AITurn();
-                    if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2)
+                    if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2) {
                         ++draws;
+                        THand laid;
+                        k12.GetSeatGroups(seatBefore, laid);
+                        hadGroups = laid.anz > 0;
+                    }
+                    // A seat's first meld reaches the minimum by the end of its turn.
+                    if (rummy && !cg.gs.ginFlag && cg.gs.phase == 4 && stepBefore == 7 && cg.gs.step == 0 &&
+                        !hadGroups) {
+                        THand laid;
+                        k12.GetSeatGroups(seatBefore, laid);
+                        const int minimum = RommeOpt().firstMeldMinimum;
+                        if (laid.anz > 0 && RommeSeatMeldPoints(seatBefore) < minimum) {
+                            std::fprintf(stderr, "selfplay: round %d: seat %d's first meld of %d points, minimum %d\n",
+                                         roundsPlayed + 1, seatBefore, RommeSeatMeldPoints(seatBefore), minimum);
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (rummy && cg.gs.phase == 4 && cg.gs.step == 0 && stepBefore == 7) {
                         std::string what;
                         if (!GroupsValid(true, what)) {
@@ -606,12 +647,20 @@ int main(int argc, char** argv) {
             const int errors = CountLogicErrors(app.protocolFile);
             if (errors > 0 && status == 0)
                 status = 1;
+            if (rummy && gComputerSeat1 && !o.randomAll) {
+                const int refused = CountRummyRefusals(app.protocolFile);
+                if (refused > 0) {
+                    std::fprintf(stderr, "selfplay: %d moves the flow refused or repaired\n", refused);
+                    if (status == 0)
+                        status = 1;
+                }
+            }
             std::printf(
                 "selfplay: %s, %d rounds, %d matches, %d high-score entries, %d messages, seed %u, "
                 "%d logic errors: %s\n",
                 o.game.c_str(), roundsPlayed, matchesPlayed, highscores, sink.shown, o.seed, errors,
                 status == 0 ? "ok" : "FAILED");
-            if (o.game == "canasta") {
+            if (o.game == "canasta" || rummy) {
                 std::printf("selfplay: match wins per seat (of matches played at it):");
                 for (int s = 1; s <= kMaxSeats; ++s)
                     if (seatMatches[s] > 0)

@@ -160,7 +160,7 @@ void StockStep(TGameState& gs) {
         const TKarte card = TablePile(kRommeStock).slot(top).karte;
         const int to = Count(kRommeDiscard) + 1;
         PlaceOnDiscard(to);
-        movecard(kRommeStock, top, kRommeDiscard, to, 1, 2, 2);
+        MoveCardRecorded(kRommeStock, top, kRommeDiscard, to, 1, 2, 7, 0.1f);
         if (st.options.oklahomaGin && Gin())
             st.knockLimit = RommeCardValue(card);
     }
@@ -677,9 +677,28 @@ void RommeTakeBackTurn() {
 
 void RommeRefreshHand() {
     TRommeState& st = RommeSt();
+    // Every card is numbered by its place, so that a card named in a move or in the taken-discard
+    // record is the card at that place.
+    for (int seat = 1; seat <= cg.seatCount && seat <= kMaxSeats; ++seat) {
+        TSpieler& p = TablePile(seat);
+        for (int i = 1; i <= p.anzahl; ++i)
+            p.slot(i).karte.hi = static_cast<uint16_t>(i);
+        for (int i = 1; i <= p.hand.anz && i <= kHandSize; ++i)
+            p.hand.k(i).hi = static_cast<uint16_t>(i);
+    }
     for (int i = 1; i <= kRommeCacheSize; ++i)
         st.deadwoodCache[i] = -1;
     st.cacheCount = 0;
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    if (td > 0) {
+        for (int i = 1; i <= 8; ++i) {
+            ctlui::SetVisible(td, ids.panelButtons[i], false);
+            ctlui::SetEnabled(td, ids.panelButtons[i], true);
+        }
+        for (int i = 1; i <= 6; ++i)
+            ctlui::SetVisible(td, ids.panelIndicators[i], false);
+    }
     RommeShowCardMarkers();
 }
 
@@ -690,7 +709,8 @@ void RommeShowCardMarkers() {
     const int step = cg.gs.step;
     const bool filter = cg.gs.akspieler == 1 &&
                         (step == 6 || (Gin() && RommeSt().knocked && (step == 6 || step == 9)));
-    for (int i = 1; i <= 48; ++i) {
+    // Positions past the hand are hidden; no Rommé hand reaches 49 cards.
+    for (int i = 1; i <= 49; ++i) {
         const int e = ids.tableList[i];
         if (e <= 0)
             continue;
@@ -705,6 +725,13 @@ namespace romme {
 void Prepare() {
     cg.NewGame();
     RommeBuildOrderTables();
+    // The game panel: its buttons and indicators start shown, the refresh then sets each of them
+    // and the card markers as the hand needs.
+    const TShellDialogIds& ids = ShellDialogIds();
+    for (int i = 1; i <= 8; ++i)
+        ctlui::SetVisible(ids.tableDialog, ids.panelButtons[i], true);
+    for (int i = 1; i <= 6; ++i)
+        ctlui::SetVisible(ids.tableDialog, ids.panelIndicators[i], true);
     RommeRefreshHand();
     RommeUpdateSelection();
 }
@@ -844,6 +871,8 @@ void Register() {
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { rommeki::AIMove(); };
+    e.OnMove = [](int kind, int a, int b) { rommeki::OnMove(kind, a, b); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };

@@ -34,8 +34,13 @@ void ToHand64(const THand& h, THand64& g) {
     g.owner = owner;
 }
 
+// The explored steps of the running search. Besides the full buffer, a budget of steps ends the
+// exploration: with many groups on the table a hand can try thousands of lay-offs that store
+// nothing, and one decision must stay within a frame.
+int gNodes = 0;
+
 bool FullBuffer() {
-    return Buffer().count >= kZugbufferSize;
+    return Buffer().count >= kZugbufferSize || gNodes > kRommeSearchBudget;
 }
 
 // The hand without one card (by position).
@@ -237,6 +242,7 @@ void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int dept
         }
     if (depth > gDepthLimit || FullBuffer())
         return;
+    ++gNodes;
     const int seat = cg.gs.akspieler;
     // Lay-offs, onto the other sides' groups first.
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
@@ -333,6 +339,7 @@ void Search(const THand& hand, int limit, bool single) {
     b.count = 0;
     b.text.clear();
     gDepthLimit = limit;
+    gNodes = 0;
     gSingle = single;
     recursivecalc(h, *groups, 0, 0);
     gSingle = false;

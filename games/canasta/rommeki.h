@@ -23,6 +23,9 @@ struct TRommeMeldRecord {
     int32_t value = 0;
 };
 
+// The steps one search may explore before it ends, whatever it has found by then.
+constexpr int kRommeSearchBudget = 1500;
+
 struct TZugEntry {
     PArray<TRommeMeldRecord, 0, kZugChain - 1> records;
     int32_t last = 0;  // index of the last record, 0..8
@@ -62,5 +65,41 @@ void RommeSearchSingle(const THand& hand);
 // The melding of the seat on turn's hand (without the card at position `leaveOut`, 0 none) that
 // leaves the least deadwood; the unmelded cards in the Gin state's deadwood hand.
 bool GinBestMelds(int leaveOut);
+
+// --- The computer player -----------------------------------------------------------------------
+// The urgency of the seat's turn: the shorter the other hands and the later the hand, the more
+// the seat should lay out now.
+int RommeTurnUrgency();
+// Takes the entry's first joker out of its first meld when the rest is still a meld.
+void RommeSaveJoker(TZugEntry& entry);
+// The entry of the buffer to play; false when none (the buffer is then emptied, except in Gin
+// Rummy, which takes the first entry).
+bool RommeChooseMove(int urgency, TZugEntry& best);
+// The card of `cards` (the discardable ones) to discard: the one least likely to complete a meld.
+TKarte RommeChooseDiscard(const THand& cards);
+// The share of the cards the seat cannot see (the other hands and the stock) that match: suit and
+// rank when given (0: any), not of the excluded suits; a joker matches while the pair holds none.
+double RommeCompletionChance(int suit, int rank, int excluded1, bool jokerUsed, int seat, int excluded2);
+// A comment of the seat on turn: 1 going out with a Hand-Rommé, 2 going out, 3 the first meld.
+void RommeSayComment(int kind);
+// The reserved flag of the seat's hand position.
+bool RommeReserved(int seat, int position);
+
+// What the computer player would do now, without doing it: the selection to submit first (when
+// `select`), then the move (kind, a, b). False when it has nothing to do at this step.
+struct TRommeChoice {
+    bool made = false;
+    bool select = false;
+    THand selection;
+    int kind = 0, a = 0, b = 0;
+};
+bool RommeDecide(TRommeChoice& choice);
+
+namespace rommeki {
+// The seat on turn's move at the flow's current step, submitted as a player's would be.
+void AIMove();
+// Keeps the seat's known-cards record in step with a move.
+void OnMove(int kind, int a, int b);
+}  // namespace rommeki
 
 #endif

@@ -112,4 +112,42 @@ TEST_F(RommeCollection, GinRummyFromItsButtonToAPlayedTurn) {
     EXPECT_EQ(LogicErrors(), "");
 }
 
+// The card-position row of the table panel marks the player's hand positions; while the player
+// discards, the taken discard's position is not offered.
+TEST_F(RommeCollection, TheCardMarkersFollowTheHandAndLeaveOutTheTakenDiscard) {
+    const int d = OpenOptions(gtRomme);
+    Click(d, GameDialogs(gtRomme).startButton);
+    ASSERT_EQ(MenuButtonMode, 1);
+    RunToHumanPrompt();
+    const TKarte top = TablePile(kRommeDiscard).slot(TablePile(kRommeDiscard).anzahl).karte;
+    ClickTable(kRommeDiscard, TablePile(kRommeDiscard).anzahl, 0);
+    ASSERT_EQ(RunToHumanPrompt(), 79);
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    const int held = TablePile(1).anzahl;
+    ASSERT_EQ(held, 14);
+    for (int i = 1; i <= 49; ++i) {
+        ASSERT_GT(ids.tableList[i], 0);
+        EXPECT_EQ(app.IsVisible(td, ids.tableList[i]), i <= held) << "position " << i;
+    }
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FALSE(app.IsVisible(td, ids.panelButtons[i])) << i;
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(app.IsVisible(td, ids.panelIndicators[i])) << i;
+
+    ClickAnswer(rcDone);
+    ASSERT_EQ(RunToHumanPrompt(), 80);
+    int copies = 0, hidden = 0;
+    for (int i = 1; i <= held; ++i) {
+        const TCardSlot& s = TablePile(1).slot(i);
+        copies += ksame(s.karte, top) ? 1 : 0;
+        const bool shown = app.IsVisible(td, ids.tableList[i]);
+        EXPECT_EQ(shown, GameCardSelectable(s)) << "position " << i;
+        hidden += shown ? 0 : 1;
+    }
+    // A second copy of the taken card may go, so only a single copy is held back.
+    EXPECT_EQ(hidden, copies == 1 ? 1 : 0);
+    EXPECT_EQ(LogicErrors(), "");
+}
+
 }  // namespace

@@ -340,6 +340,44 @@ TEST_F(RommeFlow, TheTurnedStockIsShuffledInTwoPassesOfFlightsInPlace) {
     EXPECT_EQ(Log().find("Logikfehler"), std::string::npos) << Log();
 }
 
+TEST_F(RommeFlow, TheUpCardIsTurnedAsARecordedMoveAndEveryCardIsNumberedByItsPlace) {
+    StartRomme({C(rkKing, 4), C(rkTen, 4)});
+    // Frames as the main form runs them, looking at the stock right after the step that turns it.
+    bool seen = false;
+    for (int n = 0; n < 500 && !seen; ++n) {
+        clock.Advance(16);
+        TFinishedFlight done;
+        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
+            cg.RemovePlayedCard(done.fromPile, done.fromIndex);
+        cg.AITurn();
+        const TSpieler& stock = spi(kRommeStock);
+        for (int i = 1; i <= stock.anzahl && !seen; ++i) {
+            const TCardSlot& s = stock.slot(i);
+            if (!s.bewegt || s.zielstapel != kRommeDiscard)
+                continue;
+            seen = true;
+            EXPECT_EQ(i, stock.anzahl);
+            EXPECT_EQ(cg.gs.move.a, kRommeStock);
+            EXPECT_EQ(cg.gs.move.b, i);
+            EXPECT_FLOAT_EQ(s.wartezeit, 0.1f);
+            // The turning flight: its random steps aside, the style's path.
+            const int path = s.flugart & ~0x80;
+            EXPECT_TRUE(path == 0x2021 || path == 0x2022) << s.flugart;
+            EXPECT_TRUE(ksame(s.karte, C(rkNine, 3)));
+        }
+        AnimateFrame();
+    }
+    ASSERT_TRUE(seen);
+    ASSERT_EQ(RunToPrompt(), rcTakeUpCard);
+    TakeStock();
+    ASSERT_EQ(RunToPrompt(), 79);
+    for (int seat = 1; seat <= 2; ++seat)
+        for (int i = 1; i <= spi(seat).anzahl; ++i) {
+            EXPECT_EQ(spi(seat).slot(i).karte.hi, i) << "seat " << seat;
+            EXPECT_EQ(spi(seat).hand.anz < i || spi(seat).hand.k(i).hi == i, true) << "seat " << seat;
+        }
+}
+
 TEST_F(RommeFlow, OneCardLeftToRecycleEndsTheHandWithoutAWinner) {
     // The stock is empty after the up-card: the pile's one card would empty it again at once.
     StartHand(false, 2, 2,
