@@ -22,6 +22,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
@@ -47,36 +48,12 @@ protected:
         // A wide window is seen whole, as with the free aspect option.
         if (s.w * 3 != s.h * 4)
             app.aspectMode = 4;
-        app.InitDisplay(s.w, s.h, false);
-        ASSERT_TRUE(app.HasGL());
+        ASSERT_TRUE(OpenZurizudTable(app, s.w, s.h, 6));
         ASSERT_EQ(app.viewportWidth, s.w);
-        app.LoadFonts();
-        app.LoadFrameworkTextures();
-        app.LoadSurfaces();
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.diagcreate();
-        app.SetView(s.w, s.h);
-        app.FitDialogsToAspect(true, -1, false);
-        TableServices().View = [] { return static_cast<int>(vwSide); };
-        RegisterGames();
-        const TGameDialogIds& options = GameDialogs(gtCanasta);
-        app.SetTopIndex(options.optionsDialog, options.playerCountList, 5);
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(gtCanasta, 0, false);
-        cg.StartGame();
-        ASSERT_EQ(cg.seatCount, 6);
-        LoadSceneEnvironment(app, 1, 1);
         SetupSixSeatMeldTable();
         ctlui::ShowDialog(ShellDialogIds().tableDialog);
     }
-    void TearDown() override {
-        SceneOptions() = TSceneOptions();
-        TableServices() = TTableServices();
-        SeatLabelHooks() = TSeatLabelHooks();
-        cg.Reset();
-        ClearTable();
-    }
+    void TearDown() override { CloseZurizudTable(); }
     void Scene() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

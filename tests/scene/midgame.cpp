@@ -30,21 +30,26 @@ void Put(int pile, std::initializer_list<TKarte> cards) {
 TKarte K(int rank, int suit) {
     return makek(rank, suit);
 }
-}  // namespace
 
-void SetupMidGameTable() {
+// A Zurizud table of `seats` seats without cards, seat 1 on turn in the middle of the hand.
+void ResetZurizudTable(int seats) {
     cg.Reset();
     ClearGameSlots();
     ClearTable();
     InstallTableEngine();
     cg.gameType = gtCanasta;
-    SeatCount = 4;
-    cg.seatCount = 4;
+    SeatCount = seats;
+    cg.seatCount = seats;
     MenuButtonMode = 1;
     cg.gs.akspieler = 1;
     cg.gs.phase = 4;
     cg.gs.cardScale = 0.826f;
     cg.gs.table.meldLayout = 1;
+}
+}  // namespace
+
+void SetupMidGameTable() {
+    ResetZurizudTable(4);
     SetupTableLayout(true);
     // Seat 1's hand, face up; the others' hands face down.
     Put(1, {K(rkThree, 4), K(rkFive, 3), K(rkSeven, 1), K(rkSeven, 3), K(rkNine, 2), K(rkTen, 4), K(rkJack, 1),
@@ -93,18 +98,7 @@ void SetupMidGameTable() {
 }
 
 void SetupSixSeatMeldTable() {
-    cg.Reset();
-    ClearGameSlots();
-    ClearTable();
-    InstallTableEngine();
-    cg.gameType = gtCanasta;
-    SeatCount = 6;
-    cg.seatCount = 6;
-    MenuButtonMode = 1;
-    cg.gs.akspieler = 1;
-    cg.gs.phase = 4;
-    cg.gs.cardScale = 0.826f;
-    cg.gs.table.meldLayout = 1;
+    ResetZurizudTable(6);
     cg.gs.can.settings.teamPlay = 1;
     for (int seat = 1; seat <= 6; ++seat)
         cg.gs.can.teams[seat] = 1 + (seat - 1) % 3;
