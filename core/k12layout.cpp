@@ -56,11 +56,12 @@ TRow RowBase(bool far, int r, float u, float w, float inset, int view) {
     if (far) {
         switch (std::min(r, 3)) {
             case 0:
-                row = zz ? TRow{-800, side ? -120.0f : -225.0f, u * pick(19.8f, 13.0f, 14.8f)}
+                // In the side view the first two rows end where a 4:3 screen ends.
+                row = zz ? TRow{-800, side ? -120.0f : -225.0f, u * pick(19.8f, 13.0f, 13.2f)}
                          : TRow{-800, -210, w * 16.9f};
                 break;
             case 1:
-                row = zz ? TRow{-1020, -100, w * pick(15.8f, 14.2f, 16.2f)} : TRow{-1050, -100, w * 14.0f};
+                row = zz ? TRow{-1020, -100, w * pick(15.8f, 14.2f, 15.2f)} : TRow{-1050, -100, w * 14.0f};
                 break;
             case 2:
                 row = zz ? TRow{-1240, 50, w * pick(14.0f, 14.8f, 15.8f)} : TRow{-1300, 90, w * 11.0f};

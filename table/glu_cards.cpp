@@ -564,6 +564,33 @@ void LightCard(TCardDraw& d) {
     }
 }
 
+// Notes a meld card's face texture and screen box for this frame.
+void RecordMeldCard(const TCardDraw& d) {
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    TDrawnMeldCard c;
+    c.index = d.index;
+    c.texture = d.texture;
+    c.box[0] = c.box[1] = 1e9f;
+    c.box[2] = c.box[3] = -1e9f;
+    for (float u : {0.0f, 1.0f}) {
+        for (float v : {0.0f, 1.0f}) {
+            GLdouble x = 0, y = 0, z = 0;
+            if (gluProject(d.W * u / 497, d.H * v / 497, 0, mv, pr, vp, &x, &y, &z) != GL_TRUE)
+                continue;
+            y = vp[1] + vp[3] - y;
+            c.box[0] = std::min(c.box[0], static_cast<float>(x));
+            c.box[1] = std::min(c.box[1], static_cast<float>(y));
+            c.box[2] = std::max(c.box[2], static_cast<float>(x));
+            c.box[3] = std::max(c.box[3], static_cast<float>(y));
+        }
+    }
+    DrawnMeldCards().push_back(c);
+}
+
 // Fills the card mesh and draws the card (or its panel, outline or shadow volume) with its labels.
 // Returns false when a probe only asked where a point of the card lands on the screen.
 bool DrawPlacedCard(TCardDraw& d) {
@@ -625,6 +652,8 @@ bool DrawPlacedCard(TCardDraw& d) {
     } else if (DrawPass == dpShadow) {
         CollectCardOutline();
     } else {
+        if (DrawPass == dpScene && !PickMode && d.meldArea && !d.backside)
+            RecordMeldCard(d);
         DrawCardFace();
     }
     if (DrawPass == dpScene && !PickMode && d.realPile && !d.panelHere)
@@ -913,7 +942,9 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
             const bool up = gt != gtBlackjack || (hk.BlackjackCardFaceUp && hk.BlackjackCardFaceUp(pile, i));
             if (to >= -10 && to <= -2 && pile != 12 && pile != 13 && pile != 16 && !up)
                 face = substitute;
-            if (to == pile)
+            // A card flying within its own pile hides its face; a card only lifted under the
+            // pointer (a meld group about to be laid onto) rests and keeps it.
+            if (to == pile && !resting)
                 face = substitute;
             if (gt == gtSkat && mirror && ((pile == 11 && to == 15) || (pile == 15 && to == 11))) {
                 front = true;
@@ -1003,6 +1034,10 @@ void DrawPileRange(int pile, bool seatPile, int run) {
 }  // namespace
 
 void DrawPiles() {
+    if (DrawPass == dpScene && !PickMode) {
+        DrawnMeldCards().clear();
+        DrawnMeldBadges().clear();
+    }
     if (SceneOptions().hideCards)
         return;
     const int special = SpecialChoice();
@@ -1058,6 +1093,11 @@ bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y
     x = gProbeX;
     y = gProbeY;
     return true;
+}
+
+std::vector<TDrawnMeldCard>& DrawnMeldCards() {
+    static std::vector<TDrawnMeldCard> cards;
+    return cards;
 }
 
 TCardDrawHooks& CardDrawHooks() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "table/glu.h"
 
@@ -236,6 +237,16 @@ bool PilePickable(int pile);
 bool CardScreenCentre(int pile, int index, double& x, double& y);
 // The same for the point (u, v) of the card's face, both 0..1 from its lower left corner.
 bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y);
+
+// The meld cards the last scene pass drew: the texture each face was given (a test tells a face
+// from a stand-in by it) and the card's screen box (pixels, y downwards: x0, y0, x1, y1), which
+// the name plates keep clear of.
+struct TDrawnMeldCard {
+    int index = 0;
+    int32_t texture = 0;
+    float box[4] = {0, 0, 0, 0};
+};
+std::vector<TDrawnMeldCard>& DrawnMeldCards();
 
 // --- What the card drawing asks the games and the panels ---------------------------------------
 // Unset entries answer as a game without these rules: cards face down, no highlights, no mode.

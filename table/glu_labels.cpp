@@ -189,7 +189,8 @@ bool TrickTable(int gt) {
 }
 
 // The label being drawn, for the record of what the label layer drew (kind 0: not recorded).
-int RecordKind = 0, RecordSeat = 0;
+int RecordKind = 0, RecordSeat = 0, RecordGroup = 0;
+constexpr int kMeldBadge = 4;
 
 bool ScreenPoint(double x, double y, double& sx, double& sy) {
     GLdouble mv[16], pr[16];
@@ -256,10 +257,81 @@ void RecordLabel(const std::string& text, float w, float h, float textX, float t
     TDrawnLabel d;
     d.seat = RecordSeat;
     d.kind = RecordKind;
+    d.group = RecordGroup;
     d.text = text;
     ScreenRect(0, 0, w, h, d.box);
     ScreenRect(textX, textY0, textX + textW, textY1, d.textBox);
+    if (d.kind == kMeldBadge) {
+        if (DrawPass == dpScene)
+            DrawnMeldBadges().push_back(d);
+        return;
+    }
     DrawnLabels().push_back(d);
+}
+
+bool Overlap(const float a[4], const float b[4]) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+// How far each seat's plate (kind 1) and label (kind 2) were moved to keep clear of the melds, in
+// units of their own frame: worked out in the labels' pass and kept for their mirror image.
+float ClearLift[3][kTablePiles + 1] = {};
+
+// Moves a plate or label (the box 0..w, -h..0 of the current frame, above which it is drawn) off
+// the meld groups and their owner numbers of this frame: an opponent's up the screen, towards its
+// hand, seat 1's down. The plate of a seat at the table's side would otherwise lie over the far
+// rows of melds.
+void KeepClearOfMelds(int kind, int seat, float w, float h) {
+    if (kind < 1 || kind > 2 || seat < 1 || seat > kTablePiles || w <= 0 || h <= 0)
+        return;
+    float& lift = ClearLift[kind][seat];
+    if (DrawPass != dpLabels) {
+        glTranslatef(0, lift, 0);
+        return;
+    }
+    lift = 0;
+    if (cg.gs.table.meldLayout == 0 || (cg.gameType != gtCanasta && cg.gameType != gtRomme))
+        return;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, -h, ax, ay) || !ScreenPoint(0, 0, bx, by))
+        return;
+    const double perUnit = (ay - by) / h;  // pixels up the screen per unit of the frame's y
+    if (perUnit < 1e-6)
+        return;
+    std::vector<const float*> obstacles;
+    for (const TDrawnMeldCard& c : DrawnMeldCards())
+        obstacles.push_back(c.box);
+    for (const TDrawnLabel& b : DrawnMeldBadges())
+        obstacles.push_back(b.box);
+    const float margin = 3;
+    const bool up = seat != 1;
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    // Each step clears the box of one obstacle; a few steps clear a column of rows.
+    for (int step = 0; step < 12; ++step) {
+        float r[4];
+        ScreenRect(0, -h, w, 0, r);
+        r[0] -= margin;
+        r[1] -= margin;
+        r[2] += margin;
+        r[3] += margin;
+        double shift = 0;  // pixels up the screen
+        for (const float* o : obstacles) {
+            if (!Overlap(r, o))
+                continue;
+            const double need = up ? r[3] - o[1] : -(o[3] - r[1]);
+            if (std::fabs(need) > std::fabs(shift))
+                shift = need;
+        }
+        if (shift == 0)
+            break;
+        // Never off the screen: a plate that cannot be cleared stays where it is.
+        if (r[1] - shift < vp[1] || r[3] - shift > vp[1] + vp[3])
+            break;
+        const float units = static_cast<float>(shift / perUnit);
+        glTranslatef(0, units, 0);
+        lift += units;
+    }
 }
 
 // A margin either side of a text on its plate, in GL units.
@@ -269,6 +341,20 @@ constexpr float kPlateMargin = 0.014f;
 std::vector<TDrawnLabel>& DrawnLabels() {
     static std::vector<TDrawnLabel> labels;
     return labels;
+}
+
+std::vector<TDrawnLabel>& DrawnMeldBadges() {
+    static std::vector<TDrawnLabel> badges;
+    return badges;
+}
+
+void DrawMeldOwnerLabel(int owner, int group) {
+    RecordKind = kMeldBadge;
+    RecordSeat = owner;
+    RecordGroup = group;
+    DrawTableLabel(std::to_string(owner), 0, false, 1.0f);
+    RecordKind = 0;
+    RecordGroup = 0;
 }
 
 void SetSeatLabelTransform(int seat) {
@@ -386,6 +472,7 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
     const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
     if (plate) {
         KeepOnScreen(plateWidth / 497, -plateHeight / 497, 0);
+        KeepClearOfMelds(RecordKind, RecordSeat, plateWidth / 497, plateHeight / 497);
         glDisable(GL_DEPTH_TEST);
     }
     // The plate leaves the origin at its lower edge, where the text starts.
@@ -621,6 +708,7 @@ void DrawSeatLabel(int seat) {
     const float plateWidth = std::max(std::round((widest * 0.07f + 0.12f) * scale * 497 - 8),
                                       std::round((0.009f + widestDrawn + kPlateMargin) * 497));
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
+    KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
     // The label stands in front of its seat's cards.
     const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
     glDisable(GL_DEPTH_TEST);

@@ -73,10 +73,13 @@ struct TDrawnLabel {
     int seat = 0;
     int kind = 0;  // 1 name plate, 2 seat label, 3 speech bubble
     std::string text;
+    int group = 0;                 // the meld group of an owner number
     float box[4] = {0, 0, 0, 0};   // x0, y0, x1, y1
     float textBox[4] = {0, 0, 0, 0};
 };
 std::vector<TDrawnLabel>& DrawnLabels();
+// The meld groups' owner numbers of the last scene pass (kind 4, seat = the owner).
+std::vector<TDrawnLabel>& DrawnMeldBadges();
 
 // --- Drawing ------------------------------------------------------------------------------------
 void SetSeatLabelTransform(int seat);
@@ -94,6 +97,8 @@ void DrawAllSeatLabels();
 // Speech bubble placement in front of a seat (after SetSeatLabelTransform).
 void PlaceSpeechBubble(int seat);
 
+// A meld group's owner number on its last card, in the card's frame.
+void DrawMeldOwnerLabel(int owner, int group);
 // The labels drawn with a card, in the card's frame (main pass only).
 void DrawCardLabels(int pile, int index, bool backside);
 // The panel under a meld group in the side view, drawn in place of the group's first card.

@@ -132,9 +132,10 @@ void DrawCardLabels(int pile, int index, bool backside) {
                     glTranslatef(0, 150.0f / 639, 55.0f / 639);
                     glRotatef(-55, 1, 0, 0);
                 }
-                // Right of the card's index, so that the owner's number never hides the rank.
-                glTranslatef(static_cast<float>(SceneEnv.cardWidth) * 0.5f / 639, 0, 0);
-                DrawTableLabel(std::to_string(owner), 0, false, 1.0f);
+                // Right of the card's index, so that the owner's number never hides the rank, and
+                // clear of the card's right edge, where the next group of the row begins.
+                glTranslatef(static_cast<float>(SceneEnv.cardWidth) * 0.3f / 639, 0, 0);
+                DrawMeldOwnerLabel(owner, spi(12).slot(index).gruppe);
                 glPopMatrix();
             }
         }

@@ -2,7 +2,7 @@
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
 //            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] [--profile 1]
-//            [--dialogs 1] [--game <internal name>]
+//            [--dialogs 1] [--game <internal name>] [--seats 4|6]
 // --dialogs 1 draws the written frame whole: the scene, the dialogs' reflection passes and the dialogs.
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
 // (default 2, the view Zurizud is played in; 0 with --game).
@@ -12,6 +12,7 @@
 // printed with the machine's load. The benchmark build (tablebench) also counts the GL calls and
 // state changes of every pass.
 // With --game the table is that trick game's in mid-game, played there by its computer players.
+// --seats 6 deals Zurizud's late hand at six seats with long names and melds of every kind.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -191,10 +192,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
                      "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] "
-                     "[--profile 1] [--dialogs 1] [--game <internal name>]\n");
+                     "[--profile 1] [--dialogs 1] [--game <internal name>] [--seats 4|6]\n");
         return 2;
     }
-    int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0, cards = 1;
+    int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0,
+        cards = 1, seats = 4;
     int profile = 0, detail = 3, reflectionPasses = 0;
     std::string game;
     bool viewGiven = false;
@@ -232,7 +234,8 @@ int main(int argc, char** argv) {
             // The trick games are played in the normal view unless one is asked for.
             if (!viewGiven)
                 view = 0;
-        }
+        } else if (key == "--seats")
+            seats = std::atoi(value);
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -261,9 +264,12 @@ int main(int argc, char** argv) {
     TableServices().View = [] { return static_cast<int>(env.view); };
     // The game's table is set up before the environment, whose textures follow the game, and again
     // after it, whose view the layout follows.
-    auto setup = [&game] {
+    auto setup = [&game, seats] {
         if (game.empty()) {
-            SetupMidGameTable();
+            if (seats == 6)
+                SetupSixSeatMeldTable();
+            else
+                SetupMidGameTable();
             return true;
         }
         std::string error;

@@ -26,6 +26,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
@@ -67,28 +68,7 @@ protected:
     LooksGL() : folder(true), app(true) {}
     void SetUp() override {
         const Size s = GetParam();
-        app.InitDisplay(s.w, s.h, false);
-        ASSERT_TRUE(app.HasGL());
-        app.LoadFonts();
-        app.LoadFrameworkTextures();
-        app.LoadSurfaces();
-        app.CreateMessageButtons();
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.diagcreate();
-        app.SetView(s.w, s.h);
-        app.FitDialogsToAspect(true, -1, false);
-        TableServices().View = [] { return static_cast<int>(vwSide); };
-        RegisterGames();
-        for (int i = 0; i < 60; ++i)
-            OpponentNames().names[i] = "Name" + std::to_string(i);
-        const TGameDialogIds& options = GameDialogs(gtCanasta);
-        app.SetTopIndex(options.optionsDialog, options.playerCountList, 3);
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(gtCanasta, 0, false);
-        cg.StartGame();
-        ASSERT_EQ(cg.seatCount, 4);
-        LoadSceneEnvironment(app, 1, 1);
+        ASSERT_TRUE(OpenZurizudTable(app, s.w, s.h, 4));
         SetupMidGameTable();
         for (int seat = 1; seat <= 4; ++seat) {
             cg.seatNames[seat] = plat::W1252(kLongNames[seat]);
@@ -96,13 +76,7 @@ protected:
         }
         ctlui::ShowDialog(ShellDialogIds().tableDialog);
     }
-    void TearDown() override {
-        SceneOptions() = TSceneOptions();
-        TableServices() = TTableServices();
-        SeatLabelHooks() = TSeatLabelHooks();
-        cg.Reset();
-        ClearTable();
-    }
+    void TearDown() override { CloseZurizudTable(); }
     Frame Read() {
         Frame f;
         f.w = app.viewportWidth;

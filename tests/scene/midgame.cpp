@@ -10,8 +10,9 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/k12.h"
-#include "games/canasta/meldtable.h"
 #include "framework/qlxapp.h"
+#include "games/canasta/meldtable.h"
+#include "platform/encoding.h"
 #include "shell/env.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -29,21 +30,26 @@ void Put(int pile, std::initializer_list<TKarte> cards) {
 TKarte K(int rank, int suit) {
     return makek(rank, suit);
 }
-}  // namespace
 
-void SetupMidGameTable() {
+// A Zurizud table of `seats` seats without cards, seat 1 on turn in the middle of the hand.
+void ResetZurizudTable(int seats) {
     cg.Reset();
     ClearGameSlots();
     ClearTable();
     InstallTableEngine();
     cg.gameType = gtCanasta;
-    SeatCount = 4;
-    cg.seatCount = 4;
+    SeatCount = seats;
+    cg.seatCount = seats;
     MenuButtonMode = 1;
     cg.gs.akspieler = 1;
     cg.gs.phase = 4;
     cg.gs.cardScale = 0.826f;
     cg.gs.table.meldLayout = 1;
+}
+}  // namespace
+
+void SetupMidGameTable() {
+    ResetZurizudTable(4);
     SetupTableLayout(true);
     // Seat 1's hand, face up; the others' hands face down.
     Put(1, {K(rkThree, 4), K(rkFive, 3), K(rkSeven, 1), K(rkSeven, 3), K(rkNine, 2), K(rkTen, 4), K(rkJack, 1),
@@ -91,15 +97,97 @@ void SetupMidGameTable() {
     aStatus = asWaiting;
 }
 
+void SetupSixSeatMeldTable() {
+    ResetZurizudTable(6);
+    cg.gs.can.settings.teamPlay = 1;
+    for (int seat = 1; seat <= 6; ++seat)
+        cg.gs.can.teams[seat] = 1 + (seat - 1) % 3;
+    SetupTableLayout(true);
+    Put(1, {K(rkThree, 1), K(rkFive, 3), K(rkSeven, 1), K(rkNine, 2), K(rkTen, 4), K(rkJack, 1), K(rkQueen, 3),
+            K(rkKing, 2), K(rkAce, 1), K(rkTwo, 3), K(rkJoker, 1)});
+    for (int seat = 2; seat <= 6; ++seat)
+        for (int i = 1; i <= 12 - seat; ++i)
+            Put(seat, {K(1 + i % 8, 1 + (i + seat) % 4)});
+    for (int i = 1; i <= 30; ++i)
+        Put(11, {K(1 + i % 13, 1 + i % 4)});
+    Put(13, {K(rkFour, 1), K(rkEight, 3), K(rkSix, 2), K(rkQueen, 4)});
+    const TKarte two = K(rkTwo, 2), joker = K(rkJoker, 1);
+    struct TMeld {
+        int owner;
+        std::vector<TKarte> cards;
+    };
+    // Seat 1's side first (seats 1 and 4), then the far side's seats in turn.
+    const std::vector<TMeld> melds = {
+        {1, {K(rkKing, 1), K(rkKing, 3), K(rkKing, 4)}},
+        {1, {two, K(rkEight, 2), K(rkEight, 4), K(rkEight, 1)}},
+        {4, {K(rkAce, 2), K(rkAce, 4), K(rkAce, 3), K(rkAce, 1), K(rkAce, 2), K(rkAce, 3), K(rkAce, 4)}},
+        {1, {K(rkThree, 3), K(rkThree, 4), K(rkThree, 3)}},
+        {4, {joker, K(rkSix, 1), K(rkSix, 3), K(rkSix, 4)}},
+        {1, {two, joker, K(rkQueen, 1), K(rkQueen, 2), K(rkQueen, 3), K(rkQueen, 4), K(rkQueen, 1)}},
+        {4, {K(rkNine, 1), K(rkNine, 2), K(rkNine, 3)}},
+        {1,
+         {K(rkJack, 1), K(rkJack, 2), K(rkJack, 3), K(rkJack, 4), K(rkJack, 1), K(rkJack, 2), K(rkJack, 3),
+          K(rkJack, 4), K(rkJack, 1)}},
+        {4, {two, K(rkFive, 1), K(rkFive, 2)}},
+        {2, {K(rkTen, 1), K(rkTen, 2), K(rkTen, 3)}},
+        {3, {K(rkSeven, 1), K(rkSeven, 2), K(rkSeven, 3), K(rkSeven, 4), K(rkSeven, 1), K(rkSeven, 2), K(rkSeven, 3)}},
+        {5, {joker, K(rkFour, 1), K(rkFour, 2), K(rkFour, 3)}},
+        {6, {K(rkThree, 4), K(rkThree, 3)}},
+        {2, {two, K(rkSix, 2), K(rkSix, 4)}},
+        {3, {K(rkKing, 2), K(rkKing, 3), K(rkKing, 4), K(rkKing, 1)}},
+        {5, {two, joker, K(rkNine, 4), K(rkNine, 1), K(rkNine, 2), K(rkNine, 3), K(rkNine, 4)}},
+        {6, {K(rkAce, 1), K(rkAce, 2), K(rkAce, 3)}},
+        {2, {K(rkEight, 1), K(rkEight, 3), K(rkEight, 4), K(rkEight, 2)}},
+        {3, {joker, K(rkQueen, 2), K(rkQueen, 4)}},
+        {5, {K(rkFive, 3), K(rkFive, 4), K(rkFive, 1)}},
+        {2, {K(rkJack, 1), K(rkJack, 3), K(rkJack, 4)}},
+        {3, {two, K(rkAce, 4), K(rkAce, 1)}},
+        {5, {K(rkSeven, 2), K(rkSeven, 4), K(rkSeven, 1)}},
+        {6, {joker, K(rkKing, 2), K(rkKing, 4)}},
+        {2, {K(rkQueen, 1), K(rkQueen, 3), K(rkQueen, 4)}},
+        {3, {K(rkFour, 2), K(rkFour, 3), K(rkFour, 4)}},
+        {6, {K(rkTen, 4), K(rkTen, 1), K(rkTen, 2), K(rkTen, 3), K(rkTen, 4), K(rkTen, 1), K(rkTen, 2), K(rkTen, 3)}},
+    };
+    SetupTableLayout(false);
+    InstallMeldGroups();
+    k12.Clear();
+    TSpieler& meld = spi(12);
+    for (const TMeld& m : melds) {
+        cg.gs.akspieler = m.owner;
+        const int count = static_cast<int>(m.cards.size());
+        const int group = k12.AddGroup(m.owner, count);
+        for (int j = 0; j < count; ++j) {
+            TCardSlot& s = meld.slot(++meld.anzahl);
+            s.karte = m.cards[j];
+            s.gruppe = group;
+            s.gruppenpos = j + 1;
+            k12.groups[group].k(j + 1) = TKarte{m.cards[j].rank, m.cards[j].suit, static_cast<uint16_t>(meld.anzahl)};
+        }
+    }
+    cg.gs.akspieler = 1;
+    for (int pile = 1; pile <= 16; ++pile)
+        spi(pile).nummer = pile;
+    aStatus = asWaiting;
+    // Twelve characters with umlauts, the longest names the options take.
+    static const char* const names[7] = {
+        "", "Müllerhäuser", "Jürgen Böhme", "Günther Kühn", "Bärbel Schön", "Hänsjörg Öhl", "Käthe Müßler"};
+    for (int seat = 1; seat <= 6; ++seat) {
+        cg.seatNames[seat] = plat::W1252(names[seat]);
+        cg.gs.identities[seat].name = cg.seatNames[seat];
+    }
+}
+
 void ShowMidGameLabels() {
     static const char* const names[5] = {"", "Robin", "Greta", "Paul", "Ida"};
-    for (int seat = 1; seat <= 4; ++seat)
-    {
-        cg.gs.identities[seat].name = names[seat];
-        cg.seatNames[seat] = names[seat];
+    // The six-seat table keeps the long names it was dealt with.
+    if (cg.seatCount == 4) {
+        for (int seat = 1; seat <= 4; ++seat) {
+            cg.gs.identities[seat].name = names[seat];
+            cg.seatNames[seat] = names[seat];
+        }
     }
     TSeatLabelHooks& h = SeatLabelHooks();
-    h.NameText = [](int seat) { return seat >= 1 && seat <= 4 ? std::string(names[seat]) : std::string(); };
+    h.NameText = [](int seat) { return seat >= 1 && seat <= cg.seatCount ? cg.seatNames[seat] : std::string(); };
     h.NameFade = [](int seat) { return seat == 1 ? 0.0f : 1.0f; };
     h.PlateDialogAlpha = [] { return 1.0f; };
     h.ShowPlates = [] { return 1; };

@@ -9,6 +9,10 @@ class TQLXApplication;
 
 // Resets controller and table and deals the mid-game position (seat 1 on turn, cards at rest).
 void SetupMidGameTable();
+// A late hand at six seats in three teams (1 and 4, 2 and 5, 3 and 6): every seat holds cards, and
+// the meld pile holds melds of every kind on both sides (plain sets, sets with a two or a joker,
+// natural, mixed and long canastas, the red threes), enough of them to fill several rows.
+void SetupSixSeatMeldTable();
 // Names the seats and shows their labels, name plates and a speech bubble of seat 4.
 void ShowMidGameLabels();
 // Loads the environment (table set `table`, room `room`) and publishes it to the drawing.

@@ -1,0 +1,51 @@
+#include "tests/looks/tablefixture.h"
+
+#include <string>
+
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "games/games.h"
+#include "shell/diagcreate.h"
+#include "shell/env.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/scene/midgame.h"
+
+bool OpenZurizudTable(Tglapp& app, int w, int h, int players) {
+    app.InitDisplay(w, h, false);
+    if (!app.HasGL())
+        return false;
+    app.LoadFonts();
+    app.LoadFrameworkTextures();
+    app.LoadSurfaces();
+    app.CreateMessageButtons();
+    app.SetLanguage("deutsch", 1);
+    app.LoadFragments();
+    app.diagcreate();
+    app.SetView(w, h);
+    app.FitDialogsToAspect(true, -1, false);
+    TableServices().View = [] { return static_cast<int>(vwSide); };
+    RegisterGames();
+    for (int i = 0; i < 60; ++i)
+        OpponentNames().names[i] = "Name" + std::to_string(i);
+    const TGameDialogIds& options = GameDialogs(gtCanasta);
+    // The list's entries start at one player.
+    app.SetTopIndex(options.optionsDialog, options.playerCountList, players - 1);
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gtCanasta, 0, false);
+    cg.StartGame();
+    if (cg.seatCount != players)
+        return false;
+    LoadSceneEnvironment(app, 1, 1);
+    return true;
+}
+
+void CloseZurizudTable() {
+    SceneOptions() = TSceneOptions();
+    TableServices() = TTableServices();
+    SeatLabelHooks() = TSeatLabelHooks();
+    cg.Reset();
+    ClearTable();
+}

@@ -1,0 +1,14 @@
+// The real main form opened on a Zurizud table in the side view, as the looks tests see it.
+#ifndef ZZ_TESTS_LOOKS_TABLEFIXTURE_H
+#define ZZ_TESTS_LOOKS_TABLEFIXTURE_H
+
+class Tglapp;
+
+// Starts the display at w x h with the fonts, pictures, texts and dialogs of the program and starts
+// a Zurizud game of `players` seats; false when there is no OpenGL or the game has another seat
+// count. The test then lays out its own table.
+bool OpenZurizudTable(Tglapp& app, int w, int h, int players);
+// Undoes what the drawing and the game kept of the test.
+void CloseZurizudTable();
+
+#endif
