@@ -206,6 +206,8 @@ public:
     void CloseForm();
     // Ends the program like an accepted close request (SIGTERM, SIGINT).
     void ForceQuit();
+    // Prints the time from the process start to the first presented frame once (ZZ_START_TIMING).
+    void ReportFirstFrame();
 
     // Display and OpenGL.
     void InitDisplay(int width, int height, bool reuse);

@@ -59,16 +59,14 @@ void BeginFoldedLightmap(TTableDraw& t) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SceneEnv.tischlm));
     // The lightmap pass's blending (destination times source, twice) as the unit's combiner: the
     // table's colour times the lightmap, doubled, so that 128 leaves it as it is.
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_ARB, GL_MODULATE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_ARB, GL_PREVIOUS_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB_ARB, GL_SRC_COLOR);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE1_RGB_ARB, GL_TEXTURE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND1_RGB_ARB, GL_SRC_COLOR);
+    static const GLint kCombiner[][2] = {
+        {GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB},   {GL_COMBINE_RGB_ARB, GL_MODULATE},
+        {GL_SOURCE0_RGB_ARB, GL_PREVIOUS_ARB},   {GL_OPERAND0_RGB_ARB, GL_SRC_COLOR},
+        {GL_SOURCE1_RGB_ARB, GL_TEXTURE},        {GL_OPERAND1_RGB_ARB, GL_SRC_COLOR},
+        {GL_COMBINE_ALPHA_ARB, GL_REPLACE},      {GL_SOURCE0_ALPHA_ARB, GL_PREVIOUS_ARB},
+        {GL_OPERAND0_ALPHA_ARB, GL_SRC_ALPHA}};
+    for (const auto& e : kCombiner) glTexEnvi(GL_TEXTURE_ENV, static_cast<GLenum>(e[0]), e[1]);
     glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2.0f);
-    glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA_ARB, GL_REPLACE);
-    glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA_ARB, GL_PREVIOUS_ARB);
-    glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA_ARB, GL_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
 }
 

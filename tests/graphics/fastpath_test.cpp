@@ -19,15 +19,8 @@ namespace {
 class FastPaths : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<TQLXApplication>(true);
-        app->aspectMode = 4;
-        app->options.reflection = 1;
-        app->effShadows = 1;
-        app->InitDisplay(1280, 720, false);
+        app = MakeWideTableApp(1280, 720);
         ASSERT_TRUE(app->HasGL());
-        app->LoadFonts();
-        app->LoadFrameworkTextures();
-        app->LoadSurfaces();
         TableServices().View = [this] { return view; };
     }
     void TearDown() override {
