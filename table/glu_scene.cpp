@@ -432,8 +432,18 @@ void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
     }
     switch (layer) {
     case 1:
-        // A lightmap folded into the table's pass needs no pass of its own.
-        if (mode == 1 && LightmapFoldable()) break;
+        // A lightmap folded into the table's pass needs no pass of its own; the state its pass
+        // leaves behind is set all the same, so that what follows finds what it always found.
+        if (mode == 1 && LightmapFoldable()) {
+            GLSwitch(GL_TEXTURE_2D);
+            GLSwitch(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+            glColor4f(1, 1, 1, 1);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SceneEnv.tischlm));
+            GLSwitch(GL_LIGHTING);
+            GLSwitch(GL_DEPTH_TEST);
+            break;
+        }
         DrawTableLayer(mode, maskFlag);
         break;
     case 2:

@@ -36,7 +36,8 @@ void Vertex(const TTableDraw& t, float s, float tt, float x, float y, float z) {
 }
 }  // namespace
 
-bool LightmapFolding = true;
+// Off until the state it leaves for the frames after a mirrored one gives them the same pixels.
+bool LightmapFolding = false;
 
 bool LightmapFoldable() {
     static const bool twoUnits = [] {

@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         ShadowFloorDepth = kFloorDepth;
-        LightmapFolding = true;
+        LightmapFolding = kFolding;
         SceneOptions() = TSceneOptions();
         TableServices() = TTableServices();
         cg.Reset();
@@ -70,6 +70,7 @@ protected:
         return n;
     }
     const double kFloorDepth = ShadowFloorDepth;
+    const bool kFolding = LightmapFolding;
     TempProgramFolder folder{true};
     std::unique_ptr<TQLXApplication> app;
     int table = 1;
