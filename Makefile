@@ -40,18 +40,28 @@ test: debug
 	cd build/debug && ctest --output-on-failure -j$(JOBS)
 
 # The table's frame-time benchmark: the mid-game Zurizud table at 1280 x 720, scene kinds 0, 2, 4
-# and 5 pass by pass with GL call counts, then the whole frame with every effect (kind 5 and the
-# dialogs' reflection passes) at the factory and at the highest 3D detail. BENCH_FRAMES sets the
-# number of frames per measure.
+# and 5 pass by pass with GL call counts and the fragments each pass shades, then the whole frame
+# with every effect (kind 5 and the dialogs' reflection passes) at the factory and at the highest
+# 3D detail, the plain table at 1920 x 1080, and the time from a first start (Mesa's shader cache
+# empty) to the first menu frame. BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
 bench: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
-	cmake --build build/release -j$(JOBS) --target tablebench
+	cmake --build build/release -j$(JOBS) --target tablebench Zurizud
 	cd build/release/program && for k in 0 2 4 5; do \
 	  SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind $$k --frames $(BENCH_FRAMES) --profile 1 || exit 1; \
 	done
 	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 5 \
 	  --frames $(BENCH_FRAMES) --profile 1 --detail 6
+	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 0 \
+	  --frames $(BENCH_FRAMES) --profile 1 --size 1920x1080
+	@echo "first start (Mesa's shader cache empty), load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@rm -rf /tmp/zz-bench-start && cp -r build/release/program /tmp/zz-bench-start && cd /tmp/zz-bench-start && \
+	  for i in 1 2 3; do \
+	    XDG_CACHE_HOME=/tmp/zz-bench-start/cache$$i MESA_SHADER_CACHE_DISABLE=true ZZ_START_TIMING=quit \
+	    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./Zurizud || exit 1; \
+	  done
+	@rm -rf /tmp/zz-bench-start
 
 # Makes the generated files under data/ again (needs the generators' packages, which the
 # build itself does not).

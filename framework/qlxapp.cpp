@@ -9,6 +9,7 @@
 #include "framework/qlxerrors.h"
 #include "framework/qlxservices.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -378,6 +379,7 @@ void TQLXApplication::DoFrame(bool nested) {
     // The page flip, then the pause that holds the display's pace.
     if (!skipGui) {
         SwapFrame();
+        ReportFirstFrame();
         if (glReady && !sparseSkip) plat::PaceFrame();
     }
     skipGui = 0;
@@ -483,6 +485,20 @@ void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
     default:
         break;
     }
+}
+
+// The start-up timing: with ZZ_START_TIMING set, the time from the process start to the first frame
+// the main loop presents (the menu at a start) is printed once; the value "quit" then ends the
+// program, so that a benchmark can time a start.
+void TQLXApplication::ReportFirstFrame() {
+    static bool reported = false;
+    const char* timing = std::getenv("ZZ_START_TIMING");
+    if (reported || !timing || !glReady) return;
+    reported = true;
+    glFinish();
+    std::printf("first frame presented %.0f ms after the start\n", plat::MillisecondsSinceProcessStart());
+    std::fflush(stdout);
+    if (std::string(timing) == "quit") ForceQuit();
 }
 
 void TQLXApplication::DrawReflectionPasses() {

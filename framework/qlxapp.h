@@ -228,6 +228,8 @@ public:
     void CloseForm();
     // Ends the program like an accepted close request (SIGTERM, SIGINT).
     void ForceQuit();
+    // Prints the time from the process start to the first presented frame once (ZZ_START_TIMING).
+    void ReportFirstFrame();
 
     // Display and OpenGL.
     // The display at start-up. An explicit size keeps the window at exactly that size (tests and

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
@@ -86,7 +87,7 @@ void JpegErrorExit(j_common_ptr cinfo) {
 void JpegSilence(j_common_ptr, int) {}
 
 // Only plain C objects live in this frame: the jump back from libjpeg skips no destructor. The
-// rows go top-down into `pixels`, which the caller has sized after the header callback.
+// rows go bottom-up into `pixels` (the first decoded row last), the layout the textures take.
 bool JpegDecodeC(const unsigned char* data, unsigned long size, std::vector<uint8_t>* pixels, int* width, int* height,
                  char* message) {
     jpeg_decompress_struct cinfo;
@@ -115,7 +116,8 @@ bool JpegDecodeC(const unsigned char* data, unsigned long size, std::vector<uint
     // Sizing the caller's vector here is safe: a later jump leaves it alive in the caller.
     pixels->assign(static_cast<size_t>(*width) * *height * 3, 0);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels->data() + static_cast<size_t>(cinfo.output_scanline) * *width * 3;
+        JSAMPROW row = pixels->data() + static_cast<size_t>(*height - 1 - static_cast<int>(cinfo.output_scanline)) *
+                                            *width * 3;
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_decompress(&cinfo);
@@ -280,9 +282,7 @@ bool DecodeJpeg(const std::string& b, TDecodedImage& out, std::string& error) {
     }
     out.width = w;
     out.height = h;
-    out.rgb.resize(rows.size());
-    const size_t stride = static_cast<size_t>(w) * 3;
-    for (int y = 0; y < h; ++y) std::memcpy(&out.rgb[y * stride], &rows[(h - 1 - y) * stride], stride);
+    out.rgb = std::move(rows);
     return true;
 }
 

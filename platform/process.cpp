@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
@@ -95,5 +98,35 @@ bool TakeInstanceLock(const std::string& fallbackFolder, int& holder) {
 }
 
 bool SignalRaise(int pid) { return kill(pid, SIGUSR1) == 0; }
+
+}  // namespace plat
+
+namespace plat {
+
+double MillisecondsSinceProcessStart() {
+    FILE* f = std::fopen("/proc/self/stat", "r");
+    if (!f) return -1;
+    char text[1024] = {};
+    const size_t n = std::fread(text, 1, sizeof text - 1, f);
+    std::fclose(f);
+    text[n] = 0;
+    // The fields after the command name, which ends at the last ')': the start time is the 20th.
+    const char* p = std::strrchr(text, ')');
+    if (!p) return -1;
+    unsigned long long start = 0;
+    int field = 0;
+    for (const char* q = p + 1; *q && field < 20;) {
+        while (*q == ' ') ++q;
+        if (!*q) break;
+        ++field;
+        if (field == 20) start = std::strtoull(q, nullptr, 10);
+        while (*q && *q != ' ') ++q;
+    }
+    const long ticks = sysconf(_SC_CLK_TCK);
+    timespec now{};
+    if (field < 20 || ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    return nowMs - static_cast<double>(start) * 1000.0 / static_cast<double>(ticks);
+}
 
 }  // namespace plat

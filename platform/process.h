@@ -24,6 +24,9 @@ std::string InstanceLockPath(const std::string& fallbackFolder);
 bool TakeInstanceLock(const std::string& fallbackFolder, int& holder);
 // Asks that process to restore and raise its window (it gets a RaiseRequest event).
 bool SignalRaise(int pid);
+// Milliseconds since this process was started (the kernel's start time, in its clock ticks of
+// usually 10 ms), or -1 when it cannot be read.
+double MillisecondsSinceProcessStart();
 
 }  // namespace plat
 

@@ -138,6 +138,18 @@ const char* ScenePassName(int pass);
 extern bool BackdropBehindTable;
 // How far a shadow volume reaches past its card, as a multiple of the light-to-card distance.
 extern double ShadowExtrusion;
+// The plane below the table top where the shadow volumes may end: every surface that can receive
+// a shadow (table top, rim, cards) lies above it. Eye space, n . x = d as {n, d}; set each frame
+// before the volumes are drawn.
+struct TShadowFloor {
+    bool known = false;
+    double plane[4] = {0, 0, 1, 0};
+};
+extern TShadowFloor ShadowFloor;
+// How far below the table top the shadow floor lies, in table units (the rims hang 0.2 down).
+extern double ShadowFloorDepth;
+// Sets ShadowFloor from the table's frame of this frame.
+void SetShadowFloor();
 
 // Repeats of the floor texture in the top view for the room and screen aspect.
 int FloorRepeats(int room, double aspect);
@@ -149,7 +161,22 @@ struct TTableDraw {
     int32_t sizeW = 1, sizeH = 1;
     int32_t texture = 0, second = 0;
     bool lightmap = false, untextured = false, maskPass = false, maskFlag = false;
+    // The lightmap rides on the second texture unit in the table's own pass (its coordinates are
+    // the top's, scaled to the whole table, and moved by lightmapOffset in s).
+    bool foldedLightmap = false;
+    float lightmapOffset = 0;
 };
+// The lightmap can be laid on the table in its own pass through a second texture unit: an opaque
+// table of the flat shapes, whose lightmap covers the top the table pass draws. (A lightmap pass of
+// its own, drawn without the depth test, also shaded the ends of the oval's rim where they cover
+// the top in the side view; folded, the rim keeps its own shading there.)
+bool LightmapFoldable();
+// Off, the lightmap keeps its pass of its own wherever it could be folded (for comparisons).
+extern bool LightmapFolding;
+// Lays the lightmap on the second texture unit for the table drawing t.
+void BeginFoldedLightmap(TTableDraw& t);
+// Ends the second texture unit of a folded lightmap (before the parts the lightmap never covers).
+void EndFoldedLightmap(TTableDraw& t);
 void SetTableTransform(TTableDraw& t);
 void DrawTableRect(TTableDraw& t);
 void DrawTableOval(TTableDraw& t);

@@ -20,6 +20,7 @@ void TOutlineList::Add(float x, float y, float z) {
 }
 
 double ShadowExtrusion = 1;
+TShadowFloor ShadowFloor;
 
 float CardBendOf(const TCardMeshState& c, int mode, float bend, float v, float u) {
     if (c.backside) u = 1 - u;
@@ -228,6 +229,31 @@ void CollectCardOutline() {
     }
 }
 
+namespace {
+// The light the shadow volumes are cast from, in eye space.
+constexpr double kShadowLight[3] = {20, 20, 40};
+
+// How far the outline point p (card space; m maps it to eye space) is pushed away from the light,
+// as a multiple of its distance from it: just far enough to pass the shadow floor below the table,
+// never farther than ShadowExtrusion. Beyond the floor a volume's walls lie behind the opaque table
+// and change no stencil value, but the software renderer would still fill them.
+double ExtrusionToFloor(const double m[16], const float p[3], const double light[3]) {
+    const double far = ShadowExtrusion;
+    if (!ShadowFloor.known) return far;
+    double eye[3], dir[3];
+    for (int r = 0; r < 3; ++r) {
+        eye[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+        dir[r] = eye[r] - light[r];
+    }
+    const double* n = ShadowFloor.plane;
+    const double height = n[0] * eye[0] + n[1] * eye[1] + n[2] * eye[2] - n[3];
+    const double fall = n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2];
+    // A point on or below the floor, or a ray that never meets it, keeps the full length.
+    if (height <= 0 || fall >= 0) return far;
+    return std::min(far, -height / fall);
+}
+}  // namespace
+
 void DrawCardShadowVolume() {
     const TCardMeshState& c = CardMesh;
     if (OutlineA.count == 0) return;
@@ -256,7 +282,7 @@ void DrawCardShadowVolume() {
     double inv[16] = {};
     InvertRotationMatrix(m, inv);
     double q[3];
-    MatrixTimesVector(inv, q, 20 - t0[0], 20 - t0[1], 40 - t0[2]);
+    MatrixTimesVector(inv, q, kShadowLight[0] - t0[0], kShadowLight[1] - t0[1], kShadowLight[2] - t0[2]);
     const bool stack = IsStackPile(c.pile);
     const bool blockShadow = SceneOptions().shadowDetail1 && stack;
     const bool skipAll = stack && c.index <= 1 && !c.moving;
@@ -288,7 +314,7 @@ void DrawCardShadowVolume() {
         if (blockShadow) p[1] *= 0.99f;
         if (skipAll) continue;
         glVertex3f(p[0], p[1], p[2]);
-        const double x = ShadowExtrusion;
+        const double x = ExtrusionToFloor(m, p, kShadowLight);
         glVertex3d(p[0] + x * (p[0] - q[0]), p[1] + x * (p[1] - q[1]), p[2] + x * (p[2] - q[2]));
     }
     glEnd();

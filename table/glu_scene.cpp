@@ -189,6 +189,8 @@ void DrawTableLayer(uint8_t mode, bool maskFlag) {
         t.second = SceneEnv.tisch3;
     }
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.texture));
+    const bool folded = mode == 0 && LightmapFoldable();
+    if (folded) BeginFoldedLightmap(t);
     SetTableTransform(t);
     const int rund = SceneEnv.param.rund;
     if (rund == 0)
@@ -199,6 +201,7 @@ void DrawTableLayer(uint8_t mode, bool maskFlag) {
         DrawTableStrips(t);
     else if (rund >= 3 && rund <= 6)
         DrawTableRound(t);
+    EndFoldedLightmap(t);
     GLSwitch(GL_LIGHTING);
     GLSwitch(GL_DEPTH_TEST);
 }
@@ -358,6 +361,7 @@ void RenderScene(uint8_t kind, bool timing) {
             glScissor(box[0], box[1], box[2], box[3]);
             glEnable(GL_SCISSOR_TEST);
         }
+        SetShadowFloor();
         BeginShadowVolumes();
         DrawLayer(4, 2, false, timing);
         ShadowVolumeSecondPass();
@@ -376,8 +380,20 @@ void RenderScene(uint8_t kind, bool timing) {
             glDrawBuffer(GL_BACK);
             GLSwitch(GL_DEPTH_TEST);
         } else {
-            glDisable(GL_DEPTH_TEST);
+            // The darkening reaches every marked pixel in front of the far plane: the table, its
+            // rim and the cards, never the room picture, which lies at the far plane. The volumes
+            // end at the shadow floor, so a ray past the table's edge can leave one through its
+            // open end and mark a pixel of the room.
+            GLboolean depthWrites = GL_TRUE;
+            glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            glDepthFunc(GL_GREATER);
+            glDepthRange(1, 1);
             DrawLayer(5, 2, false, timing);
+            glDepthRange(0, 1);
+            glDepthMask(depthWrites);
+            glDepthFunc(GL_EQUAL);
             GLSwitch(GL_DEPTH_TEST);
         }
         EndShadows();
@@ -416,6 +432,18 @@ void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
     }
     switch (layer) {
     case 1:
+        // A lightmap folded into the table's pass needs no pass of its own; the state its pass
+        // leaves behind is set all the same, so that what follows finds what it always found.
+        if (mode == 1 && LightmapFoldable()) {
+            GLSwitch(GL_TEXTURE_2D);
+            GLSwitch(GL_BLEND);
+            glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
+            glColor4f(1, 1, 1, 1);
+            glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SceneEnv.tischlm));
+            GLSwitch(GL_LIGHTING);
+            GLSwitch(GL_DEPTH_TEST);
+            break;
+        }
         DrawTableLayer(mode, maskFlag);
         break;
     case 2:

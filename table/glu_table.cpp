@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "framework/qlxapp.h"
 #include "table/glu_draw.h"
@@ -28,9 +29,58 @@ float TableAlpha() {
 
 void Vertex(const TTableDraw& t, float s, float tt, float x, float y, float z) {
     if (!t.untextured) glTexCoord2f(s, tt);
+    if (t.foldedLightmap)
+        glMultiTexCoord2f(GL_TEXTURE1, s / static_cast<float>(t.sizeW) + t.lightmapOffset,
+                          tt / static_cast<float>(t.sizeH));
     glVertex3f(x, y, z);
 }
 }  // namespace
+
+// Off until the state it leaves for the frames after a mirrored one gives them the same pixels.
+bool LightmapFolding = false;
+
+bool LightmapFoldable() {
+    static const bool twoUnits = [] {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        GLint units = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_UNITS_ARB, &units);
+        return ext && std::strstr(ext, "GL_ARB_multitexture") && std::strstr(ext, "GL_ARB_texture_env_combine") &&
+               units >= 2;
+    }();
+    const int rund = SceneEnv.param.rund;
+    return LightmapFolding && twoUnits && SceneEnv.tischlm > 0 && SceneEnv.param.transparenz <= 0 && rund >= 0 && rund <= 2 &&
+           !SceneOptions().texturesOff;
+}
+
+void BeginFoldedLightmap(TTableDraw& t) {
+    t.foldedLightmap = true;
+    t.lightmapOffset = 0;
+    glActiveTexture(GL_TEXTURE1);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SceneEnv.tischlm));
+    // The lightmap pass's blending (destination times source, twice) as the unit's combiner: the
+    // table's colour times the lightmap, doubled, so that 128 leaves it as it is.
+    static const GLint kCombiner[][2] = {
+        {GL_TEXTURE_ENV_MODE, GL_COMBINE_ARB},   {GL_COMBINE_RGB_ARB, GL_MODULATE},
+        {GL_SOURCE0_RGB_ARB, GL_PREVIOUS_ARB},   {GL_OPERAND0_RGB_ARB, GL_SRC_COLOR},
+        {GL_SOURCE1_RGB_ARB, GL_TEXTURE},        {GL_OPERAND1_RGB_ARB, GL_SRC_COLOR},
+        {GL_COMBINE_ALPHA_ARB, GL_REPLACE},      {GL_SOURCE0_ALPHA_ARB, GL_PREVIOUS_ARB},
+        {GL_OPERAND0_ALPHA_ARB, GL_SRC_ALPHA}};
+    for (const auto& e : kCombiner) glTexEnvi(GL_TEXTURE_ENV, static_cast<GLenum>(e[0]), e[1]);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 2.0f);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void EndFoldedLightmap(TTableDraw& t) {
+    if (!t.foldedLightmap) return;
+    t.foldedLightmap = false;
+    glActiveTexture(GL_TEXTURE1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glTexEnvf(GL_TEXTURE_ENV, GL_RGB_SCALE_ARB, 1.0f);
+    glDisable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+}
 
 int OvalSegments(int detail, bool wide) {
     static const int kNarrow[5] = {30, 44, 60, 80, 104};
@@ -49,12 +99,43 @@ int StripCount(int detail) {
     return kStrips[detail - 1];
 }
 
-void SetTableTransform(TTableDraw& t) {
+namespace {
+// The camera and the table's own frame: the table top is its plane z = 0, up is +z.
+void ApplyTableFrame() {
     SetupCamera();
     glTranslatef(0, 0.12f, 0);
     glRotatef(-55, 1, 0, 0);
     glTranslatef(0, 2.4f, 0.2f);
     glTranslatef(205.0f / 100 - 3.72f + 0.05f, 150.0f / 100 + 1.65f, -9 + 643.0f / 100);
+}
+}  // namespace
+
+double ShadowFloorDepth = 0.25;
+
+void SetShadowFloor() {
+    glPushMatrix();
+    ApplyTableFrame();
+    double m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    glPopMatrix();
+    // The frame's z axis is the floor's normal; the floor passes through (0, 0, -depth).
+    double n[3] = {m[8], m[9], m[10]};
+    const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    ShadowFloor.known = len > 1e-9;
+    if (!ShadowFloor.known) return;
+    double d = 0;
+    for (int r = 0; r < 3; ++r) {
+        n[r] /= len;
+        d += n[r] * (m[12 + r] - ShadowFloorDepth * m[8 + r]);
+    }
+    ShadowFloor.plane[0] = n[0];
+    ShadowFloor.plane[1] = n[1];
+    ShadowFloor.plane[2] = n[2];
+    ShadowFloor.plane[3] = d;
+}
+
+void SetTableTransform(TTableDraw& t) {
+    ApplyTableFrame();
     t.x0 = 0;
     t.y0 = 0.02f;
     t.z = 0;
@@ -83,6 +164,7 @@ void DrawTableRect(TTableDraw& t) {
     Vertex(t, sw, 0, t.x0 + t.w, t.y0, t.z);
     Vertex(t, 0, 0, t.x0, t.y0, t.z);
     glEnd();
+    EndFoldedLightmap(t);
     if (t.second > 0 && !t.maskFlag) {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.second));
         const float k = static_cast<float>(SceneEnv.param.kbreite);
@@ -105,7 +187,9 @@ void DrawTableOval(TTableDraw& t) {
     glTranslatef(-1.68f * 0.02f, 0, 0);
     if (side) glTranslatef(0, -0.45f, 0);
     const int n = OvalSegments(Detail(), WideScreen());
+    // The lightmap lies a little to the side of the top's texture.
     const float o = t.lightmap ? 0.018f : 0;
+    if (t.foldedLightmap) t.lightmapOffset = 0.018f;
     const float sw = static_cast<float>(t.sizeW), sh = static_cast<float>(t.sizeH);
     const int tr = SceneEnv.param.transparenz;
     const bool fade = tr > 10 && !t.lightmap;
@@ -135,6 +219,7 @@ void DrawTableOval(TTableDraw& t) {
                cy + std::sin(a) * r, z);
     }
     glEnd();
+    EndFoldedLightmap(t);
 
     if (t.second > 0 && !t.maskFlag) {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.second));

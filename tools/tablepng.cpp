@@ -13,7 +13,9 @@
 // state changes of every pass.
 // With --game the table is that trick game's in mid-game, played there by its computer players.
 // --seats 6 deals Zurizud's late hand at six seats with long names and melds of every kind.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -48,6 +50,7 @@ double Median(std::vector<double> v) {
 struct TSeries {
     std::vector<double> ms, cpu;
     uint64_t calls = 0, states = 0;
+    int64_t fragments = -1;  // fragments shaded in the last frame, -1 where not counted
     void Print(const char* name) const {
         if (ms.empty())
             return;
@@ -60,19 +63,59 @@ struct TSeries {
         if (GLCount.counting)
             std::printf("   gl calls %6llu  states %5llu", static_cast<unsigned long long>(calls),
                         static_cast<unsigned long long>(states));
+        if (fragments >= 0)
+            std::printf("   fragments %6.2f M", static_cast<double>(fragments) / 1e6);
         std::printf("\n");
     }
 };
 
+// The fragments the renderer shades, counted by a pipeline statistics query where the driver
+// offers one: the work of a pass in a figure the machine's load does not change.
+struct TFragmentCounter {
+    bool available = false;
+    bool on = false;  // counts in this frame (the last of a profile, so the times stay untouched)
+    GLuint query = 0;
+    bool running = false;
+    void Init() {
+        const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+        available = ext && std::strstr(ext, "GL_ARB_pipeline_statistics_query") != nullptr;
+        if (available)
+            glGenQueries(1, &query);
+    }
+    void Start() {
+        if (!available || !on)
+            return;
+        Stop();
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+        running = true;
+    }
+    // The fragments since Start, or -1 without a counter.
+    int64_t Stop() {
+        if (!running)
+            return -1;
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        running = false;
+        GLuint64 n = 0;
+        glGetQueryObjectui64v(query, GL_QUERY_RESULT, &n);
+        return static_cast<int64_t>(n);
+    }
+};
+TFragmentCounter gFragments;
+
 // The GL counters at the last pass mark, and the counts charged to each pass since.
 TGLCount gMarkCount;
 uint64_t gPassCalls[spPassCount] = {}, gPassStates[spPassCount] = {};
+int64_t gPassFragments[spPassCount] = {};
 void MarkPassCounts(int pass) {
+    const int64_t fragments = gFragments.Stop();
     if (pass >= 0 && pass < spPassCount) {
         gPassCalls[pass] += GLCount.calls - gMarkCount.calls;
         gPassStates[pass] += GLCount.states - gMarkCount.states;
+        if (fragments >= 0)
+            gPassFragments[pass] += fragments;
     }
     gMarkCount = GLCount;
+    gFragments.Start();
 }
 
 std::string LoadAverage() {
@@ -112,6 +155,7 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "default",
                 sysconf(_SC_NPROCESSORS_ONLN));
     std::printf("load before: %s\n", LoadAverage().c_str());
+    gFragments.Init();
     for (int f = 0; f < 5; ++f)
         frame();
     glFinish();
@@ -141,14 +185,20 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         glFinish();
         clear.ms.push_back(since(t0));
         clear.cpu.push_back(CpuMs(c0));
-        for (int p = 0; p < spPassCount; ++p)
+        for (int p = 0; p < spPassCount; ++p) {
             gPassCalls[p] = gPassStates[p] = 0;
+            gPassFragments[p] = 0;
+        }
+        gFragments.on = f == frames - 1;
         RenderScene(static_cast<uint8_t>(kind), false);
+        gFragments.Stop();
         const auto t1 = Clock::now();
         const std::clock_t c1 = std::clock();
         TGLCount before = GLCount;
+        gFragments.Start();
         app.DrawReflectionPasses();
         glFinish();
+        reflections.fragments = gFragments.Stop();
         reflections.ms.push_back(since(t1));
         reflections.cpu.push_back(CpuMs(c1));
         reflections.calls = GLCount.calls - before.calls;
@@ -156,9 +206,12 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         const auto t2 = Clock::now();
         const std::clock_t c2 = std::clock();
         before = GLCount;
+        gFragments.Start();
         app.DrawGui();
         app.CopyScreenForOverlay();
         glFinish();
+        gui.fragments = gFragments.Stop();
+        gFragments.on = false;
         gui.ms.push_back(since(t2));
         gui.cpu.push_back(CpuMs(c2));
         gui.calls = GLCount.calls - before.calls;
@@ -168,6 +221,8 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
             passes[p].cpu.push_back(SceneProfile().cpu[p]);
             passes[p].calls = gPassCalls[p];
             passes[p].states = gPassStates[p];
+            if (gFragments.available)
+                passes[p].fragments = gPassFragments[p];
         }
         total.ms.push_back(since(t0));
         total.cpu.push_back(CpuMs(c0));
@@ -176,6 +231,11 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
     }
     SceneProfile().on = false;
     SceneProfile().onMark = nullptr;
+    if (gFragments.available) {
+        total.fragments = reflections.fragments + gui.fragments;
+        for (const TSeries& p : passes)
+            total.fragments += p.fragments;
+    }
     std::printf("passes (glFinish after each):\n");
     clear.Print("clear");
     for (int p = 0; p < spPassCount; ++p)
@@ -227,6 +287,8 @@ int main(int argc, char** argv) {
             reflectionPasses = std::atoi(value);
         else if (key == "--extrude")
             ShadowExtrusion = std::atof(value);
+        else if (key == "--floor")
+            ShadowFloorDepth = std::atof(value);
         else if (key == "--detail")
             detail = std::atoi(value);
         else if (key == "--game") {

@@ -68,17 +68,10 @@ bool WritePpm(const std::string& path, const std::vector<unsigned char>& rgb) {
 class TableReference : public ::testing::Test {
 protected:
     void SetUp() override {
-        app = std::make_unique<TQLXApplication>(true);
-        app->aspectMode = 4;
-        app->options.reflection = 1;
-        app->effShadows = 1;
-        app->InitDisplay(kWidth, kHeight, false);
+        app = MakeWideTableApp(kWidth, kHeight);
         ASSERT_TRUE(app->HasGL());
         ASSERT_EQ(app->viewportWidth, kWidth);
         ASSERT_EQ(app->viewportHeight, kHeight);
-        app->LoadFonts();
-        app->LoadFrameworkTextures();
-        app->LoadSurfaces();
         env.view = vwSide;
         TableServices().View = [] { return static_cast<int>(env.view); };
         SetupMidGameTable();

@@ -200,6 +200,19 @@ void ShowMidGameLabels() {
     h.ChatText = [](int seat) { return seat == 4 ? std::string("Jetzt lege ich drei Buben aus!") : std::string(); };
 }
 
+std::unique_ptr<TQLXApplication> MakeWideTableApp(int width, int height) {
+    auto app = std::make_unique<TQLXApplication>(true);
+    app->aspectMode = 4;
+    app->options.reflection = 1;
+    app->effShadows = 1;
+    app->InitDisplay(width, height, false);
+    if (!app->HasGL()) return app;
+    app->LoadFonts();
+    app->LoadFrameworkTextures();
+    app->LoadSurfaces();
+    return app;
+}
+
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room) {
     env = TEnvParam();
     envTextures = TEnvTextures();

@@ -3,9 +3,14 @@
 #ifndef ZZ_TESTS_SCENE_MIDGAME_H
 #define ZZ_TESTS_SCENE_MIDGAME_H
 
+#include <memory>
 #include <string>
 
 class TQLXApplication;
+
+// The framework with a window of width x height in the wide-screen layout, the shadow effect and
+// the reflection on, its fonts, frame pictures and surfaces loaded; without GL when none is made.
+std::unique_ptr<TQLXApplication> MakeWideTableApp(int width, int height);
 
 // Resets controller and table and deals the mid-game position (seat 1 on turn, cards at rest).
 void SetupMidGameTable();
