@@ -20,6 +20,7 @@
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
+#include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -192,15 +193,7 @@ TEST_P(DialogsGL, EveryButtonCaptionLiesInsideItsButton) {
     // The question's answer row as Zurizud asks it while cards are owed.
     RegisterGames();
     cg.SelectGame(gtCanasta, 0, false);
-    GameEntries(gtCanasta).BuildPrompt = [this](int code) {
-        SetQuestion({{"!Auslegen", 82}, {"!Neu beginnen", 83}, {"!Fertig", 37}});
-        cg.gs.prompt.texts[0] = "!" + app.GetFragment("f_canasta_bitte_legen1");
-        cg.gs.prompt.code = code;
-        return true;
-    };
-    cg.SetSeatKind(1, skLocal);
-    cg.gs.akspieler = 1;
-    cg.ShowPrompt(82);
+    AskZurizudToLayCards(app);
     const int panel = ShellDialogIds().actionPanel;
     ShowAlone(panel);
     ExpectCaptionsInsideButtons(panel, "answers");

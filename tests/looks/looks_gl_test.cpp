@@ -145,15 +145,7 @@ TEST_P(LooksGL, LongNamesStayInsideTheirPlatesAndThePlatesOnTheScreen) {
 
 TEST_P(LooksGL, TheAnswerRowLeavesTheHandsCardsFree) {
     // Zurizud's question while cards are owed: three answers under the heading.
-    GameEntries(gtCanasta).BuildPrompt = [this](int code) {
-        SetQuestion({{"!Auslegen", 82}, {"!Neu beginnen", 83}, {"!Fertig", 37}});
-        cg.gs.prompt.texts[0] = "!" + app.GetFragment("f_canasta_bitte_legen1");
-        cg.gs.prompt.code = code;
-        return true;
-    };
-    cg.SetSeatKind(1, skLocal);
-    cg.gs.akspieler = 1;
-    cg.ShowPrompt(82);
+    AskZurizudToLayCards(app);
     const int panel = ShellDialogIds().actionPanel;
     ASSERT_TRUE(ctlui::DialogVisible(panel));
     for (int k = 0; k < 4; ++k) {

@@ -4,6 +4,7 @@
 
 #include "core/controller.h"
 #include "core/gamedialogs.h"
+#include "core/prompt.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -48,4 +49,16 @@ void CloseZurizudTable() {
     SeatLabelHooks() = TSeatLabelHooks();
     cg.Reset();
     ClearTable();
+}
+
+void AskZurizudToLayCards(Tglapp& app) {
+    GameEntries(gtCanasta).BuildPrompt = [&app](int code) {
+        SetQuestion({{"!Auslegen", 82}, {"!Neu beginnen", 83}, {"!Fertig", 37}});
+        cg.gs.prompt.texts[0] = "!" + app.GetFragment("f_canasta_bitte_legen1");
+        cg.gs.prompt.code = code;
+        return true;
+    };
+    cg.SetSeatKind(1, skLocal);
+    cg.gs.akspieler = 1;
+    cg.ShowPrompt(82);
 }

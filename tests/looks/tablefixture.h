@@ -10,5 +10,8 @@ class Tglapp;
 bool OpenZurizudTable(Tglapp& app, int w, int h, int players);
 // Undoes what the drawing and the game kept of the test.
 void CloseZurizudTable();
+// Shows Zurizud's question while cards are owed, asked of seat 1: the heading and its three answers
+// on the action panel.
+void AskZurizudToLayCards(Tglapp& app);
 
 #endif
