@@ -98,7 +98,9 @@ TEST_F(RommeShell, TheOptionsStartAHandThatThePlayerPlaysByClicks) {
     ASSERT_EQ(RunToHumanPrompt(), 80);
     const TKarte discarded = TablePile(1).slot(5).karte;
     ClickHandCard(5);
-    Frames(30);
+    // Until the turn passes: seat 2's computer player may take the discard soon after.
+    for (int i = 0; i < 30 && cg.gs.akspieler != 2; ++i)
+        Frames(1);
     EXPECT_EQ(TablePile(1).anzahl, 13);
     EXPECT_EQ(cg.gs.akspieler, 2);
     const TSpieler& pile = TablePile(kRommeDiscard);
