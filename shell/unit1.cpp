@@ -254,6 +254,10 @@ void Tglapp::TableClick() {
         return;
     const int seat = cg.LocalHumanSeat();
     if (!cg.gs.prompt.selectionMode) {
+        // A hand card clicked while the prompt wants an answer or a draw is refused by the game: the
+        // seat must stay free to answer rather than wait for a move that never comes.
+        if (!cg.gs.prompt.playExpected)
+            return;
         if (s.buttonPanel)
             HideDialog(s.buttonPanel);
         cg.SubmitMove(mkPlayCard, seat, Selcard, nullptr, false, false);

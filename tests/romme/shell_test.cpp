@@ -83,6 +83,10 @@ TEST_F(RommeShell, TheOptionsStartAHandThatThePlayerPlaysByClicks) {
     EXPECT_EQ(TablePile(1).anzahl, 13);
     EXPECT_EQ(TablePile(2).anzahl, 13);
     const int stock = TablePile(kRommeStock).anzahl;
+    // A hand card clicked while the draw is owed changes nothing and leaves the seat free to draw.
+    ClickHandCard(1);
+    EXPECT_EQ(aStatus, asWaiting);
+    EXPECT_EQ(cg.gs.promptState, psAwaiting);
 
     // The stock, then done without a choice, then a card to discard.
     ClickPile(kRommeStock, stock);
