@@ -107,14 +107,7 @@ protected:
                 continue;
             ++seen;
             SCOPED_TRACE(d.text + " at seat " + std::to_string(d.seat));
-            // The text lies inside its plate (a pixel of rounding either way)...
-            EXPECT_GE(d.textBox[0], d.box[0] - 1);
-            EXPECT_LE(d.textBox[2], d.box[2] + 1);
-            // ... and the plate on the screen.
-            EXPECT_GE(d.box[0], 0);
-            EXPECT_GE(d.box[1], 0);
-            EXPECT_LE(d.box[2], app.viewportWidth);
-            EXPECT_LE(d.box[3], app.viewportHeight);
+            ExpectLabelInsideAndOnScreen(d, app.viewportWidth, app.viewportHeight);
         }
         EXPECT_GE(seen, 3) << "kind " << kind;
     }

@@ -87,12 +87,7 @@ protected:
                 continue;
             ++seen;
             SCOPED_TRACE(d.text + " at seat " + std::to_string(d.seat));
-            EXPECT_GE(d.textBox[0], d.box[0] - 1);
-            EXPECT_LE(d.textBox[2], d.box[2] + 1);
-            EXPECT_GE(d.box[0], 0);
-            EXPECT_GE(d.box[1], 0);
-            EXPECT_LE(d.box[2], app.viewportWidth);
-            EXPECT_LE(d.box[3], app.viewportHeight);
+            ExpectLabelInsideAndOnScreen(d, app.viewportWidth, app.viewportHeight);
             for (const TDrawnMeldCard& c : DrawnMeldCards())
                 EXPECT_FALSE(Overlap(d.box, c.box)) << "over meld card " << c.index;
             for (const TDrawnLabel& b : DrawnMeldBadges())

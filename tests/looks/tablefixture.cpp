@@ -1,5 +1,7 @@
 #include "tests/looks/tablefixture.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "core/controller.h"
@@ -61,4 +63,13 @@ void AskZurizudToLayCards(Tglapp& app) {
     cg.SetSeatKind(1, skLocal);
     cg.gs.akspieler = 1;
     cg.ShowPrompt(82);
+}
+
+void ExpectLabelInsideAndOnScreen(const TDrawnLabel& d, int w, int h) {
+    EXPECT_GE(d.textBox[0], d.box[0] - 1);
+    EXPECT_LE(d.textBox[2], d.box[2] + 1);
+    EXPECT_GE(d.box[0], 0);
+    EXPECT_GE(d.box[1], 0);
+    EXPECT_LE(d.box[2], w);
+    EXPECT_LE(d.box[3], h);
 }

@@ -3,6 +3,7 @@
 #define ZZ_TESTS_LOOKS_TABLEFIXTURE_H
 
 class Tglapp;
+struct TDrawnLabel;
 
 // Starts the display at w x h with the fonts, pictures, texts and dialogs of the program and starts
 // a Zurizud game of `players` seats; false when there is no OpenGL or the game has another seat
@@ -13,5 +14,8 @@ void CloseZurizudTable();
 // Shows Zurizud's question while cards are owed, asked of seat 1: the heading and its three answers
 // on the action panel.
 void AskZurizudToLayCards(Tglapp& app);
+// A drawn plate or label keeps its text inside its box (a pixel of rounding either way), and the box
+// lies on the w x h screen.
+void ExpectLabelInsideAndOnScreen(const TDrawnLabel& d, int w, int h);
 
 #endif
