@@ -274,13 +274,3 @@ void TSoundContainer::ClosePlayer() {
     openFile.clear();
     musicClosed = true;
 }
-
-void TSoundContainer::StopPlayerAtShutdown() {
-    if (player && fileOpen) {
-        player->Stop();
-        player->Close();
-    }
-    fileOpen = false;
-    openFile.clear();
-    musicClosed = true;
-}

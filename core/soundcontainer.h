@@ -86,8 +86,8 @@ public:
     bool ResumePlayer();  // true when the player was paused and plays again
     void PausePlayer();
     void OpenNewPlayer(const std::string& file);
+    // Stops and closes the player; the close request and the shut-down.
     void ClosePlayer();
-    void StopPlayerAtShutdown();
     // The file of a track name; the mixed name and an empty one stand for the mixed tracks.
     std::string MusicFile(const std::string& name) const;
 

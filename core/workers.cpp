@@ -256,7 +256,7 @@ void TMPThread::Execute() {
         serving_ = c != nullptr;
     }
     if (c)
-        c->StopPlayerAtShutdown();
+        c->ClosePlayer();
     {
         std::lock_guard<std::mutex> hold(mutex_);
         serving_ = false;

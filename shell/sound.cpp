@@ -62,7 +62,7 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     // At shut-down, once the worker has ended: the player is stopped and closed if it is not yet.
     ShellSubsystems().CloseMusic = [] {
         if (TSoundContainer* c = SoundContainer())
-            c->StopPlayerAtShutdown();
+            c->ClosePlayer();
     };
     TQLXNeighbours& qn = QLXNeighbours();
     qn.PauseMusic = [] {

@@ -5,14 +5,14 @@
 // again after its end does so without a click. Seeded, so a rerun writes the same files.
 //
 // Usage: gen_music <output folder>
-#include <vorbis/vorbisenc.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tools/vorbiswrite.h"
 
 namespace {
 
@@ -314,75 +314,6 @@ Mix Render(const Track& tr) {
     return m;
 }
 
-bool Encode(const Mix& m, const std::string& path, int serial) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    if (vorbis_encode_init_vbr(&vi, 2, kRate, 0.0f) != 0) {
-        std::fclose(f);
-        return false;
-    }
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, serial);
-    ogg_packet h1, h2, h3;
-    vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-    ogg_stream_packetin(&os, &h1);
-    ogg_stream_packetin(&os, &h2);
-    ogg_stream_packetin(&os, &h3);
-    ogg_page og;
-    const auto page = [&] {
-        std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
-        std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
-    };
-    while (ogg_stream_flush(&os, &og))
-        page();
-    const size_t n = m.Size();
-    for (size_t done = 0;;) {
-        const size_t chunk = std::min<size_t>(4096, n - done);
-        if (chunk > 0) {
-            float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(chunk));
-            for (size_t i = 0; i < chunk; ++i) {
-                buf[0][i] = m.left[done + i];
-                buf[1][i] = m.right[done + i];
-            }
-            vorbis_analysis_wrote(&vd, static_cast<int>(chunk));
-            done += chunk;
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        ogg_packet op;
-        bool eos = false;
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og))
-                    page();
-                eos = eos || op.e_o_s;
-            }
-        }
-        if (chunk == 0 || eos)
-            break;
-    }
-    while (ogg_stream_flush(&os, &og))
-        page();
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
-    return std::fclose(f) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -407,7 +338,7 @@ int main(int argc, char** argv) {
     for (const Track& t : tracks) {
         const Mix m = Render(t);
         const std::string path = folder + "/" + t.name + ".ogg";
-        if (!Encode(m, path, 1000 + static_cast<int>(t.seed))) {
+        if (!WriteOggVorbis(path, {m.left, m.right}, kRate, 0.0f, 1000 + static_cast<int>(t.seed))) {
             std::fprintf(stderr, "gen_music: cannot write %s\n", path.c_str());
             return 1;
         }
