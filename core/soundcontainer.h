@@ -88,7 +88,7 @@ public:
     void OpenNewPlayer(const std::string& file);
     // Stops and closes the player; the close request and the shut-down.
     void ClosePlayer();
-    // The file of a track name; the mixed name and an empty one stand for the mixed tracks.
+    // The file of a named track in the music folder.
     std::string MusicFile(const std::string& name) const;
 
     // The attenuation in hundredths of a decibel for a volume of 0..100.
@@ -113,6 +113,7 @@ public:
     TISGSound device;
 
     // Music. The player and the track and album numbers belong to the worker.
+    // The track name of "Gemischt": the tracks one after another (an empty name plays them too).
     static constexpr const char* kMixedTrack = "xx";
     static constexpr int kTrackCount = 5;
     std::string musicFolder;  // "<program folder>/data/music/"
