@@ -9,6 +9,7 @@
 #include "core/controller.h"
 #include "core/soundcontainer.h"
 #include "core/workers.h"
+#include "platform/window.h"
 #include "shell/unit1.h"
 #include "tests/sound/soundfiles.h"
 #include "tests/support/fakes.h"
@@ -55,6 +56,33 @@ TEST_F(ShellMusicTest, TheChosenTrackPlaysFromTheStartAndFollowsTheSoundSettings
     EXPECT_TRUE(WaitFor([&] { return !sc->musicClosed && sc->fileOpen; }));
     EXPECT_EQ(sc->musicVolume, 41);
     EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST_F(ShellMusicTest, MinimisingPausesTheMusicAndRestoringResumesIt) {
+    app.Raise(evStartup, evStartup);
+    TSoundContainer* sc = SoundContainer();
+    ASSERT_TRUE(WaitFor([&] { return sc->fileOpen && !cg.mpThread->Pending().next; }));
+    // The test serves the requests itself from here on, so it may look at the player.
+    cg.mpThread->Attach(nullptr);
+    TMPThread worker(false);
+    worker.Attach(sc);
+    ASSERT_TRUE(sc->MusicPlaying());
+    const auto window = [&](plat::EvKind kind) {
+        plat::Event ev;
+        ev.kind = kind;
+        app.HandlePlatformEvent(ev);
+        while (worker.ServeRound() != TMusicServed::None) {
+        }
+    };
+    window(plat::EvKind::Minimise);
+    EXPECT_FALSE(sc->MusicPlaying());
+    window(plat::EvKind::Restore);
+    EXPECT_TRUE(sc->MusicPlaying());
+    window(plat::EvKind::Minimise);
+    window(plat::EvKind::Activate);
+    EXPECT_TRUE(sc->MusicPlaying());
+    worker.Attach(nullptr);
+    cg.mpThread->Attach(sc);
 }
 
 TEST_F(ShellMusicTest, ShutDownEndsTheWorkerAtOnceBeforeTheContainerIsFreed) {
