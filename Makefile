@@ -81,9 +81,11 @@ data:
 	/usr/bin/python3 tools/gen_effects.py
 	/usr/bin/python3 tools/gen_voices.py
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON
-	cmake --build build/debug -j$(JOBS) --target gen_presets gen_shellpresets
+	cmake --build build/debug -j$(JOBS) --target gen_presets gen_shellpresets gen_music
 	build/debug/tools/gen_presets data
 	build/debug/tools/gen_shellpresets .
+	mkdir -p data/music
+	build/debug/tools/gen_music data/music
 
 clean:
 	rm -rf build

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/voicelines.h"
+#include "core/workers.h"
 #include "framework/gametypes.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -50,14 +51,26 @@ bool Tutorial() {
 }
 }  // namespace
 
-TSoundContainer::TSoundContainer(plat::AudioMixer* mixer, const std::string& programFolder)
-    : soundFolder(programFolder + "/data/sound/"), device(mixer) {
+TSoundContainer::TSoundContainer(plat::AudioMixer* mixer, const std::string& programFolder,
+                                 MusicPlayerFactory factory)
+    : soundFolder(programFolder + "/data/sound/"),
+      device(mixer),
+      musicFolder(programFolder + "/data/music/"),
+      makePlayer(std::move(factory)) {
+    if (!makePlayer)
+        makePlayer = [mixer] { return plat::CreateMusicPlayer(mixer); };
+    player = makePlayer();
+    musicUnavailable = player == nullptr;
     noSound = !device.Available();
     if (!noSound)
         device.SetCooperativeLevel(0);
 }
 
 TSoundContainer::~TSoundContainer() {
+    // The worker lets go of the container after the round it may be serving.
+    if (musicWorker)
+        musicWorker->Attach(nullptr);
+    player.reset();
     for (auto& s : slotSamples)
         s.reset();
 }
@@ -111,8 +124,8 @@ int TSoundContainer::VolumeToCentibels(int v) {
     return 0;
 }
 
-void TSoundContainer::ApplyVolumes(bool applyToMusic) {
-    int speech = 1, effects = 1, music = 1;
+void TSoundContainer::ReadLevels(int& speech, int& effects, int& music) const {
+    speech = effects = music = 1;
     const TSoundServices& sv = SoundServices();
     if (sv.Levels) {
         sv.Levels(speech, effects, music);
@@ -124,13 +137,20 @@ void TSoundContainer::ApplyVolumes(bool applyToMusic) {
     // A lesson's narration is heard over softer music.
     if (sv.NarrationOn && sv.NarrationOn())
         music = 2;
+}
+
+void TSoundContainer::ApplyVolumes(bool applyToMusic) {
+    int speech = 1, effects = 1, music = 1;
+    ReadLevels(speech, effects, music);
+    NoteNarration();
     if (!musicUnavailable) {
         voiceVolume = LevelLoudness(speech);
         effectsVolume = LevelLoudness(effects);
     }
     musicVolume = std::max(0, PRound((LevelLoudness(music) - 10) * 0.58));
-    if (applyToMusic && sv.PostMusicVolume)
-        sv.PostMusicVolume(musicVolume);
+    // The player's scale is 0..1000.
+    if (applyToMusic && musicWorker)
+        musicWorker->PostVolume(musicVolume * 10);
 }
 
 void TSoundContainer::SetVolume(int value, int kind, bool apply) {
@@ -152,8 +172,8 @@ void TSoundContainer::SetVolume(int value, int kind, bool apply) {
         default:
             return;
     }
-    if (apply && (kind == 0 || kind == 1) && SoundServices().PostMusicVolume)
-        SoundServices().PostMusicVolume(value * 10);
+    if (apply && (kind == 0 || kind == 1) && musicWorker)
+        musicWorker->PostVolume(value * 10);
 }
 
 bool TSoundContainer::PlaySound(const std::string& name, int seat, int volume, int pan, bool voice) {

@@ -34,6 +34,28 @@ MixBufferPtr AudioMixer::CreateBuffer(const PcmFormat& format, uint32_t bytes) {
     return b;
 }
 
+MixBufferPtr AudioMixer::CreateStream(const PcmFormat& format, std::shared_ptr<MixStream> source) {
+    if (!format.Valid() || format.bits != 16 || !source)
+        return nullptr;
+    auto b = std::make_shared<MixBuffer>();
+    b->format = format;
+    b->stream = std::move(source);
+    // Room for a callback's worth of frames, so the mixing thread rarely allocates.
+    b->window.reserve(static_cast<size_t>(8192 * format.channels));
+    std::lock_guard<std::mutex> hold(mutex);
+    buffers.push_back(b);
+    return b;
+}
+
+void AudioMixer::ResetStream(const MixBufferPtr& buffer) {
+    if (!buffer || !buffer->stream)
+        return;
+    std::lock_guard<std::mutex> hold(mutex);
+    buffer->window.clear();
+    buffer->position = 0;
+    buffer->streamEnded = false;
+}
+
 void AudioMixer::ReleaseBuffer(const MixBufferPtr& buffer) {
     std::lock_guard<std::mutex> hold(mutex);
     buffers.erase(std::remove(buffers.begin(), buffers.end(), buffer), buffers.end());
@@ -51,6 +73,12 @@ void AudioMixer::Play(const MixBufferPtr& buffer, bool looping) {
     if (!buffer)
         return;
     std::lock_guard<std::mutex> hold(mutex);
+    if (buffer->stream) {
+        // A stream goes on where it stopped; it ends when its source does.
+        buffer->looping = false;
+        buffer->playing = !buffer->streamEnded || buffer->position + 1 <= StreamFrames(*buffer);
+        return;
+    }
     const double frames = static_cast<double>(buffer->data.size() / static_cast<size_t>(buffer->format.BlockAlign()));
     if (buffer->position >= frames)
         buffer->position = 0;
@@ -77,6 +105,13 @@ void AudioMixer::SetPan(const MixBufferPtr& buffer, int pan) {
         return;
     std::lock_guard<std::mutex> hold(mutex);
     buffer->pan = std::clamp(pan, kPanLeft, kPanRight);
+}
+
+void AudioMixer::SetGain(const MixBufferPtr& buffer, double gain) {
+    if (!buffer)
+        return;
+    std::lock_guard<std::mutex> hold(mutex);
+    buffer->gain = std::clamp(gain, 0.0, 1.0);
 }
 
 void AudioMixer::GetCursors(const MixBufferPtr& buffer, uint32_t& play, uint32_t& write) {
@@ -107,6 +142,10 @@ size_t AudioMixer::BufferCount() {
     return buffers.size();
 }
 
+double AudioMixer::StreamFrames(const MixBuffer& b) {
+    return static_cast<double>(b.window.size() / static_cast<size_t>(b.format.channels));
+}
+
 namespace {
 // One channel of frame i as a value of -32768..32767.
 double SampleAt(const MixBuffer& b, size_t frame, int channel) {
@@ -129,12 +168,16 @@ void AudioMixer::Mix(int16_t* out, int frames) {
         MixBuffer& b = *bp;
         if (!b.playing)
             continue;
+        if (b.stream) {
+            MixStreamed(b, acc.data(), frames);
+            continue;
+        }
         const size_t count = b.data.size() / static_cast<size_t>(b.format.BlockAlign());
         if (count == 0) {
             b.playing = false;
             continue;
         }
-        const double gain = CentibelGain(b.volume);
+        const double gain = CentibelGain(b.volume) * b.gain;
         // The pan lowers the other side by its amount.
         const double left = gain * (b.pan > 0 ? CentibelGain(-b.pan) : 1.0);
         const double right = gain * (b.pan < 0 ? CentibelGain(b.pan) : 1.0);
@@ -168,6 +211,52 @@ void AudioMixer::Mix(int16_t* out, int frames) {
     }
     for (size_t k = 0; k < acc.size(); ++k)
         out[k] = static_cast<int16_t>(std::clamp(std::lround(acc[k]), -32768L, 32767L));
+}
+
+void AudioMixer::MixStreamed(MixBuffer& b, double* acc, int frames) {
+    const size_t channels = static_cast<size_t>(b.format.channels);
+    const double gain = CentibelGain(b.volume) * b.gain;
+    const double left = gain * (b.pan > 0 ? CentibelGain(-b.pan) : 1.0);
+    const double right = gain * (b.pan < 0 ? CentibelGain(b.pan) : 1.0);
+    const double step = static_cast<double>(b.format.rate) / outputRate;
+    // Frames are pulled as the interpolation needs them: the frame under the position and the one
+    // after it.
+    const auto have = [&](size_t needed) {
+        while (!b.streamEnded && b.window.size() / channels < needed) {
+            const size_t old = b.window.size();
+            const int want = std::max(1024, static_cast<int>(needed - old / channels));
+            b.window.resize(old + static_cast<size_t>(want) * channels);
+            const int got = std::clamp(b.stream->Pull(b.window.data() + old, want), 0, want);
+            b.window.resize(old + static_cast<size_t>(got) * channels);
+            if (got < want)
+                b.streamEnded = true;
+        }
+        return b.window.size() / channels >= needed;
+    };
+    const auto sample = [&](size_t frame, int c) {
+        return static_cast<double>(b.window[frame * channels + (channels == 2 ? static_cast<size_t>(c) : 0)]);
+    };
+    for (int i = 0; i < frames; ++i) {
+        const size_t i0 = static_cast<size_t>(b.position);
+        const double frac = b.position - static_cast<double>(i0);
+        if (!have(i0 + 1)) {
+            b.playing = false;
+            break;
+        }
+        const bool next = frac > 0 && have(i0 + 2);
+        for (int c = 0; c < 2; ++c) {
+            const double s0 = sample(i0, c);
+            const double v = next ? s0 + (sample(i0 + 1, c) - s0) * frac : s0;
+            acc[static_cast<size_t>(i) * 2 + static_cast<size_t>(c)] += v * (c == 0 ? left : right);
+        }
+        b.position += step;
+    }
+    // The frames passed are dropped; the position keeps its fraction.
+    const size_t passed = std::min(static_cast<size_t>(b.position), b.window.size() / channels);
+    b.window.erase(b.window.begin(), b.window.begin() + static_cast<std::ptrdiff_t>(passed * channels));
+    b.position -= static_cast<double>(passed);
+    if (b.streamEnded && b.position >= StreamFrames(b))
+        b.playing = false;
 }
 
 // --- The device -------------------------------------------------------------------------------

@@ -31,6 +31,15 @@ struct PcmFormat {
 constexpr int kVolumeSilent = -10000;
 constexpr int kPanLeft = -10000, kPanRight = 10000;
 
+// A source of PCM that the mixer pulls while it plays (music decoded as it is heard). Pull is
+// called on the mixing thread under the mixer's lock.
+class MixStream {
+public:
+    virtual ~MixStream() = default;
+    // Up to frames frames of 16-bit PCM in the stream's format into out; fewer only at its end.
+    virtual int Pull(int16_t* out, int frames) = 0;
+};
+
 // One buffer of PCM data known to a mixer. Its fields are read by the mixing thread; change them
 // only through the mixer.
 struct MixBuffer {
@@ -41,6 +50,12 @@ struct MixBuffer {
     bool playing = false;
     bool looping = false;
     double position = 0;  // in frames of the buffer's own rate
+    double gain = 1.0;    // a linear factor on top of the volume (the music's level)
+    // A streamed buffer: data is unused; window holds the frames pulled and not yet passed, and
+    // position counts within it.
+    std::shared_ptr<MixStream> stream;
+    std::vector<int16_t> window;
+    bool streamEnded = false;
 };
 using MixBufferPtr = std::shared_ptr<MixBuffer>;
 
@@ -54,6 +69,10 @@ public:
 
     // A silent buffer of the given size, or null for a format the mixer does not take.
     MixBufferPtr CreateBuffer(const PcmFormat& format, uint32_t bytes);
+    // A buffer that plays what the source delivers, for as long as it delivers.
+    MixBufferPtr CreateStream(const PcmFormat& format, std::shared_ptr<MixStream> source);
+    // Forgets what a stream buffer pulled, so that it next plays the source's new position.
+    void ResetStream(const MixBufferPtr& buffer);
     void ReleaseBuffer(const MixBufferPtr& buffer);
     // Fills the buffer's data from offset (clipped to its size).
     void Write(const MixBufferPtr& buffer, uint32_t offset, const uint8_t* bytes, uint32_t count);
@@ -61,6 +80,7 @@ public:
     void Stop(const MixBufferPtr& buffer);
     void SetVolume(const MixBufferPtr& buffer, int volume);
     void SetPan(const MixBufferPtr& buffer, int pan);
+    void SetGain(const MixBufferPtr& buffer, double gain);
     void GetCursors(const MixBufferPtr& buffer, uint32_t& play, uint32_t& write);
     bool IsPlaying(const MixBufferPtr& buffer);
     size_t BufferCount();
@@ -71,6 +91,8 @@ public:
     std::mutex& Lock() { return mutex; }
 
 private:
+    static double StreamFrames(const MixBuffer& b);
+    void MixStreamed(MixBuffer& b, double* acc, int frames);
     int outputRate;
     std::mutex mutex;
     std::vector<MixBufferPtr> buffers;

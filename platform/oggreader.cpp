@@ -51,6 +51,10 @@ int64_t OggReader::LengthFrames() const {
     return state->open ? static_cast<int64_t>(ov_pcm_total(&state->file, -1)) : -1;
 }
 
+bool OggReader::Seek(int64_t frame) {
+    return state->open && frame >= 0 && ov_pcm_seek(&state->file, static_cast<ogg_int64_t>(frame)) == 0;
+}
+
 long OggReader::Read(uint8_t* destination, int count) {
     if (!state->open || count <= 0)
         return state->open ? 0 : -1;

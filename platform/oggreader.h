@@ -27,6 +27,8 @@ public:
     PcmFormat Format() const;
     // Length in sample frames (-1 when unknown).
     int64_t LengthFrames() const;
+    // Moves to a sample frame; false outside the stream or when it cannot seek.
+    bool Seek(int64_t frame);
     // Reads up to count bytes of PCM; 0 at the end, -1 on a damaged stream.
     long Read(uint8_t* destination, int count);
 

@@ -11,6 +11,7 @@
 #include "core/ctlservices.h"
 #include "core/gamedialogs.h"
 #include "core/k12.h"
+#include "core/soundcontainer.h"
 #include "games/canasta/canasta.h"
 #include "platform/encoding.h"
 #include "platform/ticks.h"
@@ -152,6 +153,11 @@ std::string IntText(long v) {
 void Tglapp::main(bool nested) {
     if (!nested)
         ++mainFrames;
+    // What the music worker left for the main thread (a missing music file's message); a message
+    // waits for the main loop rather than open inside a modal dialog's frames.
+    if (!nested)
+        if (TSoundContainer* sound = SoundContainer())
+            sound->MusicFrame();
     TFrameState& st = FrameState();
     const TShellDialogs& s = ShellDialogs();
     const bool net = cg.IsNetGame();

@@ -1,12 +1,16 @@
 #include "shell/sound.h"
 
+#include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/results.h"
 #include "core/soundcontainer.h"
 #include "core/voicelines.h"
+#include "core/workers.h"
+#include "framework/qlxservices.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
 #include "platform/audio.h"
+#include "platform/window.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/services.h"
@@ -46,13 +50,33 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     ShellSubsystems().PlayEffect = effect;
     FlightServices().PlayEffect = effect;
     ResultServices().PlayEventSound = [effect](int sound) { effect(sound, 0, 0); };
-    // Until the music player exists, selecting the music only applies the volumes, so that
-    // effects and voices have theirs.
-    if (!ShellSubsystems().SelectMusic)
-        ShellSubsystems().SelectMusic = [](bool) {
-            if (TSoundContainer* c = SoundContainer())
-                c->ApplyVolumes(false);
-        };
+    // The music worker plays the container's music; the framework's window events pause and
+    // resume it.
+    if (cg.mpThread)
+        cg.mpThread->Attach(SoundContainer());
+    s.WindowShown = [] { return !plat::IsMinimised() && plat::IsAppActive(); };
+    ShellSubsystems().SelectMusic = [](bool restart) {
+        if (TSoundContainer* c = SoundContainer())
+            c->SelectMusic(restart);
+    };
+    // At shut-down, once the worker has ended: the player is stopped and closed if it is not yet.
+    ShellSubsystems().CloseMusic = [] {
+        if (TSoundContainer* c = SoundContainer())
+            c->ClosePlayer();
+    };
+    TQLXNeighbours& qn = QLXNeighbours();
+    qn.PauseMusic = [] {
+        if (TSoundContainer* c = SoundContainer())
+            c->PauseMusic();
+    };
+    qn.ResumeMusic = [] {
+        if (TSoundContainer* c = SoundContainer())
+            c->ResumeMusic();
+    };
+    qn.ForceResumeMusic = [] {
+        if (TSoundContainer* c = SoundContainer())
+            c->ForceResumeMusic();
+    };
     CtlServices().VoiceBusy = [](int seat) {
         TSoundContainer* c = SoundContainer();
         return c ? c->VoiceBusy(seat) : 0;

@@ -69,6 +69,8 @@ Tglapp::~Tglapp() {
     EnvServices().DeveloperMode = nullptr;
     if (cg.aiThread == aiThread.get())
         cg.aiThread = nullptr;
+    if (cg.mpThread == mpThread.get())
+        cg.mpThread = nullptr;
 }
 
 void Tglapp::FormCreate() {
@@ -82,9 +84,14 @@ void Tglapp::FormCreate() {
         aiThread = std::make_unique<TAIThread>();
         cg.aiThread = aiThread.get();
     }
-    // The music worker, the help and inner-help containers and the chip animation queue are
-    // created here by their subsystems when they exist; the meld-group container is a static
-    // object. The voice code reader and the sound container follow the controller.
+    // The music worker idles until the sound container is attached to it.
+    if (!cg.mpThread) {
+        mpThread = std::make_unique<TMPThread>();
+        cg.mpThread = mpThread.get();
+    }
+    // The help and inner-help containers and the chip animation queue are created here by their
+    // subsystems when they exist; the meld-group container is a static object. The voice code
+    // reader and the sound container follow the controller.
     CreateSoundObjects(*this, EditionGame);
     if (!PokerCounter())
         PokerCounter() = new TPokerCounter();
@@ -297,13 +304,18 @@ void Tglapp::ShutdownEvent() {
     const TShellSubsystemHooks& sub = ShellSubsystems();
     WriteProtocol("Zurizud: shut-down");
     CleanupCardAIs();
+    // The workers end before anything they could touch is saved or freed: the music worker stops
+    // and closes the player on its way out, and is waited for.
+    if (mpThread) {
+        mpThread->Terminate();
+        mpThread->WaitFor();
+    }
     if (sub.CloseMusic) {
         try {
             sub.CloseMusic();
         } catch (...) {
         }
     }
-    // The workers end before anything they could touch is saved or freed.
     if (aiThread) {
         aiThread->Terminate();
         aiThread->WaitFor();
@@ -322,6 +334,9 @@ void Tglapp::ShutdownEvent() {
     if (cg.aiThread == aiThread.get())
         cg.aiThread = nullptr;
     aiThread.reset();
+    if (cg.mpThread == mpThread.get())
+        cg.mpThread = nullptr;
+    mpThread.reset();
     Trace("OK");
     Trace("unit1.onclose(-5).SNDFREE");
     FreeSoundContainer();

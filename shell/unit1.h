@@ -9,6 +9,7 @@
 #include "framework/qlxapp.h"
 
 class TAIThread;
+class TMPThread;
 class TAbstractCardAIImpl;
 
 class Tglapp : public TQLXApplication {
@@ -88,6 +89,7 @@ public:
     int closeScreen = 0, closeScreenButton = 0;
     // The worker thread the controller holds, owned here so that shut-down can wait for it.
     std::unique_ptr<TAIThread> aiThread;
+    std::unique_ptr<TMPThread> mpThread;
 
     // ---- Dialog events (positive ids): the handlers of every dialog, tested in their order.
     // Menus, game start and game options live in sink_menus.cpp; in-game dialogs in sink_ingame.cpp.

@@ -1,12 +1,12 @@
 #include "tests/sound/soundfiles.h"
 
-#include <vorbis/vorbisenc.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+
+#include "tools/vorbiswrite.h"
 
 namespace soundtest {
 
@@ -74,63 +74,10 @@ void WriteFile(const std::string& path, const Bytes& b) {
 }
 
 void WriteOggTone(const std::string& path, double seconds, double frequency, int rate) {
-    vorbis_info vi;
-    vorbis_info_init(&vi);
-    vorbis_encode_init_vbr(&vi, 1, rate, 0.3f);
-    vorbis_comment vc;
-    vorbis_comment_init(&vc);
-    vorbis_dsp_state vd;
-    vorbis_analysis_init(&vd, &vi);
-    vorbis_block vb;
-    vorbis_block_init(&vd, &vb);
-    ogg_stream_state os;
-    ogg_stream_init(&os, 12345);
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ogg_packet h1, h2, h3;
-    vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
-    ogg_stream_packetin(&os, &h1);
-    ogg_stream_packetin(&os, &h2);
-    ogg_stream_packetin(&os, &h3);
-    ogg_page og;
-    while (ogg_stream_flush(&os, &og)) {
-        std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
-        std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
-    }
-    const int total = static_cast<int>(seconds * rate);
-    for (int done = 0; done <= total;) {
-        const int n = std::min(1024, total - done);
-        if (n > 0) {
-            float** buf = vorbis_analysis_buffer(&vd, n);
-            for (int i = 0; i < n; ++i)
-                buf[0][i] = static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * (done + i) / rate));
-            vorbis_analysis_wrote(&vd, n);
-        } else {
-            vorbis_analysis_wrote(&vd, 0);
-        }
-        done += n > 0 ? n : 1;
-        ogg_packet op;
-        while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-            vorbis_analysis(&vb, nullptr);
-            vorbis_bitrate_addblock(&vb);
-            while (vorbis_bitrate_flushpacket(&vd, &op)) {
-                ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og)) {
-                    std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
-                    std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
-                }
-            }
-        }
-    }
-    while (ogg_stream_flush(&os, &og)) {
-        std::fwrite(og.header, 1, static_cast<size_t>(og.header_len), f);
-        std::fwrite(og.body, 1, static_cast<size_t>(og.body_len), f);
-    }
-    std::fclose(f);
-    ogg_stream_clear(&os);
-    vorbis_block_clear(&vb);
-    vorbis_dsp_clear(&vd);
-    vorbis_comment_clear(&vc);
-    vorbis_info_clear(&vi);
+    std::vector<float> tone(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<float>(0.5 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / rate));
+    WriteOggVorbis(path, {tone}, rate, 0.3f, 12345);
 }
 
 }  // namespace soundtest
