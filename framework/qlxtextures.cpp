@@ -130,6 +130,20 @@ bool JpegDecodeC(const unsigned char* data, unsigned long size, std::vector<uint
 bool ReadWholeFile(const std::string& path, std::string& bytes) {
     std::ifstream in(plat::MapPath(path), std::ios::binary);
     if (!in) return false;
+    // In one read where the length is known (the pictures of a start are megabytes); a stream
+    // without a length is read to its end.
+    in.seekg(0, std::ios::end);
+    const std::streamoff length = in.tellg();
+    if (length >= 0 && in) {
+        in.seekg(0, std::ios::beg);
+        bytes.resize(static_cast<size_t>(length));
+        in.read(bytes.data(), length);
+        if (in.gcount() == length) return true;
+        in.clear();
+        in.seekg(0, std::ios::beg);
+    } else {
+        in.clear();
+    }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
@@ -369,11 +383,21 @@ TTexture::TTexture(int32_t id, const std::string& alphaFileName, bool alphaWante
             alphaName = alphaFileName;
             alphaWanted_ = true;
         }
-        TDecodedImage alpha;
+        // One alpha picture often serves several pictures in a row (the card backs share theirs):
+        // the last one decoded is kept and used again while the file's bytes are the same.
+        thread_local std::string lastAlphaBytes;
+        thread_local TDecodedImage lastAlpha;
+        TDecodedImage& alpha = lastAlpha;
         bool haveAlpha = false;
         if (alphaWanted_ && plat::FileExists(alphaName)) {
             std::string alphaBytes, alphaError;
-            if (!ReadWholeFile(alphaName, alphaBytes) || !DecodeBmp(alphaBytes, alpha, alphaError)) {
+            bool read = ReadWholeFile(alphaName, alphaBytes), decoded = read && alphaBytes == lastAlphaBytes;
+            if (read && !decoded) {
+                lastAlphaBytes.clear();
+                decoded = DecodeBmp(alphaBytes, alpha, alphaError);
+                if (decoded) lastAlphaBytes = std::move(alphaBytes);
+            }
+            if (!decoded) {
                 problems_.push_back(alphaName + ": " + alphaError + "; the alpha picture is ignored");
                 if (isBmp) userMessage_ = "Error: cannot open/write " + fileName;
             } else if (alpha.width != colour.width || alpha.height != colour.height) {
@@ -626,6 +650,11 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
     t.detailLevel = t.textureDetailOption;
     if (const uint32_t f = TextureFilterConstant(t.textureFilterOption)) textureFilter = f;
     t.detail3DInForce = options.detail3D;
+    // The pictures loaded by name below are loaded (and listed) only where the list does not hold
+    // them yet; the reload at the end skips what this call has just loaded.
+    TCustomTextureList& list = t.customTextures;
+    const int32_t listedBefore = list.Count;
+    const std::vector<std::string> namesBefore = list.Names;
     // Loading screens, window background and title.
     LoadTextureCachedInto(t.loadPicture0, folder + "load0.jpg", false, -1);
     LoadTextureCachedInto(t.loadPicture1, folder + "load1.jpg", false, -1);
@@ -692,9 +721,10 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
     ShowLoadingProgress(17, 1);
     SetLoadingText("Custom Textures laden..");
     ShowLoadingProgress(18, 1);
-    // Everything loaded by name comes back under its own texture name.
-    TCustomTextureList& list = t.customTextures;
+    // Everything loaded by name comes back under its own texture name (after a new context), but
+    // for the pictures this call loaded itself.
     for (int32_t i = 1; i <= list.Count; ++i) {
+        if (i > listedBefore || list.Names[i] != namesBefore[i]) continue;
         int32_t id = list.Ids[i];
         LoadCustomTexture(id, list.Names[i], std::string(), false, false);
         list.Ids[i] = id;

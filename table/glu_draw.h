@@ -136,6 +136,9 @@ const char* ScenePassName(int pass);
 // Under an opaque table the room picture is drawn after the table (see RenderScene); off, it is
 // drawn first. The frame is the same either way, only its cost differs.
 extern bool BackdropBehindTable;
+// The table pass marks the mirror's stencil mask (see RenderScene); off, the mask has a pass of its
+// own. The frame is the same either way.
+extern bool MirrorMaskInTablePass;
 // How far a shadow volume reaches past its card, as a multiple of the light-to-card distance.
 extern double ShadowExtrusion;
 // The plane below the table top where the shadow volumes may end: every surface that can receive
@@ -165,6 +168,9 @@ struct TTableDraw {
     // the top's, scaled to the whole table, and moved by lightmapOffset in s).
     bool foldedLightmap = false;
     float lightmapOffset = 0;
+    // The table pass marks the mirror's stencil mask as it draws: the parts the mask pass would
+    // draw count up the stencil, the others leave it.
+    bool mirrorMask = false;
 };
 // The lightmap can be laid on the table in its own pass through a second texture unit: an opaque
 // table of the flat shapes, whose lightmap covers the top the table pass draws. (A lightmap pass of
@@ -177,6 +183,9 @@ extern bool LightmapFolding;
 void BeginFoldedLightmap(TTableDraw& t);
 // Ends the second texture unit of a folded lightmap (before the parts the lightmap never covers).
 void EndFoldedLightmap(TTableDraw& t);
+// In a table pass that marks the mirror's mask, the parts drawn next count up the stencil (inMask)
+// or leave it as it is.
+void MarkMirrorPart(const TTableDraw& t, bool inMask);
 void SetTableTransform(TTableDraw& t);
 void DrawTableRect(TTableDraw& t);
 void DrawTableOval(TTableDraw& t);

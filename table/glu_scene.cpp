@@ -17,6 +17,7 @@ int32_t BackTexture = 0;
 uint8_t ReducedDetail = 0;
 uint8_t ShadowFrontPass = 0;
 bool BackdropBehindTable = true;
+bool MirrorMaskInTablePass = true;
 
 TSceneOptions& SceneOptions() {
     static TSceneOptions options;
@@ -146,6 +147,19 @@ void BackdropTrailingState() {
     glDepthMask(GL_TRUE);
 }
 
+// Set while the table pass marks the mirror's stencil mask.
+bool gMarkMirrorMask = false;
+
+// The mirror's mask pass can be run for its state alone: a context of version 3 or later discards
+// the rasteriser's work on request.
+bool RasterizerDiscardAvailable() {
+    static const bool available = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version && version[0] >= '3' && version[0] <= '9' && version[1] == '.';
+    }();
+    return available;
+}
+
 void DrawTableLayer(uint8_t mode, bool maskFlag) {
     SetupCamera();
     switch (mode) {
@@ -178,6 +192,7 @@ void DrawTableLayer(uint8_t mode, bool maskFlag) {
     t.untextured = mode == 6 || mode == 7;
     t.maskPass = mode == 7 || mode == 8;
     t.maskFlag = maskFlag;
+    t.mirrorMask = mode == 0 && gMarkMirrorMask;
     if (t.lightmap) {
         t.sizeW = t.sizeH = 1;
         t.texture = SceneEnv.tischlm;
@@ -324,13 +339,32 @@ void RenderScene(uint8_t kind, bool timing) {
         ProfileMark(spBackdrop);
     }
     if (reflect) {
+        // The table pass marks the mirror's stencil mask itself, which spares the software renderer
+        // a table-sized pass: the mask pass then runs with the rasteriser's work discarded, for the
+        // state it leaves behind alone. The table is drawn without depth writes here, like the mask,
+        // so the same pixels are marked.
+        const bool marked = MirrorMaskInTablePass && !timing && RasterizerDiscardAvailable();
         glDepthMask(GL_FALSE);
+        if (marked) {
+            glClear(GL_STENCIL_BUFFER_BIT);
+            glEnable(GL_STENCIL_TEST);
+            glStencilFunc(GL_ALWAYS, 0, 1);
+            gMarkMirrorMask = true;
+        }
         DrawLayer(1, 0, false, timing);
+        if (marked) {
+            gMarkMirrorMask = false;
+            glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+            glDisable(GL_STENCIL_TEST);
+        }
         DrawLayer(1, 1, false, timing);
         glDepthMask(GL_TRUE);
         ProfileMark(spTable);
+        // Discarded, the mask pass's stencil clear leaves the marks as they are.
+        if (marked) glEnable(GL_RASTERIZER_DISCARD);
         BeginReflectionMask();
         DrawLayer(1, 7, true, timing);
+        if (marked) glDisable(GL_RASTERIZER_DISCARD);
         BeginReflectedDraw();
         DrawLayer(3, 4, false, timing);
         DrawLayer(2, 4, false, timing);

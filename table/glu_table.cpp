@@ -134,6 +134,10 @@ void SetShadowFloor() {
     ShadowFloor.plane[3] = d;
 }
 
+void MarkMirrorPart(const TTableDraw& t, bool inMask) {
+    if (t.mirrorMask) glStencilOp(GL_KEEP, GL_KEEP, inMask ? GL_INCR : GL_KEEP);
+}
+
 void SetTableTransform(TTableDraw& t) {
     ApplyTableFrame();
     t.x0 = 0;
@@ -156,6 +160,7 @@ void DrawTableRect(TTableDraw& t) {
     glRotatef(3, 0, 0, 1);
     glTranslatef(-0.2f, -0.2f, 0);
     const float sw = static_cast<float>(t.sizeW), sh = static_cast<float>(t.sizeH);
+    MarkMirrorPart(t, true);
     glBegin(GL_TRIANGLE_FAN);
     Vertex(t, sw / 2, sh / 2, t.x0 + t.w / 2, t.y0 + t.h / 2, t.z);
     Vertex(t, 0, 0, t.x0, t.y0, t.z);
@@ -166,6 +171,7 @@ void DrawTableRect(TTableDraw& t) {
     glEnd();
     EndFoldedLightmap(t);
     if (t.second > 0 && !t.maskFlag) {
+        MarkMirrorPart(t, false);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.second));
         const float k = static_cast<float>(SceneEnv.param.kbreite);
         const float y = t.y0 + t.h;
@@ -196,6 +202,7 @@ void DrawTableOval(TTableDraw& t) {
     const int nearEnd = static_cast<int>(n / 2.75);
     auto rimAlpha = [&](float a) { return 1.0f - static_cast<float>(tr) / 150.0f / (0.8f * std::sin(a) + 1.2f); };
 
+    MarkMirrorPart(t, true);
     glBegin(GL_TRIANGLE_FAN);
     if (fade) {
         float centre = 1.0f - static_cast<float>(tr) / 150.0f / 1.2f;
@@ -222,6 +229,7 @@ void DrawTableOval(TTableDraw& t) {
     EndFoldedLightmap(t);
 
     if (t.second > 0 && !t.maskFlag) {
+        MarkMirrorPart(t, false);
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(t.second));
         float height = 0.18f;
         if (tr > 10) {
@@ -268,6 +276,7 @@ void DrawTableStrips(TTableDraw& t) {
     t.w *= scale;
     t.h *= scale;
     const int n = StripCount(Detail());
+    MarkMirrorPart(t, true);
     const float sw = static_cast<float>(t.sizeW), sh = static_cast<float>(t.sizeH);
     for (int i = 0; i < n; ++i) {
         const float u0 = static_cast<float>(i) / n, u1 = static_cast<float>(i + 1) / n;
@@ -307,6 +316,7 @@ void DrawTableRound(TTableDraw& t) {
 
     // The cloth.
     if (!mask || rund == 4) {
+        MarkMirrorPart(t, rund == 4);
         const bool own = t.lightmap || rund == 6;
         float texScale = own ? 0.9f : (rund == 4 ? 0.2f : 2.4f);
         const float off = own ? 0.016f : 0;
@@ -326,6 +336,7 @@ void DrawTableRound(TTableDraw& t) {
     }
     // The wooden ring.
     if (!t.lightmap && rund != 6 && (!mask || rund == 3 || rund == 5)) {
+        MarkMirrorPart(t, rund == 3 || rund == 5);
         if (!t.untextured) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SceneEnv.tisch));
         float texScale = 1;
         if (rund == 4) glColor4f(1, 1, 1, 1);
@@ -346,6 +357,7 @@ void DrawTableRound(TTableDraw& t) {
     }
     // The padded rail, shaded by hand: the lighting alone leaves it flat.
     if (!mask && !t.lightmap) {
+        MarkMirrorPart(t, false);
         if (!t.untextured) glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(SceneEnv.tisch3));
         GLSwitch(GL_LIGHTING);
         const float k = static_cast<float>(SceneEnv.param.kbreite);

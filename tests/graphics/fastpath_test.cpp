@@ -26,6 +26,7 @@ protected:
     void TearDown() override {
         ShadowFloorDepth = kFloorDepth;
         LightmapFolding = kFolding;
+        MirrorMaskInTablePass = true;
         SceneOptions() = TSceneOptions();
         TableServices() = TTableServices();
         cg.Reset();
@@ -104,6 +105,26 @@ TEST_F(FastPaths, TheLightmapInTheTablesOwnPassShadesTheTableAsItsOwnPassDid) {
             EXPECT_LE(FarPixels(ownPass, folded, 2), rimEnds);
             // The oval, the rectangle and the strips fold it; the round tables keep the pass.
             EXPECT_EQ(LightmapFoldable(), table == 1 || table == 2 || table == 4);
+        }
+    });
+}
+
+TEST_F(FastPaths, TheMirrorMaskMarkedInTheTablePassGivesTheSameFrames) {
+    ForEveryTableAndView([this] {
+        for (uint8_t kind : {4, 5}) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            // Two frames each: the second finds the state the first left behind.
+            MirrorMaskInTablePass = false;
+            const std::vector<unsigned char> ownPass[2] = {Frame(kind), Frame(kind)};
+            MirrorMaskInTablePass = true;
+            const std::vector<unsigned char> marked[2] = {Frame(kind), Frame(kind)};
+            EXPECT_EQ(DifferingPixels(ownPass[0], marked[0]), 0);
+            EXPECT_EQ(DifferingPixels(ownPass[1], marked[1]), 0);
+        }
+        // The reflecting tables show their mirrored cards through the marks (the round table in the
+        // side view only a few hundred pixels of them).
+        if (TableAllowsReflections()) {
+            EXPECT_GT(DifferingPixels(Frame(4), Frame(0)), 200) << "no mirrored card was drawn";
         }
     });
 }

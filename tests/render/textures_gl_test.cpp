@@ -13,31 +13,6 @@
 
 namespace {
 
-// A plain 24-bit BMP of one colour.
-void WriteBmp(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b) {
-    const int stride = (w * 3 + 3) / 4 * 4;
-    std::string s(54, '\0');
-    auto put32 = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i) s[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    s[0] = 'B';
-    s[1] = 'M';
-    put32(2, 54 + stride * h);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<uint32_t>(w));
-    put32(22, static_cast<uint32_t>(h));
-    s[26] = 1;
-    s[28] = 24;
-    for (int y = 0; y < h; ++y) {
-        std::string row;
-        for (int x = 0; x < w; ++x) row += std::string{static_cast<char>(b), static_cast<char>(g), static_cast<char>(r)};
-        row.resize(static_cast<size_t>(stride), '\0');
-        s += row;
-    }
-    std::ofstream(path, std::ios::binary) << s;
-}
-
 std::vector<int32_t> FrameworkNames(const TQLXTextureSet& t) {
     return {t.loadPicture0, t.loadPicture1, t.loadBackground, t.windowBackground, t.titlePicture,
             t.titlePicture2, t.iconSheet,   t.symbolSheet,    t.detailPattern};

@@ -67,4 +67,7 @@ std::string RepoDataFolder();
 // A main form for tests: headless (no window, no GL) or with an offscreen GL window.
 std::unique_ptr<TQLXApplication> MakeTestApp(bool withGL);
 
+// Writes a plain 24-bit BMP of one colour.
+void WriteBmp(const std::string& path, int w, int h, unsigned char r, unsigned char g, unsigned char b);
+
 #endif
