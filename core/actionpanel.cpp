@@ -123,9 +123,10 @@ void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButto
 }
 
 int ActionPanelY(int game) {
-    // Zurizud's hand fills the window's lower edge with up to twenty cards: its answers stand above
-    // the hand and the player's own name, where they leave every card free to be picked.
-    return game == gtCanasta ? 372 : 560;
+    // Zurizud's and Rommé's hands fill the window's lower edge with up to twenty cards, raised ones
+    // higher still: their answers stand above the hand and the player's own name, where they leave
+    // every card free to be seen and picked (a card under a button would rise under the pointer).
+    return game == gtCanasta || game == gtRomme ? 372 : 560;
 }
 
 int AnswerButton(int n, int k) {

@@ -41,6 +41,7 @@
 // out with "Auslegen" or lays a card off by a click on the meld card, knocks with the button, ends
 // with "Fertig" and discards by a click in the hand. Their pictures: deal.png, midgame.png, layoff.png
 // (the first lay-off by the human seat), results1.png .., end.png.
+// A run that stops before the match's end saves what the table showed last as stopped.png.
 //
 // Schnapsen and Sechsundsechzig start through their options with closing and exchanging ticked
 // and a match of N Bummerl (--rounds, at most 3). The human seat presses the exchange whenever offered,
@@ -1142,6 +1143,7 @@ int main(int argc, char** argv) {
         if (!script.done) {
             std::fprintf(stderr, "playshot: stopped after %ld frames (phase %d, step %d)\n", frames, cg.gs.phase,
                          cg.gs.step);
+            script.SaveNow("stopped");
             status = 1;
         }
         std::printf(
