@@ -145,6 +145,9 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
     if (gameType != gtPoker && pd) {
         pd->width = 0;
         pd->height = 0;
+        // The row's buttons spread around the panel's point itself: fitted to a wide screen, a
+        // panel of no width stays at the design centre instead of moving left by a width it lacks.
+        pd->designWidth = 0;
         pd->y = static_cast<int16_t>(ActionPanelY(gameType));
         for (int e = 1; e <= pd->elementCount && e <= kMaxElements; ++e)
             if (pd->El(e).y == 10) pd->El(e).y = 0;

@@ -1,16 +1,19 @@
 // What a player sees and clicks of a Rommé or Gin Rummy table in the real main form, at the window
-// sizes the program is played at: the answer row clear of the hand, the sort buttons on the screen,
-// and a click on a hand card in front of the stock taking the hand card.
+// sizes the program is played at: the answer row clear of the hand and, with the sort buttons, on
+// the screen, and a click on a hand card in front of the stock taking the hand card.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
+#include "core/k12.h"
 #include "core/prompt.h"
+#include "games/canasta/meldtable.h"
 #include "games/canasta/romme.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
@@ -18,6 +21,7 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
+#include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
@@ -53,17 +57,10 @@ protected:
     RommeLooksGL() : folder(true), app(true) {}
     void SetUp() override {
         const Case c = GetParam();
-        app.InitDisplay(c.w, c.h, false);
-        ASSERT_TRUE(app.HasGL());
-        app.LoadFonts();
-        app.LoadFrameworkTextures();
-        app.LoadSurfaces();
-        app.CreateMessageButtons();
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.diagcreate();
+        ASSERT_TRUE(OpenMainFormDisplay(app, c.w, c.h));
+        // The window's size picks the picture format, as a resized window's does.
+        app.ResizeHook();
         app.SetView(c.w, c.h);
-        app.FitDialogsToAspect(true, -1, false);
         TableServices().View = [] { return static_cast<int>(vwSide); };
         for (int i = 0; i < 60; ++i)
             OpponentNames().names[i] = "Name" + std::to_string(i);
@@ -131,7 +128,7 @@ protected:
     Tglapp app;
 };
 
-TEST_P(RommeLooksGL, TheAnswerRowLeavesTheHandsCardsFree) {
+TEST_P(RommeLooksGL, TheAnswerRowLeavesTheHandsCardsFreeAndTheButtonsStandOnTheScreen) {
     const int panel = ShellDialogIds().actionPanel;
     ASSERT_TRUE(ctlui::DialogVisible(panel));
     const int n = cg.gs.prompt.answerCount;
@@ -154,26 +151,25 @@ TEST_P(RommeLooksGL, TheAnswerRowLeavesTheHandsCardsFree) {
         ASSERT_TRUE(b.visible);
         const double bottom = (d.y + b.y + b.height) * static_cast<double>(app.viewportHeight) / 608;
         EXPECT_LT(bottom, handTop) << "answer " << k << " reaches row " << bottom << ", the hand starts at " << handTop;
+        EXPECT_GE(d.x + b.x, 0) << "answer " << k << " starts left of the screen";
+        EXPECT_LE(d.x + b.x + b.width, 808) << "answer " << k << " ends right of the screen";
     }
-}
-
-TEST_P(RommeLooksGL, TheSortButtonsStandOnTheScreenWithoutAnEmptyBox) {
-    const int sort = ShellDialogs().rommeSortPanel;
-    const TQLXDialog* d = app.Dialog(sort);
-    ASSERT_NE(d, nullptr);
+    // The sort buttons beside the table stand on the screen too.
+    const TQLXDialog* sort = app.Dialog(ShellDialogs().rommeSortPanel);
+    ASSERT_NE(sort, nullptr);
     int buttons = 0;
-    for (int e = 1; e <= d->elementCount; ++e) {
-        const TQLXElement& el = d->El(e);
+    for (int e = 1; e <= sort->elementCount; ++e) {
+        const TQLXElement& el = sort->El(e);
         if (el.kind != ekImageButton)
             continue;
         ++buttons;
-        EXPECT_GE(d->x + el.x, 0) << "sort button " << e;
-        EXPECT_LE(d->x + el.x + el.width, 808) << "sort button " << e << " lies right of the screen";
-        EXPECT_LE(d->y + el.y + el.height, 608) << "sort button " << e;
+        EXPECT_GE(sort->x + el.x, 0) << "sort button " << e;
+        EXPECT_LE(sort->x + el.x + el.width, 808) << "sort button " << e << " lies right of the screen";
+        EXPECT_LE(sort->y + el.y + el.height, 608) << "sort button " << e;
     }
     EXPECT_EQ(buttons, 2);
     // The panel only carries the buttons: a box of its own would show beside them, empty.
-    EXPECT_EQ(d->width, 0);
+    EXPECT_EQ(sort->width, 0);
 }
 
 TEST_P(RommeLooksGL, AClickOnAHandCardInFrontOfTheStockTakesTheHandCard) {
@@ -197,6 +193,58 @@ TEST_P(RommeLooksGL, AClickOnAHandCardInFrontOfTheStockTakesTheHandCard) {
     }
     EXPECT_GE(tried, 2);
 }
+
+// A Rommé table late in a hand: the other seat's groups fill the far rows, seat 1's the near ones.
+class RommeMeldsGL : public RommeLooksGL {};
+
+TEST_P(RommeMeldsGL, EveryGroupLiesWholeOnTheScreen) {
+    TSpieler& meld = spi(kRommeMelds);
+    meld.anzahl = 0;
+    k12.Clear();
+    // Runs of three to five cards, the way late hands look: sixteen groups of the other seats, four
+    // of seat 1.
+    auto lay = [&](int seat, int count, int suit, int firstRank) {
+        cg.gs.akspieler = seat;
+        const int group = k12.AddGroup(seat, count);
+        for (int j = 0; j < count; ++j) {
+            TCardSlot& c = meld.slot(++meld.anzahl);
+            c.karte = makek(1 + (firstRank + j - 1) % 13, suit);
+            c.gruppe = group;
+            c.gruppenpos = j + 1;
+            k12.groups[group].k(j + 1) = TKarte{c.karte.rank, c.karte.suit, static_cast<uint16_t>(meld.anzahl)};
+        }
+    };
+    for (int g = 0; g < 16; ++g)
+        lay(2, 3 + g % 3, 1 + g % 4, 1 + g);
+    for (int g = 0; g < 4; ++g)
+        lay(1, 3 + g % 3, 1 + g % 4, 2 + g);
+    cg.gs.akspieler = 1;
+    SetupTableLayout(false);
+    InstantFlights = true;
+    AnimateFrame();
+    Scene();
+    if (const char* dir = std::getenv("ROMME_SHOTS"))
+        WriteFrameImage(std::string(dir) + "/melds_" + std::to_string(app.viewportWidth) + ".png", app.viewportWidth,
+                        app.viewportHeight);
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    for (int i = 1; i <= meld.anzahl; ++i)
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(kRommeMelds, i, u, v, x, y));
+                EXPECT_GE(x, 0) << "meld card " << i << " of group " << meld.slot(i).gruppe
+                                << " starts left of the screen";
+                EXPECT_LE(x, w) << "meld card " << i << " of group " << meld.slot(i).gruppe
+                                << " ends right of the screen";
+                EXPECT_GE(y, 0) << "meld card " << i << " of group " << meld.slot(i).gruppe << " above the screen";
+                EXPECT_LE(y, h) << "meld card " << i;
+            }
+}
+
+const Case kRommeSizes[] = {{960, 720, false}, {1280, 720, false}};
+INSTANTIATE_TEST_SUITE_P(Sizes, RommeMeldsGL, ::testing::ValuesIn(kRommeSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RommeLooksGL, ::testing::ValuesIn(kCases), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + (info.param.gin ? "_gin" : "_romme");
