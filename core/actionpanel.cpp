@@ -123,9 +123,10 @@ void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButto
 }
 
 int ActionPanelY(int game) {
-    // Zurizud's hand fills the window's lower edge with up to twenty cards: its answers stand above
-    // the hand and the player's own name, where they leave every card free to be picked.
-    return game == gtCanasta ? 372 : 560;
+    // Zurizud's and Rommé's hands fill the window's lower edge with up to twenty cards, raised ones
+    // higher still: their answers stand above the hand and the player's own name, where they leave
+    // every card free to be seen and picked (a card under a button would rise under the pointer).
+    return game == gtCanasta || game == gtRomme ? 372 : 560;
 }
 
 int AnswerButton(int n, int k) {
@@ -144,6 +145,9 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
     if (gameType != gtPoker && pd) {
         pd->width = 0;
         pd->height = 0;
+        // The row's buttons spread around the panel's point itself: fitted to a wide screen, a
+        // panel of no width stays at the design centre instead of moving left by a width it lacks.
+        pd->designWidth = 0;
         pd->y = static_cast<int16_t>(ActionPanelY(gameType));
         for (int e = 1; e <= pd->elementCount && e <= kMaxElements; ++e)
             if (pd->El(e).y == 10) pd->El(e).y = 0;

@@ -57,11 +57,13 @@ TRow RowBase(bool far, int r, float u, float w, float inset, int view) {
         switch (std::min(r, 3)) {
             case 0:
                 // In the side view the first two rows end where a 4:3 screen ends.
+                // Rommé's side view likewise: its rows end where a 4:3 screen ends.
                 row = zz ? TRow{-800, side ? -120.0f : -225.0f, u * pick(19.8f, 13.0f, 13.2f)}
-                         : TRow{-800, -210, w * 16.9f};
+                         : TRow{-800, side ? -150.0f : -210.0f, w * (side ? 10.8f : 16.9f)};
                 break;
             case 1:
-                row = zz ? TRow{-1020, -100, w * pick(15.8f, 14.2f, 15.2f)} : TRow{-1050, -100, w * 14.0f};
+                row = zz ? TRow{-1020, -100, w * pick(15.8f, 14.2f, 15.2f)}
+                         : TRow{-1050, -100, w * (side ? 12.1f : 14.0f)};
                 break;
             case 2:
                 row = zz ? TRow{-1240, 50, w * pick(14.0f, 14.8f, 15.8f)} : TRow{-1300, 90, w * 11.0f};
@@ -73,7 +75,8 @@ TRow RowBase(bool far, int r, float u, float w, float inset, int view) {
     } else {
         switch (std::min(r, 2)) {
             case 0:
-                row = zz ? TRow{-570, -175, w * pick(18.5f, 10.0f, 12.5f)} : TRow{-550, 40, w * 18.5f};
+                row = zz ? TRow{-570, -175, w * pick(18.5f, 10.0f, 12.5f)}
+                         : TRow{-550, side ? -135.0f : 40.0f, w * (side ? 9.5f : 18.5f)};
                 break;
             case 1:
                 row = zz ? TRow{-345, 390 - inset * 20, w * pick(12.0f, 9.4f, 8.2f)} : TRow{-305, 390 - inset * 20, 0};

@@ -17,8 +17,8 @@ std::string TCG::PlayerNameFit(int seat, bool fit, const std::string& overrideTe
         const TResultServices& rs = ResultServices();
         if (IsNetGame())
             text = rs.NetPlayerName ? rs.NetPlayerName(seat) : std::string();
-        else
-            text = seatNames[seat];
+        else if (!seatNames[seat].empty())
+            text = seatNames[seat];  // a seat nobody named keeps "Spieler n", as its name plate shows
     }
     if (!overrideText.empty())
         text = overrideText;

@@ -697,9 +697,11 @@ void Tglapp::BuildSidePanels() {
     Panel(*this, s.pokerPanel, 320, 250, 170, 60, "#pokerpanel");
     b.Label(10, 8, U("Pot: 0 €"));
     b.Label(10, 30, U("Einsatz: 0 €"));
-    Panel(*this, s.rommeSortPanel, 700, 300, 90, 90, U("#sortiermenü_romme"));
-    b.Icon(10, 5, std::string(1, '\x8a'), 5, "f_label_sortbysuitbtn");
-    b.Icon(10, 45, std::string(1, '\x89'), 6, "f_label_sortbyrankbtn");
+    // The two sort buttons stand at the screen's right edge, where every layout change puts them
+    // again: the panel spans the screen from its left edge and draws no box of its own.
+    Panel(*this, s.rommeSortPanel, 0, 300, 0, 0, U("#sortiermenü_romme"));
+    b.Icon(807 - 34, 5, std::string(1, '\x8a'), 5, "f_label_sortbysuitbtn");
+    b.Icon(807 - 34, 45, std::string(1, '\x89'), 6, "f_label_sortbyrankbtn");
     HideDialog(s.rommeSortPanel);
     Panel(*this, s.clusterPanel, 600, 60, 200, 250, "#clusterpanel");
     for (const char* c : {"-", ".in:", ".brain:"})

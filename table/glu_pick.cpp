@@ -149,8 +149,9 @@ int32_t PickCard(int mouseX, int mouseY) {
             }
             if (name >= 100 && name <= 200 && name > handHit) handHit = name;
         }
-        // In Zurizud the own hand wins over the table beneath it, whatever order the hits came in.
-        if (cg.gameType == gtCanasta && handHit > 0 && best > 200) best = handHit;
+        // In Zurizud and Rommé the own hand wins over the table beneath it (the stock stands behind
+        // the hand's first cards), whatever order the hits came in.
+        if ((cg.gameType == gtCanasta || cg.gameType == gtRomme) && handHit > 0 && best > 200) best = handHit;
         if (hooks.SetHoverStack) hooks.SetHoverStack(best);
         result = DecodePickName(best, Ziehcard);
         if (ForcedPick != 0) {

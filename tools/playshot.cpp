@@ -4,7 +4,7 @@
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
 //            [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME]
-//            [--save-load save|load]
+//            [--save-load save|load] [--seats N]
 //
 // --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
@@ -35,12 +35,14 @@
 // (loaddialog.png, loaded.png), the match is played to its end, and "Extras" -> "Bestenliste" shows
 // the high-score list (highscore.png).
 //
-// Rommé and Gin Rummy start through their options with a match of N rounds. The human seat does what
+// Rommé and Gin Rummy start through their options with a match of N rounds (Rommé with --seats N
+// seats, as the options stand unless told). The human seat does what
 // the computer player would: it clicks the stock or the discard pile's top card (in Gin Rummy the
 // up-card offer's button or the up-card), raises a meld's cards by clicks in the hand and lays them
 // out with "Auslegen" or lays a card off by a click on the meld card, knocks with the button, ends
 // with "Fertig" and discards by a click in the hand. Their pictures: deal.png, midgame.png, layoff.png
 // (the first lay-off by the human seat), results1.png .., end.png.
+// A run that stops before the match's end saves what the table showed last as stopped.png.
 //
 // Schnapsen and Sechsundsechzig start through their options with closing and exchanging ticked
 // and a match of N Bummerl (--rounds, at most 3). The human seat presses the exchange whenever offered,
@@ -167,6 +169,7 @@ public:
           stage_(EditionGame == kCollectionEdition ? -1 : 0) {}
 
     int saveLoad = 0;  // 1: save the game and end, 2: load it and play on
+    int seats = 0;     // Rommé's seat count set in its options (0: as they stand)
 
     void Tick(bool nested) {
         ++frames_;
@@ -228,6 +231,10 @@ public:
                     ClickOn(d, check);
                 } else if (top != rounds_) {
                     ClickOn(d, Arrow(d, z.roundsList, top < rounds_));
+                } else if (seats > 0 && Rummy() && z.playerCountList > 0 &&
+                           app_.GetTopIndex(d, z.playerCountList) != seats - 1) {
+                    // The list's entries start at one opponent.
+                    ClickOn(d, Arrow(d, z.playerCountList, app_.GetTopIndex(d, z.playerCountList) < seats - 1));
                 } else if (autoPlay_ && !app_.input.AutoPlay()) {
                     for (char c : std::string("KLOMP"))
                         Key(c, plat::ssShift);
@@ -1010,6 +1017,9 @@ void StartUpWithoutLoop(Tglapp& app, int width, int height) {
     app.startTick = plat::GetTickCount();
     app.Raise(evOptionsApplied, evOptionsApplied);
     app.InitDisplay(width, height, false);
+    // The window's size picks the picture format, as a resized window's does: 1280 x 720 is 16:9.
+    app.ResizeHook();
+    app.SetView(width, height);
     app.LoadFonts();
     app.LoadSurfaces();
     app.Raise(evStartup, evStartup);
@@ -1028,10 +1038,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
                      "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME] "
-                     "[--save-load save|load]\n");
+                     "[--save-load save|load] [--seats N]\n");
         return 2;
     }
     int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;
+    int seats = 0;
     int saveLoad = 0;
     std::string game = "canasta";
     long maxFrames = 60000;
@@ -1051,6 +1062,8 @@ int main(int argc, char** argv) {
             takePile = std::atoi(value);
         else if (key == "--speed")
             speed = std::clamp(std::atoi(value), 1, 6);
+        else if (key == "--seats")
+            seats = std::max(2, std::atoi(value));
         else if (key == "--max-frames")
             maxFrames = std::atol(value);
         else if (key == "--save-load")
@@ -1085,6 +1098,7 @@ int main(int argc, char** argv) {
     {
         auto app = std::make_unique<Tglapp>(true, static_cast<uint8_t>(edition));
         TScript script(*app, autoPlay != 0, seed, rounds, gameType);
+        script.seats = seats;
         script.takePile = takePile != 0;
         script.saveLoad = saveLoad;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
@@ -1142,6 +1156,7 @@ int main(int argc, char** argv) {
         if (!script.done) {
             std::fprintf(stderr, "playshot: stopped after %ld frames (phase %d, step %d)\n", frames, cg.gs.phase,
                          cg.gs.step);
+            script.SaveNow("stopped");
             status = 1;
         }
         std::printf(

@@ -326,6 +326,22 @@ int ChooseDiscardPosition(int seat) {
     return pos;
 }
 
+// The deadwood each card would leave is one meld search: after a knock the searches are spread
+// over the frames, one card a frame, so that a hand of eleven cards never holds one frame for all
+// of them. True while a card's deadwood was still to be found (and was found in this call).
+bool PostKnockSearchPending(int seat) {
+    THand hand;
+    RommeSeatHand(seat, hand);
+    const TRommeState& st = RommeSt();
+    for (int i = 1; i <= hand.anz && i <= kRommeCacheSize; ++i)
+        if (st.cacheCount != hand.anz || st.deadwoodCache[i] < 0) {
+            GinCardSelectable(hand.k(i));
+            // A search that kept nothing (no knock standing) leaves the choice to this frame.
+            return st.cacheCount == hand.anz && st.deadwoodCache[i] >= 0;
+        }
+    return false;
+}
+
 // After a knock the knocker discards the card that leaves the least deadwood.
 int PostKnockDiscard(int seat) {
     THand hand;
@@ -603,6 +619,8 @@ void AIMove() {
             Submit(mkPlayCard, 0, DiscardPosition(seat));
             break;
         case 9:
+            if (!gCapture && PostKnockSearchPending(seat))
+                break;
             Submit(mkPlayCard, 0, PostKnockDiscard(seat));
             break;
         default:

@@ -61,17 +61,7 @@ protected:
     DialogsGL() : folder(true), app(true) {}
     void SetUp() override {
         const Size s = GetParam();
-        app.InitDisplay(s.w, s.h, false);
-        ASSERT_TRUE(app.HasGL());
-        app.LoadFonts();
-        app.LoadFrameworkTextures();
-        app.LoadSurfaces();
-        app.CreateMessageButtons();
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.diagcreate();
-        app.SetView(s.w, s.h);
-        app.FitDialogsToAspect(true, -1, false);
+        ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
     }
     Frame Gui() {
         glClearColor(0, 0, 0, 1);

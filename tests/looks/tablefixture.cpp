@@ -16,7 +16,7 @@
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 
-bool OpenZurizudTable(Tglapp& app, int w, int h, int players) {
+bool OpenMainFormDisplay(Tglapp& app, int w, int h) {
     app.InitDisplay(w, h, false);
     if (!app.HasGL())
         return false;
@@ -29,6 +29,12 @@ bool OpenZurizudTable(Tglapp& app, int w, int h, int players) {
     app.diagcreate();
     app.SetView(w, h);
     app.FitDialogsToAspect(true, -1, false);
+    return true;
+}
+
+bool OpenZurizudTable(Tglapp& app, int w, int h, int players) {
+    if (!OpenMainFormDisplay(app, w, h))
+        return false;
     TableServices().View = [] { return static_cast<int>(vwSide); };
     RegisterGames();
     for (int i = 0; i < 60; ++i)

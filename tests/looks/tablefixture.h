@@ -5,6 +5,9 @@
 class Tglapp;
 struct TDrawnLabel;
 
+// Starts the display at w x h with the fonts, pictures, texts and dialogs of the program; false when
+// there is no OpenGL.
+bool OpenMainFormDisplay(Tglapp& app, int w, int h);
 // Starts the display at w x h with the fonts, pictures, texts and dialogs of the program and starts
 // a Zurizud game of `players` seats; false when there is no OpenGL or the game has another seat
 // count. The test then lays out its own table.

@@ -179,7 +179,11 @@ TEST_F(RommeAI, GinKnocksAsSoonAsTheLimitAllowsAndDiscardsTheLeastDeadwood) {
         RommeSt().knocked = 1;
         RommeSt().knocker = 2;
         At(2, 9);
+        // One card's deadwood search a frame: the discard comes once every card's is known.
         rommeki::AIMove();
+        EXPECT_NE(cg.gs.move.kind, mkPlayCard) << "all searches in the first frame";
+        for (int frame = 2; frame <= TablePile(2).anzahl + 1 && cg.gs.move.kind != mkPlayCard; ++frame)
+            rommeki::AIMove();
         ASSERT_EQ(cg.gs.move.kind, mkPlayCard);
         const TKarte gone = TablePile(2).slot(cg.gs.move.b).karte;
         if (c.small.rank == rkTwo)

@@ -41,7 +41,8 @@ TEST_F(LayoutTest, FirstGroupInTheNormalView) {
     EXPECT_FLOAT_EQ(p.z, -800 + 190);
     view = 2;
     k12.GroupPosition(1, false, p, 0);
-    EXPECT_FLOAT_EQ(p.x, 40 - 170 + 280);
+    // Rommé's side view starts its near row further left, so that four groups fit a 4:3 screen.
+    EXPECT_FLOAT_EQ(p.x, -135 - 170 + 280);
     EXPECT_FLOAT_EQ(p.z, -550 + 70 + 190);
     EXPECT_FLOAT_EQ(p.angle, -79 + 90);
     EXPECT_FLOAT_EQ(p.y, 272 + cg.gs.cardScale * 60 / 0.82f);
