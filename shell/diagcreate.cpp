@@ -401,8 +401,25 @@ void Tglapp::BuildHelpDialog() {
             LinkElement(tab2, e);
             Element(s.help, e)->tabNumber = 2;
         }
-        b.TextList(30, 270, 623, 250, "highlight");
-        b.TextList(30, 90, 623, 430, "highlight");
+        // The chapter text: a one-column list whose first line is the chapter's heading and
+        // whose lines can carry a mark under a search hit.
+        const int text = CreateElement(ekMultiColumnList, 30, 270, "highlight", 623, 250, 0, 1);
+        const int licence = CreateElement(ekMultiColumnList, 30, 90, "highlight", 623, 430, 0, 1);
+        for (int e : {text, licence})
+            Element(s.help, e)->columns = 1;
+        s.helpPage1 = t1;
+        s.helpPage2 = t2;
+        s.helpContents = contents;
+        s.helpField = field;
+        s.helpStart = start;
+        s.helpAgain = again;
+        s.helpResults = results;
+        s.helpTab = tab1;
+        s.helpSearchTab = tab2;
+        s.helpChapterText = text;
+        s.helpLicenceText = licence;
+        s.helpSearchLabel = l1;
+        s.helpResultLabel = l2;
     }
 }
 
@@ -725,12 +742,13 @@ void Tglapp::BuildExtrasMenus() {
     b.MenuButton(210, "Mitwirkende");
     b.MenuButton(360, U("Zurück"));
     Panel(*this, s.tutorialPanel, 150, 420, 500, 150, "#TutorialPanel");
-    b.Label(15, 10, "Tutorial Text.", -1, 0.9f);
-    b.Button(340, 105, GetFragment("f_dialog_weiter"), 140, 36);
-    b.Button(20, 105, U("*Zurück"), 140, 36);
+    s.tutorialText = b.Label(15, 10, "Tutorial Text.", -1, 0.9f);
+    s.tutorialNext = b.Button(340, 105, GetFragment("f_dialog_weiter"), 140, 36);
+    s.tutorialBack = b.Button(20, 105, U("*Zurück"), 140, 36);
     s.tutorialMenu = CreateStandardDialog(3, GetFragment("f_tutorialtitel"));
     for (int i = 0; i < 5; ++i)
-        b.MenuButton(60 + 50 * i, i == 0 ? "I." : i == 1 ? "II." : i == 2 ? "III." : i == 3 ? "IV." : "V.");
+        s.lessonButtons[i + 1] =
+            b.MenuButton(60 + 50 * i, i == 0 ? "I." : i == 1 ? "II." : i == 2 ? "III." : i == 3 ? "IV." : "V.");
     b.MenuButton(360, U("Zurück"));
 }
 

@@ -67,6 +67,7 @@ Tglapp::~Tglapp() {
     // Services that reach into this form must not outlive it.
     CtlServices().LoadEnv = nullptr;
     EnvServices().DeveloperMode = nullptr;
+    RemoveHelpServices();
     if (cg.aiThread == aiThread.get())
         cg.aiThread = nullptr;
 }
@@ -86,6 +87,8 @@ void Tglapp::FormCreate() {
     // created here by their subsystems when they exist; the meld-group container is a static
     // object. The voice code reader and the sound container follow the controller.
     CreateSoundObjects(*this, EditionGame);
+    InstallHelpServices();
+    InstallTutorialServices();
     if (!PokerCounter())
         PokerCounter() = new TPokerCounter();
     PokerCounter()->Reset();
@@ -323,6 +326,7 @@ void Tglapp::ShutdownEvent() {
         cg.aiThread = nullptr;
     aiThread.reset();
     Trace("OK");
+    RemoveHelpServices();
     Trace("unit1.onclose(-5).SNDFREE");
     FreeSoundContainer();
     Trace("OK");
