@@ -84,6 +84,11 @@ data:
 	cmake --build build/debug -j$(JOBS) --target gen_presets gen_shellpresets
 	build/debug/tools/gen_presets data
 	build/debug/tools/gen_shellpresets .
+	/usr/bin/python3 tools/helptexts/write.py
+	/usr/bin/python3 tools/lessons/write.py
+	cmake --build build/debug -j$(JOBS) --target tutsnap
+	rm -f data/help/tut*.* data/help/tut*._*
+	SDL_AUDIODRIVER=dummy build/debug/tools/tutsnap data data/help
 
 clean:
 	rm -rf build

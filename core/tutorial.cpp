@@ -7,6 +7,7 @@
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/k12.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxfonts.h"
 #include "framework/qlxrandom.h"
@@ -620,6 +621,8 @@ void TutorialAdvance() {
         return;
     }
     const uint8_t kind = t.sections[t.current].kind;
+    if (TutorialServices().EnteringSection)
+        TutorialServices().EnteringSection(t.current);
     if (kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 8 || kind == 9)
         TutorialSectionActions();
     else if (kind == 5)
@@ -739,6 +742,11 @@ void TutorialSectionActions() {
                     TablePile(12).anzahl = 0;
                     TablePile(13).anzahl = 0;
                     TutorialSetPile(12, s.text);
+                    // The meld groups follow the emptied meld pile, or a snapshot taken now
+                    // would name groups the pile no longer holds.
+                    k12.Clear();
+                    if (CtlServices().RebuildMeldGroups)
+                        CtlServices().RebuildMeldGroups();
                     break;
                 case 4:
                     cg.SelectGame(cg.gameType, 0, false);
@@ -804,7 +812,10 @@ void TutorialSectionActions() {
                 while (!name.empty() && (name.back() == '\r' || name.back() == '\n' || name.back() == ' '))
                     name.pop_back();
                 if (!name.empty()) {
-                    cg.LoadGame(ProgramFolder() + "/data/help/" + name);
+                    if (sv.MakeSnapshot)
+                        sv.MakeSnapshot(name);
+                    else if (!cg.LoadGame(ProgramFolder() + "/data/help/" + name))
+                        Log("Tutorial: the snapshot " + name + " does not load");
                     cg.gs.tutorial = 1;
                     TutorialShowSkatButtons();
                     cg.NewGame();

@@ -67,6 +67,10 @@ struct TTutorialServices {
     std::function<void()> RefreshCardButtons;
     std::function<std::string()> ProgramFolder;  // unset: the application's
     std::function<bool(const std::string& path)> FileExists;
+    // The snapshot generator: saves where a lesson loads a snapshot (instead of loading it), and
+    // is told of every section before its actions run.
+    std::function<void(const std::string& name)> MakeSnapshot;
+    std::function<void(int section)> EnteringSection;
 };
 TTutorialServices& TutorialServices();
 

@@ -66,7 +66,8 @@ void Tglapp::InstallTutorialServices() {
         const TShellDialogs& s = ShellDialogs();
         if (!Dialog(s.tutorialPanel))
             return;
-        const bool was = IsVisible(s.tutorialPanel, s.tutorialNext);
+        const TQLXElement* next = Element(s.tutorialPanel, s.tutorialNext);
+        const bool was = next && next->visible;
         SetVisible(s.tutorialPanel, s.tutorialNext, shown);
         SetVisible(s.tutorialPanel, s.tutorialBack, shown);
         if (shown && !was) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "core/controller.h"
 #include "core/help.h"
 #include "core/tutorial.h"
 #include "tests/support/fakes.h"
@@ -75,6 +76,50 @@ TEST(HelpData, EveryPromptAGameShowsHasItsHint) {
             for (int code : codes)
                 EXPECT_EQ(h.GetChapter(code).id, code) << folder << game << " hint " << code;
         }
+}
+
+TEST(LessonData, LessonFilesParseWithTheSameLessonsInBothLanguages) {
+    for (const char* game : kGames) {
+        const std::string name = std::string(game) + "t.txt";
+        std::vector<std::string> headers[2];
+        std::vector<int> kinds[2];
+        for (int lang = 0; lang < 2; ++lang) {
+            std::string fault;
+            ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/" + (lang ? "en/" : "") + name), fault))
+                << (lang ? "en/" : "") << name << ": " << fault;
+            const TTutorialState& t = Tutorial();
+            for (int i = 0; i < t.count; ++i) {
+                kinds[lang].push_back(t.sections[i].kind * 100 + t.sections[i].param1);
+                for (const char* lesson : {"I.", "II.", "III.", "IV.", "V."})
+                    if (t.sections[i].text.rfind(lesson, 0) == 0) headers[lang].push_back(lesson);
+            }
+        }
+        EXPECT_GE(headers[0].size(), 1u) << name;
+        EXPECT_EQ(headers[0], headers[1]) << name;
+        // The same script: the sections of both languages agree kind by kind.
+        EXPECT_EQ(kinds[0], kinds[1]) << name;
+    }
+}
+
+
+TEST(LessonData, EverySnapshotLoads) {
+    TempProgramFolder folder(true);
+    auto app = MakeTestApp(false);
+    int loaded = 0;
+    for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("tut", 0) != 0 || name.find("._") != std::string::npos) continue;
+        const std::string code = name.substr(name.find('.') + 1);
+        const int type = code == "can" ? gtCanasta : gtRomme;
+        cg.Reset();
+        cg.gameType = static_cast<uint8_t>(type);
+        GameNames().Reset();
+        if (code == "gin") GameNames().CopyEntry(gtGinRummy, gtRomme);
+        EXPECT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/" + name.substr(0, name.find('.')))) << name;
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 10);
+    cg.Reset();
 }
 
 }  // namespace
