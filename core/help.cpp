@@ -20,15 +20,6 @@ void Log(const std::string& text) {
         app->WriteProtocol(text);
 }
 
-// Letter case folded for Windows-1252 text (the umlauts included).
-char Fold(char c) {
-    const auto u = static_cast<uint8_t>(c);
-    if (u >= 'A' && u <= 'Z')
-        return static_cast<char>(u + 32);
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
-        return static_cast<char>(u + 32);
-    return c;
-}
 
 std::string Filter(const std::string& text) {
     const THelpServices& sv = HelpServices();
@@ -81,6 +72,13 @@ std::string ProgramFolder() {
 
 }  // namespace
 
+char FoldCase(char c) {
+    const auto u = static_cast<uint8_t>(c);
+    if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+    if (u >= 0xC0 && u <= 0xDE && u != 0xD7) return static_cast<char>(u + 32);
+    return c;
+}
+
 int CountOccurrences(const std::string& text, const std::string& word) {
     if (word.empty() || text.size() < word.size())
         return 0;
@@ -88,7 +86,7 @@ int CountOccurrences(const std::string& text, const std::string& word) {
     size_t i = 0;
     while (i + word.size() <= text.size()) {
         size_t k = 0;
-        while (k < word.size() && Fold(text[i + k]) == Fold(word[k]))
+        while (k < word.size() && FoldCase(text[i + k]) == FoldCase(word[k]))
             ++k;
         if (k == word.size()) {
             ++n;

@@ -78,6 +78,9 @@ public:
     static std::string HelpFilePath(const std::string& name);
 };
 
+// Letter case folded for Windows-1252 text (the umlauts included).
+char FoldCase(char c);
+
 // Occurrences of `word` in `text`, ignoring letter case; the search goes on after each match.
 int CountOccurrences(const std::string& text, const std::string& word);
 

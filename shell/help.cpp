@@ -15,14 +15,6 @@
 
 namespace {
 
-char Fold(char c) {
-    const auto u = static_cast<uint8_t>(c);
-    if (u >= 'A' && u <= 'Z')
-        return static_cast<char>(u + 32);
-    if (u >= 0xC0 && u <= 0xDE && u != 0xD7)
-        return static_cast<char>(u + 32);
-    return c;
-}
 
 // Every occurrence of `from` becomes `to`; a plural "n" right after it goes too.
 void ReplaceTerm(std::string& text, const std::string& from, const std::string& to) {
@@ -171,7 +163,7 @@ bool MarkSearchHit(const std::vector<std::string>& lines, const std::string& sea
     size_t at = std::string::npos;
     for (size_t i = 0; i + search.size() <= joined.size() && at == std::string::npos; ++i) {
         size_t k = 0;
-        while (k < search.size() && Fold(joined[i + k]) == Fold(search[k]))
+        while (k < search.size() && FoldCase(joined[i + k]) == FoldCase(search[k]))
             ++k;
         if (k == search.size())
             at = i;

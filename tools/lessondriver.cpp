@@ -68,8 +68,10 @@ std::vector<std::string> Words(const std::string& s) {
     return w;
 }
 
+}  // namespace
+
 // Makes one of the player's moves; false with a reason when it cannot be made.
-bool PlayerMove(const std::string& move, std::string& why) {
+bool LessonPlayerMove(const std::string& move, std::string& why) {
     const std::vector<std::string> w = Words(move);
     if (w.empty())
         return true;
@@ -130,6 +132,8 @@ bool PlayerMove(const std::string& move, std::string& why) {
     }
     return true;
 }
+
+namespace {
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -225,7 +229,7 @@ TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::s
             std::string why;
             if (trace)
                 std::printf("  player: %s\n", found->second[next].c_str());
-            if (!PlayerMove(found->second[next], why))
+            if (!LessonPlayerMove(found->second[next], why))
                 r.problems.push_back("section " + std::to_string(t.current) + ": " + why);
             // A choice of cards goes with the move that uses it, as a click on a button follows
             // the raised cards.
@@ -233,7 +237,7 @@ TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::s
                 ++next;
                 if (trace)
                     std::printf("  player: %s\n", found->second[next].c_str());
-                if (!PlayerMove(found->second[next], why))
+                if (!LessonPlayerMove(found->second[next], why))
                     r.problems.push_back("section " + std::to_string(t.current) + ": " + why);
             }
             ++next;

@@ -29,6 +29,9 @@ struct TLessonWalkResult {
 // The player's moves by section index, read from the raw lesson file.
 std::map<int, std::vector<std::string>> LessonPlayerMoves(const std::string& fileText);
 
+// Makes one of the player's moves (the "/>" syntax above); false with a reason when it cannot.
+bool LessonPlayerMove(const std::string& move, std::string& why);
+
 // menuGame: the game as the menu names it (gtCanasta, gtRomme, gtGinRummy); lesson 1..5.
 // snapshotFolder: empty walks with the delivered snapshots; otherwise the snapshots are written
 // there. tick advances the clock by one frame's time.

@@ -2,6 +2,8 @@
 // a help file that cannot be read whole.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -20,6 +22,9 @@ struct FormatCase {
     std::vector<int> ids, levels;
     std::vector<std::string> headings;
 };
+// Names the case in test listings (a byte dump would change with every build).
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
 
 class HelpFormatTest : public ::testing::TestWithParam<FormatCase> {};
 

@@ -91,16 +91,16 @@ TEST(LessonData, LessonFilesParseWithTheSameLessonsInBothLanguages) {
             for (int i = 0; i < t.count; ++i) {
                 kinds[lang].push_back(t.sections[i].kind * 100 + t.sections[i].param1);
                 for (const char* lesson : {"I.", "II.", "III.", "IV.", "V."})
-                    if (t.sections[i].text.rfind(lesson, 0) == 0) headers[lang].push_back(lesson);
+                    if (t.sections[i].text.rfind(lesson, 0) == 0)
+                        headers[lang].push_back(lesson);
             }
         }
-        EXPECT_GE(headers[0].size(), 1u) << name;
+        EXPECT_GE(headers[0].size(), 2u) << name;
         EXPECT_EQ(headers[0], headers[1]) << name;
         // The same script: the sections of both languages agree kind by kind.
         EXPECT_EQ(kinds[0], kinds[1]) << name;
     }
 }
-
 
 TEST(LessonData, EverySnapshotLoads) {
     TempProgramFolder folder(true);
@@ -108,13 +108,15 @@ TEST(LessonData, EverySnapshotLoads) {
     int loaded = 0;
     for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
         const std::string name = e.path().filename().string();
-        if (name.rfind("tut", 0) != 0 || name.find("._") != std::string::npos) continue;
+        if (name.rfind("tut", 0) != 0 || name.find("._") != std::string::npos)
+            continue;
         const std::string code = name.substr(name.find('.') + 1);
         const int type = code == "can" ? gtCanasta : gtRomme;
         cg.Reset();
         cg.gameType = static_cast<uint8_t>(type);
         GameNames().Reset();
-        if (code == "gin") GameNames().CopyEntry(gtGinRummy, gtRomme);
+        if (code == "gin")
+            GameNames().CopyEntry(gtGinRummy, gtRomme);
         EXPECT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/" + name.substr(0, name.find('.')))) << name;
         ++loaded;
     }

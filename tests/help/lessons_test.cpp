@@ -2,6 +2,8 @@
 // first section to their end.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -44,6 +46,9 @@ namespace {
 struct WalkCase {
     int game, lesson;
 };
+// Names the case in test listings (a byte dump would change with every build).
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.game << "/" << c.lesson; }
+
 
 // Each lesson from its first section to its end, as a player walks it: "next" whenever offered,
 // the moves each waiting section expects, with the delivered snapshots.
@@ -89,7 +94,7 @@ TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                          ::testing::Values(WalkCase{gtCanasta, 1}, WalkCase{gtCanasta, 2}, WalkCase{gtRomme, 1},
-                                           WalkCase{gtRomme, 2}, WalkCase{gtGinRummy, 1}),
+                                           WalkCase{gtRomme, 2}, WalkCase{gtGinRummy, 1}, WalkCase{gtGinRummy, 2}),
                          [](const auto& info) {
                              return std::string(info.param.game == gtCanasta ? "Zurizud"
                                                 : info.param.game == gtRomme ? "Romme"

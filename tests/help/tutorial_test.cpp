@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "core/controller.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
@@ -15,6 +17,9 @@ struct ReadCase {
     std::vector<std::array<int, 3>> headers;  // kind, parameter 1, parameter 2
     std::vector<std::string> texts;
 };
+// Names the case in test listings (a byte dump would change with every build).
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 
 class LessonReaderTest : public ::testing::TestWithParam<ReadCase> {};
 
