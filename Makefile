@@ -86,6 +86,11 @@ data:
 	build/debug/tools/gen_shellpresets .
 	mkdir -p data/music
 	build/debug/tools/gen_music data/music
+	/usr/bin/python3 tools/helptexts/write.py
+	/usr/bin/python3 tools/lessons/write.py
+	cmake --build build/debug -j$(JOBS) --target tutsnap
+	rm -f data/help/tut*.* data/help/tut*._*
+	SDL_AUDIODRIVER=dummy build/debug/tools/tutsnap data data/help
 
 clean:
 	rm -rf build

@@ -83,9 +83,8 @@ struct TMenuCell {
     int column, row;
 };
 // By game type 0..17; Poker's two variant buttons follow in the cells after Poker's.
-constexpr TMenuCell kGameMenuCells[18] = {
-    {0, 5}, {0, 1}, {1, 5}, {1, 0}, {0, 0}, {1, 1}, {2, 1}, {1, 2}, {0, 3},
-    {0, 4}, {2, 2}, {1, 4}, {0, 2}, {2, 4}, {2, 0}, {2, 5}, {0, 6}, {1, 6}};
+constexpr TMenuCell kGameMenuCells[18] = {{0, 5}, {0, 1}, {1, 5}, {1, 0}, {0, 0}, {1, 1}, {2, 1}, {1, 2}, {0, 3},
+                                          {0, 4}, {2, 2}, {1, 4}, {0, 2}, {2, 4}, {2, 0}, {2, 5}, {0, 6}, {1, 6}};
 constexpr TMenuCell kPotLimitCell = {1, 3}, kSplitLimitCell = {2, 3};
 
 }  // namespace
@@ -321,12 +320,14 @@ void Tglapp::BuildTablePanels() {
 void Tglapp::BuildHelpPanel() {
     DlgBuild b{*this};
     TShellDialogs& s = S();
-    s.helpPanel = CreateDialog(480, 380, 310, 200, false, "#helppanel", false, 0, "", 1);
+    // A hint's line holds 62 characters (the panel's height follows its line count); it stands
+    // over the opponents' side of the table, away from the hand and the piles the player clicks.
+    s.helpPanel = CreateDialog(180, 60, 620, 200, false, "#helppanel", false, 0, "", 1);
     SetDialogHeader(s.helpPanel, 1, "menu2.jpg", 1, 0);
-    s.helpText = b.Label(20, 30, "text", 70, 0.9f);
+    s.helpText = b.Label(20, 30, "text", 76, 0.9f);
     if (TQLXElement* el = Element(s.helpPanel, s.helpText))
         el->height = 100;
-    s.helpButton = b.Icon(270, 4, "", 13, "f_label_helpbtn");
+    s.helpButton = b.Icon(580, 4, "", 13, "f_label_helpbtn");
     if (dlg.overlayDialog >= 1) {
         SetButtonIcon(dlg.overlayDialog, 2, 1, GetFragment("f_label_mininimizebtn"));
         SetButtonIcon(dlg.overlayDialog, 4, 2, GetFragment("f_label_sizebtn"));
@@ -401,8 +402,25 @@ void Tglapp::BuildHelpDialog() {
             LinkElement(tab2, e);
             Element(s.help, e)->tabNumber = 2;
         }
-        b.TextList(30, 270, 623, 250, "highlight");
-        b.TextList(30, 90, 623, 430, "highlight");
+        // The chapter text: a one-column list whose first line is the chapter's heading and
+        // whose lines can carry a mark under a search hit.
+        const int text = CreateElement(ekMultiColumnList, 30, 290, "highlight", 623, 230, 0, 1);
+        const int licence = CreateElement(ekMultiColumnList, 30, 90, "highlight", 623, 430, 0, 1);
+        for (int e : {text, licence})
+            Element(s.help, e)->columns = 1;
+        s.helpPage1 = t1;
+        s.helpPage2 = t2;
+        s.helpContents = contents;
+        s.helpField = field;
+        s.helpStart = start;
+        s.helpAgain = again;
+        s.helpResults = results;
+        s.helpTab = tab1;
+        s.helpSearchTab = tab2;
+        s.helpChapterText = text;
+        s.helpLicenceText = licence;
+        s.helpSearchLabel = l1;
+        s.helpResultLabel = l2;
     }
 }
 
@@ -471,8 +489,8 @@ void Tglapp::BuildMainMenuGameButtons() {
     TMenuCell cell = {-1, -1};
     const auto SetMenuCell = [&cell](int column, int row) { cell = {column, row}; };
     const auto AddGameButton = [&](const std::string& caption, bool enabled) {
-        const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row,
-                               caption, kMenuCellWidth, kMenuCellHeight, 0.9f);
+        const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row, caption,
+                               kMenuCellWidth, kMenuCellHeight, 0.9f);
         // Buttons draw their captions in the button font: the caption is fitted in it.
         if (TQLXElement* el = Element(s.mainMenu, e)) {
             TQLXFontTables& fonts = QLXFonts();
@@ -726,13 +744,18 @@ void Tglapp::BuildExtrasMenus() {
     b.MenuButton(160, "Bestenliste");
     b.MenuButton(210, "Mitwirkende");
     b.MenuButton(360, U("Zurück"));
-    Panel(*this, s.tutorialPanel, 150, 420, 500, 150, "#TutorialPanel");
-    b.Label(15, 10, "Tutorial Text.", -1, 0.9f);
-    b.Button(340, 105, GetFragment("f_dialog_weiter"), 140, 36);
-    b.Button(20, 105, U("*Zurück"), 140, 36);
+    // The panel's text breaks into lines of 58 characters; four of them stand above the buttons.
+    Panel(*this, s.tutorialPanel, 100, 420, 600, 150, "#TutorialPanel");
+    s.tutorialText = b.Label(15, 10, "Tutorial Text.", 71, 0.9f);
+    s.tutorialNext = b.Button(340, 105, GetFragment("f_dialog_weiter"), 140, 36);
+    s.tutorialBack = b.Button(20, 105, GetFragment(U("*Zurück")), 140, 36);
     s.tutorialMenu = CreateStandardDialog(3, GetFragment("f_tutorialtitel"));
     for (int i = 0; i < 5; ++i)
-        b.MenuButton(60 + 50 * i, i == 0 ? "I." : i == 1 ? "II." : i == 2 ? "III." : i == 3 ? "IV." : "V.");
+        s.lessonButtons[i + 1] = b.MenuButton(60 + 50 * i, i == 0   ? "I."
+                                                           : i == 1 ? "II."
+                                                           : i == 2 ? "III."
+                                                           : i == 3 ? "IV."
+                                                                    : "V.");
     b.MenuButton(360, U("Zurück"));
 }
 

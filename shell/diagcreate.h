@@ -34,7 +34,11 @@ struct TShellDialogs {
     int gameMenu = 0, gameMenuNew = 0, gameMenuLoad = 0, gameMenuOptions = 0, gameMenuExtras = 0, gameMenuBack = 0;
     int highscore = 0, highscoreList = 0, highscoreHeading = 0, highscoreReset = 0;
     PArray<int, 1, 3> highscoreButtons;
-    int help = 0;
+    // "Hilfe": the page headings, the contents list, the search field and its buttons, the result
+    // list, the tab control, the chapter text and the full-height text of the licence.
+    int help = 0, helpPage1 = 0, helpPage2 = 0, helpContents = 0, helpField = 0, helpStart = 0, helpAgain = 0,
+        helpResults = 0, helpTab = 0, helpSearchTab = 0, helpChapterText = 0, helpLicenceText = 0, helpSearchLabel = 0,
+        helpResultLabel = 0;
     int skatSortPanel = 0;
     int display = 0, displayBack = 0, tableList = 0, backList = 0, deckList = 0, fadeList = 0, sizeList = 0,
         viewList = 0, speedList = 0, showTimeList = 0, dealList = 0, directionList = 0, speechList = 0, hintCheck = 0,
@@ -61,6 +65,9 @@ struct TShellDialogs {
     int credits = 0, creditsList = 0;
     int pokerPanel = 0, rommeSortPanel = 0, clusterPanel = 0;
     int extrasMenu = 0, tutorialPanel = 0, tutorialMenu = 0;
+    // The tutorial panel's text, next and back buttons; the lesson dialog's buttons "I." to "V.".
+    int tutorialText = 0, tutorialNext = 0, tutorialBack = 0;
+    PArray<int, 1, 5> lessonButtons;
     // Skat's sub-dialogs.
     int skatKontra = 0, skatBock = 0, skatMoney = 0;
     // Per game type 0..17: options dialog, preset buttons, start button, rounds and points lists.

@@ -36,6 +36,10 @@ void Tglapp::DialogEvent(int id, int e) {
         HelpPanelEvent(e);
         return;
     }
+    if (id == s.help) {
+        HelpDialogEvent(e);
+        return;
+    }
     if (id == s.saveMenu) {
         SaveDialogEvent(e);
         return;
@@ -88,7 +92,7 @@ void Tglapp::DialogEvent(int id, int e) {
         return;
     }
     if (id == s.tutorialPanel || id == s.tutorialMenu) {
-        closeOnBack();
+        TutorialDialogEvent(id, e);
         return;
     }
     if (id == s.mainMenu || id == s.gameMenu || id == s.newGameMenu || id == s.extrasMenu) {

@@ -4,6 +4,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/tutorial.h"
 #include "core/gamedialogs.h"
 #include "core/icardai.h"
 #include "games/canasta/canasta.h"
@@ -202,15 +203,17 @@ void Tglapp::InGameMenuEvent(int e) {
         cg.ShowStandings(false);
         SetElementText(s.gameList, 2, 0, GetFragment(W("*Zurück")));
         OpenDialog(s.gameList);
-    } else if (e == BackButtonOf(*this, d) || caption == GetFragment(W("f_Zurück2"))) {
+    } else if (e == BackButtonOf(*this, d) || caption == GetFragment(W("f_Zurück2")) ||
+               caption == GetFragment(W("f_Zurücktut"))) {
         if (MenuButtonMode == 2)
             cg.SetMenuButtonMode(1);
         CloseDialog(d);
         if (cg.gs.tutorial && dlg.messageDialog > 0 && !Dialog(dlg.messageDialog)->visible)
             OpenDialog(ResultDialogIds().tutorialPanel);
-    } else if (caption == GetFragment("f_spielbeenden")) {
+    } else if (caption == GetFragment("f_spielbeenden") || caption == GetFragment("f_tutbeenden")) {
         CleanupCardAIs();
         cg.SetMenuButtonMode(0);
+        if (cg.gs.tutorial) TutorialEnd();
         cg.gs.tutorial = 0;
         // What leaving a game takes off the table, network or not.
         modal = 0;
@@ -232,8 +235,10 @@ void Tglapp::InGameMenuEvent(int e) {
     } else if (caption == "Speichern") {
         if (!cg.gs.tutorial && !cg.IsNetGame())
             showspeichern(false);
+    } else if (caption == "Hilfe") {
+        buildhelp("");
+        OpenDialog(s.help);
     }
-    // "Hilfe" comes with the help.
 }
 
 // --- Start menus ----------------------------------------------------------------------------------
@@ -302,9 +307,13 @@ void Tglapp::StartMenuEvent(int id, int e) {
             }
             buildhighscore(1);
             OpenDialog(s.highscore);
+        } else if (caption == "Hilfe") {
+            buildhelp("");
+            OpenDialog(s.help);
+        } else if (caption == GetFragment("f_tutorialtitel")) {
+            OpenLessonDialog();
         } else if (e == BackButtonOf(*this, id)) {
             CloseDialog(id);
         }
-        // The tutorial and the help come with their subsystems.
     }
 }

@@ -67,6 +67,7 @@ Tglapp::~Tglapp() {
     // Services that reach into this form must not outlive it.
     CtlServices().LoadEnv = nullptr;
     EnvServices().DeveloperMode = nullptr;
+    RemoveHelpServices();
     if (cg.aiThread == aiThread.get())
         cg.aiThread = nullptr;
     if (cg.mpThread == mpThread.get())
@@ -93,6 +94,8 @@ void Tglapp::FormCreate() {
     // subsystems when they exist; the meld-group container is a static object. The voice code
     // reader and the sound container follow the controller.
     CreateSoundObjects(*this, EditionGame);
+    InstallHelpServices();
+    InstallTutorialServices();
     if (!PokerCounter())
         PokerCounter() = new TPokerCounter();
     PokerCounter()->Reset();
@@ -338,6 +341,7 @@ void Tglapp::ShutdownEvent() {
         cg.mpThread = nullptr;
     mpThread.reset();
     Trace("OK");
+    RemoveHelpServices();
     Trace("unit1.onclose(-5).SNDFREE");
     FreeSoundContainer();
     Trace("OK");

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/qlxapp.h"
 
@@ -135,6 +136,36 @@ public:
     void CanastaTestPosition();
     std::string SaveFolder() const;
     void FitButtonText(int dialog, int button, float startScale);
+
+    // ---- Help, hints and lessons (help.cpp, lessons.cpp).
+    // filtertext: game terms adapted to the game and the card pictures.
+    std::string filtertext(const std::string& text);
+    // The hint of the current prompt, as the panel shows it.
+    std::string CurrentHintText() const;
+    // showinnerhelp: the hint panel with the current prompt's hint; bildrebuild ("rebuild the
+    // pictures"): the texts that depend on the card pictures again.
+    void showinnerhelp();
+    void bildrebuild();
+    // buildhelp: fills "Hilfe" with the current game's rules, or with a licence text.
+    void buildhelp(const std::string& licence);
+    // writehelptext: lays a chapter out into a text list of "Hilfe", a search hit marked.
+    void writehelptext(int element, const std::string& heading, const std::string& search, const std::string& text,
+                       const std::string& title);
+    void HelpDialogEvent(int element);
+    // The help containers are created with the form and freed at shut-down.
+    void InstallHelpServices();
+    void RemoveHelpServices();
+    void InstallTutorialServices();
+    void RemoveTutorialServices();
+    void ShowHelpPage(int page, int searchPage);
+    // The lesson dialog from "Extras", its lesson buttons and the tutorial panel.
+    void OpenLessonDialog();
+    void LessonButton(int lesson);
+    void TutorialDialogEvent(int id, int element);
+    // The contents list's lines: the chapter each stands for.
+    std::vector<int> helpContentsChapters;
+    int helpPage = 1, helpSearchPage = 1;
+    int lessonCount = 0;
 
     // ---- Every frame (mainloop.cpp).
     // The frame's work: finished flights, the computer's turn, animation, hover, drawing.

@@ -1,0 +1,125 @@
+// Lessons: a scripted game in which the program deals fixed cards, explains each step in the
+// tutorial panel, lets the player make the expected move and waits for the next button. The
+// lesson file <internal name>t.txt is a list of sections (a kind, two parameters and a text); the
+// step engine walks through them while tutorial mode is on. The state lives in plain globals.
+#ifndef ZZ_CORE_TUTORIAL_H
+#define ZZ_CORE_TUTORIAL_H
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/parray.h"
+
+// tTutAbschnitt ("tutorial section").
+struct tTutAbschnitt {
+    uint8_t kind = 0;
+    uint8_t param1 = 255;  // 255: none
+    uint8_t param2 = 255;
+    std::string text;
+};
+
+constexpr int kTutorialSections = 351;
+
+struct TTutorialState {
+    PArray<tTutAbschnitt, 0, kTutorialSections - 1> sections;
+    int32_t count = 0;
+    int32_t current = 0;
+    int32_t playerCount = 0;                         // seats of the lesson game a section set (0: the game's default)
+    int32_t narrationStart = -1, narrationEnd = -1;  // thousandths of the game's music track
+    // The lesson's start-up values the controller keeps, the seats the current text names, the
+    // kind-5 reference (seat 0: not armed), the chip-reset flag and eight labels.
+    PArray<int32_t, 1, 4> startValues;
+    PArray<int32_t, 1, 2> namedSeats;
+    int32_t refSeat = 0, refStep = 0, refPromptKind = 0, refPhase = 0;
+    uint8_t chipReset = 0;
+    PArray<std::string, 1, 8> labels;
+    // The section whose actions ran last, so that a section entered by an advance does not run
+    // them a second time when the gate passes it.
+    int32_t actionsRanFor = -1;
+};
+TTutorialState& Tutorial();
+
+// What the lessons use of the shell, the sound and the per-game rows. Unset entries do nothing.
+struct TTutorialServices {
+    std::function<std::string(const std::string& text)> FilterText;
+    std::function<void()> StartNewGame;  // a new game of the current type, forced
+    // The tutorial panel: its text (shown with the panel), the next and back buttons.
+    std::function<void(const std::string& text)> ShowPanelText;
+    std::function<void()> HidePanel;
+    std::function<void(bool shown)> ShowNextButtons;
+    // The in-game menu rearranged for a lesson (true) and back (false).
+    std::function<void(bool lesson)> ArrangeMenu;
+    // The panel's third button: the menu's end-lesson button, which ends the lesson.
+    std::function<void()> EndLessonButton;
+    std::function<void(const std::string& text, const std::string& caption)> MessageBox;
+    std::function<void(const std::string& text)> Notice;
+    std::function<void()> KeyboardFocusOff;
+    // Music: a part of the game's track (thousandths of its length).
+    std::function<void(const std::string& name, int start, bool reopen, int end)> RequestMusic;
+    std::function<void(const std::string& name, int start, bool reopen, int end)> RequestMusic2;
+    std::function<void()> SelectMusicAgain;  // the music of the sound settings, forced
+    std::function<void()> ApplyVolumes;
+    std::function<void()> DealSettings;  // the environment's speed settings 3, 3 and 2
+    // The table laid out again with every face-up seat at its anchor; chips rebuilt per seat.
+    std::function<void()> LayoutTable;
+    std::function<void(int seat)> SetupChipStacks;
+    std::function<void()> RefreshCardButtons;
+    std::function<std::string()> ProgramFolder;  // unset: the application's
+    std::function<bool(const std::string& path)> FileExists;
+    // The snapshot generator: saves where a lesson loads a snapshot (instead of loading it), and
+    // is told of every section before its actions run.
+    std::function<void(const std::string& name)> MakeSnapshot;
+    std::function<void(int section)> EnteringSection;
+};
+TTutorialServices& TutorialServices();
+
+// The rows of a game (set by the game's issue; all unset: nothing).
+struct TTutorialGameRows {
+    std::function<void()> FixOptions;
+    std::function<void()> AfterSnapshot;                // TutorialShowSkatButtons
+    std::function<void(bool after)> ResetLabels;        // around a step back's snapshot
+    std::function<void()> AfterLessonLoad;              // kind 9 with parameter 1: buttons of the game
+    std::function<void(int count)> HandLayout;          // the engine's fan for pile 1 in its sections
+    std::function<int(int current)> PreferredSnapshot;  // a snapshot tried before the others, -1 none
+};
+TTutorialGameRows& TutorialGameRows(int gameType);
+
+// Reads a lesson file's text into the sections; false with the place of the fault (nothing is
+// changed then).
+bool TutorialParseLessons(const std::string& text, std::string& fault);
+// Reads <program folder>/data/help/<name> (the English folder first when the texts are English);
+// a fault shows a notice and is logged, and leaves the sections empty.
+bool TutorialLoadLessons(const std::string& fileName);
+std::string TutorialLessonPath(const std::string& fileName);
+int TutorialFindSection(const std::string& prefix);
+std::string TutorialSectionText(const std::string& prefix);
+std::string TutorialExpandText(const std::string& text);
+void TutorialStart();
+void TutorialEnd();
+void TutorialSetPlayerNames();
+void TutorialFixOptions();
+void TutorialDealSettings();
+void TutorialRandomVoices();
+bool TutorialSeatAllowed(int seat);
+void TutorialPlaceCards(const std::string& codes);
+void TutorialSetPile(int pile, const std::string& codes);
+void TutorialSetTopCards(int pile, const std::string& codes);
+void TutorialShowSkatButtons();
+void TutorialResetLabels(bool after);
+
+// The step engine.
+bool TutorialGate();
+void TutorialAdvance();
+// The panel's buttons: 1 next, 2 back, 3 end.
+void TutorialButtonClick(int button);
+void TutorialStepBack();
+void TutorialSectionActions();
+void TutorialShowNext();
+void TutorialHideNext();
+int TutorialProgress();
+
+// Installs the controller's tutorial services (gate, names, options).
+void InstallTutorialController();
+
+#endif

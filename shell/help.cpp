@@ -1,0 +1,412 @@
+// The help dialog "Hilfe", the in-game hint panel "#helppanel" and the term filter.
+#include "shell/help.h"
+
+#include <algorithm>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/help.h"
+#include "platform/encoding.h"
+#include "shell/diagcreate.h"
+#include "shell/env.h"
+#include "shell/sink_menus.h"
+#include "shell/unit1.h"
+
+namespace {
+
+
+// Every occurrence of `from` becomes `to`; a plural "n" right after it goes too.
+void ReplaceTerm(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty())
+        return;
+    size_t i = 0;
+    while ((i = text.find(from, i)) != std::string::npos) {
+        size_t length = from.size();
+        if (i + length < text.size() && text[i + length] == 'n')
+            ++length;
+        text.replace(i, length, to);
+        i += to.size();
+    }
+}
+
+}  // namespace
+
+int HintLineCount(const std::string& text) {
+    const int w = 65;
+    std::string rest = text;
+    int lines = 0;
+    for (size_t cr = rest.find('\r'); cr != std::string::npos; cr = rest.find('\r')) {
+        lines += 1 + static_cast<int>(cr + 1) / 70;
+        rest.erase(0, cr + 1);
+    }
+    return lines + static_cast<int>(rest.size()) / (w - 3);
+}
+
+int HintPanelHeight(int lines) {
+    static const int kHeights[] = {77, 100, 130, 160, 190, 220, 250, 290, 330, 370};
+    if (lines >= 10)
+        return 410;
+    return kHeights[std::max(0, lines)];
+}
+
+std::string FilterTerms(const std::string& textArgument, int gameType, int cardPicture, bool germanPokerTerms) {
+    std::string text = textArgument;
+    using plat::W1252;
+    if (gameType == gtPoker) {
+        const std::string s152(1, '\x98'), s153(1, '\x99'), s154(1, '\x9a'), s155(1, '\x9b');
+        const std::pair<std::string, std::string> suits[] = {
+            {"Kreuz ", s152 + " "}, {"Pik ", s153 + " "}, {"Herz ", s154 + " "}, {"Karo ", s155 + " "},
+            {"Kreuz,", s152 + ","}, {"Pik,", s153 + ","}, {"Herz,", s154 + ","}, {"Karo.", s155 + "."}};
+        for (const auto& [from, to] : suits)
+            ReplaceTerm(text, from, to);
+        static const char* const kGerman[][2] = {{"@call2", "Call"},
+                                                 {"@fold2", "Fold"},
+                                                 {"@raise2", "Raise"},
+                                                 {"@bet2", "Bet"},
+                                                 {"@check2", "Check"},
+                                                 {"@allin2", "All-In"},
+                                                 {"@call", "Mitgehen"},
+                                                 {"@fold", "Passen"},
+                                                 {"@raise", "Erhöhen"},
+                                                 {"@bet", "Setzen"},
+                                                 {"@check", "Weiter"},
+                                                 {"@allin", "Alles setzen"},
+                                                 {"@straight2", "Straight"},
+                                                 {"@straight", "Straße"},
+                                                 {"Two Pairs", "Zwei Paare"},
+                                                 {"Pair", "Paar"},
+                                                 {"Four Of A Kind", "Poker"},
+                                                 {"Three Of A Kind", "Drilling"},
+                                                 {"High Card", "Höchste Karte"},
+                                                 {"(Zwei Paare)", "(Two Pairs)"},
+                                                 {"(Paar)", "(Pair)"},
+                                                 {"(Poker)", "(Four Of A Kind)"},
+                                                 {"(Drilling)", "(Three Of A Kind)"},
+                                                 {"(Höchste Karte)", "(High Card)"}};
+        static const char* const kEnglish[][2] = {
+            {"@straight2", "Straße"}, {"@straight", "Straight"}, {"@call2", "Mitgehen"}, {"@fold2", "Passen"},
+            {"@raise2", "Erhöhen"},   {"@bet2", "Setzen"},       {"@check2", "Weiter"},  {"@allin2", "Alles setzen"},
+            {"@call", "Call"},        {"@fold", "Fold"},         {"@raise", "Raise"},    {"@bet", "Bet"},
+            {"@check", "Check"},      {"@allin", "All-In"}};
+        if (germanPokerTerms)
+            for (const auto& p : kGerman)
+                ReplaceTerm(text, W1252(p[0]), W1252(p[1]));
+        else
+            for (const auto& p : kEnglish)
+                ReplaceTerm(text, W1252(p[0]), W1252(p[1]));
+    } else if (gameType != gtCanasta && cardPicture == 2) {
+        static const char* const kCourt[][2] = {
+            {"Kreuz", "Eichel"}, {"Pik", "Grün"}, {"Karo", "Schellen"}, {"Bube", "Unter"}, {"Dame", "Ober"}};
+        for (const auto& p : kCourt)
+            ReplaceTerm(text, W1252(p[0]), W1252(p[1]));
+    }
+    return text;
+}
+
+std::vector<std::string> BreakHelpLines(const std::string& textArgument, float room,
+                                        const std::function<float(const std::string&)>& width) {
+    std::string text = textArgument;
+    if (!text.empty() && text[0] == '\r')
+        text.erase(0, 1);
+    if (!text.empty() && text[0] == '\n')
+        text.erase(0, 1);
+    std::vector<std::string> lines;
+    // Paragraphs end at carriage returns; the line feeds after them are layout of the file.
+    size_t from = 0;
+    for (;;) {
+        const size_t cr = text.find('\r', from);
+        std::string paragraph = text.substr(from, cr == std::string::npos ? std::string::npos : cr - from);
+        paragraph.erase(std::remove(paragraph.begin(), paragraph.end(), '\n'), paragraph.end());
+        std::string line;
+        size_t i = 0;
+        while (i <= paragraph.size()) {
+            const size_t blank = paragraph.find(' ', i);
+            const std::string word = paragraph.substr(i, blank == std::string::npos ? std::string::npos : blank - i);
+            const std::string tried = line.empty() ? word : line + " " + word;
+            if (!line.empty() && width(tried) >= room) {
+                lines.push_back(" " + line);
+                line = word;
+            } else {
+                line = tried;
+            }
+            if (blank == std::string::npos)
+                break;
+            i = blank + 1;
+        }
+        lines.push_back(" " + line);
+        if (cr == std::string::npos)
+            break;
+        from = cr + 1;
+    }
+    // Blank lines at the end are the file's line break before the next chapter.
+    while (lines.size() > 1 && lines.back() == " ")
+        lines.pop_back();
+    return lines;
+}
+
+bool MarkSearchHit(const std::vector<std::string>& lines, const std::string& search, int& firstLine,
+                   std::vector<std::string>& masks) {
+    masks.assign(lines.size(), std::string());
+    if (search.empty())
+        return false;
+    // The lines joined as they read: each line's own text (its leading blank left out), one blank
+    // between two lines.
+    std::string joined;
+    std::vector<size_t> start;
+    for (const std::string& l : lines) {
+        if (!joined.empty())
+            joined += ' ';
+        start.push_back(joined.size());
+        joined += l.size() > 1 ? l.substr(1) : std::string();
+    }
+    size_t at = std::string::npos;
+    for (size_t i = 0; i + search.size() <= joined.size() && at == std::string::npos; ++i) {
+        size_t k = 0;
+        while (k < search.size() && FoldCase(joined[i + k]) == FoldCase(search[k]))
+            ++k;
+        if (k == search.size())
+            at = i;
+    }
+    if (at == std::string::npos)
+        return false;
+    firstLine = -1;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const size_t a = start[n], b = a + (lines[n].size() > 1 ? lines[n].size() - 1 : 0);
+        const size_t from = std::max(a, at), to = std::min(b, at + search.size());
+        if (from >= to)
+            continue;
+        if (firstLine < 0)
+            firstLine = static_cast<int>(n);
+        // The mask lies under the line as shown, its leading blank included.
+        std::string mask(lines[n].size(), ' ');
+        for (size_t c = from; c < to; ++c)
+            mask[c - a + 1] = '#';
+        masks[n] = mask;
+    }
+    return firstLine >= 0;
+}
+
+// --- Tglapp ------------------------------------------------------------------------------------
+
+std::string Tglapp::filtertext(const std::string& text) {
+    const TControllerServices& sv = CtlServices();
+    const bool german = sv.UseGermanPokerTerms && sv.UseGermanPokerTerms();
+    return FilterTerms(text, cg.gameType, env.cardPicture, german);
+}
+
+std::string Tglapp::CurrentHintText() const {
+    std::string text = innerHelpContainer ? innerHelpContainer->GetChapter(cg.gs.prompt.code).text : std::string();
+    if (cg.gameType == gtMauMau && !text.empty()) {
+        // Mau-Mau adds its note on a pending special card before the text's last character.
+        text.insert(text.size() - 1, " ");
+    }
+    // The file's line break before the next chapter is no part of the hint.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    while (!text.empty() && (text.front() == '\n' || text.front() == '\r'))
+        text.erase(0, 1);
+    if (cg.gameType == gtBlackjack && text.size() > 80)
+        text = "\r" + text;
+    return text;
+}
+
+void Tglapp::showinnerhelp() {
+    const TShellDialogs& s = ShellDialogs();
+    const std::string text = CurrentHintText();
+    if (TQLXDialog* panel = Dialog(s.helpPanel)) {
+        panel->height = static_cast<int16_t>(HintPanelHeight(HintLineCount(text)));
+        if (TQLXElement* label = Element(s.helpPanel, s.helpText))
+            label->height = panel->height;
+    }
+    SetElementText(s.helpPanel, s.helpText, 0, text);
+    if (!text.empty() && text != "0") {
+        OpenDialog(s.helpPanel);
+        const TShellDialogIds& ids = ShellDialogIds();
+        if (ids.buttonBar > 0 && ids.helpButton > 0)
+            SetVisible(ids.buttonBar, ids.helpButton, false);
+    }
+}
+
+void Tglapp::bildrebuild() {
+    const TShellDialogs& s = ShellDialogs();
+    if (innerHelpContainer)
+        innerHelpContainer->Reload();
+    if (const TQLXDialog* panel = Dialog(s.helpPanel); panel && panel->visible) {
+        const std::string text = CurrentHintText();
+        SetElementText(s.helpPanel, s.helpText, 0, text);
+        if (text.empty() || text == "0")
+            HideDialog(s.helpPanel);
+    }
+    if (const TQLXDialog* ip = Dialog(s.ipanel))
+        for (int seat = 1; seat <= 8 && seat <= 10; ++seat) {
+            const int e = s.seatPictures[seat];
+            if (e > 0 && e <= ip->elementCount)
+                SetElementText(s.ipanel, e, 0, filtertext(GetElementText(s.ipanel, e)));
+        }
+}
+
+void Tglapp::buildhelp(const std::string& licence) {
+    const TShellDialogs& s = ShellDialogs();
+    THelpContainer* help = helpContainer;
+    if (!help || !Dialog(s.help))
+        return;
+    const bool isLicence = !licence.empty();
+    for (int e : {s.helpPage1, s.helpPage2, s.helpContents, s.helpField, s.helpStart, s.helpAgain, s.helpResults,
+                  s.helpTab, s.helpSearchTab, s.helpSearchLabel, s.helpResultLabel, s.helpChapterText})
+        if (e > 0) {
+            SetVisible(s.help, e, !isLicence);
+            SetLinkedVisible(s.help, e, !isLicence);
+        }
+    SetVisible(s.help, s.helpLicenceText, isLicence);
+    SetLinkedVisible(s.help, s.helpLicenceText, isLicence);
+    SetElementText(s.help, 1, 0, GetFragment(isLicence ? "f_eulacaption" : "f_helpcaption"));
+    help->dialog = s.help;
+    help->contentsList = s.helpContents;
+    help->resultList = s.helpResults;
+    help->textElement = isLicence ? s.helpLicenceText : s.helpChapterText;
+    if (isLicence) {
+        help->LoadFromFile(licence);
+    } else {
+        const int type = (cg.gameType == gtRomme && cg.gs.ginFlag) ? int(gtGinRummy) : int(cg.gameType);
+        help->LoadFromFile(GameNames().internal[type]);
+    }
+    // Contents lines stand for the chapters of level 0 to 2, in file order.
+    helpContentsChapters.clear();
+    for (int i = 1; i <= help->count; ++i)
+        if (help->chapters[i].level >= 0 && help->chapters[i].level <= 2)
+            helpContentsChapters.push_back(i);
+    help->ShowTopic(help->textElement);
+    if (!isLicence)
+        ShowHelpPage(1, 1);
+}
+
+// The contents (page 1) or the search (page 2) with its field (1) or its results (2). The two tab
+// controls share one place; their elements are shown and hidden here, list parts with them.
+void Tglapp::ShowHelpPage(int page, int searchPage) {
+    const TShellDialogs& s = ShellDialogs();
+    const auto show = [&](int e, bool on) {
+        if (e <= 0)
+            return;
+        SetVisible(s.help, e, on);
+        SetLinkedVisible(s.help, e, on);
+    };
+    show(s.helpContents, page == 1);
+    for (int e : {s.helpField, s.helpStart, s.helpSearchLabel})
+        show(e, page == 2 && searchPage == 1);
+    for (int e : {s.helpAgain, s.helpResults, s.helpResultLabel})
+        show(e, page == 2 && searchPage == 2);
+    helpPage = page;
+    helpSearchPage = searchPage;
+}
+
+void Tglapp::writehelptext(int element, const std::string& heading, const std::string& search, const std::string& text,
+                           const std::string& title) {
+    const int d = ShellDialogs().help;
+    TQLXElement* list = Element(d, element);
+    if (!list)
+        return;
+    ClearList(d, element, true);
+    const float room = static_cast<float>(list->width) - 40 - 42 / AspectFactor();
+    const std::vector<std::string> lines =
+        BreakHelpLines(text, room, [this](const std::string& l) { return TextWidth(l) * 11.5f * 1.0f; });
+    const int previous = dlg.current;
+    SetCurrentDialog(d);
+    AddString(element, "^  " + (heading.empty() || heading == title ? title : heading + ": " + title), 0);
+    for (const std::string& l : lines)
+        AddString(element, l, 0);
+    AddString(element, " ", 0);
+    // The marks under a search hit; entry 1 is the heading line.
+    int first = 0;
+    std::vector<std::string> masks;
+    const bool hit = MarkSearchHit(lines, search, first, masks);
+    for (int n = 1; n <= list->Stringscount; ++n) {
+        const size_t line = static_cast<size_t>(n - 2);
+        AddString(element, n >= 2 && line < masks.size() ? masks[line] : std::string(), n);
+    }
+    SetCurrentDialog(previous);
+    SetThirdText(d, element, hit ? "1" : "");
+    list->TopIndex = static_cast<int16_t>(hit ? std::max(0, first - 1) : 0);
+}
+
+void Tglapp::HelpDialogEvent(int e) {
+    const TShellDialogs& s = ShellDialogs();
+    const int d = s.help;
+    THelpContainer* help = helpContainer;
+    if (e == BackButtonOf(*this, d)) {
+        CloseDialog(d);
+        return;
+    }
+    if (!help)
+        return;
+    if (e == s.helpPage1) {
+        ShowHelpPage(1, 1);
+    } else if (e == s.helpPage2) {
+        ShowHelpPage(2, helpSearchPage);
+    } else if (e == s.helpAgain) {
+        ShowHelpPage(2, 1);
+    } else if (e == s.helpStart) {
+        help->BuildTopicList(GetElementText(d, s.helpField));
+        if (help->results.count >= 2)
+            ShowHelpPage(2, 2);
+    } else if (e == s.helpResults) {
+        const int sel = GetSelIndex(d, s.helpResults);
+        if (help->results.count >= 1 && sel >= 1 && sel <= help->results.count) {
+            const THelpIndex& r = help->results.entries[sel];
+            const THelpChapter& c = help->chapters[r.chapter];
+            writehelptext(s.helpChapterText, c.heading, r.searchText, c.text, c.title);
+        }
+    } else if (e == s.helpContents) {
+        // From the chosen line on, the first ordinary chapter: a heading shows the first chapter
+        // below it.
+        const int sel = GetSelIndex(d, s.helpContents);
+        for (size_t k = static_cast<size_t>(std::max(sel, 1)) - 1; k < helpContentsChapters.size(); ++k) {
+            const THelpChapter& c = help->chapters[helpContentsChapters[k]];
+            if (c.level != 0)
+                continue;
+            if (c.id != 0)
+                writehelptext(s.helpChapterText, c.heading, "", c.text, c.title);
+            break;
+        }
+    }
+}
+
+// The help containers and the services that reach this form.
+void Tglapp::InstallHelpServices() {
+    if (!helpContainer)
+        helpContainer = new THelpContainer();
+    if (!innerHelpContainer)
+        innerHelpContainer = new THelpContainer();
+    // A game without hints has no hint file: that is no fault to tell the player about.
+    innerHelpContainer->quietWhenMissing = true;
+    THelpServices& h = HelpServices();
+    h.FilterText = [this](const std::string& text) { return filtertext(text); };
+    h.WriteHelpText = [this](int element, const std::string& heading, const std::string& search,
+                             const std::string& text,
+                             const std::string& title) { writehelptext(element, heading, search, text, title); };
+    h.Notice = [this](const std::string& text) { ShowNotice(text, GetFragment("f_helpcaption")); };
+    TControllerServices& sv = CtlServices();
+    sv.AutoHelp = [] { return env.showHints != 0; };
+    sv.ShowInnerHelp = [this] { showinnerhelp(); };
+    sv.LoadInnerHelp = [](const std::string& name) {
+        if (innerHelpContainer)
+            innerHelpContainer->LoadFromFile(name);
+    };
+    sv.HasInnerHelpChapter = [](int code) {
+        return innerHelpContainer && code != 0 && innerHelpContainer->GetChapter(code).id == code;
+    };
+}
+
+void Tglapp::RemoveHelpServices() {
+    THelpServices& h = HelpServices();
+    h = THelpServices();
+    TControllerServices& sv = CtlServices();
+    sv.AutoHelp = nullptr;
+    sv.ShowInnerHelp = nullptr;
+    sv.LoadInnerHelp = nullptr;
+    sv.HasInnerHelpChapter = nullptr;
+    delete helpContainer;
+    helpContainer = nullptr;
+    delete innerHelpContainer;
+    innerHelpContainer = nullptr;
+}

@@ -1,0 +1,31 @@
+// The shell's side of the help: the hint panel's size rule, the term filter that adapts texts to
+// the game and the card pictures, and the layout of a help chapter into lines.
+#ifndef ZZ_SHELL_HELP_H
+#define ZZ_SHELL_HELP_H
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Lines a hint counts for the panel's height (a line holds 62 characters, a carriage return ends
+// one early).
+int HintLineCount(const std::string& text);
+// The hint panel's height for a line count.
+int HintPanelHeight(int lines);
+
+// Game terms replaced by game type, card-picture option (2: German suit and court names) and the
+// poker terms option.
+std::string FilterTerms(const std::string& text, int gameType, int cardPicture, bool germanPokerTerms);
+
+// A chapter's text broken into lines: at blanks so that a line stays narrower than `room` as
+// `width` measures it, and at every carriage return. Each line starts with one blank.
+std::vector<std::string> BreakHelpLines(const std::string& text, float room,
+                                        const std::function<float(const std::string&)>& width);
+
+// Where `search` first stands in the lines (letter case ignored; a hit may run over a line end):
+// the line, and for each line from it a mask of '#' under the hit's characters. False when it
+// does not stand there.
+bool MarkSearchHit(const std::vector<std::string>& lines, const std::string& search, int& firstLine,
+                   std::vector<std::string>& masks);
+
+#endif

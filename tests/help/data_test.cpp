@@ -1,0 +1,127 @@
+// The delivered help, hint and lesson files: each parses whole in German and English, both
+// languages have the same chapters and lessons, every prompt a game shows has its hint, and every
+// lesson snapshot loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "core/controller.h"
+#include "core/help.h"
+#include "core/tutorial.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The file as the container reads it: lines joined with carriage return and line feed.
+THelpContainer Parse(const std::string& path, std::string& fault, bool& ok) {
+    std::string text;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        text += line + "\r\n";
+    }
+    THelpContainer h;
+    ok = !text.empty() && h.LoadFromText(text, fault);
+    return h;
+}
+
+const char* const kGames[] = {"canasta", "rummy", "ginrummy"};
+
+TEST(HelpData, RulesAndHintsParseAndBothLanguagesHaveTheSameChapters) {
+    const std::string help = RepoDataFolder() + "/help/";
+    for (const char* game : kGames)
+        for (const std::string suffix : {"", "i"}) {
+            const std::string name = game + suffix + ".txt";
+            std::string fault;
+            bool ok = false;
+            const THelpContainer de = Parse(help + name, fault, ok);
+            ASSERT_TRUE(ok) << name << ": " << fault;
+            const THelpContainer en = Parse(help + "en/" + name, fault, ok);
+            ASSERT_TRUE(ok) << "en/" << name << ": " << fault;
+            ASSERT_EQ(de.count, en.count) << name;
+            EXPECT_GE(de.count, suffix.empty() ? 8 : 3) << name;
+            for (int i = 1; i <= de.count; ++i) {
+                EXPECT_EQ(de.chapters[i].id, en.chapters[i].id) << name << " chapter " << i;
+                EXPECT_EQ(de.chapters[i].level, en.chapters[i].level) << name << " chapter " << i;
+                EXPECT_FALSE(de.chapters[i].title.empty()) << name << " chapter " << i;
+                EXPECT_FALSE(en.chapters[i].text.empty()) << name << " chapter " << i;
+            }
+        }
+}
+
+TEST(HelpData, EveryPromptAGameShowsHasItsHint) {
+    // The prompt codes the games' flows show the player (their ShowPrompt calls and the codes
+    // their prompt rows give): Zurizud draws (81), lays out (82) and discards (80); Rommé draws
+    // (78), lays out (79) and discards; Gin Rummy adds the up-card offer (77), discarding during
+    // it (70), knocking (71) and laying off after a knock (125).
+    const std::pair<const char*, std::vector<int>> games[] = {
+        {"canasta", {80, 81, 82}}, {"rummy", {78, 79, 80}}, {"ginrummy", {70, 71, 77, 78, 80, 125}}};
+    for (const auto& [game, codes] : games)
+        for (const std::string folder : {"", "en/"}) {
+            std::string fault;
+            bool ok = false;
+            const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + game + "i.txt", fault, ok);
+            ASSERT_TRUE(ok) << game << ": " << fault;
+            for (int code : codes)
+                EXPECT_EQ(h.GetChapter(code).id, code) << folder << game << " hint " << code;
+        }
+}
+
+TEST(LessonData, LessonFilesParseWithTheSameLessonsInBothLanguages) {
+    for (const char* game : kGames) {
+        const std::string name = std::string(game) + "t.txt";
+        std::vector<std::string> headers[2];
+        std::vector<int> kinds[2];
+        for (int lang = 0; lang < 2; ++lang) {
+            std::string fault;
+            ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/" + (lang ? "en/" : "") + name), fault))
+                << (lang ? "en/" : "") << name << ": " << fault;
+            const TTutorialState& t = Tutorial();
+            for (int i = 0; i < t.count; ++i) {
+                kinds[lang].push_back(t.sections[i].kind * 100 + t.sections[i].param1);
+                for (const char* lesson : {"I.", "II.", "III.", "IV.", "V."})
+                    if (t.sections[i].text.rfind(lesson, 0) == 0)
+                        headers[lang].push_back(lesson);
+            }
+        }
+        EXPECT_GE(headers[0].size(), 2u) << name;
+        EXPECT_EQ(headers[0], headers[1]) << name;
+        // The same script: the sections of both languages agree kind by kind.
+        EXPECT_EQ(kinds[0], kinds[1]) << name;
+    }
+}
+
+TEST(LessonData, EverySnapshotLoads) {
+    TempProgramFolder folder(true);
+    auto app = MakeTestApp(false);
+    int loaded = 0;
+    for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("tut", 0) != 0 || name.find("._") != std::string::npos)
+            continue;
+        const std::string code = name.substr(name.find('.') + 1);
+        const int type = code == "can" ? gtCanasta : gtRomme;
+        cg.Reset();
+        cg.gameType = static_cast<uint8_t>(type);
+        GameNames().Reset();
+        if (code == "gin")
+            GameNames().CopyEntry(gtGinRummy, gtRomme);
+        EXPECT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/" + name.substr(0, name.find('.')))) << name;
+        ++loaded;
+    }
+    EXPECT_GE(loaded, 10);
+    cg.Reset();
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé and Gin Rummy walked from their
+// first section to their end.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/controller.h"
+#include "core/tutorial.h"
+#include "games/games.h"
+#include "table/glu.h"
+#include "tests/shell/shellfixture.h"
+#include "tools/lessondriver.h"
+
+namespace {
+
+class LessonDialogTest : public ShellDialogsTest {
+protected:
+    void WriteLessons(const std::string& text) {
+        std::filesystem::remove(folder.File("data/help"));
+        std::filesystem::create_directories(folder.File("data/help"));
+        std::ofstream(folder.File("data/help/canastat.txt"), std::ios::binary) << text;
+    }
+    const TShellDialogs& s = ShellDialogs();
+};
+
+TEST_F(LessonDialogTest, ShowsAButtonForEachLessonTheFileHas) {
+    WriteLessons("3#I. Erster Zug %n#2#a#3#II. Ablagestapel % x#2#b#3#III. Zurizuds %#2#c");
+    cg.gameType = gtCanasta;
+    app.OpenLessonDialog();
+    EXPECT_TRUE(app.Dialog(s.tutorialMenu)->visible);
+    EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[1]), "I. Erster Zug");
+    EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[2]), "II. Ablagestapel");
+    EXPECT_TRUE(app.IsVisible(s.tutorialMenu, s.lessonButtons[3]));
+    EXPECT_FALSE(app.IsVisible(s.tutorialMenu, s.lessonButtons[4]));
+    EXPECT_FALSE(app.IsVisible(s.tutorialMenu, s.lessonButtons[5]));
+    EXPECT_EQ(app.lessonCount, 3);
+}
+
+}  // namespace
+
+namespace {
+
+struct WalkCase {
+    int game, lesson;
+};
+// Names the case in test listings (a byte dump would change with every build).
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.game << "/" << c.lesson; }
+
+
+// Each lesson from its first section to its end, as a player walks it: "next" whenever offered,
+// the moves each waiting section expects, with the delivered snapshots.
+class LessonWalkTest : public ::testing::TestWithParam<WalkCase> {
+protected:
+    LessonWalkTest() : folder(true), app(false, 18) {
+        InstallTableEngine();
+        RegisterGames();
+        SeedRandom(5);
+        app.SetLanguage("deutsch", 1);
+        app.LoadFragments();
+        app.LoadMessages();
+        app.diagcreate();
+    }
+    ~LessonWalkTest() override { cg.Reset(); }
+    TempProgramFolder folder;
+    FakeClock clock;
+    RecordingMessageSink messages;
+    Tglapp app;
+};
+
+TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
+    const WalkCase& c = GetParam();
+    int meldCards = 0;
+    TutorialServices().EnteringSection = [&meldCards](int) { meldCards = std::max(meldCards, TablePile(12).anzahl); };
+    const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
+    TutorialServices().EnteringSection = nullptr;
+    EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
+    EXPECT_EQ(r.problems, std::vector<std::string>{});
+    EXPECT_GE(r.sectionsSeen, 8);
+    EXPECT_FALSE(cg.gs.tutorial);
+    std::ifstream in("proto3.txt");
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.find("Logikfehler"), std::string::npos) << line;
+        EXPECT_EQ(line.find("refused"), std::string::npos) << line;
+        EXPECT_EQ(line.find("does not load"), std::string::npos) << line;
+    }
+    // Zurizud's lessons lay out melds on the way.
+    if (c.game == gtCanasta) {
+        EXPECT_GE(meldCards, 3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
+                         ::testing::Values(WalkCase{gtCanasta, 1}, WalkCase{gtCanasta, 2}, WalkCase{gtRomme, 1},
+                                           WalkCase{gtRomme, 2}, WalkCase{gtGinRummy, 1}, WalkCase{gtGinRummy, 2}),
+                         [](const auto& info) {
+                             return std::string(info.param.game == gtCanasta ? "Zurizud"
+                                                : info.param.game == gtRomme ? "Romme"
+                                                                             : "Gin") +
+                                    std::to_string(info.param.lesson);
+                         });
+
+}  // namespace

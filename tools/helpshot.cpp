@@ -1,0 +1,219 @@
+// Pictures of the help, the hints and a lesson as a player meets them in the collection edition,
+// through the real main form offscreen with clicks fed through the platform's event queue:
+//
+//   helpshot <program folder> <out folder> [--size WxH]
+//
+// Zurizud from the main menu; "Extras" -> "Hilfe": help_contents.png, a search with hits
+// (help_search.png) and one without (help_nohits.png); "Extras" -> the lesson dialog (lessons.png)
+// -> lesson I, a picture at each text of the panel (lesson_<section>.png; the player's moves are
+// those the lesson file names); then a game: the hint panel of the first prompt of the player's
+// turn (hint.png) and, after it is closed, F1 (hint_f1.png).
+#include <GL/gl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/gamedialogs.h"
+#include "core/tutorial.h"
+#include "framework/qlxrandom.h"
+#include "games/games.h"
+#include "platform/keys.h"
+#include "platform/ticks.h"
+#include "platform/window.h"
+#include "shell/diagcreate.h"
+#include "shell/exceptions.h"
+#include "shell/sink_menus.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "tests/scene/midgame.h"
+#include "tools/lessondriver.h"
+
+namespace {
+
+bool Centre(const Tglapp& app, int dialog, int element, int& x, int& y) {
+    const TQLXDialog* d = app.Dialog(dialog);
+    const TQLXElement* e = app.Element(dialog, element);
+    if (!d || !e || !d->visible || !e->visible)
+        return false;
+    x = static_cast<int>((d->x + e->x + e->width / 2.0) / 807.0 * app.viewportWidth);
+    y = static_cast<int>((d->y + e->y + e->height / 2.0) / 607.0 * app.viewportHeight);
+    return true;
+}
+
+void Push(plat::EvKind kind, int x, int y, int vk = 0) {
+    plat::Event ev;
+    ev.kind = kind;
+    ev.x = x;
+    ev.y = y;
+    ev.vk = vk;
+    ev.button = plat::mbLeft;
+    ev.shift = kind == plat::EvKind::MouseDown ? plat::ssLeft : 0;
+    plat::PushEvent(ev);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: helpshot <program folder> <out folder> [--size WxH]\n");
+        return 2;
+    }
+    int width = 1280, height = 720;
+    if (argc >= 5 && std::string(argv[3]) == "--size")
+        std::sscanf(argv[4], "%dx%d", &width, &height);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const std::filesystem::path out = std::filesystem::absolute(argv[2]);
+    std::filesystem::create_directories(out);
+    if (chdir(argv[1]) != 0)
+        return 1;
+    InstallErrorLog();
+    InstallTableEngine();
+    RegisterGames();
+    int status = 0;
+    {
+        auto app = std::make_unique<Tglapp>(true, static_cast<uint8_t>(18));
+        CtlServices().SeedFromClock = [] { RandSeed(7); };
+        app->startTick = plat::GetTickCount();
+        app->Raise(evOptionsApplied, evOptionsApplied);
+        app->InitDisplay(width, height, false);
+        app->LoadFonts();
+        app->LoadSurfaces();
+        app->Raise(evStartup, evStartup);
+        app->state = qsRunning;
+        app->CreateMessageButtons();
+        app->FitDialogsToAspect(true, -1, false);
+        app->mainLoopStartTick = plat::GetTickCount();
+        if (!app->HasGL()) {
+            std::fprintf(stderr, "helpshot: no OpenGL context\n");
+            return 1;
+        }
+        const TShellDialogs& s = ShellDialogs();
+        long frames = 0;
+        const auto frame = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                app->DoFrame(false);
+                ++frames;
+            }
+        };
+        const auto shot = [&](const std::string& name) {
+            glFinish();
+            const std::string file = (out / (name + ".png")).string();
+            if (WriteFrameImage(file, app->viewportWidth, app->viewportHeight))
+                std::printf("helpshot: %s\n", file.c_str());
+            else
+                status = 1;
+        };
+        const auto click = [&](int d, int e, const char* what) {
+            int x = 0, y = 0;
+            frame(2);
+            if (!Centre(*app, d, e, x, y)) {
+                std::fprintf(stderr, "helpshot: %s is not shown\n", what);
+                status = 1;
+                return false;
+            }
+            Push(plat::EvKind::MouseMove, x, y);
+            frame(3);
+            Push(plat::EvKind::MouseDown, x, y);
+            Push(plat::EvKind::MouseUp, x, y);
+            frame(3);
+            return true;
+        };
+        frame(40);
+        click(s.mainMenu, GameMenuButton(gtCanasta), "Zurizud's button");
+        frame(20);
+        click(s.gameMenu, s.gameMenuExtras, "Extras");
+        frame(20);
+        click(s.extrasMenu, app->ElementByCaption(s.extrasMenu, "Hilfe"), "Hilfe");
+        frame(40);
+        shot("help_contents");
+        click(s.help, s.helpPage2, "Suchen");
+        app->SetElementText(s.help, s.helpField, 0, "Zurizud");
+        click(s.help, s.helpStart, "Suche starten");
+        frame(40);
+        shot("help_search");
+        click(s.help, s.helpAgain, "Neue Suche");
+        app->SetElementText(s.help, s.helpField, 0, "Xylophon");
+        click(s.help, s.helpStart, "Suche starten");
+        frame(40);
+        shot("help_nohits");
+        click(s.help, BackButtonOf(*app, s.help), "the help's back button");
+        frame(20);
+        click(s.extrasMenu, app->ElementByCaption(s.extrasMenu, app->GetFragment("f_tutorialtitel")), "the lessons");
+        frame(30);
+        shot("lessons");
+        click(s.tutorialMenu, s.lessonButtons[1], "lesson I");
+        // The lesson: a picture at each text, "next" when offered, the player's moves when waited for.
+        std::ifstream in(TutorialLessonPath("canastat.txt"), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto moves = LessonPlayerMoves(text.str());
+        int last = -1, movesFor = -1, settle = 0;
+        size_t next = 0;
+        for (int i = 0; i < 20000 && cg.gs.tutorial; ++i) {
+            frame(1);
+            const TTutorialState& t = Tutorial();
+            if (t.current != last && t.current < t.count && t.sections[t.current].kind != 2) {
+                last = t.current;
+            }
+            const TQLXElement* nextButton = app->Element(s.tutorialPanel, s.tutorialNext);
+            const auto found = moves.find(t.current);
+            if (found != moves.end() && movesFor != t.current) {
+                movesFor = t.current;
+                next = 0;
+            }
+            const bool flying = CtlServices().CardsFlying && CtlServices().CardsFlying();
+            settle = (cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && !flying) ? settle + 1 : 0;
+            if (found != moves.end() && next < found->second.size() && settle >= 30) {
+                std::string why;
+                if (!LessonPlayerMove(found->second[next], why))
+                    std::fprintf(stderr, "helpshot: %s\n", why.c_str());
+                if (found->second[next].rfind("select", 0) == 0 && next + 1 < found->second.size())
+                    LessonPlayerMove(found->second[++next], why);
+                ++next;
+                settle = 0;
+                continue;
+            }
+            if (nextButton && nextButton->visible && nextButton->fade.alpha >= 0.99f) {
+                frame(20);
+                shot("lesson_" + std::to_string(t.current));
+                click(s.tutorialPanel, s.tutorialNext, "next");
+            }
+        }
+        frame(30);
+        // A game: the hint of the player's first prompt, then F1 after the panel was closed.
+        if (!app->Dialog(s.gameMenu)->visible)
+            click(s.mainMenu, GameMenuButton(gtCanasta), "Zurizud's button");
+        click(s.gameMenu, s.gameMenuNew, "Neues Spiel");
+        click(s.newGameMenu, s.newGameSingle, "Einzelspiel");
+        frame(20);
+        click(GameDialogs(gtCanasta).optionsDialog, GameDialogs(gtCanasta).startButton, "Starten");
+        for (int i = 0; i < 20000 && !(cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && cg.gs.phase == 4);
+             ++i)
+            frame(1);
+        frame(60);
+        shot("hint");
+        for (int d = 1; d < static_cast<int>(app->dlg.list.size()); ++d)
+            if (const TQLXDialog* dd = app->Dialog(d); dd && dd->visible)
+                std::printf("helpshot: dialog %d \"%s\" shown\n", d, dd->name.c_str());
+        click(s.helpPanel, s.helpButton, "the hint panel's close button");
+        frame(30);
+        shot("hint_closed");
+        Push(plat::EvKind::KeyDown, 0, 0, plat::VK_F1);
+        Push(plat::EvKind::KeyUp, 0, 0, plat::VK_F1);
+        frame(40);
+        shot("hint_f1");
+        std::printf("helpshot: %ld frames, prompt %d\n", frames, int(cg.gs.prompt.code));
+    }
+    return status;
+}
