@@ -3,7 +3,9 @@
 // message boxes, a new game).
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/soundcontainer.h"
 #include "core/tutorial.h"
+#include "core/workers.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/dlg_parts.h"
@@ -89,6 +91,19 @@ void Tglapp::InstallTutorialServices() {
     };
     t.Notice = [this](const std::string& text) { ShowNotice(text, GetFragment("f_tutorialtitel")); };
     t.KeyboardFocusOff = [this] { FocusShown() = 0; };
+    // The narration: a part of the game's own track, played by the music worker.
+    t.RequestMusic = [](const std::string& name, int start, bool reopen, int end) {
+        if (cg.mpThread)
+            cg.mpThread->RequestMusic(name, start, end, reopen);
+    };
+    t.RequestMusic2 = [](const std::string& name, int start, bool reopen, int end) {
+        if (cg.mpThread)
+            cg.mpThread->RequestMusic2(name, start, end, reopen);
+    };
+    t.ApplyVolumes = [] {
+        if (TSoundContainer* c = SoundContainer())
+            c->ApplyVolumes(true);
+    };
     t.SelectMusicAgain = [] {
         if (ShellSubsystems().SelectMusic)
             ShellSubsystems().SelectMusic(true);

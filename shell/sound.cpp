@@ -4,6 +4,7 @@
 #include "core/ctlservices.h"
 #include "core/results.h"
 #include "core/soundcontainer.h"
+#include "core/tutorial.h"
 #include "core/voicelines.h"
 #include "core/workers.h"
 #include "framework/qlxservices.h"
@@ -38,6 +39,8 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     TSoundServices& s = SoundServices();
     s.CommentsSetting = [] { return static_cast<int>(env.voice); };
     s.VoiceLineSetting = [] { return static_cast<int>(env.voice); };
+    // A lesson's narration plays in place of the music while the lesson has a part of its track.
+    s.NarrationOn = [] { return cg.gs.tutorial != 0 && Tutorial().narrationEnd > 0; };
 
     TVoiceServices& v = VoiceServices();
     v.PanelDialog = [] { return ShellDialogs().ipanel; };

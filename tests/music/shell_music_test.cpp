@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "core/controller.h"
 #include "core/soundcontainer.h"
+#include "core/tutorial.h"
 #include "core/workers.h"
 #include "platform/window.h"
 #include "shell/unit1.h"
@@ -94,6 +96,36 @@ TEST_F(ShellMusicTest, ShutDownEndsTheWorkerAtOnceBeforeTheContainerIsFreed) {
     EXPECT_EQ(app.mpThread, nullptr);
     EXPECT_EQ(cg.mpThread, nullptr);
     EXPECT_EQ(SoundContainer(), nullptr);
+}
+
+TEST_F(ShellMusicTest, ALessonsNarrationPlaysItsPartOfTheGamesTrack) {
+    // The game's narration track beside the music: the linked music folder becomes a folder of
+    // its own, so nothing is written into the repository.
+    const std::string music = folder.File("data/music");
+    std::filesystem::remove(music);
+    std::filesystem::create_directory(music);
+    for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder() + "/music"))
+        std::filesystem::create_symlink(entry.path(), music + "/" + entry.path().filename().string());
+    soundtest::WriteOggTone(music + "/canasta.ogg", 2.0, 440);
+    app.Raise(evReadUserName, evReadUserName);
+    app.Raise(evStartup, evStartup);
+    TSoundContainer* sc = SoundContainer();
+    ASSERT_NE(sc, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return sc->fileOpen.load(); }));
+    ASSERT_EQ(sc->CurrentTrack(), "xx");
+    // A lesson's narration section: the part from a quarter to a half of the track.
+    cg.gs.tutorial = 1;
+    Tutorial().narrationStart = 250;
+    Tutorial().narrationEnd = 500;
+    ASSERT_TRUE(TutorialServices().RequestMusic2);
+    TutorialServices().RequestMusic2("canasta", 250, true, 500);
+    EXPECT_TRUE(WaitFor([&] { return sc->CurrentTrack().empty() && sc->fileOpen && sc->MusicPlaying(); }))
+        << "the narration replaced the music";
+    EXPECT_TRUE(sink.shown.empty()) << "no missing-file message";
+    // The lesson's end brings the chosen music back.
+    TutorialEnd();
+    EXPECT_TRUE(WaitFor([&] { return sc->CurrentTrack() == "xx" && sc->fileOpen; }));
+    cg.gs.tutorial = 0;
 }
 
 }  // namespace
