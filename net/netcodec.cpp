@@ -5,6 +5,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "net/netglue.h"
 #include "net/netz.h"
 
 namespace {
@@ -66,7 +67,8 @@ bool DecodeCardList(const std::string& text, THand& hand) {
     for (int i = 1; i <= n; ++i) {
         const size_t at = 3 + 2 * static_cast<size_t>(i - 1);
         TKarte& k = h.k(i);
-        if (!CardCode(static_cast<unsigned char>(text[at]), k.rank, k.suit))
+        // A card the game's deck does not hold cannot be in anybody's hand.
+        if (!CardCode(static_cast<unsigned char>(text[at]), k.rank, k.suit) || !NetDeckHolds(k))
             return false;
         k.hi = static_cast<unsigned char>(text[at + 1]);
     }

@@ -219,6 +219,20 @@ public:
     void PushLimit(int seat, int value);
     // ---- Synchronisation reports
     void StoreSyncReport(const TNetRecord& r);
+    void ResetSyncValues();
+    // The host's pile for the coming hand arrived before this machine began waiting for it.
+    bool pileReceived = false;
+
+    // ---- Seats as the table sees them (local numbering, 1 is the own seat)
+    // The seat has left the game: its slot is dropped (and, with otherThanOwn, it is not the own
+    // seat; with silent, it has also sent nothing for 5 s). Always false without a role.
+    bool SeatGone(int localSeat, bool otherThanOwn = false, bool silent = false) const;
+    // A person plays the seat: a connected guest or the host.
+    bool SeatHuman(int localSeat) const;
+    // The network seat of the table's host (0: none known).
+    int HostSeat() const;
+    // Raises a numbered network event, as a record or a socket would.
+    void RaiseEvent(int code, const std::string& text = "") { Event(code, text); }
 
     // ---- Chat lines of the speech bubbles
     void AddChatLine(const std::string& text, int seat);
