@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "net/netoptions.h"
 #include "net/netrecord.h"
 #include "platform/netsocket.h"
 
@@ -126,6 +127,10 @@ public:
     int32_t limitSeat[11] = {};
     int32_t limitValue[11] = {};
     bool countdownRunning = false;
+    int32_t countdownKind = 0;
+    uint32_t countdownStart = 0;
+    int32_t countdownLength = 0;
+    tUniRegelStruktur rules;  // the last game information decoded
     uint32_t chatAgeStamp = 0;
     bool timerSuspended = false;
     bool offline = false;  // the connection broke during a game; nothing more is sent
@@ -237,6 +242,12 @@ public:
     // ---- Chat lines of the speech bubbles
     void AddChatLine(const std::string& text, int seat);
     void AgeChatLines(int extra);
+    std::string SeatChatText(int seat) const;
+
+    // ---- The start countdown and the network tick (every third frame while a role is held)
+    bool StartGameCountdown(int kind, int lengthMs);
+    void Tick();
+    void TickAt(int32_t frameCounter);
 
     // ---- Diagnostics
     void Log(const std::string& line);
