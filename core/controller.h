@@ -218,6 +218,7 @@ public:
     int32_t seatCount = 4;
     int32_t stepValue = 0;  // set by the games, cleared after a step with seat 1 on turn
     PArray<int32_t, 1, 8> voices;
+    int32_t netTimeLimit = 1;  // the network game's move time limit choice (1: none)
     TGameState gs;
     TMPThread* mpThread = nullptr;
     TAIThread* aiThread = nullptr;

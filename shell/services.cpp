@@ -10,6 +10,7 @@
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/names.h"
+#include "shell/netgamedlg.h"
 #include "shell/unit1.h"
 
 TNetShellHooks& NetShellHooks() {
@@ -41,6 +42,7 @@ void CreateNetGameObject() {
     };
     Netz() = netz;
     InstallNetHooks();
+    InstallNetGameDialog();
     TNetShellHooks& h = NetShellHooks();
     h.SessionSetup = [] { return Netz() && Netz()->offline; };
     h.State = [] { return Netz() ? static_cast<int>(Netz()->phase) : 0; };
