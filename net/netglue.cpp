@@ -165,7 +165,7 @@ bool NetSortCurrentHand(bool noWriteBack) {
         return false;
     TSpieler& pile = TablePile(seat);
     handsyncfromcards(pile);
-    SortCards(pile.hand, 1, 0, 0);
+    NetSortHand(pile.hand);
     if (!noWriteBack)
         handsynctocards(pile);
     return false;

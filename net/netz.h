@@ -328,6 +328,8 @@ int LocalToNetSeat(int localSeat);
 // The same with the own seat and the player count given.
 int NetToLocalSeatFor(int netSeat, int own, int players);
 int LocalToNetSeatFor(int localSeat, int own, int players);
+// Sorts a hand in the controller's card order, alike on every machine.
+void NetSortHand(THand& hand);
 // The position of hand card b in a copy of the hand sorted in the controller's card order.
 int SortedCardPosition(const THand& hand, int b);
 

@@ -36,6 +36,7 @@
 #include "platform/netsocket.h"
 #include "platform/ticks.h"
 #include "shell/diagcreate.h"
+#include "shell/env.h"
 #include "shell/exceptions.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
@@ -193,6 +194,10 @@ private:
     int Play(uint32_t now) {
         const TShellDialogs& s = ShellDialogs();
         TNetz* n = Netz();
+        // The developer switch lets the computer play the own seat of a network game once the seat
+        // counts as a computer's.
+        if (MenuButtonMode == 1 && cg.SeatKind(1) == skLocal)
+            cg.SetSeatKind(1, skComputer);
         // Cards are counted once the deal is on the table: every card of the sets, always.
         if (cg.gs.phase == 4 && MenuButtonMode == 1) {
             const int expected = 54 * std::clamp<int>(cg.gs.can.settings.cardSets, 1, 3);
@@ -328,6 +333,11 @@ int main(int argc, char** argv) {
             break;
         }
         SelectMenuGame(*app, type, 0);
+        // The fastest pace of the display options: the driver waits for nobody.
+        const TShellDialogs& d = ShellDialogs();
+        app->SetTopIndex(d.display, d.speedList, 6);
+        app->SetTopIndex(d.display, d.showTimeList, 6);
+        loadenv(*app, false);
         if (TNetz* n = Netz()) {
             n->bindAddress = o.bind;
         }

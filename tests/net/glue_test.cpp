@@ -272,4 +272,30 @@ TEST_F(NetGlue, TheHandOnTurnIsSortedAndWrittenBackUnlessAskedNotTo) {
     }
 }
 
+TEST_F(NetGlue, HandsOfTheSameCardsSortAlikeWhateverTheirOrder) {
+    // The card order ranks the suits of a rank alike: only the first pass tells them apart.
+    for (int s = 1; s <= 4; ++s)
+        for (int k = 1; k <= 14; ++k)
+            CardOrderTable.at(s, k) = k;
+    const TKarte cards[] = {makek(5, 3), makek(5, 1), makek(2, 4), makek(5, 2), makek(2, 1)};
+    THand a, b;
+    for (int i = 0; i < 5; ++i) {
+        handaddk(a, cards[i]);
+        handaddk(b, cards[4 - i]);
+    }
+    NetSortHand(a);
+    NetSortHand(b);
+    for (int i = 1; i <= 5; ++i) {
+        EXPECT_EQ(a.k(i).rank, b.k(i).rank) << i;
+        EXPECT_EQ(a.k(i).suit, b.k(i).suit) << i;
+    }
+    // A card's position in the sorted hand names the same card on both machines.
+    THand c, d;
+    for (int i = 0; i < 5; ++i) {
+        handaddk(c, cards[(i + 2) % 5]);
+        handaddk(d, cards[4 - i]);
+    }
+    EXPECT_EQ(SortedCardPosition(c, 1), SortedCardPosition(d, 3));  // both the two of diamonds
+}
+
 }  // namespace
