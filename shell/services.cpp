@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/netevents.h"
 #include "shell/names.h"
 #include "shell/unit1.h"
 
@@ -41,6 +42,7 @@ void CreateNetGameObject() {
     };
     Netz() = netz;
     InstallNetHooks();
+    InstallNetDialogHooks();
     TNetShellHooks& h = NetShellHooks();
     h.SessionSetup = [] { return Netz() && Netz()->offline; };
     h.State = [] { return Netz() ? static_cast<int>(Netz()->phase) : 0; };
