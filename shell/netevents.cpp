@@ -42,14 +42,19 @@ int CountdownElement(const TQLXApplication& app) {
     return ip > 0 ? ip + 1 : 0;
 }
 
-// The elements a player may change while the countdown does not run.
+// The countdown line is shown (the dialog's entries are locked while it is).
+bool countdownShown = false;
+
+// The elements a player may change while no countdown runs: the entries always, the option and
+// seat lists only on the acting host (the guests' follow the host's choices).
 void SetSetupElementsEnabled(TQLXApplication& app, bool enabled) {
     const TShellDialogs& s = ShellDialogs();
     const int d = s.netTable;
+    const bool host = enabled && Netz() && Netz()->IsActingHost();
     for (int k = 1; k <= 8; ++k) {
-        app.SetEnabled(d, s.ruleLists[k], enabled && NetTableView().optionEnabled[k]);
-        app.SetEnabled(d, s.seatKind[k], enabled);
-        app.SetEnabled(d, s.seatLevel[k], enabled);
+        app.SetEnabled(d, s.ruleLists[k], host && NetTableView().optionEnabled[k]);
+        app.SetEnabled(d, s.seatKind[k], host);
+        app.SetEnabled(d, s.seatLevel[k], host);
     }
     for (int e : {s.chatField, s.chatSend, s.netNameField, s.netVoiceList, s.netReady})
         app.SetEnabled(d, e, enabled);
@@ -62,8 +67,9 @@ void ShowCountdownLine(TQLXApplication& app, int seconds, const std::string& tex
     if (d <= 0 || line <= 0)
         return;
     const bool running = seconds >= 0;
-    SetSetupElementsEnabled(app, !running);
     if (running) {
+        if (!countdownShown)
+            SetSetupElementsEnabled(app, false);
         if (app.dlg.focusedDialog == d && app.dlg.focusedElement == s.netNameField)
             app.dlg.focusedElement = 0;
         app.SetEnabled(d, line, true);
@@ -72,9 +78,14 @@ void ShowCountdownLine(TQLXApplication& app, int seconds, const std::string& tex
         const int start = app.ElementByCaption(d, "Start");
         if (start > 0)
             app.SetEnabled(d, start, Netz() && Netz()->IsActingHost());
-    } else {
+    } else if (countdownShown) {
+        // Only when the countdown ends: the tick hides it every few frames.
         app.SetElementText(d, line, 0, "");
+        SetSetupElementsEnabled(app, true);
+        if (NetTableView().Refresh)
+            NetTableView().Refresh();
     }
+    countdownShown = running;
 }
 
 // Event 26: a move's time is nearly or fully over. The dialogs in the way close and the

@@ -8,6 +8,7 @@
 #include "shell/diagcreate.h"
 #include "shell/netevents.h"
 #include "shell/services.h"
+#include "shell/tablehooks.h"
 #include "shell/unit1.h"
 #include "tests/support/fakes.h"
 
@@ -121,6 +122,8 @@ TEST_F(NetEvents, Event14EndsARunningGameOnThisMachine) {
     net->isClient = true;
     net->ownSeat = 2;
     net->seatSlots = 3;
+    const auto seats = cg.seatCount;
+    cg.seatCount = 3;
     net->slots[1].state = nsHost;
     net->slots[2].state = nsClient;
     net->slots[3].state = nsClient;
@@ -135,11 +138,18 @@ TEST_F(NetEvents, Event14EndsARunningGameOnThisMachine) {
     EXPECT_EQ(net->slots[1].state, nsDropped);
     EXPECT_EQ(net->slots[2].state, nsClient);
     EXPECT_EQ(net->slots[3].state, nsDropped);
+    for (int seat : {1, 3}) {
+        const int plate = SeatNameElement(NetToLocalSeat(seat));
+        EXPECT_EQ(app.GetElementText(s.ipanel, plate).substr(0, 2), "\x01 ") << "seat " << seat;
+        EXPECT_TRUE(app.IsVisible(s.ipanel, plate));
+    }
+    EXPECT_NE(app.GetElementText(s.ipanel, SeatNameElement(1)).substr(0, 1), "\x01");
     ASSERT_GE(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].text, app.MessageByNumber(32).text);
     EXPECT_EQ(app.GetElementText(s.gameList, 2), "Ende");
     EXPECT_EQ(Raised(s.gameList, 2), 1);
     net->isClient = false;
+    cg.seatCount = seats;
 }
 
 TEST_F(NetEvents, Event26At100PressesTheRoundMessagesContinueOncePerCall) {
@@ -174,6 +184,7 @@ TEST_F(NetEvents, Event25TakesTheNameTypedIntoTheDialog) {
 }
 
 TEST_F(NetEvents, TheCountdownLineLocksTheDialog) {
+    net->isHost = true;
     ShowCountdownText(4);
     const int ip = app.ElementByCaption(s.netTable, "IP");
     EXPECT_EQ(app.GetElementText(s.netTable, ip + 1), "Spiel startet in 4 Sek.");
@@ -182,6 +193,16 @@ TEST_F(NetEvents, TheCountdownLineLocksTheDialog) {
     ShowCountdownText(-1);
     EXPECT_TRUE(app.GetEnabled(s.netTable, s.chatField));
     EXPECT_TRUE(app.GetEnabled(s.netTable, s.ruleLists[3]));
+    // With no countdown the tick's hiding leaves the lists to the dialog's own refresh.
+    app.SetEnabled(s.netTable, s.seatKind[2], false);
+    ShowCountdownText(-1);
+    EXPECT_FALSE(app.GetEnabled(s.netTable, s.seatKind[2]));
+    // A guest's lists stay locked when the countdown ends.
+    net->isHost = false;
+    ShowCountdownText(3);
+    ShowCountdownText(-1);
+    EXPECT_TRUE(app.GetEnabled(s.netTable, s.chatField));
+    EXPECT_FALSE(app.GetEnabled(s.netTable, s.ruleLists[3]));
 }
 
 TEST_F(NetEvents, DeveloperWordsActOnlyWithTheDeveloperSwitch) {
