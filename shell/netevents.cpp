@@ -169,6 +169,20 @@ void MarkDroppedPlates(TQLXApplication& app) {
     }
 }
 
+// A list of the network game dialog: its choice (1-based; 0 before the dialog exists).
+int TableListChoice(int element) {
+    TQLXApplication* app = QLXApp();
+    const int d = ShellDialogs().netTable;
+    return app && d > 0 ? app->GetTopIndex(d, element) : 0;
+}
+
+void SetTableListChoice(int element, int choice) {
+    TQLXApplication* app = QLXApp();
+    const int d = ShellDialogs().netTable;
+    if (app && d > 0)
+        app->SetTopIndex(d, element, choice);
+}
+
 }  // namespace
 
 std::string NetGameKindText() {
@@ -264,57 +278,41 @@ void NetEventDialog(TQLXApplication& app, int code, const std::string& text) {
 
 void ShowNetMessage(TQLXApplication& app, int code) {
     const bool internet = InternetGame();
-    std::string key;
-    bool box = true;
-    switch (code) {
-        case 1:
-            key = internet ? "f_1s" : "f_1";
-            break;
-        case 2:
-            key = internet ? "f_2s" : "f_2";
-            box = internet;
-            break;
-        case 3:
-            key = "f_3";
-            break;
-        case 4:
-            key = internet ? "f_4h" : "f_4";
-            box = internet;
-            break;
-        case 5:
-            key = "f_5";
-            break;
-        case 6:
-            key = "f_6";
-            break;
-        case 7:
-            key = "f_7";
-            break;
-        case 10:
-            key = "f_8";
-            break;
-        case 11: {
-            for (int k = 1; k <= 8; ++k) {
-                const int v = LobbyRuleX(k);
-                if (v > 0) {
-                    const std::string what =
-                        "`" + NetOptionText(k, 0) + ": " + NetOptionText(k, v) + std::string(1, '\xB4');
-                    app.MessageDialog(app.GetFragment("f_9", what), NetGameKindText(), 0, "", 0, false);
-                    return;
-                }
+    // code, text, its internet variant, shown as a box (else as the address dialog's status line)
+    struct Entry {
+        int code;
+        const char* key;
+        const char* internetKey;
+        bool box;
+    };
+    static const Entry table[] = {
+        {1, "f_1", "f_1s", true},       {2, "f_2", "f_2s", false},      {3, "f_3", "f_3", true},
+        {4, "f_4", "f_4h", false},      {5, "f_5", "f_5", true},        {6, "f_6", "f_6", true},
+        {7, "f_7", "f_7", true},        {10, "f_8", "f_8", true},       {101, "f_101", "f_101", false},
+        {102, "f_102", "f_102", false}, {103, "f_103", "f_103", false},
+    };
+    if (code == 11) {
+        for (int k = 1; k <= 8; ++k) {
+            const int v = LobbyRuleX(k);
+            if (v > 0) {
+                const std::string what =
+                    "`" + NetOptionText(k, 0) + ": " + NetOptionText(k, v) + std::string(1, '\xB4');
+                app.MessageDialog(app.GetFragment("f_9", what), NetGameKindText(), 0, "", 0, false);
+                return;
             }
-            key = "f_99";
-            break;
         }
-        case 101:
-        case 102:
-        case 103:
-            key = "f_" + std::to_string(code);
-            box = false;
-            break;
-        default:
-            return;
+        app.MessageDialog(app.GetFragment("f_99"), NetGameKindText(), 0, "", 0, false);
+        return;
     }
+    const Entry* entry = nullptr;
+    for (const Entry& e : table)
+        if (e.code == code)
+            entry = &e;
+    if (!entry)
+        return;
+    // The join refusals 2 and 4 are boxes in an internet game only.
+    const bool box = entry->box || (internet && (code == 2 || code == 4));
+    const std::string key = internet ? entry->internetKey : entry->key;
     if (box) {
         app.MessageDialog(app.GetFragment(key), NetGameKindText(), 0, "", 0, false);
         return;
@@ -433,17 +431,8 @@ void InstallNetDialogHooks() {
 
     // The network game dialog's lists as the option code reads them (1-based choices).
     TNetTableView& v = NetTableView();
-    v.GetChoice = [form](int k) {
-        TQLXApplication* app = form();
-        const TShellDialogs& s = ShellDialogs();
-        return app && s.netTable > 0 ? app->GetTopIndex(s.netTable, s.ruleLists[k]) : 0;
-    };
-    v.SetChoice = [form](int k, int choice) {
-        TQLXApplication* app = form();
-        const TShellDialogs& s = ShellDialogs();
-        if (app && s.netTable > 0)
-            app->SetTopIndex(s.netTable, s.ruleLists[k], choice);
-    };
+    v.GetChoice = [](int k) { return TableListChoice(ShellDialogs().ruleLists[k]); };
+    v.SetChoice = [](int k, int choice) { SetTableListChoice(ShellDialogs().ruleLists[k], choice); };
     v.SetOptionEnabled = [form](int k, bool enabled) {
         NetTableView().optionEnabled[k] = enabled;
         TQLXApplication* app = form();
@@ -453,17 +442,8 @@ void InstallNetDialogHooks() {
             app->SetLinkedEnabled(s.netTable, s.ruleLists[k], enabled);
         }
     };
-    v.GetLevel = [form](int seat) {
-        TQLXApplication* app = form();
-        const TShellDialogs& s = ShellDialogs();
-        return app && s.netTable > 0 ? app->GetTopIndex(s.netTable, s.seatLevel[seat]) : 0;
-    };
-    v.SetLevel = [form](int seat, int level) {
-        TQLXApplication* app = form();
-        const TShellDialogs& s = ShellDialogs();
-        if (app && s.netTable > 0)
-            app->SetTopIndex(s.netTable, s.seatLevel[seat], level);
-    };
+    v.GetLevel = [](int seat) { return TableListChoice(ShellDialogs().seatLevel[seat]); };
+    v.SetLevel = [](int seat, int level) { SetTableListChoice(ShellDialogs().seatLevel[seat], level); };
     v.ShowGameName = [form](const std::string& name) {
         TQLXApplication* app = form();
         if (app && ShellDialogs().netTable > 0)
