@@ -128,3 +128,17 @@ void TNetz::TickAt(int32_t frame) {
         ui.NetEvent(25, "");
     AgeChatLines(0);
 }
+
+void TNetz::SimulateConnectionError() {
+    plat::SocketEvent ev;
+    ev.kind = plat::SockEvent::Error;
+    ev.error = 10060;  // neither an aborted nor a refused connection
+    if (isHost) {
+        HostEvent(ev);  // no connection: the host only refreshes its seats
+    } else if (isClient && clientSocket) {
+        const plat::SocketId connection = clientSocket;
+        ev.socket = connection;
+        ClientEvent(ev);
+        plat::CloseSocket(connection);  // a real error releases it in the socket layer
+    }
+}

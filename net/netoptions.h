@@ -48,8 +48,14 @@ struct TNetTableView {
     std::function<void()> Refresh;
     // The countdown line (seconds -1: hidden) and the two steps of a countdown that ends.
     std::function<void(int seconds, const std::string& text)> ShowCountdown;
-    std::function<void()> CancelStart;  // the dialog's "Abbruch"
-    std::function<void()> StartGame;    // the game starts at the countdown's end
+    std::function<void()> CancelStart;                             // the dialog's "Abbruch"
+    std::function<void()> StartGame;                               // the game starts at the countdown's end
+    std::function<void()> PickOwnVoice;                            // the own seat's voice when the dialog opens
+    std::function<void(const std::string& pileText)> PileArrived;  // the host's deck for the next hand
+    std::function<double()> MoveTimeLeft;                          // the share of the running move limit left (0..1)
+    // The address dialog: idle again with a status text, and whether a connection is under way.
+    std::function<void(const std::string& status)> AddressDialogIdle;
+    std::function<bool()> AddressDialogBusy;
 
     int choice[9] = {0, 1, 1, 1, 1, 1, 1, 1, 1};
     int level[9] = {0, 2, 2, 2, 2, 2, 2, 2, 2};

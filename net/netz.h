@@ -236,8 +236,6 @@ public:
     bool SeatHuman(int localSeat) const;
     // The network seat of the table's host (0: none known).
     int HostSeat() const;
-    // Raises a numbered network event, as a record or a socket would.
-    void RaiseEvent(int code, const std::string& text = "") { Event(code, text); }
 
     // ---- Chat lines of the speech bubbles
     void AddChatLine(const std::string& text, int seat);
@@ -248,6 +246,16 @@ public:
     bool StartGameCountdown(int kind, int lengthMs);
     void Tick();
     void TickAt(int32_t frameCounter);
+    // Every other seat held by a player is dropped (the connection to the table is lost).
+    void MarkOthersDropped();
+    // A numbered network event: the network object's own part, then the dialogs'.
+    void RaiseEvent(int code, const std::string& text = "") { Event(code, text); }
+    // The developer command "error": this machine's connection fails as a socket error would.
+    void SimulateConnectionError();
+    // The developer switch: the chat's developer commands act only while it answers true.
+    std::function<bool()> developerMode;
+    bool gameStarted = false;  // a network game was started (the shell and the games read it)
+    int32_t timerLastWarning = 0;
 
     // ---- Diagnostics
     void Log(const std::string& line);
@@ -267,8 +275,6 @@ private:
     void ClientEvent(const plat::SocketEvent& ev);
     void ReadAndHandle(plat::SocketId connection, bool host);
     void HostConnectionGone(plat::SocketId connection);
-    // Every other seat held by a player is dropped (the connection to the table is lost).
-    void MarkOthersDropped();
     bool CheckRecord(const TNetRecord& r, plat::SocketId connection);
     void Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close);
     bool SeatFieldsValid(const TNetRecord& r, plat::SocketId connection);

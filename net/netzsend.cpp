@@ -165,7 +165,7 @@ TNetRecord TNetz::PopQueuedInput() {
 
 bool TNetz::SendChat(const std::string& line) {
     if (!line.empty() && line[0] == '/') {
-        if (line == "/1") {
+        if (line == "/1" && developerMode && developerMode()) {
             // Simulates losing the connection: the sockets go, the roles stay.
             if (isHost && serverSocket) {
                 plat::CloseSocket(serverSocket);

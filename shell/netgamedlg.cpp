@@ -17,6 +17,7 @@
 #include "platform/encoding.h"
 #include "platform/netsocket.h"
 #include "shell/diagcreate.h"
+#include "shell/netevents.h"
 #include "shell/services.h"
 #include "shell/sink_menus.h"
 
@@ -31,10 +32,6 @@ bool idleFlag = true;
 bool Internet() {
     const TNetz* n = Netz();
     return n && n->ui.InternetGame && n->ui.InternetGame();
-}
-
-std::string KindText(const TQLXApplication& app) {
-    return app.GetFragment(Internet() ? "f_internetspiel" : "f_netzwerkspiel");
 }
 
 std::string Cut(const std::string& s, size_t n) {
@@ -176,7 +173,7 @@ void NetMenuEvent(TQLXApplication& app, int e) {
         const int h = s.netHost;
         std::string name = Cut(app.GetElementText(s.netTable, s.netNameField), 21) + app.GetFragment("f_sspiel");
         app.SetElementText(h, s.netHostName, 0, name);
-        app.SetElementText(h, 1, 0, app.GetFragment("f_einl1") + KindText(app) + app.GetFragment("f_einl2"));
+        app.SetElementText(h, 1, 0, app.GetFragment("f_einl1") + NetGameKindText() + app.GetFragment("f_einl2"));
         if (TQLXElement* field = app.Element(h, s.netHostName))
             field->TopIndex = 0;
         app.SetElementText(h, s.netHostName - 1, 0, app.GetFragment("f_bittespielname"));
@@ -305,14 +302,14 @@ void LeaveNotice(TQLXApplication& app, const std::string& text, bool leave) {
         return;
     if (n->phase >= 2) {
         if (Internet()) {
-            app.MessageText(text, KindText(app), false);
+            app.MessageText(text, NetGameKindText(), false);
             if (leave && IsNetGameActive())
                 LeaveNetGame(app);
         }
         return;
     }
     if (!text.empty())
-        app.MessageText(text, KindText(app), false);
+        app.MessageText(text, NetGameKindText(), false);
     LeaveTable(app);
 }
 
@@ -507,6 +504,7 @@ bool StartNetworkGame(TQLXApplication& app) {
     n->allSynced = 0;
     n->limitCount = 0;
     n->ResetSyncValues();
+    n->gameStarted = true;
     if (n->IsActingHost())
         n->SendGameStart(0);
     else
@@ -596,10 +594,16 @@ void InstallNetGameDialog() {
         if (app())
             StartNetworkGame(*app());
     };
-    v.CancelStart = [app, &s] {
+    v.PickOwnVoice = [app] {
         if (app())
-            app()->Raise(s.netTable, 2);
+            NetPickOwnVoice(*app());
     };
+    v.PileArrived = [](const std::string& text) { NetReceivePile(text); };
+    v.AddressDialogIdle = [app](const std::string& status) {
+        if (app())
+            NetDialogSetIdle(*app(), status);
+    };
+    v.AddressDialogBusy = [] { return !NetDialogIdle(); };
 
     TNetGlueServices& g = NetGlueServices();
     g.RunNestedFrame = [app] {

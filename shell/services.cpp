@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/netevents.h"
 #include "shell/names.h"
 #include "shell/netgamedlg.h"
 #include "shell/unit1.h"
@@ -42,6 +43,7 @@ void CreateNetGameObject() {
     };
     Netz() = netz;
     InstallNetHooks();
+    InstallNetDialogHooks();
     InstallNetGameDialog();
     TNetShellHooks& h = NetShellHooks();
     h.SessionSetup = [] { return Netz() && Netz()->offline; };

@@ -120,6 +120,12 @@ protected:
         NetTableView() = TNetTableView();
         cg.gameType = 0;
     }
+    void SitAs(bool host) {
+        net.isHost = host;
+        net.isClient = !host;
+        net.ownSeat = host ? 1 : 2;
+        ASSERT_TRUE(net.StartGameCountdown(1, 3000));
+    }
     // Ticks every 15th frame from now on, with the clock at `ms` after the countdown's start.
     void TickAt(uint32_t ms) {
         clock.Set(start + ms);
@@ -138,9 +144,7 @@ protected:
 };
 
 TEST_F(Countdown, TheHostStartsTheGameThreeAndAHalfSecondsAfterTheStart) {
-    net.isHost = true;
-    net.ownSeat = 1;
-    ASSERT_TRUE(net.StartGameCountdown(1, 3000));
+    SitAs(true);
     EXPECT_FALSE(net.StartGameCountdown(1, 3000)) << "one countdown at a time";
     TickAt(0);
     EXPECT_EQ(lastText, "Spiel startet in 4 Sek.");
@@ -158,9 +162,7 @@ TEST_F(Countdown, TheHostStartsTheGameThreeAndAHalfSecondsAfterTheStart) {
 }
 
 TEST_F(Countdown, AGuestWaitsForTheHostLongerThanTheHostWaits) {
-    net.isClient = true;
-    net.ownSeat = 2;
-    ASSERT_TRUE(net.StartGameCountdown(1, 3000));
+    SitAs(false);
     TickAt(4000);
     EXPECT_TRUE(net.countdownRunning);
     TickAt(6500);
@@ -170,9 +172,7 @@ TEST_F(Countdown, AGuestWaitsForTheHostLongerThanTheHostWaits) {
 }
 
 TEST_F(Countdown, TheHostCancelsWhenThePlayersNoLongerMatch) {
-    net.isHost = true;
-    net.ownSeat = 1;
-    ASSERT_TRUE(net.StartGameCountdown(1, 3000));
+    SitAs(true);
     TickAt(500);
     EXPECT_EQ(cancelled, 0);
     net.slots[2].state = nsFree;  // the guest left
