@@ -640,6 +640,9 @@ void InstallNetGameDialog() {
             n->ui.RedrawStandings = [] { NetRefreshStandings(); };
     }
 
+    // The round results pass through the network session while one is open.
+    ResultServices().IsNetSessionOpen = [] { return IsNetSessionOpen(); };
+
     TCanastaServices& z = CanastaServices();
     z.NetToLocalSeat = [](int netSeat) { return NetToLocalSeat(netSeat); };
     z.AgeChatLines = [](int extra) {

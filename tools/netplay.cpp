@@ -101,6 +101,14 @@ public:
 
     // One step of the script per outer frame; non-zero ends the run with that code.
     int Step() {
+        busy = true;
+        const int result = StepOnce();
+        busy = false;
+        return result;
+    }
+    bool busy = false;
+
+    int StepOnce() {
         TNetz* n = Netz();
         const TShellDialogs& s = ShellDialogs();
         if (!n)
@@ -343,11 +351,20 @@ int main(int argc, char** argv) {
         }
         app->input.AutoPlay() = 1;
         Driver driver(*app, o, sink.shown);
+        // The round message and the standings list wait in nested frames: the driver answers them
+        // there, as a player would.
+        int nestedStatus = 0;
+        const auto handler = app->OnEvent;
+        app->OnEvent = [&](int id, int param) {
+            handler(id, param);
+            if (id == evFrame && param == 0 && nestedStatus == 0 && !driver.busy)
+                nestedStatus = driver.Step();
+        };
         long frames = 0;
         while (!driver.finished && frames < o.frameCap && !app->IsQuitting()) {
             try {
                 app->DoFrame(false);
-                status = driver.Step();
+                status = nestedStatus != 0 ? nestedStatus : driver.Step();
             } catch (...) {
                 status = Fail(1, "exception in a frame");
             }
