@@ -52,6 +52,7 @@ void TCG::SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bo
                           (kind == mkPlayCard && gs.prompt.playExpected) ||
                           (kind == mkTakeCard && gs.prompt.takeExpected);
     if (accepted) {
+        ++gs.movesThisHand;
         gs.promptState = psIdle;
         gs.move.a = static_cast<int16_t>(a);
         gs.move.b = static_cast<int16_t>(b);

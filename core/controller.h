@@ -198,6 +198,7 @@ struct TGameState {
     int16_t keptSetting = 0;   // a shell setting kept from selection to game start
     int16_t identityValue = 0;
     int32_t stepCounter = 0;  // cleared with the phase at selection
+    int32_t movesThisHand = 0;  // moves carried out since the hand began (network play asks it)
     PArray<TSeatIdentity, 1, kMaxSeats> identities;
     TTableGameValues table;
 };
@@ -217,6 +218,7 @@ public:
     int32_t seatCount = 4;
     int32_t stepValue = 0;  // set by the games, cleared after a step with seat 1 on turn
     PArray<int32_t, 1, 8> voices;
+    int32_t netTimeLimit = 1;  // the network game's move time limit choice (1: none)
     TGameState gs;
     TMPThread* mpThread = nullptr;
     TAIThread* aiThread = nullptr;
@@ -337,6 +339,8 @@ struct TGameResult;
 struct TGameEntries {
     std::function<void(bool flag)> Prepare;  // Hearts and Go Fish read the flag
     std::function<void(bool newMatch)> NewGame;
+    // Builds the game's shuffled stock (pile 11); a network game calls it between hands.
+    std::function<void()> BuildDeck;
     std::function<void(TGameState& gs)> FrameStep;
     std::function<void()> AIMove;
     std::function<void(int kind, int a, int b)> OnMove;

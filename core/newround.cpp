@@ -104,6 +104,7 @@ void TCG::NewRound() {
 
     if (sv.SetKSize) sv.SetKSize();
     gs.stepCounter = 0;
+    gs.movesThisHand = 0;
     if (sv.LoadEnv) sv.LoadEnv(false);
     CreateCardAIs();
     if (gs.tutorial && sv.TutorialFixOptions) sv.TutorialFixOptions();

@@ -1,10 +1,12 @@
 // The codecs of network play: card lists and pile texts, seat numbering, the game id and the
 // position of a card in the sorted hand.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "net/netglue.h"
 #include "net/netz.h"
 
 namespace {
@@ -66,7 +68,8 @@ bool DecodeCardList(const std::string& text, THand& hand) {
     for (int i = 1; i <= n; ++i) {
         const size_t at = 3 + 2 * static_cast<size_t>(i - 1);
         TKarte& k = h.k(i);
-        if (!CardCode(static_cast<unsigned char>(text[at]), k.rank, k.suit))
+        // A card the game's deck does not hold cannot be in anybody's hand.
+        if (!CardCode(static_cast<unsigned char>(text[at]), k.rank, k.suit) || !NetDeckHolds(k))
             return false;
         k.hi = static_cast<unsigned char>(text[at + 1]);
     }
@@ -131,11 +134,20 @@ int LocalToNetSeat(int localSeat) {
     return LocalToNetSeatFor(localSeat, Netz()->ownSeat, cg.seatCount);
 }
 
+void NetSortHand(THand& hand) {
+    // The card order may rank different cards alike; a first pass by suit and rank makes the
+    // result the same on every machine, whatever order the hand's slots had there.
+    const int n = std::clamp<int>(hand.anz, 0, kHandSize);
+    std::stable_sort(hand.cards, hand.cards + n,
+                     [](const TKarte& a, const TKarte& b) { return a.suit * 15 + a.rank < b.suit * 15 + b.rank; });
+    SortCards(hand, 1, 0, 0);
+}
+
 int SortedCardPosition(const THand& hand, int b) {
     if (b < 1 || b > hand.anz)
         return b;
     THand sorted = hand;
-    SortCards(sorted, 1, 0, 0);
+    NetSortHand(sorted);
     const TKarte& card = hand.k(b);
     for (int i = 1; i <= sorted.anz; ++i)
         if (sorted.k(i) == card)

@@ -1,6 +1,8 @@
 // The controller's view of the network game: the hooks it calls, answered by the global object.
+#include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/results.h"
+#include "net/netglue.h"
 #include "net/netz.h"
 
 void InstallNetHooks() {
@@ -25,6 +27,9 @@ void InstallNetHooks() {
             Netz()->SendInput(kind, a, b, cards);
     };
     h.DecodeCardList = [](const std::string& text, THand& cards) { return DecodeCardList(text, cards); };
+    h.SeatGone = [](int seat, bool silence) { return Netz() && Netz()->SeatGone(seat, true, silence); };
+    h.RecoveryRunning = [] { return Netz() && Netz()->recoveryRunning; };
+    h.NetSortCurrentHand = [](bool noWriteBack) { NetSortCurrentHand(noWriteBack); };
     // The liveness checker's first window never opens.
     h.FirstWindowOpen = [] { return false; };
 
@@ -45,4 +50,25 @@ void InstallNetHooks() {
             Netz()->autoContinue = true;
     };
     rs.SecondContinueFlag = [] { return Netz() && Netz()->autoContinueAsked; };
+    rs.NetSeatDropped = [](int seat) { return NetSeatDropped(seat); };
+    rs.NetHumansConnected = [] { return NetHumansConnected(); };
+    rs.NetSeatPresent = [](int seat) { return NetSeatPresent(seat); };
+    rs.SetNetState = [](int state) {
+        if (Netz())
+            Netz()->syncValue = state;
+    };
+    rs.SendSync = [] {
+        if (Netz())
+            Netz()->SendSync(false);
+    };
+    rs.NetPlayerName = [](int seat) {
+        const TNetz* n = Netz();
+        if (!n || !(n->isHost || n->isClient || n->offline))
+            return std::string();
+        // People by the names they gave; the computer seats by the names the game start gave them.
+        const int net = LocalToNetSeat(seat);
+        if (net >= 1 && net <= kNetSeats && n->slots[net].state != nsComputer && !n->slots[net].name.empty())
+            return n->slots[net].name;
+        return seat >= 1 && seat <= kMaxSeats ? cg.seatNames[seat] : std::string();
+    };
 }

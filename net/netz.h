@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "net/netoptions.h"
 #include "net/netrecord.h"
 #include "platform/netsocket.h"
 
@@ -126,6 +127,10 @@ public:
     int32_t limitSeat[11] = {};
     int32_t limitValue[11] = {};
     bool countdownRunning = false;
+    int32_t countdownKind = 0;
+    uint32_t countdownStart = 0;
+    int32_t countdownLength = 0;
+    tUniRegelStruktur rules;  // the last game information decoded
     uint32_t chatAgeStamp = 0;
     bool timerSuspended = false;
     bool offline = false;  // the connection broke during a game; nothing more is sent
@@ -219,10 +224,38 @@ public:
     void PushLimit(int seat, int value);
     // ---- Synchronisation reports
     void StoreSyncReport(const TNetRecord& r);
+    void ResetSyncValues();
+    // The host's pile for the coming hand arrived before this machine began waiting for it.
+    bool pileReceived = false;
+
+    // ---- Seats as the table sees them (local numbering, 1 is the own seat)
+    // The seat has left the game: its slot is dropped (and, with otherThanOwn, it is not the own
+    // seat; with silent, it has also sent nothing for 5 s). Always false without a role.
+    bool SeatGone(int localSeat, bool otherThanOwn = false, bool silent = false) const;
+    // A person plays the seat: a connected guest or the host.
+    bool SeatHuman(int localSeat) const;
+    // The network seat of the table's host (0: none known).
+    int HostSeat() const;
 
     // ---- Chat lines of the speech bubbles
     void AddChatLine(const std::string& text, int seat);
     void AgeChatLines(int extra);
+    std::string SeatChatText(int seat) const;
+
+    // ---- The start countdown and the network tick (every third frame while a role is held)
+    bool StartGameCountdown(int kind, int lengthMs);
+    void Tick();
+    void TickAt(int32_t frameCounter);
+    // Every other seat held by a player is dropped (the connection to the table is lost).
+    void MarkOthersDropped();
+    // A numbered network event: the network object's own part, then the dialogs'.
+    void RaiseEvent(int code, const std::string& text = "") { Event(code, text); }
+    // The developer command "error": this machine's connection fails as a socket error would.
+    void SimulateConnectionError();
+    // The developer switch: the chat's developer commands act only while it answers true.
+    std::function<bool()> developerMode;
+    bool gameStarted = false;  // a network game was started (the shell and the games read it)
+    int32_t timerLastWarning = 0;
 
     // ---- Diagnostics
     void Log(const std::string& line);
@@ -242,8 +275,6 @@ private:
     void ClientEvent(const plat::SocketEvent& ev);
     void ReadAndHandle(plat::SocketId connection, bool host);
     void HostConnectionGone(plat::SocketId connection);
-    // Every other seat held by a player is dropped (the connection to the table is lost).
-    void MarkOthersDropped();
     bool CheckRecord(const TNetRecord& r, plat::SocketId connection);
     void Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close);
     bool SeatFieldsValid(const TNetRecord& r, plat::SocketId connection);
@@ -303,6 +334,8 @@ int LocalToNetSeat(int localSeat);
 // The same with the own seat and the player count given.
 int NetToLocalSeatFor(int netSeat, int own, int players);
 int LocalToNetSeatFor(int localSeat, int own, int players);
+// Sorts a hand in the controller's card order, alike on every machine.
+void NetSortHand(THand& hand);
 // The position of hand card b in a copy of the hand sorted in the controller's card order.
 int SortedCardPosition(const THand& hand, int b);
 

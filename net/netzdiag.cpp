@@ -18,7 +18,7 @@ std::function<bool()>& PrivateGamesOn() {
 }
 
 std::string StripPrivateTag(const std::string& name) {
-    if (!(PrivateGamesOn() && PrivateGamesOn()))
+    if (!(PrivateGamesOn() && PrivateGamesOn()()))
         return name;
     const size_t open = name.find('<');
     if (open == std::string::npos)

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "net/netglue.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "platform/netsocket.h"
@@ -359,6 +360,11 @@ void TNetz::StoreSyncReport(const TNetRecord& r) {
     slots[p].syncValue = r.data[p];
     slots[p].allSyncedFlag = r.data[9 + p] != 0;
     slots[p].checksum = Cut(r.text, kNetChecksumMax);
+    if (IsActingHost()) {
+        NetSeatSyncStatus();
+    } else if (p == HostSeat() && syncValue == 1 && slots[p].syncValue == 1 && slots[p].allSyncedFlag) {
+        allSynced = 1;
+    }
 }
 
 void TNetz::ApplySettingsPush(const TNetRecord& r) {

@@ -165,7 +165,7 @@ TNetRecord TNetz::PopQueuedInput() {
 
 bool TNetz::SendChat(const std::string& line) {
     if (!line.empty() && line[0] == '/') {
-        if (line == "/1") {
+        if (line == "/1" && developerMode && developerMode()) {
             // Simulates losing the connection: the sockets go, the roles stay.
             if (isHost && serverSocket) {
                 plat::CloseSocket(serverSocket);
@@ -448,11 +448,13 @@ void TNetz::AddChatLine(const std::string& text, int seat) {
 void TNetz::AgeChatLines(int extra) {
     const int b = static_cast<int>(std::nearbyint(extra * 1.5));
     const uint32_t now = plat::GetTickCount();
+    // Lines age by the whole seconds that passed; the part of a second left over stays for the next
+    // call, so a tick every few frames neither loses time nor takes a second off on every call.
     const uint32_t d = now - chatAgeStamp;
     int e = 0;
     if (d > 999) {
-        chatAgeStamp = now;
-        e = static_cast<int>(std::nearbyint(d / 1000.0));
+        e = static_cast<int>(d / 1000);
+        chatAgeStamp += static_cast<uint32_t>(e) * 1000u;
     }
     for (int seat = 1; seat <= seatSlots && seat <= kNetSeats; ++seat) {
         TNetSeat& s = slots[seat];

@@ -10,6 +10,8 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/gamedialogs.h"
+#include "net/netz.h"
+#include "shell/services.h"
 #include "core/k12.h"
 #include "core/soundcontainer.h"
 #include "games/canasta/canasta.h"
@@ -212,6 +214,8 @@ void Tglapp::main(bool nested) {
 
     // Every third frame.
     if (info.totalFrames % 3 == 0) {
+        if (IsNetGameActive() && Netz())
+            Netz()->Tick();
         const int zd = GameDialogs(gtCanasta).optionsDialog;
         const int players = GameDialogs(gtCanasta).playerCountList;
         if (cg.gameType == gtCanasta && MenuButtonMode == 0 && zd > 0 && dlg.active == zd && players > 0) {

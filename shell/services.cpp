@@ -9,7 +9,9 @@
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/netevents.h"
 #include "shell/names.h"
+#include "shell/netgamedlg.h"
 #include "shell/unit1.h"
 
 TNetShellHooks& NetShellHooks() {
@@ -41,6 +43,8 @@ void CreateNetGameObject() {
     };
     Netz() = netz;
     InstallNetHooks();
+    InstallNetDialogHooks();
+    InstallNetGameDialog();
     TNetShellHooks& h = NetShellHooks();
     h.SessionSetup = [] { return Netz() && Netz()->offline; };
     h.State = [] { return Netz() ? static_cast<int>(Netz()->phase) : 0; };

@@ -3,18 +3,11 @@
 // tutorial, the developer panels) only close on their back button.
 #include "core/actionpanel.h"
 #include "shell/diagcreate.h"
+#include "shell/netgamedlg.h"
 #include "shell/sink_menus.h"
 #include "shell/unit1.h"
 
 namespace {
-
-// The dialogs of network play.
-bool IsNetworkDialog(const TShellDialogs& s, int id) {
-    for (int d : {s.netHost, s.lobby, s.netGames, s.netJoin, s.chatPanel, s.netTable, s.netMenu, s.internetInfo})
-        if (d > 0 && id == d)
-            return true;
-    return false;
-}
 
 }  // namespace
 
@@ -62,12 +55,8 @@ void Tglapp::DialogEvent(int id, int e) {
         StandingsEvent(e);
         return;
     }
-    if (IsNetworkDialog(s, id)) {
-        closeOnBack();
-        return;
-    }
-    // The round message of a network game.
-    if (id == s.messageBox)
+    // The network dialogs and the round message of a network game.
+    if (NetDialogEvent(*this, id, e) || id == s.messageBox)
         return;
     if (id == s.highscore) {
         HighscoreEvent(e);

@@ -11,7 +11,9 @@
 #include "games/canasta/romme.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
+#include "shell/netgamedlg.h"
 #include "shell/optdialogs.h"
+#include "shell/services.h"
 #include "shell/sink_menus.h"
 #include "shell/unit1.h"
 
@@ -88,7 +90,19 @@ void Tglapp::ButtonBarEvent(int e) {
         if (CtlServices().ShowInnerHelp)
             CtlServices().ShowInnerHelp();
     }
-    // The chat and name buttons belong to network play.
+    // The chat button opens or closes the chat line of a network game; the name button does nothing.
+    if (e == 3 && cg.IsNetGame()) {
+        const TNetShellHooks& h = NetShellHooks();
+        const TShellDialogs& s = ShellDialogs();
+        if (s.chatPanel > 0 && Dialog(s.chatPanel) && Dialog(s.chatPanel)->visible) {
+            if (h.CloseChatInput)
+                h.CloseChatInput();
+        } else if (s.chatPanel > 0) {
+            OpenDialog(s.chatPanel);
+            if (h.OpenChatInput)
+                h.OpenChatInput();
+        }
+    }
 }
 
 void Tglapp::HelpPanelEvent(int e) {
@@ -146,6 +160,9 @@ void Tglapp::StandingsEvent(int e) {
             ReturnToGameMenu(*this);
         }
         resetGameNames(*this);
+    } else if (IsNetGameActive()) {
+        // Ready for the next hand: the transfer loop of the next deal waits for everyone.
+        NetContinueFromStandings(*this);
     } else {
         // The next round of the match.
         HideDialog(d);

@@ -12,6 +12,7 @@
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/netgamedlg.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
 #include "table/glu_labels.h"
@@ -291,9 +292,11 @@ void Tglapp::StartMenuEvent(int id, int e) {
     } else if (id == s.newGameMenu) {
         if (e == s.newGameSingle)
             CallEinzelspielDialog();
+        else if (e == s.newGameNetwork && e > 0)
+            OpenNetworkMenu(*this);
         else if (e == BackButtonOf(*this, id))
             CloseDialog(id);
-        // Network and Internet games come with network play.
+        // Internet games come with the lobby.
     } else if (id == s.extrasMenu) {
         const std::string caption = GetElementText(id, e);
         if (caption == "Mitwirkende") {

@@ -6,6 +6,8 @@
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
+#include "net/netz.h"
+#include "shell/services.h"
 #include "shell/diagcreate.h"
 #include "shell/sound.h"
 #include "table/glu_draw.h"
@@ -95,8 +97,28 @@ void ShowSeatMarker(int seat, bool visible) {
     }
 }
 
+// In a network game a seat's chat lines stand in its bubble; the element fades in while there are
+// any and out when they are gone.
+std::string NetBubbleText(int seat) {
+    const TNetz* n = Netz();
+    if (!n || !IsNetGameActive() || !InGame(seat) || n->SeatGone(seat, false, false))
+        return std::string();
+    const int net = LocalToNetSeat(seat);
+    return net >= 1 && net <= kNetSeats ? n->SeatChatText(net) : std::string();
+}
+
 std::string BubbleText(int seat) {
     const int e = SeatBubbleElement(seat);
+    if (IsNetGameActive()) {
+        const std::string chat = NetBubbleText(seat);
+        if (PanelElement(e) && ElementVisible(e) != !chat.empty())
+            SetElementVisible(e, !chat.empty());
+        if (!chat.empty()) {
+            if (TNetz* n = Netz())
+                n->bubbleState[LocalToNetSeat(seat)] = 3;
+            return chat;
+        }
+    }
     if (!InGame(seat) || !PanelShown() || !PanelElement(e) || Fade(e) <= 0)
         return std::string();
     std::string text = Form()->GetElementText(ShellDialogs().ipanel, e);

@@ -16,6 +16,7 @@ void Register() {
     TGameEntries& e = GameEntries(gtCanasta);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.BuildDeck = [] { CanastaBuildDeck(); };
     e.FrameStep = [](TGameState& gs) { autoablauf(gs); };
     e.OnMove = [](int kind, int a, int b) { OnMove(kind, a, b); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };

@@ -910,13 +910,16 @@ void NewGame(bool newMatch) {
     if (sv.SetCardSize)
         sv.SetCardSize();
     CanastaBuildFaceTable();
-    if (sv.NetFinishMove)
-        sv.NetFinishMove(newMatch);
     st.pileFrozen = 0;
     cg.gs.table.meldLayout = 1;
     cg.gs.table.canastaDecks = st.settings.cardSets;
     cg.gs.meldGroupsInUse = 1;
-    CanastaBuildDeck();
+    // The between-hands step builds the deck; in a network game every machine takes the acting
+    // host's shuffled stock from it.
+    if (sv.NetFinishMove)
+        sv.NetFinishMove(newMatch);
+    else
+        CanastaBuildDeck();
     if (CtlServices().SetupTableLayout)
         CtlServices().SetupTableLayout(false);
 

@@ -1,0 +1,655 @@
+// The network game dialog on the local network: hosting, joining by address, the seat and option
+// rows, the start of the game, and the buttons of the network dialogs.
+#include "shell/netgamedlg.h"
+
+#include <algorithm>
+
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "games/canasta/canasta.h"
+#include "net/netchat.h"
+#include "net/netglue.h"
+#include "net/netoptions.h"
+#include "net/netz.h"
+#include "platform/encoding.h"
+#include "platform/netsocket.h"
+#include "shell/diagcreate.h"
+#include "shell/netevents.h"
+#include "shell/services.h"
+#include "shell/sink_menus.h"
+
+namespace {
+
+const TShellDialogs& S() {
+    return ShellDialogs();
+}
+
+bool idleFlag = true;
+
+bool Internet() {
+    const TNetz* n = Netz();
+    return n && n->ui.InternetGame && n->ui.InternetGame();
+}
+
+std::string Cut(const std::string& s, size_t n) {
+    return s.size() > n ? s.substr(0, n) : s;
+}
+
+int ButtonOf(const TQLXApplication& app, int d, const std::string& caption) {
+    return d > 0 ? app.ElementByCaption(d, caption) : 0;
+}
+
+// Moves an element of the network game dialog to a row.
+void PlaceAt(TQLXApplication& app, int d, int e, int y) {
+    if (TQLXElement* el = e > 0 ? app.Element(d, e) : nullptr)
+        el->y = static_cast<int16_t>(y);
+}
+
+void Message(int code) {
+    if (TNetz* n = Netz())
+        if (n->ui.NetMessage)
+            n->ui.NetMessage(code);
+}
+
+void LeaveTable(TQLXApplication& app) {
+    TNetz* n = Netz();
+    if (!n)
+        return;
+    NetLobbyExit(2);
+    if (n->isHost) {
+        n->CloseHost();
+    } else {
+        n->quietClose = true;
+        n->CloseClient();
+    }
+    app.CloseDialog(S().netTable);
+    NetDialogSetIdle(app);
+}
+
+// The network game dialog's buttons and rows.
+void NetTableEvent(TQLXApplication& app, int e) {
+    TNetz* n = Netz();
+    const TShellDialogs& s = S();
+    const int d = s.netTable;
+    if (!n)
+        return;
+    if (e == s.netVoiceList && e > 0) {
+        NetPickOwnVoice(app);
+        n->SendPlayerInfo(false, 0);
+        return;
+    }
+    if (e == s.chatSend && e > 0) {
+        const std::string text = app.GetElementText(d, s.chatField);
+        if (!text.empty())
+            n->SendChat(text);
+        app.SetElementText(d, s.chatField, 0, "");
+        return;
+    }
+    for (int seat = 1; seat <= 8; ++seat)
+        if (e == s.seatRemove[seat] && e > 0) {
+            n->KickSeat(seat);
+            app.SetVisible(d, e, false);
+            app.SetEnabled(d, s.seatKind[seat], false);
+            return;
+        }
+    if (e == ButtonOf(app, d, "Abbruch")) {
+        if (n->countdownRunning) {
+            // The first "Abbruch" only stops the countdown, on every machine.
+            n->countdownRunning = false;
+            n->SendGameStart(1);
+            ShowCountdownText(-1);
+        } else {
+            LeaveTable(app);
+        }
+        return;
+    }
+    if (e == ButtonOf(app, d, "Start")) {
+        if (app.Dialog(d) && app.Dialog(d)->visible && n->IsActingHost() && !n->countdownRunning) {
+            const int length = Internet() ? 5000 : 3000;
+            n->StartGameCountdown(1, length);
+            n->SendGameStart(length);
+            RefreshNetGameSetup(app, false, false);
+        }
+        return;
+    }
+    if (e == ButtonOf(app, d, "IP"))
+        return;  // the addresses are shown with the discovery of games on the local network
+    RefreshNetGameSetup(app, false, false);
+    if (n->IsActingHost())
+        n->SendGameInfo();
+    n->SendPlayerInfo(false, 0);
+}
+
+void ConnectDialogEvent(TQLXApplication& app, int e) {
+    const int d = S().netHost;
+    if (e == ButtonOf(app, d, "?")) {
+        app.MessageById(33);
+    } else if (e == ButtonOf(app, d, plat::W1252("Zurück"))) {
+        app.CloseDialog(d);
+    } else if (e == ButtonOf(app, d, "OK")) {
+        app.CloseDialog(d);
+        OpenNetGame(app, true);
+    }
+}
+
+void AddressDialogEvent(TQLXApplication& app, int e) {
+    const TShellDialogs& s = S();
+    const int d = s.netJoin;
+    TNetz* n = Netz();
+    if (e == ButtonOf(app, d, "Verbinden") && n) {
+        if (!idleFlag)
+            return;
+        NetDialogSetBusy(app, false);
+        app.SetChecked(s.netTable, s.netReady, false);
+        n->ready = false;
+        std::string address = app.GetElementText(d, s.netJoinHost);
+        if (!address.empty() && address[0] == ' ') {
+            app.SetElementText(d, s.netJoinHost, 0, "");
+            address.erase(0, 1);
+        }
+        n->ownSeat = 0;
+        if (address.empty()) {
+            // Finding games on the local network comes with the discovery.
+            NetDialogSetIdle(app);
+            return;
+        }
+        if (!n->ConnectAsClient(0, address, false))
+            Message(101);
+    } else if (e == ButtonOf(app, d, plat::W1252("Zurück"))) {
+        app.CloseDialog(d);
+    }
+}
+
+void NetMenuEvent(TQLXApplication& app, int e) {
+    const TShellDialogs& s = S();
+    const int d = s.netMenu;
+    if (e == ButtonOf(app, d, "Teilnehmen")) {
+        NetDialogSetIdle(app);
+        app.OpenDialog(s.netJoin);
+    } else if (e == ButtonOf(app, d, "Einleiten")) {
+        const int h = s.netHost;
+        std::string name = Cut(app.GetElementText(s.netTable, s.netNameField), 21) + app.GetFragment("f_sspiel");
+        app.SetElementText(h, s.netHostName, 0, name);
+        app.SetElementText(h, 1, 0, app.GetFragment("f_einl1") + NetGameKindText() + app.GetFragment("f_einl2"));
+        if (TQLXElement* field = app.Element(h, s.netHostName))
+            field->TopIndex = 0;
+        app.SetElementText(h, s.netHostName - 1, 0, app.GetFragment("f_bittespielname"));
+        app.SetElementText(h, s.netHostName - 2, 0, "Name:");
+        for (int e2 : {s.netHostVoice, s.netHostVoice + 1, s.netHostPrivate, s.netHostKey - 1, s.netHostKey,
+                       ButtonOf(app, h, "?")})
+            if (e2 > 0)
+                app.SetVisible(h, e2, false);
+        app.OpenDialog(h);
+    } else if (e == ButtonOf(app, d, plat::W1252("Zurück")) || e == 2) {
+        app.CloseDialog(d);
+    }
+}
+
+// The round-end message of a network game: the standings come next.
+void RoundMessageEvent(TQLXApplication& app, int e) {
+    TNetz* n = Netz();
+    const TShellDialogs& s = S();
+    if (!n || !IsNetGameActive() || e != 3)
+        return;
+    app.CloseDialog(s.messageBox);
+    if (NetSeatDropped(1))
+        n->timerHold = true;
+    n->syncValue = 4;
+    n->SendSync(false);
+    cg.ShowStandings(true);
+    app.OpenDialog(s.gameList);
+    const bool autoPlay = CtlServices().AutoPlay && CtlServices().AutoPlay();
+    if (autoPlay && cg.gameType != gtSkat && cg.gameType != gtCanasta)
+        app.Raise(s.gameList, 2);
+}
+
+}  // namespace
+
+bool NetDialogIdle() {
+    return idleFlag;
+}
+
+void NetLobbyExit(int /*kind*/) {
+    // The lobby client comes with the internet games; until then only the countdown stops.
+    if (TNetz* n = Netz())
+        n->countdownRunning = false;
+}
+
+bool OpenNetGame(TQLXApplication& app, bool start) {
+    TNetz* n = Netz();
+    const TShellDialogs& s = S();
+    if (!n)
+        return false;
+    if (start)
+        n->gameName = Cut(app.GetElementText(s.netHost, s.netHostName), 32);
+    // A game type without network options has no seats to offer: nothing may listen for one.
+    if (NetOptionCount(1) < 2) {
+        app.MessageById(38);
+        return false;
+    }
+    app.SetChecked(s.netTable, s.netReady, false);
+    n->ready = false;
+    bool hosting = false;
+    try {
+        hosting = n->StartHost(1, false);
+    } catch (...) {
+        hosting = false;
+    }
+    if (!hosting) {
+        app.MessageById(38);
+        return false;
+    }
+    RefreshNetGameSetup(app, true, true);
+    n->timerRunning = false;
+    n->countdownRunning = false;
+    NetPickOwnVoice(app);
+    app.OpenDialog(s.netTable);
+    app.SetElementText(s.netTable, 1, 0, n->gameName);
+    return true;
+}
+
+void NetPickOwnVoice(TQLXApplication& app) {
+    const int choice = app.GetTopIndex(S().netTable, S().netVoiceList);
+    cg.SetVoice(1, (choice == 1 ? 1 : 4) + Random(3));
+}
+
+void NetDialogSetIdle(TQLXApplication& app, const std::string& text) {
+    const TShellDialogs& s = S();
+    const int d = s.netJoin;
+    const int last = ButtonOf(app, d, "Verbinden");
+    for (int e = s.netJoinHost - 1; e > 0 && e <= last; ++e)
+        app.SetEnabled(d, e, true);
+    app.SetElementText(d, s.netJoinStatus, 0, text.empty() ? app.GetFragment("f_feldleer") : text);
+    idleFlag = true;
+}
+
+void NetDialogSetBusy(TQLXApplication& app, bool connecting) {
+    const TShellDialogs& s = S();
+    const int d = s.netJoin;
+    const int last = ButtonOf(app, d, "Verbinden");
+    for (int e = s.netJoinHost - 1; e > 0 && e <= last; ++e)
+        app.SetEnabled(d, e, false);
+    const std::string address = app.GetElementText(d, s.netJoinHost);
+    app.SetElementText(d, s.netJoinStatus, 0,
+                       connecting || !address.empty() ? app.GetFragment("f_verbindunghs") + address + ".."
+                                                      : app.GetFragment("f_netzscan"));
+    idleFlag = false;
+}
+
+void AddChatLine(TQLXApplication& app, const std::string& text) {
+    const TShellDialogs& s = S();
+    const int d = s.netTable;
+    if (!app.Element(d, s.chatList))
+        return;
+    const std::vector<std::string> lines =
+        WrapChatListLine(text, [&app](char c) { return app.TextWidth(std::string(1, c)); });
+    const int previous = app.dlg.current;
+    app.SetCurrentDialog(d);
+    for (const std::string& line : lines)
+        app.AddString(s.chatList, StripPrivateTag(line), 0);
+    if (previous > 0)
+        app.SetCurrentDialog(previous);
+    if (const TQLXElement* list = app.Element(d, s.chatList))
+        app.SetTopIndex(d, s.chatList, std::max(1, static_cast<int>(list->Stringscount)));
+}
+
+void LeaveNotice(TQLXApplication& app, const std::string& text, bool leave) {
+    TNetz* n = Netz();
+    if (!n)
+        return;
+    if (n->phase >= 2) {
+        if (Internet()) {
+            app.MessageText(text, NetGameKindText(), false);
+            if (leave && IsNetGameActive())
+                LeaveNetGame(app);
+        }
+        return;
+    }
+    if (!text.empty())
+        app.MessageText(text, NetGameKindText(), false);
+    LeaveTable(app);
+}
+
+void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
+    TNetz* n = Netz();
+    const TShellDialogs& s = S();
+    const int d = s.netTable;
+    if (!n || !app.Dialog(d))
+        return;
+    const int own = n->ownSeat;
+    if (initial)
+        app.SetElementText(d, s.chatField, 0, "");
+    if (initial && full) {
+        n->timerHold = false;
+        if (n->phase <= 1) {
+            for (int m = 1; m <= kNetSeats; ++m) {
+                if (m != own) {
+                    n->slots[m].state = nsFree;
+                    n->slots[m].name.clear();
+                }
+                app.SetTopIndex(d, s.seatKind[m], 1);
+                app.SetTopIndex(d, s.seatLevel[m], 2);
+            }
+            app.ClearList(d, s.chatList, true);
+        }
+    }
+    const bool acting = n->IsActingHost();
+
+    // The options: refilled, shown and placed; the host's initial choices.
+    for (int k = 1; k <= 8; ++k) {
+        const int list = s.ruleLists[k];
+        const int count = NetOptionCount(k);
+        const int kept = app.GetTopIndex(d, list);
+        app.ClearList(d, list, true);
+        const int previous = app.dlg.current;
+        app.SetCurrentDialog(d);
+        for (int i = 1; i <= count; ++i)
+            app.AddString(list, NetOptionText(k, i), 0);
+        if (previous > 0)
+            app.SetCurrentDialog(previous);
+        app.SetElementText(d, s.ruleLabels[k], 0, NetOptionText(k, 0));
+        const bool shown = count >= 2 && !LobbyRuleHidden(k);
+        app.SetVisible(d, s.ruleLabels[k], shown);
+        app.SetVisible(d, list, shown);
+        app.SetEnabled(d, list, count >= 2 && !LobbyRuleDisabled(k) && acting);
+        // Each hidden option before this one moves its row up by one.
+        const int hiddenBefore = OptionRowIndex(k) - (cg.gameType == gtSkat ? 1 : 0);
+        const int y = 60 + 33 * (k - 1 - hiddenBefore);
+        PlaceAt(app, d, s.ruleLabels[k], y + 4);
+        PlaceAt(app, d, list, y);
+        int choice = std::clamp(kept, 1, std::max(1, count));
+        if (initial && LobbyRuleInitial(k) > 0)
+            choice = LobbyRuleInitial(k);
+        else if (LobbyRuleForced(k) > 0)
+            choice = LobbyRuleForced(k);
+        else if (initial && acting)
+            choice = cg.gameType == gtSkat && k == 3 ? 4 : 1;
+        app.SetTopIndex(d, list, std::clamp(choice, 1, std::max(1, count)));
+    }
+    if (acting)
+        NetTeamModeChoice(*n);
+
+    if (n->phase <= 1) {
+        const int p = std::max(1, LeadingNumber(NetOptionText(1, std::max(1, ViewChoice(1)))));
+        n->ready = app.GetChecked(d, s.netReady);
+        if (own >= 1 && own <= kNetSeats)
+            n->slots[own].ready = n->ready;
+        if (acting) {
+            n->seatSlots = std::min(p, kNetSeats);
+            for (int m = 1; m <= kNetSeats; ++m) {
+                TNetSeat& slot = n->slots[m];
+                if (m == own) {
+                    if (m > p) {
+                        LeaveNotice(app, "", false);
+                        return;
+                    }
+                    slot.state = n->isHost ? nsHost : nsClient;
+                } else if (m > p) {
+                    if (slot.state == nsClient)
+                        n->KickSeat(m);
+                    slot.state = nsUnused;
+                } else if (slot.state != nsClient) {
+                    const bool computer = app.GetTopIndex(d, s.seatKind[m]) == 2;
+                    slot.state = computer ? nsComputer : nsFree;
+                    if (computer)
+                        slot.aiLevel = std::clamp(app.GetTopIndex(d, s.seatLevel[m]), 1, 3);
+                }
+            }
+        }
+        for (int m = 1; m <= kNetSeats; ++m) {
+            const TNetSeat& slot = n->slots[m];
+            const std::string mark(1, slot.ready ? '\x11' : '\x12');
+            std::string line;
+            if (slot.state == nsHost)
+                line = "Host: " + slot.name + " " + mark;
+            else if (slot.state == nsClient)
+                line = (Internet() ? "" : "Client: ") + slot.name + " " + mark;
+            app.SetElementText(d, s.seatName[m], 0, line);
+            const bool open = slot.state == nsFree || slot.state == nsComputer;
+            app.SetVisible(d, s.seatKind[m], open);
+            app.SetVisible(d, s.seatLevel[m], open && slot.state == nsComputer);
+            app.SetEnabled(d, s.seatKind[m], acting);
+            app.SetEnabled(d, s.seatLevel[m], acting);
+            app.SetVisible(d, s.seatRemove[m], acting && m != own && slot.state == nsClient && !n->countdownRunning);
+        }
+        const int start = ButtonOf(app, d, "Start");
+        app.SetVisible(d, start, acting && !n->countdownRunning);
+        app.SetEnabled(d, start, acting && !n->countdownRunning && n->AllReady() && PlayerCountMatches(NetOccupiedSeats()));
+    }
+    if ((initial || full) && Internet())
+        n->SendGameInfo();
+    if (initial)
+        RefreshNetGameSetup(app, false, false);
+}
+
+void ApplyNetOptionsToGame() {
+    TNetz* n = Netz();
+    if (!n)
+        return;
+    cg.netTimeLimit = ViewChoice(2);
+    if (cg.gameType == gtCanasta) {
+        TCanastaSettings& z = cg.gs.can.settings;
+        static const int kPoints[8] = {5000, 2500, 4000, 5000, 6000, 7500, 10000, 15000};
+        const int points = ViewChoice(3);
+        const int special = ViewChoice(5);
+        z.firstDealer = 1;
+        z.nextDealer = ViewChoice(7) + 1;
+        z.roundsLimit = 99999;
+        z.pointsLimit = points >= 1 && points <= 7 ? kPoints[points] : 5000;
+        z.cardSets = ViewChoice(6) == 2 ? 3 : 2;
+        z.teamPlay = ViewChoice(4) == 2 ? 1 : 0;
+        z.negativeWithoutCanasta = special == 4 ? 1 : 0;
+        z.wildCanastas = special == 2 ? 1 : 0;
+        z.cardsDealt = 11;
+        z.redThreesPositive = special == 3 ? 1 : 0;
+        z.goingOutBonus = 100;
+        z.concealedBonus = 200;
+        z.mixedCanasta = 300;
+        z.naturalCanasta = 500;
+        z.wildCanasta = 1000;
+        z.redThreeBonus = 100;
+        z.fourRedThreesBonus = 800;
+        z.jokerValue = 50;
+        z.cardsDrawn = 1;
+        z.startCards = 0;
+        z.pileAlwaysFrozen = special == 5 ? 1 : 0;
+    }
+    // The seats: the table ends before the first seat that is not in the game.
+    int players = 0;
+    while (players < kNetSeats && n->slots[players + 1].state != nsUnused)
+        ++players;
+    players = std::clamp(players, 1, kMaxSeats);
+    cg.seatCount = players;
+    SeatCount = players;
+    const int first = NetToLocalSeatFor(1, n->ownSeat, players);
+    cg.gs.dealer = first;
+    cg.gs.startSeat = first;
+    int computers = 0;
+    for (int m = 1; m <= players; ++m) {
+        const int local = NetToLocalSeatFor(m, n->ownSeat, players);
+        if (local < 1 || local > kMaxSeats)
+            continue;
+        TNetSeat& slot = n->slots[m];
+        std::string name;
+        if (slot.state == nsClient || slot.state == nsHost || slot.state == nsDropped) {
+            cg.SetSeatKind(local, m == n->ownSeat ? skLocal : skRemote);
+            name = slot.name;
+        } else {
+            cg.SetSeatKind(local, skComputer);
+            if (slot.state == nsComputer) {
+                name = "Computer " + std::to_string(++computers);
+                slot.aiLevel = std::clamp(ViewLevel(m), 1, 3);
+                cg.gs.setup[local].level = slot.aiLevel;
+                slot.name = name;
+            }
+        }
+        cg.seatNames[local] = Cut(name, 100);
+    }
+}
+
+bool StartNetworkGame(TQLXApplication& app) {
+    TNetz* n = Netz();
+    if (!n)
+        return false;
+    n->countdownRunning = false;
+    NetLobbyExit(3);
+    cg.gs.roundCounter = 0;
+    ApplyNetOptionsToGame();
+    app.HideDialog(S().netTable);
+    n->timerHold = false;
+    n->syncValue = 0;
+    n->allSynced = 0;
+    n->limitCount = 0;
+    n->ResetSyncValues();
+    n->gameStarted = true;
+    if (n->IsActingHost())
+        n->SendGameStart(0);
+    else
+        n->phase = 2;
+    cg.gs.optionsGameType = cg.gameType;
+    cg.gs.tutorial = 0;
+    cg.SetMenuButtonMode(1);
+    ShowMenuButton(app, true);
+    cg.SelectGame(cg.gameType, 0, false);
+    return false;
+}
+
+void OpenNetworkMenu(TQLXApplication& app) {
+    const TShellDialogs& s = S();
+    cg.gs.tutorial = 0;
+    if (TNetz* n = Netz())
+        n->playerName = Cut(app.GetElementText(s.netTable, s.netNameField), 32);
+    app.OpenDialog(s.netMenu);
+}
+
+void NetContinueFromStandings(TQLXApplication& app) {
+    TNetz* n = Netz();
+    if (!n)
+        return;
+    NetSeatSyncStatus();
+    app.HideDialog(S().gameList);
+    n->timerRunning = false;
+    n->checksumText = Cut(BuildChecksumString(), 255);
+    n->syncValue = 1;
+}
+
+bool NetDialogEvent(TQLXApplication& app, int id, int e) {
+    const TShellDialogs& s = S();
+    if (id <= 0)
+        return false;
+    if (id == s.netHost) {
+        ConnectDialogEvent(app, e);
+    } else if (id == s.lobby || id == s.internetInfo) {
+        if (e == 2)
+            app.CloseDialog(id);
+    } else if (id == s.netGames) {
+        if (e == ButtonOf(app, id, "!Abbruch")) {
+            app.CloseDialog(id);
+            NetDialogSetIdle(app);
+        }
+    } else if (id == s.netJoin) {
+        AddressDialogEvent(app, e);
+    } else if (id == s.chatPanel) {
+        const TNetShellHooks& h = NetShellHooks();
+        if (e == ButtonOf(app, id, "Senden")) {
+            if (h.SubmitChatInput)
+                h.SubmitChatInput();
+        } else if (const TQLXElement* el = app.Element(id, e); el && el->kind == ekImageButton) {
+            if (h.CloseChatInput)
+                h.CloseChatInput();
+        }
+    } else if (id == s.netTable) {
+        NetTableEvent(app, e);
+    } else if (id == s.netMenu) {
+        NetMenuEvent(app, e);
+    } else if (id == s.messageBox) {
+        RoundMessageEvent(app, e);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void InstallNetGameDialog() {
+    TNetTableView& v = NetTableView();
+    const TShellDialogs& s = S();
+    auto app = [] { return QLXApp(); };
+    if (!v.GetChoice)
+        v.GetChoice = [app, &s](int k) { return app() ? app()->GetTopIndex(s.netTable, s.ruleLists[k]) : 0; };
+    if (!v.SetChoice)
+        v.SetChoice = [app, &s](int k, int c) {
+            if (app())
+                app()->SetTopIndex(s.netTable, s.ruleLists[k], c);
+        };
+    if (!v.GetLevel)
+        v.GetLevel = [app, &s](int seat) { return app() ? app()->GetTopIndex(s.netTable, s.seatLevel[seat]) : 2; };
+    v.Refresh = [app] {
+        if (app())
+            RefreshNetGameSetup(*app(), false, false);
+    };
+    v.StartGame = [app] {
+        if (app())
+            StartNetworkGame(*app());
+    };
+    v.PickOwnVoice = [app] {
+        if (app())
+            NetPickOwnVoice(*app());
+    };
+    v.PileArrived = [](const std::string& text) { NetReceivePile(text); };
+    v.AddressDialogIdle = [app](const std::string& status) {
+        if (app())
+            NetDialogSetIdle(*app(), status);
+    };
+    v.AddressDialogBusy = [] { return !NetDialogIdle(); };
+
+    TNetGlueServices& g = NetGlueServices();
+    g.RunNestedFrame = [app] {
+        if (app())
+            app()->DoFrame(true);
+        else
+            plat::PollNetwork();
+    };
+    g.Quitting = [app] { return app() && app()->IsQuitting(); };
+    g.SkipNextFrame = [app] {
+        if (app())
+            app()->skipGui = 1;
+    };
+    g.StandingsOpen = [app, &s] { return app() && app()->Dialog(s.gameList) && app()->Dialog(s.gameList)->visible; };
+    g.ShowChecksumMismatch = [app](int n, const std::string& list) {
+        if (app())
+            app()->MessageById(30, std::to_string(n), list);
+    };
+
+    if (TNetz* n = Netz()) {
+        if (!n->ui.AddChatLine)
+            n->ui.AddChatLine = [app](const std::string& line) {
+                if (app())
+                    AddChatLine(*app(), line);
+            };
+        if (!n->ui.LeaveNotice)
+            n->ui.LeaveNotice = [app](const std::string& text, bool leave) {
+                if (app())
+                    LeaveNotice(*app(), text, leave);
+            };
+        if (!n->ui.GameDescription)
+            n->ui.GameDescription = [] { return Netz() ? NetGameDescription(*Netz()) : std::string(); };
+        if (!n->ui.RedrawStandings)
+            n->ui.RedrawStandings = [] { NetRefreshStandings(); };
+    }
+
+    // The round results pass through the network session while one is open.
+    ResultServices().IsNetSessionOpen = [] { return IsNetSessionOpen(); };
+
+    TCanastaServices& z = CanastaServices();
+    z.NetToLocalSeat = [](int netSeat) { return NetToLocalSeat(netSeat); };
+    z.AgeChatLines = [](int extra) {
+        if (Netz())
+            Netz()->AgeChatLines(extra);
+    };
+    z.NetFinishMove = [](bool newMatch) { NetFinishMove(newMatch); };
+    z.NetSortCurrentHand = [](bool noWriteBack) { NetSortCurrentHand(noWriteBack); };
+    z.NetSetupActive = [] { return Netz() && Netz()->phase == 1; };
+}

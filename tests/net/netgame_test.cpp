@@ -1,0 +1,167 @@
+// The network game dialog with the real main form: hosting and its refusal, the option rows, the
+// options and seats written into the controller at the start, the transfer loop's nested frames.
+#include "games/games.h"
+#include "net/netglue.h"
+#include "net/netoptions.h"
+#include "shell/diagcreate.h"
+#include "shell/mainloop.h"
+#include "shell/netgamedlg.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "tests/net/nettest.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+class NetGameDialog : public ::testing::Test {
+protected:
+    NetGameDialog() {
+        SetUpZurizudTable();
+        FrameState() = TFrameState();
+        MenuButtonMode = 0;
+        SeedRandom(5);
+        app = std::make_unique<Tglapp>(false);
+        InstallTableEngine();
+        RegisterGames();
+        InstantFlights = true;
+        app->SetLanguage("deutsch", 1);
+        app->LoadFragments();
+        app->LoadMessages();
+        app->diagcreate();
+        Netz() = &net.netz;
+        NetTableView() = TNetTableView();
+        LobbyServerFlags().clear();
+        InstallNetGameDialog();
+    }
+    ~NetGameDialog() override {
+        Netz() = nullptr;
+        NetGlueServices() = TNetGlueServices();
+        NetTableView() = TNetTableView();
+        LobbyServerFlags().clear();
+        app.reset();
+        InstantFlights = false;
+        ResetGameAndTableState();
+        TablePileHook = nullptr;
+        MenuButtonMode = 0;
+        Settle(20);
+    }
+    int Row(int e) { return app->Element(ShellDialogs().netTable, e)->y; }
+
+    TempProgramFolder folder{true};
+    RecordingMessageSink sink;
+    LoggedNetz net{"Hanna"};
+    std::unique_ptr<Tglapp> app;
+};
+
+TEST_F(NetGameDialog, AGameTypeWithoutNetworkOptionsIsNotHostedAndNothingListens) {
+    cg.gameType = gtRomme;
+    cg.gs.optionsGameType = gtRomme;
+    EXPECT_FALSE(OpenNetGame(*app, false));
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, app->MessageByNumber(38).text);
+    EXPECT_FALSE(net.netz.isHost);
+    EXPECT_EQ(net.netz.ServerSocket(), 0u);
+    EXPECT_FALSE(app->Dialog(ShellDialogs().netTable)->visible);
+    EXPECT_FALSE(Contains(net.netz.uiCalls, "responder start"));
+
+    cg.gameType = gtCanasta;
+    cg.gs.optionsGameType = gtCanasta;
+    EXPECT_TRUE(OpenNetGame(*app, false));
+    EXPECT_TRUE(net.netz.isHost);
+    EXPECT_NE(plat::LocalPort(net.netz.ServerSocket()), 0);
+    EXPECT_TRUE(app->Dialog(ShellDialogs().netTable)->visible);
+    EXPECT_EQ(net.netz.slots[1].state, nsHost);
+}
+
+TEST_F(NetGameDialog, AHiddenOptionMovesTheFollowingRowsUpByOneRow) {
+    ASSERT_TRUE(OpenNetGame(*app, false));
+    const TShellDialogs& s = ShellDialogs();
+    const int before4 = Row(s.ruleLists[4]), before5 = Row(s.ruleLists[5]), before2 = Row(s.ruleLists[2]);
+    LobbyServerFlags() = "b3";
+    RefreshNetGameSetup(*app, false, false);
+    EXPECT_EQ(app->Element(s.netTable, s.ruleLists[3])->visible, 0);  // fading out
+    EXPECT_EQ(Row(s.ruleLists[2]), before2);
+    EXPECT_EQ(Row(s.ruleLists[4]), before4 - 33);
+    EXPECT_EQ(Row(s.ruleLists[5]), before5 - 33);
+    EXPECT_EQ(Row(s.ruleLabels[4]), before4 - 33 + 4);
+}
+
+TEST_F(NetGameDialog, TheStartWritesTheOptionsAndTheSeatsIntoTheController) {
+    TNetz& n = net.netz;
+    n.isClient = true;
+    n.ownSeat = 3;
+    const uint8_t states[9] = {0, nsHost, nsComputer, nsClient, nsClient, nsUnused, nsUnused, nsUnused, nsUnused};
+    const char* names[9] = {"", "Hanna", "", "Otto", "Bert", "", "", "", ""};
+    for (int m = 1; m <= 8; ++m) {
+        n.slots[m].state = states[m];
+        n.slots[m].name = names[m];
+    }
+    TNetTableView& v = NetTableView();
+    v = TNetTableView();
+    v.choice[2] = 3;
+    v.choice[3] = 6;
+    v.choice[4] = 2;
+    v.choice[5] = 3;
+    v.choice[6] = 2;
+    v.choice[7] = 4;
+    v.level[2] = 1;
+    ApplyNetOptionsToGame();
+    const TCanastaSettings& z = cg.gs.can.settings;
+    EXPECT_EQ(cg.netTimeLimit, 3);
+    EXPECT_EQ(z.pointsLimit, 10000);
+    EXPECT_EQ(z.cardSets, 3);
+    EXPECT_EQ(z.teamPlay, 1);
+    EXPECT_EQ(z.redThreesPositive, 1);
+    EXPECT_EQ(z.wildCanastas, 0);
+    EXPECT_EQ(z.nextDealer, 5);
+    EXPECT_EQ(z.roundsLimit, 99999);
+    EXPECT_EQ(z.cardsDealt, 11);
+    EXPECT_EQ(cg.seatCount, 4);
+    // Own seat 3 of 4: network seats 3, 4, 1, 2 are the local seats 1 to 4.
+    const struct {
+        int local;
+        uint8_t kind;
+        const char* name;
+    } seats[] = {{1, skLocal, "Otto"}, {2, skRemote, "Bert"}, {3, skRemote, "Hanna"}, {4, skComputer, "Computer 1"}};
+    for (const auto& c : seats) {
+        EXPECT_EQ(cg.SeatKind(c.local), c.kind) << c.local;
+        EXPECT_EQ(cg.seatNames[c.local], c.name) << c.local;
+    }
+    EXPECT_EQ(cg.gs.setup[4].level, 1);
+    EXPECT_EQ(cg.gs.dealer, 3);  // the local seat of network seat 1
+}
+
+TEST_F(NetGameDialog, TheTransferLoopsFramesNeverRunATurnOrAGameStep) {
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gtCanasta, 0, false);
+    cg.StartGame();
+    app->input.AutoPlay() = 1;
+    TNetz& n = net.netz;
+    ASSERT_TRUE(n.StartHost(1, false));
+    cg.seatCount = 2;
+    n.phase = 2;
+    n.syncValue = 1;
+    n.slots[1].checksum = "0_1_00";
+    n.slots[2].state = nsClient;  // a guest that reports late
+    n.slots[2].name = "Anna";
+    int frames = 0;
+    const auto inner = NetGlueServices().RunNestedFrame;
+    NetGlueServices().RunNestedFrame = [&] {
+        inner();
+        if (++frames == 30) {
+            n.slots[2].syncValue = 1;
+            n.slots[2].checksum = "0_1_00";
+        }
+    };
+    const uint8_t phase = cg.gs.phase;
+    NetTransferSync(1);
+    EXPECT_GE(frames, 30);
+    EXPECT_EQ(cg.gs.phase, phase);
+    EXPECT_EQ(cg.gs.movesThisHand, 0);
+    EXPECT_TRUE(Contains(net.log, ">out - TRANSFER syncs:1"));
+    // The first frame outside the loop takes the game on.
+    app->main(false);
+    EXPECT_NE(cg.gs.phase, phase);
+}
+
+}  // namespace

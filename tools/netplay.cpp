@@ -1,0 +1,394 @@
+// Plays one seat of a network game headless: the real main form without a window, started as the
+// program starts, driven through the real dialogs. The computer plays the own seat (the developer
+// switch AutoPlay), card flights are instant, the round message and the standings list are
+// answered as a player would, and after every move the cards on the table are counted.
+//
+//   netplay <program folder> --host | --join <address> [--bind A] [--players N] [--points C]
+//           [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S]
+//           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
+//
+// At the end of the match it writes the final total of every network seat to the result file,
+// one line "seat total", and a line with the figures it measured, and exits 0. It exits non-zero
+// on a logic-error line in proto3.txt (3), a refused join or table (4), a lost connection (5), a
+// card lost or doubled (6), or a game that stops making progress (7).
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "framework/qlxmessages.h"
+#include "framework/qlxrandom.h"
+#include "games/games.h"
+#include "net/netglue.h"
+#include "net/netoptions.h"
+#include "net/netz.h"
+#include "platform/netsocket.h"
+#include "platform/ticks.h"
+#include "shell/diagcreate.h"
+#include "shell/env.h"
+#include "shell/exceptions.h"
+#include "shell/optdialogs.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+
+namespace {
+
+struct Options {
+    bool host = false;
+    std::string join;
+    std::string bind;
+    std::string name;
+    std::string game = "canasta";
+    std::string chat;
+    std::string result = "netplay-result.txt";
+    int players = 3;
+    int points = 1;  // option 3's choice: 1 plays to 2500
+    int teams = 0;
+    int sets = 2;
+    int computerSeats = 0;
+    int matches = 1;
+    long frameCap = 2000000;
+    uint32_t seed = 1;
+};
+
+// Message boxes are answered at once and remembered.
+class Sink : public TQLXMessageSink {
+public:
+    int Show(const std::string& text, const std::string& caption, bool yesNo) override {
+        shown.push_back(caption + ": " + text);
+        std::fprintf(stderr, "netplay: message \"%s\"\n", text.c_str());
+        return yesNo ? mrYes : mrOK;
+    }
+    std::vector<std::string> shown;
+};
+
+int Fail(int code, const std::string& why) {
+    std::fprintf(stderr, "netplay: %s\n", why.c_str());
+    return code;
+}
+
+bool LogHasLogicError() {
+    std::ifstream in("proto3.txt");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("Logikfehler") != std::string::npos)
+            return true;
+    return false;
+}
+
+int TableCards() {
+    int n = 0;
+    for (int p = 1; p <= kPileRecords; ++p)
+        if (p != 14)
+            n += TablePile(p).anzahl;
+    return n;
+}
+
+class Driver {
+public:
+    Driver(Tglapp& app, const Options& o, std::vector<std::string>& shown) : app_(app), o_(o), sink_(shown) {}
+
+    // One step of the script per outer frame; non-zero ends the run with that code.
+    int Step() {
+        busy = true;
+        const int result = StepOnce();
+        busy = false;
+        return result;
+    }
+    bool busy = false;
+
+    int StepOnce() {
+        TNetz* n = Netz();
+        const TShellDialogs& s = ShellDialogs();
+        if (!n)
+            return Fail(1, "no network object");
+        for (const std::string& c : n->uiCalls) {
+            if (c == "message 2" || c == "message 3" || c == "message 4" || c == "message 5" || c == "message 7")
+                return Fail(4, "refused: " + c);
+            if ((c == "event 14" || c == "message 1") && started_)
+                return Fail(5, "lost connection: " + c);
+        }
+        if (!sink_.empty() && !started_)
+            return Fail(4, "refused: " + sink_.back());
+        const uint32_t now = plat::GetTickCount();
+        switch (stage_) {
+            case 0: {
+                app_.SetElementText(s.netTable, s.netNameField, 0, o_.name);
+                app_.Raise(s.newGameMenu, s.newGameNetwork);
+                const int menu = s.netMenu;
+                if (o_.host) {
+                    app_.Raise(menu, app_.ElementByCaption(menu, "Einleiten"));
+                    app_.Raise(s.netHost, app_.ElementByCaption(s.netHost, "OK"));
+                    if (!n->isHost)
+                        return Fail(4, "the table could not be hosted");
+                    SetUpTable();
+                } else {
+                    app_.Raise(menu, app_.ElementByCaption(menu, "Teilnehmen"));
+                    app_.SetElementText(s.netJoin, s.netJoinHost, 0, o_.join);
+                    app_.Raise(s.netJoin, app_.ElementByCaption(s.netJoin, "Verbinden"));
+                    if (!n->isClient)
+                        return Fail(4, "could not connect to " + o_.join);
+                }
+                stage_ = 1;
+                stageTick_ = now;
+                break;
+            }
+            case 1:
+                // Waiting room: ready as soon as the seat is there; the host starts when all are.
+                if (n->ownSeat >= 1 && !n->ready) {
+                    app_.SetChecked(s.netTable, s.netReady, true);
+                    app_.Raise(s.netTable, s.netReady);
+                    if (!o_.chat.empty() && !chatSent_) {
+                        app_.SetElementText(s.netTable, s.chatField, 0, o_.chat);
+                        app_.Raise(s.netTable, s.chatSend);
+                        chatSent_ = true;
+                    }
+                }
+                if (o_.host && n->AllReady() && NetOccupiedSeats() == o_.players && !n->countdownRunning &&
+                    n->phase == 1 && now - stageTick_ > 300) {
+                    const int start = app_.ElementByCaption(s.netTable, "Start");
+                    app_.Raise(s.netTable, start);
+                }
+                if (n->phase == 2 && MenuButtonMode != 0) {
+                    started_ = true;
+                    stage_ = 2;
+                    progressTick_ = now;
+                }
+                if (now - stageTick_ > 60000)
+                    return Fail(7, "the game did not start");
+                break;
+            case 2:
+                return Play(now);
+            default:
+                break;
+        }
+        return 0;
+    }
+
+    bool finished = false;
+
+private:
+    void SetUpTable() {
+        const TShellDialogs& s = ShellDialogs();
+        const int d = s.netTable;
+        auto choose = [&](int k, int choice) {
+            app_.SetTopIndex(d, s.ruleLists[k], choice);
+            app_.Raise(d, s.ruleLists[k]);
+        };
+        // Option 1 holds the player counts from 2 up.
+        choose(1, std::max(1, o_.players - 1));
+        choose(3, o_.points);
+        if (o_.teams)
+            choose(4, 2);
+        choose(6, o_.sets == 3 ? 2 : 1);
+        for (int i = 0; i < o_.computerSeats; ++i) {
+            const int seat = o_.players - i;
+            app_.SetTopIndex(d, s.seatKind[seat], 2);
+            app_.Raise(d, s.seatKind[seat]);
+        }
+    }
+
+    int Play(uint32_t now) {
+        const TShellDialogs& s = ShellDialogs();
+        TNetz* n = Netz();
+        // The developer switch lets the computer play the own seat of a network game once the seat
+        // counts as a computer's.
+        if (MenuButtonMode == 1 && cg.SeatKind(1) == skLocal)
+            cg.SetSeatKind(1, skComputer);
+        // Cards are counted once the deal is on the table: every card of the sets, always.
+        if (cg.gs.phase == 4 && MenuButtonMode == 1) {
+            const int expected = 54 * std::clamp<int>(cg.gs.can.settings.cardSets, 1, 3);
+            if (cg.gs.movesThisHand != lastMoves_) {
+                lastMoves_ = cg.gs.movesThisHand;
+                progressTick_ = now;
+                if (TableCards() != expected)
+                    return Fail(6, "cards on the table: " + std::to_string(TableCards()) + " of " +
+                                       std::to_string(expected));
+            }
+        }
+        if (cg.gs.roundCounter != lastRound_) {
+            lastRound_ = cg.gs.roundCounter;
+            progressTick_ = now;
+        }
+        if (!o_.chat.empty() && !playChatSent_ && cg.gs.movesThisHand > 3) {
+            n->SendChat(o_.chat);
+            playChatSent_ = true;
+        }
+        // The round message, then the standings list, as a player answers them.
+        if (s.messageBox > 0 && app_.Dialog(s.messageBox)->visible && app_.IsVisible(s.messageBox, 3)) {
+            app_.Raise(s.messageBox, 3);
+            continueTick_ = now;
+        }
+        if (s.gameList > 0 && app_.Dialog(s.gameList)->visible) {
+            const std::string caption = app_.GetElementText(s.gameList, 2);
+            const std::string end = app_.GetFragment("f_dialog_ende");
+            if (cg.gs.matchOver && !end.empty() && caption.find(end) != std::string::npos) {
+                WriteResult();
+                finished = true;
+                return 0;
+            }
+            continueTick_ = now;
+            app_.Raise(s.gameList, 2);
+        }
+        if (now - progressTick_ > 90000)
+            return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ")");
+        return 0;
+    }
+
+    void WriteResult() {
+        std::ofstream out(o_.result);
+        for (int net = 1; net <= cg.seatCount; ++net)
+            out << net << " " << cg.gs.totals[NetToLocalSeat(net)] << "\n";
+    }
+
+    Tglapp& app_;
+    const Options& o_;
+    std::vector<std::string>& sink_;
+    int stage_ = 0;
+    uint32_t stageTick_ = 0, progressTick_ = 0, continueTick_ = 0;
+    int lastMoves_ = -1, lastRound_ = -1;
+    bool started_ = false, chatSent_ = false, playChatSent_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr,
+                     "usage: netplay <program folder> --host | --join <address> [--bind A] [--players N] "
+                     "[--points C] [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S] "
+                     "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]\n");
+        return 2;
+    }
+    Options o;
+    for (int i = 2; i < argc; ++i) {
+        const std::string key = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : "";
+        if (key == "--host") {
+            o.host = true;
+            continue;
+        }
+        ++i;
+        if (key == "--join")
+            o.join = value;
+        else if (key == "--bind")
+            o.bind = value;
+        else if (key == "--name")
+            o.name = value;
+        else if (key == "--game")
+            o.game = value;
+        else if (key == "--chat")
+            o.chat = value;
+        else if (key == "--result")
+            o.result = value;
+        else if (key == "--players")
+            o.players = std::clamp(std::atoi(value), 2, 6);
+        else if (key == "--points")
+            o.points = std::clamp(std::atoi(value), 1, 7);
+        else if (key == "--teams")
+            o.teams = std::atoi(value);
+        else if (key == "--sets")
+            o.sets = std::atoi(value);
+        else if (key == "--computer-seats")
+            o.computerSeats = std::max(0, std::atoi(value));
+        else if (key == "--matches")
+            o.matches = std::max(1, std::atoi(value));
+        else if (key == "--frame-cap")
+            o.frameCap = std::atol(value);
+        else if (key == "--seed")
+            o.seed = static_cast<uint32_t>(std::strtoul(value, nullptr, 10));
+        else
+            return Fail(2, "unknown switch " + key);
+    }
+    if (!o.host && o.join.empty())
+        return Fail(2, "--host or --join <address>");
+    if (o.name.empty())
+        o.name = o.host ? "Host" : "Gast " + o.bind;
+    const std::string result = std::filesystem::absolute(o.result).string();
+    o.result = result;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (chdir(argv[1]) != 0)
+        return Fail(1, std::string("cannot enter ") + argv[1]);
+    InstallErrorLog();
+    InstallTableEngine();
+    RegisterGames();
+    InstantFlights = true;
+    int status = 0;
+    for (int match = 1; match <= o.matches && status == 0; ++match) {
+        Sink sink;
+        SetMessageSink(&sink);
+        auto app = std::make_unique<Tglapp>(false, kZurizudEdition);
+        const uint32_t seed = o.seed + static_cast<uint32_t>(match) * 7919u;
+        CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
+        app->Raise(evReadUserName, evReadUserName);
+        app->Raise(evStartup, evStartup);
+        app->state = qsRunning;
+        const int type = GameTypeByInternalName(o.game);
+        if (type < 0) {
+            status = Fail(2, "no game \"" + o.game + "\"");
+            break;
+        }
+        SelectMenuGame(*app, type, 0);
+        // The fastest pace of the display options: the driver waits for nobody.
+        const TShellDialogs& d = ShellDialogs();
+        app->SetTopIndex(d.display, d.speedList, 6);
+        app->SetTopIndex(d.display, d.showTimeList, 6);
+        loadenv(*app, false);
+        if (TNetz* n = Netz()) {
+            n->bindAddress = o.bind;
+        }
+        app->input.AutoPlay() = 1;
+        Driver driver(*app, o, sink.shown);
+        // The round message and the standings list wait in nested frames: the driver answers them
+        // there, as a player would.
+        int nestedStatus = 0;
+        const auto handler = app->OnEvent;
+        app->OnEvent = [&](int id, int param) {
+            handler(id, param);
+            if (id == evFrame && param == 0 && nestedStatus == 0 && !driver.busy)
+                nestedStatus = driver.Step();
+        };
+        long frames = 0;
+        while (!driver.finished && frames < o.frameCap && !app->IsQuitting()) {
+            try {
+                app->DoFrame(false);
+                status = nestedStatus != 0 ? nestedStatus : driver.Step();
+            } catch (...) {
+                status = Fail(1, "exception in a frame");
+            }
+            if (status != 0)
+                break;
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+        if (status == 0 && !driver.finished)
+            status = Fail(7, "the match did not end within the frame cap");
+        if (status == 0 && LogHasLogicError())
+            status = Fail(3, "a logic error in proto3.txt");
+        if (TNetz* n = Netz()) {
+            if (n->isHost)
+                n->CloseHost();
+            else if (n->isClient) {
+                n->quietClose = true;
+                n->CloseClient();
+            }
+        }
+        app.reset();
+        SetMessageSink(nullptr);
+        if (status == 0)
+            std::printf("netplay: match %d done\n", match);
+    }
+    return status;
+}
