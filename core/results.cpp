@@ -454,6 +454,8 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
         if (!info.empty())
             SetProgressText(info);
     } else if (type == gtSchnapsen || type == gtJass) {
+        // Laid out before it is filled: the score table fits its texts to the list as shown.
+        ResultLayoutWide();
         if (type == gtJass)
             SetProgressText(info);
         if (entries.ScoreTable)

@@ -558,6 +558,9 @@ public:
     void ApplyBlackjackPanelLayout();
     bool IsBlackjackListOnTop() const;
     int AdjustPanelColumn(int& x, int column) const;
+    // Whether a text in column `column` of a multi-column list shows whole: a text that does not
+    // fit is cut at its last word where the list ends.
+    bool ListCellFits(int dialog, int element, int column, const std::string& text);
     // The overlay's frame-rate label: its text and whether it shows.
     void UpdateFpsLabel();
     TQLXGuiState gui;

@@ -3,9 +3,11 @@
 #include "framework/qlxelements.h"
 
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "framework/qlxapp.h"
@@ -534,15 +536,73 @@ void DrawDragArea(Ctx& c) {
     }
 }
 
+// A multi-column list's cell width: the score sheet spreads its columns over the whole list.
+int MultiColumnCellWidth(const TQLXDialog& D, const TQLXElement& E) {
+    const int columns = std::max<int>(1, E.columns);
+    return E.variant == -7 ? 112 : D.name == "Spielliste" ? std::max(68, (E.width - 40) / columns) : 68;
+}
+
+// Where column k's cells start, in the list's units, before a leading "!" centres a text.
+int MultiColumnCellX(const TQLXApplication& app, const TQLXDialog& D, const TQLXElement& E, int k) {
+    const int columns = std::max<int>(1, E.columns);
+    const float af = app.AspectFactor();
+    int x = Round(5 / af) + (k - 1) * MultiColumnCellWidth(D, E) - (columns > 1 ? (k == 1 ? 10 : 30) : 6);
+    if (D.name == "Spielliste") x = x + 10 - Round(25 * af);
+    app.AdjustPanelColumn(x, k);
+    return x;
+}
+
+// The game list's cells end at the list's right edge: a line wider than the list (the separator
+// between two countdowns) stops there instead of running on over the window.
+class RightEdgeClip {
+public:
+    // `right` in the units texts are placed in (DrawText's x).
+    explicit RightEdgeClip(float right) {
+        GLint view[4];
+        GLdouble projection[16];
+        glGetIntegerv(GL_VIEWPORT, view);
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        const GLdouble model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        GLdouble wx = 0, wy = 0, wz = 0;
+        // Where DrawText puts a text's origin at x, on the row through the window's middle.
+        if (gluProject(-0.635 + right / 639.0, 0, -1.5, model, projection, view, &wx, &wy, &wz) != GL_TRUE) return;
+        was_ = glIsEnabled(GL_SCISSOR_TEST);
+        glGetIntegerv(GL_SCISSOR_BOX, box_);
+        const GLint edge = static_cast<GLint>(std::lround(wx));
+        GLint x = view[0], y = view[1], w = edge - view[0], h = view[3];
+        if (was_) {
+            // Within a clip already set.
+            const GLint x2 = std::min(x + w, box_[0] + box_[2]), y2 = std::min(y + h, box_[1] + box_[3]);
+            x = std::max(x, box_[0]);
+            y = std::max(y, box_[1]);
+            w = x2 - x;
+            h = y2 - y;
+        }
+        glScissor(x, y, std::max(0, w), std::max(0, h));
+        glEnable(GL_SCISSOR_TEST);
+        on_ = true;
+    }
+    ~RightEdgeClip() {
+        if (!on_) return;
+        glScissor(box_[0], box_[1], box_[2], box_[3]);
+        if (!was_) glDisable(GL_SCISSOR_TEST);
+    }
+    RightEdgeClip(const RightEdgeClip&) = delete;
+    RightEdgeClip& operator=(const RightEdgeClip&) = delete;
+
+private:
+    bool on_ = false;
+    GLboolean was_ = GL_FALSE;
+    GLint box_[4] = {0, 0, 0, 0};
+};
+
 void DrawMultiColumnList(Ctx& c) {
     TQLXApplication& app = c.app;
     TQLXElement& E = c.E;
     TQLXDialog& D = c.D;
     const int columns = std::max<int>(1, E.columns);
     const int o = app.HelpPanelOffset();
-    const bool gameList = D.name == "Spielliste";
-    // The score sheet spreads its columns over the whole list.
-    const int cw = E.variant == -7 ? 112 : gameList ? std::max(68, (E.width - 40) / columns) : 68;
+    const int cw = MultiColumnCellWidth(D, E);
     const int count = E.Stringscount;
     std::vector<uint8_t> blanked(static_cast<size_t>(std::max(0, count)) + 2, 0);
     const int firstData = Round(E.TopIndex * static_cast<double>(columns)) + 1;
@@ -552,9 +612,7 @@ void DrawMultiColumnList(Ctx& c) {
     // Row 0 is the header; then the visited entries row by row; the last row is the footer.
     auto drawCell = [&](int entry, int row, int k, bool footer) {
         float y = footer ? static_cast<float>(E.height) : (row - 1) * 24.0f + 5;
-        int x = Round(5 / c.af) + (k - 1) * cw - (columns > 1 ? (k == 1 ? 10 : 30) : 6);
-        if (gameList) x = x + 10 - Round(25 * c.af);
-        app.AdjustPanelColumn(x, k);
+        int x = MultiColumnCellX(app, D, E, k);
         std::string text = TextField(app.GetListString(c.i, c.b, entry), 0);
         if (entry >= 1 && entry < static_cast<int>(blanked.size()) && blanked[static_cast<size_t>(entry)]) text.clear();
         if (StartsWith(text, '!')) {
@@ -613,6 +671,8 @@ void DrawMultiColumnList(Ctx& c) {
             if (blank >= 1 && blank < static_cast<int>(blanked.size())) blanked[static_cast<size_t>(blank)] = 1;
         }
     };
+    std::optional<RightEdgeClip> clip;
+    if (D.name == "Spielliste" && app.HasGL()) clip.emplace(c.X + E.width + 2);
     for (int k = 1; k <= columns && k <= count; ++k) drawCell(k, 0, k, false);
     const int footerFrom = count - columns + 1;
     int row = 1, k = 1;
@@ -705,6 +765,22 @@ void DrawElement(TQLXApplication& app, int i, TQLXDialog& D, int b, float slide)
 
 }  // namespace
 
+bool TQLXApplication::ListCellFits(int dialog, int element, int column, const std::string& text) {
+    const TQLXDialog* D = Dialog(dialog);
+    if (!D || element < 1 || element > D->elementCount) return true;
+    const TQLXElement& E = D->El(element);
+    // The list's own measuring of a cell (see DrawMultiColumnList), asked for the rest it cuts off.
+    const float xs = D->x + E.x + 8 + Round(MultiColumnCellX(*this, *D, E, column) * 4.0 / 3 / aspectValue);
+    // Cells are drawn in font 2.
+    const int font = QLXFonts().CurrentFont;
+    SetFont(2);
+    std::string rest;
+    DrawText(text, 0, E.textScale, xs, D->y + E.y, E.relief, 11, 0, 1, E.width - 15 + HelpPanelOffset(), true,
+             std::string(), static_cast<int>(D->x + E.x), &rest);
+    SetFont(font);
+    return rest.empty();
+}
+
 // --- One dialog --------------------------------------------------------------------------------
 
 void DrawGuiDialog(TQLXApplication& app, int i) {
@@ -757,11 +833,10 @@ void DrawGuiDialog(TQLXApplication& app, int i) {
     } else if (D.background == 0) {
         const float w = D.width / 497.0f, h = -D.height / 497.0f;
         // The message box and the result list carry text that must stay readable over the cards:
-        // their window is as dense as three layers of the see-through colour.
-        if (i == app.dlg.messageDialog || D.name == "Spielliste") {
-            const float a = std::clamp(colour.a * fa, 0.0f, 1.0f);
-            glColor4f(colour.r, colour.g, colour.b, 1 - (1 - a) * (1 - a) * (1 - a));
-        }
+        // their window is opaque once faded in, so no label of the table shows through as a ghost
+        // among their rows.
+        if (i == app.dlg.messageDialog || D.name == "Spielliste")
+            glColor4f(colour.r, colour.g, colour.b, std::clamp(fa, 0.0f, 1.0f));
         glBegin(GL_QUADS);
         glVertex2f(0, 0);
         glVertex2f(0, h);

@@ -2,6 +2,8 @@
 // Bummerl, the score table of the result list, the match end and the high-score entry; and the
 // registration of Schnapsen and Sechsundsechzig with the controller and the card table.
 #include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
@@ -145,24 +147,73 @@ void Cell(int list, const std::string& text) {
     app->SetCurrentDialog(rl);
     app->AddString(list, text, 0);
 }
-void ScrollToEnd(int list) {
+TQLXElement* List(int list) {
     TQLXApplication* app = QLXApp();
     const int rl = ShellDialogIds().resultListDialog;
-    TQLXElement* el = (app && rl > 0 && list > 0 && app->Dialog(rl)) ? app->Element(rl, list) : nullptr;
+    return (app && rl > 0 && list > 0 && app->Dialog(rl)) ? app->Element(rl, list) : nullptr;
+}
+// One row of a list: the cells given, then empty cells up to the list's column count, so that
+// every row starts in the first column.
+void Row(int list, std::initializer_list<std::string> cells) {
+    const TQLXElement* el = List(list);
+    const int columns = el && el->columns >= 1 ? el->columns : static_cast<int>(cells.size());
+    int k = 0;
+    for (const std::string& cell : cells)
+        if (k++ < columns)
+            Cell(list, cell);
+    for (; k < columns; ++k)
+        Cell(list, "");
+}
+// Scrolled so that the last data row shows in the last visible row: the header stands above the
+// rows and the last row is the footer.
+void ScrollToEnd(int list) {
+    TQLXApplication* app = QLXApp();
+    const TQLXElement* el = List(list);
     if (!el)
         return;
     const int columns = el->columns >= 1 ? el->columns : 1;
-    app->SetTopIndex(rl, list, std::max(0, el->Stringscount / columns - el->visibleRows));
+    const int dataRows = el->Stringscount / columns - 2;
+    app->SetTopIndex(ShellDialogIds().resultListDialog, list, std::max(0, dataRows - el->visibleRows));
 }
 // The headers stand in one row above their columns, as on the score sheet: raised ("!^") the
 // summary's headers ran into the game list's last row and the game list's into the title.
 std::string SeatHeader(int seat) {
     return "!" + cg.PlayerNameFit(seat, true, "", false, 0);
 }
+// A row's text in lines that each show whole in the game list's text column; the list would cut
+// a longer one at its last word and hide the rest.
+std::vector<std::string> TextLines(int list, int column, const std::string& text) {
+    TQLXApplication* app = QLXApp();
+    const int rl = ShellDialogIds().resultListDialog;
+    if (!List(list) || app->ListCellFits(rl, list, column, text))
+        return {text};
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty())
+            continue;
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && !app->ListCellFits(rl, list, column, longer)) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+    }
+    lines.push_back(line);
+    return lines;
+}
 }  // namespace
 
-// The game list has four columns: a blank, the two seats' countdowns and the row's text; the
-// summary list five: a blank, the two Bummerl counts, a blank and its label.
+// The game list has four columns: a blank, the two seats' countdowns and the row's text, which
+// goes on in the rows below where it is longer than its column; the summary list labels the two
+// Bummerl counts in its first column.
 void ScoreTable(bool matchOver) {
     const TResultDialogIds& ids = ResultDialogIds();
     const SchnapsenState& st = SchnapsenSt();
@@ -170,13 +221,12 @@ void ScoreTable(bool matchOver) {
     const int games = ids.scoreList;
     const int summary = ids.totalsList;
     auto row = [&](const std::string& a, const std::string& b, const std::string& c, const std::string& d) {
-        Cell(games, a);
-        Cell(games, b);
-        Cell(games, c);
-        Cell(games, d);
+        Row(games, {a, b, c, d});
     };
     auto emptyRow = [&] { row("!", "!", "!", ""); };
     const std::string perBummerl = "!" + cg.ScoreText(st.pointsPerBummerl, true, false);
+    // The list ends the line at its right edge.
+    const std::string separator = "     " + std::string(121, '-');
 
     row("!", SeatHeader(1), SeatHeader(2), "!");
     emptyRow();
@@ -189,31 +239,26 @@ void ScoreTable(bool matchOver) {
             const int p1 = cg.GetTableInt(j - 1, 1), p2 = cg.GetTableInt(j - 1, 2);
             fresh = !(v1 <= p1 && v2 <= p2) && std::max(v1, v2) == st.pointsPerBummerl;
             if (fresh) {
-                row("     " + std::string(121, '-'), "!", "!", "");
+                row(separator, "!", "!", "");
                 for (int k = 0; k < 4; ++k)
                     emptyRow();
             }
         }
         if (fresh)
             row("!", perBummerl, perBummerl, "");
-        row("!", "!" + cg.ScoreText(v1, true, false), "!" + cg.ScoreText(v2, true, false), cg.GetTableText(j));
+        const std::vector<std::string> lines = TextLines(games, 4, cg.GetTableText(j));
+        row("!", "!" + cg.ScoreText(v1, true, false), "!" + cg.ScoreText(v2, true, false), lines.front());
+        for (size_t k = 1; k < lines.size(); ++k)
+            row("!", "!", "!", lines[k]);
     }
     // A list's last row is drawn as its footer, at its bottom edge: an empty one, as the score
     // sheet ends, keeps the last game among the rows.
     row("", "", "", "");
 
-    Cell(summary, "!");
-    Cell(summary, SeatHeader(1));
-    Cell(summary, SeatHeader(2));
-    Cell(summary, "!");
-    Cell(summary, "!");
-    Cell(summary, "!");
-    for (int s = 1; s <= 2; ++s)
-        Cell(summary, "!" + cg.ScoreText(st.bummerl[s - 1], true, false));
-    Cell(summary, "!");
-    Cell(summary, Frag("f_snp_bummerl"));
-    for (int k = 0; k < 5; ++k)
-        Cell(summary, "");
+    Row(summary, {"!", SeatHeader(1), SeatHeader(2), "!"});
+    Row(summary, {"!" + Frag("f_snp_bummerl"), "!" + cg.ScoreText(st.bummerl[0], true, false),
+                  "!" + cg.ScoreText(st.bummerl[1], true, false), "!"});
+    Row(summary, {});
 
     ScrollToEnd(games);
     ScrollToEnd(summary);

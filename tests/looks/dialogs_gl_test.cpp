@@ -63,8 +63,9 @@ protected:
         const Size s = GetParam();
         ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
     }
-    Frame Gui() {
-        glClearColor(0, 0, 0, 1);
+    // The dialogs over a black scene, or over a white one with `behind` 1.
+    Frame Gui(float behind = 0) {
+        glClearColor(behind, behind, behind, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         app.DrawGui();
         Frame f;
@@ -112,6 +113,19 @@ protected:
             EXPECT_LE(ink.right, PixelX(d.x + b.x + b.width) + 1);
         }
         EXPECT_GE(checked, 1);
+    }
+    std::vector<std::string> ListCells(int dialog, int list) {
+        std::vector<std::string> cells;
+        for (int k = 1; k <= app.Dialog(dialog)->El(list).Stringscount; ++k)
+            cells.push_back(app.GetListString(dialog, list, k));
+        return cells;
+    }
+    void Refill(int dialog, int list, const std::vector<std::string>& cells, int topIndex) {
+        app.ClearList(dialog, list, true);
+        app.SetCurrentDialog(dialog);
+        for (const std::string& cell : cells)
+            app.AddString(list, cell, 0);
+        app.SetTopIndex(dialog, list, topIndex);
     }
     // Layout units to window pixels.
     double PixelX(double x) const { return x * app.viewportWidth / 808; }
@@ -213,15 +227,17 @@ TEST_P(DialogsGL, TheMenuButtonStandsBesideTheWindowButtons) {
 }
 
 TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
-    // A Schnapsen match of 30 games, two countdowns to a Bummerl, as the result list shows it.
+    // A Schnapsen match of 30 games, two countdowns to a Bummerl, as the result list shows it,
+    // with the longest sentence a game's row carries.
     RegisterGames();
     cg.SelectGame(gtSchnapsen, 0, false);
     cg.gameType = gtSchnapsen;
     cg.seatCount = 2;
-    cg.seatNames[1] = "Anna";
-    cg.seatNames[2] = "Bert";
+    cg.seatNames[1] = "Spieler 1";
+    cg.seatNames[2] = "Elias";
     SchnapsenSt().pointsPerBummerl = 7;
     SchnapsenSt().bummerl[0] = 1;
+    SchnapsenSt().bummerl[1] = 2;
     int left[3] = {0, 7, 7};
     for (int j = 1; j <= 30; ++j) {
         if (left[1] == 0 || left[2] == 0)
@@ -229,35 +245,49 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
         left[1 + j % 2] = std::max(0, left[1 + j % 2] - 1 - j % 3);
         for (int seat = 1; seat <= 2; ++seat)
             cg.SetTableEntry(std::to_string(left[seat]), j, seat);
-        cg.SetTableEntry(cg.seatNames[1 + j % 2] + " gewinnt das Spiel", j, 0);
+        cg.SetTableEntry(cg.seatNames[1 + j % 2] + plat::W1252(j % 2 ? " erhält 3 Punkte und erhält ein Bummerl."
+                                                                         : " erhält 1 Punkt."),
+                         j, 0);
         cg.gs.roundCounter = j;
     }
     cg.ShowStandings(false);
     const int rl = ShellDialogIds().resultListDialog;
     ShowAlone(rl);
-    const Frame all = Gui();
     const TQLXDialog& d = *app.Dialog(rl);
     const TResultDialogIds& ids = ResultDialogIds();
+    // The lists' arrows and scroll bars beside them are hidden: they change by themselves between
+    // frames.
+    for (int k = 1; k <= d.elementCount; ++k)
+        if (d.El(k).controlling == ids.scoreList || d.El(k).controlling == ids.totalsList)
+            app.SetVisibleNow(rl, k, false);
+    const Frame all = Gui();
+    // Every game's sentence is there word for word, in lines that the list shows uncut.
+    std::string sentences, shown;
+    for (int j = 1; j <= 30; ++j)
+        sentences += cg.GetTableText(j) + " ";
+    const std::vector<std::string> games = ListCells(rl, ids.scoreList);
+    for (size_t k = 4 + 3; k < games.size(); k += 4) {
+        if (games[k].empty())
+            continue;
+        shown += games[k] + " ";
+        EXPECT_TRUE(app.ListCellFits(rl, ids.scoreList, 4, games[k])) << games[k];
+    }
+    EXPECT_EQ(shown, sentences);
     for (int list : {ids.scoreList, ids.totalsList}) {
         SCOPED_TRACE(list == ids.scoreList ? "games" : "Bummerl");
         const TQLXElement& e = d.El(list);
-        ASSERT_GE(e.Stringscount, 8);
+        const int columns = e.columns;
+        ASSERT_GE(e.Stringscount, 3 * columns);
         // The list's rows: what goes when the list is emptied, from its top edge down (its header
         // stands above the top edge).
-        std::vector<std::string> cells;
-        for (int k = 1; k <= e.Stringscount; ++k)
-            cells.push_back(app.GetListString(rl, list, k));
+        const std::vector<std::string> cells = ListCells(rl, list);
         const int topIndex = e.TopIndex;
         app.ClearList(rl, list, true);
         const Frame empty = Gui();
-        app.SetCurrentDialog(rl);
-        for (const std::string& cell : cells)
-            app.AddString(list, cell, 0);
-        app.SetTopIndex(rl, list, topIndex);
+        Refill(rl, list, cells, topIndex);
         const int top = d.y + e.y;
         int firstRow = -1, lastRow = -1;
         for (int y = static_cast<int>(PixelY(top)); y < all.h; ++y) {
-            // Within the list's columns: its scroll bar beside it follows the list.
             if (InkBetween(all, empty, y, y, static_cast<int>(PixelX(d.x + e.x)),
                            static_cast<int>(PixelX(d.x + e.x + e.width))).count == 0)
                 continue;
@@ -266,7 +296,69 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
         }
         ASSERT_GE(firstRow, 0) << "no rows drawn";
         EXPECT_LE(lastRow, PixelY(top + e.height) + 1);
+
+        // Each column's cells below the header, taken away alone: their ink lies within the
+        // list's left and right edges, at the list's end and, in the game list, from the line
+        // between the first two countdowns on.
+        std::vector<int> tops = {topIndex};
+        const auto line = std::find_if(cells.begin(), cells.end(),
+                                       [](const std::string& cell) { return cell.find("---") != std::string::npos; });
+        if (line != cells.end())
+            tops.push_back(static_cast<int>(line - cells.begin()) / columns - 1);
+        for (int from : tops) {
+            Refill(rl, list, cells, from);
+            const Frame shown = Gui();
+            for (int column = 1; column <= columns; ++column) {
+                SCOPED_TRACE("column " + std::to_string(column) + " from row " + std::to_string(from));
+                std::vector<std::string> others = cells;
+                for (size_t k = static_cast<size_t>(columns); k < others.size(); ++k)
+                    if (static_cast<int>(k) % columns == column - 1)
+                        others[k].clear();
+                Refill(rl, list, others, from);
+                const Ink ink = InkBetween(shown, Gui(), 0, all.h - 1);
+                if (ink.count == 0)
+                    continue;  // a column of blanks
+                EXPECT_GE(ink.left, PixelX(d.x + e.x) - 1);
+                EXPECT_LE(ink.right, PixelX(d.x + e.x + e.width) + 1);
+            }
+        }
+        Refill(rl, list, cells, topIndex);
     }
+    // The summary shows both seats' Bummerl counts under their names.
+    const std::vector<std::string> summary = ListCells(rl, ids.totalsList);
+    const int columns = d.El(ids.totalsList).columns;
+    for (int seat = 1; seat <= 2; ++seat) {
+        SCOPED_TRACE("seat " + std::to_string(seat));
+        const size_t cell = static_cast<size_t>(columns + seat);
+        ASSERT_LT(cell, summary.size());
+        EXPECT_EQ(summary[cell], "!" + std::to_string(seat));
+        std::vector<std::string> without = summary;
+        without[cell] = "!";
+        Refill(rl, ids.totalsList, without, d.El(ids.totalsList).TopIndex);
+        EXPECT_GT(InkBetween(all, Gui(), 0, all.h - 1).count, 0) << "the count is not drawn";
+        Refill(rl, ids.totalsList, summary, d.El(ids.totalsList).TopIndex);
+    }
+}
+
+TEST_P(DialogsGL, NoLabelOfTheTableShowsThroughTheResultList) {
+    // The result list over a black scene and over a white one: inside its window nothing differs.
+    RegisterGames();
+    cg.SelectGame(gtSchnapsen, 0, false);
+    cg.ShowStandings(false);
+    const int rl = ShellDialogIds().resultListDialog;
+    ShowAlone(rl);
+    const TQLXDialog& d = *app.Dialog(rl);
+    const Frame black = Gui(0), white = Gui(1);
+    int most = 0;
+    for (int y = static_cast<int>(PixelY(d.y + 40)); y < PixelY(d.y + d.height - 40); ++y) {
+        const int row = black.h - 1 - y;
+        for (int x = static_cast<int>(PixelX(d.x + 20)); x < PixelX(d.x + d.width - 20); ++x) {
+            const size_t i = (static_cast<size_t>(row) * black.w + x) * 3;
+            for (int c = 0; c < 3; ++c)
+                most = std::max(most, std::abs(black.px[i + c] - white.px[i + c]));
+        }
+    }
+    EXPECT_LE(most, 1);
 }
 
 TEST(DialogsBox, TheRoundResultBoxIsSizedForTheLinesItsLabelBreaks) {

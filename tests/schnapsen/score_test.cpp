@@ -164,8 +164,16 @@ TEST_F(Scoring, RunningScoresAreTheCountdownsAndTheTableStartsNewSegments) {
     EXPECT_EQ(std::count(cells.begin(), cells.end(), separator), 1) << "one new countdown after the first";
     EXPECT_EQ(cells.size() % 4, 0u);
     // The Bummerl of the summary list, and the match ranked by them.
+    // The summary in its own columns: the names above, the label and the two counts below.
     const std::vector<std::string> summary = Cells(ResultDialogIds().totalsList);
-    EXPECT_NE(std::find(summary.begin(), summary.end(), "Bummerl"), summary.end());
+    const size_t columns = static_cast<size_t>(app.Element(ShellDialogIds().resultListDialog, ResultDialogIds().totalsList)->columns);
+    ASSERT_EQ(summary.size() % columns, 0u);
+    ASSERT_GE(summary.size(), 2 * columns);
+    EXPECT_EQ(summary[1], "!Anna");
+    EXPECT_EQ(summary[2], "!Bert");
+    EXPECT_EQ(summary[columns], "!Bummerl");
+    EXPECT_EQ(summary[columns + 1], "!1");
+    EXPECT_EQ(summary[columns + 2], "!0");
     EXPECT_EQ(cg.gs.relScores[1], 1);
     EXPECT_EQ(cg.gs.relScores[2], 0);
 }
