@@ -265,6 +265,12 @@ namespace {
 struct Device {
     SDL_AudioDeviceID id = 0;
     std::unique_ptr<AudioMixer> mixer;
+    // A program that ends without closing the device (a test, an exit on error) destroys this at
+    // exit: the device's thread must stop before the mixer it mixes goes.
+    ~Device() {
+        if (id)
+            SDL_CloseAudioDevice(id);
+    }
 };
 Device& TheDevice() {
     static Device d;
