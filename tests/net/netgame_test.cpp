@@ -10,6 +10,7 @@
 #include "table/glu.h"
 #include "tests/net/nettest.h"
 #include "tests/support/fakes.h"
+#include "tests/support/globals.h"
 
 namespace {
 
@@ -20,14 +21,7 @@ protected:
         FrameState() = TFrameState();
         MenuButtonMode = 0;
         SeedRandom(5);
-        app = std::make_unique<Tglapp>(false);
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        app->SetLanguage("deutsch", 1);
-        app->LoadFragments();
-        app->LoadMessages();
-        app->diagcreate();
+        app = HeadlessMainForm();
         Netz() = &net.netz;
         NetTableView() = TNetTableView();
         LobbyServerFlags().clear();

@@ -8,6 +8,7 @@
 #include "net/netz.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
+#include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
 
@@ -17,16 +18,7 @@ TEST(NetTableGL, TheCountdownLineStandsBesideTheStartButton) {
     TempProgramFolder folder(true);
     FakeClock clock;
     Tglapp app(true);
-    app.InitDisplay(1280, 720, false);
-    ASSERT_TRUE(app.HasGL());
-    app.LoadFonts();
-    app.LoadFrameworkTextures();
-    app.LoadSurfaces();
-    app.SetLanguage("deutsch", 1);
-    app.LoadFragments();
-    app.diagcreate();
-    app.SetView(1280, 720);
-    app.FitDialogsToAspect(true, -1, false);
+    ASSERT_TRUE(OpenMainFormDisplay(app, 1280, 720));
     const int d = ShellDialogs().netTable;
     for (int k = 1; k <= app.dlg.count; ++k)
         if (k != app.dlg.firstPanel && k != app.dlg.overlayDialog)

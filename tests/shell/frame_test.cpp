@@ -44,14 +44,7 @@ protected:
     FrameTest() {
         ResetGlobals();
         SeedRandom(7);
-        app = std::make_unique<Tglapp>(false);
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        app->SetLanguage("deutsch", 1);
-        app->LoadFragments();
-        app->LoadMessages();
-        app->diagcreate();
+        app = HeadlessMainForm();
     }
     ~FrameTest() override {
         app.reset();

@@ -4,6 +4,9 @@
 #include "core/ctlservices.h"
 #include "core/k12.h"
 #include "games/canasta/canasta.h"
+#include "games/games.h"
+#include "shell/mainloop.h"
+#include "shell/unit1.h"
 #include "table/glu.h"
 
 void ResetGameAndTableState() {
@@ -25,4 +28,16 @@ int TableCardTotal() {
         if (p != 14)
             n += spi(p).anzahl;
     return n;
+}
+
+std::unique_ptr<Tglapp> HeadlessMainForm() {
+    auto app = std::make_unique<Tglapp>(false);
+    InstallTableEngine();
+    RegisterGames();
+    InstantFlights = true;
+    app->SetLanguage("deutsch", 1);
+    app->LoadFragments();
+    app->LoadMessages();
+    app->diagcreate();
+    return app;
 }
