@@ -145,8 +145,9 @@ TEST_F(RommeCollection, TheCardMarkersFollowTheHandAndLeaveOutTheTakenDiscard) {
         EXPECT_EQ(shown, GameCardSelectable(s)) << "position " << i;
         hidden += shown ? 0 : 1;
     }
-    // A second copy of the taken card may go, so only a single copy is held back.
-    EXPECT_EQ(hidden, copies == 1 ? 1 : 0);
+    // Only the taken card itself is held back; a second copy of it (another sequence number) may go.
+    ASSERT_GE(copies, 1);
+    EXPECT_EQ(hidden, 1) << copies << " copies of the taken card";
     EXPECT_EQ(LogicErrors(), "");
 }
 
