@@ -97,7 +97,8 @@ int ActionPanelBaseOffset() {
         case gtHearts:
             return 81;
         case gtRomme:
-            return sv.PanelBaseOffset ? sv.PanelBaseOffset() : 103;
+            // Right of the discard pile, which stands beside the answers.
+            return sv.PanelBaseOffset ? sv.PanelBaseOffset() : 130;
         case gtCanasta:
             return sv.PanelBaseOffset ? sv.PanelBaseOffset() : 135;
         default:
@@ -126,7 +127,10 @@ int ActionPanelY(int game) {
     // Zurizud's and Rommé's hands fill the window's lower edge with up to twenty cards, raised ones
     // higher still: their answers stand above the hand and the player's own name, where they leave
     // every card free to be seen and picked (a card under a button would rise under the pointer).
-    return game == gtCanasta || game == gtRomme ? 372 : 560;
+    // Rommé's name plate stands between its answers and its hand.
+    if (game == gtRomme)
+        return 342;
+    return game == gtCanasta ? 372 : 560;
 }
 
 int AnswerButton(int n, int k) {

@@ -7,19 +7,49 @@
 TAIThread::TAIThread() : thread_([this] { Execute(); }) {}
 
 TAIThread::~TAIThread() {
+    Terminate();
     WaitFor();
 }
 
+void TAIThread::Terminate() {
+    std::lock_guard<std::mutex> hold(mutex_);
+    terminated_ = true;
+    jobs_.clear();
+    wake_.notify_all();
+}
+
 void TAIThread::WaitFor() {
-    if (thread_.joinable())
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
         thread_.join();
 }
 
+bool TAIThread::Post(std::function<void()> job) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    if (terminated_)
+        return false;
+    jobs_.push_back(std::move(job));
+    wake_.notify_all();
+    return true;
+}
+
+int TAIThread::Pending() const {
+    std::lock_guard<std::mutex> hold(mutex_);
+    return static_cast<int>(jobs_.size());
+}
+
 void TAIThread::Execute() {
-    requestKind = 0;
-    result = 0;
-    pending = 0;
-    ready = 0;
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [this] { return terminated_ || !jobs_.empty(); });
+            if (terminated_)
+                break;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
     finished_ = true;
 }
 

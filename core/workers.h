@@ -1,6 +1,8 @@
-// The controller's worker threads. Computer players think on the main thread, so the computer-
-// player worker only clears its mailbox and ends; the shell keeps the object until shut-down, where
-// it is told to end and waited for before anything it could touch is freed.
+// The controller's worker threads. The computer-player worker runs the jobs a computer player
+// posts (a search on its own copy of what it reads), one after another, so that no frame waits for
+// a decision; the main thread looks for each job's result in later frames. The shell keeps the
+// object until shut-down, where it is told to end and waited for before anything it could touch is
+// freed; jobs still waiting then are dropped.
 //
 // The music worker owns the music player: every command that may block (open, play, pause,
 // resume, volume, close) runs on it. The main thread posts requests into one record under the
@@ -13,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -31,22 +34,22 @@ public:
     TAIThread(const TAIThread&) = delete;
     TAIThread& operator=(const TAIThread&) = delete;
 
-    void Terminate() { terminated_ = true; }
+    void Terminate();
     bool Terminated() const { return terminated_; }
     // Blocks until the thread has ended; later calls return at once.
     void WaitFor();
     bool Finished() const { return finished_; }
 
-    // The mailbox of a background request.
-    int32_t requestKind = 0;
-    THand cards1;
-    THand cards2;
-    int32_t result = 0;
-    uint8_t pending = 0;
-    uint8_t ready = 0;
+    // Queues a job for the worker; false (the job dropped) once the worker was told to end.
+    bool Post(std::function<void()> job);
+    // Jobs queued and not yet begun.
+    int Pending() const;
 
 private:
     void Execute();
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
     std::thread thread_;

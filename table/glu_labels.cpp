@@ -655,7 +655,9 @@ void DrawSeatLabel(int seat) {
         return;
     if (const size_t j = text.find("Jaa"); j != std::string::npos && text.size() > j + 2)
         text.erase(j + 2, 1);
-    float scale = seat == 1 ? 0.6f : 0.8f;
+    // Rommé's own name stands in the narrow space between the answers and the raised hand.
+    const bool rommeOwn = seat == 1 && (cg.gameType == gtRomme || cg.gameType == gtGinRummy);
+    float scale = rommeOwn ? 0.5f : seat == 1 ? 0.6f : 0.8f;
     if (text[0] == '?') {
         text.erase(0, 1);
         scale = 0.7f;
@@ -675,7 +677,7 @@ void DrawSeatLabel(int seat) {
         my = seat == 1 ? 0.65f : 0.55f;
         mz = 0.1f;
     } else if (gt == gtRomme || gt == gtGinRummy || gt == gtPoker || gt == gtBlackjack) {
-        my = seat == 1 ? 0.65f : 0.55f;
+        my = rommeOwn ? 0.705f : seat == 1 ? 0.65f : 0.55f;
         mz = seat == 1 ? 0.15f : 0.12f;
     } else if (gt == gtSkat) {
         my = seat == 1 ? 0.75f : 0.72f;

@@ -72,14 +72,62 @@ void RommeRemoveCards(THand& h, const THand& cards) {
     }
 }
 
+namespace {
+thread_local TRommeView* tView = nullptr;
+// The seat has groups of its own on the table.
+bool SeatHasGroups(int seat) {
+    if (tView)
+        return seat >= 1 && seat <= kMaxSeats && tView->hasGroups[seat] != 0;
+    THand own;
+    k12.GetSeatGroups(seat, own);
+    return own.anz > 0;
+}
+int GameTypeOfRules() {
+    return tView ? tView->gameType : cg.gameType;
+}
+}  // namespace
+
 TRommeState& RommeSt() {
-    return cg.gs.romme;
+    return tView ? tView->state : cg.gs.romme;
 }
 TRommeOptions& RommeOpt() {
-    return cg.gs.romme.options;
+    return RommeSt().options;
 }
 bool RommeIsGin() {
-    return cg.gs.ginFlag != 0;
+    return tView ? tView->gin != 0 : cg.gs.ginFlag != 0;
+}
+
+void RommeFillView(TRommeView& view) {
+    view.seat = cg.gs.akspieler;
+    view.gameType = cg.gameType;
+    view.gin = cg.gs.ginFlag != 0;
+    view.state = cg.gs.romme;
+    for (int p = 1; p <= kPileRecords; ++p)
+        view.counts[p] = Count(p);
+    for (int s = 1; s <= kMaxSeats; ++s) {
+        THand own;
+        k12.GetSeatGroups(s, own);
+        view.hasGroups[s] = own.anz > 0;
+    }
+    view.log.clear();
+}
+
+void RommeUseView(TRommeView* view) {
+    tView = view;
+}
+
+TRommeView* RommeCurrentView() {
+    return tView;
+}
+
+int RommeSeatOnTurn() {
+    return tView ? tView->seat : cg.gs.akspieler;
+}
+
+int RommePileCount(int pile) {
+    if (tView)
+        return pile >= 1 && pile <= kPileRecords ? tView->counts[pile] : 0;
+    return Count(pile);
 }
 
 // --- Deck and order tables -----------------------------------------------------------------------
@@ -284,13 +332,11 @@ bool isset(const THand& group, int seat, bool layOff, bool skipMinimum) {
     if (RommeIsGin())
         skipMinimum = true;
     if (seat == 0)
-        seat = cg.gs.akspieler;
+        seat = RommeSeatOnTurn();
     if (Jokers(group) >= 2 || group.anz < 3)
         return false;
     if (!skipMinimum) {
-        THand own;
-        k12.GetSeatGroups(seat, own);
-        if (own.anz == 0) {
+        if (!SeatHasGroups(seat)) {
             if (RommeHandPoints(group) < RommeOpt().firstMeldMinimum)
                 return false;
             if (layOff)
@@ -310,7 +356,7 @@ bool RommeEnoughLeft(int n) {
 }
 
 bool RommeMeldLeavesDiscard(const THand& hand, const THand& cards) {
-    if (PlayedAsType(cg.gameType) != gtRomme)
+    if (PlayedAsType(GameTypeOfRules()) != gtRomme)
         return cards.anz < hand.anz;
     if (!RommeEnoughLeft(hand.anz - cards.anz))
         return false;
@@ -334,21 +380,32 @@ bool GinCardSelectable(TKarte card) {
             d = i;
     if (d == 0)
         return false;
-    int value = -1;
-    if (st.cacheCount == hand.anz && d <= kRommeCacheSize && st.deadwoodCache[d] >= 0) {
-        value = st.deadwoodCache[d];
-    } else {
-        if (st.cacheCount != hand.anz) {
-            for (int i = 1; i <= kRommeCacheSize; ++i)
-                st.deadwoodCache[i] = -1;
-            st.cacheCount = hand.anz;
-        }
+    int value = GinCachedDeadwood(d);
+    if (value < 0) {
         GinBestMelds(d);
         value = GinDeadwood(st.ginDeadwoodHand, true);
-        if (d <= kRommeCacheSize)
-            st.deadwoodCache[d] = static_cast<int16_t>(std::min(value, 32767));
+        GinStoreDeadwood(d, value);
     }
     return value <= st.knockLimit;
+}
+
+int GinCachedDeadwood(int position) {
+    const TRommeState& st = RommeSt();
+    if (st.cacheCount != Count(cg.gs.akspieler) || position < 1 || position > kRommeCacheSize)
+        return -1;
+    return st.deadwoodCache[position];
+}
+
+void GinStoreDeadwood(int position, int value) {
+    TRommeState& st = RommeSt();
+    const int held = Count(cg.gs.akspieler);
+    if (st.cacheCount != held) {
+        for (int i = 1; i <= kRommeCacheSize; ++i)
+            st.deadwoodCache[i] = -1;
+        st.cacheCount = held;
+    }
+    if (position >= 1 && position <= kRommeCacheSize)
+        st.deadwoodCache[position] = static_cast<int16_t>(std::min(value, 32767));
 }
 
 int GinDeadwood(const THand& hand, bool keepAll) {
@@ -367,8 +424,8 @@ bool RommeLayOnRuleFlag() {
     if (!RommeIsGin())
         return st.options.layOnOthers != 0;
     if (st.secondTurn) {
-        const int knockerPile = cg.gs.akspieler % 2 + 1;
-        return Count(knockerPile) > 0 ? st.options.layOffOnKnocker != 0 : st.options.layOffOnGin != 0;
+        const int knockerPile = RommeSeatOnTurn() % 2 + 1;
+        return RommePileCount(knockerPile) > 0 ? st.options.layOffOnKnocker != 0 : st.options.layOffOnGin != 0;
     }
     return st.options.layOffOnKnocker != 0;
 }

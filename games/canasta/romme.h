@@ -7,8 +7,10 @@
 #define ZZ_GAMES_CANASTA_ROMME_H
 
 #include <string>
+#include <vector>
 
 #include "core/cards.h"
+#include "core/controller.h"
 #include "core/pile.h"
 #include "core/rommestate.h"
 
@@ -37,6 +39,27 @@ TRommeState& RommeSt();
 TRommeOptions& RommeOpt();
 bool RommeIsGin();
 
+// What the meld rules read of the running game, copied so that a computer player's meld search can
+// run on the worker thread while the game goes on. Installed on a thread, the rules there read the
+// copy instead of the live game; log lines are kept for the main thread to write.
+struct TRommeView {
+    int32_t seat = 0;  // the seat on turn
+    int32_t gameType = 0;
+    uint8_t gin = 0;
+    TRommeState state;
+    PArray<int32_t, 1, kPileRecords> counts;  // cards per table pile
+    PArray<uint8_t, 1, kMaxSeats> hasGroups;  // the seat has groups on the table
+    std::vector<std::string> log;
+};
+// Copies the live game into the view.
+void RommeFillView(TRommeView& view);
+// The view the rules of the calling thread read (null: the live game).
+void RommeUseView(TRommeView* view);
+TRommeView* RommeCurrentView();
+// The seat on turn and the card count of a table pile, as the rules of this thread see them.
+int RommeSeatOnTurn();
+int RommePileCount(int pile);
+
 // --- Cards and tables (rules) -------------------------------------------------------------------
 // Fills the stock (pile 11) with the chosen card sets, shuffles it and empties the meld groups.
 void RommeBuildDeck();
@@ -62,6 +85,10 @@ bool isset(const THand& group, int seat, bool layOff, bool skipMinimum);
 bool RommeEnoughLeft(int n);
 bool RommeMeldLeavesDiscard(const THand& hand, const THand& cards);
 bool GinCardSelectable(TKarte card);
+// The deadwood the seat on turn keeps after a knock without its card at a hand position, as far as
+// it is known for the hand it holds now (-1: not yet), and its store.
+int GinCachedDeadwood(int position);
+void GinStoreDeadwood(int position, int value);
 int GinDeadwood(const THand& hand, bool keepAll);
 bool RommeLayOnRuleFlag();
 // The local player's selected cards in meld order; each card's `hi` is its slot in pile 1.

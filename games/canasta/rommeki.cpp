@@ -10,15 +10,26 @@
 #include "core/controller.h"
 #include "games/canasta/romme.h"
 
-int32_t RommeUrgency = 0;
+thread_local int32_t RommeUrgency = 0;
 
 namespace {
-int gDepthLimit = 8;
-bool gSingle = false;  // one-record entries against the real groups, no chains
+// The search state is per thread: the worker searches for a computer player while the main thread
+// may search for the rules.
+thread_local int gDepthLimit = 8;
+thread_local bool gSingle = false;  // one-record entries against the real groups, no chains
 
 TZugbuffer& Buffer() {
-    static TZugbuffer* buffer = new TZugbuffer();  // half a megabyte: kept off the stack
+    // Half a megabyte: kept off the stack.
+    thread_local std::unique_ptr<TZugbuffer> buffer = std::make_unique<TZugbuffer>();
     return *buffer;
+}
+
+// On the worker the lines wait in the view for the main thread, which owns the protocol log.
+void SearchLog(const std::string& line) {
+    if (TRommeView* view = RommeCurrentView())
+        view->log.push_back(line);
+    else
+        ControllerLog(line);
 }
 
 bool IsJoker(TKarte k) {
@@ -37,7 +48,7 @@ void ToHand64(const THand& h, THand64& g) {
 // The explored steps of the running search. Besides the full buffer, a budget of steps ends the
 // exploration: with many groups on the table a hand can try thousands of lay-offs that store
 // nothing, and one decision must stay within a frame.
-int gNodes = 0;
+thread_local int gNodes = 0;
 
 bool FullBuffer() {
     return Buffer().count >= kZugbufferSize || gNodes > kRommeSearchBudget;
@@ -53,17 +64,17 @@ THand Without(const THand& h, int pos) {
 // Adds a new group to the search's table on the side of the seat on turn; false, with a log line,
 // when that side is full.
 bool AddSearchGroup(TRommeSearchGroups& t, const THand& cards) {
-    const int seat = cg.gs.akspieler;
+    const int seat = RommeSeatOnTurn();
     int g;
     if (seat == 1) {
         if (t.own >= kK12NearGroups) {
-            ControllerLog("Rommé: search group table full (side 1)");
+            SearchLog("Rommé: search group table full (side 1)");
             return false;
         }
         g = ++t.own;
     } else {
         if (t.other >= kK12FarGroups) {
-            ControllerLog("Rommé: search group table full (other sides)");
+            SearchLog("Rommé: search group table full (other sides)");
             return false;
         }
         g = kK12NearGroups + ++t.other;
@@ -137,9 +148,9 @@ TZugbuffer& Zugbuffer() {
 }
 
 int RommeLayOffWay(const THand64& group, TKarte card) {
-    const int seat = cg.gs.akspieler;
+    const int seat = RommeSeatOnTurn();
     if (IsJoker(card) && RommeUrgency <= 18 && seat >= 1 && seat <= kPileRecords &&
-        TablePile(seat).anzahl > 2 && RommeLayOnRuleFlag())
+        RommePileCount(seat) > 2 && RommeLayOnRuleFlag())
         return 0;
     THand g;
     ToHand(group, g);
@@ -192,7 +203,7 @@ bool RommeExtendGroup(THand64& group, TKarte card, TKarte& freed) {
             break;
         }
     if (bestPoints < 0) {
-        ControllerLog("ki-Fehler anlegen");
+        SearchLog("ki-Fehler anlegen");
         return false;
     }
     ToHand64(best, group);
@@ -204,8 +215,8 @@ bool RommeAILayOffAllowed(TKarte card) {
     const bool flag = RommeLayOnRuleFlag();
     if (!IsJoker(card))
         return flag;
-    const int seat = cg.gs.akspieler;
-    const bool many = seat >= 1 && seat <= kPileRecords && TablePile(seat).anzahl > 2;
+    const int seat = RommeSeatOnTurn();
+    const bool many = seat >= 1 && seat <= kPileRecords && RommePileCount(seat) > 2;
     const bool positive = RommeOpt().positiveScoring != 0;
     if ((many || positive) && (RommeUrgency < 19 || positive) && flag)
         return false;
@@ -220,7 +231,7 @@ int RommeStoreMove(const TRommeMeldRecord& record, int parent) {
     if (parent >= 1 && parent <= b.count) {
         entry = b.entries[parent];
         if (entry.last >= kZugChain - 1) {
-            ControllerLog("Rommé: Überlauf Zugbuffer.next[" + std::to_string(parent) + "]");
+            SearchLog("Rommé: Überlauf Zugbuffer.next[" + std::to_string(parent) + "]");
             return 0;
         }
         ++entry.last;
@@ -237,13 +248,13 @@ int RommeStoreMove(const TRommeMeldRecord& record, int parent) {
 void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int depth, int parent) {
     for (int i = 1; i <= hand.anz; ++i)
         if (hand.k(i).rank == 0) {
-            ControllerLog("error recursivecalc.cardtyp=0");
+            SearchLog("error recursivecalc.cardtyp=0");
             return;
         }
     if (depth > gDepthLimit || FullBuffer())
         return;
     ++gNodes;
-    const int seat = cg.gs.akspieler;
+    const int seat = RommeSeatOnTurn();
     // Lay-offs, onto the other sides' groups first.
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
         const TKarte x = hand.k(i);
@@ -316,8 +327,7 @@ void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int dept
     }
 }
 
-namespace {
-void CopyGroups(TRommeSearchGroups& t) {
+void RommeCopySearchGroups(TRommeSearchGroups& t) {
     t = TRommeSearchGroups();
     t.own = std::clamp<int>(k12.nearCount, 0, kK12NearGroups);
     t.other = std::clamp<int>(k12.farCount, 0, kK12FarGroups);
@@ -329,20 +339,25 @@ void CopyGroups(TRommeSearchGroups& t) {
     }
 }
 
-void Search(const THand& hand, int limit, bool single) {
+void RommeSearchOn(const THand& hand, int limit, bool single, const TRommeSearchGroups& groups) {
     THand h = hand;
     for (int i = 1; i <= h.anz; ++i)
         h.k(i).hi = static_cast<uint16_t>(i);
-    auto groups = std::make_unique<TRommeSearchGroups>();
-    CopyGroups(*groups);
     TZugbuffer& b = Buffer();
     b.count = 0;
     b.text.clear();
     gDepthLimit = limit;
     gNodes = 0;
     gSingle = single;
-    recursivecalc(h, *groups, 0, 0);
+    recursivecalc(h, groups, 0, 0);
     gSingle = false;
+}
+
+namespace {
+void Search(const THand& hand, int limit, bool single) {
+    auto groups = std::make_unique<TRommeSearchGroups>();
+    RommeCopySearchGroups(*groups);
+    RommeSearchOn(hand, limit, single, *groups);
 }
 }  // namespace
 
@@ -358,10 +373,22 @@ bool GinBestMelds(int leaveOut) {
     TRommeState& st = RommeSt();
     st.deadwoodSearch = 1;
     THand hand;
+    GinMeldHand(leaveOut, hand);
+    RommeSearchMelds(hand, 8);
+    GinBestFromBuffer(hand);
+    st.deadwoodSearch = 0;
+    return true;
+}
+
+void GinMeldHand(int leaveOut, THand& hand) {
     RommeSeatHand(cg.gs.akspieler, hand);
     if (leaveOut > 0 && leaveOut <= hand.anz)
         handdelat(hand, leaveOut);
-    RommeSearchMelds(hand, 8);
+}
+
+void GinBestFromBuffer(const THand& searched) {
+    TRommeState& st = RommeSt();
+    THand hand = searched;
     for (int i = 1; i <= hand.anz; ++i)
         hand.k(i).hi = static_cast<uint16_t>(i);
     THand best = hand;
@@ -384,6 +411,4 @@ bool GinBestMelds(int leaveOut) {
         }
     }
     st.ginDeadwoodHand = best;
-    st.deadwoodSearch = 0;
-    return true;
 }

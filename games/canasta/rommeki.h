@@ -48,8 +48,8 @@ struct TRommeSearchGroups {
     int32_t other = 0;
 };
 
-// The urgency of the running decision (the lay-off rules read it).
-extern int32_t RommeUrgency;
+// The urgency of the running decision (the lay-off rules read it), per thread as the search is.
+extern thread_local int32_t RommeUrgency;
 
 int RommeLayOffWay(const THand64& group, TKarte card);
 // Replaces the group by its best extension with the card; false when none is valid. A joker the
@@ -62,9 +62,18 @@ int RommeStoreMove(const TRommeMeldRecord& record, int parent);
 void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int depth, int parent);
 void RommeSearchMelds(const THand& hand, int limit);
 void RommeSearchSingle(const THand& hand);
+// The table's groups as the search sees them.
+void RommeCopySearchGroups(TRommeSearchGroups& groups);
+// The search over given groups (limit: the depth; single: one-record entries), into this thread's
+// buffer.
+void RommeSearchOn(const THand& hand, int limit, bool single, const TRommeSearchGroups& groups);
 // The melding of the seat on turn's hand (without the card at position `leaveOut`, 0 none) that
 // leaves the least deadwood; the unmelded cards in the Gin state's deadwood hand.
 bool GinBestMelds(int leaveOut);
+// GinBestMelds in two halves: the hand it searches, and the best melding taken from the buffer of
+// that search.
+void GinMeldHand(int leaveOut, THand& hand);
+void GinBestFromBuffer(const THand& searched);
 
 // --- The computer player -----------------------------------------------------------------------
 // The urgency of the seat's turn: the shorter the other hands and the later the hand, the more

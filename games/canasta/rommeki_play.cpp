@@ -1,15 +1,20 @@
 // The Rommé and Gin Rummy computer player: at each step of the flow it decides what the seat on
 // turn does and submits it as a player's clicks would arrive (a pile click, a button, the selected
 // cards, a card click). Its choices come from the meld search (rommeki.cpp) and from a scoring of
-// the hand cards by the chance that the cards they need are still unseen. One decision runs inside
-// one frame; the search's buffer bounds its work.
+// the hand cards by the chance that the cards they need are still unseen. The meld searches, the
+// slow part of a decision, run on the computer-player worker when the program has one: the decision
+// waits for their results over the next frames and is then finished on the main thread, where every
+// random choice is drawn, so a match plays the same whichever thread searched.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/controller.h"
 #include "core/k12.h"
+#include "core/workers.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
@@ -86,6 +91,144 @@ void PressDone() {
     Submit(mkAnswer, 0, rcDone);
 }
 
+// --- Searches on the worker -------------------------------------------------------------------------
+// A meld search handed to the worker: what it reads, copied when it was asked for, and what it
+// found. The key holds every input, so a result is only ever used for the very search it answers.
+struct TSearchJob {
+    std::string key;
+    THand hand;
+    int limit = 0;
+    bool single = false;
+    int32_t urgency = 0;
+    TRommeView view;
+    TRommeSearchGroups groups;
+    TZugbuffer found;
+    std::atomic<bool> done{false};
+};
+// The searches asked for lately (main thread only); a decision may wait on two of them.
+std::vector<std::shared_ptr<TSearchJob>> gJobs;
+constexpr size_t kKeptJobs = 4;
+// The running decision waits for a search.
+bool gWaiting = false;
+
+void AppendKey(std::string& key, int32_t v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+void AppendCard(std::string& key, TKarte k) {
+    AppendKey(key, k.rank);
+    AppendKey(key, k.suit);
+    AppendKey(key, k.hi);
+}
+
+std::string SearchKey(const TSearchJob& j) {
+    std::string key;
+    for (int v : {j.limit, static_cast<int>(j.single), static_cast<int>(j.urgency), static_cast<int>(j.view.seat),
+                  static_cast<int>(j.view.gameType), static_cast<int>(j.view.gin)})
+        AppendKey(key, v);
+    const TRommeState& st = j.view.state;
+    const TRommeOptions& o = st.options;
+    AppendCard(key, st.takenDiscard);
+    for (int v : {static_cast<int>(st.deadwoodSearch), static_cast<int>(st.secondTurn), static_cast<int>(o.positiveScoring),
+                  static_cast<int>(o.firstMeldMinimum), static_cast<int>(o.jokerValue), static_cast<int>(o.cornerRuns),
+                  static_cast<int>(o.doubledSuits), static_cast<int>(o.layOnOthers), static_cast<int>(o.layOffOnKnocker),
+                  static_cast<int>(o.layOffOnGin)})
+        AppendKey(key, v);
+    for (int p = 1; p <= kPileRecords; ++p)
+        AppendKey(key, j.view.counts[p]);
+    for (int s = 1; s <= kMaxSeats; ++s)
+        AppendKey(key, j.view.hasGroups[s]);
+    AppendKey(key, j.hand.anz);
+    for (int i = 1; i <= j.hand.anz; ++i)
+        AppendCard(key, j.hand.k(i));
+    AppendKey(key, j.groups.own);
+    AppendKey(key, j.groups.other);
+    for (int g = 1; g <= kK12Groups; ++g) {
+        const THand64& grp = j.groups.groups[g];
+        AppendKey(key, grp.anz);
+        AppendKey(key, grp.owner);
+        for (int i = 1; i <= grp.anz; ++i)
+            AppendCard(key, grp.k(i));
+    }
+    return key;
+}
+
+// The search on this thread, as the rules do it.
+void SearchHere(const THand& hand, int limit, bool single, bool deadwood) {
+    TRommeState& st = RommeSt();
+    if (deadwood)
+        st.deadwoodSearch = 1;
+    if (single)
+        RommeSearchSingle(hand);
+    else
+        RommeSearchMelds(hand, limit);
+    if (deadwood)
+        st.deadwoodSearch = 0;
+}
+
+// The meld search of the hand (single: one-record entries; deadwood: the Gin deadwood search, which
+// may meld the whole hand), its entries left in the buffer. With the worker running, the search runs
+// there and this is false until its result is in: the decision is then taken up again in a later
+// frame.
+bool SearchFor(const THand& hand, int limit, bool single, bool deadwood = false) {
+    TAIThread* worker = cg.aiThread;
+    if (gCapture || !worker || worker->Terminated()) {
+        SearchHere(hand, limit, single, deadwood);
+        return true;
+    }
+    auto job = std::make_shared<TSearchJob>();
+    job->hand = hand;
+    job->limit = limit;
+    job->single = single;
+    job->urgency = RommeUrgency;
+    RommeFillView(job->view);
+    if (deadwood)
+        job->view.state.deadwoodSearch = 1;
+    RommeCopySearchGroups(job->groups);
+    job->key = SearchKey(*job);
+    for (const auto& j : gJobs)
+        if (j->key == job->key) {
+            if (!j->done.load(std::memory_order_acquire)) {
+                gWaiting = true;
+                return false;
+            }
+            Zugbuffer() = j->found;
+            for (const std::string& line : j->view.log)
+                Log(line);
+            j->view.log.clear();
+            return true;
+        }
+    const bool posted = worker->Post([job] {
+        RommeUseView(&job->view);
+        RommeUrgency = job->urgency;
+        RommeSearchOn(job->hand, job->limit, job->single, job->groups);
+        job->found = Zugbuffer();
+        RommeUseView(nullptr);
+        job->done.store(true, std::memory_order_release);
+    });
+    if (!posted) {
+        SearchHere(hand, limit, single, deadwood);
+        return true;
+    }
+    gJobs.push_back(job);
+    if (gJobs.size() > kKeptJobs)
+        gJobs.erase(gJobs.begin());
+    gWaiting = true;
+    return false;
+}
+
+// GinBestMelds for the seat on turn's hand without one position (0: none); false while waiting.
+bool GinBestMeldsFor(int leaveOut) {
+    THand hand;
+    GinMeldHand(leaveOut, hand);
+    if (!SearchFor(hand, 8, false, true))
+        return false;
+    TRommeState& st = RommeSt();
+    st.deadwoodSearch = 1;
+    GinBestFromBuffer(hand);
+    st.deadwoodSearch = 0;
+    return true;
+}
+
 // --- The draw --------------------------------------------------------------------------------------
 void DrawDecision(int seat) {
     THand hand;
@@ -94,14 +237,16 @@ void DrawDecision(int seat) {
     int a = 0, b = 0;
     if (discards > 0) {
         const TKarte x = TablePile(kRommeDiscard).slot(discards).karte;
-        RommeSearchMelds(hand, 8);
+        if (!SearchFor(hand, 8, false))
+            return;
         a = MostCards();
         if (IsJoker(x)) {
             b = a + 1;
         } else {
             THand with = hand;
             handaddk(with, TKarte{x.rank, x.suit, static_cast<uint16_t>(hand.anz + 1)});
-            RommeSearchMelds(with, 8);
+            if (!SearchFor(with, 8, false))
+                return;
             b = MostCards();
         }
     }
@@ -213,11 +358,9 @@ void MeldDecision(int seat, bool firstFrame) {
     THand hand;
     RommeSeatHand(seat, hand);
     const int level = Level(seat);
+    if (!SearchFor(hand, level == 2 ? 3 : 8, level == 1))
+        return;
     TZugbuffer& b = Zugbuffer();
-    if (level == 1)
-        RommeSearchSingle(hand);
-    else
-        RommeSearchMelds(hand, level == 2 ? 3 : 8);
     if (!Gin() && ((level == 1 && b.count <= 8 && RandomReal() < 0.3) || (level == 2 && b.count <= 4 && RandomReal() < 0.1)))
         b.count = 0;
     const bool first = st.decisions <= 1;
@@ -330,14 +473,16 @@ int ChooseDiscardPosition(int seat) {
 // over the frames, one card a frame, so that a hand of eleven cards never holds one frame for all
 // of them. True while a card's deadwood was still to be found (and was found in this call).
 bool PostKnockSearchPending(int seat) {
-    THand hand;
-    RommeSeatHand(seat, hand);
+    const int held = Count(seat);
     const TRommeState& st = RommeSt();
-    for (int i = 1; i <= hand.anz && i <= kRommeCacheSize; ++i)
-        if (st.cacheCount != hand.anz || st.deadwoodCache[i] < 0) {
-            GinCardSelectable(hand.k(i));
-            // A search that kept nothing (no knock standing) leaves the choice to this frame.
-            return st.cacheCount == hand.anz && st.deadwoodCache[i] >= 0;
+    // Without a knock standing nothing is kept: the choice is left to this frame.
+    if (!st.knocked || st.knockFinal)
+        return false;
+    for (int i = 1; i <= held && i <= kRommeCacheSize; ++i)
+        if (GinCachedDeadwood(i) < 0) {
+            if (GinBestMeldsFor(i))
+                GinStoreDeadwood(i, GinDeadwood(st.ginDeadwoodHand, true));
+            return true;
         }
     return false;
 }
@@ -585,6 +730,8 @@ bool RommeDecide(TRommeChoice& choice) {
 }
 
 namespace rommeki {
+void Decide(int seat, bool firstFrame);
+
 void AIMove() {
     TGameState& gs = cg.gs;
     if (gs.phase != 4 || gs.promptState != psAwaiting)
@@ -594,14 +741,23 @@ void AIMove() {
         return;
     TRommeState& st = RommeSt();
     // The first frame of a decision: the seat, the turn, the decision and the step it is made in.
+    // Frames spent waiting for a search do not count.
     static long lastSeen = -1;
     const long now = ((static_cast<long>(st.turns) * 100 + st.decisions) * 8 + seat) * 32 + gs.step;
     const bool firstFrame = lastSeen != now;
-    if (!gCapture)
+    gWaiting = false;
+    Decide(seat, firstFrame);
+    if (!gCapture && !gWaiting)
         lastSeen = now;
+}
+
+void Decide(int seat, bool firstFrame) {
+    TGameState& gs = cg.gs;
+    TRommeState& st = RommeSt();
     // Gin Rummy: knock as soon as the best melding allows it.
     if (Gin() && !st.knocked && gs.step == 3 && !OfferRunning()) {
-        GinBestMelds(0);
+        if (!GinBestMeldsFor(0))
+            return;
         if (st.knockLimit >= GinDeadwood(st.ginDeadwoodHand, false)) {
             SubmitSelection(THand());
             Submit(mkAnswer, 0, rcKnock);

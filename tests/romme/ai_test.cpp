@@ -4,7 +4,14 @@
 // player's click would land.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
 #include "core/controller.h"
+#include "core/workers.h"
+#include "framework/qlxrandom.h"
 #include "core/k12.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
@@ -215,6 +222,103 @@ TEST_F(RommeAI, WithTwoFourCardSetsOnTheTableTheHighestCardGoes) {
         RommeSeatHand(1, offered);
         const TKarte gone = RommeChooseDiscard(offered);
         EXPECT_EQ(gone.rank, c.rank) << (c.secondIsSet ? "two sets" : "a set and a run");
+    }
+}
+
+// With the worker running, a turn whose search is not in yet returns at once without a move; the
+// move made once the search is in is the one the player decides in a single call, and it draws the
+// same random numbers.
+TEST_F(RommeAI, TheWorkerSearchesWhileFramesGoOnAndItsMoveIsTheOneDecidedAtOnce) {
+    const THand chain = H({C(rkFive, suHearts), C(rkSix, suHearts), C(rkSeven, suHearts), C(rkEight, suHearts),
+                           C(rkNine, suHearts), C(rkTen, suHearts), C(rkJack, suHearts), C(rkKing, suClubs),
+                           C(rkKing, suSpades), C(rkKing, suDiamonds), C(rkFour, suSpades), C(rkNine, suClubs),
+                           C(rkQueen, suDiamonds), C(rkTwo, suSpades)});
+    const THand ginHand = H({C(rkTwo, suHearts), C(rkThree, suHearts), C(rkFour, suHearts), C(rkFive, suSpades),
+                             C(rkSix, suSpades), C(rkSeven, suSpades), C(rkQueen), C(rkQueen, suHearts),
+                             C(rkQueen, suDiamonds), C(rkTwo, suClubs), C(rkKing, suClubs)});
+    struct Case {
+        const char* what;
+        bool gin;
+        int level, step;
+        std::function<void()> setup;
+    };
+    const Case cases[] = {
+        {"the draw", false, 2, 1,
+         [] {
+             SetPile(2, H({C(rkSeven, suHearts), C(rkEight, suHearts), C(rkKing, suSpades), C(rkTwo),
+                           C(rkFive, suDiamonds)}));
+             SetPile(kRommeDiscard, H({C(rkNine, suHearts)}));
+         }},
+        {"the first meld of fourteen cards", false, 3, 3,
+         [&] {
+             SetPile(2, chain);
+             RommeSt().turns = 12;
+         }},
+        {"the held-back Hand-Rommé", false, 1, 3, [&] { SetPile(2, chain); }},
+        {"the knock", true, 3, 3,
+         [&] {
+             RommeSt().passes = 2;
+             SetPile(2, ginHand);
+         }},
+        {"the discard after the knock", true, 3, 9,
+         [&] {
+             RommeSt().passes = 2;
+             RommeSt().knocked = 1;
+             RommeSt().knocker = 2;
+             SetPile(2, ginHand);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Reset(c.gin);
+        SeatCount = 2;
+        cg.gs.phase = 4;
+        for (int s = 1; s <= kMaxSeats; ++s)
+            cg.gs.setup[s].level = c.level;
+        SetPile(1, H({C(rkAce), C(rkNine, suDiamonds), C(rkThree, suClubs)}));
+        SetPile(kRommeStock, H({C(rkThree, suDiamonds), C(rkSix, suClubs), C(rkJack, suSpades)}));
+        RommeSt().decisions = 1;
+        c.setup();
+        At(2, c.step);
+        const TRommeState state = RommeSt();
+        uint32_t before[kRandomStateWords], once[kRandomStateWords], after[kRandomStateWords];
+        GetRandomState(before);
+        TRommeChoice direct;
+        ASSERT_TRUE(RommeDecide(direct));
+        GetRandomState(once);
+        RommeSt() = state;
+        ASSERT_TRUE(SetRandomState(before));
+
+        TAIThread worker;
+        cg.aiThread = &worker;
+        // The worker is busy, as with a slow search, until the gate opens.
+        std::promise<void> gate;
+        std::shared_future<void> opened = gate.get_future().share();
+        ASSERT_TRUE(worker.Post([opened] { opened.wait(); }));
+        const auto start = std::chrono::steady_clock::now();
+        rommeki::AIMove();
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took, std::chrono::milliseconds(30));
+        EXPECT_EQ(cg.gs.move.kind, 99) << "a move before the search was in";
+        gate.set_value();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (cg.gs.move.kind == 99 && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            rommeki::AIMove();
+        }
+        worker.Terminate();
+        worker.WaitFor();
+        cg.aiThread = nullptr;
+        EXPECT_EQ(cg.gs.move.kind, direct.kind);
+        EXPECT_EQ(cg.gs.move.a, direct.a);
+        EXPECT_EQ(cg.gs.move.b, direct.b);
+        if (direct.select) {
+            ASSERT_EQ(cg.gs.selhand.anz, direct.selection.anz);
+            for (int i = 1; i <= direct.selection.anz; ++i)
+                EXPECT_TRUE(cg.gs.selhand.k(i) == direct.selection.k(i)) << i;
+        }
+        GetRandomState(after);
+        EXPECT_TRUE(std::equal(once, once + kRandomStateWords, after));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
@@ -240,6 +243,83 @@ TEST_P(RommeMeldsGL, EveryGroupLiesWholeOnTheScreen) {
                 EXPECT_LE(y, h) << "meld card " << i;
             }
 }
+
+// The player's own name plate, the answer row and the discard pile share the space above the hand:
+// none of them may stand on another, nor on the hand's cards when they are raised.
+class RommeRowsGL : public RommeLooksGL {};
+
+TEST_P(RommeRowsGL, PlateAnswersAndDiscardPileLeaveEachOtherAndTheRaisedHandFree) {
+    using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    // The discard pile shows a card, as it does from the first turn on.
+    TSpieler& discard = spi(kRommeDiscard);
+    if (discard.anzahl == 0) {
+        discard.anzahl = 1;
+        discard.slot(1).karte = makek(rkKing, suHearts);
+    }
+    // Every hand card raised, as far as a selected card rises.
+    TSpieler& hand = spi(1);
+    for (int i = 1; i <= hand.anzahl; ++i)
+        LiftCard(hand.slot(i), 0, 1, i);
+    for (int i = 0; i < 60; ++i)
+        AnimateFrame();
+    const std::vector<unsigned char> withHand = Scene();
+    Box plate{};
+    bool plateSeen = false;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if (l.kind == 2 && l.seat == 1) {
+            plate = {l.box[0], l.box[1], l.box[2], l.box[3]};
+            plateSeen = true;
+        }
+    ASSERT_TRUE(plateSeen) << "no name plate of seat 1";
+    const int16_t held = hand.anzahl;
+    hand.anzahl = 0;
+    const std::vector<unsigned char> withoutHand = Scene();
+    hand.anzahl = held;
+    int handTop = 0, handBottom = 0;
+    ChangedRows(withHand, withoutHand, w, h, handTop, handBottom);
+    ASSERT_GT(handTop, 0);
+
+    Box pile{1e9, 1e9, -1e9, -1e9};
+    for (float u : {0.0f, 1.0f})
+        for (float v : {0.0f, 1.0f}) {
+            double x = 0, y = 0;
+            ASSERT_TRUE(CardScreenPoint(kRommeDiscard, discard.anzahl, u, v, x, y));
+            pile = {std::min(pile[0], x), std::min(pile[1], y), std::max(pile[2], x), std::max(pile[3], y)};
+        }
+    std::vector<Box> answers;
+    const TQLXDialog& d = *app.Dialog(ShellDialogIds().actionPanel);
+    const int n = cg.gs.prompt.answerCount;
+    for (int k = 1; k <= n; ++k) {
+        const TQLXElement& b = d.El(AnswerButton(n, k));
+        answers.push_back({(d.x + b.x) * w / 808.0, (d.y + b.y) * h / 608.0, (d.x + b.x + b.width) * w / 808.0,
+                           (d.y + b.y + b.height) * h / 608.0});
+    }
+    // Apart by a few pixels at least, so that neither seems to touch the other.
+    const double gap = 4;
+    auto apart = [&](const Box& a, const Box& b) {
+        return a[2] + gap <= b[0] || b[2] + gap <= a[0] || a[3] + gap <= b[1] || b[3] + gap <= a[1];
+    };
+    auto show = [](const Box& b) {
+        return "(" + std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + ")-(" + std::to_string(int(b[2])) +
+               "," + std::to_string(int(b[3])) + ")";
+    };
+    EXPECT_LE(plate[3] + gap, handTop) << "plate " << show(plate) << ", raised hand from row " << handTop;
+    EXPECT_TRUE(apart(plate, pile)) << "plate " << show(plate) << ", discard " << show(pile);
+    for (const Box& a : answers) {
+        EXPECT_TRUE(apart(a, plate)) << "answer " << show(a) << ", plate " << show(plate);
+        EXPECT_TRUE(apart(a, pile)) << "answer " << show(a) << ", discard " << show(pile);
+        EXPECT_LE(a[3] + gap, handTop) << "answer " << show(a) << ", raised hand from row " << handTop;
+        EXPECT_GE(a[0], 0);
+        EXPECT_LE(a[2], w);
+    }
+}
+
+const Case kRowSizes[] = {{960, 720, false}, {800, 600, false}, {1280, 720, false},
+                          {960, 720, true},  {800, 600, true},  {1280, 720, true}};
+INSTANTIATE_TEST_SUITE_P(Sizes, RommeRowsGL, ::testing::ValuesIn(kRowSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + (info.param.gin ? "_gin" : "_romme");
+});
 
 const Case kRommeSizes[] = {{960, 720, false}, {1280, 720, false}};
 INSTANTIATE_TEST_SUITE_P(Sizes, RommeMeldsGL, ::testing::ValuesIn(kRommeSizes), [](const auto& info) {

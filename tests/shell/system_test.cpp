@@ -183,7 +183,7 @@ TEST(Workers, ComputerPlayerWorkerEndsByItself) {
     worker.Terminate();
     worker.WaitFor();
     EXPECT_TRUE(worker.Finished());
-    EXPECT_EQ(worker.pending, 0);
+    EXPECT_EQ(worker.Pending(), 0);
 }
 
 TEST_F(StartedTest, DeveloperCodes) {
