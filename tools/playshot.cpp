@@ -1146,7 +1146,14 @@ int main(int argc, char** argv) {
                         double x = 0, y = 0;
                         CardScreenCentre(p, i, x, y);
                         piles += " " + std::to_string(p) + "." + std::to_string(i) + "@" +
-                                 std::to_string(int(x)) + "," + std::to_string(int(y));
+                                 std::to_string(int(x)) + "," + std::to_string(int(y)) + "/" +
+                                 std::to_string(int(spi(p).slot(i).rot[0])) + "," +
+                                 std::to_string(int(spi(p).slot(i).rot[1])) + "," +
+                                 std::to_string(int(spi(p).slot(i).rot[2])) + "/" +
+                                 std::to_string(int(spi(p).slot(i).pos[2])) + " m" +
+                                 std::to_string(int(spi(p).slot(i).bewegt)) + "," +
+                                 std::to_string(int(spi(p).slot(i).animart)) + "," +
+                                 std::to_string(int(spi(p).slot(i).zielstapel));
                     }
                 std::fprintf(stderr, "%s: cards on the table:%s\n", name.c_str(), piles.c_str());
             }
