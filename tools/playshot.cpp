@@ -1153,7 +1153,9 @@ int main(int argc, char** argv) {
                                  std::to_string(int(spi(p).slot(i).pos[2])) + " m" +
                                  std::to_string(int(spi(p).slot(i).bewegt)) + "," +
                                  std::to_string(int(spi(p).slot(i).animart)) + "," +
-                                 std::to_string(int(spi(p).slot(i).zielstapel));
+                                 std::to_string(int(spi(p).slot(i).zielstapel)) + " k" +
+                                 std::to_string(int(spi(p).slot(i).karte.rank)) + "/" +
+                                 std::to_string(int(spi(p).slot(i).karte.suit));
                     }
                 std::fprintf(stderr, "%s: cards on the table:%s\n", name.c_str(), piles.c_str());
             }
