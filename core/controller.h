@@ -250,6 +250,9 @@ public:
     // New game and new round.
     void NewGame();
     void NewRound();
+    // The game type whose options dialog holds the local player's name: the variants Gin Rummy and
+    // Sechsundsechzig have options dialogs of their own.
+    int PlayerNameDialogType() const;
     void RefreshActionPanel(bool loadHelp);
     void UpdateHelpButton();
 

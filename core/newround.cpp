@@ -95,8 +95,6 @@ void TCG::NewRound() {
         levelDialog = gtSechsundsechzig;
     else if (gameType == gtRomme && gs.ginFlag)
         levelDialog = gtGinRummy;
-    const int nameDialog = (gameType == gtRomme && gs.ginFlag) ? int(gtGinRummy) : int(gs.optionsGameType);
-    if (sv.OptionsPlayerName) gs.identities[1].name = sv.OptionsPlayerName(nameDialog).substr(0, 255);
     SetVoice(1, voices[1]);
     for (int seat = 1; seat <= SeatCount && seat <= kMaxSeats; ++seat)
         gs.setup[seat].level = sv.OptionsLevelEntry ? sv.OptionsLevelEntry(levelDialog) : 3;
@@ -106,8 +104,17 @@ void TCG::NewRound() {
     gs.stepCounter = 0;
     gs.movesThisHand = 0;
     if (sv.LoadEnv) sv.LoadEnv(false);
+    // Read after the environment is loaded: loading puts the player word into a name field left
+    // empty, and a name read before that would leave the first game's seat nameless.
+    if (sv.OptionsPlayerName) gs.identities[1].name = sv.OptionsPlayerName(PlayerNameDialogType()).substr(0, 255);
     CreateCardAIs();
     if (gs.tutorial && sv.TutorialFixOptions) sv.TutorialFixOptions();
+}
+
+int TCG::PlayerNameDialogType() const {
+    if (gameType == gtRomme && gs.ginFlag) return gtGinRummy;
+    if (gameType == gtSchnapsen && gs.sixtySixFlag) return gtSechsundsechzig;
+    return gs.optionsGameType;
 }
 
 void TCG::RefreshActionPanel(bool loadHelp) {

@@ -516,7 +516,8 @@ void loadenv(TQLXApplication& app, bool reload) {
     // The local player's name from the name field of the game's options dialog: a field left empty
     // (no name in the settings store) gives the player word and " 1" instead of a nameless seat.
     if (auto* form = dynamic_cast<Tglapp*>(&app); form && !cg.IsNetGame()) {
-        const TGameDialogIds& ids = GameDialogs(cg.gs.optionsGameType <= 18 ? cg.gs.optionsGameType : 18);
+        const int type = cg.PlayerNameDialogType();
+        const TGameDialogIds& ids = GameDialogs(type <= 18 ? type : 18);
         if (ids.optionsDialog > 0 && ids.nameField > 0) form->setPlayerName(ids.optionsDialog, ids.nameField);
     }
     PublishSceneEnvironment();

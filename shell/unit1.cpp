@@ -393,7 +393,7 @@ void Tglapp::StartupEvent() {
 
     if (!userName.empty()) {
         try {
-            for (int type : {0, 1, 3, 4, 9, 13, 14, 15, 16, 17}) {
+            for (int type : {0, 1, 3, 4, 7, 9, 10, 13, 14, 15, 16, 17}) {
                 const TGameDialogIds& ids = GameDialogs(type);
                 if (ids.optionsDialog && ids.nameField)
                     SetElementText(ids.optionsDialog, ids.nameField, 0, userName);

@@ -615,6 +615,9 @@ private:
         if (clickAt_ > 0) {
             if (frames_ < clickAt_)
                 return;
+            if (trace)
+                std::fprintf(stderr, "frame %ld: click at %d,%d: pick %s, draw card %d.%d, hand card %d\n", frames_,
+                             px_, py_, PickDebugText().c_str(), Ziehcard.pile, Ziehcard.index, Selcard);
             Click(px_, py_);
             clickAt_ = 0;
             wait_ = frames_ + 8;
@@ -633,7 +636,8 @@ private:
                 std::fprintf(stderr, "frame %ld: Schnapsen answer %d\n", frames_, c.answer);
             PressAnswer(c.answer);
             ++humanTurns;
-        } else if (c.card > 0 && CardScreenCentre(1, c.card, x, y)) {
+        } else if (c.card > 0 && VisibleHandPoint(c.card, 0.45f, x, y)) {
+            // On the part of the card the player sees: the next card of the fan covers its middle.
             if (trace)
                 std::fprintf(stderr, "frame %ld: Schnapsen card %d%s\n", frames_, c.card,
                              c.marriage ? " (marriage)" : "");
@@ -1135,6 +1139,26 @@ int main(int argc, char** argv) {
             glFinish();
             if (WriteFrameImage(file, app->viewportWidth, app->viewportHeight))
                 std::printf("playshot: %s (frame %ld)\n", file.c_str(), frames);
+            if (script.trace) {
+                std::string piles;
+                for (int p = 7; p <= 16; ++p)
+                    for (int i = 1; i <= spi(p).anzahl; ++i) {
+                        double x = 0, y = 0;
+                        CardScreenCentre(p, i, x, y);
+                        piles += " " + std::to_string(p) + "." + std::to_string(i) + "@" +
+                                 std::to_string(int(x)) + "," + std::to_string(int(y)) + "/" +
+                                 std::to_string(int(spi(p).slot(i).rot[0])) + "," +
+                                 std::to_string(int(spi(p).slot(i).rot[1])) + "," +
+                                 std::to_string(int(spi(p).slot(i).rot[2])) + "/" +
+                                 std::to_string(int(spi(p).slot(i).pos[2])) + " m" +
+                                 std::to_string(int(spi(p).slot(i).bewegt)) + "," +
+                                 std::to_string(int(spi(p).slot(i).animart)) + "," +
+                                 std::to_string(int(spi(p).slot(i).zielstapel)) + " k" +
+                                 std::to_string(int(spi(p).slot(i).karte.rank)) + "/" +
+                                 std::to_string(int(spi(p).slot(i).karte.suit));
+                    }
+                std::fprintf(stderr, "%s: cards on the table:%s\n", name.c_str(), piles.c_str());
+            }
             else
                 status = 1;
         };

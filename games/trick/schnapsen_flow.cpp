@@ -394,6 +394,9 @@ bool SchnapsenMarriageHint(int mode, int value) {
 // --- Table hooks ------------------------------------------------------------------------------------
 void SchnapsenPileLayout(int /*seat*/, int count, TPlacement& p) {
     p.pos[0] = count <= 1 ? -40.0f : 40.0f;
+    // Lifted onto the cloth: at the stacked-trick height the card lay inside the table top, where
+    // only its reflection showed, as a see-through back. The second card lies on the first.
+    p.pos[2] += count <= 1 ? 15.0f : 16.0f;
     p.rot[0] = 0;
     p.rot[1] = 0;
     p.rot[2] = 0;

@@ -56,12 +56,18 @@ TEST_F(Layout, TrickCardsLieLeftAndRightFaceUp) {
     TPlacement p;
     p.rot[0] = 180;
     p.rot[2] = 33;
+    p.pos[2] = -97;  // the stacked-trick height the table gives
     SchnapsenPileLayout(1, 1, p);
     EXPECT_FLOAT_EQ(p.pos[0], -40);
     EXPECT_FLOAT_EQ(p.rot[0], 0);
     EXPECT_FLOAT_EQ(p.rot[2], 0);
-    SchnapsenPileLayout(2, 2, p);
-    EXPECT_FLOAT_EQ(p.pos[0], 40);
+    const float first = p.pos[2];
+    EXPECT_GE(first, -85) << "the led card lies inside the table top";
+    TPlacement q;
+    q.pos[2] = -97;
+    SchnapsenPileLayout(2, 2, q);
+    EXPECT_FLOAT_EQ(q.pos[0], 40);
+    EXPECT_GT(q.pos[2], first);
 }
 
 TEST_F(Layout, TheTableAsksSchnapsenThroughItsHooks) {
