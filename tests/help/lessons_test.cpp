@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/controller.h"
 #include "core/tutorial.h"
@@ -58,11 +59,9 @@ protected:
         InstallTableEngine();
         RegisterGames();
         SeedRandom(5);
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.LoadMessages();
-        app.diagcreate();
+        StartLessonForm(app);
     }
+
     ~LessonWalkTest() override { cg.Reset(); }
     TempProgramFolder folder;
     FakeClock clock;
@@ -73,9 +72,15 @@ protected:
 TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
     const WalkCase& c = GetParam();
     int meldCards = 0;
-    TutorialServices().EnteringSection = [&meldCards](int) { meldCards = std::max(meldCards, TablePile(12).anzahl); };
+    std::set<int> seats;
+    TutorialServices().EnteringSection = [&](int) {
+        meldCards = std::max(meldCards, TablePile(12).anzahl);
+        seats.insert(SeatCount);
+    };
     const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
     TutorialServices().EnteringSection = nullptr;
+    // The lesson's table from its first section on, whatever the options' seat count (four).
+    EXPECT_EQ(seats, std::set<int>{2});
     EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
     EXPECT_EQ(r.problems, std::vector<std::string>{});
     EXPECT_GE(r.sectionsSeen, 8);
@@ -90,6 +95,20 @@ TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
     if (c.game == gtCanasta) {
         EXPECT_GE(meldCards, 3);
     }
+}
+
+// The snapshot generator's walk from an empty folder: every snapshot the lesson loads or a step
+// back returns to is written, and the lesson still runs to its end.
+TEST_P(LessonWalkTest, MakesItsSnapshotsFromAnEmptyFolder) {
+    const WalkCase& c = GetParam();
+    const std::string out = folder.File("snapshots");
+    std::filesystem::create_directories(out);
+    const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, out, [this] { clock.Advance(20); });
+    EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
+    EXPECT_EQ(r.problems, std::vector<std::string>{});
+    ASSERT_FALSE(r.snapshots.empty());
+    for (const std::string& name : r.snapshots)
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
