@@ -9,6 +9,8 @@
 #include <set>
 
 #include "core/controller.h"
+#include "core/actionpanel.h"
+#include "core/gamedialogs.h"
 #include "core/tutorial.h"
 #include "games/games.h"
 #include "table/glu.h"
@@ -120,5 +122,39 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                                                                              : "Gin") +
                                     std::to_string(info.param.lesson);
                          });
+
+}  // namespace
+
+namespace {
+
+class AfterLessonTest : public LessonWalkTest {};
+
+// The answers the question dialog shows are those of the current question: nothing a lesson
+// answered stays behind for the game started after it.
+TEST_F(AfterLessonTest, AGameStartedAfterALessonShowsOnlyItsOwnAnswers) {
+    const TLessonWalkResult r = WalkLesson(app, gtCanasta, 1, "", [this] { clock.Advance(20); });
+    ASSERT_TRUE(r.ended);
+    const TShellDialogs& s = ShellDialogs();
+    app.ClickElement(s.gameMenu, s.gameMenuNew);
+    app.ClickElement(s.newGameMenu, s.newGameSingle);
+    app.ClickElement(GameDialogs(gtCanasta).optionsDialog, GameDialogs(gtCanasta).startButton);
+    const TShellDialogIds& ids = ShellDialogIds();
+    bool waited = false;
+    for (int frame = 0; frame < 20000 && !waited; ++frame) {
+        clock.Advance(20);
+        app.Raise(evFrame, -2);
+        waited = cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && cg.gs.phase == 4;
+    }
+    ASSERT_TRUE(waited);
+    ASSERT_TRUE(app.Dialog(ids.actionPanel)->visible);
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int n = 1; n <= 8; ++n)
+        for (int k = 1; k <= n; ++k) {
+            const int e = ids.answerButtons[n][k];
+            const bool asked = q.questionOpen && n == q.answerCount;
+            EXPECT_EQ(app.Element(ids.actionPanel, e)->visible != 0, asked)
+                << "prompt " << q.code << " open " << int(q.questionOpen) << " answers " << int(q.answerCount) << ": \"" << app.GetElementText(ids.actionPanel, e) << "\"";
+        }
+}
 
 }  // namespace
