@@ -205,6 +205,10 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
                 pd->designX = 400;
                 app->FitDialogsToAspect(false, panel, false);
             }
+        } else if (!refreshOnly) {
+            // A prompt without a question shows no answers: the row of an earlier question (or of
+            // another game's, answered by a lesson's script) would come back with the panel.
+            ctlui::HideAllElements(panel);
         }
         if ((q.code == 'b' || q.code == 'j') && gameType != gtSchnapsen) {
             if (gameType == gtBlackjack) {

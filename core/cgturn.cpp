@@ -243,12 +243,13 @@ void TCG::AITurn() {
     // Voice state after the sweep.
     gs.voiceBusy = (sv.VoiceBusy && sv.VoiceBusy(0) != 0) ? 1 : 0;
 
-    // The game's own step, only while the table is idle.
-    const bool chipsIdle = !sv.ChipsIdle || sv.ChipsIdle();
-    const bool tutorialLets = !gs.tutorial || !sv.TutorialGate || sv.TutorialGate();
-    const bool flying = sv.CardsFlying && sv.CardsFlying();
-    if (MenuButtonMode != 2 && !ctlui::Paused() && !gs.voiceBusy && chipsIdle && tutorialLets && !flying &&
-        gs.promptState == psIdle && !gs.bubbleShowing && gs.removal.flag == 0) {
+    // The game's own step, only while the table is idle. A lesson's gate is asked only once the
+    // table is at rest (no voice, no chips or cards in flight), so a lesson never advances past a
+    // move still on its way; it is asked before the prompt test, as a scripted move waits for it.
+    const bool atRest = MenuButtonMode != 2 && !ctlui::Paused() && !gs.voiceBusy && (!sv.ChipsIdle || sv.ChipsIdle()) &&
+                        !(sv.CardsFlying && sv.CardsFlying());
+    const bool tutorialLets = atRest && (!gs.tutorial || !sv.TutorialGate || sv.TutorialGate());
+    if (atRest && tutorialLets && gs.promptState == psIdle && !gs.bubbleShowing && gs.removal.flag == 0) {
         gs.lastStepTick = static_cast<int32_t>(now);
         if (gs.meldGroupsInUse && sv.RebuildMeldGroups) sv.RebuildMeldGroups();
         if ((gameType == gtRomme || (gameType == gtCanasta && sv.CanastaResetsMeldMarks && sv.CanastaResetsMeldMarks())) &&

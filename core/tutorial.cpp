@@ -463,6 +463,12 @@ void TutorialFixOptions() {
         rows.FixOptions();
 }
 
+void TutorialFixSeats(int seats) {
+    const int n = Tutorial().playerCount > 0 ? Tutorial().playerCount : seats;
+    cg.seatCount = n;
+    SeatCount = n;
+}
+
 void TutorialDealSettings() {
     if (!cg.gs.tutorial)
         return;

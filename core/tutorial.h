@@ -100,6 +100,9 @@ void TutorialEnd();
 void TutorialSetPlayerNames();
 void TutorialFixOptions();
 void TutorialDealSettings();
+// The seats of a lesson game: the player count a section has set, else `seats` (for the rows of
+// games whose lessons are laid out for a fixed table).
+void TutorialFixSeats(int seats);
 void TutorialRandomVoices();
 bool TutorialSeatAllowed(int seat);
 void TutorialPlaceCards(const std::string& codes);

@@ -744,11 +744,14 @@ void Tglapp::BuildExtrasMenus() {
     b.MenuButton(160, "Bestenliste");
     b.MenuButton(210, "Mitwirkende");
     b.MenuButton(360, U("Zurück"));
-    // The panel's text breaks into lines of 58 characters; four of them stand above the buttons.
-    Panel(*this, s.tutorialPanel, 100, 420, 600, 150, "#TutorialPanel");
-    s.tutorialText = b.Label(15, 10, "Tutorial Text.", 71, 0.9f);
-    s.tutorialNext = b.Button(340, 105, GetFragment("f_dialog_weiter"), 140, 36);
-    s.tutorialBack = b.Button(20, 105, GetFragment(U("*Zurück")), 140, 36);
+    // The panel stands at the top, over the opponents' hands and clear of the window's buttons:
+    // the player's hand, the piles, the melds and the answers below it stay free to be seen and
+    // clicked. Its text breaks into lines of about 68 characters; four of them stand above the
+    // buttons.
+    Panel(*this, s.tutorialPanel, 90, 2, 500, 118, "#TutorialPanel");
+    s.tutorialText = b.Label(12, 4, "Tutorial Text.", 80, 0.85f);
+    s.tutorialNext = b.Button(340, 86, GetFragment("f_dialog_weiter"), 140, 28);
+    s.tutorialBack = b.Button(20, 86, GetFragment(U("*Zurück")), 140, 28);
     s.tutorialMenu = CreateStandardDialog(3, GetFragment("f_tutorialtitel"));
     for (int i = 0; i < 5; ++i)
         s.lessonButtons[i + 1] = b.MenuButton(60 + 50 * i, i == 0   ? "I."

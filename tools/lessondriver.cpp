@@ -9,9 +9,18 @@
 #include "core/tutorial.h"
 #include "games/canasta/romme.h"
 #include "shell/diagcreate.h"
+#include "shell/factory.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
+
+void StartLessonForm(Tglapp& app) {
+    app.SetLanguage("deutsch", 1);
+    app.LoadFragments();
+    app.LoadMessages();
+    app.diagcreate();
+    LoadPresetsWithoutState(app);
+}
 
 std::map<int, std::vector<std::string>> LessonPlayerMoves(const std::string& text) {
     std::map<int, std::vector<std::string>> moves;
@@ -231,6 +240,9 @@ TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::s
                 std::printf("  player: %s\n", found->second[next].c_str());
             if (!LessonPlayerMove(found->second[next], why))
                 r.problems.push_back("section " + std::to_string(t.current) + ": " + why);
+            if (trace)
+                std::printf("    meld pile %d cards, prompt %d, hand %d cards\n", TablePile(12).anzahl,
+                            int(cg.gs.prompt.code), TablePile(1).anzahl);
             // A choice of cards goes with the move that uses it, as a click on a button follows
             // the raised cards.
             if (found->second[next].rfind("select", 0) == 0 && next + 1 < found->second.size()) {

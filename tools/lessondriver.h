@@ -26,6 +26,10 @@ struct TLessonWalkResult {
     std::vector<std::string> snapshots;  // written by the generator
 };
 
+// Readies a main form built without a window as the program does at a first start: texts,
+// dialogs and the option dialogs' presets, which a lesson's game reads its options from.
+void StartLessonForm(Tglapp& app);
+
 // The player's moves by section index, read from the raw lesson file.
 std::map<int, std::vector<std::string>> LessonPlayerMoves(const std::string& fileText);
 

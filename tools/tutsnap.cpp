@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -46,10 +47,18 @@ int main(int argc, char** argv) {
     fs::create_directory(work / "data");
     for (const auto& e : fs::directory_iterator(data)) {
         const fs::path name = e.path().filename();
-        if (name == "settings" || name == "quellux")
+        if (name == "settings") {
+            // The presets only: the lessons are made with the factory options, whatever a
+            // player's saved dialog states say.
+            fs::create_directory(work / "data" / name);
+            for (const auto& f : fs::directory_iterator(e.path()))
+                if (f.path().filename().string().find("_def") != std::string::npos)
+                    fs::copy(f.path(), work / "data" / name / f.path().filename());
+        } else if (name == "quellux") {
             fs::copy(e.path(), work / "data" / name, fs::copy_options::recursive);
-        else
+        } else {
             fs::create_directory_symlink(e.path(), work / "data" / name);
+        }
     }
     fs::create_directories(out);
     fs::current_path(work);
@@ -61,10 +70,7 @@ int main(int argc, char** argv) {
     int failures = 0;
     {
         Tglapp app(false, 18);
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.LoadMessages();
-        app.diagcreate();
+        StartLessonForm(app);
         InstallTableEngine();
         RegisterGames();
         CtlServices().SeedFromClock = [] {};
@@ -102,6 +108,12 @@ int main(int argc, char** argv) {
     }
     SetMessageSink(nullptr);
     plat::SetTickSource(nullptr);
+    if (trace) {
+        // The protocol log of the walks: refused moves and logic errors say why a lesson went astray.
+        std::ifstream log(work / "proto3.txt", std::ios::binary);
+        for (std::string line; std::getline(log, line);)
+            std::printf("log: %s\n", line.c_str());
+    }
     fs::current_path(data.parent_path());
     fs::remove_all(work);
     return failures == 0 ? 0 : 1;

@@ -4,6 +4,7 @@
 
 #include "core/controller.h"
 #include "core/k12.h"
+#include "core/tutorial.h"
 #include "games/canasta/canastaki.h"
 #include "games/canasta/meldtable.h"
 
@@ -31,5 +32,12 @@ void Register() {
     K12Hooks().ismeldung = [](const THand& cards) { return ismeldung(cards); };
     InstallMeldGroups();
     canastaki::Register();
+    // A lesson is played by two (its fixed hands and snapshots are laid for two seats), or by the
+    // seats a section names, from its first frame on whatever the options say.
+    TutorialGameRows(gtCanasta).FixOptions = [] {
+        TutorialFixSeats(2);
+        if (SeatCount != 4 && SeatCount != 6)
+            cg.gs.can.settings.teamPlay = 0;
+    };
 }
 }  // namespace canasta

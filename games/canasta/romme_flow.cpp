@@ -12,6 +12,7 @@
 #include "core/ctlservices.h"
 #include "core/k12.h"
 #include "core/prompt.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
@@ -898,6 +899,8 @@ void Register() {
     };
     k.RommeLayOnRuleFlag = [] { return RommeLayOnRuleFlag(); };
     CtlServices().RommeUpdateSelection = [] { RommeUpdateSelection(); };
+    // The lessons are laid out for two players, whatever the options' seat count.
+    TutorialGameRows(gtRomme).FixOptions = [] { TutorialFixSeats(2); };
     TableServices().RommeLayOnRule = [] { return RommeLayOnRuleFlag(); };
     FlightServices().RommeTakenDiscard = []() -> TKarte* {
         return PlayedAsType(cg.gameType) == gtRomme ? &RommeSt().takenDiscard : nullptr;

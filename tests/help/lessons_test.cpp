@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "core/controller.h"
+#include "core/actionpanel.h"
+#include "core/gamedialogs.h"
 #include "core/tutorial.h"
 #include "games/games.h"
 #include "table/glu.h"
@@ -58,11 +61,9 @@ protected:
         InstallTableEngine();
         RegisterGames();
         SeedRandom(5);
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.LoadMessages();
-        app.diagcreate();
+        StartLessonForm(app);
     }
+
     ~LessonWalkTest() override { cg.Reset(); }
     TempProgramFolder folder;
     FakeClock clock;
@@ -73,9 +74,15 @@ protected:
 TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
     const WalkCase& c = GetParam();
     int meldCards = 0;
-    TutorialServices().EnteringSection = [&meldCards](int) { meldCards = std::max(meldCards, TablePile(12).anzahl); };
+    std::set<int> seats;
+    TutorialServices().EnteringSection = [&](int) {
+        meldCards = std::max(meldCards, TablePile(12).anzahl);
+        seats.insert(SeatCount);
+    };
     const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
     TutorialServices().EnteringSection = nullptr;
+    // The lesson's table from its first section on, whatever the options' seat count (four).
+    EXPECT_EQ(seats, std::set<int>{2});
     EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
     EXPECT_EQ(r.problems, std::vector<std::string>{});
     EXPECT_GE(r.sectionsSeen, 8);
@@ -92,6 +99,20 @@ TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
     }
 }
 
+// The snapshot generator's walk from an empty folder: every snapshot the lesson loads or a step
+// back returns to is written, and the lesson still runs to its end.
+TEST_P(LessonWalkTest, MakesItsSnapshotsFromAnEmptyFolder) {
+    const WalkCase& c = GetParam();
+    const std::string out = folder.File("snapshots");
+    std::filesystem::create_directories(out);
+    const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, out, [this] { clock.Advance(20); });
+    EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
+    EXPECT_EQ(r.problems, std::vector<std::string>{});
+    ASSERT_FALSE(r.snapshots.empty());
+    for (const std::string& name : r.snapshots)
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                          ::testing::Values(WalkCase{gtCanasta, 1}, WalkCase{gtCanasta, 2}, WalkCase{gtRomme, 1},
                                            WalkCase{gtRomme, 2}, WalkCase{gtGinRummy, 1}, WalkCase{gtGinRummy, 2}),
@@ -101,5 +122,39 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                                                                              : "Gin") +
                                     std::to_string(info.param.lesson);
                          });
+
+}  // namespace
+
+namespace {
+
+class AfterLessonTest : public LessonWalkTest {};
+
+// The answers the question dialog shows are those of the current question: nothing a lesson
+// answered stays behind for the game started after it.
+TEST_F(AfterLessonTest, AGameStartedAfterALessonShowsOnlyItsOwnAnswers) {
+    const TLessonWalkResult r = WalkLesson(app, gtCanasta, 1, "", [this] { clock.Advance(20); });
+    ASSERT_TRUE(r.ended);
+    const TShellDialogs& s = ShellDialogs();
+    app.ClickElement(s.gameMenu, s.gameMenuNew);
+    app.ClickElement(s.newGameMenu, s.newGameSingle);
+    app.ClickElement(GameDialogs(gtCanasta).optionsDialog, GameDialogs(gtCanasta).startButton);
+    const TShellDialogIds& ids = ShellDialogIds();
+    bool waited = false;
+    for (int frame = 0; frame < 20000 && !waited; ++frame) {
+        clock.Advance(20);
+        app.Raise(evFrame, -2);
+        waited = cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && cg.gs.phase == 4;
+    }
+    ASSERT_TRUE(waited);
+    ASSERT_TRUE(app.Dialog(ids.actionPanel)->visible);
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int n = 1; n <= 8; ++n)
+        for (int k = 1; k <= n; ++k) {
+            const int e = ids.answerButtons[n][k];
+            const bool asked = q.questionOpen && n == q.answerCount;
+            EXPECT_EQ(app.Element(ids.actionPanel, e)->visible != 0, asked)
+                << "prompt " << q.code << " open " << int(q.questionOpen) << " answers " << int(q.answerCount) << ": \"" << app.GetElementText(ids.actionPanel, e) << "\"";
+        }
+}
 
 }  // namespace

@@ -1,0 +1,146 @@
+// The lesson panel in the real main form, drawn offscreen at the window sizes the program is played
+// at: at every text of a lesson it leaves the player's hand, the piles, the melds, the answers and
+// the window's buttons free.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/tutorial.h"
+#include "games/games.h"
+#include "shell/diagcreate.h"
+#include "shell/factory.h"
+#include "shell/tablehooks.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
+#include "tools/lessondriver.h"
+
+namespace {
+
+struct Case {
+    int w, h, game, lesson;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.w << "x" << c.h << " " << c.game << "/" << c.lesson; }
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+bool Overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+
+class LessonPanelGL : public ::testing::TestWithParam<Case> {
+protected:
+    LessonPanelGL() : folder(true), app(true) {}
+    void TearDown() override {
+        TableServices() = TTableServices();
+        cg.Reset();
+        ClearTable();
+    }
+    // A dialog's element (or the dialog itself, element 0) in window pixels.
+    Box Rect(int d, int e) const {
+        const TQLXDialog* dialog = app.Dialog(d);
+        const TQLXElement* el = e > 0 ? app.Element(d, e) : nullptr;
+        const double x = dialog->x + (el ? el->x : 0), y = dialog->y + (el ? el->y : 0);
+        const double w = el ? el->width : dialog->width, h = el ? el->height : dialog->height;
+        const double sx = app.viewportWidth / 807.0, sy = app.viewportHeight / 607.0;
+        return {x * sx, y * sy, (x + w) * sx, (y + h) * sy};
+    }
+    // What the player must see and click now, against the panel.
+    void ExpectPanelClear(const std::string& where) {
+        SCOPED_TRACE(where);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        const TShellDialogs& s = ShellDialogs();
+        const Box panel = Rect(s.tutorialPanel, 0);
+        EXPECT_GE(panel.x0, 0);
+        EXPECT_GE(panel.y0, 0);
+        EXPECT_LE(panel.x1, app.viewportWidth);
+        for (int pile : {1, 11, 12, 13})
+            for (int i = 1; i <= spi(pile).anzahl; ++i) {
+                Box b{1e9, 1e9, -1e9, -1e9};
+                for (float u : {0.0f, 1.0f})
+                    for (float v : {0.0f, 1.0f}) {
+                        double x = 0, y = 0;
+                        ASSERT_TRUE(CardScreenPoint(pile, i, u, v, x, y));
+                        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+                    }
+                EXPECT_FALSE(Overlap(panel, b)) << "card " << i << " of pile " << pile;
+            }
+        const TShellDialogIds& ids = ShellDialogIds();
+        for (int d : {ids.actionPanel, app.dlg.overlayDialog}) {
+            const TQLXDialog* dialog = app.Dialog(d);
+            if (!dialog || !dialog->visible)
+                continue;
+            for (int e = 1; e <= dialog->elementCount; ++e) {
+                if (dialog->El(e).visible) {
+                    EXPECT_FALSE(Overlap(panel, Rect(d, e)))
+                        << "\"" << app.GetElementText(d, e) << "\" of dialog " << d;
+                }
+            }
+        }
+        ++checked;
+    }
+    TempProgramFolder folder;
+    FakeClock clock;
+    Tglapp app;
+    int checked = 0;
+};
+
+TEST_P(LessonPanelGL, LeavesWhatThePlayerClicksFreeAtEveryText) {
+    const Case c = GetParam();
+    if (c.w * 3 != c.h * 4)
+        app.aspectMode = 4;
+    ASSERT_TRUE(OpenMainFormDisplay(app, c.w, c.h));
+    LoadPresetsWithoutState(app);
+    TableServices().View = [] { return static_cast<int>(vwSide); };
+    InstallTableEngine();
+    RegisterGames();
+    LoadSceneEnvironment(app, 1, 1);
+    const TShellDialogs& s = ShellDialogs();
+    // Where the lesson waits: its "next" button comes up, or the player's move is owed.
+    int last = -1;
+    const auto check = [&] {
+        if (cg.gs.tutorial && app.Dialog(s.tutorialPanel)->visible && Tutorial().current != last) {
+            last = Tutorial().current;
+            ExpectPanelClear("section " + std::to_string(last));
+            if (const char* shots = getenv("ZZ_LESSON_SHOTS"))
+                WriteFrameImage(std::string(shots) + "/" + std::to_string(c.w) + "_" + std::to_string(c.game) +
+                                    "_" + std::to_string(last) + ".png",
+                                c.w, c.h);
+        }
+    };
+    TTutorialServices& sv = TutorialServices();
+    const auto showNext = sv.ShowNextButtons;
+    sv.ShowNextButtons = [&, showNext](bool shown) {
+        showNext(shown);
+        if (shown)
+            check();
+    };
+    const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [&] {
+        clock.Advance(20);
+        if (cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting)
+            check();
+    });
+    sv.ShowNextButtons = showNext;
+    EXPECT_TRUE(r.ended);
+    EXPECT_GE(checked, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, LessonPanelGL,
+                         ::testing::Values(Case{960, 720, gtCanasta, 2}, Case{800, 600, gtRomme, 2},
+                                           Case{1280, 720, gtGinRummy, 1}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
+                                    std::to_string(info.param.game) + "_" + std::to_string(info.param.lesson);
+                         });
+
+}  // namespace
