@@ -748,7 +748,7 @@ void Tglapp::BuildExtrasMenus() {
     // the player's hand, the piles, the melds and the answers below it stay free to be seen and
     // clicked. Its text breaks into lines of about 68 characters; four of them stand above the
     // buttons.
-    Panel(*this, s.tutorialPanel, 90, 2, 500, 118, "#TutorialPanel");
+    Panel(*this, s.tutorialPanel, 90, 2, 520, 118, "#TutorialPanel");
     s.tutorialText = b.Label(12, 4, "Tutorial Text.", 80, 0.85f);
     s.tutorialNext = b.Button(340, 86, GetFragment("f_dialog_weiter"), 140, 28);
     s.tutorialBack = b.Button(20, 86, GetFragment(U("*Zurück")), 140, 28);
