@@ -13,6 +13,7 @@
 // alone. The benchmark build (tablebench) also counts the GL calls and state changes of every pass.
 // With --game the table is that trick game's in mid-game, played there by its computer players.
 // --seats 6 deals Zurizud's late hand at six seats with long names and melds of every kind.
+// --volumes 2 draws the shadow volumes in two passes, one per face (default 1: both in one).
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -313,6 +314,8 @@ int main(int argc, char** argv) {
             ShadowExtrusion = std::atof(value);
         else if (key == "--floor")
             ShadowFloorDepth = std::atof(value);
+        else if (key == "--volumes")
+            ShadowVolumesInOnePass = std::atoi(value) == 1;
         else if (key == "--detail")
             detail = std::atoi(value);
         else if (key == "--game") {

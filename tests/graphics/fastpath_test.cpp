@@ -27,6 +27,7 @@ protected:
         ShadowFloorDepth = kFloorDepth;
         LightmapFolding = kFolding;
         MirrorMaskInTablePass = true;
+        ShadowVolumesInOnePass = true;
         SceneOptions() = TSceneOptions();
         TableServices() = TTableServices();
         cg.Reset();
@@ -125,6 +126,22 @@ TEST_F(FastPaths, TheMirrorMaskMarkedInTheTablePassGivesTheSameFrames) {
         // side view only a few hundred pixels of them).
         if (TableAllowsReflections()) {
             EXPECT_GT(DifferingPixels(Frame(4), Frame(0)), 200) << "no mirrored card was drawn";
+        }
+    });
+}
+
+TEST_F(FastPaths, TheShadowVolumesInOnePassGiveTheSameFrames) {
+    ForEveryTableAndView([this] {
+        for (uint8_t kind : {2, 5}) {
+            SCOPED_TRACE(static_cast<int>(kind));
+            // Two frames each: the second finds the state the first left behind.
+            ShadowVolumesInOnePass = false;
+            const std::vector<unsigned char> twoPasses[2] = {Frame(kind), Frame(kind)};
+            ShadowVolumesInOnePass = true;
+            const std::vector<unsigned char> onePass[2] = {Frame(kind), Frame(kind)};
+            EXPECT_EQ(DifferingPixels(twoPasses[0], onePass[0]), 0);
+            EXPECT_EQ(DifferingPixels(twoPasses[1], onePass[1]), 0);
+            EXPECT_GT(DifferingPixels(onePass[0], Frame(kind == 5 ? 4 : 0)), 1000) << "no shadow was drawn";
         }
     });
 }
