@@ -64,6 +64,17 @@ protected:
             check();
         }
     }
+    // Two frames with the cheaper way off, two with it on, each second frame finding the state the
+    // first left behind: the same pixels.
+    void ExpectSameFrames(bool& cheaperWay, uint8_t kind) const {
+        SCOPED_TRACE(static_cast<int>(kind));
+        cheaperWay = false;
+        const std::vector<unsigned char> plain[2] = {Frame(kind), Frame(kind)};
+        cheaperWay = true;
+        const std::vector<unsigned char> cheaper[2] = {Frame(kind), Frame(kind)};
+        EXPECT_EQ(DifferingPixels(plain[0], cheaper[0]), 0);
+        EXPECT_EQ(DifferingPixels(plain[1], cheaper[1]), 0);
+    }
     static int FarPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int levels) {
         int n = 0;
         for (size_t i = 0; i + 2 < a.size(); i += 3)
@@ -112,16 +123,7 @@ TEST_F(FastPaths, TheLightmapInTheTablesOwnPassShadesTheTableAsItsOwnPassDid) {
 
 TEST_F(FastPaths, TheMirrorMaskMarkedInTheTablePassGivesTheSameFrames) {
     ForEveryTableAndView([this] {
-        for (uint8_t kind : {4, 5}) {
-            SCOPED_TRACE(static_cast<int>(kind));
-            // Two frames each: the second finds the state the first left behind.
-            MirrorMaskInTablePass = false;
-            const std::vector<unsigned char> ownPass[2] = {Frame(kind), Frame(kind)};
-            MirrorMaskInTablePass = true;
-            const std::vector<unsigned char> marked[2] = {Frame(kind), Frame(kind)};
-            EXPECT_EQ(DifferingPixels(ownPass[0], marked[0]), 0);
-            EXPECT_EQ(DifferingPixels(ownPass[1], marked[1]), 0);
-        }
+        for (uint8_t kind : {4, 5}) ExpectSameFrames(MirrorMaskInTablePass, kind);
         // The reflecting tables show their mirrored cards through the marks (the round table in the
         // side view only a few hundred pixels of them).
         if (TableAllowsReflections()) {
@@ -133,15 +135,8 @@ TEST_F(FastPaths, TheMirrorMaskMarkedInTheTablePassGivesTheSameFrames) {
 TEST_F(FastPaths, TheShadowVolumesInOnePassGiveTheSameFrames) {
     ForEveryTableAndView([this] {
         for (uint8_t kind : {2, 5}) {
-            SCOPED_TRACE(static_cast<int>(kind));
-            // Two frames each: the second finds the state the first left behind.
-            ShadowVolumesInOnePass = false;
-            const std::vector<unsigned char> twoPasses[2] = {Frame(kind), Frame(kind)};
-            ShadowVolumesInOnePass = true;
-            const std::vector<unsigned char> onePass[2] = {Frame(kind), Frame(kind)};
-            EXPECT_EQ(DifferingPixels(twoPasses[0], onePass[0]), 0);
-            EXPECT_EQ(DifferingPixels(twoPasses[1], onePass[1]), 0);
-            EXPECT_GT(DifferingPixels(onePass[0], Frame(kind == 5 ? 4 : 0)), 1000) << "no shadow was drawn";
+            ExpectSameFrames(ShadowVolumesInOnePass, kind);
+            EXPECT_GT(DifferingPixels(Frame(kind), Frame(kind == 5 ? 4 : 0)), 1000) << "no shadow was drawn";
         }
     });
 }
