@@ -87,6 +87,8 @@ TSceneHooks& SceneHooks();
 // --- Pass state ---------------------------------------------------------------------------------
 enum : int32_t { dpScene = 0, dpPicking = 1, dpShadow = 2, dpDialogMask = 3, dpMirror = 4, dpLabels = 6 };
 extern uint8_t ReducedDetail;
+// The shadow-volume pass under way: 1 the faces that count up, 0 those that count down, 2 both
+// at once.
 extern uint8_t ShadowFrontPass;
 extern uint8_t PickMode;
 extern int32_t PickName;
@@ -139,6 +141,10 @@ extern bool BackdropBehindTable;
 // The table pass marks the mirror's stencil mask (see RenderScene); off, the mask has a pass of its
 // own. The frame is the same either way.
 extern bool MirrorMaskInTablePass;
+// The shadow volumes are drawn once with both faces, the stencil counting up on the faces turned to
+// the eye and down on the others (see RenderScene); off, once per face in two passes. The frame is
+// the same either way.
+extern bool ShadowVolumesInOnePass;
 // How far a shadow volume reaches past its card, as a multiple of the light-to-card distance.
 extern double ShadowExtrusion;
 // The plane below the table top where the shadow volumes may end: every surface that can receive

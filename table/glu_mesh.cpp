@@ -271,7 +271,12 @@ void DrawCardShadowVolume() {
         d0 += (L[i] - t0[i]) * (L[i] - t0[i]);
     }
     const bool frontLit = d1 < d0;
-    if (DrawPass == dpShadow && frontLit)
+    const bool onePass = ShadowFrontPass == 2;
+    if (onePass)
+        // The faces that count up are the front faces: those wound clockwise, or for a card whose
+        // lit side faces the light the others.
+        glFrontFace(DrawPass == dpShadow && frontLit ? GL_CCW : GL_CW);
+    else if (DrawPass == dpShadow && frontLit)
         glCullFace(ShadowFrontPass ? GL_FRONT : GL_BACK);
     else
         glCullFace(ShadowFrontPass ? GL_BACK : GL_FRONT);
@@ -319,5 +324,5 @@ void DrawCardShadowVolume() {
     }
     glEnd();
     glDisable(GL_BLEND);
-    GLSwitch(GL_CULL_FACE);
+    if (!onePass) GLSwitch(GL_CULL_FACE);
 }

@@ -1,6 +1,8 @@
 // One frame of the card table in its passes: backdrop, table and lightmap, the mirrored image
 // through the stencil, the cards, the stencil shadow volumes and their darkening, the labels.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <chrono>
 #include <cmath>
@@ -18,6 +20,7 @@ uint8_t ReducedDetail = 0;
 uint8_t ShadowFrontPass = 0;
 bool BackdropBehindTable = true;
 bool MirrorMaskInTablePass = true;
+bool ShadowVolumesInOnePass = true;
 
 TSceneOptions& SceneOptions() {
     static TSceneOptions options;
@@ -280,10 +283,36 @@ void EndReflection() {
     glDisable(GL_STENCIL_TEST);
 }
 
+// Both faces of the volumes in one pass, each face counting by its own side: a context of version 2
+// or later sets the stencil operation per side. The counts wrap instead of stopping at 0 and 255,
+// so that the order in which a pixel's faces arrive does not change its final count; they start
+// from kShadowCountZero, so that a pixel whose faces count down more often than up ends below it,
+// unshadowed, as it ended at 0 when all faces counting up came first.
+namespace {
+constexpr GLint kShadowCountZero = 128;
+
+bool ShadowVolumesOnePassAvailable() {
+    static const bool available = [] {
+        const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        return version && version[0] >= '2' && version[0] <= '9' && version[1] == '.';
+    }();
+    return ShadowVolumesInOnePass && available;
+}
+
+void BeginShadowVolumesOnePass() {
+    glDisable(GL_CULL_FACE);
+    glStencilOpSeparate(GL_FRONT, GL_KEEP, GL_KEEP, GL_INCR_WRAP);
+    glStencilOpSeparate(GL_BACK, GL_KEEP, GL_KEEP, GL_DECR_WRAP);
+    ShadowFrontPass = 2;
+}
+}  // namespace
+
 void BeginShadowVolumes() {
     glPushAttrib(kPassState);
     glDepthMask(GL_FALSE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // The clear value goes back with the pass state.
+    if (ShadowVolumesOnePassAvailable()) glClearStencil(kShadowCountZero);
     glClear(GL_STENCIL_BUFFER_BIT);
     glFrontFace(GL_CW);
     GLSwitch(GL_CULL_FACE);
@@ -396,11 +425,21 @@ void RenderScene(uint8_t kind, bool timing) {
             glEnable(GL_SCISSOR_TEST);
         }
         SetShadowFloor();
+        const bool onePass = ShadowVolumesOnePassAvailable();
         BeginShadowVolumes();
-        DrawLayer(4, 2, false, timing);
-        ShadowVolumeSecondPass();
-        DrawLayer(4, 2, false, timing);
+        if (onePass) {
+            // One pass over the cards' outlines instead of two: half the vertices for the main
+            // thread to prepare and bin, the same faces shaded.
+            BeginShadowVolumesOnePass();
+            DrawLayer(4, 2, false, timing);
+            ShadowFrontPass = 0;
+        } else {
+            DrawLayer(4, 2, false, timing);
+            ShadowVolumeSecondPass();
+            DrawLayer(4, 2, false, timing);
+        }
         BeginShadowDarkening();
+        if (onePass) glStencilFunc(GL_LESS, kShadowCountZero, 255);
         // Soft shadows need an auxiliary colour buffer; without one (Mesa offers none) the plain
         // darkening is drawn.
         const bool soft = app->SoftShadowsActive();

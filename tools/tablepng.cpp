@@ -9,10 +9,11 @@
 // With --frames the frame is drawn N times and the mean time per frame is printed.
 // With --profile 1 as well, each of the N frames (clear, scene, the dialogs' reflection passes,
 // dialogs) is timed pass by pass and the mean, median and worst of the frame and of every pass are
-// printed with the machine's load. The benchmark build (tablebench) also counts the GL calls and
-// state changes of every pass.
+// printed with the machine's load, beside the processor time of all threads and of the main thread
+// alone. The benchmark build (tablebench) also counts the GL calls and state changes of every pass.
 // With --game the table is that trick game's in mid-game, played there by its computer players.
 // --seats 6 deals Zurizud's late hand at six seats with long names and melds of every kind.
+// --volumes 2 draws the shadow volumes in two passes, one per face (default 1: both in one).
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -48,7 +49,7 @@ double Median(std::vector<double> v) {
 // Wall-clock times of one measure over the frames, the processor time of all threads, and (in the
 // benchmark build) the GL calls and state changes of the last frame.
 struct TSeries {
-    std::vector<double> ms, cpu;
+    std::vector<double> ms, cpu, mainCpu;
     uint64_t calls = 0, states = 0;
     int64_t fragments = -1;  // fragments shaded in the last frame, -1 where not counted
     void Print(const char* name) const {
@@ -60,6 +61,8 @@ struct TSeries {
         std::printf("  %-9s mean %6.2f  median %6.2f  worst %6.2f ms   cpu median %6.2f ms", name,
                     sum / static_cast<double>(ms.size()), Median(ms), *std::max_element(ms.begin(), ms.end()),
                     Median(cpu));
+        if (!mainCpu.empty())
+            std::printf("   main %6.2f ms", Median(mainCpu));
         if (GLCount.counting)
             std::printf("   gl calls %6llu  states %5llu", static_cast<unsigned long long>(calls),
                         static_cast<unsigned long long>(states));
@@ -102,8 +105,18 @@ struct TFragmentCounter {
 };
 TFragmentCounter gFragments;
 
-// The GL counters at the last pass mark, and the counts charged to each pass since.
+// The processor time of the calling thread alone: on the software renderer the main thread
+// prepares every vertex and bins every triangle while its rasteriser threads shade, so its time
+// bounds a frame from below however many threads shade.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return 1000.0 * static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The GL counters and the main thread's time at the last pass mark, and what is charged to each pass since.
 TGLCount gMarkCount;
+double gMarkMain = 0, gPassMain[spPassCount] = {};
 uint64_t gPassCalls[spPassCount] = {}, gPassStates[spPassCount] = {};
 int64_t gPassFragments[spPassCount] = {};
 void MarkPassCounts(int pass) {
@@ -113,8 +126,10 @@ void MarkPassCounts(int pass) {
         gPassStates[pass] += GLCount.states - gMarkCount.states;
         if (fragments >= 0)
             gPassFragments[pass] += fragments;
+        gPassMain[pass] += ThreadCpuMs() - gMarkMain;
     }
     gMarkCount = GLCount;
+    gMarkMain = ThreadCpuMs();
     gFragments.Start();
 }
 
@@ -163,11 +178,13 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
     for (int f = 0; f < frames; ++f) {
         const auto t0 = Clock::now();
         const std::clock_t c0 = std::clock();
+        const double m0 = ThreadCpuMs();
         const TGLCount before = GLCount;
         frame();
         glFinish();
         whole.ms.push_back(since(t0));
         whole.cpu.push_back(CpuMs(c0));
+        whole.mainCpu.push_back(ThreadCpuMs() - m0);
         whole.calls = GLCount.calls - before.calls;
         whole.states = GLCount.states - before.states;
     }
@@ -180,6 +197,7 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         const auto t0 = Clock::now();
         const std::clock_t c0 = std::clock();
         const TGLCount atStart = GLCount;
+        const double m0 = ThreadCpuMs();
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glFinish();
@@ -188,6 +206,7 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         for (int p = 0; p < spPassCount; ++p) {
             gPassCalls[p] = gPassStates[p] = 0;
             gPassFragments[p] = 0;
+            gPassMain[p] = 0;
         }
         gFragments.on = f == frames - 1;
         RenderScene(static_cast<uint8_t>(kind), false);
@@ -195,12 +214,15 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         const auto t1 = Clock::now();
         const std::clock_t c1 = std::clock();
         TGLCount before = GLCount;
+        double m1 = ThreadCpuMs();
         gFragments.Start();
         app.DrawReflectionPasses();
         glFinish();
         reflections.fragments = gFragments.Stop();
         reflections.ms.push_back(since(t1));
         reflections.cpu.push_back(CpuMs(c1));
+        reflections.mainCpu.push_back(ThreadCpuMs() - m1);
+        m1 = ThreadCpuMs();
         reflections.calls = GLCount.calls - before.calls;
         reflections.states = GLCount.states - before.states;
         const auto t2 = Clock::now();
@@ -214,11 +236,13 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         gFragments.on = false;
         gui.ms.push_back(since(t2));
         gui.cpu.push_back(CpuMs(c2));
+        gui.mainCpu.push_back(ThreadCpuMs() - m1);
         gui.calls = GLCount.calls - before.calls;
         gui.states = GLCount.states - before.states;
         for (int p = 0; p < spPassCount; ++p) {
             passes[p].ms.push_back(SceneProfile().ms[p]);
             passes[p].cpu.push_back(SceneProfile().cpu[p]);
+            passes[p].mainCpu.push_back(gPassMain[p]);
             passes[p].calls = gPassCalls[p];
             passes[p].states = gPassStates[p];
             if (gFragments.available)
@@ -226,6 +250,7 @@ void ProfileFrames(TQLXApplication& app, int kind, int frames) {
         }
         total.ms.push_back(since(t0));
         total.cpu.push_back(CpuMs(c0));
+        total.mainCpu.push_back(ThreadCpuMs() - m0);
         total.calls = GLCount.calls - atStart.calls;
         total.states = GLCount.states - atStart.states;
     }
@@ -289,6 +314,8 @@ int main(int argc, char** argv) {
             ShadowExtrusion = std::atof(value);
         else if (key == "--floor")
             ShadowFloorDepth = std::atof(value);
+        else if (key == "--volumes")
+            ShadowVolumesInOnePass = std::atoi(value) == 1;
         else if (key == "--detail")
             detail = std::atoi(value);
         else if (key == "--game") {

@@ -27,6 +27,7 @@ protected:
         ShadowFloorDepth = kFloorDepth;
         LightmapFolding = kFolding;
         MirrorMaskInTablePass = true;
+        ShadowVolumesInOnePass = true;
         SceneOptions() = TSceneOptions();
         TableServices() = TTableServices();
         cg.Reset();
@@ -62,6 +63,17 @@ protected:
             SetupMidGameTable();
             check();
         }
+    }
+    // Two frames with the cheaper way off, two with it on, each second frame finding the state the
+    // first left behind: the same pixels.
+    void ExpectSameFrames(bool& cheaperWay, uint8_t kind) const {
+        SCOPED_TRACE(static_cast<int>(kind));
+        cheaperWay = false;
+        const std::vector<unsigned char> plain[2] = {Frame(kind), Frame(kind)};
+        cheaperWay = true;
+        const std::vector<unsigned char> cheaper[2] = {Frame(kind), Frame(kind)};
+        EXPECT_EQ(DifferingPixels(plain[0], cheaper[0]), 0);
+        EXPECT_EQ(DifferingPixels(plain[1], cheaper[1]), 0);
     }
     static int FarPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int levels) {
         int n = 0;
@@ -111,20 +123,20 @@ TEST_F(FastPaths, TheLightmapInTheTablesOwnPassShadesTheTableAsItsOwnPassDid) {
 
 TEST_F(FastPaths, TheMirrorMaskMarkedInTheTablePassGivesTheSameFrames) {
     ForEveryTableAndView([this] {
-        for (uint8_t kind : {4, 5}) {
-            SCOPED_TRACE(static_cast<int>(kind));
-            // Two frames each: the second finds the state the first left behind.
-            MirrorMaskInTablePass = false;
-            const std::vector<unsigned char> ownPass[2] = {Frame(kind), Frame(kind)};
-            MirrorMaskInTablePass = true;
-            const std::vector<unsigned char> marked[2] = {Frame(kind), Frame(kind)};
-            EXPECT_EQ(DifferingPixels(ownPass[0], marked[0]), 0);
-            EXPECT_EQ(DifferingPixels(ownPass[1], marked[1]), 0);
-        }
+        for (uint8_t kind : {4, 5}) ExpectSameFrames(MirrorMaskInTablePass, kind);
         // The reflecting tables show their mirrored cards through the marks (the round table in the
         // side view only a few hundred pixels of them).
         if (TableAllowsReflections()) {
             EXPECT_GT(DifferingPixels(Frame(4), Frame(0)), 200) << "no mirrored card was drawn";
+        }
+    });
+}
+
+TEST_F(FastPaths, TheShadowVolumesInOnePassGiveTheSameFrames) {
+    ForEveryTableAndView([this] {
+        for (uint8_t kind : {2, 5}) {
+            ExpectSameFrames(ShadowVolumesInOnePass, kind);
+            EXPECT_GT(DifferingPixels(Frame(kind), Frame(kind == 5 ? 4 : 0)), 1000) << "no shadow was drawn";
         }
     });
 }
