@@ -351,8 +351,12 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
     if (!n || !app.Dialog(d))
         return;
     const int own = n->ownSeat;
-    if (initial)
+    if (initial) {
         app.SetElementText(d, s.chatField, 0, "");
+        // The countdown's line (built with a placeholder) stays empty until a countdown runs.
+        if (!n->countdownRunning)
+            app.SetElementText(d, ButtonOf(app, d, "IP") + 1, 0, "");
+    }
     if (initial && full) {
         n->timerHold = false;
         if (n->phase <= 1) {

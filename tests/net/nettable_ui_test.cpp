@@ -262,6 +262,7 @@ TEST_P(NetDialogGL, EveryTextStaysInItsOwnPlace) {
     RefreshNetGameSetup(app, false, false);
     AddChatLine(app, "Maximilian Huber: Hallo zusammen, ich bin bereit.");
     ShowAlone(d);
+    EXPECT_EQ(app.GetElementText(d, app.ElementByCaption(d, "IP") + 1), "") << "no countdown, no line";
     const GLFrame with = Gui();
     KeepPicture(with, "netdialog_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
     const TQLXDialog& D = *app.Dialog(d);
