@@ -12,6 +12,7 @@
 #include "core/ctlservices.h"
 #include "core/deck.h"
 #include "core/pile.h"
+#include "framework/qlxapp.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "platform/netsocket.h"
@@ -106,6 +107,37 @@ int TNetz::HostSeat() const {
         if (slots[s].state == nsHost)
             return s;
     return 0;
+}
+
+std::string NetSeatStatusText(int localSeat, const std::string& name) {
+    const TNetz* n = Netz();
+    if (!SessionOpen() || !n->gameStarted || localSeat < 1 || localSeat > cg.seatCount)
+        return std::string();
+    const int net = LocalToNetSeatFor(localSeat, n->ownSeat, cg.seatCount);
+    if (net < 1 || net > kNetSeats)
+        return std::string();
+    const TNetSeat& slot = n->slots[net];
+    const auto fragment = [](const char* key) {
+        TQLXApplication* app = QLXApp();
+        return app ? app->GetFragment(key) : std::string(key);
+    };
+    if (localSeat != 1 && n->offline && slot.state == nsDropped) {
+        std::string shown = name;
+        shown.erase(std::remove(shown.begin(), shown.end(), '?'), shown.end());
+        return "\x01" + shown;
+    }
+    if (slot.state == nsDropped)
+        return fragment("f_ausgeschieden2");
+    if (n->transferRunning && n->allSynced != 1) {
+        if (localSeat == 1)
+            return fragment("f_warteaufspieler");
+        if (slot.state == nsClient || slot.state == nsHost)
+            return std::string(1, slot.syncValue == 1 ? '\x11' : '\x04');
+        return std::string();
+    }
+    if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == localSeat)
+        return std::string(1, '\x12');
+    return std::string();
 }
 
 void TNetz::ResetSyncValues() {

@@ -30,6 +30,14 @@ bool NetSeatDropped(int localSeat);
 bool NetHumansConnected();
 int CountActivePlayers(bool onlyPresent);
 int NetOccupiedSeats();
+// What a seat's label shows of the network game in place of `name` (the seat's name as the label
+// would show it); empty outside a started network game and while nothing is to be said:
+// - the connection to the table was lost: a broken-ring mark (glyph 1) before the name;
+// - the seat left the game: "f_ausgeschieden2";
+// - between hands, while this machine waits for the others: "Warte auf Spieler" on the own seat,
+//   a dot (glyph 4) on a seat whose machine has not reported yet, a tick (glyph 17) on one that has;
+// - the seat owes a move: a cross (glyph 18).
+std::string NetSeatStatusText(int localSeat, const std::string& name);
 
 // The hand of the seat on turn rebuilt from its card slots and sorted in the card order; written
 // back to the slots unless told not to. Nothing outside a network game.

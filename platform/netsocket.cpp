@@ -3,6 +3,11 @@
 // context has done its ready work, so a handler that closes or sends never runs inside Asio.
 #include "platform/netsocket.h"
 
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <asio.hpp>
 #include <chrono>
 #include <deque>
@@ -380,6 +385,40 @@ std::string LocalAddress(SocketId socket) {
         return "";
     const auto ep = c->sock.local_endpoint(ec);
     return ec ? std::string() : ep.address().to_string();
+}
+
+std::string GetLocalIP() {
+    char name[65] = {};
+    if (gethostname(name, sizeof name - 1) != 0)
+        return std::string();
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* list = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &list) != 0)
+        return std::string();
+    std::string last;
+    for (const addrinfo* a = list; a; a = a->ai_next) {
+        char text[NI_MAXHOST] = {};
+        if (getnameinfo(a->ai_addr, a->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0)
+            last = text;
+    }
+    freeaddrinfo(list);
+    return last;
+}
+
+std::string GetHostNameFromIP(const std::string& address) {
+    asio::error_code ec;
+    const auto v4 = asio::ip::make_address_v4(address, ec);
+    if (ec)
+        return std::string();
+    sockaddr_in in{};
+    in.sin_family = AF_INET;
+    in.sin_addr.s_addr = htonl(v4.to_uint());
+    char host[NI_MAXHOST] = {};
+    if (getnameinfo(reinterpret_cast<const sockaddr*>(&in), sizeof in, host, sizeof host, nullptr, 0, NI_NAMEREQD) != 0)
+        return std::string();
+    return host;
 }
 
 std::string PeerAddress(SocketId socket) {

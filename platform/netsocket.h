@@ -66,6 +66,12 @@ bool SocketOpen(SocketId socket);
 std::string LocalAddress(SocketId socket);
 std::string PeerAddress(SocketId socket);
 uint16_t LocalPort(SocketId socket);
+// The host's own address: its name looked up, the last IPv4 address in dotted form; empty when the
+// name does not resolve.
+std::string GetLocalIP();
+// The host name of a dotted address by a reverse lookup; empty when there is none.
+std::string GetHostNameFromIP(const std::string& address);
+
 // The number of sockets (listeners and connections) that are open.
 size_t OpenSocketCount();
 

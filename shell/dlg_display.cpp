@@ -123,13 +123,15 @@ void BuildNetworkTable(TQLXApplication& app) {
     D->El(1).width = D->width;
     b.Button(20, 470, "Abbruch", 129, 43, 1.3f);
     b.Button(600, 470, "Start", 131, 43, 1.3f);
-    b.Group(15, 40, 420, 290, "Spieler");
-    b.Group(445, 40, 300, 290, "Regeln");
+    // The seat rows need little room once a seat is taken (its name stands where its lists were);
+    // the rules' names need more beside their lists.
+    b.Group(15, 26, 330, 300, "Spieler");
+    b.Group(355, 26, 390, 300, "Regeln");
     b.Group(15, 335, 420, 130, "Chat");
     for (int i = 1; i <= 8; ++i) {
         const int y = 60 + 33 * (i - 1);
-        s.ruleLabels[i] = b.Label(455, y + 4, "Regel" + std::to_string(i), -1, 0.8f);
-        s.ruleLists[i] = b.List(510, y, 217, {}, "HorList2", 0.85f);
+        s.ruleLabels[i] = b.Label(360, y + 4, "Regel" + std::to_string(i), -1, 0.75f);
+        s.ruleLists[i] = b.List(488, y, 217, {}, "HorList2", 0.85f);
     }
     if (EditionGame == 4)
         app.Element(d, s.ruleLists[5])->textScale = 0.92f;
@@ -137,22 +139,26 @@ void BuildNetworkTable(TQLXApplication& app) {
         const int y = 60 + 33 * (i - 1);
         s.seatKind[i] = b.List(25, y, 120, Strings({"Frei", "Computer"}), "HorList3", 0.85f);
         s.seatLevel[i] = b.List(170, y, 110, Strings({"Anfänger", "Normal", "Profi"}), "HorList2", 0.85f);
-        s.seatName[i] = b.Label(320, y + 4, app.GetFragment("f_leer"), -1, 0.85f);
-        s.seatRemove[i] = app.CreateRawElement(ekImageButton, 405, y + 3, 18, 18, bkIconButton, "");
+        // A taken seat's lists are hidden and its name shows in their place.
+        s.seatName[i] = b.Label(30, y + 4, app.GetFragment("f_leer"), -1, 0.85f);
+        s.seatRemove[i] = app.CreateRawElement(ekImageButton, 318, y + 3, 18, 18, bkIconButton, "");
         if (TQLXElement* el = app.Element(d, s.seatRemove[i]))
             el->width = el->height = 18;
         app.SetButtonIcon(d, s.seatRemove[i], 13, app.GetFragment("f_removeplayer"));
     }
-    s.chatList = b.ScrollList(25, 355, 340, 101, "ChatLB", 0.87f);
-    s.chatField = b.Edit(455, 350, "Nachricht", 64, 190);
-    s.chatSend = b.Button(650, 346, "Senden", 90, 34);
-    b.Label(455, 394, "Name:");
-    s.netNameField = b.Edit(520, 390, "Spieler 1", 20, 150);
-    s.netVoiceList = b.List(680, 390, 40, {std::string(1, '\x07'), std::string(1, '\x06')}, "HorList3");
-    s.netReady = b.Check(455, 425, "Bereit zum Start");
+    // The chat group holds the lines and the field to write one; the column under the rules holds
+    // the hint, the own name and the ready box.
+    s.chatList = b.ScrollList(25, 355, 340, 66, "ChatLB", 0.87f);
+    s.chatField = b.Edit(25, 428, "Nachricht", 64, 300);
+    s.chatSend = b.Button(335, 424, "Senden", 90, 34);
+    b.Label(455, 328, app.GetFragment("f_multiplayerinfo1") + "\r\n" + app.GetFragment("f_multiplayerinfo2"), 52,
+            0.7f);
+    b.Label(455, 408, "Name:");
+    s.netNameField = b.Edit(527, 404, "Spieler 1", 20, 148);
+    s.netVoiceList = b.List(680, 404, 40, {std::string(1, '\x07'), std::string(1, '\x06')}, "HorList3");
+    s.netReady = b.Check(455, 439, "Bereit zum Start");
     b.Button(300, 470, "IP", 80, 43);
     b.Label(400, 480, "Info");
-    b.Label(455, 300, app.GetFragment("f_multiplayerinfo1") + "\r\n" + app.GetFragment("f_multiplayerinfo2"), -1, 0.7f);
 }
 
 void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {

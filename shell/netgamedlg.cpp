@@ -42,10 +42,22 @@ int ButtonOf(const TQLXApplication& app, int d, const std::string& caption) {
     return d > 0 ? app.ElementByCaption(d, caption) : 0;
 }
 
-// Moves an element of the network game dialog to a row.
+// Moves an element of the network game dialog to a row; a list's arrows and text move with it.
 void PlaceAt(TQLXApplication& app, int d, int e, int y) {
-    if (TQLXElement* el = e > 0 ? app.Element(d, e) : nullptr)
-        el->y = static_cast<int16_t>(y);
+    TQLXElement* el = e > 0 ? app.Element(d, e) : nullptr;
+    if (!el)
+        return;
+    const int dy = y - el->y;
+    el->y = static_cast<int16_t>(y);
+    for (const int16_t part : el->links)
+        if (TQLXElement* p = app.Element(d, part))
+            p->y = static_cast<int16_t>(p->y + dy);
+}
+
+// Shows or hides a list of the network game dialog with its arrows and text.
+void ShowList(TQLXApplication& app, int d, int list, bool visible) {
+    app.SetVisible(d, list, visible);
+    app.SetLinkedVisible(d, list, visible);
 }
 
 void Message(int code) {
@@ -67,6 +79,23 @@ void LeaveTable(TQLXApplication& app) {
     }
     app.CloseDialog(S().netTable);
     NetDialogSetIdle(app);
+}
+
+// The "IP" box: this computer's name and address as the other players type it. A host bound to one
+// address is reached there; otherwise by the address its name resolves to. A guest shows the
+// local end of its connection to the host.
+void ShowOwnAddress(TQLXApplication& app) {
+    const TNetz* n = Netz();
+    std::string address;
+    if (n && n->isClient)
+        address = plat::LocalAddress(n->ClientSocket());
+    else if (n && !n->bindAddress.empty())
+        address = n->bindAddress;
+    else
+        address = plat::GetLocalIP();
+    const std::string text = app.GetFragment("f_lochost") + ": " + plat::GetHostNameFromIP(address) + "\r" +
+                             app.GetFragment("f_locip") + ": " + address;
+    app.MessageDialog(text, "IP", 0, "", 0, false);
 }
 
 // The network game dialog's buttons and rows.
@@ -115,8 +144,10 @@ void NetTableEvent(TQLXApplication& app, int e) {
         }
         return;
     }
-    if (e == ButtonOf(app, d, "IP"))
-        return;  // the addresses are shown with the discovery of games on the local network
+    if (e == ButtonOf(app, d, "IP")) {
+        ShowOwnAddress(app);
+        return;
+    }
     RefreshNetGameSetup(app, false, false);
     if (n->IsActingHost())
         n->SendGameInfo();
@@ -320,8 +351,12 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
     if (!n || !app.Dialog(d))
         return;
     const int own = n->ownSeat;
-    if (initial)
+    if (initial) {
         app.SetElementText(d, s.chatField, 0, "");
+        // The countdown's line (built with a placeholder) stays empty until a countdown runs.
+        if (!n->countdownRunning)
+            app.SetElementText(d, ButtonOf(app, d, "IP") + 1, 0, "");
+    }
     if (initial && full) {
         n->timerHold = false;
         if (n->phase <= 1) {
@@ -353,7 +388,7 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
         app.SetElementText(d, s.ruleLabels[k], 0, NetOptionText(k, 0));
         const bool shown = count >= 2 && !LobbyRuleHidden(k);
         app.SetVisible(d, s.ruleLabels[k], shown);
-        app.SetVisible(d, list, shown);
+        ShowList(app, d, list, shown);
         app.SetEnabled(d, list, count >= 2 && !LobbyRuleDisabled(k) && acting);
         // Each hidden option before this one moves its row up by one.
         const int hiddenBefore = OptionRowIndex(k) - (cg.gameType == gtSkat ? 1 : 0);
@@ -409,8 +444,8 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
                 line = (Internet() ? "" : "Client: ") + slot.name + " " + mark;
             app.SetElementText(d, s.seatName[m], 0, line);
             const bool open = slot.state == nsFree || slot.state == nsComputer;
-            app.SetVisible(d, s.seatKind[m], open);
-            app.SetVisible(d, s.seatLevel[m], open && slot.state == nsComputer);
+            ShowList(app, d, s.seatKind[m], open);
+            ShowList(app, d, s.seatLevel[m], open && slot.state == nsComputer);
             app.SetEnabled(d, s.seatKind[m], acting);
             app.SetEnabled(d, s.seatLevel[m], acting);
             app.SetVisible(d, s.seatRemove[m], acting && m != own && slot.state == nsClient && !n->countdownRunning);

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
+#include "net/netglue.h"
 #include "net/netz.h"
 #include "shell/services.h"
 #include "shell/diagcreate.h"
@@ -168,6 +169,7 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     // spoken text is not drawn.
     h.ChatText = [](int seat) { return BubbleText(seat); };
     h.BubbleAlpha = [](int seat) { return Fade(SeatBubbleElement(seat)); };
+    h.NetStatus = [](int seat, const std::string& name) { return NetSeatStatusText(seat, name); };
 
     TCardDrawHooks& c = CardDrawHooks();
     c.PanelHighlight = [](int element) { return ElementVisible(element) ? Fade(element) : -1.0f; };

@@ -594,6 +594,26 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     glPushMatrix();
     app->DrawSurfacePanel(2, 26, 26, 0, 0, bubbleW, bubbleH, opacity, 0, 2);
     glPopMatrix();
+    {
+        // The body hangs down from the origin; the lines start 20 units in and one line down.
+        float widestDrawn = 0;
+        for (const auto& l : lines)
+            widestDrawn = std::max(widestDrawn, app->Text3DWidth(l, s));
+        std::string joined;
+        for (const auto& l : lines)
+            joined += (joined.empty() ? "" : " ") + l;
+        float box[4];
+        ScreenRect(0, -bubbleH / 497, bubbleW / 497, 0, box);
+        float textBox[4];
+        ScreenRect(22.0f / 639, -20.0f / 639 - 0.086f * s * (n + 0.25f), 22.0f / 639 + widestDrawn, -20.0f / 639, textBox);
+        TDrawnLabel d;
+        d.seat = seat;
+        d.kind = 3;
+        d.text = joined;
+        std::copy(box, box + 4, d.box);
+        std::copy(textBox, textBox + 4, d.textBox);
+        DrawnLabels().push_back(d);
+    }
     glTranslatef(22.0f / 639, -20.0f / 639, 0);
     // Glyphs rise from their base line: the first line starts one line below the bubble's top.
     glTranslatef(0, -0.086f * s, 0);
@@ -614,14 +634,14 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     glDepthFunc(GL_LEQUAL);
 }
 
-std::string SeatNetStatusText(int /*seat*/) {
-    // Filled by network play; outside a network game there is no status.
-    return std::string();
+std::string SeatNetStatusText(int seat, const std::string& name) {
+    const TSeatLabelHooks& h = SeatLabelHooks();
+    return h.NetStatus ? h.NetStatus(seat, name) : std::string();
 }
 
-std::string SeatLabelText(const std::string& text, bool flag) {
+std::string SeatLabelText(const std::string& text, bool flag, int seat) {
     if (flag) {
-        std::string status = SeatNetStatusText(0);
+        std::string status = SeatNetStatusText(seat, text);
         if (!status.empty())
             return status;
     }
@@ -646,12 +666,15 @@ void DrawSeatLabel(int seat) {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL() || !SceneOptions().guiVisible)
         return;
-    std::string text = SeatName(seat);
-    const float fade = Fade(SeatLabelHooks().NameFade, seat);
+    const std::string name = SeatName(seat);
+    std::string text = SeatLabelText(name, true, seat);
+    const bool status = text != name;
+    // A network status shows even where the name element is hidden.
+    const float fade = status ? 1.0f : Fade(SeatLabelHooks().NameFade, seat);
     if (fade <= 0 || text.empty() || text == "?")
         return;
     // While the game core's plate names the seat, a second name on the label would only repeat it.
-    if (NamePlateOpacity(seat) > 0)
+    if (!status && NamePlateOpacity(seat) > 0)
         return;
     if (const size_t j = text.find("Jaa"); j != std::string::npos && text.size() > j + 2)
         text.erase(j + 2, 1);

@@ -63,6 +63,8 @@ struct TSeatLabelHooks {
     std::function<int()> ShowPlates;        // the panel's switch, 0 or 1
     std::function<std::string(int seat)> ChatText;
     std::function<float(int seat)> BubbleAlpha;
+    // The network status shown on a seat's label in place of `name` (empty: none; unset: none).
+    std::function<std::string(int seat, const std::string& name)> NetStatus;
 };
 TSeatLabelHooks& SeatLabelHooks();
 
@@ -90,8 +92,10 @@ void DrawSeatLabel(int seat);
 void DrawSeatStatus(int seat, float xOffset);
 void DrawSeatNamePlate(int seat);
 void DrawStatusPicture(int texture, float opacity);
-std::string SeatNetStatusText(int seat);
-std::string SeatLabelText(const std::string& text, bool flag);
+// The seat's network status (empty outside a network game), `name` being what its label shows.
+std::string SeatNetStatusText(int seat, const std::string& name);
+// The label text of a seat: with the flag, its network status in place of the text when there is one.
+std::string SeatLabelText(const std::string& text, bool flag, int seat);
 // The whole label layer: status, name plate, label and bubble of every seat.
 void DrawAllSeatLabels();
 // Speech bubble placement in front of a seat (after SetSeatLabelTransform).

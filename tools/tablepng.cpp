@@ -2,7 +2,8 @@
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
 //            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] [--profile 1]
-//            [--dialogs 1] [--game <internal name>] [--seats 4|6]
+//            [--dialogs 1] [--game <internal name>] [--seats 4|6] [--bubbles N]
+// --bubbles N: seats 2 to N + 1 each show a chat line in a speech bubble (with --labels 1).
 // --dialogs 1 draws the written frame whole: the scene, the dialogs' reflection passes and the dialogs.
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
 // (default 2, the view Zurizud is played in; 0 with --game).
@@ -277,11 +278,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
                      "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] "
-                     "[--profile 1] [--dialogs 1] [--game <internal name>] [--seats 4|6]\n");
+                     "[--profile 1] [--dialogs 1] [--game <internal name>] [--seats 4|6] [--bubbles N]\n");
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0,
-        cards = 1, seats = 4;
+        cards = 1, seats = 4, bubbles = 0;
     int profile = 0, detail = 3, reflectionPasses = 0;
     std::string game;
     bool viewGiven = false;
@@ -325,6 +326,8 @@ int main(int argc, char** argv) {
                 view = 0;
         } else if (key == "--seats")
             seats = std::atoi(value);
+        else if (key == "--bubbles")
+            bubbles = std::atoi(value);
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -379,6 +382,12 @@ int main(int argc, char** argv) {
         return 1;
     if (labels)
         ShowMidGameLabels();
+    if (labels && bubbles > 0) {
+        SeatLabelHooks().ChatText = [bubbles](int seat) {
+            return seat >= 2 && seat <= bubbles + 1 ? "Guten Abend, wer gibt? (" + std::to_string(seat) + ")"
+                                                    : std::string();
+        };
+    }
     SceneOptions().hideCards = cards ? 0 : 1;
     if (menu) {
         MenuButtonMode = 0;

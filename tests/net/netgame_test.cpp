@@ -67,6 +67,36 @@ TEST_F(NetGameDialog, AGameTypeWithoutNetworkOptionsIsNotHostedAndNothingListens
     EXPECT_EQ(net.netz.slots[1].state, nsHost);
 }
 
+// "IP" shows this computer's name and the address the others type: a host's bound address, a
+// guest's own end of its connection.
+TEST_F(NetGameDialog, TheIpButtonShowsTheOwnAddress) {
+    const int d = ShellDialogs().netTable;
+    const int ip = app->ElementByCaption(d, "IP");
+    ASSERT_GT(ip, 0);
+    const auto press = [&] {
+        sink.shown.clear();
+        app->OnEvent(d, ip);
+        EXPECT_EQ(sink.shown.size(), 1u);
+        return sink.shown.empty() ? RecordingMessageSink::Shown{} : sink.shown.back();
+    };
+    const std::string host = app->GetFragment("f_lochost") + ": ", address = app->GetFragment("f_locip") + ": ";
+    ASSERT_TRUE(OpenNetGame(*app, false));
+    RecordingMessageSink::Shown box = press();
+    EXPECT_EQ(box.caption, "IP");
+    EXPECT_EQ(box.text.rfind(host, 0), 0u) << box.text;
+    EXPECT_NE(box.text.find("\r" + address + "127.0.0.1"), std::string::npos) << box.text;
+
+    LoggedNetz guest{"Otto"};
+    guest.netz.bindAddress = "127.0.0.3";
+    Netz() = &guest.netz;
+    ASSERT_TRUE(guest.netz.ConnectAsClient(plat::LocalPort(net.netz.ServerSocket()), "127.0.0.1", false));
+    ASSERT_TRUE(PollUntil([&] { return guest.netz.connected; }));
+    box = press();
+    EXPECT_NE(box.text.find("\r" + address + "127.0.0.3"), std::string::npos) << box.text;
+    guest.netz.CloseClient();
+    Netz() = &net.netz;
+}
+
 TEST_F(NetGameDialog, AHiddenOptionMovesTheFollowingRowsUpByOneRow) {
     ASSERT_TRUE(OpenNetGame(*app, false));
     const TShellDialogs& s = ShellDialogs();
