@@ -266,9 +266,17 @@ TEST_F(NetGlue, TheHandOnTurnIsSortedAndWrittenBackUnlessAskedNotTo) {
         hand.slot(1).karte = makek(2, 1);
         hand.slot(2).karte = makek(8, 2);
         hand.slot(3).karte = makek(5, 3);
+        // What a slot's card carries besides rank and suit goes with the card, not with the place.
+        hand.slot(1).karte.hi = 0;
+        hand.slot(2).karte.hi = 40;
+        hand.slot(3).karte.hi = 7;
         NetSortCurrentHand(noWriteBack);
         EXPECT_EQ(hand.hand.k(1).rank, 8);
         EXPECT_EQ(hand.slot(1).karte.rank, noWriteBack ? 2 : 8) << noWriteBack;
+        for (int i = 1; i <= 3; ++i) {
+            const TKarte k = hand.slot(i).karte;
+            EXPECT_EQ(k.hi, k.rank == 2 ? 0 : k.rank == 8 ? 40 : 7) << noWriteBack << " slot " << i;
+        }
     }
 }
 
