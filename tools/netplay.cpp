@@ -162,8 +162,15 @@ public:
             // Between the matches of a run the host may still be finishing the last one.
             if (retryJoin && !started_ && (refused || c == "message 101" || c == "event 3"))
                 return kRetry;
-            if (refused)
+            // A moment first, so that the refusal's message is on the screen.
+            if (refused && refusalSeen_ && plat::GetTickCount() - refusalTick_ > 1000)
                 return Fail(4, "refused: " + c);
+            if (refused) {
+                if (!refusalSeen_)
+                    refusalTick_ = plat::GetTickCount();
+                refusalSeen_ = true;
+                return 0;
+            }
             if ((c == "event 14" || c == "message 1") && started_)
                 return Fail(5, "lost connection: " + c);
         }
@@ -323,19 +330,23 @@ private:
             if (cg.gs.movesThisHand != lastMoves_) {
                 lastMoves_ = cg.gs.movesThisHand;
                 stamps_ << "move " << cg.gs.roundCounter << "." << lastMoves_ << " " << SteadyMicros() << "\n";
-                progressTick_ = now;
                 if (TableCards() != expected)
                     return Fail(
                         6, "cards on the table: " + std::to_string(TableCards()) + " of " + std::to_string(expected));
             }
         }
-        if (cg.gs.phase == 4 && lastPhase_ != 4)
+        if (cg.gs.phase == 4 && lastPhase_ != 4) {
             stamps_ << "deal " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
-        lastPhase_ = cg.gs.phase;
-        if (cg.gs.roundCounter != lastRound_) {
+            WriteResult();  // the figures so far, also of a match that does not end
+        }
+        // Progress is a turn passing to another seat or a new hand: moves that repeat within one
+        // turn for ever are none.
+        if (cg.gs.roundCounter != lastRound_ || cg.gs.akspieler != lastSeat_ || cg.gs.phase != lastPhase_) {
             lastRound_ = cg.gs.roundCounter;
+            lastSeat_ = cg.gs.akspieler;
             progressTick_ = now;
         }
+        lastPhase_ = cg.gs.phase;
         if (!o_.chat.empty() && !playChatSent_ && cg.gs.movesThisHand > 3) {
             n->SendChat(o_.chat);
             playChatSent_ = true;
@@ -358,7 +369,8 @@ private:
             app_.Raise(s.gameList, 2);
         }
         if (now - progressTick_ > 90000)
-            return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ")");
+            return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
+                               std::to_string(cg.gs.akspieler) + ")");
         return 0;
     }
 
@@ -375,8 +387,10 @@ private:
     int stage_ = 0;
     uint32_t stageTick_ = 0, progressTick_ = 0, continueTick_ = 0;
     uint32_t countdownTick_ = 0, abortTick_ = 0;
-    int lastMoves_ = -1, lastRound_ = -1, lastPhase_ = -1;
+    int lastMoves_ = -1, lastRound_ = -1, lastPhase_ = -1, lastSeat_ = -1;
     bool started_ = false, chatSent_ = false, playChatSent_ = false, removed_ = false, aborted_ = false;
+    bool refusalSeen_ = false;
+    uint32_t refusalTick_ = 0;
     // What Observe printed last.
     std::string seats_, names_, status_, bubbles_[kNetSeats + 1];
     bool countdown_ = false;

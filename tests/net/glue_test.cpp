@@ -307,3 +307,21 @@ TEST_F(NetGlue, HandsOfTheSameCardsSortAlikeWhateverTheirOrder) {
 }
 
 }  // namespace
+
+TEST_F(NetGlue, ALongChatLineReachesTheListWholeAndABubbleCut) {
+    LoggedNetz& g = Join("Anna");
+    std::string line = "Guten Abend";
+    for (const char c : {'\x01', '\x05', '\x0d', '\x19'})
+        line += std::string(1, c) + "und noch ein Wort";
+    line.resize(184, 'x');
+    std::string shown = line;
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, ' ');
+    ASSERT_EQ(g.netz.phase, 1);
+    ASSERT_TRUE(g.netz.SendChat(line));
+    EXPECT_TRUE(PollUntil([&] { return Contains(H().uiCalls, "chat Anna: " + shown); }));
+    H().phase = 2;
+    g.netz.phase = 2;
+    ASSERT_TRUE(g.netz.SendChat(line));
+    EXPECT_TRUE(PollUntil([&] { return H().slots[2].chatCount > 0; }));
+    EXPECT_EQ(H().slots[2].chatLines[0], shown.substr(0, 64));
+}
