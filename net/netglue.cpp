@@ -197,9 +197,20 @@ bool NetSortCurrentHand(bool noWriteBack) {
         return false;
     TSpieler& pile = TablePile(seat);
     handsyncfromcards(pile);
-    NetSortHand(pile.hand);
-    if (!noWriteBack)
-        handsynctocards(pile);
+    if (noWriteBack) {
+        NetSortHand(pile.hand);
+        return false;
+    }
+    // The cards change places with all they carry: the mirror numbers its cards by position,
+    // which must not reach the slots (the melds read a laid card's own value).
+    THand cards;
+    cards.anz = static_cast<int16_t>(pile.anzahl);
+    for (int i = 0; i < pile.anzahl; ++i)
+        cards.cards[i] = pile.karten[i].karte;
+    NetSortHand(cards);
+    for (int i = 0; i < pile.anzahl; ++i)
+        pile.karten[i].karte = cards.cards[i];
+    handsyncfromcards(pile);
     return false;
 }
 

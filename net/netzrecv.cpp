@@ -225,7 +225,8 @@ void TNetz::HandleTableMessage(const TNetRecord& r, plat::SocketId connection) {
             QueueRecord(inputQueue, r, connection, SeatOfConnection(connection));
             return;
         case nkChat: {
-            const std::string line = Cut(BlankControlCodes(r.text), kNetChatMax);
+            // The waiting room's list takes the whole line (it wraps it); a bubble line is cut.
+            const std::string line = BlankControlCodes(r.text);
             if (r.sub == 0 || r.sub == 1) {
                 const std::string name = Cut(StripPrivateTag(BlankControlCodes(r.sender)), kNetNameMax);
                 const std::string entry = Cut(name + ": " + line, 204);
@@ -233,7 +234,7 @@ void TNetz::HandleTableMessage(const TNetRecord& r, plat::SocketId connection) {
                 if (ui.AddChatLine)
                     ui.AddChatLine(entry);
             } else if (r.sub == 2) {
-                AddChatLine(line, r.data[0]);
+                AddChatLine(Cut(line, kNetChatMax), r.data[0]);
             }
             return;
         }

@@ -6,11 +6,26 @@
 //   netplay <program folder> --host | --join <address> [--bind A] [--players N] [--points C]
 //           [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S]
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
+//           [--abort-countdown] [--remove-seat N]
+//
+// --abort-countdown (host): "Abbruch" while the start countdown runs, a second "Abbruch" a moment
+// later leaves the table, and the run ends. --remove-seat N (host): the seat's remove button is
+// pressed as soon as a guest holds it; the table then waits.
+//
+// What a player would see of the others is printed as it changes: "netplay: seats" (the state
+// digit of seats 1..8), "netplay: names", "netplay: countdown on|off", "netplay: chat list" (each
+// new line of the waiting room's chat list), "netplay: bubble N" (the speech-bubble text of network
+// seat N), "netplay: status" (the address dialog's status line), "netplay: started"; bytes below
+// 32 are written as \xNN.
 //
 // At the end of the match it writes the final total of every network seat to the result file,
-// one line "seat total", and a line with the figures it measured, and exits 0. It exits non-zero
-// on a logic-error line in proto3.txt (3), a refused join or table (4), a lost connection (5), a
-// card lost or doubled (6), or a game that stops making progress (7).
+// one line "seat total", then the times it saw things happen (steady clock, microseconds):
+// "move R.M T" when the M-th move of the hand after R rounds is on its table, "continue R T" when
+// it pressed the standings list's button after R rounds, "deal R T" when the hand after R rounds
+// was dealt. It exits 0. It exits non-zero on a logic-error line in proto3.txt (3), a refused join
+// or table (4), a lost connection (5), a card lost or doubled (6), or a game that stops making
+// progress (7). With --matches N the matches follow one another; a guest whose join fails
+// between them tries again.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +36,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,6 +73,8 @@ struct Options {
     int teams = 0;
     int sets = 2;
     int computerSeats = 0;
+    int removeSeat = 0;
+    bool abortCountdown = false;
     int matches = 1;
     long frameCap = 2000000;
     uint32_t seed = 1;
@@ -87,6 +105,26 @@ bool LogHasLogicError() {
     return false;
 }
 
+// Bytes below 32 as \xNN, so what a peer received shows in the output as it is.
+std::string Visible(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) < 32) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
+            out += code;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int64_t SteadyMicros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 int TableCards() {
     int n = 0;
     for (int p = 1; p <= kPileRecords; ++p)
@@ -107,20 +145,37 @@ public:
         return result;
     }
     bool busy = false;
+    // A guest whose join fails asks to be started again (the later matches of a run).
+    bool retryJoin = false;
+    static constexpr int kRetry = -1;
 
     int StepOnce() {
         TNetz* n = Netz();
         const TShellDialogs& s = ShellDialogs();
         if (!n)
             return Fail(1, "no network object");
+        if (stage_ >= 1)
+            Observe(*n);
         for (const std::string& c : n->uiCalls) {
-            if (c == "message 2" || c == "message 3" || c == "message 4" || c == "message 5" || c == "message 7")
+            const bool refused =
+                c == "message 2" || c == "message 3" || c == "message 4" || c == "message 5" || c == "message 7";
+            // Between the matches of a run the host may still be finishing the last one.
+            if (retryJoin && !started_ && (refused || c == "message 101" || c == "event 3"))
+                return kRetry;
+            // A moment first, so that the refusal's message is on the screen.
+            if (refused && refusalSeen_ && plat::GetTickCount() - refusalTick_ > 1000)
                 return Fail(4, "refused: " + c);
+            if (refused) {
+                if (!refusalSeen_)
+                    refusalTick_ = plat::GetTickCount();
+                refusalSeen_ = true;
+                return 0;
+            }
             if ((c == "event 14" || c == "message 1") && started_)
                 return Fail(5, "lost connection: " + c);
         }
         if (!sink_.empty() && !started_)
-            return Fail(4, "refused: " + sink_.back());
+            return retryJoin ? kRetry : Fail(4, "refused: " + sink_.back());
         const uint32_t now = plat::GetTickCount();
         switch (stage_) {
             case 0: {
@@ -138,7 +193,7 @@ public:
                     app_.SetElementText(s.netJoin, s.netJoinHost, 0, o_.join);
                     app_.Raise(s.netJoin, app_.ElementByCaption(s.netJoin, "Verbinden"));
                     if (!n->isClient)
-                        return Fail(4, "could not connect to " + o_.join);
+                        return retryJoin ? kRetry : Fail(4, "could not connect to " + o_.join);
                 }
                 stage_ = 1;
                 stageTick_ = now;
@@ -146,21 +201,43 @@ public:
             }
             case 1:
                 // Waiting room: ready as soon as the seat is there; the host starts when all are.
+                // A chat line goes out first, once every seat is taken, so every player reads it.
                 if (n->ownSeat >= 1 && !n->ready) {
-                    app_.SetChecked(s.netTable, s.netReady, true);
-                    app_.Raise(s.netTable, s.netReady);
-                    if (!o_.chat.empty() && !chatSent_) {
+                    if (!o_.chat.empty() && !chatSent_ && NetOccupiedSeats() >= o_.players) {
                         app_.SetElementText(s.netTable, s.chatField, 0, o_.chat);
                         app_.Raise(s.netTable, s.chatSend);
                         chatSent_ = true;
                     }
+                    if (o_.chat.empty() || chatSent_) {
+                        app_.SetChecked(s.netTable, s.netReady, true);
+                        app_.Raise(s.netTable, s.netReady);
+                    }
+                }
+                if (o_.host && o_.removeSeat >= 1 && o_.removeSeat <= kNetSeats && !removed_ &&
+                    n->slots[o_.removeSeat].state == nsClient) {
+                    app_.Raise(s.netTable, s.seatRemove[o_.removeSeat]);
+                    std::printf("netplay: removed seat %d\n", o_.removeSeat);
+                    removed_ = true;
+                }
+                if (o_.host && o_.abortCountdown && n->countdownRunning && !aborted_ && now - countdownTick_ > 800) {
+                    // The first "Abbruch" stops the countdown; the second leaves the table.
+                    app_.Raise(s.netTable, app_.ElementByCaption(s.netTable, "Abbruch"));
+                    aborted_ = true;
+                    abortTick_ = now;
+                } else if (aborted_ && now - abortTick_ > 1500) {
+                    app_.Raise(s.netTable, app_.ElementByCaption(s.netTable, "Abbruch"));
+                    std::printf("netplay: left the table, role held: %d, listening: %d\n",
+                                n->isHost || n->isClient ? 1 : 0, n->ServerSocket() != 0 ? 1 : 0);
+                    finished = true;
+                    return 0;
                 }
                 if (o_.host && n->AllReady() && NetOccupiedSeats() == o_.players && !n->countdownRunning &&
-                    n->phase == 1 && now - stageTick_ > 300) {
+                    n->phase == 1 && now - stageTick_ > 300 && !aborted_ && o_.removeSeat == 0) {
                     const int start = app_.ElementByCaption(s.netTable, "Start");
                     app_.Raise(s.netTable, start);
                 }
                 if (n->phase == 2 && MenuButtonMode != 0) {
+                    std::printf("netplay: started\n");
                     started_ = true;
                     stage_ = 2;
                     progressTick_ = now;
@@ -179,6 +256,47 @@ public:
     bool finished = false;
 
 private:
+    // Prints what changed of what a player sees of the table and the other players.
+    void Observe(TNetz& n) {
+        const TShellDialogs& s = ShellDialogs();
+        std::string seats, names;
+        for (int seat = 1; seat <= kNetSeats; ++seat) {
+            seats += static_cast<char>('0' + n.slots[seat].state);
+            names += (seat > 1 ? "|" : "") + n.slots[seat].name;
+        }
+        const std::string status = app_.GetElementText(s.netJoin, s.netJoinStatus);
+        if (status != status_)
+            std::printf("netplay: status \"%s\"\n", Visible(status).c_str());
+        status_ = status;
+        if (seats != seats_)
+            std::printf("netplay: seats %s\n", seats.c_str());
+        if (names != names_)
+            std::printf("netplay: names %s\n", Visible(names).c_str());
+        seats_ = seats;
+        names_ = names;
+        if (n.countdownRunning != countdown_) {
+            std::printf("netplay: countdown %s\n", n.countdownRunning ? "on" : "off");
+            countdown_ = n.countdownRunning;
+            countdownTick_ = plat::GetTickCount();
+        }
+        if (const TQLXElement* list = app_.Element(s.netTable, s.chatList)) {
+            const int count = list->Stringscount;
+            if (count < chatLines_)
+                chatLines_ = 0;
+            for (int i = chatLines_ + 1; i <= count; ++i)
+                std::printf("netplay: chat list \"%s\"\n",
+                            Visible(app_.GetListString(s.netTable, s.chatList, i)).c_str());
+            chatLines_ = count;
+        }
+        for (int seat = 1; seat <= kNetSeats; ++seat) {
+            const std::string text = n.SeatChatText(seat);
+            if (text != bubbles_[seat])
+                std::printf("netplay: bubble %d \"%s\"\n", seat, Visible(text).c_str());
+            bubbles_[seat] = text;
+        }
+        std::fflush(stdout);
+    }
+
     void SetUpTable() {
         const TShellDialogs& s = ShellDialogs();
         const int d = s.netTable;
@@ -211,16 +329,24 @@ private:
             const int expected = 54 * std::clamp<int>(cg.gs.can.settings.cardSets, 1, 3);
             if (cg.gs.movesThisHand != lastMoves_) {
                 lastMoves_ = cg.gs.movesThisHand;
-                progressTick_ = now;
+                stamps_ << "move " << cg.gs.roundCounter << "." << lastMoves_ << " " << SteadyMicros() << "\n";
                 if (TableCards() != expected)
-                    return Fail(6, "cards on the table: " + std::to_string(TableCards()) + " of " +
-                                       std::to_string(expected));
+                    return Fail(
+                        6, "cards on the table: " + std::to_string(TableCards()) + " of " + std::to_string(expected));
             }
         }
-        if (cg.gs.roundCounter != lastRound_) {
+        if (cg.gs.phase == 4 && lastPhase_ != 4) {
+            stamps_ << "deal " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
+            WriteResult();  // the figures so far, also of a match that does not end
+        }
+        // Progress is a turn passing to another seat or a new hand: moves that repeat within one
+        // turn for ever are none.
+        if (cg.gs.roundCounter != lastRound_ || cg.gs.akspieler != lastSeat_ || cg.gs.phase != lastPhase_) {
             lastRound_ = cg.gs.roundCounter;
+            lastSeat_ = cg.gs.akspieler;
             progressTick_ = now;
         }
+        lastPhase_ = cg.gs.phase;
         if (!o_.chat.empty() && !playChatSent_ && cg.gs.movesThisHand > 3) {
             n->SendChat(o_.chat);
             playChatSent_ = true;
@@ -239,10 +365,12 @@ private:
                 return 0;
             }
             continueTick_ = now;
+            stamps_ << "continue " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
             app_.Raise(s.gameList, 2);
         }
         if (now - progressTick_ > 90000)
-            return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ")");
+            return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
+                               std::to_string(cg.gs.akspieler) + ")");
         return 0;
     }
 
@@ -250,6 +378,7 @@ private:
         std::ofstream out(o_.result);
         for (int net = 1; net <= cg.seatCount; ++net)
             out << net << " " << cg.gs.totals[NetToLocalSeat(net)] << "\n";
+        out << stamps_.str();
     }
 
     Tglapp& app_;
@@ -257,8 +386,16 @@ private:
     std::vector<std::string>& sink_;
     int stage_ = 0;
     uint32_t stageTick_ = 0, progressTick_ = 0, continueTick_ = 0;
-    int lastMoves_ = -1, lastRound_ = -1;
-    bool started_ = false, chatSent_ = false, playChatSent_ = false;
+    uint32_t countdownTick_ = 0, abortTick_ = 0;
+    int lastMoves_ = -1, lastRound_ = -1, lastPhase_ = -1, lastSeat_ = -1;
+    bool started_ = false, chatSent_ = false, playChatSent_ = false, removed_ = false, aborted_ = false;
+    bool refusalSeen_ = false;
+    uint32_t refusalTick_ = 0;
+    // What Observe printed last.
+    std::string seats_, names_, status_, bubbles_[kNetSeats + 1];
+    bool countdown_ = false;
+    int chatLines_ = 0;
+    std::ostringstream stamps_;
 };
 
 }  // namespace
@@ -268,7 +405,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: netplay <program folder> --host | --join <address> [--bind A] [--players N] "
                      "[--points C] [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S] "
-                     "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]\n");
+                     "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
+                     "[--remove-seat N]\n");
         return 2;
     }
     Options o;
@@ -277,6 +415,10 @@ int main(int argc, char** argv) {
         const char* value = i + 1 < argc ? argv[i + 1] : "";
         if (key == "--host") {
             o.host = true;
+            continue;
+        }
+        if (key == "--abort-countdown") {
+            o.abortCountdown = true;
             continue;
         }
         ++i;
@@ -302,6 +444,8 @@ int main(int argc, char** argv) {
             o.sets = std::atoi(value);
         else if (key == "--computer-seats")
             o.computerSeats = std::max(0, std::atoi(value));
+        else if (key == "--remove-seat")
+            o.removeSeat = std::atoi(value);
         else if (key == "--matches")
             o.matches = std::max(1, std::atoi(value));
         else if (key == "--frame-cap")
@@ -326,6 +470,7 @@ int main(int argc, char** argv) {
     RegisterGames();
     InstantFlights = true;
     int status = 0;
+    int retries = 0;
     for (int match = 1; match <= o.matches && status == 0; ++match) {
         Sink sink;
         SetMessageSink(&sink);
@@ -351,6 +496,7 @@ int main(int argc, char** argv) {
         }
         app->input.AutoPlay() = 1;
         Driver driver(*app, o, sink.shown);
+        driver.retryJoin = !o.host && match > 1 && retries < 240;
         // The round message and the standings list wait in nested frames: the driver answers them
         // there, as a player would.
         int nestedStatus = 0;
@@ -387,6 +533,14 @@ int main(int argc, char** argv) {
         }
         app.reset();
         SetMessageSink(nullptr);
+        if (status == Driver::kRetry) {
+            ++retries;
+            --match;
+            status = 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            continue;
+        }
+        retries = 0;
         if (status == 0)
             std::printf("netplay: match %d done\n", match);
     }

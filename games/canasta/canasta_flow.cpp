@@ -915,7 +915,10 @@ void NewGame(bool newMatch) {
     cg.gs.table.canastaDecks = st.settings.cardSets;
     cg.gs.meldGroupsInUse = 1;
     // The between-hands step builds the deck; in a network game every machine takes the acting
-    // host's shuffled stock from it.
+    // host's shuffled stock from it. Its checksum names the seat on turn, which before a match's
+    // first deal is the first dealer, the same network seat on every machine.
+    if (newMatch && NetGame() && sv.NetToLocalSeat)
+        cg.gs.akspieler = std::clamp(sv.NetToLocalSeat(1), 1, Seats());
     if (sv.NetFinishMove)
         sv.NetFinishMove(newMatch);
     else

@@ -266,9 +266,17 @@ TEST_F(NetGlue, TheHandOnTurnIsSortedAndWrittenBackUnlessAskedNotTo) {
         hand.slot(1).karte = makek(2, 1);
         hand.slot(2).karte = makek(8, 2);
         hand.slot(3).karte = makek(5, 3);
+        // What a slot's card carries besides rank and suit goes with the card, not with the place.
+        hand.slot(1).karte.hi = 0;
+        hand.slot(2).karte.hi = 40;
+        hand.slot(3).karte.hi = 7;
         NetSortCurrentHand(noWriteBack);
         EXPECT_EQ(hand.hand.k(1).rank, 8);
         EXPECT_EQ(hand.slot(1).karte.rank, noWriteBack ? 2 : 8) << noWriteBack;
+        for (int i = 1; i <= 3; ++i) {
+            const TKarte k = hand.slot(i).karte;
+            EXPECT_EQ(k.hi, k.rank == 2 ? 0 : k.rank == 8 ? 40 : 7) << noWriteBack << " slot " << i;
+        }
     }
 }
 
@@ -299,3 +307,21 @@ TEST_F(NetGlue, HandsOfTheSameCardsSortAlikeWhateverTheirOrder) {
 }
 
 }  // namespace
+
+TEST_F(NetGlue, ALongChatLineReachesTheListWholeAndABubbleCut) {
+    LoggedNetz& g = Join("Anna");
+    std::string line = "Guten Abend";
+    for (const char c : {'\x01', '\x05', '\x0d', '\x19'})
+        line += std::string(1, c) + "und noch ein Wort";
+    line.resize(184, 'x');
+    std::string shown = line;
+    std::replace_if(shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }, ' ');
+    ASSERT_EQ(g.netz.phase, 1);
+    ASSERT_TRUE(g.netz.SendChat(line));
+    EXPECT_TRUE(PollUntil([&] { return Contains(H().uiCalls, "chat Anna: " + shown); }));
+    H().phase = 2;
+    g.netz.phase = 2;
+    ASSERT_TRUE(g.netz.SendChat(line));
+    EXPECT_TRUE(PollUntil([&] { return H().slots[2].chatCount > 0; }));
+    EXPECT_EQ(H().slots[2].chatLines[0], shown.substr(0, 64));
+}

@@ -214,8 +214,9 @@ TEST_F(NetHostile, LengthBytesOf255AreCutToTheirFields) {
     ASSERT_TRUE(PollUntil([&] { return Contains(H().uiCalls, "chat Raw"); }));
     const auto entry = std::find_if(H().uiCalls.begin(), H().uiCalls.end(),
                                     [](const std::string& l) { return l.rfind("chat Raw", 0) == 0; });
-    // Name: the 18 sender bytes with their codes below 32 made blanks; the line: 64 characters.
-    EXPECT_EQ(*entry, "chat Raw" + std::string(15, ' ') + ": " + std::string(64, 'x'));
+    // Name: the 18 sender bytes with their codes below 32 made blanks; the line: the whole text
+    // field of 184 characters, so the entry is the 204 the list takes.
+    EXPECT_EQ(*entry, "chat Raw" + std::string(15, ' ') + ": " + std::string(184, 'x'));
 }
 
 // A guest served by a raw listener that answers its join and then sends garbage.

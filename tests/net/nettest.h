@@ -79,8 +79,8 @@ struct RawPeer {
             error = ev.error;
         }
     }
-    bool Connect(uint16_t port) {
-        socket = plat::ConnectTcp("127.0.0.1", port, "127.0.0.1", [this](const plat::SocketEvent& ev) { Handle(ev); });
+    bool Connect(uint16_t port, const std::string& address = "127.0.0.1") {
+        socket = plat::ConnectTcp(address, port, address, [this](const plat::SocketEvent& ev) { Handle(ev); });
         return PollUntil([this] { return up || closed; }) && up;
     }
     bool Send(const std::vector<uint8_t>& bytes) { return plat::SendBytes(socket, bytes.data(), bytes.size()); }
