@@ -428,13 +428,15 @@ void Tglapp::BuildHelpDialog() {
 void Tglapp::BuildSkatSortPanel() {
     DlgBuild b{*this};
     TShellDialogs& s = S();
-    Panel(*this, s.skatSortPanel, 690, 200, 110, 260, U("#farbsortiermenü_skat"));
+    // The six sort buttons stand at the screen's right edge, where every layout change puts them
+    // again: the panel spans the screen from its left edge and draws no box of its own.
+    Panel(*this, s.skatSortPanel, 0, 200, 0, 0, U("#farbsortiermenü_skat"));
     {
         const char* caps[] = {"1", "2", "3", "4", "G", "N"};
         const char* hints[] = {"f_label_sortclubsbtn", "f_label_sortspadesbtn", "f_label_sortheartsbtn",
                                "f_label_sortclubsbtn", "f_label_sortgrandbtn",  "f_label_sortnullbtn"};
         for (int i = 0; i < 6; ++i)
-            b.Icon(20, 10 + 40 * i, caps[i], 7 + i, hints[i]);
+            b.Icon(807 - 34, 10 + 40 * i, caps[i], 7 + i, hints[i]);
         HideDialog(s.skatSortPanel);
     }
 }

@@ -69,4 +69,28 @@ inline int ChangedPixels(const GLFrame& a, const GLFrame& b, double x0, double y
     return n;
 }
 
+// Where two frames differ clearly: the extent of the changed pixels in window pixels (x from the
+// left, y from the top), -1 when nothing differs.
+struct InkExtent {
+    int left = -1, right = -1, top = -1, bottom = -1, count = 0;
+};
+inline InkExtent InkBetween(const GLFrame& a, const GLFrame& b) {
+    InkExtent ink;
+    for (int py = 0; py < a.h; ++py)
+        for (int px = 0; px < a.w; ++px) {
+            const size_t i = (static_cast<size_t>(py) * a.w + px) * 3;
+            const int d =
+                std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) + std::abs(a.px[i + 2] - b.px[i + 2]);
+            if (d <= 60)
+                continue;
+            const int y = a.h - 1 - py;
+            ink.left = ink.count == 0 ? px : std::min(ink.left, px);
+            ink.right = std::max(ink.right, px);
+            ink.top = ink.count == 0 ? y : std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ++ink.count;
+        }
+    return ink;
+}
+
 #endif
