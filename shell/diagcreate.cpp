@@ -493,17 +493,7 @@ void Tglapp::BuildMainMenuGameButtons() {
     const auto AddGameButton = [&](const std::string& caption, bool enabled) {
         const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row, caption,
                                kMenuCellWidth, kMenuCellHeight, 0.9f);
-        // Buttons draw their captions in the button font: the caption is fitted in it.
-        if (TQLXElement* el = Element(s.mainMenu, e)) {
-            TQLXFontTables& fonts = QLXFonts();
-            const int previous = fonts.CurrentFont;
-            fonts.CurrentFont = 3;
-            // The button font's letters are about 1.3 times as wide as the widths say.
-            const float wide = TextWidth(caption, false) * 22;
-            fonts.CurrentFont = previous;
-            constexpr float kRoom = kMenuCellWidth - 30;
-            el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
-        }
+        FitMainMenuCaption(e);
         SetEnabled(s.mainMenu, e, enabled);
         return e;
     };
@@ -518,6 +508,34 @@ void Tglapp::BuildMainMenuGameButtons() {
             AddGameButton("Split Limit Poker", GameHasRules(t));
         }
     }
+}
+
+// A game button's caption in the main menu, fitted in the button font it is drawn in. A button and
+// its caption keep their size on the screen whatever its shape (the dialogs are narrowed by as much
+// as the letters), so the caption is measured as on a 4:3 screen: measured at a wide screen's
+// shape, it came out too narrow and ran past its button.
+void Tglapp::FitMainMenuCaption(int element) {
+    TQLXElement* el = Element(S().mainMenu, element);
+    if (!el)
+        return;
+    TQLXFontTables& fonts = QLXFonts();
+    const int previous = fonts.CurrentFont;
+    fonts.CurrentFont = 3;
+    // The button font's letters are about 1.3 times as wide as the widths say.
+    const float wide = static_cast<float>(MeasureText(GetElementText(S().mainMenu, element)) * 0.75 * 22);
+    fonts.CurrentFont = previous;
+    constexpr float kRoom = kMenuCellWidth - 30;
+    el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
+}
+
+void Tglapp::FitMainMenuCaptions() {
+    for (int t = 0; t <= 17; ++t)
+        if (GameMenuButton(t) > 0)
+            FitMainMenuCaption(GameMenuButton(t));
+    // Poker's two limit variants follow Poker's button.
+    if (GameMenuButton(gtPoker) > 0)
+        for (int k = 1; k <= 2; ++k)
+            FitMainMenuCaption(GameMenuButton(gtPoker) + k);
 }
 
 // A one-game edition goes straight into its game's menu under that game's title; the

@@ -233,6 +233,9 @@ protected:
 };
 
 TEST_P(CollectionMenuGL, EveryGameButtonsCaptionLiesInsideItsButton) {
+    // The window's shape as the display reports it, and the layout change that follows.
+    app.SetView(GetParam().w, GetParam().h);
+    app.LayoutChanged();
     const int menu = ShellDialogs().mainMenu;
     ShowAlone(menu);
     const TQLXDialog& d = *app.Dialog(menu);
