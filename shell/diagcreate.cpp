@@ -524,8 +524,10 @@ void Tglapp::FitMainMenuCaption(int element) {
     // The button font's letters are about 1.3 times as wide as the widths say.
     const float wide = static_cast<float>(MeasureText(GetElementText(S().mainMenu, element)) * 0.75 * 22);
     fonts.CurrentFont = previous;
-    constexpr float kRoom = kMenuCellWidth - 30;
-    el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
+    // On a wide screen the caption is centred a little right of the button's middle: it keeps 25
+    // units from either end.
+    constexpr float kRoom = kMenuCellWidth - 50;
+    el->textScale = wide * 0.9f > kRoom ? std::max(0.4f, kRoom / wide) : 0.9f;
 }
 
 void Tglapp::FitMainMenuCaptions() {

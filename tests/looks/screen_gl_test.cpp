@@ -35,6 +35,11 @@ protected:
     void SetUp() override {
         const Size s = GetParam();
         ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
+        // The window's size picks the screen's shape, as a resized window's does, and the dialogs
+        // are fitted to it.
+        app.ResizeHook();
+        app.SetView(s.w, s.h);
+        app.LayoutChanged();
         Settle();
     }
     // The fades run to their end.
@@ -64,12 +69,15 @@ protected:
     double PixelX(double x) const { return x * app.viewportWidth / 808; }
     double PixelY(double y) const { return y * app.viewportHeight / 608; }
     // What changes when `shown(false)` takes something away: its ink in the window's columns, or none.
-    InkExtent InkOf(const std::function<void(bool)>& shown) {
+    // Only the box from (left, top) to (right, bottom) in layout units is looked at when told.
+    InkExtent InkOf(const std::function<void(bool)>& shown, double top = 0, double bottom = 608, double left = 0,
+                    double right = 808) {
         const GLFrame with = Gui();
         shown(false);
         const GLFrame without = Gui();
         shown(true);
-        return InkBetween(with, without);
+        return InkBetween(with, without, static_cast<int>(PixelY(top)), static_cast<int>(PixelY(bottom)),
+                          static_cast<int>(PixelX(left)), static_cast<int>(PixelX(right)));
     }
 
     FakeClock clock;
@@ -233,9 +241,6 @@ protected:
 };
 
 TEST_P(CollectionMenuGL, EveryGameButtonsCaptionLiesInsideItsButton) {
-    // The window's shape as the display reports it, and the layout change that follows.
-    app.SetView(GetParam().w, GetParam().h);
-    app.LayoutChanged();
     const int menu = ShellDialogs().mainMenu;
     ShowAlone(menu);
     const TQLXDialog& d = *app.Dialog(menu);
@@ -251,7 +256,9 @@ TEST_P(CollectionMenuGL, EveryGameButtonsCaptionLiesInsideItsButton) {
         const std::string caption = app.GetElementText(menu, e);
         SCOPED_TRACE(caption);
         const TQLXElement& b = d.El(e);
-        const InkExtent ink = InkOf([&](bool on) { app.SetElementText(menu, e, 0, on ? caption : ""); });
+        // The button and the gaps beside it: the other buttons' glow pulses with the clock.
+        const InkExtent ink = InkOf([&](bool on) { app.SetElementText(menu, e, 0, on ? caption : ""); }, d.y + b.y,
+                                    d.y + b.y + b.height, d.x + b.x - 10, d.x + b.x + b.width + 10);
         EXPECT_GT(ink.count, 50) << "not drawn";
         // The caption keeps clear of the button's rounded ends.
         EXPECT_GE(ink.left, PixelX(d.x + b.x) + 2);
