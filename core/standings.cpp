@@ -151,17 +151,17 @@ void TCG::FillScoreSheet() {
         AddGinBonusRows();
     EmptyRow(ids.scoreList, n + 2);
 
-    // Totals, in the score sheet's columns: the sum row is labelled in the round-number column;
-    // the longer labels of the match-score rows follow their numbers.
+    // Totals, in the score sheet's columns: each row's label follows its numbers in the wide last
+    // column. The round-number column is too narrow for a word: its cells start left of the list.
     Cell(ids.totalsList, "!");
     for (int s = 1; s <= n; ++s)
         Cell(ids.totalsList, SeatHeader(s));
     Cell(ids.totalsList, "!");
     auto label = [&](const std::string& text) { Cell(ids.totalsList, text); };
-    Cell(ids.totalsList, Frag("f_dialog_summe"));
+    Cell(ids.totalsList, "");
     for (int s = 1; s <= n; ++s)
         Cell(ids.totalsList, "!" + ScoreText(gs.totals[s], true, false));
-    Cell(ids.totalsList, "!");
+    label(Frag("f_dialog_summe"));
 
     // The match scores, in money where the options play for money.
     const int schafkopfRate = rs.SchafkopfRate ? rs.SchafkopfRate() : 0;

@@ -134,7 +134,11 @@ void TQLXApplication::FitDialogsToAspect(bool store, int dialog, bool keepWidth)
     const bool plain = aspectMode == 0 || aspectMode == 3;  // 4:3 and 5:4 show the design as it is
     for (int d = first; d <= last; ++d) {
         TQLXDialog& dl = dlg.list[static_cast<size_t>(d)];
-        if (plain) {
+        // The window buttons' overlay and the first panel are layers over the whole screen: they
+        // keep spanning it, so that the buttons they hold at the right edge stay there. Narrowed
+        // and centred like a window, they pushed those buttons off a wide screen.
+        const bool screenLayer = d == dlg.overlayDialog || d == dlg.firstPanel;
+        if (plain || screenLayer) {
             dl.x = static_cast<int16_t>(dl.designX);
             dl.width = static_cast<int16_t>(dl.designWidth);
         } else {

@@ -428,13 +428,15 @@ void Tglapp::BuildHelpDialog() {
 void Tglapp::BuildSkatSortPanel() {
     DlgBuild b{*this};
     TShellDialogs& s = S();
-    Panel(*this, s.skatSortPanel, 690, 200, 110, 260, U("#farbsortiermenü_skat"));
+    // The six sort buttons stand at the screen's right edge, where every layout change puts them
+    // again: the panel spans the screen from its left edge and draws no box of its own.
+    Panel(*this, s.skatSortPanel, 0, 200, 0, 0, U("#farbsortiermenü_skat"));
     {
         const char* caps[] = {"1", "2", "3", "4", "G", "N"};
         const char* hints[] = {"f_label_sortclubsbtn", "f_label_sortspadesbtn", "f_label_sortheartsbtn",
                                "f_label_sortclubsbtn", "f_label_sortgrandbtn",  "f_label_sortnullbtn"};
         for (int i = 0; i < 6; ++i)
-            b.Icon(20, 10 + 40 * i, caps[i], 7 + i, hints[i]);
+            b.Icon(807 - 34, 10 + 40 * i, caps[i], 7 + i, hints[i]);
         HideDialog(s.skatSortPanel);
     }
 }
@@ -491,17 +493,7 @@ void Tglapp::BuildMainMenuGameButtons() {
     const auto AddGameButton = [&](const std::string& caption, bool enabled) {
         const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row, caption,
                                kMenuCellWidth, kMenuCellHeight, 0.9f);
-        // Buttons draw their captions in the button font: the caption is fitted in it.
-        if (TQLXElement* el = Element(s.mainMenu, e)) {
-            TQLXFontTables& fonts = QLXFonts();
-            const int previous = fonts.CurrentFont;
-            fonts.CurrentFont = 3;
-            // The button font's letters are about 1.3 times as wide as the widths say.
-            const float wide = TextWidth(caption, false) * 22;
-            fonts.CurrentFont = previous;
-            constexpr float kRoom = kMenuCellWidth - 30;
-            el->textScale = wide * 0.9f > kRoom ? std::max(0.5f, kRoom / wide) : 0.9f;
-        }
+        FitMainMenuCaption(e);
         SetEnabled(s.mainMenu, e, enabled);
         return e;
     };
@@ -516,6 +508,36 @@ void Tglapp::BuildMainMenuGameButtons() {
             AddGameButton("Split Limit Poker", GameHasRules(t));
         }
     }
+}
+
+// A game button's caption in the main menu, fitted in the button font it is drawn in. A button and
+// its caption keep their size on the screen whatever its shape (the dialogs are narrowed by as much
+// as the letters), so the caption is measured as on a 4:3 screen: measured at a wide screen's
+// shape, it came out too narrow and ran past its button.
+void Tglapp::FitMainMenuCaption(int element) {
+    TQLXElement* el = Element(S().mainMenu, element);
+    if (!el)
+        return;
+    TQLXFontTables& fonts = QLXFonts();
+    const int previous = fonts.CurrentFont;
+    fonts.CurrentFont = 3;
+    // The button font's letters are about 1.3 times as wide as the widths say.
+    const float wide = static_cast<float>(MeasureText(GetElementText(S().mainMenu, element)) * 0.75 * 22);
+    fonts.CurrentFont = previous;
+    // On a wide screen the caption is centred a little right of the button's middle: it keeps 25
+    // units from either end.
+    constexpr float kRoom = kMenuCellWidth - 50;
+    el->textScale = wide * 0.9f > kRoom ? std::max(0.4f, kRoom / wide) : 0.9f;
+}
+
+void Tglapp::FitMainMenuCaptions() {
+    for (int t = 0; t <= 17; ++t)
+        if (GameMenuButton(t) > 0)
+            FitMainMenuCaption(GameMenuButton(t));
+    // Poker's two limit variants follow Poker's button.
+    if (GameMenuButton(gtPoker) > 0)
+        for (int k = 1; k <= 2; ++k)
+            FitMainMenuCaption(GameMenuButton(gtPoker) + k);
 }
 
 // A one-game edition goes straight into its game's menu under that game's title; the

@@ -536,6 +536,7 @@ void Tglapp::LayoutChanged() {
         ShellSubsystems().ShowHelpTopicAgain();
     if (current > 0)
         SetCurrentDialog(current);
+    FitMainMenuCaptions();
     for (int d : {s.skatSortPanel, s.rommeSortPanel}) {
         TQLXDialog* sort = d ? Dialog(d) : nullptr;
         if (!sort)

@@ -171,13 +171,14 @@ TEST_F(ResultTest, TheScoreSheetAfter205RoundsShowsRounds201To205) {
         EXPECT_EQ(row[2], "!");  // a 0 shows as an empty cell
     }
     EXPECT_EQ(Row(list, 4, 6), (std::vector<std::string>{"", "", "", ""}));
-    // Totals in the score sheet's columns, labelled on the left; the match-score row follows in
-    // Skat with its label after the numbers.
+    // Totals in the score sheet's columns, each label after its numbers; the match-score row
+    // follows in Skat.
     const int totals = ResultDialogIds().totalsList;
     EXPECT_EQ(Row(totals, 4, 0), (std::vector<std::string>{"!", "!Anna", "!Paul", "!"}));
     const std::vector<std::string> sum = Row(totals, 4, 1);
-    EXPECT_EQ(sum[0], F("f_dialog_summe"));
+    EXPECT_EQ(sum[0], "");
     EXPECT_EQ(sum[1], "!+" + std::to_string(205 * 206 / 2));
+    EXPECT_EQ(sum[3], F("f_dialog_summe"));
     EXPECT_EQ(Row(totals, 4, 2)[3], F("f_dialog_gewinnverlust"));
 }
 
@@ -186,8 +187,8 @@ TEST_F(ResultTest, SixSeatsKeepTheTotalsInTheScoreSheetsColumns) {
     SeatCount = 6;
     cg.ShowStandings(false);
     const std::vector<std::string> sum = Row(ResultDialogIds().totalsList, 8, 1);
-    EXPECT_EQ(sum[0], F("f_dialog_summe"));
-    EXPECT_EQ(sum[7], "!");
+    EXPECT_EQ(sum[0], "");
+    EXPECT_EQ(sum[7], F("f_dialog_summe"));
     EXPECT_EQ(Cells(ResultDialogIds().totalsList).size() % 8, 0u);
 }
 

@@ -69,4 +69,30 @@ inline int ChangedPixels(const GLFrame& a, const GLFrame& b, double x0, double y
     return n;
 }
 
+// Where two frames differ clearly, in the rows from `top` to `bottom` (from the top) and the
+// columns from `from` to `to` (all unless told): the extent of the changed pixels in window pixels (x from the left, y from the
+// top), -1 when nothing differs.
+struct InkExtent {
+    int left = -1, right = -1, top = -1, bottom = -1, count = 0;
+};
+inline InkExtent InkBetween(const GLFrame& a, const GLFrame& b, int top = 0, int bottom = 1 << 20, int from = 0,
+                            int to = 1 << 20) {
+    InkExtent ink;
+    for (int py = std::max(0, a.h - 1 - bottom); py <= std::min(a.h - 1, a.h - 1 - top); ++py)
+        for (int px = std::max(0, from); px <= std::min(a.w - 1, to); ++px) {
+            const size_t i = (static_cast<size_t>(py) * a.w + px) * 3;
+            const int d =
+                std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) + std::abs(a.px[i + 2] - b.px[i + 2]);
+            if (d <= 60)
+                continue;
+            const int y = a.h - 1 - py;
+            ink.left = ink.count == 0 ? px : std::min(ink.left, px);
+            ink.right = std::max(ink.right, px);
+            ink.top = ink.count == 0 ? y : std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+            ++ink.count;
+        }
+    return ink;
+}
+
 #endif
