@@ -56,7 +56,7 @@ std::string Describe(const Rect& r) {
 
 // Where two frames differ clearly inside a window (all of it by default): the bounding box of those
 // pixels (y downwards).
-Rect InkBetween(const GLFrame& a, const GLFrame& b, Rect window = {0, 0, 1e9, 1e9}) {
+Rect DiffBox(const GLFrame& a, const GLFrame& b, Rect window = {0, 0, 1e9, 1e9}) {
     Rect r{1e9, 1e9, -1, -1};
     for (int y = 0; y < a.h; ++y)
         for (int x = std::max(0, static_cast<int>(window.x0)); x < std::min(a.w, static_cast<int>(window.x1)); ++x) {
@@ -278,7 +278,7 @@ TEST_P(NetDialogGL, EveryTextStaysInItsOwnPlace) {
         app.SetElementText(d, e, 0, "");
         const GLFrame without = Gui();
         app.SetElementText(d, e, 0, text);
-        const Rect ink = InkBetween(with, without);
+        const Rect ink = DiffBox(with, without);
         SCOPED_TRACE(text + " " + Describe(ink));
         ASSERT_FALSE(ink.Empty()) << "the text shows";
         ++checked;
@@ -359,7 +359,7 @@ TEST(NetTableGL, AChatLineShowsAsABubbleAtItsSeat) {
             ++bubbles;
             EXPECT_TRUE(d.seat == 2 || d.seat == 3);
             // The bubble is what differs from the table without it, around the place it was drawn.
-            const Rect ink = InkBetween(bare, chat, {d.box[0] - 40, d.box[1] - 40, d.box[2] + 40, d.box[3] + 40});
+            const Rect ink = DiffBox(bare, chat, {d.box[0] - 40, d.box[1] - 40, d.box[2] + 40, d.box[3] + 40});
             const Rect text{d.textBox[0], d.textBox[1], d.textBox[2], d.textBox[3]};
             EXPECT_TRUE(text.Inside(ink, 0)) << Describe(text) << " in " << Describe(ink);
             EXPECT_TRUE(ink.Inside({0, 0, static_cast<double>(chat.w), static_cast<double>(chat.h)}, 0));
