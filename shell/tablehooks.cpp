@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
+#include "games/family/family.h"
 #include "net/netz.h"
 #include "shell/services.h"
 #include "shell/diagcreate.h"
@@ -185,4 +186,12 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     TCanastaServices& z = CanastaServices();
     if (!z.ShowSeatMarker)
         z.ShowSeatMarker = ShowSeatMarker;
+    // The family games mark the seat on turn the same way.
+    TFamilyServices& f = FamilyServices();
+    if (!f.TurnMarker)
+        f.TurnMarker = [](int seat) {
+            ShowSeatMarker(0, false);
+            if (seat > 0)
+                ShowSeatMarker(seat, true);
+        };
 }
