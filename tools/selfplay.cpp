@@ -31,7 +31,7 @@
 // flow refuses.
 // Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
 // with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
-// The family games War ("war") play there as well, each match with its options drawn, and the
+// The family games War ("war") and Old Maid ("oldmaid", two to six seats) play there as well, each match with its options drawn, and the
 // runner's own check of their rules after every frame and round (selfplay_family.cpp); a
 // consistency message of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error.
 #include <unistd.h>
@@ -57,6 +57,7 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
 #include "platform/ticks.h"
@@ -298,12 +299,16 @@ void DrawSchnapsenMatch() {
 int FamilyGame(const std::string& game) {
     if (game == "war")
         return gtWar;
+    if (game == "oldmaid")
+        return gtOldMaid;
     return -1;
 }
 void InstallFamilyGame(int type) {
     InstallTableEngine();
     if (type == gtWar)
         war::Register();
+    if (type == gtOldMaid)
+        oldmaid::Register();
     InstantFlights = true;
 }
 
@@ -723,6 +728,9 @@ int main(int argc, char** argv) {
             if (family == gtWar)
                 std::printf("selfplay: %d battles, %d wars checked; longest round %d battles\n", familyCheck.battles,
                             familyCheck.wars, familyCheck.longestRound);
+            if (family == gtOldMaid)
+                std::printf("selfplay: %d pairs checked; longest round %d draws\n", familyCheck.pairs,
+                            familyCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }

@@ -2,6 +2,7 @@
 
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
+#include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "table/glu.h"
 
@@ -18,6 +19,13 @@ int WarValue(TKarte c) {
     return c.rank <= 14 ? kByRank[c.rank] : 0;
 }
 constexpr int kWarPilesUsed[] = {1, 2, 7, 8, 11, 15, 16};
+constexpr int kOldMaidPilesUsed[] = {1, 2, 3, 4, 5, 6, 11, 12, 15, 16, 17, 18, 19, 20};
+bool Black(TKarte c) {
+    return c.suit == suClubs || c.suit == suSpades;
+}
+std::string Text(TKarte c) {
+    return std::to_string(c.rank) + "/" + std::to_string(c.suit);
+}
 }  // namespace
 
 void TFamilyCheck::DrawMatch(int seats) {
@@ -31,17 +39,58 @@ void TFamilyCheck::DrawMatch(int seats) {
         st.opt.pointsLimit = 0;
         SeatCount = 2;
     }
+    if (gameType_ == gtOldMaid) {
+        TOldMaidState& st = OldMaidSt();
+        SeatCount = seats >= 2 ? seats : Random(5) + 2;
+        st.oldMaidCard = Random(2) + 1;
+        st.anySeat = static_cast<uint8_t>(Random(2));
+        st.colourRule = static_cast<uint8_t>(Random(2));
+        st.opt.roundLimit = Random(3) + 1;
+        st.opt.pointsLimit = 0;
+    }
 }
 
 int TFamilyCheck::Cards() const {
     int n = 0;
-    for (int p : kWarPilesUsed)
-        n += Count(p);
+    if (gameType_ == gtWar)
+        for (int p : kWarPilesUsed)
+            n += Count(p);
+    else
+        for (int p : kOldMaidPilesUsed)
+            n += Count(p);
     return n;
 }
 
+bool TFamilyCheck::OldMaidFrame(std::string& fault) {
+    if (Cards() != deck_) {
+        fault = std::to_string(Cards()) + " cards on the table instead of " + std::to_string(deck_);
+        return false;
+    }
+    const bool colour = OldMaidSt().colourRule != 0;
+    for (int s = 1; s <= SeatCount; ++s) {
+        const int pile = 14 + s;
+        for (int k = discards_[s] / 2 + 1; 2 * k <= Count(pile); ++k) {
+            const TKarte a = TablePile(pile).slot(2 * k - 1).karte, b = TablePile(pile).slot(2 * k).karte;
+            if (a.rank != b.rank || a.rank == rkJoker || (colour && Black(a) != Black(b))) {
+                fault = "seat " + std::to_string(s) + " laid down " + Text(a) + " and " + Text(b) + " as a pair";
+                return false;
+            }
+            ++pairs;
+        }
+        discards_[s] = Count(pile) - Count(pile) % 2;
+        if (Count(pile) > discards_[s] && FlightsInProgress == 0 && Count(kOldMaidTransfer) == 0) {
+            fault = "seat " + std::to_string(s) + "'s discards hold half a pair";
+            return false;
+        }
+    }
+    thisRound_ = OldMaidSt().drawsThisRound;
+    return true;
+}
+
 void TFamilyCheck::RoundStarts() {
-    deck_ = gameType_ == gtWar ? WarDeckSize() : 0;
+    deck_ = gameType_ == gtWar ? WarDeckSize() : OldMaidSt().deckSize;
+    for (int s = 0; s < 7; ++s)
+        discards_[s] = 0;
     thisRound_ = 0;
     for (int s = 0; s < 3; ++s) {
         battle_[s] = 0;
@@ -109,7 +158,7 @@ bool TFamilyCheck::WarFrame(std::string& fault) {
 bool TFamilyCheck::AfterFrame(std::string& fault) {
     if (cg.gs.phase < 4)
         return true;
-    return gameType_ == gtWar ? WarFrame(fault) : true;
+    return gameType_ == gtWar ? WarFrame(fault) : OldMaidFrame(fault);
 }
 
 bool TFamilyCheck::AfterRound(std::string& fault) {
@@ -117,6 +166,27 @@ bool TFamilyCheck::AfterRound(std::string& fault) {
     if (thisRound_ > longestRound)
         longestRound = thisRound_;
     const int r = cg.gs.roundCounter;
+    if (gameType_ == gtOldMaid) {
+        // Exactly one card is left, the old maid, and its holder lost the round.
+        int cards = 0, holder = 0;
+        for (int s = 1; s <= SeatCount; ++s)
+            if (Count(s) > 0) {
+                cards += Count(s);
+                holder = s;
+            }
+        const TKarte last = holder > 0 ? TablePile(holder).slot(1).karte : TKarte{};
+        const bool oldMaid = OldMaidSt().oldMaidCard == 2 ? last.rank == rkJoker
+                                                          : last.rank == rkQueen && last.suit == suSpades;
+        if (cards != 1 || !oldMaid) {
+            fault = "the round ended with " + std::to_string(cards) + " cards in the hands, the last " + Text(last);
+            return false;
+        }
+        for (int s = 1; s <= SeatCount; ++s)
+            if (cg.GetTableInt(r, s) != (s == holder ? -1 : 0)) {
+                fault = "seat " + std::to_string(s) + " scored " + std::to_string(cg.GetTableInt(r, s));
+                return false;
+            }
+    }
     for (int s = 1; s <= SeatCount; ++s) {
         const int points = cg.GetTableInt(r, s);
         if (cg.gs.totals[s] != totals_[s] + points) {
