@@ -11,6 +11,7 @@
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 namespace {
 std::string Frag(const std::string& key, const std::string& s1 = "") {
@@ -531,6 +532,11 @@ void Register() {
     TCardAIFactory& f = CardAIFactory(gtOldMaid);
     f.create = [] { return CreateOldMaidAI(); };
     f.seatCount = 6;
+    // While a card is to be drawn the other hands can be clicked.
+    CardDrawHooks().DrawingFromOtherHand = [] {
+        return cg.gameType == gtOldMaid && cg.gs.promptState == psAwaiting &&
+               cg.gs.prompt.code == kOldMaidPromptDraw;
+    };
     TResultServices& rs = ResultServices();
     rs.OldMaidRandomDraw = [] { return OldMaidSt().anySeat != 0; };
     rs.OldMaidFirstSeat = [] { return OldMaidFirstSeatWithCards(); };
