@@ -16,8 +16,11 @@ bool HoldsCards(int seat) {
     return seat >= 1 && seat <= kPileRecords && TablePile(seat).anzahl > 0;
 }
 
-// The seat Old Maid draws from: the first other seat that still holds cards; 0 when none does.
+// The seat Old Maid draws from: the game's own rule, else the first other seat that still holds
+// cards; 0 when none does.
 int OldMaidFirstSeatWithCards() {
+    if (ResultServices().OldMaidFirstSeat)
+        return ResultServices().OldMaidFirstSeat();
     for (int s = 1; s <= PlayerCount(); ++s)
         if (s != cg.gs.akspieler && HoldsCards(s))
             return s;

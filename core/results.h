@@ -104,6 +104,9 @@ struct TResultServices {
     std::function<bool()> OldMaidPassDevice;   // false
     std::function<int()> LastPickedPile;       // 0
     std::function<bool()> OldMaidRandomDraw;   // false
+    // Old Maid's seat to draw from: the nearest seat to the right that holds cards (0: none);
+    // unset: the first other seat in seat order that holds cards.
+    std::function<int()> OldMaidFirstSeat;
     std::function<int()> CanastaTimeoutCount;  // 0
     std::function<bool()> CanastaTimeoutFlag;  // false
     std::function<void()> CanastaPrepareTurn;

@@ -2,10 +2,14 @@
 
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/family/oldmaid.h"
+#include "games/family/war.h"
 #include "games/trick/schnapsen.h"
 
 void RegisterGames() {
     canasta::Register();
     romme::Register();
     schnapsen::Register();
+    war::Register();
+    oldmaid::Register();
 }

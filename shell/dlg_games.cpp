@@ -368,7 +368,8 @@ void BuildWarDialog(TQLXApplication& app) {
     const int group = o.b.Group(33, y, 560, 150, "Spielgewinn bei");
     if (tab) {
         app.LinkElement(tab, group);
-        app.Element(o.dialog, group)->tabNumber = 1;
+        // The rules page, under the joker box: on the first page it covered the match's limits.
+        app.Element(o.dialog, group)->tabNumber = 2;
     }
     const char* wins[] = {"3 Wars", "6 Wars", "9 Wars", "Spielen, bis einer keine Karten mehr hat"};
     for (int i = 0; i < 4; ++i)

@@ -7,6 +7,7 @@
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
 #include "net/netglue.h"
+#include "games/family/family.h"
 #include "net/netz.h"
 #include "shell/services.h"
 #include "shell/diagcreate.h"
@@ -187,4 +188,12 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     TCanastaServices& z = CanastaServices();
     if (!z.ShowSeatMarker)
         z.ShowSeatMarker = ShowSeatMarker;
+    // The family games mark the seat on turn the same way.
+    TFamilyServices& f = FamilyServices();
+    if (!f.TurnMarker)
+        f.TurnMarker = [](int seat) {
+            ShowSeatMarker(0, false);
+            if (seat > 0)
+                ShowSeatMarker(seat, true);
+        };
 }

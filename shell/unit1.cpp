@@ -270,7 +270,9 @@ void Tglapp::TableClick() {
             return;
         if (s.buttonPanel)
             HideDialog(s.buttonPanel);
-        cg.SubmitMove(mkPlayCard, seat, Selcard, nullptr, false, false);
+        // Old Maid draws from another seat's hand: the move names the pile of the card clicked.
+        const int from = cg.gameType == gtOldMaid && Ziehcard.pile > 0 ? Ziehcard.pile : seat;
+        cg.SubmitMove(mkPlayCard, from, Selcard, nullptr, false, false);
         aStatus = 2;
         return;
     }

@@ -9,8 +9,8 @@
 // --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
 // the game named by its internal name (--game, "canasta" unless told) is clicked; the match then
-// returns to the main menu. Zurizud, Schnapsen ("schnapsen"), Sechsundsechzig ("66"), Rommé ("rummy")
-// and Gin Rummy ("ginrummy") are played.
+// returns to the main menu. Zurizud, Schnapsen ("schnapsen"), Sechsundsechzig ("66"), Rommé ("rummy"),
+// Gin Rummy ("ginrummy"), War ("war") and Old Maid ("oldmaid") are played.
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
 // rounds, 2 unless told). The human's seat is played with the mouse. Where the computer player
@@ -50,6 +50,12 @@
 // otherwise clicks the first card the game's card check accepts, at its projected centre. Their
 // pictures: deal.png, midgame.png, marriage.png (seat 2's two marriage cards shown), closed.png
 // (the closed talon), results1.png .., end.png.
+// War and Old Maid start through their options with a match of N rounds (Old Maid with --seats N
+// seats; War with "3 Wars" ticked). In War the human seat clicks the top card of its hand and presses "Weiter" after a war;
+// in Old Maid it clicks a card of the hand it draws from (the right-hand neighbour, or with
+// "Beliebigem Spieler" a random other seat holding cards) and lays its pairs down with the answer
+// button. Their pictures: deal.png, midgame.png, war.png (War: the cards of a war before they are
+// collected), results1.png .., end.png.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -72,6 +78,8 @@
 #include "games/canasta/canastaki.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "games/family/oldmaid.h"
+#include "games/family/war.h"
 #include "games/games.h"
 #include "games/trick/schnapsen.h"
 #include "platform/encoding.h"
@@ -222,6 +230,17 @@ public:
                     SchnapsenOptions(d, z);
                     break;
                 }
+                // War's rounds end after three wars, so that a match shows its results soon.
+                // The box lies on the "Regeln" page: there and back through the page buttons.
+                if (gameType_ == gtWar && warsOption_ < 3) {
+                    const char* steps[3] = {"Regeln", "3 Wars", "Allgemein"};
+                    const int e = app_.ElementByCaption(d, steps[warsOption_]);
+                    if (e <= 0 || (warsOption_ == 1 && app_.GetChecked(d, e)))
+                        ++warsOption_;
+                    else if (ClickOn(d, e))
+                        ++warsOption_;
+                    break;
+                }
                 const int check = app_.Element(d, z.roundsList)->controlling;
                 const int top = app_.GetTopIndex(d, z.roundsList);
                 if (trace && frames_ % 50 == 0)
@@ -231,7 +250,7 @@ public:
                     ClickOn(d, check);
                 } else if (top != rounds_) {
                     ClickOn(d, Arrow(d, z.roundsList, top < rounds_));
-                } else if (seats > 0 && Rummy() && z.playerCountList > 0 &&
+                } else if (seats > 0 && (Rummy() || gameType_ == gtOldMaid) && z.playerCountList > 0 &&
                            app_.GetTopIndex(d, z.playerCountList) != seats - 1) {
                     // The list's entries start at one opponent.
                     ClickOn(d, Arrow(d, z.playerCountList, app_.GetTopIndex(d, z.playerCountList) < seats - 1));
@@ -268,6 +287,8 @@ public:
                 }
                 if (Schnapsen())
                     PlaySchnapsen();
+                else if (Family())
+                    PlayFamily();
                 else if (Rummy() && !autoPlay_)
                     PlayRummy();
                 else if (!autoPlay_)
@@ -408,6 +429,70 @@ private:
     }
 
     bool Schnapsen() const { return PlayedAsType(gameType_) == gtSchnapsen; }
+    bool Family() const { return gameType_ == gtWar || gameType_ == gtOldMaid; }
+
+    // The human seat in War and Old Maid: a click on the card the game's random move would take,
+    // or the answer button.
+    void PlayFamily() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (gameType_ == gtWar && !warShot_ && HumanToAct() && cg.gs.prompt.code == kWarPromptGoOn) {
+            warShot_ = true;
+            shot = "war";
+            wait_ = frames_ + 2;
+        }
+        if (frames_ < wait_ || autoPlay_)
+            return;
+        if (clickAt_ > 0) {
+            if (frames_ < clickAt_)
+                return;
+            Click(px_, py_);
+            clickAt_ = 0;
+            wait_ = frames_ + 8;
+            return;
+        }
+        if (!HumanToAct())
+            return;
+        if (humanTurns == 6 && !midShot_) {
+            midShot_ = true;
+            midShotAt_ = frames_ + 2;
+        }
+        const int code = cg.gs.prompt.code;
+        double x = 0, y = 0;
+        int pile = 0, card = 0;
+        if (code == kWarPromptGoOn || code == kOldMaidPromptPair) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: answer %d\n", frames_, code);
+            PressAnswer(code);
+        } else if (gameType_ == gtWar) {
+            pile = 1;
+            card = spi(1).anzahl;
+        } else if (code == kOldMaidPromptDraw) {
+            pile = OldMaidFirstSeatWithCards();
+            if (OldMaidSt().anySeat) {
+                std::vector<int> seats;
+                for (int s = 2; s <= SeatCount; ++s)
+                    if (spi(s).anzahl > 0)
+                        seats.push_back(s);
+                if (!seats.empty())
+                    pile = seats[static_cast<size_t>(Random(static_cast<int>(seats.size())))];
+            }
+            card = pile > 0 ? Random(spi(pile).anzahl) + 1 : 0;
+        }
+        if (pile > 0 && card > 0) {
+            if (CardScreenCentre(pile, card, x, y)) {
+                if (trace)
+                    std::fprintf(stderr, "frame %ld: card %d of pile %d at %.0f,%.0f\n", frames_, card, pile, x, y);
+                Point(static_cast<int>(x), static_cast<int>(y), 8);
+            } else if (gameType_ == gtWar) {
+                PressAnswer(kWarPromptTurn);
+            }
+        }
+        ++humanTurns;
+        wait_ = frames_ + 10;
+    }
+    bool warShot_ = false;
+    int warsOption_ = 0;  // War's "3 Wars" box: 0 the page, 1 the box, 2 back, 3 done
     bool Rummy() const { return PlayedAsType(gameType_) == gtRomme; }
 
     // The human seat in Rommé and Gin Rummy: what the computer player would do, done with the mouse.
@@ -1083,7 +1168,8 @@ int main(int argc, char** argv) {
     }
     // Each game's play is scripted here as it comes.
     const int gameType = GameTypeByInternalName(game);
-    if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy") {
+    if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
+        game != "war" && game != "oldmaid") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }

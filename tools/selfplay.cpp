@@ -31,6 +31,9 @@
 // flow refuses.
 // Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
 // with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
+// The family games War ("war") and Old Maid ("oldmaid", two to six seats) play there as well, each match with its options drawn, and the
+// runner's own check of their rules after every frame and round (selfplay_family.cpp); a
+// consistency message of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error.
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,10 +57,13 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "games/family/oldmaid.h"
+#include "games/family/war.h"
 #include "games/trick/schnapsen.h"
 #include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/support/testgame.h"
+#include "tools/selfplay_family.h"
 #include "tools/selfplay_schnapsen.h"
 
 namespace {
@@ -288,6 +294,24 @@ void DrawSchnapsenMatch() {
     SeatCount = 2;
 }
 
+// --- Family games ---------------------------------------------------------------------------------
+// The game type of a family game the runner plays, -1 for the others.
+int FamilyGame(const std::string& game) {
+    if (game == "war")
+        return gtWar;
+    if (game == "oldmaid")
+        return gtOldMaid;
+    return -1;
+}
+void InstallFamilyGame(int type) {
+    InstallTableEngine();
+    if (type == gtWar)
+        war::Register();
+    if (type == gtOldMaid)
+        oldmaid::Register();
+    InstantFlights = true;
+}
+
 // The rummy flow's log lines for a move it refused or repaired: with the computer player on every
 // seat, each is a move no player could have made at that step.
 int CountRummyRefusals(const std::string& file) {
@@ -308,13 +332,16 @@ int CountRummyRefusals(const std::string& file) {
     return n;
 }
 
-int CountLogicErrors(const std::string& file) {
+// consistency: also the consistency messages of the family games.
+int CountLogicErrors(const std::string& file, bool consistency) {
     std::ifstream in(file);
     std::string line;
     int n = 0;
     std::vector<std::string> before;  // the lines leading up to an error
     while (std::getline(in, line)) {
-        if (line.find("Logikfehler") != std::string::npos) {
+        if (line.find("Logikfehler") != std::string::npos ||
+            (consistency && (line.find("ACHTUNG!") != std::string::npos ||
+                             line.find("ConstructError") != std::string::npos))) {
             for (const std::string& b : before) std::fprintf(stderr, "protocol:   %s\n", b.c_str());
             std::fprintf(stderr, "protocol: %s\n", line.c_str());
             ++n;
@@ -387,6 +414,11 @@ int main(int argc, char** argv) {
             InstallSchnapsen();
             gTable = true;
         }
+        const int family = FamilyGame(o.game);
+        if (family >= 0) {
+            InstallFamilyGame(family);
+            gTable = true;
+        }
         if (o.game == "canasta") {
             InstallTableEngine();
             canasta::Register();
@@ -435,6 +467,7 @@ int main(int argc, char** argv) {
             CtlServices().SeedFromClock = [] {};
             SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
             TSchnapsenCheck snpCheck(o.game == "66");
+            TFamilyCheck familyCheck(family);
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
             while (status == 0 &&
@@ -446,6 +479,8 @@ int main(int argc, char** argv) {
                     DrawRummyMatch(o.game == "ginrummy", o.seatsGiven ? o.seats : 0);
                 if (newMatch && IsSchnapsen(o.game))
                     DrawSchnapsenMatch();
+                if (newMatch && family >= 0)
+                    familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -463,6 +498,8 @@ int main(int argc, char** argv) {
                 }
                 if (IsSchnapsen(o.game))
                     snpCheck.GameStarts();
+                if (family >= 0)
+                    familyCheck.RoundStarts();
                 const int cards = CardsOnTable();
                 long frames = 0;
                 int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
@@ -496,6 +533,8 @@ int main(int argc, char** argv) {
                     }
                     const int stepBefore = cg.gs.step;
                     const int seatBefore = cg.gs.akspieler;
+                    if (family >= 0 && cg.gs.promptState == psAwaiting)
+                        familyCheck.BeforeMove();
                     cg.AITurn();
                     if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2) {
                         ++draws;
@@ -560,6 +599,15 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
+                    if (family >= 0) {
+                        std::string fault;
+                        if (!familyCheck.AfterFrame(fault)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
+                            PrintProtocolTail(app.protocolFile, 8);
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (CardsOnTable() != cards) {
                         std::fprintf(stderr, "selfplay: round %d: %d cards on the table, %d dealt\n", roundsPlayed + 1,
                                      CardsOnTable(), cards);
@@ -612,6 +660,14 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
+                if (family >= 0) {
+                    std::string fault;
+                    if (!familyCheck.AfterRound(fault)) {
+                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
+                        status = 1;
+                        break;
+                    }
+                }
                 if (IsSchnapsen(o.game)) {
                     std::string fault;
                     const TResultServices& rs = ResultServices();
@@ -644,7 +700,7 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             SetMessageSink(nullptr);
-            const int errors = CountLogicErrors(app.protocolFile);
+            const int errors = CountLogicErrors(app.protocolFile, family >= 0);
             if (errors > 0 && status == 0)
                 status = 1;
             if (rummy && gComputerSeat1 && !o.randomAll) {
@@ -669,6 +725,12 @@ int main(int argc, char** argv) {
             }
             if (IsSchnapsen(o.game))
                 std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
+            if (family == gtWar)
+                std::printf("selfplay: %d battles, %d wars checked; longest round %d battles\n", familyCheck.battles,
+                            familyCheck.wars, familyCheck.longestRound);
+            if (family == gtOldMaid)
+                std::printf("selfplay: %d pairs checked; longest round %d draws\n", familyCheck.pairs,
+                            familyCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }

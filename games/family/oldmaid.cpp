@@ -1,0 +1,544 @@
+// Old Maid's rules and flow, its table hooks and its computer player.
+#include "games/family/oldmaid.h"
+
+#include <algorithm>
+
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/prompt.h"
+#include "core/randommove.h"
+#include "framework/qlxapp.h"
+#include "platform/encoding.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+
+namespace {
+std::string Frag(const std::string& key, const std::string& s1 = "") {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key, s1, "", "") : std::string();
+}
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+int Players() {
+    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
+}
+bool Black(TKarte c) {
+    return c.suit == suClubs || c.suit == suSpades;
+}
+void Log(const std::string& text) {
+    ControllerLog("Schwarzer Peter: " + text);
+}
+}  // namespace
+
+TOldMaidState& OldMaidSt() {
+    static TOldMaidState s;
+    return s;
+}
+
+int OldMaidDiscardPile(int seat) {
+    return 14 + seat;
+}
+
+int OldMaidCardsFor(int seat) {
+    const int n = Players();
+    const int deck = OldMaidSt().deckSize;
+    return deck / n + (seat <= deck % n ? 1 : 0);
+}
+
+int OldMaidFirstSeatWithCards() {
+    const TOldMaidState& st = OldMaidSt();
+    for (int k = 1; k < Players(); ++k) {
+        const int s = FamilySeatBefore(st.opt, k);
+        if (Count(s) > 0)
+            return s;
+    }
+    return 0;
+}
+
+int OldMaidFindPair() {
+    TOldMaidState& st = OldMaidSt();
+    handclear(st.pairHand);
+    const int seat = cg.gs.akspieler;
+    if (seat < 1 || seat > Players())
+        return 0;
+    const TSpieler& hand = TablePile(seat);
+    auto firstTwo = [&](int rank, int colour) {
+        // colour 0: any card, 1 black, 2 red.
+        handclear(st.pairHand);
+        for (int i = 1; i <= hand.anzahl && st.pairHand.anz < 2; ++i) {
+            TKarte c = hand.slot(i).karte;
+            if (c.rank != rank || (colour == 1 && !Black(c)) || (colour == 2 && Black(c)))
+                continue;
+            c.hi = static_cast<uint16_t>(i);
+            handaddk(st.pairHand, c);
+        }
+        return st.pairHand.anz == 2;
+    };
+    for (int i = 1; i <= hand.anzahl; ++i) {
+        const int rank = hand.slot(i).karte.rank;
+        if (rank == 0 || rank == rkJoker)
+            continue;
+        if (st.colourRule ? (firstTwo(rank, 1) || firstTwo(rank, 2)) : firstTwo(rank, 0))
+            return rank;
+    }
+    handclear(st.pairHand);
+    return 0;
+}
+
+void OldMaidLiftPair(int rank) {
+    if (cg.gs.akspieler != 1 || rank == 0)
+        return;
+    const TOldMaidState& st = OldMaidSt();
+    for (int k = 1; k <= st.pairHand.anz; ++k) {
+        const int i = st.pairHand.k(k).hi;
+        if (i >= 1 && i <= Count(1))
+            LiftCard(TablePile(1).slot(i), 1, 1, i);
+    }
+}
+
+int OldMaidLastCardSeat() {
+    int cards = 0, seat = 0;
+    for (int s = 1; s <= Players(); ++s) {
+        cards += Count(s);
+        if (Count(s) > 0)
+            seat = s;
+    }
+    return cards == 1 ? seat : 0;
+}
+
+int OldMaidLostCards(int seat) {
+    return -Count(seat);
+}
+
+void OldMaidBuildDeck() {
+    TOldMaidState& st = OldMaidSt();
+    TSpieler& stock = TablePile(kFamilyStock);
+    cg.BuildDeck52();
+    handsyncfromcards(stock);
+    THand deck;
+    for (int i = 1; i <= stock.hand.anz; ++i) {
+        const TKarte c = stock.hand.k(i);
+        if (st.oldMaidCard != 2 && c.rank == rkQueen && c.suit != suSpades)
+            continue;
+        handaddk(deck, makek(c.rank, c.suit));
+    }
+    if (st.oldMaidCard == 2)
+        handaddk(deck, makek(rkJoker, suClubs));
+    stock.hand = deck;
+    handsynctocards(stock);
+    stock.anzahl = deck.anz;
+    st.deckSize = deck.anz;
+    ShuffleDeck(stock);
+    handsyncfromcards(stock);
+}
+
+bool OldMaidDrawAllowed(int seat, int position) {
+    const TOldMaidState& st = OldMaidSt();
+    const int self = cg.gs.akspieler;
+    bool seatAllowed;
+    if (st.anySeat)
+        seatAllowed = seat >= 1 && seat <= Players() && seat != self && Count(seat) > 0;
+    else
+        seatAllowed = seat == OldMaidFirstSeatWithCards() && seat != 0;
+    return seatAllowed && position >= 1 && position <= Count(seat);
+}
+
+// --- Layout hooks ---------------------------------------------------------------------------------
+void OldMaidTableLayout() {
+    // The discard piles lie before the seats, pulled toward the stock.
+    const TSpieler& stock = TablePile(kFamilyStock);
+    const int n = Players();
+    for (int seat = 1; seat <= n; ++seat) {
+        TSpieler& pile = TablePile(OldMaidDiscardPile(seat));
+        const TSpieler& hand = TablePile(seat);
+        std::copy(stock.anker, stock.anker + 6, pile.anker);
+        if (seat == 1) {
+            pile.anker[0] = hand.anker[0] - 420;
+            pile.anker[2] = hand.anker[2] - 200;
+        } else {
+            pile.anker[0] = hand.anker[0] + (stock.anker[0] - hand.anker[0]) * 0.06f;
+            pile.anker[2] = hand.anker[2] + (stock.anker[2] - hand.anker[2]) * 0.10f;
+        }
+        pile.anker[5] = pile.anker[4] + 70;
+        for (int j = 1; j <= 52; ++j) {
+            TCardSlot& s = pile.slot(j);
+            static_cast<TPlacement&>(s) = static_cast<const TPlacement&>(stock.slot(j));
+            s.pos[1] = 130.0f - 70.0f * static_cast<float>(seat - 1) / static_cast<float>(n);
+        }
+    }
+}
+
+void OldMaidScaleLayout(int pile) {
+    const int n = Players();
+    if (pile < 2 || pile > n)
+        return;
+    const float f = n == 2 ? 2.0f : n == 3 ? 1.5f : n == 4 ? 0.8f : 0.0f;
+    TSpieler& p = TablePile(pile);
+    for (int i = 1; i <= p.anzahl; ++i) {
+        TCardSlot& s = p.slot(i);
+        s.pos[0] *= 1 + 0.7f * f;
+        s.pos[1] *= 1 + 0.5f * f;
+        s.pos[2] *= 1 + 0.5f * f;
+        s.rot[2] *= 1 + 0.5f * f;
+    }
+    p.anker[0] -= 50;
+    if (n == 3 || n == 4)
+        p.anker[2] = 0.8f * p.anker[2] + 46;
+    else if (n >= 5)
+        p.anker[2] = 0.9f * p.anker[2] + 23;
+}
+
+void OldMaidReverseHandOrder() {
+    for (int seat = 1; seat <= Players(); ++seat) {
+        TSpieler& p = TablePile(seat);
+        for (int j = 1; j <= p.anzahl / 2; ++j) {
+            TPlacement a = p.slot(j);
+            static_cast<TPlacement&>(p.slot(j)) = static_cast<const TPlacement&>(p.slot(p.anzahl + 1 - j));
+            static_cast<TPlacement&>(p.slot(p.anzahl + 1 - j)) = a;
+        }
+    }
+}
+
+// --- Computer player -------------------------------------------------------------------------------
+void TOldMaidAI::Cleanup() {
+    Log("done");
+}
+
+void TOldMaidAI::MakeMove() {
+    RandomAIMove(false);
+}
+
+std::unique_ptr<TAbstractCardAIImpl> CreateOldMaidAI() {
+    return std::make_unique<TOldMaidAI>();
+}
+
+// --- Flow -------------------------------------------------------------------------------------------
+namespace {
+void Voice(const std::string& line, int seat, int code) {
+    if (FamilyServices().PlayVoice)
+        FamilyServices().PlayVoice(line, seat, code);
+}
+
+// The seat on turn looks for a pair; without one the turn passes, and the round may be over.
+void LookForPair(TGameState& gs) {
+    TOldMaidState& st = OldMaidSt();
+    if (st.passCounter >= Players()) {
+        st.opening = 0;
+        gs.promptKind = omDraw;
+        return;
+    }
+    const int rank = OldMaidFindPair();
+    if (rank != 0) {
+        st.pairRank = rank;
+        OldMaidLiftPair(rank);
+        gs.step = 11;
+        cg.ShowPrompt(kOldMaidPromptPair);
+        return;
+    }
+    ++st.passCounter;
+    if (!st.keepTurn) {
+        for (int k = 0; k < Players(); ++k) {
+            FamilyAdvanceTurn(st.opt);
+            if (Count(gs.akspieler) > 0)
+                break;
+        }
+    }
+    st.keepTurn = 0;
+    const int last = OldMaidLastCardSeat();
+    if (last != 0 && last == gs.akspieler) {
+        gs.step = kFamilyRoundEndStep;
+        gs.promptKind = fmRoundOver;
+        if (last != 1) {
+            float anchor[6];
+            GetSeatAnchor(last, anchor);
+            StartPileShift(anchor, last, 200);
+        }
+        return;
+    }
+    gs.promptKind = st.opening ? omPairsOfDrawer : omDraw;
+}
+
+void LayPair(TGameState& gs) {
+    TOldMaidState& st = OldMaidSt();
+    const int seat = gs.akspieler;
+    if (gs.step == 1) {
+        Voice(RankName(st.pairRank), seat, 1);
+        gs.step = 2;
+        return;
+    }
+    if (gs.step == 2) {
+        // The pair's cards carry their hand positions; the hand is read afresh for them.
+        TSpieler& hand = TablePile(seat);
+        THand sel;
+        for (int k = 1; k <= st.pairHand.anz; ++k) {
+            const TKarte want = st.pairHand.k(k);
+            for (int i = 1; i <= hand.anzahl; ++i)
+                if (ksame(hand.slot(i).karte, want) && !handhaskexact(sel, TKarte{want.rank, want.suit, static_cast<uint16_t>(i)})) {
+                    TKarte c = hand.slot(i).karte;
+                    c.hi = static_cast<uint16_t>(i);
+                    handaddk(sel, c);
+                    break;
+                }
+        }
+        if (sel.anz != 2) {
+            Log("Paar nicht in der Hand von Spieler " + std::to_string(seat));
+            gs.step = 0;
+            return;
+        }
+        cg.gs.selhand = sel;
+        if (!amove(seat, 0, kOldMaidTransfer, 0, 2, amtLayOut)) {
+            Log("Paar konnte nicht abgelegt werden");
+            gs.step = 0;
+            return;
+        }
+        handclear(cg.gs.selhand);
+        gs.step = 3;
+        return;
+    }
+    // Step 3: from the transfer pile onto the seat's discards.
+    const int to = OldMaidDiscardPile(seat);
+    const int base = Count(to);
+    const int n = Count(kOldMaidTransfer);
+    if (n >= 2) {
+        movecard(kOldMaidTransfer, 2, to, base + 1, 1, 2, 14);
+        movecard(kOldMaidTransfer, 1, to, base + 2, 1, 2, 14, 0.3f);
+    } else if (n == 1) {
+        movecard(kOldMaidTransfer, 1, to, base + 1, 1, 2, 14);
+    }
+    if (!st.opening && Count(seat) > 0)
+        st.keepTurn = 1;
+    gs.step = 0;
+}
+
+void Drawn(TGameState& gs) {
+    TOldMaidState& st = OldMaidSt();
+    if (gs.move.kind == mkAnswer) {
+        gs.step = 1;
+        gs.promptKind = omPairsOfDrawer;
+        return;
+    }
+    if (gs.move.kind != mkPlayCard) {
+        gs.promptKind = omDraw;
+        return;
+    }
+    const int source = st.anySeat ? gs.move.a : OldMaidFirstSeatWithCards();
+    // A card that the rule does not let the seat take is refused and the seat is asked again.
+    if (!OldMaidDrawAllowed(gs.move.a, gs.move.b) || source != gs.move.a) {
+        Log("Zug verworfen: Karte " + std::to_string(gs.move.b) + " von Spieler " + std::to_string(gs.move.a) +
+            " fuer Spieler " + std::to_string(gs.akspieler));
+        gs.move.kind = mkNone;
+        gs.promptKind = omDraw;
+        return;
+    }
+    sortinto(gs.akspieler, 1, 0, 0, source, gs.move.b);
+    ++st.drawsThisRound;
+    gs.move.kind = mkNone;
+    gs.step = 2;
+    gs.promptKind = omDrawn;
+}
+
+void Play(TGameState& gs) {
+    TOldMaidState& st = OldMaidSt();
+    switch (gs.promptKind) {
+        case omPairs:
+        case omPairsOfDrawer:
+            if (gs.step == 0)
+                LookForPair(gs);
+            else
+                LayPair(gs);
+            break;
+        case omDraw:
+            if (FamilyOthersWithoutCards()) {
+                gs.promptKind = omPairsOfDrawer;
+                gs.step = 0;
+                st.passCounter = Players() - 1;
+            } else {
+                cg.ShowPrompt(kOldMaidPromptDraw);
+            }
+            break;
+        case fmAwaitingAnswer:
+            Drawn(gs);
+            break;
+        case omDrawn:
+            gs.promptKind = omPairsOfDrawer;
+            gs.step = 0;
+            st.passCounter = Players() - 1;
+            break;
+        case fmRoundOver:
+            cg.SetMenuButtonMode(2);
+            oldmaid::MatchResult();
+            break;
+        default:
+            gs.promptKind = omPairs;
+            break;
+    }
+}
+}  // namespace
+
+namespace oldmaid {
+void ReadOptions() {
+    TOldMaidState& st = OldMaidSt();
+    FamilyReadOptions(st.opt, gtOldMaid, 0);
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtOldMaid).optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    const int colour = app->ElementByCaption(
+        d, TQLXApplication::InsertSuitSymbols(
+               plat::W1252("Bei einem Paar müssen die Farben passen (s_kreuz+s_pik,s_herz+s_karo)")));
+    st.colourRule = colour > 0 && app->GetChecked(d, colour) ? 1 : 0;
+    // Each list follows its label.
+    auto entry = [&](const char* label) {
+        const int l = app->ElementByCaption(d, label);
+        return l > 0 ? app->GetCurrentItemText(d, l + 1) : std::string();
+    };
+    st.oldMaidCard = entry("Old Maid Karte") == "Joker" ? 2 : 1;
+    st.anySeat = entry("Karte ziehen von") == "Beliebigem Spieler" ? 1 : 0;
+}
+
+void NewGame(bool newMatch) {
+    TOldMaidState& st = OldMaidSt();
+    if (newMatch) {
+        st.opt.direction = 1;
+        // Hands sort by suit (diamonds, hearts, spades, clubs), then by rank.
+        for (int suit = 1; suit <= 4; ++suit)
+            for (int rank = 1; rank <= 14; ++rank)
+                CardOrderTable.at(suit, rank) = 500 - 100 * suit + rank;
+        ReadOptions();
+    }
+    FamilySetPlayers(FamilyClampPlayers(SeatCount));
+    FamilyNewRoundPiles();
+    st.passCounter = 0;
+    st.pairRank = 0;
+    handclear(st.pairHand);
+    st.keepTurn = 0;
+    st.opening = 1;
+    st.phaseCounter = 0;
+    st.drawsThisRound = 0;
+    OldMaidBuildDeck();
+    FamilyChooseFirstSeat(st.opt, newMatch);
+}
+
+void FrameStep(TGameState& gs) {
+    TOldMaidState& st = OldMaidSt();
+    ++gs.stepCounter;
+    ++st.phaseCounter;
+    if (gs.phase == 4) {
+        for (int p = 1; p <= Players(); ++p)
+            handsyncfromcards(TablePile(p));
+        handsyncfromcards(TablePile(kFamilyStock));
+        handsyncfromcards(TablePile(kOldMaidTransfer));
+    }
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            st.phaseCounter = 0;
+            break;
+        case 1:
+            if (FamilyDealStep(gs, st.opt, OldMaidCardsFor)) {
+                gs.phase = 4;
+                gs.step = 0;
+                st.phaseCounter = 0;
+                handclear(st.pairHand);
+                gs.promptKind = omPairs;
+                st.passCounter = 0;
+            }
+            break;
+        case 4:
+            Play(gs);
+            break;
+        default:
+            break;
+    }
+    ShowTurnMarker();
+}
+
+bool BuildPrompt(int code) {
+    TPromptRecord& q = cg.gs.prompt;
+    if (code == kOldMaidPromptDraw) {
+        q.takeExpected = 0;
+        q.playExpected = 1;
+        q.code = code;
+        return true;
+    }
+    if (code == kOldMaidPromptPair) {
+        q.takeExpected = 0;
+        q.playExpected = 0;
+        const std::string pair = Frag("f_gofish_paircomplete", Frag("f_rank_plural" + std::to_string(OldMaidSt().pairRank)));
+        SetQuestion({{"!" + Frag("f_oldmaid_ablegen", pair), kOldMaidPromptPair}});
+        q.code = code;
+        return true;
+    }
+    return false;
+}
+
+void MatchResult() {
+    FamilyMatchResult(OldMaidLostCards, true);
+}
+
+std::string ResultText(const TGameResult& r) {
+    std::string text = cg.PlayerName(r.winner) + Frag("f_dialog_verliertspiel");
+    const int loser = cg.gs.akspieler;
+    if (loser >= 1 && loser <= Players()) {
+        const int points = r.scores[loser];
+        text += "\r" + cg.PlayerName(loser) + ": " + cg.ScoreText(points, true, false) +
+                Frag(points == 1 ? "f_dialog_punkt" : "f_dialog_punkte");
+    }
+    return text;
+}
+
+bool IsMatchOver(const TGameResult&) {
+    return FamilyIsMatchOver(OldMaidSt().opt, true);
+}
+
+std::string MatchInfoText(const TGameResult&) {
+    return FamilyMatchInfoText(OldMaidSt().opt, true);
+}
+
+std::string HighscoreEntry() {
+    int relative = 0;
+    for (int s = 2; s <= Players(); ++s)
+        relative += cg.gs.totals[1] - cg.gs.totals[s];
+    return FamilyHighscoreEntry(gtOldMaid, 3, relative);
+}
+
+bool HandFaceUp(int seat) {
+    return cg.gs.phase == 5 && seat >= 2 && seat <= Players() && Count(seat) > 0;
+}
+
+void ShowTurnMarker() {
+    const TFamilyServices& sv = FamilyServices();
+    if (sv.CardButtons)
+        sv.CardButtons(Count(1) + 1);
+    FamilyShowTurnMarker();
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtOldMaid);
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
+    e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& t = TableHooks(gtOldMaid);
+    t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
+    t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };
+    t.TableLayout = [] { OldMaidTableLayout(); };
+    TCardAIFactory& f = CardAIFactory(gtOldMaid);
+    f.create = [] { return CreateOldMaidAI(); };
+    f.seatCount = 6;
+    // While a card is to be drawn the other hands can be clicked.
+    CardDrawHooks().DrawingFromOtherHand = [] {
+        return cg.gameType == gtOldMaid && cg.gs.promptState == psAwaiting &&
+               cg.gs.prompt.code == kOldMaidPromptDraw;
+    };
+    TResultServices& rs = ResultServices();
+    rs.OldMaidRandomDraw = [] { return OldMaidSt().anySeat != 0; };
+    rs.OldMaidFirstSeat = [] { return OldMaidFirstSeatWithCards(); };
+}
+}  // namespace oldmaid

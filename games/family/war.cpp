@@ -1,0 +1,546 @@
+// War's rules and flow. Each call of the frame step does one step; the controller calls it again
+// only when no prompt waits and no card is in flight.
+#include "games/family/war.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/prompt.h"
+#include "core/randommove.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/chipstacks.h"
+#include "table/glu.h"
+
+namespace {
+std::string Frag(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key) : std::string();
+}
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+int Players() {
+    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
+}
+int Battle(int seat) {
+    return seat + 14;
+}
+int Won(int seat) {
+    return seat + 6;
+}
+TKarte Top(int pile) {
+    return Count(pile) > 0 ? TablePile(pile).slot(Count(pile)).karte : TKarte{};
+}
+// Flights of War's cards: kind 6 places the card face up or down as it lands.
+constexpr uint8_t kWarKind = 6;
+constexpr uint8_t kTurnStyle = 7, kGatherStyle = 16;
+
+// Positions turned face up in this round, per seat: the cards turned in a battle.
+bool gTurned[kMaxSeats + 1][kWarPositions + 1];
+
+void SetVisible(int row, int position, bool up) {
+    if (row >= 1 && row <= kWarPiles && position >= 1 && position <= kWarPositions)
+        WarSt().visible[row - 1][position - 1] = up ? 1 : 0;
+}
+}  // namespace
+
+TWarState& WarSt() {
+    static TWarState s;
+    return s;
+}
+
+int WarDeckSize() {
+    return WarSt().jokers ? 54 : 52;
+}
+
+std::string WarWarsText(int seat) {
+    const int wars = seat >= 1 && seat <= kMaxSeats ? WarSt().wars[seat] : 0;
+    return Frag("f_war_wars") + " " + std::to_string(wars);
+}
+
+bool WarCardVisible(int pile, int position) {
+    if (cg.gs.promptKind == wmCollect && cg.gs.step == 2)
+        return true;
+    if (pile < 0)
+        pile = -pile;
+    if (pile > 14)
+        pile -= 14;
+    if (pile < 1 || pile > kWarPiles || position < 1 || position > kWarPositions)
+        return true;
+    return WarSt().visible[pile - 1][position - 1] != 0;
+}
+
+void WarSetCardOrder() {
+    // Two lowest up to the ace, the joker above all.
+    static const int kValue[15] = {0, 14, 15, 16, 18, 19, 20, 17, 21, 9, 10, 11, 12, 13, 22};
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank)
+            CardOrderTable.at(suit, rank) = kValue[rank];
+}
+
+bool WarRefill(int seat, int needed) {
+    TWarState& st = WarSt();
+    const int hand = Count(seat);
+    const int won = Count(Won(seat));
+    if (hand < needed && won > 0) {
+        for (int i = 1; i <= won; ++i)
+            movecard(Won(seat), won - i + 1, seat, hand + i, 0, kWarKind, kGatherStyle, static_cast<float>(i) * 0.002f);
+        st.shuffleCounter = 3;
+        st.shuffleSeat = seat;
+        return false;
+    }
+    if (st.shuffleCounter > 0) {
+        const int s = st.shuffleSeat;
+        const float r = static_cast<float>(RandomReal());
+        const float lift = st.shuffleCounter == 1 ? r * 0.2f + 1.47f : r * 0.2f - 0.1f;
+        for (int i = 1; i <= Count(s); ++i)
+            movecard(s, i, s, i, 0, 5, 1, 0, 0, lift);
+        if (--st.shuffleCounter == 0) {
+            ShuffleDeck(TablePile(s));
+            handsyncfromcards(TablePile(s));
+        }
+        return false;
+    }
+    return hand >= needed;
+}
+
+int WarRoundOver() {
+    const TWarState& st = WarSt();
+    int answer = 0;
+    for (int s = 1; s <= Players(); ++s) {
+        if (Count(s) + Count(Won(s)) + Count(Battle(s)) == 0)
+            answer = -s;
+        if (st.warsLimit > 0 && st.wars[s] >= st.warsLimit)
+            answer = s;
+    }
+    return answer;
+}
+
+int WarLeader() {
+    int leader = 1;
+    for (int s = 2; s <= Players(); ++s) {
+        if (Count(Battle(s)) == 0)
+            continue;
+        if (Count(Battle(leader)) == 0) {
+            leader = s;
+            continue;
+        }
+        const TKarte a = Top(Battle(s)), b = Top(Battle(leader));
+        if (mehrwertn(a, b) || (!mehrwertn(b, a) && Count(s) > Count(leader)))
+            leader = s;
+    }
+    return leader;
+}
+
+bool WarTie(int pileA, int pileB) {
+    if (pileA == pileB || Count(pileA) == 0 || Count(pileB) == 0)
+        return false;
+    const TKarte a = Top(pileA), b = Top(pileB);
+    if (WarSt().jokers && (a.rank == rkJoker || b.rank == rkJoker))
+        return true;
+    return a.rank == b.rank;
+}
+
+bool WarIsWar() {
+    if (Count(Battle(1)) == 0)
+        return false;
+    const int leader = WarLeader();
+    bool war = false;
+    for (int s = 1; s <= Players(); ++s)
+        if (WarTie(Battle(s), Battle(leader))) {
+            war = true;
+            // A seat with nothing left to lay cannot fight the war.
+            if (Count(s) + Count(Won(s)) == 0 || Count(leader) + Count(Won(leader)) == 0)
+                return false;
+        }
+    return war;
+}
+
+void WarCopyDeckLayout(int pile) {
+    const TSpieler& stock = TablePile(kFamilyStock);
+    TSpieler& p = TablePile(pile);
+    for (int i = 1; i <= 54; ++i)
+        static_cast<TPlacement&>(p.slot(i)) = static_cast<const TPlacement&>(stock.slot(i));
+}
+
+void WarTableLayout(int battlePile, int newPosition) {
+    const TSpieler& stock = TablePile(kFamilyStock);
+    for (int i = 1; i <= Players(); ++i) {
+        TSpieler& hand = TablePile(i);
+        const float x = i == 1 ? 240.0f : i == 2 ? 410.0f : static_cast<float>(600 * i - 1810);
+        const float z = i == 1 ? -240.0f : i == 2 ? -1640.0f : -1460.0f;
+        hand.anker[0] = x;
+        hand.anker[2] = z;
+        TSpieler& won = TablePile(Won(i));
+        std::copy(hand.anker, hand.anker + 6, won.anker);
+        const float shift[3] = {i == 1 ? 880.0f : 60.0f, i == 1 ? 10.0f : 200.0f, i == 1 ? 110.0f : 90.0f};
+        for (int k = 0; k < 3; ++k)
+            won.anker[k] += shift[k];
+        WarCopyDeckLayout(Won(i));
+        for (int j = 1; j <= 54; ++j) {
+            TCardSlot& s = won.slot(j);
+            s.pos[0] += JitterFromIndices(j, i, 0) * 20 - 10;
+            s.pos[1] += JitterFromIndices(j, i, 1) * 30 - 15;
+            s.rot[0] = 180;
+        }
+        TSpieler& battle = TablePile(Battle(i));
+        std::copy(stock.anker, stock.anker + 6, battle.anker);
+        battle.anker[0] = i == 1 ? 375.0f : i == 2 ? 525.0f : static_cast<float>(600 * i - 1575);
+        battle.anker[2] = 0.14f * z - 590;
+        if (battlePile == Battle(i) && newPosition >= 1 && newPosition <= kWarPositions)
+            gTurned[i][newPosition] = true;
+        const bool spent = Count(i) + Count(Won(i)) == 0;
+        for (int j = 1; j <= 54; ++j) {
+            TCardSlot& s = battle.slot(j);
+            const float step = 45.0f * static_cast<float>(j - 1);
+            s.pos[0] = i == 1 ? -step : step;
+            s.pos[1] = 0;
+            s.pos[2] = 0.2f * static_cast<float>(j) + 2;
+            const bool up = gTurned[i][j] || (spent && j == Count(Battle(i)));
+            SetVisible(i, j, up);
+            s.rot[0] = up ? 0 : 180;
+            s.rot[1] = 0;
+            s.rot[2] = 0;
+        }
+    }
+}
+
+int WarCardsCollectedWars(int cards) {
+    return cards > 2 ? std::max(1, (cards + 2) / 4 / 2) : 0;
+}
+
+namespace {
+void Comment(int kind, int weight, int code) {
+    if (FamilyServices().SayComment)
+        FamilyServices().SayComment(2, kind, weight, code);
+}
+
+void Decide(TGameState& gs) {
+    TWarState& st = WarSt();
+    if (gs.step < 2) {
+        FamilyAdvanceTurn(st.opt);
+        gs.promptKind = wmAsk;
+        return;
+    }
+    st.leader = WarLeader();
+    if (FamilyServices().PlayVoice)
+        FamilyServices().PlayVoice("", 0, 0);
+    if (WarIsWar()) {
+        if (FamilyServices().PlayEffect)
+            FamilyServices().PlayEffect(32);
+        if (st.comparisons - st.lastWarComment >= 2) {
+            const int first = Count(Battle(1));
+            Comment(5, first < 2 ? 40 : first < 6 ? 90 : 95, 41);
+            st.lastWarComment = st.comparisons;
+        }
+        gs.promptKind = wmWar;
+        gs.step = 0;
+        return;
+    }
+    if (Count(Battle(1)) > 1)
+        Comment(5, (Count(Battle(1)) + Count(Battle(2))) * 3 + 40, st.leader == 2 ? 39 : 40);
+    gs.promptKind = wmCollect;
+    gs.step = 1;
+}
+
+void TurnCard(TGameState& gs) {
+    const int seat = gs.akspieler;
+    if (Count(seat) + Count(Won(seat)) == 0) {
+        gs.promptKind = wmDecide;
+        gs.step = 2;
+        return;
+    }
+    if (!WarRefill(seat, 1))
+        return;
+    const int to = Count(Battle(seat)) + 1;
+    WarTableLayout(Battle(seat), to);
+    movecard(seat, Count(seat), Battle(seat), to, 1, kWarKind, kTurnStyle);
+    ++gs.step;
+    gs.promptKind = wmDecide;
+}
+
+void LayWarCards(TGameState& gs) {
+    TWarState& st = WarSt();
+    if (gs.step >= 2) {
+        gs.step = 0;
+        gs.promptKind = wmAsk;
+        return;
+    }
+    const int seat = gs.akspieler;
+    if (!WarRefill(seat, std::min(4, Count(seat) + Count(Won(seat)))))
+        return;
+    WarTableLayout(0, 0);
+    const int hand = Count(seat);
+    const int base = Count(Battle(seat));
+    for (int i = 1; i <= 3 && i < hand; ++i)
+        movecard(seat, hand - i + 1, Battle(seat), base + i, 1, kWarKind, kTurnStyle, static_cast<float>(i) * 0.2f);
+    ++gs.step;
+    FamilyAdvanceTurn(st.opt);
+}
+
+void Collect(TGameState& gs) {
+    TWarState& st = WarSt();
+    const bool fought = Count(Battle(1)) > 1 || Count(Battle(2)) > 1;
+    if (gs.step == 1) {
+        // Every battle card shown before the human is asked to go on.
+        gs.step = 2;
+        if (fought)
+            for (int s = 1; s <= Players(); ++s)
+                for (int j = 1; j <= Count(Battle(s)); ++j) {
+                    SetVisible(s, j, true);
+                    TablePile(Battle(s)).slot(j).rot[0] = 0;
+                }
+        return;
+    }
+    if (gs.step == 2) {
+        if (fought) {
+            st.savedSeat = gs.akspieler;
+            gs.akspieler = 1;
+            cg.ShowPrompt(kWarPromptGoOn);
+        } else {
+            gs.step = 3;
+        }
+        return;
+    }
+    ++st.comparisons;
+    ++st.battlesThisRound;
+    gs.step = 0;
+    st.leader = WarLeader();
+    TSpieler& won = TablePile(Won(st.leader));
+    int to = won.anzahl;
+    int moved = 0;
+    for (int s = 1; s <= Players(); ++s) {
+        const int n = Count(Battle(s));
+        for (int j = n; j >= 1; --j) {
+            movecard(Battle(s), j, Won(st.leader), ++to, 1, kWarKind, kGatherStyle, static_cast<float>(moved) * 0.03f);
+            ++moved;
+        }
+    }
+    st.collected = moved;
+    for (int s = 1; s <= kMaxSeats; ++s)
+        std::fill(std::begin(gTurned[s]), std::end(gTurned[s]), false);
+    gs.promptKind = wmRefill;
+}
+
+void CreditCollectedWars() {
+    TWarState& st = WarSt();
+    if (st.leader >= 1 && st.leader <= kMaxSeats)
+        st.wars[st.leader] += WarCardsCollectedWars(st.collected);
+    st.collected = 0;
+}
+
+void AfterCollect(TGameState& gs) {
+    // Both hands are made ready before the next battle.
+    const bool first = WarRefill(1, 1);
+    if (!first || !WarRefill(2, 1))
+        return;
+    CreditCollectedWars();
+    WarTableLayout(0, 0);
+    gs.promptKind = wmDecide;
+}
+
+void Play(TGameState& gs) {
+    TWarState& st = WarSt();
+    if (gs.step == kFamilyRoundEndStep && gs.promptKind == fmRoundOver) {
+        cg.SetMenuButtonMode(2);
+        war::MatchResult();
+        return;
+    }
+    if (WarRoundOver() != 0) {
+        // A war that took the last cards of a seat still counts for its winner.
+        if (gs.promptKind == wmRefill)
+            CreditCollectedWars();
+        gs.promptKind = fmRoundOver;
+        gs.step = kFamilyRoundEndStep;
+        return;
+    }
+    switch (gs.promptKind) {
+        case wmAsk:
+            cg.ShowPrompt(kWarPromptTurn);
+            break;
+        case fmAwaitingAnswer:
+            if (gs.prompt.code == kWarPromptGoOn) {
+                gs.akspieler = st.savedSeat;
+                gs.promptKind = wmCollect;
+                gs.step = 3;
+            } else {
+                gs.promptKind = wmTurnCard;
+            }
+            break;
+        case wmTurnCard:
+            TurnCard(gs);
+            break;
+        case wmDecide:
+            Decide(gs);
+            break;
+        case wmWar:
+            LayWarCards(gs);
+            break;
+        case wmCollect:
+            Collect(gs);
+            break;
+        case wmRefill:
+            AfterCollect(gs);
+            break;
+        default:
+            gs.promptKind = wmAsk;
+            break;
+    }
+}
+}  // namespace
+
+namespace war {
+void ReadOptions() {
+    TWarState& st = WarSt();
+    FamilyReadOptions(st.opt, gtWar, 2);
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtWar).optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    auto checked = [&](const char* caption) {
+        const int e = app->ElementByCaption(d, caption);
+        return e > 0 && app->GetChecked(d, e);
+    };
+    st.jokers = checked("Automatischer War bei einer Jokerkarte") ? 1 : 0;
+    st.warsLimit = 0;
+    if (checked("3 Wars"))
+        st.warsLimit = 3;
+    if (checked("6 Wars"))
+        st.warsLimit = 6;
+    if (checked("9 Wars"))
+        st.warsLimit = 9;
+}
+
+void NewGame(bool newMatch) {
+    TWarState& st = WarSt();
+    std::memset(st.visible, 1, sizeof st.visible);
+    for (int s = 0; s <= kMaxSeats; ++s)
+        std::fill(std::begin(gTurned[s]), std::end(gTurned[s]), false);
+    if (newMatch) {
+        st.comparisons = 0;
+        st.lastWarComment = -100;
+        st.opt.direction = 1;
+        WarSetCardOrder();
+        ReadOptions();
+    }
+    FamilySetPlayers(2);
+    FamilyNewRoundPiles();
+    for (int s = 0; s <= kMaxSeats; ++s)
+        st.wars[s] = 0;
+    st.leader = 0;
+    st.collected = 0;
+    st.shuffleCounter = 0;
+    st.battlesThisRound = 0;
+    st.phaseCounter = 0;
+    TSpieler& stock = TablePile(kFamilyStock);
+    if (st.jokers) {
+        for (int suit = 1; suit <= 2; ++suit) {
+            TKarte& k = stock.slot(++stock.anzahl).karte;
+            k = TKarte{};
+            k.rank = rkJoker;
+            k.suit = static_cast<uint8_t>(suit);
+        }
+        ShuffleDeck(stock);
+    }
+    handsyncfromcards(stock);
+    FamilyChooseFirstSeat(st.opt, newMatch);
+}
+
+void Prepare() {
+    WarSetCardOrder();
+    WarTableLayout(0, 0);
+    FamilyShowTurnMarker();
+}
+
+void FrameStep(TGameState& gs) {
+    TWarState& st = WarSt();
+    ++gs.stepCounter;
+    ++st.phaseCounter;
+    for (int p = 1; p <= Players() + 14 && p <= kPileRecords; ++p)
+        handsyncfromcards(TablePile(p));
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            st.phaseCounter = 0;
+            break;
+        case 1:
+            if (FamilyDealStep(gs, st.opt, [](int) { return WarDeckSize() / 2; })) {
+                gs.phase = 4;
+                st.phaseCounter = 0;
+                gs.step = 0;
+                gs.promptKind = wmAsk;
+                gs.akspieler = 1;
+                WarTableLayout(0, 0);
+            }
+            break;
+        case 4:
+            Play(gs);
+            break;
+        default:
+            break;
+    }
+    FamilyShowTurnMarker();
+}
+
+bool BuildPrompt(int code) {
+    if (code != kWarPromptTurn)
+        return false;
+    TPromptRecord& q = cg.gs.prompt;
+    q.takeExpected = 1;
+    q.takePile = cg.gs.akspieler;
+    SetQuestion({{PromptCaption("f_gofish_drawcard"), kWarPromptTurn}});
+    q.code = code;
+    return true;
+}
+
+void MatchResult() {
+    FamilyMatchResult([](int seat) { return WarSt().wars[seat]; }, false);
+}
+
+std::string ResultText(const TGameResult& r) {
+    std::string text = cg.GetResultMessage(r) + "." + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
+    for (int s = 1; s <= Players(); ++s)
+        text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + " " + Frag("f_war_wars2");
+    return text;
+}
+
+bool IsMatchOver(const TGameResult&) {
+    return FamilyIsMatchOver(WarSt().opt, false);
+}
+
+std::string MatchInfoText(const TGameResult&) {
+    return FamilyMatchInfoText(WarSt().opt, false);
+}
+
+std::string HighscoreEntry() {
+    int relative = 0;
+    for (int s = 2; s <= Players(); ++s)
+        relative += cg.gs.totals[1] - cg.gs.totals[s];
+    return FamilyHighscoreEntry(gtWar, 1, relative);
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtWar);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { RandomAIMove(false); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
+    e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& t = TableHooks(gtWar);
+    t.HandFaceUp = [](int) { return false; };
+    // The seat on turn turns its top card, wherever in its hand the player clicks.
+    t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };
+    t.CardFaceUp = [](int pile, int index) { return WarCardVisible(pile, index); };
+    t.TableLayout = [] { WarTableLayout(0, 0); };
+    t.SeatLayout = [](TSpieler&, bool, float) {};
+}
+}  // namespace war

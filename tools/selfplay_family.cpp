@@ -1,0 +1,204 @@
+#include "tools/selfplay_family.h"
+
+#include "core/controller.h"
+#include "framework/qlxrandom.h"
+#include "games/family/oldmaid.h"
+#include "games/family/war.h"
+#include "table/glu.h"
+
+namespace {
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+TKarte Top(int pile) {
+    return Count(pile) > 0 ? TablePile(pile).slot(Count(pile)).karte : TKarte{};
+}
+// War's order as a player knows it: two lowest, then up to the ace, the joker above all.
+int WarValue(TKarte c) {
+    static const int kByRank[15] = {0, 7, 8, 9, 11, 12, 13, 10, 14, 2, 3, 4, 5, 6, 15};
+    return c.rank <= 14 ? kByRank[c.rank] : 0;
+}
+constexpr int kWarPilesUsed[] = {1, 2, 7, 8, 11, 15, 16};
+constexpr int kOldMaidPilesUsed[] = {1, 2, 3, 4, 5, 6, 11, 12, 15, 16, 17, 18, 19, 20};
+bool Black(TKarte c) {
+    return c.suit == suClubs || c.suit == suSpades;
+}
+std::string Text(TKarte c) {
+    return std::to_string(c.rank) + "/" + std::to_string(c.suit);
+}
+}  // namespace
+
+void TFamilyCheck::DrawMatch(int seats) {
+    (void)seats;
+    if (gameType_ == gtWar) {
+        TWarState& st = WarSt();
+        static const int kLimits[] = {0, 3, 6, 9};
+        st.jokers = static_cast<uint8_t>(Random(2));
+        st.warsLimit = kLimits[Random(4)];
+        st.opt.roundLimit = Random(3) + 1;
+        st.opt.pointsLimit = 0;
+        SeatCount = 2;
+    }
+    if (gameType_ == gtOldMaid) {
+        TOldMaidState& st = OldMaidSt();
+        SeatCount = seats >= 2 ? seats : Random(5) + 2;
+        st.oldMaidCard = Random(2) + 1;
+        st.anySeat = static_cast<uint8_t>(Random(2));
+        st.colourRule = static_cast<uint8_t>(Random(2));
+        st.opt.roundLimit = Random(3) + 1;
+        st.opt.pointsLimit = 0;
+    }
+}
+
+int TFamilyCheck::Cards() const {
+    int n = 0;
+    if (gameType_ == gtWar)
+        for (int p : kWarPilesUsed)
+            n += Count(p);
+    else
+        for (int p : kOldMaidPilesUsed)
+            n += Count(p);
+    return n;
+}
+
+bool TFamilyCheck::OldMaidFrame(std::string& fault) {
+    if (Cards() != deck_) {
+        fault = std::to_string(Cards()) + " cards on the table instead of " + std::to_string(deck_);
+        return false;
+    }
+    const bool colour = OldMaidSt().colourRule != 0;
+    for (int s = 1; s <= SeatCount; ++s) {
+        const int pile = 14 + s;
+        for (int k = discards_[s] / 2 + 1; 2 * k <= Count(pile); ++k) {
+            const TKarte a = TablePile(pile).slot(2 * k - 1).karte, b = TablePile(pile).slot(2 * k).karte;
+            if (a.rank != b.rank || a.rank == rkJoker || (colour && Black(a) != Black(b))) {
+                fault = "seat " + std::to_string(s) + " laid down " + Text(a) + " and " + Text(b) + " as a pair";
+                return false;
+            }
+            ++pairs;
+        }
+        discards_[s] = Count(pile) - Count(pile) % 2;
+        if (Count(pile) > discards_[s] && FlightsInProgress == 0 && Count(kOldMaidTransfer) == 0) {
+            fault = "seat " + std::to_string(s) + "'s discards hold half a pair";
+            return false;
+        }
+    }
+    thisRound_ = OldMaidSt().drawsThisRound;
+    return true;
+}
+
+void TFamilyCheck::RoundStarts() {
+    deck_ = gameType_ == gtWar ? WarDeckSize() : OldMaidSt().deckSize;
+    for (int s = 0; s < 7; ++s)
+        discards_[s] = 0;
+    thisRound_ = 0;
+    for (int s = 0; s < 3; ++s) {
+        battle_[s] = 0;
+        topRank_[s] = 0;
+    }
+    for (int s = 1; s <= 6; ++s)
+        totals_[s] = cg.gs.totals[s];
+    warsBySeat_[1] = warsBySeat_[2] = 0;
+}
+
+void TFamilyCheck::BeforeMove() {
+    if (gameType_ == gtWar && cg.gs.prompt.code == 37 && Count(15) <= 1 && Count(16) <= 1)
+        promptFault_ = "seat 1 was asked to go on after a battle without a war";
+}
+
+bool TFamilyCheck::WarFrame(std::string& fault) {
+    if (!promptFault_.empty()) {
+        fault = promptFault_;
+        return false;
+    }
+    if (Cards() != deck_) {
+        fault = std::to_string(Cards()) + " cards on the table instead of " + std::to_string(deck_);
+        return false;
+    }
+    const bool jokers = WarSt().jokers != 0;
+    if (battle_[1] > 0 && battle_[2] > 0 && Count(15) == 0 && Count(16) == 0) {
+        // The battle was collected: the won pile that grew is the winner's.
+        const int cards = battle_[1] + battle_[2];
+        int winner = 0;
+        for (int s = 1; s <= 2; ++s)
+            if (Count(s + 6) >= wonBefore_[s] + cards)
+                winner = s;
+        if (winner == 0) {
+            fault = "a battle of " + std::to_string(cards) + " cards reached no won pile";
+            return false;
+        }
+        const int loser = 3 - winner;
+        const bool tie = topRank_[1] == topRank_[2] || (jokers && (topRank_[1] == 15 || topRank_[2] == 15));
+        if (tie) {
+            if (Count(loser) + Count(loser + 6) + Count(winner) + Count(winner + 6 ) - cards > 0 &&
+                handBefore_[loser] + wonBefore_[loser] > 0 && handBefore_[winner] + wonBefore_[winner] > 0) {
+                fault = "a tie went to seat " + std::to_string(winner) + " without a war";
+                return false;
+            }
+        } else if (topRank_[winner] < topRank_[loser]) {
+            fault = "the lower card of seat " + std::to_string(winner) + " took the battle";
+            return false;
+        }
+        ++battles;
+        ++thisRound_;
+        if (cards > 2) {
+            ++wars;
+            warsBySeat_[winner] += cards > 2 ? std::max(1, (cards + 2) / 4 / 2) : 0;
+        }
+    }
+    for (int s = 1; s <= 2; ++s) {
+        battle_[s] = Count(s + 14);
+        topRank_[s] = WarValue(Top(s + 14));
+        wonBefore_[s] = Count(s + 6);
+        handBefore_[s] = Count(s);
+    }
+    return true;
+}
+
+bool TFamilyCheck::AfterFrame(std::string& fault) {
+    if (cg.gs.phase < 4)
+        return true;
+    return gameType_ == gtWar ? WarFrame(fault) : OldMaidFrame(fault);
+}
+
+bool TFamilyCheck::AfterRound(std::string& fault) {
+    ++rounds;
+    if (thisRound_ > longestRound)
+        longestRound = thisRound_;
+    const int r = cg.gs.roundCounter;
+    if (gameType_ == gtOldMaid) {
+        // Exactly one card is left, the old maid, and its holder lost the round.
+        int cards = 0, holder = 0;
+        for (int s = 1; s <= SeatCount; ++s)
+            if (Count(s) > 0) {
+                cards += Count(s);
+                holder = s;
+            }
+        const TKarte last = holder > 0 ? TablePile(holder).slot(1).karte : TKarte{};
+        const bool oldMaid = OldMaidSt().oldMaidCard == 2 ? last.rank == rkJoker
+                                                          : last.rank == rkQueen && last.suit == suSpades;
+        if (cards != 1 || !oldMaid) {
+            fault = "the round ended with " + std::to_string(cards) + " cards in the hands, the last " + Text(last);
+            return false;
+        }
+        for (int s = 1; s <= SeatCount; ++s)
+            if (cg.GetTableInt(r, s) != (s == holder ? -1 : 0)) {
+                fault = "seat " + std::to_string(s) + " scored " + std::to_string(cg.GetTableInt(r, s));
+                return false;
+            }
+    }
+    for (int s = 1; s <= SeatCount; ++s) {
+        const int points = cg.GetTableInt(r, s);
+        if (cg.gs.totals[s] != totals_[s] + points) {
+            fault = "seat " + std::to_string(s) + "'s total " + std::to_string(cg.gs.totals[s]) + " is not " +
+                    std::to_string(totals_[s]) + " + " + std::to_string(points);
+            return false;
+        }
+        if (gameType_ == gtWar && points != warsBySeat_[s]) {
+            fault = "seat " + std::to_string(s) + " scored " + std::to_string(points) + " wars, the runner counted " +
+                    std::to_string(warsBySeat_[s]);
+            return false;
+        }
+    }
+    return true;
+}

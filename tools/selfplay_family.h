@@ -1,0 +1,47 @@
+// The self-play runner's checks of the family games, written from the rules as a player knows them
+// and looking only at the card table and the controller's results: the deck stays complete, every
+// battle of War goes to the higher card and every war to its tie, every pair Old Maid lays down is
+// a pair, and a round's points reach the match totals.
+#ifndef ZZ_TOOLS_SELFPLAY_FAMILY_H
+#define ZZ_TOOLS_SELFPLAY_FAMILY_H
+
+#include <string>
+
+#include "framework/gametypes.h"
+
+class TFamilyCheck {
+public:
+    explicit TFamilyCheck(int gameType) : gameType_(gameType) {}
+    // The options of a new match, drawn as a player could set them.
+    void DrawMatch(int seats);
+    void RoundStarts();
+    bool AfterFrame(std::string& fault);
+    bool AfterRound(std::string& fault);
+    // Before the move of the seat on turn: what the prompt offers.
+    void BeforeMove();
+
+    int rounds = 0;
+    int longestRound = 0;  // War: battles; Old Maid: draws
+    int battles = 0;
+    int wars = 0;
+    int pairs = 0;
+
+private:
+    int Cards() const;
+    bool WarFrame(std::string& fault);
+    bool OldMaidFrame(std::string& fault);
+
+    int gameType_;
+    int deck_ = 0;
+    int thisRound_ = 0;
+    int battle_[3] = {};     // War: the battle piles' counts at the last frame
+    int topRank_[3] = {};    // War: their top cards' order values
+    int discards_[7] = {};   // Old Maid: each seat's discard pile at the last frame
+    int totals_[7] = {};     // the match totals before the round
+    int wonBefore_[3] = {};  // War: the won piles and hands at the last frame
+    int handBefore_[3] = {};
+    int warsBySeat_[3] = {};
+    std::string promptFault_;
+};
+
+#endif
