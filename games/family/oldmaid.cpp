@@ -467,7 +467,14 @@ bool BuildPrompt(int code) {
     if (code == kOldMaidPromptPair) {
         q.takeExpected = 0;
         q.playExpected = 0;
-        const std::string pair = Frag("f_gofish_paircomplete", Frag("f_rank_plural" + std::to_string(OldMaidSt().pairRank)));
+        // The rank's plural name ("Damen"), by the card's rank number 1..14.
+        static const char* const kPlural[] = {
+            "f_rank_plural1",  "f_rank_plural2",  "f_rank_plural3",  "f_rank_plural4",  "f_rank_plural5",
+            "f_rank_plural6",  "f_rank_plural7",  "f_rank_plural8",  "f_rank_plural9",  "f_rank_plural10",
+            "f_rank_plural11", "f_rank_plural12", "f_rank_plural13", "f_rank_plural14"};
+        const int rank = OldMaidSt().pairRank;
+        const std::string name = rank >= 1 && rank <= 14 ? Frag(kPlural[rank - 1]) : std::string();
+        const std::string pair = Frag("f_gofish_paircomplete", name);
         SetQuestion({{"!" + Frag("f_oldmaid_ablegen", pair), kOldMaidPromptPair}});
         q.code = code;
         return true;

@@ -189,7 +189,7 @@ class HoverTest : public FrameTest {
 protected:
     // A game without rules of its own: every hand card may be chosen.
     void LayHand(int n) {
-        cg.gameType = gtWar;
+        cg.gameType = gtJass;
         MenuButtonMode = 1;
         for (int i = 1; i <= n; ++i)
             spi(1).slot(i).karte = makek(i, 1);
