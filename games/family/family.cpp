@@ -221,6 +221,13 @@ std::string FamilyMatchInfoText(const TFamilyOptions& o, bool countLosses) {
     return std::to_string(rounds) + Frag(rounds == 1 ? "f_dialog_spielgespielt" : "f_dialog_spielegespielt");
 }
 
+int FamilyRelativeScore() {
+    int relative = 0;
+    for (int s = 2; s <= Players(); ++s)
+        relative += cg.gs.totals[1] - cg.gs.totals[s];
+    return relative;
+}
+
 std::string FamilyHighscoreEntry(int gameType, int tables, int score) {
     int table = 1;
     if (tables == 3) {

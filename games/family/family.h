@@ -92,6 +92,8 @@ std::string FamilyMatchInfoText(const TFamilyOptions& o, bool countLosses);
 // Enters a score into the game's table (tables 3: chosen by seat 2's level); the sentence of the
 // place, or empty.
 std::string FamilyHighscoreEntry(int gameType, int tables, int score);
+// Seat 1's relative score for the high-score list: its total less each other seat's, summed.
+int FamilyRelativeScore();
 // The in-game panel with the marker of the seat on turn; hidden once the round has ended.
 void FamilyShowTurnMarker();
 

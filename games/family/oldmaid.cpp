@@ -506,10 +506,7 @@ std::string MatchInfoText(const TGameResult&) {
 }
 
 std::string HighscoreEntry() {
-    int relative = 0;
-    for (int s = 2; s <= Players(); ++s)
-        relative += cg.gs.totals[1] - cg.gs.totals[s];
-    return FamilyHighscoreEntry(gtOldMaid, 3, relative);
+    return FamilyHighscoreEntry(gtOldMaid, 3, FamilyRelativeScore());
 }
 
 bool HandFaceUp(int seat) {

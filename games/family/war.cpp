@@ -518,10 +518,7 @@ std::string MatchInfoText(const TGameResult&) {
 }
 
 std::string HighscoreEntry() {
-    int relative = 0;
-    for (int s = 2; s <= Players(); ++s)
-        relative += cg.gs.totals[1] - cg.gs.totals[s];
-    return FamilyHighscoreEntry(gtWar, 1, relative);
+    return FamilyHighscoreEntry(gtWar, 1, FamilyRelativeScore());
 }
 
 void Register() {
