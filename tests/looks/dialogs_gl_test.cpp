@@ -234,7 +234,7 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
     cg.gameType = gtSchnapsen;
     cg.seatCount = 2;
     cg.seatNames[1] = "Spieler 1";
-    cg.seatNames[2] = "Elias";
+    cg.seatNames[2] = "Thomas";
     SchnapsenSt().pointsPerBummerl = 7;
     SchnapsenSt().bummerl[0] = 1;
     SchnapsenSt().bummerl[1] = 2;
@@ -245,7 +245,7 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
         left[1 + j % 2] = std::max(0, left[1 + j % 2] - 1 - j % 3);
         for (int seat = 1; seat <= 2; ++seat)
             cg.SetTableEntry(std::to_string(left[seat]), j, seat);
-        cg.SetTableEntry(cg.seatNames[1 + j % 2] + plat::W1252(j % 2 ? " erhält 3 Punkte und erhält ein Bummerl."
+        cg.SetTableEntry(cg.seatNames[1 + j % 2] + plat::W1252((j / 2) % 2 ? " erhält 3 Punkte und erhält ein Bummerl."
                                                                          : " erhält 1 Punkt."),
                          j, 0);
         cg.gs.roundCounter = j;
@@ -320,6 +320,11 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
                     continue;  // a column of blanks
                 EXPECT_GE(ink.left, PixelX(d.x + e.x) - 1);
                 EXPECT_LE(ink.right, PixelX(d.x + e.x + e.width) + 1);
+                // The games' sentences end before the edge the list stops its lines at: a sentence
+                // reaching it is cut there.
+                if (list == ids.scoreList && column == columns) {
+                    EXPECT_LT(ink.right, PixelX(d.x + e.x + e.width) - 1);
+                }
             }
         }
         Refill(rl, list, cells, topIndex);
