@@ -106,6 +106,8 @@ int GameOptionsBuilder::CheckList(const std::string& caption, const std::vector<
     if (!firstControl)
         firstControl = c;
     const int list = b.List(listX, y, listWidth, values);
+    // The box switches the list on and off, and the game reads the limit only while it is ticked.
+    b.a.LinkElement(c, list);
     Advance();
     return list;
 }

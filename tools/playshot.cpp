@@ -224,6 +224,9 @@ public:
                     stage_ = 2;
                 break;
             case 2: {  // Zurizud's options: the rounds of the match, then the start button
+                if (trace && frames_ % 50 == 0)
+                    std::fprintf(stderr, "frame %ld: options dialog %d shown %d, wars step %d, wait %ld\n", frames_, d,
+                                 int(Shown(d)), warsOption_, wait_);
                 if (frames_ < wait_ || !Shown(d))
                     break;
                 if (Schnapsen()) {
