@@ -913,7 +913,6 @@ void NewGame(bool newMatch) {
     st.pileFrozen = 0;
     cg.gs.table.meldLayout = 1;
     cg.gs.table.canastaDecks = st.settings.cardSets;
-    cg.gs.meldGroupsInUse = 1;
     // The between-hands step builds the deck; in a network game every machine takes the acting
     // host's shuffled stock from it. Its checksum names the seat on turn, which before a match's
     // first deal is the first dealer, the same network seat on every machine.
@@ -923,6 +922,9 @@ void NewGame(bool newMatch) {
         sv.NetFinishMove(newMatch);
     else
         CanastaBuildDeck();
+    // After the network's finish step, which starts the round anew on every machine: without the
+    // rebuild before each step a meld group keeps the places of cards that had not landed yet.
+    cg.gs.meldGroupsInUse = 1;
     if (CtlServices().SetupTableLayout)
         CtlServices().SetupTableLayout(false);
 

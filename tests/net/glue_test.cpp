@@ -247,6 +247,20 @@ TEST_F(NetGlue, AChangedScoreOnAGuestTellsEveryoneAndTheHost) {
     EXPECT_TRUE(PollUntil([&] { return Contains(a.netz.uiCalls, "messagebox 29"); }));
 }
 
+// The finish step starts the round on every machine anew; Zurizud's deal must still rebuild its
+// meld groups from the table before each step, or a group keeps places of cards that never landed
+// (a red three was then laid onto such a group again and again).
+TEST_F(NetGlue, ZurizudsDealInANetworkGameKeepsItsMeldGroupsRebuiltFromTheTable) {
+    cg.gameType = gtCanasta;
+    cg.seatCount = 2;
+    const TCanastaServices saved = CanastaServices();
+    // The finish step ends, on every machine that holds its role, with a fresh round.
+    CanastaServices().NetFinishMove = [](bool) { cg.NewRound(); };
+    canasta::NewGame(false);
+    CanastaServices() = saved;
+    EXPECT_EQ(cg.gs.meldGroupsInUse, 1);
+}
+
 TEST_F(NetGlue, OutsideANetworkGameTheFinishStepOnlyBuildsTheDeck) {
     H().CloseHost();
     host->log.clear();
