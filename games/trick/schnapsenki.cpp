@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 
 #include "core/cardnames.h"
 #include "core/controller.h"
@@ -269,10 +271,18 @@ std::string Number(double v) {
 }  // namespace
 
 // --- The pool -----------------------------------------------------------------------------------
+// Zeroed memory is a valid node (every field a number) and the system hands it out untouched, so
+// creating the pool costs no time; its pages are filled as searches first reach them.
 tBaumBuilder::tBaumBuilder()
-    : nodeStore_(new BaumNode[kBaumSlots]), queueStore_(new int32_t[kBaumSlots]()) {
-    nodes = nodeStore_.get();
-    queue = queueStore_.get();
+    : nodes(static_cast<BaumNode*>(std::calloc(kBaumSlots, sizeof(BaumNode)))),
+      queue(static_cast<int32_t*>(std::calloc(kBaumSlots, sizeof(int32_t)))) {
+    if (!nodes || !queue)
+        throw std::bad_alloc();
+}
+
+tBaumBuilder::~tBaumBuilder() {
+    std::free(nodes);
+    std::free(queue);
 }
 
 void SchnapsenAICreatePool() {

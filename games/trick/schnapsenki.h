@@ -57,6 +57,9 @@ struct BaumNode {
 class tBaumBuilder {
 public:
     tBaumBuilder();
+    ~tBaumBuilder();
+    tBaumBuilder(const tBaumBuilder&) = delete;
+    tBaumBuilder& operator=(const tBaumBuilder&) = delete;
     int nodesUsed = 0;
     BaumNode* nodes;     // kBaumSlots records; node 0 is the root
     int32_t* queue;      // kBaumSlots node indices, first in first out ("BaumQueue")
@@ -73,10 +76,6 @@ public:
     int state = bsIdle;
     int timeLimit = 200;
     int nodeLimit = kBaumNodeLimit;
-
-private:
-    std::unique_ptr<BaumNode[]> nodeStore_;
-    std::unique_ptr<int32_t[]> queueStore_;
 };
 
 // The one pool; created by the first Schnapsen search.
