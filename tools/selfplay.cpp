@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -274,6 +275,13 @@ bool ParseLevels(const std::string& text, std::vector<int>& levels) {
 }
 
 // --- Trick games ----------------------------------------------------------------------------------
+// The processor time of this thread in milliseconds.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 bool IsSchnapsen(const std::string& game) {
     return game == "schnapsen" || game == "66";
 }
@@ -455,17 +463,20 @@ int main(int argc, char** argv) {
         }
         // Schnapsen: each decision of the computer player timed whole (its slices summed), and the
         // exchange of the trump card taken whenever it is offered.
-        double slowestDecisionMs = 0, decisionMs = 0;
+        // The times are the runner's own processor time, so that other work on the machine does not
+        // count.
+        double slowestDecisionMs = 0, decisionMs = 0, slowestSliceMs = 0;
         int missedExchanges = 0;
         if (IsSchnapsen(o.game)) {
             TGameEntries& e = GameEntries(playedType);
-            e.AIMove = [inner = e.AIMove, &slowestDecisionMs, &decisionMs, &missedExchanges] {
+            e.AIMove = [inner = e.AIMove, &slowestDecisionMs, &decisionMs, &slowestSliceMs, &missedExchanges] {
                 const int code = cg.gs.prompt.code;
                 const bool offered = code == kSnpPromptExchange || code == kSnpPromptBoth;
-                const auto t0 = std::chrono::steady_clock::now();
+                const double t0 = ThreadMs();
                 inner();
-                const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - t0;
-                decisionMs += d.count();
+                const double d = ThreadMs() - t0;
+                slowestSliceMs = std::max(slowestSliceMs, d);
+                decisionMs += d;
                 if (cg.gs.promptState != psAwaiting) {
                     slowestDecisionMs = std::max(slowestDecisionMs, decisionMs);
                     decisionMs = 0;
@@ -773,7 +784,9 @@ int main(int argc, char** argv) {
                     for (int l = 1; l <= 3; ++l)
                         if (levelMatches[l] > 0)
                             std::printf(" %d: %d/%d", l, levelBummerl[l], levelMatches[l]);
-                    std::printf("\nselfplay: slowest whole decision %.2f ms\n", slowestDecisionMs);
+                    std::printf("\nselfplay: processor time of the slowest slice %.2f ms, of the slowest whole decision "
+                                "%.2f ms\n",
+                                slowestSliceMs, slowestDecisionMs);
                 }
             }
             if (family == gtWar)

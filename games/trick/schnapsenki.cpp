@@ -3,6 +3,8 @@
 #include "games/trick/schnapsenki.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -270,6 +272,10 @@ std::string Number(double v) {
 }
 }  // namespace
 
+namespace {
+void BackupNode(tBaumBuilder& pool, BaumNode& x);
+}  // namespace
+
 // --- The pool -----------------------------------------------------------------------------------
 // Zeroed memory is a valid node (every field a number) and the system hands it out untouched, so
 // creating the pool costs no time; its pages are filled as searches first reach them.
@@ -331,6 +337,7 @@ void BaumStartSearch(tBaumBuilder& pool, int depth) {
     pool.dropped = 0;
     pool.shownOpen = pool.shownOpenAtPhaseChange = pool.shownSecondPhaseCount = 0;
     pool.state = bsFirstPhase;
+    pool.backupNext = -1;
     pool.depthTarget = depth + (SchnapsenAISearchPending() ? 1 : 0);
     BaumBuildRoot(pool);
 }
@@ -554,10 +561,34 @@ int BaumSliceBudget(double f) {
     return static_cast<int>(std::nearbyint(80000 / f));
 }
 
+namespace {
+// The values are backed up a part per slice, down the pool from its last node: a whole tree in
+// one go reads the full pool and would take a frame's time of its own.
+void BackupStep(tBaumBuilder& pool, int budget) {
+    const int stop = std::max(0, pool.backupNext - budget + 1);
+    for (int i = pool.backupNext; i >= stop; --i)
+        BackupNode(pool, pool.nodes[i]);
+    pool.backupNext = stop - 1;
+    if (pool.backupNext >= 0)
+        return;
+    pool.state = bsDone;
+    BaumShowResult();
+    SchnapsenState& st = SchnapsenSt();
+    st.lookAheadSeat = 0;
+    st.lookAheadCard = 0;
+}
+}  // namespace
+
 void BaumSearchSlice(tBaumBuilder& pool) {
     if (pool.state != bsFirstPhase && pool.state != bsSecondPhase)
         return;
     const int n = BaumSliceBudget(FrameRate());
+    // Backing up costs a tenth of processing a node.
+    const int backupBudget = n > INT32_MAX / 10 ? INT32_MAX : 10 * n;
+    if (pool.backupNext >= 0) {
+        BackupStep(pool, backupBudget);
+        return;
+    }
     const uint32_t start = Ticks();
     for (int j = 0;; ++j) {
         if (Ticks() - start >= 50 && j >= 20)
@@ -566,17 +597,15 @@ void BaumSearchSlice(tBaumBuilder& pool) {
             break;
         if (!(pool.depthTarget > pool.depthReached || pool.state == bsSecondPhase))
             break;
-        int idx;
-        if (pool.state == bsFirstPhase) {
-            idx = pool.queue[pool.queueHead++];
-            --pool.open;
-        } else {
-            // The second phase follows the endgame alone: nodes with the talon still open drop out.
-            do {
-                idx = pool.queue[pool.queueHead++];
-                --pool.open;
-                ++pool.secondPhaseCount;
-            } while (!pool.nodes[idx].strict && pool.open > 0);
+        const int idx = pool.queue[pool.queueHead++];
+        --pool.open;
+        if (pool.state == bsSecondPhase) {
+            ++pool.secondPhaseCount;
+            // The second phase follows the endgame alone: nodes with the talon still open drop out
+            // (the queue's last entry is processed all the same). Each one skipped counts toward the
+            // slice, as reading it costs about as much as a node processed.
+            if (!pool.nodes[idx].strict && pool.open > 0)
+                continue;
         }
         BaumNode& node = pool.nodes[idx];
         BaumApplyMove(pool, node);
@@ -594,12 +623,8 @@ void BaumSearchSlice(tBaumBuilder& pool) {
     }
     if ((pool.state == bsSecondPhase && pool.open <= 0) || pool.time > pool.timeLimit ||
         pool.processed > pool.nodeLimit) {
-        BaumBackup(pool, pool.nodes[0]);
-        pool.state = bsDone;
-        BaumShowResult();
-        SchnapsenState& st = SchnapsenSt();
-        st.lookAheadSeat = 0;
-        st.lookAheadCard = 0;
+        pool.backupNext = pool.nodesUsed - 1;
+        BackupStep(pool, backupBudget);
     }
 }
 
@@ -608,10 +633,22 @@ bool BaumNodeBetter(const BaumNode& a, const BaumNode& b) {
 }
 
 void BaumBackup(tBaumBuilder& pool, BaumNode& x) {
+    // Children are always created after their parent: from the root, one sweep down the pool from
+    // its last node visits every child before its parent, in memory order.
+    if (&x == &pool.nodes[0]) {
+        for (int i = pool.nodesUsed - 1; i >= 0; --i)
+            BackupNode(pool, pool.nodes[i]);
+        return;
+    }
+    for (int k = 0; k < x.childCount; ++k)
+        BaumBackup(pool, pool.nodes[x.children[k]]);
+    BackupNode(pool, x);
+}
+
+namespace {
+void BackupNode(tBaumBuilder& pool, BaumNode& x) {
     const int n = x.childCount;
     if (n > 0) {
-        for (int k = 0; k < n; ++k)
-            BaumBackup(pool, pool.nodes[x.children[k]]);
         x.avg = 0;
         int best = -1;
         for (int k = 0; k < n; ++k) {
@@ -643,6 +680,7 @@ void BaumBackup(tBaumBuilder& pool, BaumNode& x) {
             x.win *= 1.2f;
     }
 }
+}  // namespace
 
 // The root's best child; the first of equals wins. Only applied children of the root count: a
 // node created below them still carries its parent's values.

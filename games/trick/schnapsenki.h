@@ -74,6 +74,7 @@ public:
     int dropped = 0;
     int time = 0;  // milliseconds spent in this search's slices
     int state = bsIdle;
+    int backupNext = -1;  // the next node to back up once the tree is built, -1 none
     int timeLimit = 200;
     int nodeLimit = kBaumNodeLimit;
 };
