@@ -10,6 +10,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/schnapsenki.h"
 #include "tests/schnapsen/snptest.h"
+#include "tests/support/snpfollow.h"
 
 namespace {
 
@@ -58,19 +59,7 @@ struct TEndgame {
 };
 
 bool Follows(const std::vector<TKarte>& hand, TKarte card, TKarte led, int trump) {
-    bool higher = false, suit = false, trumps = false;
-    for (TKarte k : hand) {
-        higher = higher || (k.suit == led.suit && k.rank > led.rank);
-        suit = suit || k.suit == led.suit;
-        trumps = trumps || k.suit == trump;
-    }
-    if (higher)
-        return card.suit == led.suit && card.rank > led.rank;
-    if (suit)
-        return card.suit == led.suit;
-    if (trumps)
-        return card.suit == trump;
-    return true;
+    return SnpStrictFollowAllowed(card, led, hand, trump);
 }
 
 bool Reached(const TEndgame& g, int seat) {
