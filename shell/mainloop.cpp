@@ -15,6 +15,7 @@
 #include "core/k12.h"
 #include "core/soundcontainer.h"
 #include "games/canasta/canasta.h"
+#include "games/trick/schnapsenki.h"
 #include "platform/encoding.h"
 #include "platform/ticks.h"
 #include "shell/diagcreate.h"
@@ -236,6 +237,10 @@ void Tglapp::main(bool nested) {
         }
     }
 
+    // Schnapsen: the computer's look-ahead on the pointed card advances one slice per frame.
+    if (!nested && gameOn && cg.gameType == gtSchnapsen)
+        SchnapsenAIFrame();
+
     // Network dialogs and the running game's menu.
     if (s.netHost > 0 && s.netHostPrivate > 0) {
         // The key field follows the private-room box.
@@ -308,6 +313,8 @@ void Tglapp::main(bool nested) {
             const TCanastaState& c = cg.gs.can;
             st.infoText = IntText(cg.gs.roundCounter) + "\r\ncg.gs.getBlender.res_i: " + IntText(c.planPoints) +
                           "\r\ncg.gs.getBlender.res_ii: " + IntText(c.frozenPilePoints) + "\r\n";
+        } else if (cg.gameType == gtSchnapsen) {
+            st.infoText = IntText(cg.gs.roundCounter) + "\r\n" + SchnapsenAIInfoText();
         } else {
             st.infoText = IntText(cg.gs.roundCounter);
         }
@@ -421,6 +428,9 @@ void Tglapp::mouseover(int dialog, int element) {
     const int type = cg.gameType;
     if (type < 0 || type > 17)
         return;
+    // Schnapsen: pointing at a button lets the look-ahead on a card give way.
+    if (type == gtSchnapsen)
+        SchnapsenAnswerPreview(cg.gs.prompt.code);
     const TAnswerPreview& preview = AnswerPreviews()[type];
     if (preview)
         preview(cg.gs.prompt.code, cg.gs.prompt.codes[position]);

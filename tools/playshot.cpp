@@ -82,6 +82,7 @@
 #include "games/family/war.h"
 #include "games/games.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/schnapsenki.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/ticks.h"
@@ -713,6 +714,8 @@ private:
         }
         if (!HumanToAct())
             return;
+        if (SweepSchnapsenHand())
+            return;
         if (humanTurns == 4 && !midShot_) {
             midShot_ = true;
             midShotAt_ = frames_ + 2;
@@ -736,6 +739,33 @@ private:
     }
     bool marriageShot_ = false;
     bool closedShot_ = false;
+
+    // Before each move the mouse passes over the hand from card to card, resting a few frames on
+    // each: the computer's look-ahead starts on every card it points at. False once the sweep of
+    // this turn is over.
+    bool SweepSchnapsenHand() {
+        if (sweptTurn_ == humanTurns + 1)
+            return false;
+        double x = 0, y = 0;
+        if (++sweepCard_ <= spi(1).anzahl) {
+            if (VisibleHandPoint(sweepCard_, 0.45f, x, y))
+                Move(static_cast<int>(x), static_cast<int>(y));
+            if (trace && SchnapsenAISearchPending())
+                std::fprintf(stderr, "frame %ld: look-ahead on card %d\n", frames_, SchnapsenSt().lookAheadCard);
+            if (!lookAheadShot_ && SchnapsenAISearchPending() && sweepCard_ >= 3) {
+                lookAheadShot_ = true;
+                shot = "lookahead";
+            }
+            wait_ = frames_ + 5;
+            return true;
+        }
+        sweepCard_ = 0;
+        sweptTurn_ = humanTurns + 1;
+        return false;
+    }
+    int sweepCard_ = 0;
+    int sweptTurn_ = 0;
+    bool lookAheadShot_ = false;
 
     bool HumanToAct() const {
         return cg.gs.phase == 4 && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&

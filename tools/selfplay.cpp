@@ -40,6 +40,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,7 @@
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/schnapsenki.h"
 #include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/support/testgame.h"
@@ -273,6 +275,13 @@ bool ParseLevels(const std::string& text, std::vector<int>& levels) {
 }
 
 // --- Trick games ----------------------------------------------------------------------------------
+// The processor time of this thread in milliseconds.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 bool IsSchnapsen(const std::string& game) {
     return game == "schnapsen" || game == "66";
 }
@@ -284,6 +293,8 @@ void InstallSchnapsen() {
     schnapsen::Register();
     InstantFlights = true;
     SchnapsenServices().SelfPlay = [] { return true; };
+    // The computer player's search runs in the slices of a table at 60 frames per second.
+    SchnapsenAIServices().FrameRate = [] { return 60.0; };
 }
 void DrawSchnapsenMatch() {
     SchnapsenState& st = SchnapsenSt();
@@ -339,7 +350,7 @@ int CountLogicErrors(const std::string& file, bool consistency) {
     int n = 0;
     std::vector<std::string> before;  // the lines leading up to an error
     while (std::getline(in, line)) {
-        if (line.find("Logikfehler") != std::string::npos ||
+        if (line.find("Logikfehler") != std::string::npos || line.find("Fehler bei precalc") != std::string::npos ||
             (consistency && (line.find("ACHTUNG!") != std::string::npos ||
                              line.find("ConstructError") != std::string::npos))) {
             for (const std::string& b : before) std::fprintf(stderr, "protocol:   %s\n", b.c_str());
@@ -450,6 +461,32 @@ int main(int argc, char** argv) {
                 slowestMs = std::max(slowestMs, d.count());
             };
         }
+        // Schnapsen: each decision of the computer player timed whole (its slices summed), and the
+        // exchange of the trump card taken whenever it is offered.
+        // The times are the runner's own processor time, so that other work on the machine does not
+        // count.
+        double slowestDecisionMs = 0, decisionMs = 0, slowestSliceMs = 0;
+        int missedExchanges = 0;
+        if (IsSchnapsen(o.game)) {
+            TGameEntries& e = GameEntries(playedType);
+            e.AIMove = [inner = e.AIMove, &slowestDecisionMs, &decisionMs, &slowestSliceMs, &missedExchanges] {
+                const int code = cg.gs.prompt.code;
+                const bool offered = code == kSnpPromptExchange || code == kSnpPromptBoth;
+                const double t0 = ThreadMs();
+                inner();
+                const double d = ThreadMs() - t0;
+                slowestSliceMs = std::max(slowestSliceMs, d);
+                decisionMs += d;
+                if (cg.gs.promptState != psAwaiting) {
+                    slowestDecisionMs = std::max(slowestDecisionMs, decisionMs);
+                    decisionMs = 0;
+                    if (offered && !(cg.gs.move.kind == mkAnswer && cg.gs.move.b == kSnpExchangeTrump))
+                        ++missedExchanges;
+                }
+            };
+        }
+        PArray<int, 1, 3> levelBummerl, levelMatches;  // Schnapsen: Bummerl won by each level
+        PArray<int, 1, 2> schnapsenLevels;
         PArray<int, 1, kMaxSeats> wins;
         PArray<int, 1, kMaxSeats> seatMatches;
         const int type = GameTypeByInternalName(o.game);
@@ -495,6 +532,14 @@ int main(int argc, char** argv) {
                             level = o.levels[static_cast<size_t>(s - 1)];
                         cg.gs.setup[s].level = level;
                     }
+                }
+                // Every game of a Schnapsen match reads the seats' levels from the options again:
+                // the match keeps the levels drawn at its start.
+                for (int s = 1; IsSchnapsen(o.game) && s <= 2; ++s) {
+                    if (newMatch)
+                        schnapsenLevels[s] = cg.gs.setup[s].level;
+                    else
+                        cg.gs.setup[s].level = schnapsenLevels[s];
                 }
                 if (IsSchnapsen(o.game))
                     snpCheck.GameStarts();
@@ -678,6 +723,11 @@ int main(int argc, char** argv) {
                         status = 1;
                         break;
                     }
+                    for (int s = 1; newMatch && s <= 2; ++s) {
+                        const int level = std::clamp<int>(cg.gs.setup[s].level, 1, 3);
+                        ++levelMatches[level];
+                        levelBummerl[level] += rs.SchnapsenBummerl(s) > 0 ? 1 : 0;
+                    }
                 }
                 if (newMatch) {
                     // What the result list's button does at the end of a match.
@@ -703,6 +753,10 @@ int main(int argc, char** argv) {
             const int errors = CountLogicErrors(app.protocolFile, family >= 0);
             if (errors > 0 && status == 0)
                 status = 1;
+            if (missedExchanges > 0) {
+                std::fprintf(stderr, "selfplay: the computer left the trump exchange %d times\n", missedExchanges);
+                status = 1;
+            }
             if (rummy && gComputerSeat1 && !o.randomAll) {
                 const int refused = CountRummyRefusals(app.protocolFile);
                 if (refused > 0) {
@@ -723,8 +777,18 @@ int main(int argc, char** argv) {
                         std::printf(" %d: %d/%d", s, wins[s], seatMatches[s]);
                 std::printf("\n");
             }
-            if (IsSchnapsen(o.game))
+            if (IsSchnapsen(o.game)) {
                 std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
+                if (!o.randomAll) {
+                    std::printf("selfplay: Bummerl won per level (of matches played at it):");
+                    for (int l = 1; l <= 3; ++l)
+                        if (levelMatches[l] > 0)
+                            std::printf(" %d: %d/%d", l, levelBummerl[l], levelMatches[l]);
+                    std::printf("\nselfplay: processor time of the slowest slice %.2f ms, of the slowest whole decision "
+                                "%.2f ms\n",
+                                slowestSliceMs, slowestDecisionMs);
+                }
+            }
             if (family == gtWar)
                 std::printf("selfplay: %d battles, %d wars checked; longest round %d battles\n", familyCheck.battles,
                             familyCheck.wars, familyCheck.longestRound);

@@ -2,6 +2,7 @@
 
 #include "core/controller.h"
 #include "table/glu.h"
+#include "tests/support/snpfollow.h"
 
 namespace {
 constexpr int kTalon = 11, kTrick = 12, kTrump = 13;
@@ -36,23 +37,6 @@ std::string Text(TKarte c) {
     return std::to_string(c.rank) + "/" + std::to_string(c.suit);
 }
 
-// Strict play, as the rules put it: a higher card of the led suit when the hand holds one, else a
-// card of the led suit, else a trump, else any card.
-bool Allowed(TKarte card, TKarte led, const std::vector<TKarte>& hand, int trump) {
-    bool higher = false, suit = false, trumps = false;
-    for (TKarte k : hand) {
-        higher = higher || (k.suit == led.suit && k.rank > led.rank);
-        suit = suit || k.suit == led.suit;
-        trumps = trumps || k.suit == trump;
-    }
-    if (higher)
-        return card.suit == led.suit && card.rank > led.rank;
-    if (suit)
-        return card.suit == led.suit;
-    if (trumps)
-        return card.suit == trump;
-    return true;
-}
 }  // namespace
 
 void TSchnapsenCheck::GameStarts() {
@@ -101,7 +85,7 @@ bool TSchnapsenCheck::AfterFrame(std::string& fault) {
             return false;
         }
         const bool strict = closedSeen_ || (Count(kTalon) == 0 && Count(kTrump) == 0);
-        if (trick == 2 && strict && !Allowed(played, Card(kTrick, 1), hands_[seat - 1], trumpSuit_)) {
+        if (trick == 2 && strict && !SnpStrictFollowAllowed(played, Card(kTrick, 1), hands_[seat - 1], trumpSuit_)) {
             fault = "seat " + std::to_string(seat) + " followed " + Text(Card(kTrick, 1)) + " with " + Text(played) +
                     " against strict play";
             return false;

@@ -12,6 +12,7 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/schnapsenki.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -291,7 +292,7 @@ void Register() {
         e.Prepare = [](bool) { Prepare(); };
         e.NewGame = [](bool newMatch) { NewGame(newMatch); };
         e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
-        e.AIMove = [] { RandomAIMove(false); };
+        e.AIMove = [] { schnapsenki::AIMove(); };
         e.BuildPrompt = [](int code) { return BuildPrompt(code); };
         e.MatchStartTotal = [] { return SchnapsenSt().pointsPerBummerl; };
         e.ResultText = [](const TGameResult& r) { return ResultText(r); };
@@ -321,5 +322,6 @@ void Register() {
     flight.SchnapsenHintShown = [] { return SchnapsenSt().hintBusy != 0; };
     flight.SchnapsenMarriageHint = [](int mode, int value) { SchnapsenMarriageHint(mode, value); };
     ResultServices().SchnapsenBummerl = [](int seat) { return SchnapsenBummerl(seat); };
+    schnapsenki::Register();
 }
 }  // namespace schnapsen

@@ -1,0 +1,846 @@
+// The Schnapsen computer player: the search pool, the tree search in slices, and the turn with
+// its look-ahead on the card the local player points at.
+#include "games/trick/schnapsenki.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "core/cardnames.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "games/trick/schnapsen.h"
+#include "platform/ticks.h"
+#include "table/glu.h"
+
+namespace {
+std::unique_ptr<tBaumBuilder> gPool;
+std::string gInfoText;
+
+// What one search holds fixed while it runs: the seat it plays for and the rules of the deal.
+struct TSearchRules {
+    int seat = 2;
+    int trump = 0;
+    bool sixtySix = false;
+    bool closingAllowed = true;
+    bool hasTrumpCard = false;
+    TKarte16 trumpCard;  // the open trump card, taken by the loser of the last draw
+};
+TSearchRules gRules;
+
+int Other(int seat) {
+    return seat % 2 + 1;
+}
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+uint32_t Ticks() {
+    return plat::GetTickCount();
+}
+TKarte16 C16(TKarte k) {
+    return TKarte16{k.rank, k.suit};
+}
+int Points(TKarte16 c) {
+    static const int kByRank[9] = {0, 0, 0, 0, 2, 3, 4, 10, 11};
+    return c.rank <= 8 ? kByRank[c.rank] : 0;
+}
+bool Same(TKarte16 a, TKarte16 b) {
+    return a.rank == b.rank && a.suit == b.suit;
+}
+
+// The compact hands, read and written directly: the search touches them for every node.
+void Add(THand25& h, TKarte16 c) {
+    if (h.anz < kHand25Size)
+        h.cards[h.anz++] = c;
+}
+void RemoveAt(THand25& h, int i) {  // 0-based
+    for (int k = i; k + 1 < h.anz; ++k)
+        h.cards[k] = h.cards[k + 1];
+    --h.anz;
+}
+int Find(const THand25& h, TKarte16 c) {  // 0-based, -1 none
+    for (int i = 0; i < h.anz; ++i)
+        if (Same(h.cards[i], c))
+            return i;
+    return -1;
+}
+TKarte16 TakeTop(THand25& h) {
+    const TKarte16 c = h.cards[h.anz - 1];
+    --h.anz;
+    return c;
+}
+void FromPile(THand25& h, int pile) {
+    h = THand25();
+    const TSpieler& p = TablePile(pile);
+    for (int i = 1; i <= p.anzahl && i <= kPileSlots; ++i)
+        Add(h, C16(p.slot(i).karte));
+}
+
+// The follow rules under strict play, on a compact hand.
+bool Legal(TKarte16 card, TKarte16 led, const THand25& hand, bool strict) {
+    if (!strict)
+        return true;
+    bool higher = false, suit = false, trumps = false;
+    for (int i = 0; i < hand.anz; ++i) {
+        const TKarte16 k = hand.cards[i];
+        higher = higher || (k.suit == led.suit && k.rank > led.rank);
+        suit = suit || k.suit == led.suit;
+        trumps = trumps || k.suit == gRules.trump;
+    }
+    if (higher)
+        return card.suit == led.suit && card.rank > led.rank;
+    if (suit)
+        return card.suit == led.suit;
+    if (trumps)
+        return card.suit == gRules.trump;
+    return true;
+}
+
+int TrickWinner(TKarte16 first, TKarte16 second, int seatOfSecond) {
+    const bool secondWins = (second.suit == first.suit && second.rank > first.rank) ||
+                            (second.suit == gRules.trump && first.suit != gRules.trump);
+    return secondWins ? seatOfSecond : Other(seatOfSecond);
+}
+
+uint8_t ToggleTurn(uint8_t t) {
+    return t == btSearcher ? btOpponent : t == btOpponent ? btSearcher : btUnknown;
+}
+
+// Plays the card at `index` (0-based) of `seat`'s hand in the node: the trick, its completion with
+// the draws, and a marriage announced with a led card. `turnBefore` is the turn flag the move was
+// made under.
+void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
+    THand25& hand = n.hands[seat - 1];
+    const TKarte16 card = hand.cards[index];
+    n.player = static_cast<uint8_t>(seat);
+    n.toMove = static_cast<uint8_t>(Other(seat));
+    n.turn = ToggleTurn(turnBefore);
+    n.card = card;
+    n.trickWinner = 0;
+    if (n.leads) {
+        n.first = card;
+        n.cardsInTrick = 1;
+    } else {
+        n.second = card;
+        n.cardsInTrick = 2;
+    }
+    RemoveAt(hand, index);
+    if (n.cardsInTrick == 2) {
+        const int w = TrickWinner(n.first, n.second, seat);
+        n.trickWinner = static_cast<uint8_t>(w);
+        n.toMove = static_cast<uint8_t>(w);
+        n.turn = w == gRules.seat ? btSearcher : btOpponent;
+        Add(n.trickPiles[w - 1], n.first);
+        Add(n.trickPiles[w - 1], n.second);
+        n.cardsInTrick = 0;
+        n.trickPoints[w - 1] = static_cast<int16_t>(n.trickPoints[w - 1] + Points(n.first) + Points(n.second));
+        if (!n.strict && n.talon.anz > 0) {
+            Add(n.hands[w - 1], TakeTop(n.talon));
+            if (n.talon.anz > 0)
+                Add(n.hands[Other(w) - 1], TakeTop(n.talon));
+            else if (gRules.hasTrumpCard)
+                Add(n.hands[Other(w) - 1], gRules.trumpCard);
+            if (n.talon.anz == 0)
+                n.strict = 1;
+        }
+    } else if (n.leads && (card.rank == rkQueen || card.rank == rkKing)) {
+        const TKarte16 partner{static_cast<uint8_t>(card.rank == rkQueen ? rkKing : rkQueen), card.suit};
+        if (Find(hand, partner) >= 0)
+            n.marriagePoints[seat - 1] = static_cast<int16_t>(n.marriagePoints[seat - 1] + (card.suit == gRules.trump ? 40 : 20));
+    }
+}
+
+// Wins and losses of the seat the search plays for, sooner being better; undecided positions by
+// the difference of the Augen.
+void Evaluate(BaumNode& n) {
+    const int s = gRules.seat - 1, o = Other(gRules.seat) - 1;
+    int w = 0;
+    for (int seat = 1; seat <= 2; ++seat)
+        if (n.trickPoints[seat - 1] + n.marriagePoints[seat - 1] >= kSnpAugenToWin)
+            w = seat;
+    if (n.hands[0].anz == 0 && n.hands[1].anz == 0 && n.trickWinner != 0 && w == 0) {
+        if (n.closer == 0) {
+            w = n.trickWinner;
+            int16_t& m = n.marriagePoints[w - 1];
+            if (gRules.sixtySix)
+                m = static_cast<int16_t>(m + 10);
+            else
+                m = static_cast<int16_t>(std::max(0, 100 - (m + n.trickPoints[w - 1])));
+        } else {
+            w = n.closer == gRules.seat ? o + 1 : s + 1;
+        }
+    }
+    const float v = n.strict && n.closer ? 2.0f : 1.0f;
+    const float d =
+        static_cast<float>((n.trickPoints[s] + n.marriagePoints[s]) - (n.trickPoints[o] + n.marriagePoints[o])) * 0.01f;
+    const float depth = static_cast<float>(n.depth) * 0.01f;
+    if (w == s + 1) {
+        n.win = n.avg = v - depth + d;
+        n.turn = btDecided;
+    } else if (w == o + 1) {
+        n.win = n.avg = -v + depth + d;
+        n.turn = btDecided;
+    } else {
+        n.win = n.avg = (n.strict && n.closer == gRules.seat) ? -0.5f : d;
+    }
+}
+
+double FrameRate() {
+    const TSchnapsenAIServices& sv = SchnapsenAIServices();
+    if (sv.FrameRate)
+        return sv.FrameRate();
+    const TQLXApplication* app = QLXApp();
+    return app ? app->info.fps : 0.0;
+}
+
+bool DebugTexts() {
+    const TSchnapsenAIServices& sv = SchnapsenAIServices();
+    if (sv.DebugTexts)
+        return sv.DebugTexts();
+    TQLXApplication* app = QLXApp();
+    return app && app->input.InfoPanelSwitch() != 0;
+}
+
+int Level(int seat) {
+    return seat >= 1 && seat <= kMaxSeats ? cg.gs.setup[seat].level : 3;
+}
+
+bool PromptOffers(int code) {
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+        if (q.codes[i] == code)
+            return true;
+    return false;
+}
+
+void Submit(int kind, int b) {
+    cg.SubmitMove(kind, 0, b, nullptr, false, false);
+}
+
+// The searched position is the table's: the seat on turn, the trick and the number of cards in
+// the searching seat's hand. A look-ahead answer computed for another card than the one played
+// (a click without a hover, a card played for the player when its time ran out) fails here.
+bool RootMatchesTable(const BaumNode& root, int seat) {
+    if (root.toMove != seat || cg.gs.akspieler != seat || root.hands[seat - 1].anz != Count(seat))
+        return false;
+    const TSpieler& trick = TablePile(kSnpTrick);
+    if (root.cardsInTrick != trick.anzahl)
+        return false;
+    if (trick.anzahl >= 1 && !Same(root.first, C16(trick.slot(1).karte)))
+        return false;
+    return true;
+}
+
+// Without a search result: now and then the first button, else the first card the table allows.
+void Fallback(int seat) {
+    const TPromptRecord& q = cg.gs.prompt;
+    if (q.answerCount > 0 && RandomReal() > 0.9) {
+        Submit(mkAnswer, q.codes[1]);
+        return;
+    }
+    if (q.playExpected && seat >= 1 && seat <= 2) {
+        const TSpieler& hand = TablePile(seat);
+        for (int i = 1; i <= hand.anzahl && i <= kPileSlots; ++i)
+            if (CardSelectable(hand.slot(i))) {
+                Submit(mkPlayCard, i);
+                return;
+            }
+    }
+    if (q.takeExpected) {
+        const int n = Count(q.takePile);
+        if (n > 0)
+            Submit(mkTakeCard, Random(n) + 1);
+    }
+}
+
+void StartSearch() {
+    tBaumBuilder& pool = *SchnapsenAIPool();
+    const int level = Level(SchnapsenAISeat());
+    pool.timeLimit = level == 2 ? 150 : level == 1 ? 100 : 200;
+    pool.nodeLimit = kBaumNodeLimit;
+    BaumStartSearch(pool, SchnapsenSt().variant ? 8 : 10);
+}
+
+std::string Number(double v) {
+    return std::to_string(static_cast<long>(std::nearbyint(v)));
+}
+}  // namespace
+
+namespace {
+void BackupNode(tBaumBuilder& pool, BaumNode& x);
+}  // namespace
+
+// --- The pool -----------------------------------------------------------------------------------
+// Zeroed memory is a valid node (every field a number) and the system hands it out untouched, so
+// creating the pool costs no time; its pages are filled as searches first reach them.
+tBaumBuilder::tBaumBuilder()
+    : nodes(static_cast<BaumNode*>(std::calloc(kBaumSlots, sizeof(BaumNode)))),
+      queue(static_cast<int32_t*>(std::calloc(kBaumSlots, sizeof(int32_t)))) {
+    if (!nodes || !queue)
+        throw std::bad_alloc();
+}
+
+tBaumBuilder::~tBaumBuilder() {
+    std::free(nodes);
+    std::free(queue);
+}
+
+void SchnapsenAICreatePool() {
+    if (!gPool)
+        gPool = std::make_unique<tBaumBuilder>();
+    gPool->state = bsIdle;
+}
+
+tBaumBuilder* SchnapsenAIPool() {
+    if (!gPool)
+        SchnapsenAICreatePool();
+    return gPool.get();
+}
+
+void SchnapsenAIReset() {
+    if (gPool)
+        gPool->state = bsIdle;
+}
+
+bool SchnapsenAISearchDone() {
+    return gPool && gPool->state == bsDone;
+}
+
+bool SchnapsenAISearchPending() {
+    const SchnapsenState& st = SchnapsenSt();
+    return st.lookAheadSeat >= 1 && st.lookAheadCard >= 1;
+}
+
+int SchnapsenAISeat() {
+    return SchnapsenAISearchPending() ? 2 : cg.gs.akspieler;
+}
+
+TSchnapsenAIServices& SchnapsenAIServices() {
+    static TSchnapsenAIServices services;
+    return services;
+}
+
+const std::string& SchnapsenAIInfoText() {
+    return gInfoText;
+}
+
+// --- The search ---------------------------------------------------------------------------------
+void BaumStartSearch(tBaumBuilder& pool, int depth) {
+    pool.time = 0;
+    pool.processed = 0;
+    pool.dropped = 0;
+    pool.shownOpen = pool.shownOpenAtPhaseChange = pool.shownSecondPhaseCount = 0;
+    pool.state = bsFirstPhase;
+    pool.backupNext = -1;
+    pool.depthTarget = depth + (SchnapsenAISearchPending() ? 1 : 0);
+    BaumBuildRoot(pool);
+}
+
+bool BaumBuildRoot(tBaumBuilder& pool) {
+    const SchnapsenState& st = SchnapsenSt();
+    const int seat = SchnapsenAISeat();
+    const int opponent = Other(seat);
+    gRules.seat = seat;
+    gRules.trump = st.trumpSuit;
+    gRules.sixtySix = st.variant != 0;
+    gRules.closingAllowed = st.closingAllowed != 0;
+    gRules.hasTrumpCard = Count(kSnpTrump) > 0;
+    gRules.trumpCard = gRules.hasTrumpCard ? C16(TablePile(kSnpTrump).slot(1).karte) : TKarte16();
+    pool.nodesUsed = 1;
+    pool.open = pool.queueHead = pool.secondPhaseCount = pool.openAtPhaseChange = pool.depthReached = 0;
+
+    BaumNode& root = pool.nodes[0];
+    root = BaumNode();
+    root.index = 0;
+    root.madeBy = btUnknown;
+    root.turn = btSearcher;
+    root.depth = 0;
+    root.player = root.toMove = static_cast<uint8_t>(seat);
+    root.strict = st.strict;
+    root.closer = static_cast<uint8_t>(st.closed ? st.closer : 0);
+    root.move = 100;
+    root.applied = 1;
+    const TSpieler& trick = TablePile(kSnpTrick);
+    root.cardsInTrick = static_cast<uint8_t>(std::min(trick.anzahl, 2));
+    root.leads = trick.anzahl == 0;
+    if (trick.anzahl >= 1)
+        root.first = C16(trick.slot(1).karte);
+    if (trick.anzahl >= 2)
+        root.second = C16(trick.slot(2).karte);
+    for (int s = 1; s <= 2; ++s) {
+        FromPile(root.hands[s - 1], s);
+        FromPile(root.trickPiles[s - 1], s + 6);
+        root.trickPoints[s - 1] = static_cast<int16_t>(SchnapsenPilePoints(s + 6));
+        root.marriagePoints[s - 1] = static_cast<int16_t>(st.marriagePoints[s - 1]);
+    }
+    FromPile(root.talon, kSnpTalon);
+
+    // The unseen cards: the talon from its bottom card up, then the opponent's hand.
+    THand25 unseen, guessHand, guessTalon;
+    for (int i = 0; i < root.talon.anz; ++i)
+        Add(unseen, root.talon.cards[i]);
+    for (int i = 0; i < root.hands[opponent - 1].anz; ++i)
+        Add(unseen, root.hands[opponent - 1].cards[i]);
+    const bool pending = SchnapsenAISearchPending();
+    if (pending && opponent == st.lookAheadSeat && st.lookAheadCard <= Count(opponent)) {
+        const int at = Find(unseen, C16(TablePile(opponent).slot(st.lookAheadCard).karte));
+        if (at >= 0) {
+            Add(guessHand, unseen.cards[at]);
+            RemoveAt(unseen, at);
+        }
+    }
+    // The talon's bottom card lies under the trump card and keeps its identity; with the talon
+    // used up, every unseen card is in the opponent's hand.
+    if (root.talon.anz > 0 && unseen.anz > 0) {
+        Add(guessTalon, unseen.cards[0]);
+        RemoveAt(unseen, 0);
+    }
+    while (guessTalon.anz < root.talon.anz && unseen.anz > 0) {
+        const int k = Random(unseen.anz);
+        Add(guessTalon, unseen.cards[k]);
+        RemoveAt(unseen, k);
+    }
+    while (guessHand.anz < root.hands[opponent - 1].anz && unseen.anz > 0) {
+        const int k = Random(unseen.anz);
+        Add(guessHand, unseen.cards[k]);
+        RemoveAt(unseen, k);
+    }
+    const int level = Level(seat);
+    if (level <= 1 || (level == 2 && RandomReal() < 0.5)) {
+        root.hands[opponent - 1] = guessHand;
+        root.talon = guessTalon;
+    }
+
+    if (pending) {
+        root.player = static_cast<uint8_t>(cg.gs.akspieler);
+        BaumApplyRealCard(pool, root, st.lookAheadCard);
+    }
+    if (root.toMove == seat)
+        BaumExpand(pool, root, 1);
+    return true;
+}
+
+void BaumApplyRealCard(tBaumBuilder& /*pool*/, BaumNode& node, int slot) {
+    const SchnapsenState& st = SchnapsenSt();
+    const int seat = node.player;
+    // A card applied for another seat than the one pointing at it: recorded, and play goes on.
+    if (seat != st.lookAheadSeat)
+        ControllerLog("Fehler bei precalc");
+    if (seat < 1 || seat > 2 || slot < 1 || slot > Count(seat))
+        return;
+    node.leads = node.cardsInTrick == 0;
+    const int at = Find(node.hands[seat - 1], C16(TablePile(seat).slot(slot).karte));
+    if (at < 0)
+        return;
+    const uint8_t depth = node.depth, madeBy = node.madeBy;
+    const float win = node.win, avg = node.avg;
+    PlayCard(node, seat, at, node.toMove == gRules.seat ? btSearcher : btOpponent);
+    node.turn = node.toMove == gRules.seat ? btSearcher : btOpponent;
+    node.depth = depth;
+    node.madeBy = madeBy;
+    node.win = win;
+    node.avg = avg;
+    node.leads = node.cardsInTrick == 0;
+}
+
+bool BaumPruneOption(const BaumNode& n, int option) {
+    if (n.strict || option == 0)
+        return false;
+    const THand25& hand = n.hands[n.toMove - 1];
+    if (option > hand.anz)
+        return false;
+    const TKarte16 c = hand.cards[option - 1];
+    const int r = c.rank, trump = gRules.trump;
+    // Leading (the trick is empty): keep the high cards and the trumps while a low card remains.
+    if (n.cardsInTrick == 0) {
+        int low = 1000;
+        for (int i = 0; i < hand.anz; ++i)
+            if (hand.cards[i].suit != trump)
+                low = std::min<int>(low, hand.cards[i].rank);
+        if (c.suit != trump)
+            return low < r && (r == rkTen || r == rkAce);
+        return low <= rkTen;
+    }
+    const TKarte16 f = n.first;
+    if (c.suit != f.suit && c.suit != trump) {
+        int low = 1000;
+        for (int i = 0; i < hand.anz; ++i)
+            low = std::min<int>(low, hand.cards[i].rank);
+        return r >= rkQueen && low < r;
+    }
+    if (c.suit == f.suit) {
+        int low = 1000, high = 0;
+        for (int i = 0; i < hand.anz; ++i)
+            if (hand.cards[i].suit == f.suit) {
+                low = std::min<int>(low, hand.cards[i].rank);
+                high = std::max<int>(high, hand.cards[i].rank);
+            }
+        if (f.rank < r && r + 1 == high)
+            return true;
+        if (f.rank > r && low < r)
+            return true;
+    }
+    return false;
+}
+
+void BaumExpand(tBaumBuilder& pool, BaumNode& n, int depth) {
+    const int m = n.toMove;
+    if (m < 1 || m > 2)
+        return;
+    const THand25& hand = n.hands[m - 1];
+    const int k = std::min<int>(hand.anz, kBaumMaxChildren - 1);
+    const bool trickEmpty = n.cardsInTrick == 0;
+    bool available[kBaumMaxChildren] = {};
+    int c = 0;
+    available[0] = !n.strict && trickEmpty && gRules.closingAllowed;
+    for (int i = 1; i <= k; ++i)
+        available[i] = trickEmpty || Legal(hand.cards[i - 1], n.first, hand, n.strict);
+    for (int i = 0; i <= k; ++i)
+        c += available[i];
+    for (int i = 0; i <= k; ++i)
+        if (BaumPruneOption(n, i) && c > 1) {
+            ++pool.dropped;
+            --c;
+            available[i] = false;
+        }
+    for (int i = 0; i <= k && pool.nodesUsed < pool.nodeLimit && pool.nodesUsed < kBaumSlots; ++i) {
+        if (!available[i] || n.childCount >= kBaumMaxChildren)
+            continue;
+        const int idx = pool.nodesUsed++;
+        BaumNode& child = pool.nodes[idx];
+        child = n;
+        child.index = idx;
+        child.childCount = 0;
+        child.bestChild = kBaumNone;
+        child.parent = n.index;
+        child.applied = 0;
+        child.depth = static_cast<uint8_t>(depth);
+        child.move = static_cast<uint8_t>(i);
+        child.leads = i == 0 ? 1 : trickEmpty;
+        n.children[n.childCount++] = idx;
+        pool.queue[pool.queueHead + pool.open] = idx;
+        ++pool.open;
+    }
+}
+
+void BaumApplyMove(tBaumBuilder& pool, BaumNode& n) {
+    const BaumNode& p = pool.nodes[n.parent];
+    n.depth = static_cast<uint8_t>(p.depth + 1);
+    pool.depthReached = std::max<int>(pool.depthReached, n.depth);
+    n.applied = 1;
+    if (n.move == 0) {
+        n.madeBy = p.turn;
+        n.turn = p.turn;
+        n.player = n.toMove = p.toMove;
+        n.strict = 1;
+        n.closer = p.toMove;
+        n.trickWinner = 0;
+    } else {
+        n.madeBy = p.turn;
+        const int seat = p.toMove;
+        if (n.move <= n.hands[seat - 1].anz)
+            PlayCard(n, seat, n.move - 1, p.turn);
+    }
+    Evaluate(n);
+}
+
+int BaumSliceBudget(double f) {
+    // Before the first second, and after a stall, the frame rate reads 0.
+    if (!(f >= 1))
+        f = 1;
+    if (f > 250)
+        return static_cast<int>(std::nearbyint((std::max(20.0, std::nearbyint((f - 250) / 4)) + 100) * 1000 / f));
+    if (f > 100)
+        return static_cast<int>(std::nearbyint((std::max(20.0, std::nearbyint((f - 100) / 4)) + 80) * 1000 / f));
+    return static_cast<int>(std::nearbyint(80000 / f));
+}
+
+namespace {
+// The values are backed up a part per slice, down the pool from its last node: a whole tree in
+// one go reads the full pool and would take a frame's time of its own.
+void BackupStep(tBaumBuilder& pool, int budget) {
+    const int stop = std::max(0, pool.backupNext - budget + 1);
+    for (int i = pool.backupNext; i >= stop; --i)
+        BackupNode(pool, pool.nodes[i]);
+    pool.backupNext = stop - 1;
+    if (pool.backupNext >= 0)
+        return;
+    pool.state = bsDone;
+    BaumShowResult();
+    SchnapsenState& st = SchnapsenSt();
+    st.lookAheadSeat = 0;
+    st.lookAheadCard = 0;
+}
+}  // namespace
+
+void BaumSearchSlice(tBaumBuilder& pool) {
+    if (pool.state != bsFirstPhase && pool.state != bsSecondPhase)
+        return;
+    const int n = BaumSliceBudget(FrameRate());
+    // Backing up costs a tenth of processing a node.
+    const int backupBudget = n > INT32_MAX / 10 ? INT32_MAX : 10 * n;
+    if (pool.backupNext >= 0) {
+        BackupStep(pool, backupBudget);
+        return;
+    }
+    const uint32_t start = Ticks();
+    for (int j = 0;; ++j) {
+        if (Ticks() - start >= 50 && j >= 20)
+            break;
+        if (j >= n || pool.open <= 0)
+            break;
+        if (!(pool.depthTarget > pool.depthReached || pool.state == bsSecondPhase))
+            break;
+        const int idx = pool.queue[pool.queueHead++];
+        --pool.open;
+        if (pool.state == bsSecondPhase) {
+            ++pool.secondPhaseCount;
+            // The second phase follows the endgame alone: nodes with the talon still open drop out
+            // (the queue's last entry is processed all the same). Each one skipped counts toward the
+            // slice, as reading it costs about as much as a node processed.
+            if (!pool.nodes[idx].strict && pool.open > 0)
+                continue;
+        }
+        BaumNode& node = pool.nodes[idx];
+        BaumApplyMove(pool, node);
+        if (node.turn != btDecided && (node.depth < pool.depthTarget || node.strict))
+            BaumExpand(pool, node, node.depth);
+        pool.shownOpen = pool.open;
+        pool.shownOpenAtPhaseChange = pool.openAtPhaseChange;
+        pool.shownSecondPhaseCount = pool.secondPhaseCount;
+        ++pool.processed;
+    }
+    pool.time += static_cast<int>(Ticks() - start);
+    if (pool.state == bsFirstPhase && (pool.depthTarget <= pool.depthReached || pool.open <= 0)) {
+        pool.openAtPhaseChange = pool.open;
+        pool.state = bsSecondPhase;
+    }
+    if ((pool.state == bsSecondPhase && pool.open <= 0) || pool.time > pool.timeLimit ||
+        pool.processed > pool.nodeLimit) {
+        pool.backupNext = pool.nodesUsed - 1;
+        BackupStep(pool, backupBudget);
+    }
+}
+
+bool BaumNodeBetter(const BaumNode& a, const BaumNode& b) {
+    return static_cast<double>(a.win) * 1000 + a.avg > static_cast<double>(b.win) * 1000 + b.avg;
+}
+
+void BaumBackup(tBaumBuilder& pool, BaumNode& x) {
+    // Children are always created after their parent: from the root, one sweep down the pool from
+    // its last node visits every child before its parent, in memory order.
+    if (&x == &pool.nodes[0]) {
+        for (int i = pool.nodesUsed - 1; i >= 0; --i)
+            BackupNode(pool, pool.nodes[i]);
+        return;
+    }
+    for (int k = 0; k < x.childCount; ++k)
+        BaumBackup(pool, pool.nodes[x.children[k]]);
+    BackupNode(pool, x);
+}
+
+namespace {
+void BackupNode(tBaumBuilder& pool, BaumNode& x) {
+    const int n = x.childCount;
+    if (n > 0) {
+        x.avg = 0;
+        int best = -1;
+        for (int k = 0; k < n; ++k) {
+            const BaumNode& c = pool.nodes[x.children[k]];
+            x.avg += c.avg / static_cast<float>(n);
+            bool take;
+            if (x.turn == btSearcher || (c.madeBy == btUnknown && k > 0))
+                take = best < 0 || BaumNodeBetter(c, x);
+            else if (x.turn == btOpponent)
+                take = best < 0 || BaumNodeBetter(x, c);
+            else
+                take = true;
+            if (take) {
+                x.win = c.win;
+                best = k;
+            }
+        }
+        x.bestChild = best >= 0 ? x.children[best] : kBaumNone;
+    } else {
+        x.bestChild = kBaumNone;
+    }
+    // Closing the talon early weighs more, in gain and in loss.
+    if (x.move == 0) {
+        if (x.depth <= 1)
+            x.win *= 1.6f;
+        else if (x.depth == 2)
+            x.win *= 1.4f;
+        else if (x.depth == 3)
+            x.win *= 1.2f;
+    }
+}
+}  // namespace
+
+// The root's best child; the first of equals wins. Only applied children of the root count: a
+// node created below them still carries its parent's values.
+void BaumBestChild(const tBaumBuilder& pool, BaumNode& best) {
+    const BaumNode& root = pool.nodes[0];
+    const BaumNode* found = nullptr;
+    for (int k = 0; k < root.childCount; ++k) {
+        const BaumNode& c = pool.nodes[root.children[k]];
+        if (c.depth != 1 || !c.applied)
+            continue;
+        if (!found || BaumNodeBetter(c, *found))
+            found = &c;
+    }
+    if (found) {
+        best = *found;
+    } else {
+        best = BaumNode();
+        best.index = kBaumNone;
+    }
+}
+
+void BaumStatsText(const tBaumBuilder& pool, bool comma, std::string& text) {
+    const char* sep = comma ? ", " : "\r";
+    text = "Verarbeitet: " + std::to_string(pool.processed) + sep + "Offen: " + std::to_string(pool.shownOpen) + sep +
+           "Offene1: " + std::to_string(pool.shownOpenAtPhaseChange) + sep +
+           "Pflicht: " + std::to_string(pool.shownSecondPhaseCount) + sep + "Gedroppt: " + std::to_string(pool.dropped) +
+           sep + "Zeit: " + std::to_string(pool.time) + sep + "Tiefe: " + std::to_string(pool.depthReached) + sep;
+}
+
+void BaumDumpTree(const tBaumBuilder& pool, std::string& text) {
+    std::string stats;
+    BaumStatsText(pool, true, stats);
+    text = stats + "\r\r";
+    const BaumNode& root = pool.nodes[0];
+    if (root.move == 100)
+        text += stats + "\r";
+    const int toMove = root.toMove >= 1 && root.toMove <= 2 ? root.toMove : 1;
+    bool lastCloses = false;
+    for (int k = 0; k < root.childCount && k < 50; ++k) {
+        const BaumNode& c = pool.nodes[root.children[k]];
+        text += "\r";
+        text += c.madeBy != 0 ? "S)" : "G)";
+        const THand25& hand = root.hands[toMove - 1];
+        if (c.move == 0)
+            text += "[0]";
+        else if (c.move <= hand.anz)
+            text += CardShortName(hand.cards[c.move - 1]);
+        const std::string values = Number(c.win * 100.0) + "," + Number(c.avg * 100.0);
+        text += root.bestChild == c.index ? "<" + values + ">" : " " + values + " ";
+        lastCloses = c.move == 0;
+    }
+    if (lastCloses)
+        text += "\r";
+}
+
+void BaumShowResult() {
+    if (!gPool || !DebugTexts())
+        return;
+    std::string dump;
+    BaumDumpTree(*gPool, dump);
+    gInfoText = dump.substr(0, 2048);
+}
+
+// --- The turn -----------------------------------------------------------------------------------
+void SchnapsenRunAISearch(int card, int seat) {
+    SchnapsenState& st = SchnapsenSt();
+    if (card == st.lookAheadCard)
+        return;
+    st.lookAheadSeat = seat;
+    st.lookAheadCard = card;
+    SchnapsenAIReset();
+    StartSearch();
+}
+
+void SchnapsenAnswerPreview(int questionCode) {
+    if (cg.gs.akspieler == 1)
+        SchnapsenRunAISearch(0, questionCode);
+}
+
+void SchnapsenAIFrame() {
+    // While the computer is on turn the controller's calls drive the search.
+    if (cg.SeatKind(cg.gs.akspieler) == skComputer)
+        return;
+    if (SchnapsenAISearchPending() && !SchnapsenAISearchDone())
+        schnapsenki::AIMove();
+}
+
+namespace schnapsenki {
+void AIMove() {
+    tBaumBuilder& pool = *SchnapsenAIPool();
+    SchnapsenState& st = SchnapsenSt();
+    const int seat = SchnapsenAISeat();
+    const bool pending = SchnapsenAISearchPending();
+    const int code = cg.gs.prompt.code;
+    // Offered the exchange of the trump card, the computer always takes it first; the move after
+    // it is searched afresh.
+    if (!pending && (code == kSnpPromptExchange || code == kSnpPromptBoth) && PromptOffers(kSnpExchangeTrump) &&
+        seat == cg.gs.akspieler) {
+        SchnapsenAIReset();
+        Submit(mkAnswer, kSnpExchangeTrump);
+        return;
+    }
+    // A search begun for another seat (the answer preview searches for the local player) gives way.
+    if ((pool.state == bsFirstPhase || pool.state == bsSecondPhase) && !pending && gRules.seat != seat)
+        pool.state = bsIdle;
+    if (pool.state == bsIdle) {
+        StartSearch();
+        return;
+    }
+    if (pool.state != bsDone) {
+        BaumStatsText(pool, false, gInfoText);
+        BaumSearchSlice(pool);
+        return;
+    }
+    pool.state = bsIdle;
+    const BaumNode& root = pool.nodes[0];
+    if (seat < 1 || seat > 2 || !RootMatchesTable(root, seat)) {
+        st.lookAheadCard = 0;
+        return;  // searched afresh at the next call
+    }
+    BaumNode best;
+    BaumBestChild(pool, best);
+    const bool discard = Level(seat) == 1 && RandomReal() < 0.25;
+    if (discard || best.index < 0) {
+        st.lookAheadCard = 0;
+        SchnapsenAIReset();
+        Fallback(seat);
+        return;
+    }
+    if (best.move == 0) {
+        if (PromptOffers(kSnpCloseTalon))
+            Submit(mkAnswer, kSnpCloseTalon);
+        else
+            Fallback(seat);
+        return;
+    }
+    const THand25& hand = root.hands[seat - 1];
+    if (best.move <= hand.anz) {
+        const TSpieler& real = TablePile(seat);
+        const TKarte16 c = hand.cards[best.move - 1];
+        int at = 0;
+        for (int i = 1; i <= real.anzahl && i <= kPileSlots && at == 0; ++i)
+            if (Same(C16(real.slot(i).karte), c))
+                at = i;
+        // Never a card the follow rules refuse.
+        const bool legal = at >= 1 && at <= real.anzahl &&
+                           (Count(kSnpTrick) == 0 ||
+                            SchnapsenLegalForSeatOnTurn(real.slot(at).karte, TablePile(kSnpTrick).slot(1).karte));
+        if (legal) {
+            Submit(mkPlayCard, at);
+            return;
+        }
+    }
+    st.lookAheadCard = 0;
+    SchnapsenAIReset();
+}
+
+void Register() {
+    TSchnapsenServices& sv = SchnapsenServices();
+    sv.AIReset = [] { SchnapsenAIReset(); };
+    sv.RunAISearch = [](int card, int seat) { SchnapsenRunAISearch(card, seat); };
+}
+}  // namespace schnapsenki
