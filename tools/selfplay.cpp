@@ -57,6 +57,8 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "core/icardai.h"
+#include "games/family/gofish.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
@@ -301,6 +303,8 @@ int FamilyGame(const std::string& game) {
         return gtWar;
     if (game == "oldmaid")
         return gtOldMaid;
+    if (game == "gofish")
+        return gtGoFish;
     return -1;
 }
 void InstallFamilyGame(int type) {
@@ -309,6 +313,8 @@ void InstallFamilyGame(int type) {
         war::Register();
     if (type == gtOldMaid)
         oldmaid::Register();
+    if (type == gtGoFish)
+        gofish::Register();
     InstantFlights = true;
 }
 
@@ -535,7 +541,14 @@ int main(int argc, char** argv) {
                     const int seatBefore = cg.gs.akspieler;
                     if (family >= 0 && cg.gs.promptState == psAwaiting)
                         familyCheck.BeforeMove();
+                    // A game whose computer players are objects: their decision is timed with the turn.
+                    const bool cardAIMove = cg.gs.promptState == psAwaiting && GetCardAIByType(cg.gameType) != nullptr;
+                    const auto turnStart = std::chrono::steady_clock::now();
                     cg.AITurn();
+                    if (cardAIMove) {
+                        const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - turnStart;
+                        slowestMs = std::max(slowestMs, d.count());
+                    }
                     if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2) {
                         ++draws;
                         THand laid;
@@ -731,6 +744,9 @@ int main(int argc, char** argv) {
             if (family == gtOldMaid)
                 std::printf("selfplay: %d pairs checked; longest round %d draws\n", familyCheck.pairs,
                             familyCheck.longestRound);
+            if (family == gtGoFish)
+                std::printf("selfplay: %d questions checked, %d books laid\n", familyCheck.questions,
+                            familyCheck.books);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }

@@ -2,6 +2,7 @@
 
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
+#include "games/family/gofish.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "table/glu.h"
@@ -20,6 +21,12 @@ int WarValue(TKarte c) {
 }
 constexpr int kWarPilesUsed[] = {1, 2, 7, 8, 11, 15, 16};
 constexpr int kOldMaidPilesUsed[] = {1, 2, 3, 4, 5, 6, 11, 12, 15, 16, 17, 18, 19, 20};
+bool HoldsRank(int seat, int rank) {
+    for (int i = 1; i <= Count(seat); ++i)
+        if (TablePile(seat).slot(i).karte.rank == rank)
+            return true;
+    return false;
+}
 bool Black(TKarte c) {
     return c.suit == suClubs || c.suit == suSpades;
 }
@@ -48,12 +55,26 @@ void TFamilyCheck::DrawMatch(int seats) {
         st.opt.roundLimit = Random(3) + 1;
         st.opt.pointsLimit = 0;
     }
+    if (gameType_ == gtGoFish) {
+        TGoFishState& st = GoFishSt();
+        SeatCount = seats >= 2 ? seats : Random(5) + 2;
+        st.pairs = static_cast<uint8_t>(Random(2));
+        st.cardsPerHand = Random(5) + 5;
+        const int rule = Random(4);
+        st.endFlag = rule == 3 ? 1 : 0;
+        st.drawCount = rule == 1 ? 1 : rule == 2 ? GoFishCardsForPlayers(st.cardsPerHand, SeatCount) : 0;
+        st.opt.roundLimit = Random(3) + 1;
+        st.opt.pointsLimit = 0;
+    }
 }
 
 int TFamilyCheck::Cards() const {
     int n = 0;
     if (gameType_ == gtWar)
         for (int p : kWarPilesUsed)
+            n += Count(p);
+    else if (gameType_ == gtGoFish)
+        for (int p : kOldMaidPilesUsed)
             n += Count(p);
     else
         for (int p : kOldMaidPilesUsed)
@@ -88,7 +109,9 @@ bool TFamilyCheck::OldMaidFrame(std::string& fault) {
 }
 
 void TFamilyCheck::RoundStarts() {
-    deck_ = gameType_ == gtWar ? WarDeckSize() : OldMaidSt().deckSize;
+    deck_ = gameType_ == gtWar ? WarDeckSize() : gameType_ == gtOldMaid ? OldMaidSt().deckSize : 52;
+    askedSeat_ = askedRank_ = asker_ = stepBefore_ = 0;
+    questionChecked_ = false;
     for (int s = 0; s < 7; ++s)
         discards_[s] = 0;
     thisRound_ = 0;
@@ -158,7 +181,82 @@ bool TFamilyCheck::WarFrame(std::string& fault) {
 bool TFamilyCheck::AfterFrame(std::string& fault) {
     if (cg.gs.phase < 4)
         return true;
+    if (gameType_ == gtGoFish)
+        return GoFishFrame(fault);
     return gameType_ == gtWar ? WarFrame(fault) : OldMaidFrame(fault);
+}
+
+// --- Go Fish ---------------------------------------------------------------------------------------
+bool TFamilyCheck::GoFishFrame(std::string& fault) {
+    if (Cards() != deck_) {
+        fault = std::to_string(Cards()) + " cards on the table instead of " + std::to_string(deck_);
+        return false;
+    }
+    const TGoFishState& st = GoFishSt();
+    const int step = cg.gs.step;
+    // A question is put: the asker holds the rank, the asked seat is another seat with cards.
+    if (cg.gs.promptKind == gfCarryOut && step == 10 && !questionChecked_) {
+        questionChecked_ = true;
+        asker_ = st.asker;
+        askedSeat_ = st.askedSeat;
+        askedRank_ = st.askedRank;
+        if (!HoldsRank(asker_, askedRank_) || askedSeat_ == asker_ || askedSeat_ < 1 || askedSeat_ > SeatCount ||
+            Count(askedSeat_) == 0) {
+            fault = "seat " + std::to_string(asker_) + " asked seat " + std::to_string(askedSeat_) + " for rank " +
+                    std::to_string(askedRank_);
+            return false;
+        }
+        ++questions;
+    }
+    if (step != 10)
+        questionChecked_ = false;
+    // A hand-over takes every card of the rank.
+    if (stepBefore_ == 13 && step == 16 && HoldsRank(askedSeat_, askedRank_)) {
+        fault = "seat " + std::to_string(askedSeat_) + " kept cards of rank " + std::to_string(askedRank_);
+        return false;
+    }
+    stepBefore_ = step;
+    // Every book pile holds whole books of one rank each, and no more than the deck has.
+    const int size = st.pairs ? 2 : 4;
+    int all = 0;
+    for (int s = 1; s <= SeatCount; ++s) {
+        const int pile = 14 + s;
+        const int whole = Count(pile) - (FlightsInProgress == 0 ? 0 : Count(pile) % size);
+        for (int k = 0; k + size <= whole; k += size)
+            for (int j = 2; j <= size; ++j)
+                if (TablePile(pile).slot(k + j).karte.rank != TablePile(pile).slot(k + 1).karte.rank) {
+                    fault = "seat " + std::to_string(s) + "'s books mix ranks";
+                    return false;
+                }
+        all += GoFishBookCount(s);
+    }
+    if (all > 52 / size) {
+        fault = std::to_string(all) + " books on the table";
+        return false;
+    }
+    return true;
+}
+
+bool TFamilyCheck::GoFishRound(std::string& fault) {
+    const int size = GoFishSt().pairs ? 2 : 4;
+    int all = 0, held = Count(11) + Count(12);
+    for (int s = 1; s <= SeatCount; ++s) {
+        all += GoFishBookCount(s);
+        held += Count(s);
+    }
+    books += all;
+    if (held == 0 && all != 52 / size) {
+        fault = "stock and hands are empty with " + std::to_string(all) + " books laid";
+        return false;
+    }
+    const int r = cg.gs.roundCounter;
+    for (int s = 1; s <= SeatCount; ++s)
+        if (cg.GetTableInt(r, s) != GoFishBookCount(s)) {
+            fault = "seat " + std::to_string(s) + " scored " + std::to_string(cg.GetTableInt(r, s)) + " for " +
+                    std::to_string(GoFishBookCount(s)) + " books";
+            return false;
+        }
+    return true;
 }
 
 bool TFamilyCheck::AfterRound(std::string& fault) {
@@ -166,6 +264,8 @@ bool TFamilyCheck::AfterRound(std::string& fault) {
     if (thisRound_ > longestRound)
         longestRound = thisRound_;
     const int r = cg.gs.roundCounter;
+    if (gameType_ == gtGoFish && !GoFishRound(fault))
+        return false;
     if (gameType_ == gtOldMaid) {
         // Exactly one card is left, the old maid, and its holder lost the round.
         int cards = 0, holder = 0;

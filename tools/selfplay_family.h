@@ -25,11 +25,16 @@ public:
     int battles = 0;
     int wars = 0;
     int pairs = 0;
+    int questions = 0;  // Go Fish: questions checked
+    int books = 0;
 
 private:
     int Cards() const;
     bool WarFrame(std::string& fault);
     bool OldMaidFrame(std::string& fault);
+    // Go Fish and Hearts
+    bool GoFishFrame(std::string& fault);
+    bool GoFishRound(std::string& fault);
 
     int gameType_;
     int deck_ = 0;
@@ -42,6 +47,9 @@ private:
     int handBefore_[3] = {};
     int warsBySeat_[3] = {};
     std::string promptFault_;
+    // Go Fish: the question last checked and the step at the last frame.
+    int askedSeat_ = 0, askedRank_ = 0, asker_ = 0, stepBefore_ = 0;
+    bool questionChecked_ = false;
 };
 
 #endif
