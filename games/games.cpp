@@ -3,6 +3,7 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/family/gofish.h"
+#include "games/family/hearts.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
@@ -15,4 +16,5 @@ void RegisterGames() {
     oldmaid::Register();
     // Go Fish and Hearts
     gofish::Register();
+    hearts::Register();
 }

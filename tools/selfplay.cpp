@@ -31,9 +31,10 @@
 // flow refuses.
 // Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
 // with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
-// The family games War ("war") and Old Maid ("oldmaid", two to six seats) play there as well, each match with its options drawn, and the
-// runner's own check of their rules after every frame and round (selfplay_family.cpp); a
-// consistency message of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error.
+// The family games War ("war"), Old Maid ("oldmaid", two to six seats), Go Fish ("gofish") and
+// Hearts ("hearts") play there as well, each match with its options drawn, and the runner's own
+// check of their rules after every frame and round (selfplay_family.cpp); a consistency message
+// of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error.
 #include <unistd.h>
 
 #include <algorithm>
@@ -59,6 +60,7 @@
 #include "games/canasta/rommeki.h"
 #include "core/icardai.h"
 #include "games/family/gofish.h"
+#include "games/family/hearts.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
@@ -305,6 +307,8 @@ int FamilyGame(const std::string& game) {
         return gtOldMaid;
     if (game == "gofish")
         return gtGoFish;
+    if (game == "hearts")
+        return gtHearts;
     return -1;
 }
 void InstallFamilyGame(int type) {
@@ -315,6 +319,8 @@ void InstallFamilyGame(int type) {
         oldmaid::Register();
     if (type == gtGoFish)
         gofish::Register();
+    if (type == gtHearts)
+        hearts::Register();
     InstantFlights = true;
 }
 
@@ -747,6 +753,10 @@ int main(int argc, char** argv) {
             if (family == gtGoFish)
                 std::printf("selfplay: %d questions checked, %d books laid\n", familyCheck.questions,
                             familyCheck.books);
+            if (family == gtHearts)
+                std::printf("selfplay: %d tricks, %d cards and %d passes checked; %d Durchmarsch, %d Sonne\n",
+                            familyCheck.tricks, familyCheck.cardsPlayed, familyCheck.passes, familyCheck.moons,
+                            familyCheck.suns);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }

@@ -3,6 +3,7 @@
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
 #include "games/family/gofish.h"
+#include "games/family/hearts.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "table/glu.h"
@@ -55,6 +56,18 @@ void TFamilyCheck::DrawMatch(int seats) {
         st.opt.roundLimit = Random(3) + 1;
         st.opt.pointsLimit = 0;
     }
+    if (gameType_ == gtHearts) {
+        THeartsState& st = HeartsSt();
+        SeatCount = 4;
+        st.sonneoption = static_cast<uint8_t>(Random(2));
+        if (Random(2) == 0) {
+            st.opt.roundLimit = Random(5) + 1;
+            st.opt.pointsLimit = 0;
+        } else {
+            st.opt.roundLimit = kFamilyNoLimit;
+            st.opt.pointsLimit = 40 + 10 * Random(4);
+        }
+    }
     if (gameType_ == gtGoFish) {
         TGoFishState& st = GoFishSt();
         SeatCount = seats >= 2 ? seats : Random(5) + 2;
@@ -75,6 +88,9 @@ int TFamilyCheck::Cards() const {
             n += Count(p);
     else if (gameType_ == gtGoFish)
         for (int p : kOldMaidPilesUsed)
+            n += Count(p);
+    else if (gameType_ == gtHearts)
+        for (int p : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12})
             n += Count(p);
     else
         for (int p : kOldMaidPilesUsed)
@@ -112,6 +128,13 @@ void TFamilyCheck::RoundStarts() {
     deck_ = gameType_ == gtWar ? WarDeckSize() : gameType_ == gtOldMaid ? OldMaidSt().deckSize : 52;
     askedSeat_ = askedRank_ = asker_ = stepBefore_ = 0;
     questionChecked_ = false;
+    heartsHand_.clear();
+    trickBefore_.clear();
+    playSeat_ = 0;
+    broken_ = false;
+    passesSeen_ = passesChecked_ = false;
+    for (auto& p : passed_)
+        p.clear();
     for (int s = 0; s < 7; ++s)
         discards_[s] = 0;
     thisRound_ = 0;
@@ -125,6 +148,20 @@ void TFamilyCheck::RoundStarts() {
 }
 
 void TFamilyCheck::BeforeMove() {
+    if (gameType_ == gtHearts) {
+        const int code = cg.gs.prompt.code;
+        playSeat_ = 0;
+        if (code == kHeartsPromptPlay || code == kHeartsPromptPlay + 1) {
+            playSeat_ = cg.gs.akspieler;
+            heartsHand_.clear();
+            trickBefore_.clear();
+            for (int i = 1; i <= Count(playSeat_); ++i)
+                heartsHand_.push_back(TablePile(playSeat_).slot(i).karte);
+            for (int i = 1; i <= Count(12); ++i)
+                trickBefore_.push_back(TablePile(12).slot(i).karte);
+        }
+        return;
+    }
     if (gameType_ == gtWar && cg.gs.prompt.code == 37 && Count(15) <= 1 && Count(16) <= 1)
         promptFault_ = "seat 1 was asked to go on after a battle without a war";
 }
@@ -183,6 +220,8 @@ bool TFamilyCheck::AfterFrame(std::string& fault) {
         return true;
     if (gameType_ == gtGoFish)
         return GoFishFrame(fault);
+    if (gameType_ == gtHearts)
+        return HeartsFrame(fault);
     return gameType_ == gtWar ? WarFrame(fault) : OldMaidFrame(fault);
 }
 
@@ -266,6 +305,8 @@ bool TFamilyCheck::AfterRound(std::string& fault) {
     const int r = cg.gs.roundCounter;
     if (gameType_ == gtGoFish && !GoFishRound(fault))
         return false;
+    if (gameType_ == gtHearts && !HeartsRound(fault))
+        return false;
     if (gameType_ == gtOldMaid) {
         // Exactly one card is left, the old maid, and its holder lost the round.
         int cards = 0, holder = 0;
@@ -299,6 +340,124 @@ bool TFamilyCheck::AfterRound(std::string& fault) {
                     std::to_string(warsBySeat_[s]);
             return false;
         }
+    }
+    return true;
+}
+
+// --- Hearts ----------------------------------------------------------------------------------------
+namespace {
+bool IsTwoOfClubs(TKarte c) {
+    return c.rank == rkTwo && c.suit == suClubs;
+}
+int Points(TKarte c) {
+    return c.rank == rkQueen && c.suit == suSpades ? 13 : c.suit == suHearts ? 1 : 0;
+}
+// Whether a seat holding `hand` may play `card` onto `trick`, by the rules as a player knows them.
+bool MayPlay(const std::vector<TKarte>& hand, const std::vector<TKarte>& trick, TKarte card, bool broken) {
+    auto any = [&](auto pred) {
+        for (TKarte c : hand)
+            if (pred(c))
+                return true;
+        return false;
+    };
+    if (trick.empty()) {
+        if (any(IsTwoOfClubs))
+            return IsTwoOfClubs(card);
+        if (card.suit == suHearts && !broken)
+            return !any([](TKarte c) { return c.suit != suHearts; });
+        return true;
+    }
+    const int led = trick[0].suit;
+    if (any([&](TKarte c) { return c.suit == led; }))
+        return card.suit == led;
+    if (hand.size() == 13 && Points(card) > 0)
+        return !any([](TKarte c) { return Points(c) == 0; });
+    return true;
+}
+}  // namespace
+
+bool TFamilyCheck::HeartsFrame(std::string& fault) {
+    if (Cards() != deck_) {
+        fault = std::to_string(Cards()) + " cards on the table instead of " + std::to_string(deck_);
+        return false;
+    }
+    const TGameState& gs = cg.gs;
+    const int r = gs.roundCounter % 4;
+    // The passes: three cards of each seat's own hand on its pass pile, then in its receiver's hand.
+    if (r != 3 && gs.promptKind == htPass && gs.step == kHeartsSeats && !passesSeen_ && FlightsInProgress == 0) {
+        passesSeen_ = true;
+        for (int s = 1; s <= 4; ++s) {
+            passed_[s].clear();
+            for (int i = 1; i <= Count(s + 6); ++i)
+                passed_[s].push_back(TablePile(s + 6).slot(i).karte);
+            if (passed_[s].size() != 3) {
+                fault = "seat " + std::to_string(s) + " passed " + std::to_string(passed_[s].size()) + " cards";
+                return false;
+            }
+        }
+    }
+    if (passesSeen_ && !passesChecked_ && gs.promptKind == htAskCard) {
+        passesChecked_ = true;
+        static const int kOffset[3] = {1, 3, 2};  // the receiver: the next seat, the previous one, across
+        for (int s = 1; s <= 4; ++s) {
+            const int receiver = (s - 1 + kOffset[r]) % 4 + 1;
+            for (TKarte c : passed_[s]) {
+                bool held = false;
+                for (int i = 1; i <= Count(receiver); ++i)
+                    held = held || ksame(TablePile(receiver).slot(i).karte, c);
+                if (!held) {
+                    fault = "seat " + std::to_string(s) + "'s passed card " + Text(c) + " is not with seat " +
+                            std::to_string(receiver);
+                    return false;
+                }
+            }
+            ++passes;
+        }
+    }
+    if (r != 3 && gs.promptKind == htAskCard && !passesSeen_) {
+        fault = "play began without the passes";
+        return false;
+    }
+    // A card played: it was legal for the seat at its time.
+    if (playSeat_ != 0 && Count(12) == static_cast<int>(trickBefore_.size()) + 1) {
+        const TKarte card = TablePile(12).slot(Count(12)).karte;
+        bool held = false;
+        for (TKarte c : heartsHand_)
+            held = held || ksame(c, card);
+        if (!held || !MayPlay(heartsHand_, trickBefore_, card, broken_)) {
+            fault = "seat " + std::to_string(playSeat_) + " played " + Text(card) + " onto " +
+                    std::to_string(trickBefore_.size()) + " cards";
+            return false;
+        }
+        broken_ = broken_ || card.suit == suHearts;
+        ++cardsPlayed;
+        if (Count(12) == 4)
+            ++tricks;
+        playSeat_ = 0;
+    }
+    return true;
+}
+
+bool TFamilyCheck::HeartsRound(std::string& fault) {
+    if (HeartsSt().stichzahl != 13) {
+        fault = std::to_string(HeartsSt().stichzahl) + " tricks in the round";
+        return false;
+    }
+    const int r = cg.gs.roundCounter;
+    int sum = 0;
+    for (int s = 1; s <= 4; ++s)
+        sum += cg.GetTableInt(r, s);
+    const THeartsState& st = HeartsSt();
+    const int expected = st.sonnespieler != 0 ? 156 : st.durchmarschspieler != 0 ? 78 : 26;
+    moons += st.durchmarschspieler != 0;
+    suns += st.sonnespieler != 0;
+    if (sum != expected) {
+        fault = "the round's scores add up to " + std::to_string(sum) + ", not " + std::to_string(expected) + " (";
+        for (int s = 1; s <= 4; ++s)
+            fault += std::to_string(cg.GetTableInt(r, s)) + " hand " + std::to_string(Count(s)) + " tricks " +
+                     std::to_string(Count(s + 6)) + "; ";
+        fault += ")";
+        return false;
     }
     return true;
 }
