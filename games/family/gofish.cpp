@@ -578,7 +578,8 @@ bool BuildPrompt(int code) {
                 const int s = GoFishSeatAfter(n);
                 if (s == cg.gs.akspieler || Count(s) == 0)
                     continue;
-                captions[k] = "!" + Frag("f_gofish_frage") + " " + cg.PlayerName(s);
+                // The name fitted, so that the caption stays inside its button.
+                captions[k] = "!" + Frag("f_gofish_frage") + " " + cg.PlayerNameFit(s, true, "", true, 0);
                 codes[k] = s;
                 ++k;
             }
