@@ -464,6 +464,8 @@ int main(int argc, char** argv) {
         }
         PArray<int, 1, kMaxSeats> wins;
         PArray<int, 1, kMaxSeats> seatMatches;
+        PArray<int, 1, kMaxSeats> matchLevels;
+        PArray<long, 1, kMaxSeats> totalsSum;  // each seat's final totals, summed over the matches
         const int type = GameTypeByInternalName(o.game);
         if (type < 0 || !GameEntries(PlayedAsType(type)).FrameStep) {
             std::fprintf(stderr, "selfplay: no playable game \"%s\"\n", o.game.c_str());
@@ -506,7 +508,12 @@ int main(int argc, char** argv) {
                         if (s <= static_cast<int>(o.levels.size()))
                             level = o.levels[static_cast<size_t>(s - 1)];
                         cg.gs.setup[s].level = level;
+                        matchLevels[s] = level;
                     }
+                } else if (family == gtGoFish || family == gtHearts) {
+                    // A new round reads the levels from the options: the match keeps those it drew.
+                    for (int s = 1; s <= kMaxSeats; ++s)
+                        cg.gs.setup[s].level = matchLevels[s];
                 }
                 if (IsSchnapsen(o.game))
                     snpCheck.GameStarts();
@@ -712,6 +719,8 @@ int main(int argc, char** argv) {
                             best = s;
                     }
                     ++wins[best];
+                    for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
+                        totalsSum[s] += cg.gs.totals[s];
                 }
             }
             if (status == 0 && highscores > 0 && !HighscoreFileMatches()) {
@@ -753,6 +762,13 @@ int main(int argc, char** argv) {
             if (family == gtGoFish)
                 std::printf("selfplay: %d questions checked, %d books laid\n", familyCheck.questions,
                             familyCheck.books);
+            if (family == gtHearts && matchesPlayed > 0) {
+                std::printf("selfplay: average final totals per seat (level):");
+                for (int s = 1; s <= 4; ++s)
+                    std::printf(" %d (%d): %.1f", s, cg.gs.setup[s].level,
+                                static_cast<double>(totalsSum[s]) / matchesPlayed);
+                std::printf("\n");
+            }
             if (family == gtHearts)
                 std::printf("selfplay: %d tricks, %d cards and %d passes checked; %d Durchmarsch, %d Sonne\n",
                             familyCheck.tricks, familyCheck.cardsPlayed, familyCheck.passes, familyCheck.moons,
