@@ -2,6 +2,8 @@
 
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/family/gofish.h"
+#include "games/family/hearts.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
@@ -12,4 +14,7 @@ void RegisterGames() {
     schnapsen::Register();
     war::Register();
     oldmaid::Register();
+    // Go Fish and Hearts
+    gofish::Register();
+    hearts::Register();
 }

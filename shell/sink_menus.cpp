@@ -9,6 +9,7 @@
 #include "core/icardai.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/family/gofish.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -33,6 +34,8 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
         canasta::OptionsDialogSetup(element, backwards);
     else if (gameType == gtRomme || gameType == gtGinRummy)
         romme::OptionsDialogSetup(element, backwards, gameType);
+    else if (gameType == gtGoFish)
+        gofish::OptionsDialogSetup();
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -90,6 +93,8 @@ void Tglapp::CallEinzelspielDialog() {
         canasta::OptionsDialogSetup(0, false);
     else if (t == gtRomme || t == gtGinRummy)
         romme::OptionsDialogSetup(0, false, t);
+    else if (t == gtGoFish)
+        gofish::OptionsDialogSetup();
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);

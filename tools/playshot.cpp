@@ -10,7 +10,8 @@
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
 // the game named by its internal name (--game, "canasta" unless told) is clicked; the match then
 // returns to the main menu. Zurizud, Schnapsen ("schnapsen"), Sechsundsechzig ("66"), Rommé ("rummy"),
-// Gin Rummy ("ginrummy"), War ("war") and Old Maid ("oldmaid") are played.
+// Gin Rummy ("ginrummy"), War ("war"), Old Maid ("oldmaid"), Go Fish ("gofish") and Hearts ("hearts")
+// are played.
 //
 // The game is started by clicks through the game menu and Zurizud's options (the match set to N
 // rounds, 2 unless told). The human's seat is played with the mouse. Where the computer player
@@ -56,6 +57,12 @@
 // "Beliebigem Spieler" a random other seat holding cards) and lays its pairs down with the answer
 // button. Their pictures: deal.png, midgame.png, war.png (War: the cards of a war before they are
 // collected), results1.png .., end.png.
+// Go Fish (--seats N) and Hearts start the same way. In Go Fish the human seat raises a card of the
+// rank the computer player would ask for and presses the seat's button, and answers the give, go-fish
+// and draw prompts with their buttons; in Hearts it raises the three cards the computer player
+// would pass and passes them with the button, and clicks the card the normal computer player would
+// play. Their pictures: deal.png, question.png (Go Fish) or pass.png (Hearts), midgame.png,
+// results1.png .., end.png.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -78,6 +85,8 @@
 #include "games/canasta/canastaki.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "games/family/gofish.h"
+#include "games/family/hearts.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/games.h"
@@ -254,7 +263,8 @@ public:
                     ClickOn(d, check);
                 } else if (top != rounds_) {
                     ClickOn(d, Arrow(d, z.roundsList, top < rounds_));
-                } else if (seats > 0 && (Rummy() || gameType_ == gtOldMaid) && z.playerCountList > 0 &&
+                } else if (seats > 0 && (Rummy() || gameType_ == gtOldMaid || gameType_ == gtGoFish) &&
+                           z.playerCountList > 0 &&
                            app_.GetTopIndex(d, z.playerCountList) != seats - 1) {
                     // The list's entries start at one opponent.
                     ClickOn(d, Arrow(d, z.playerCountList, app_.GetTopIndex(d, z.playerCountList) < seats - 1));
@@ -433,7 +443,9 @@ private:
     }
 
     bool Schnapsen() const { return PlayedAsType(gameType_) == gtSchnapsen; }
-    bool Family() const { return gameType_ == gtWar || gameType_ == gtOldMaid; }
+    bool Family() const {
+        return gameType_ == gtWar || gameType_ == gtOldMaid || gameType_ == gtGoFish || gameType_ == gtHearts;
+    }
 
     // The human seat in War and Old Maid: a click on the card the game's random move would take,
     // or the answer button.
@@ -464,6 +476,12 @@ private:
         const int code = cg.gs.prompt.code;
         double x = 0, y = 0;
         int pile = 0, card = 0;
+        if (gameType_ == gtGoFish || gameType_ == gtHearts) {
+            if (gameType_ == gtGoFish ? PlayGoFish(code) : PlayHearts(code))
+                ++humanTurns;
+            wait_ = frames_ + 10;
+            return;
+        }
         if (code == kWarPromptGoOn || code == kOldMaidPromptPair) {
             if (trace)
                 std::fprintf(stderr, "frame %ld: answer %d\n", frames_, code);
@@ -495,6 +513,71 @@ private:
         ++humanTurns;
         wait_ = frames_ + 10;
     }
+    // Go Fish and Hearts
+    // Points at a hand card of seat 1 and clicks it.
+    bool ClickHandCard(int slot) {
+        double x = 0, y = 0;
+        if (slot < 1 || slot > spi(1).anzahl || !VisibleHandPoint(slot, 0.8f, x, y))
+            return false;
+        if (trace)
+            std::fprintf(stderr, "frame %ld: hand card %d at %.0f,%.0f\n", frames_, slot, x, y);
+        Point(static_cast<int>(x), static_cast<int>(y), 8);
+        return true;
+    }
+    // Go Fish: the question as the computer player would put it: a card of its rank raised, then the
+    // seat's button; every other prompt is answered with its button. True when the turn's answer went.
+    bool PlayGoFish(int code) {
+        if (code == kGoFishPromptAsk) {
+            if (gfSeat_ == 0 || !GoFishMayAsk(gfSeat_) || !GoFishSeatHoldsRank(1, gfRank_)) {
+                TGoFishMemory memory;
+                if (auto* ai = dynamic_cast<TGoFishAI*>(GetCardAIByType(gtGoFish)))
+                    memory = ai->memory;
+                TFishPlayer chooser(1, true);
+                chooser.Choose(memory);
+                gfSeat_ = GoFishMayAsk(chooser.chosenSeat) ? chooser.chosenSeat : GoFishNextAskable(1);
+                gfRank_ = chooser.chosenRank;
+            }
+            int raised = 0, slot = 0;
+            for (int i = 1; i <= spi(1).anzahl; ++i) {
+                raised += Raised(i) ? 1 : 0;
+                if (slot == 0 && spi(1).slot(i).karte.rank == gfRank_)
+                    slot = i;
+            }
+            if (raised == 0) {
+                ClickHandCard(slot);
+                return false;
+            }
+            if (!askShot_) {
+                askShot_ = true;
+                shot = "question";
+            }
+            const int seat = gfSeat_;
+            gfSeat_ = 0;
+            return PressAnswer(seat) || PressAnswer(cg.gs.prompt.codes[1]);
+        }
+        return PressAnswer(cg.gs.prompt.codes[1]);
+    }
+    // Hearts: the pass the computer player would choose, raised card by card, then passed with the
+    // button; the card it would play, clicked in the hand.
+    bool PlayHearts(int code) {
+        if (code == kHeartsPassLeft || code == kHeartsPassRight || code == kHeartsPassAcross) {
+            THand pass;
+            THeartsAIPlayer(1).ChoosePass(pass);
+            for (int k = 1; k <= pass.anz; ++k)
+                if (!Raised(pass.k(k).hi)) {
+                    ClickHandCard(pass.k(k).hi);
+                    return false;
+                }
+            if (!passShot_) {
+                passShot_ = true;
+                shot = "pass";
+            }
+            return PressAnswer(kHeartsPassAcross);
+        }
+        return ClickHandCard(THeartsProAIPlayer(1).ChooseCard());
+    }
+    int gfSeat_ = 0, gfRank_ = 0;
+    bool askShot_ = false, passShot_ = false;
     bool warShot_ = false;
     int warsOption_ = 0;  // War's "3 Wars" box: 0 the page, 1 the box, 2 back, 3 done
     bool Rummy() const { return PlayedAsType(gameType_) == gtRomme; }
@@ -1202,7 +1285,7 @@ int main(int argc, char** argv) {
     // Each game's play is scripted here as it comes.
     const int gameType = GameTypeByInternalName(game);
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
-        game != "war" && game != "oldmaid") {
+        game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -1258,6 +1341,8 @@ int main(int argc, char** argv) {
             glFinish();
             if (WriteFrameImage(file, app->viewportWidth, app->viewportHeight))
                 std::printf("playshot: %s (frame %ld)\n", file.c_str(), frames);
+            else
+                status = 1;
             if (script.trace) {
                 std::string piles;
                 for (int p = 7; p <= 16; ++p)
@@ -1278,8 +1363,6 @@ int main(int argc, char** argv) {
                     }
                 std::fprintf(stderr, "%s: cards on the table:%s\n", name.c_str(), piles.c_str());
             }
-            else
-                status = 1;
         };
         saveNested = script.SaveNow;
         while (!script.done && !app->IsQuitting() && frames < maxFrames) {

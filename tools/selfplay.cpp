@@ -31,9 +31,10 @@
 // flow refuses.
 // Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
 // with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
-// The family games War ("war") and Old Maid ("oldmaid", two to six seats) play there as well, each match with its options drawn, and the
-// runner's own check of their rules after every frame and round (selfplay_family.cpp); a
-// consistency message of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error.
+// The family games War ("war"), Old Maid ("oldmaid", two to six seats), Go Fish ("gofish") and
+// Hearts ("hearts") play there as well, each match with its options drawn, and the runner's own
+// check of their rules after every frame and round (selfplay_family.cpp); a consistency message
+// of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error.
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,6 +59,9 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "core/icardai.h"
+#include "games/family/gofish.h"
+#include "games/family/hearts.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
@@ -312,6 +316,10 @@ int FamilyGame(const std::string& game) {
         return gtWar;
     if (game == "oldmaid")
         return gtOldMaid;
+    if (game == "gofish")
+        return gtGoFish;
+    if (game == "hearts")
+        return gtHearts;
     return -1;
 }
 void InstallFamilyGame(int type) {
@@ -320,6 +328,10 @@ void InstallFamilyGame(int type) {
         war::Register();
     if (type == gtOldMaid)
         oldmaid::Register();
+    if (type == gtGoFish)
+        gofish::Register();
+    if (type == gtHearts)
+        hearts::Register();
     InstantFlights = true;
 }
 
@@ -489,6 +501,8 @@ int main(int argc, char** argv) {
         PArray<int, 1, 2> schnapsenLevels;
         PArray<int, 1, kMaxSeats> wins;
         PArray<int, 1, kMaxSeats> seatMatches;
+        PArray<int, 1, kMaxSeats> matchLevels;
+        PArray<long, 1, kMaxSeats> totalsSum;  // each seat's final totals, summed over the matches
         const int type = GameTypeByInternalName(o.game);
         if (type < 0 || !GameEntries(PlayedAsType(type)).FrameStep) {
             std::fprintf(stderr, "selfplay: no playable game \"%s\"\n", o.game.c_str());
@@ -531,7 +545,12 @@ int main(int argc, char** argv) {
                         if (s <= static_cast<int>(o.levels.size()))
                             level = o.levels[static_cast<size_t>(s - 1)];
                         cg.gs.setup[s].level = level;
+                        matchLevels[s] = level;
                     }
+                } else if (family == gtGoFish || family == gtHearts) {
+                    // A new round reads the levels from the options: the match keeps those it drew.
+                    for (int s = 1; s <= kMaxSeats; ++s)
+                        cg.gs.setup[s].level = matchLevels[s];
                 }
                 // Every game of a Schnapsen match reads the seats' levels from the options again:
                 // the match keeps the levels drawn at its start.
@@ -580,7 +599,14 @@ int main(int argc, char** argv) {
                     const int seatBefore = cg.gs.akspieler;
                     if (family >= 0 && cg.gs.promptState == psAwaiting)
                         familyCheck.BeforeMove();
+                    // A game whose computer players are objects: their decision is timed with the turn.
+                    const bool cardAIMove = cg.gs.promptState == psAwaiting && GetCardAIByType(cg.gameType) != nullptr;
+                    const auto turnStart = std::chrono::steady_clock::now();
                     cg.AITurn();
+                    if (cardAIMove) {
+                        const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - turnStart;
+                        slowestMs = std::max(slowestMs, d.count());
+                    }
                     if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2) {
                         ++draws;
                         THand laid;
@@ -743,6 +769,8 @@ int main(int argc, char** argv) {
                             best = s;
                     }
                     ++wins[best];
+                    for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
+                        totalsSum[s] += cg.gs.totals[s];
                 }
             }
             if (status == 0 && highscores > 0 && !HighscoreFileMatches()) {
@@ -795,6 +823,20 @@ int main(int argc, char** argv) {
             if (family == gtOldMaid)
                 std::printf("selfplay: %d pairs checked; longest round %d draws\n", familyCheck.pairs,
                             familyCheck.longestRound);
+            if (family == gtGoFish)
+                std::printf("selfplay: %d questions checked, %d books laid\n", familyCheck.questions,
+                            familyCheck.books);
+            if (family == gtHearts && matchesPlayed > 0) {
+                std::printf("selfplay: average final totals per seat (level):");
+                for (int s = 1; s <= 4; ++s)
+                    std::printf(" %d (%d): %.1f", s, cg.gs.setup[s].level,
+                                static_cast<double>(totalsSum[s]) / matchesPlayed);
+                std::printf("\n");
+            }
+            if (family == gtHearts)
+                std::printf("selfplay: %d tricks, %d cards and %d passes checked; %d Durchmarsch, %d Sonne\n",
+                            familyCheck.tricks, familyCheck.cardsPlayed, familyCheck.passes, familyCheck.moons,
+                            familyCheck.suns);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }

@@ -2,6 +2,8 @@
 
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
+#include "games/family/gofish.h"
+#include "games/family/hearts.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "table/glu.h"
@@ -20,6 +22,12 @@ int WarValue(TKarte c) {
 }
 constexpr int kWarPilesUsed[] = {1, 2, 7, 8, 11, 15, 16};
 constexpr int kOldMaidPilesUsed[] = {1, 2, 3, 4, 5, 6, 11, 12, 15, 16, 17, 18, 19, 20};
+bool HoldsRank(int seat, int rank) {
+    for (int i = 1; i <= Count(seat); ++i)
+        if (TablePile(seat).slot(i).karte.rank == rank)
+            return true;
+    return false;
+}
 bool Black(TKarte c) {
     return c.suit == suClubs || c.suit == suSpades;
 }
@@ -48,12 +56,41 @@ void TFamilyCheck::DrawMatch(int seats) {
         st.opt.roundLimit = Random(3) + 1;
         st.opt.pointsLimit = 0;
     }
+    if (gameType_ == gtHearts) {
+        THeartsState& st = HeartsSt();
+        SeatCount = 4;
+        st.sonneoption = static_cast<uint8_t>(Random(2));
+        if (Random(2) == 0) {
+            st.opt.roundLimit = Random(5) + 1;
+            st.opt.pointsLimit = 0;
+        } else {
+            st.opt.roundLimit = kFamilyNoLimit;
+            st.opt.pointsLimit = 40 + 10 * Random(4);
+        }
+    }
+    if (gameType_ == gtGoFish) {
+        TGoFishState& st = GoFishSt();
+        SeatCount = seats >= 2 ? seats : Random(5) + 2;
+        st.pairs = static_cast<uint8_t>(Random(2));
+        st.cardsPerHand = Random(5) + 5;
+        const int rule = Random(4);
+        st.endFlag = rule == 3 ? 1 : 0;
+        st.drawCount = rule == 1 ? 1 : rule == 2 ? GoFishCardsForPlayers(st.cardsPerHand, SeatCount) : 0;
+        st.opt.roundLimit = Random(3) + 1;
+        st.opt.pointsLimit = 0;
+    }
 }
 
 int TFamilyCheck::Cards() const {
     int n = 0;
     if (gameType_ == gtWar)
         for (int p : kWarPilesUsed)
+            n += Count(p);
+    else if (gameType_ == gtGoFish)
+        for (int p : kOldMaidPilesUsed)
+            n += Count(p);
+    else if (gameType_ == gtHearts)
+        for (int p : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12})
             n += Count(p);
     else
         for (int p : kOldMaidPilesUsed)
@@ -88,7 +125,16 @@ bool TFamilyCheck::OldMaidFrame(std::string& fault) {
 }
 
 void TFamilyCheck::RoundStarts() {
-    deck_ = gameType_ == gtWar ? WarDeckSize() : OldMaidSt().deckSize;
+    deck_ = gameType_ == gtWar ? WarDeckSize() : gameType_ == gtOldMaid ? OldMaidSt().deckSize : 52;
+    askedSeat_ = askedRank_ = asker_ = stepBefore_ = 0;
+    questionChecked_ = false;
+    heartsHand_.clear();
+    trickBefore_.clear();
+    playSeat_ = 0;
+    broken_ = false;
+    passesSeen_ = passesChecked_ = false;
+    for (auto& p : passed_)
+        p.clear();
     for (int s = 0; s < 7; ++s)
         discards_[s] = 0;
     thisRound_ = 0;
@@ -102,6 +148,20 @@ void TFamilyCheck::RoundStarts() {
 }
 
 void TFamilyCheck::BeforeMove() {
+    if (gameType_ == gtHearts) {
+        const int code = cg.gs.prompt.code;
+        playSeat_ = 0;
+        if (code == kHeartsPromptPlay || code == kHeartsPromptPlay + 1) {
+            playSeat_ = cg.gs.akspieler;
+            heartsHand_.clear();
+            trickBefore_.clear();
+            for (int i = 1; i <= Count(playSeat_); ++i)
+                heartsHand_.push_back(TablePile(playSeat_).slot(i).karte);
+            for (int i = 1; i <= Count(12); ++i)
+                trickBefore_.push_back(TablePile(12).slot(i).karte);
+        }
+        return;
+    }
     if (gameType_ == gtWar && cg.gs.prompt.code == 37 && Count(15) <= 1 && Count(16) <= 1)
         promptFault_ = "seat 1 was asked to go on after a battle without a war";
 }
@@ -158,7 +218,84 @@ bool TFamilyCheck::WarFrame(std::string& fault) {
 bool TFamilyCheck::AfterFrame(std::string& fault) {
     if (cg.gs.phase < 4)
         return true;
+    if (gameType_ == gtGoFish)
+        return GoFishFrame(fault);
+    if (gameType_ == gtHearts)
+        return HeartsFrame(fault);
     return gameType_ == gtWar ? WarFrame(fault) : OldMaidFrame(fault);
+}
+
+// --- Go Fish ---------------------------------------------------------------------------------------
+bool TFamilyCheck::GoFishFrame(std::string& fault) {
+    if (Cards() != deck_) {
+        fault = std::to_string(Cards()) + " cards on the table instead of " + std::to_string(deck_);
+        return false;
+    }
+    const TGoFishState& st = GoFishSt();
+    const int step = cg.gs.step;
+    // A question is put: the asker holds the rank, the asked seat is another seat with cards.
+    if (cg.gs.promptKind == gfCarryOut && step == 10 && !questionChecked_) {
+        questionChecked_ = true;
+        asker_ = st.asker;
+        askedSeat_ = st.askedSeat;
+        askedRank_ = st.askedRank;
+        if (!HoldsRank(asker_, askedRank_) || askedSeat_ == asker_ || askedSeat_ < 1 || askedSeat_ > SeatCount ||
+            Count(askedSeat_) == 0) {
+            fault = "seat " + std::to_string(asker_) + " asked seat " + std::to_string(askedSeat_) + " for rank " +
+                    std::to_string(askedRank_);
+            return false;
+        }
+        ++questions;
+    }
+    if (step != 10)
+        questionChecked_ = false;
+    // A hand-over takes every card of the rank.
+    if (stepBefore_ == 13 && step == 16 && HoldsRank(askedSeat_, askedRank_)) {
+        fault = "seat " + std::to_string(askedSeat_) + " kept cards of rank " + std::to_string(askedRank_);
+        return false;
+    }
+    stepBefore_ = step;
+    // Every book pile holds whole books of one rank each, and no more than the deck has.
+    const int size = st.pairs ? 2 : 4;
+    int all = 0;
+    for (int s = 1; s <= SeatCount; ++s) {
+        const int pile = 14 + s;
+        const int whole = Count(pile) - (FlightsInProgress == 0 ? 0 : Count(pile) % size);
+        for (int k = 0; k + size <= whole; k += size)
+            for (int j = 2; j <= size; ++j)
+                if (TablePile(pile).slot(k + j).karte.rank != TablePile(pile).slot(k + 1).karte.rank) {
+                    fault = "seat " + std::to_string(s) + "'s books mix ranks";
+                    return false;
+                }
+        all += GoFishBookCount(s);
+    }
+    if (all > 52 / size) {
+        fault = std::to_string(all) + " books on the table";
+        return false;
+    }
+    return true;
+}
+
+bool TFamilyCheck::GoFishRound(std::string& fault) {
+    const int size = GoFishSt().pairs ? 2 : 4;
+    int all = 0, held = Count(11) + Count(12);
+    for (int s = 1; s <= SeatCount; ++s) {
+        all += GoFishBookCount(s);
+        held += Count(s);
+    }
+    books += all;
+    if (held == 0 && all != 52 / size) {
+        fault = "stock and hands are empty with " + std::to_string(all) + " books laid";
+        return false;
+    }
+    const int r = cg.gs.roundCounter;
+    for (int s = 1; s <= SeatCount; ++s)
+        if (cg.GetTableInt(r, s) != GoFishBookCount(s)) {
+            fault = "seat " + std::to_string(s) + " scored " + std::to_string(cg.GetTableInt(r, s)) + " for " +
+                    std::to_string(GoFishBookCount(s)) + " books";
+            return false;
+        }
+    return true;
 }
 
 bool TFamilyCheck::AfterRound(std::string& fault) {
@@ -166,6 +303,10 @@ bool TFamilyCheck::AfterRound(std::string& fault) {
     if (thisRound_ > longestRound)
         longestRound = thisRound_;
     const int r = cg.gs.roundCounter;
+    if (gameType_ == gtGoFish && !GoFishRound(fault))
+        return false;
+    if (gameType_ == gtHearts && !HeartsRound(fault))
+        return false;
     if (gameType_ == gtOldMaid) {
         // Exactly one card is left, the old maid, and its holder lost the round.
         int cards = 0, holder = 0;
@@ -199,6 +340,124 @@ bool TFamilyCheck::AfterRound(std::string& fault) {
                     std::to_string(warsBySeat_[s]);
             return false;
         }
+    }
+    return true;
+}
+
+// --- Hearts ----------------------------------------------------------------------------------------
+namespace {
+bool IsTwoOfClubs(TKarte c) {
+    return c.rank == rkTwo && c.suit == suClubs;
+}
+int Points(TKarte c) {
+    return c.rank == rkQueen && c.suit == suSpades ? 13 : c.suit == suHearts ? 1 : 0;
+}
+// Whether a seat holding `hand` may play `card` onto `trick`, by the rules as a player knows them.
+bool MayPlay(const std::vector<TKarte>& hand, const std::vector<TKarte>& trick, TKarte card, bool broken) {
+    auto any = [&](auto pred) {
+        for (TKarte c : hand)
+            if (pred(c))
+                return true;
+        return false;
+    };
+    if (trick.empty()) {
+        if (any(IsTwoOfClubs))
+            return IsTwoOfClubs(card);
+        if (card.suit == suHearts && !broken)
+            return !any([](TKarte c) { return c.suit != suHearts; });
+        return true;
+    }
+    const int led = trick[0].suit;
+    if (any([&](TKarte c) { return c.suit == led; }))
+        return card.suit == led;
+    if (hand.size() == 13 && Points(card) > 0)
+        return !any([](TKarte c) { return Points(c) == 0; });
+    return true;
+}
+}  // namespace
+
+bool TFamilyCheck::HeartsFrame(std::string& fault) {
+    if (Cards() != deck_) {
+        fault = std::to_string(Cards()) + " cards on the table instead of " + std::to_string(deck_);
+        return false;
+    }
+    const TGameState& gs = cg.gs;
+    const int r = gs.roundCounter % 4;
+    // The passes: three cards of each seat's own hand on its pass pile, then in its receiver's hand.
+    if (r != 3 && gs.promptKind == htPass && gs.step == kHeartsSeats && !passesSeen_ && FlightsInProgress == 0) {
+        passesSeen_ = true;
+        for (int s = 1; s <= 4; ++s) {
+            passed_[s].clear();
+            for (int i = 1; i <= Count(s + 6); ++i)
+                passed_[s].push_back(TablePile(s + 6).slot(i).karte);
+            if (passed_[s].size() != 3) {
+                fault = "seat " + std::to_string(s) + " passed " + std::to_string(passed_[s].size()) + " cards";
+                return false;
+            }
+        }
+    }
+    if (passesSeen_ && !passesChecked_ && gs.promptKind == htAskCard) {
+        passesChecked_ = true;
+        static const int kOffset[3] = {1, 3, 2};  // the receiver: the next seat, the previous one, across
+        for (int s = 1; s <= 4; ++s) {
+            const int receiver = (s - 1 + kOffset[r]) % 4 + 1;
+            for (TKarte c : passed_[s]) {
+                bool held = false;
+                for (int i = 1; i <= Count(receiver); ++i)
+                    held = held || ksame(TablePile(receiver).slot(i).karte, c);
+                if (!held) {
+                    fault = "seat " + std::to_string(s) + "'s passed card " + Text(c) + " is not with seat " +
+                            std::to_string(receiver);
+                    return false;
+                }
+            }
+            ++passes;
+        }
+    }
+    if (r != 3 && gs.promptKind == htAskCard && !passesSeen_) {
+        fault = "play began without the passes";
+        return false;
+    }
+    // A card played: it was legal for the seat at its time.
+    if (playSeat_ != 0 && Count(12) == static_cast<int>(trickBefore_.size()) + 1) {
+        const TKarte card = TablePile(12).slot(Count(12)).karte;
+        bool held = false;
+        for (TKarte c : heartsHand_)
+            held = held || ksame(c, card);
+        if (!held || !MayPlay(heartsHand_, trickBefore_, card, broken_)) {
+            fault = "seat " + std::to_string(playSeat_) + " played " + Text(card) + " onto " +
+                    std::to_string(trickBefore_.size()) + " cards";
+            return false;
+        }
+        broken_ = broken_ || card.suit == suHearts;
+        ++cardsPlayed;
+        if (Count(12) == 4)
+            ++tricks;
+        playSeat_ = 0;
+    }
+    return true;
+}
+
+bool TFamilyCheck::HeartsRound(std::string& fault) {
+    if (HeartsSt().stichzahl != 13) {
+        fault = std::to_string(HeartsSt().stichzahl) + " tricks in the round";
+        return false;
+    }
+    const int r = cg.gs.roundCounter;
+    int sum = 0;
+    for (int s = 1; s <= 4; ++s)
+        sum += cg.GetTableInt(r, s);
+    const THeartsState& st = HeartsSt();
+    const int expected = st.sonnespieler != 0 ? 156 : st.durchmarschspieler != 0 ? 78 : 26;
+    moons += st.durchmarschspieler != 0;
+    suns += st.sonnespieler != 0;
+    if (sum != expected) {
+        fault = "the round's scores add up to " + std::to_string(sum) + ", not " + std::to_string(expected) + " (";
+        for (int s = 1; s <= 4; ++s)
+            fault += std::to_string(cg.GetTableInt(r, s)) + " hand " + std::to_string(Count(s)) + " tricks " +
+                     std::to_string(Count(s + 6)) + "; ";
+        fault += ")";
+        return false;
     }
     return true;
 }

@@ -6,6 +6,9 @@
 #define ZZ_TOOLS_SELFPLAY_FAMILY_H
 
 #include <string>
+#include <vector>
+
+#include "core/cards.h"
 
 #include "framework/gametypes.h"
 
@@ -25,11 +28,22 @@ public:
     int battles = 0;
     int wars = 0;
     int pairs = 0;
+    int questions = 0;  // Go Fish: questions checked
+    int books = 0;
+    int tricks = 0;     // Hearts: tricks and cards checked, passes checked, the special rounds
+    int cardsPlayed = 0;
+    int passes = 0;
+    int moons = 0, suns = 0;
 
 private:
     int Cards() const;
     bool WarFrame(std::string& fault);
     bool OldMaidFrame(std::string& fault);
+    // Go Fish and Hearts
+    bool GoFishFrame(std::string& fault);
+    bool GoFishRound(std::string& fault);
+    bool HeartsFrame(std::string& fault);
+    bool HeartsRound(std::string& fault);
 
     int gameType_;
     int deck_ = 0;
@@ -42,6 +56,16 @@ private:
     int handBefore_[3] = {};
     int warsBySeat_[3] = {};
     std::string promptFault_;
+    // Go Fish: the question last checked and the step at the last frame.
+    int askedSeat_ = 0, askedRank_ = 0, asker_ = 0, stepBefore_ = 0;
+    bool questionChecked_ = false;
+    // Hearts: before the move of the seat on turn, its hand and the trick; the passes laid down.
+    std::vector<TKarte> heartsHand_;
+    std::vector<TKarte> trickBefore_;
+    int playSeat_ = 0;
+    bool broken_ = false;
+    bool passesSeen_ = false, passesChecked_ = false;
+    std::vector<TKarte> passed_[5];
 };
 
 #endif

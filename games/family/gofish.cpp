@@ -1,0 +1,663 @@
+// Go Fish's rules and flow and its table hooks. Each call of the frame step does one step; the
+// controller calls it again only when no prompt waits and no card is in flight.
+#include "games/family/gofish.h"
+
+#include <algorithm>
+
+#include "core/cardnames.h"
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/prompt.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+
+namespace {
+std::string Frag(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key) : std::string();
+}
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+int Players() {
+    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
+}
+void Log(const std::string& text) {
+    ControllerLog("Go Fish: " + text);
+}
+void Voice(const std::string& line, int seat, int code) {
+    if (FamilyServices().PlayVoice)
+        FamilyServices().PlayVoice(line, seat, code);
+}
+void TellAI(int a, int b, TKarte card) {
+    if (TAbstractCardAIImpl* ai = GetCardAIByType(gtGoFish))
+        ai->karte_bewegt(a, b, static_cast<int32_t>(kword(card)));
+}
+bool StockAndHandsEmpty() {
+    if (Count(kFamilyStock) > 0)
+        return false;
+    for (int s = 1; s <= Players(); ++s)
+        if (Count(s) > 0)
+            return false;
+    return true;
+}
+bool EveryHandEmpty() {
+    for (int s = 1; s <= Players(); ++s)
+        if (Count(s) > 0)
+            return false;
+    return true;
+}
+// The last prompt the step showed, shown again after an answer it cannot use.
+int gLastPrompt = 0;
+void Show(int code) {
+    gLastPrompt = code;
+    cg.ShowPrompt(code);
+}
+}  // namespace
+
+TGoFishState& GoFishSt() {
+    static TGoFishState s;
+    return s;
+}
+
+int GoFishCardsForPlayers(int cards, int players) {
+    cards = std::clamp(cards, 5, 9);
+    if (players >= 1 && cards * players > 52)
+        cards = 52 / players;
+    return cards;
+}
+
+void GoFishSetCardOrder() {
+    // Hands run from the ace down to the two, within a rank spades, hearts, diamonds, clubs.
+    static const int kOrder[15] = {0, 14, 15, 16, 18, 19, 20, 17, 21, 9, 10, 11, 12, 13, 22};
+    static const int kSuit[5] = {0, 4, 1, 2, 3};  // by suit code: clubs, spades, hearts, diamonds
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank) {
+            const int key = 4 * (30 - kOrder[rank]) + kSuit[suit];
+            CardOrderTable.at(suit, rank) = 1000 - key;
+            CardOrderTable2.at(suit, rank) = 1000 - key;
+        }
+}
+
+int GoFishBookPile(int seat) {
+    return 14 + seat;
+}
+
+int GoFishBookCount(int seat) {
+    const int pile = seat < 14 ? seat + 14 : seat;
+    if (pile < 15 || pile > 20)
+        return 0;
+    return Count(pile) / (GoFishSt().pairs ? 2 : 4);
+}
+
+int GoFishSeatAfter(int n) {
+    return FamilySeatAfter(GoFishSt().opt, n);
+}
+
+bool GoFishRaised(const TCardSlot& slot) {
+    return slot.bewegt && slot.animart == 1 && slot.hubphase != 1;
+}
+
+int GoFishSelectedCount() {
+    const int seat = cg.gs.akspieler;
+    if (seat < 1 || seat > Players())
+        return 0;
+    int n = 0;
+    for (int i = 1; i <= Count(seat); ++i)
+        n += GoFishRaised(TablePile(seat).slot(i)) ? 1 : 0;
+    return n;
+}
+
+int GoFishFindBook() {
+    TGoFishState& st = GoFishSt();
+    st.bookSize = st.pairs ? 2 : 4;
+    handclear(st.bookHand);
+    const int seat = cg.gs.akspieler;
+    if (seat < 1 || seat > Players())
+        return 0;
+    const TSpieler& hand = TablePile(seat);
+    for (int i = 1; i <= hand.anzahl; ++i) {
+        const int rank = hand.slot(i).karte.rank;
+        int same = 0;
+        for (int j = 1; j <= hand.anzahl; ++j)
+            same += hand.slot(j).karte.rank == rank ? 1 : 0;
+        if (same < st.bookSize)
+            continue;
+        for (int j = 1; j <= hand.anzahl && st.bookHand.anz < st.bookSize; ++j)
+            if (hand.slot(j).karte.rank == rank) {
+                TKarte c = hand.slot(j).karte;
+                c.hi = static_cast<uint16_t>(j);
+                handaddk(st.bookHand, c);
+            }
+        st.bookRank = rank;
+        return rank;
+    }
+    return 0;
+}
+
+bool GoFishSeatHoldsRank(int seat, int rank) {
+    if (seat < 1 || seat > Players() || rank <= 0)
+        return false;
+    for (int i = 1; i <= Count(seat); ++i)
+        if (TablePile(seat).slot(i).karte.rank == rank)
+            return true;
+    return false;
+}
+
+bool GoFishMayAsk(int seat) {
+    return seat >= 1 && seat <= Players() && seat != cg.gs.akspieler && Count(seat) > 0;
+}
+
+int GoFishNextAskable(int seat) {
+    const int n = Players();
+    for (int k = 1; k <= n; ++k) {
+        const int s = (std::max(seat, 0) + k - 1) % n + 1;
+        if (GoFishMayAsk(s))
+            return s;
+    }
+    return 0;
+}
+
+void GoFishTableLayout() {
+    TSpieler& stock = TablePile(kFamilyStock);
+    stock.anker[2] -= 440;
+    stock.anker[0] += 570;
+    stock.anker[5] = 60;
+    const int n = Players();
+    for (int seat = 1; seat <= n; ++seat) {
+        TSpieler& pile = TablePile(GoFishBookPile(seat));
+        const TSpieler& hand = TablePile(seat);
+        std::copy(hand.anker, hand.anker + 6, pile.anker);
+        if (seat == 1) {
+            pile.anker[0] -= 420;
+            pile.anker[2] -= 200;
+        } else {
+            pile.anker[0] = 0.94f * pile.anker[0] + 0.06f * stock.anker[0];
+            pile.anker[2] = 0.9f * pile.anker[2] + 0.1f * stock.anker[2];
+        }
+        pile.anker[5] = pile.anker[4] + 70;
+        pile.anker[1] = stock.anker[1];
+        pile.anker[3] = stock.anker[3];
+        pile.anker[4] = stock.anker[4];
+        for (int j = 1; j <= 52; ++j) {
+            TCardSlot& s = pile.slot(j);
+            static_cast<TPlacement&>(s) = static_cast<const TPlacement&>(stock.slot(j));
+            s.pos[1] = 130.0f - 70.0f * static_cast<float>(seat - 1) / static_cast<float>(n);
+        }
+    }
+}
+
+// --- Flow -------------------------------------------------------------------------------------------
+namespace {
+void EndRound(TGameState& gs) {
+    gs.step = kFamilyRoundEndStep;
+    gs.promptKind = fmRoundOver;
+}
+
+// The seat on turn has no cards: the out-of-cards rule.
+void Empty(TGameState& gs) {
+    const TGoFishState& st = GoFishSt();
+    if (st.endFlag || (st.drawCount == 0 && EveryHandEmpty())) {
+        EndRound(gs);
+        return;
+    }
+    const int stock = Count(kFamilyStock);
+    if (st.drawCount == 0 || stock == 0) {
+        FamilyAdvanceTurn(st.opt);
+        return;
+    }
+    if (st.drawCount == 1) {
+        sortinto(gs.akspieler, 1, 0, 0, kFamilyStock, 0);
+        FamilyAdvanceTurn(st.opt);
+        return;
+    }
+    sortinto(gs.akspieler, std::min(st.drawCount, stock), 0, 0, kFamilyStock, 0);
+}
+
+// The answer to the prompt that waited.
+void Answered(TGameState& gs) {
+    TGoFishState& st = GoFishSt();
+    const int code = gs.prompt.code;
+    const TMoveRecord m = gs.move;
+    gs.move.kind = mkNone;
+    if (code == kGoFishPromptDraw || code == kGoFishPromptDrawSeat1) {
+        gs.step = 12;
+        gs.promptKind = gfCarryOut;
+        return;
+    }
+    if ((code == kGoFishPromptGive || code == kGoFishPromptGiveSeat1) && m.kind == mkAnswer) {
+        gs.step = 11;
+        gs.promptKind = gfCarryOut;
+        return;
+    }
+    if (code == kGoFishPromptNone && m.kind == mkAnswer) {
+        TellAI(st.askedSeat, st.askedSeat, makek(st.askedRank, 255));
+        if (RandomReal() < 0.08) {
+            Voice("", st.askedSeat, 24);
+            Voice(Frag("f_say_gofish"), st.askedSeat, 26);
+        } else {
+            Voice(Frag("f_say_gofish"), st.askedSeat, 25);
+        }
+        gs.akspieler = st.asker;
+        Show(st.asker == 1 ? kGoFishPromptDrawSeat1 : kGoFishPromptDraw);
+        return;
+    }
+    if (code != kGoFishPromptAsk) {
+        // An answer the prompt did not ask for: the same prompt again.
+        Show(gLastPrompt > 0 ? gLastPrompt : code);
+        return;
+    }
+    if (m.kind == mkPlayCard) {
+        if (m.b >= 1 && m.b <= Count(gs.akspieler))
+            st.askedRank = TablePile(gs.akspieler).slot(m.b).karte.rank;
+    } else if (m.kind == mkAnswer) {
+        if (gs.akspieler == 1) {
+            handclear(st.givenCards);
+            TSpieler& hand = TablePile(1);
+            for (int i = 1; i <= hand.anzahl; ++i)
+                if (GoFishRaised(hand.slot(i))) {
+                    TKarte c = hand.slot(i).karte;
+                    c.hi = static_cast<uint16_t>(i);
+                    handaddk(st.givenCards, c);
+                }
+            gs.selhand = st.givenCards;
+            if (st.givenCards.anz > 0) {
+                const int at = st.givenCards.k(1).hi;
+                st.askedRank = st.givenCards.k(1).rank;
+                LiftCard(hand.slot(at), 1, 1, at);
+            }
+        }
+        st.askedSeat = m.b;
+    }
+    // A question may name only another seat that holds cards, and a rank the asker holds.
+    if (st.askedSeat != 0 && !GoFishMayAsk(st.askedSeat)) {
+        Log("Frage an Spieler " + std::to_string(st.askedSeat) + " verworfen (keine Karten oder eigener Platz)");
+        st.askedSeat = 0;
+    }
+    if (st.askedRank != 0 && !GoFishSeatHoldsRank(st.asker, st.askedRank)) {
+        Log("Frage nach Rang " + std::to_string(st.askedRank) + " verworfen (nicht in der Hand)");
+        st.askedRank = 0;
+    }
+    if (st.askedRank > 0 && st.askedSeat > 0) {
+        Voice(RankName(st.askedRank), gs.akspieler, 23);
+        TellAI(st.asker + 100, st.askedSeat, makek(st.askedRank, 0));
+        gs.akspieler = st.askedSeat;
+        gs.promptKind = gfCarryOut;
+        gs.step = 10;
+        return;
+    }
+    gs.promptKind = gfOpenQuestion;
+}
+
+void CarryOut(TGameState& gs) {
+    TGoFishState& st = GoFishSt();
+    switch (gs.step) {
+        case 10:
+            if (GoFishSeatHoldsRank(st.askedSeat, st.askedRank)) {
+                if (st.askedSeat == 1) {
+                    TSpieler& hand = TablePile(1);
+                    for (int i = 1; i <= hand.anzahl; ++i)
+                        if (hand.slot(i).karte.rank == st.askedRank && !GoFishRaised(hand.slot(i)))
+                            LiftCard(hand.slot(i), 0, 1, i);
+                }
+                Show(st.askedSeat == 1 ? kGoFishPromptGiveSeat1 : kGoFishPromptGive);
+            } else {
+                Show(kGoFishPromptNone);
+            }
+            break;
+        case 11: {
+            // Every card of the asked rank goes to the transfer pile.
+            THand sel;
+            const TSpieler& hand = TablePile(st.askedSeat);
+            for (int i = 1; i <= hand.anzahl; ++i)
+                if (hand.slot(i).karte.rank == st.askedRank) {
+                    TKarte c = hand.slot(i).karte;
+                    c.hi = static_cast<uint16_t>(i);
+                    handaddk(sel, c);
+                }
+            cg.gs.selhand = sel;
+            const bool moved = sel.anz > 0 && amove(st.askedSeat, 0, kGoFishTransfer, 0, sel.anz, amtLayOut);
+            handclear(cg.gs.selhand);
+            if (!moved) {
+                Log("Karten konnten nicht uebergeben werden");
+                gs.akspieler = st.asker;
+                gs.step = 16;
+                break;
+            }
+            gs.step = 13;
+            break;
+        }
+        case 13:
+            if (Count(kGoFishTransfer) > 0)
+                sortinto(st.asker, Count(kGoFishTransfer), 0, 0, kGoFishTransfer, 0);
+            st.continueFlag = 2;
+            gs.akspieler = st.asker;
+            gs.step = 16;
+            break;
+        case 12:
+            if (Count(kFamilyStock) > 0)
+                sortinto(gs.akspieler, 1, 0, 0, kFamilyStock, 0);
+            // An empty stock passes the turn as well, so a seat never asks again for nothing.
+            st.continueFlag = 1;
+            gs.step = 16;
+            break;
+        case 16:
+            if (GoFishFindBook() != 0) {
+                st.continueFlag = 2;
+                if (gs.akspieler == 1)
+                    for (int k = 1; k <= st.bookHand.anz; ++k) {
+                        const int i = st.bookHand.k(k).hi;
+                        if (!GoFishRaised(TablePile(1).slot(i)))
+                            LiftCard(TablePile(1).slot(i), 0, 1, i);
+                    }
+                gs.step = 14;
+            } else {
+                gs.step = 17;
+            }
+            break;
+        case 14:
+            Voice(RankName(st.bookRank), gs.akspieler, 1);
+            gs.step = 15;
+            break;
+        case 15: {
+            cg.gs.selhand = st.bookHand;
+            const bool moved = amove(gs.akspieler, 0, kGoFishTransfer, 0, st.bookHand.anz, amtLayOut);
+            handclear(cg.gs.selhand);
+            if (!moved) {
+                Log("Buch konnte nicht ausgelegt werden");
+                gs.step = 17;
+                break;
+            }
+            gs.step = 18;
+            break;
+        }
+        case 18: {
+            // From the transfer pile onto the seat's books.
+            const int to = GoFishBookPile(gs.akspieler);
+            const int base = Count(to);
+            const int n = Count(kGoFishTransfer);
+            for (int k = 1; k <= n; ++k)
+                movecard(kGoFishTransfer, n - k + 1, to, base + k, 1, 2, 14, 0.15f * static_cast<float>(k - 1));
+            gs.step = 16;
+            break;
+        }
+        case 17:
+        default:
+            gs.promptKind = gfAct;
+            if (st.continueFlag == 1)
+                FamilyAdvanceTurn(st.opt);
+            break;
+    }
+}
+
+void Play(TGameState& gs) {
+    TGoFishState& st = GoFishSt();
+    if (gs.promptKind == fmRoundOver) {
+        cg.SetMenuButtonMode(2);
+        gofish::MatchResult();
+        return;
+    }
+    if (StockAndHandsEmpty() && Count(kGoFishTransfer) == 0) {
+        EndRound(gs);
+        return;
+    }
+    switch (gs.promptKind) {
+        case gfAct:
+            if (Count(gs.akspieler) == 0) {
+                Empty(gs);
+                break;
+            }
+            gs.step = 0;
+            st.askedRank = 0;
+            st.askedSeat = 0;
+            st.asker = gs.akspieler;
+            handclear(st.givenCards);
+            gs.promptKind = gfOpenQuestion;
+            break;
+        case gfOpenQuestion:
+            gs.akspieler = st.asker;
+            if (FamilyOthersWithoutCards()) {
+                Show(st.asker == 1 ? kGoFishPromptDrawSeat1 : kGoFishPromptDraw);
+            } else {
+                ++gs.step;
+                Show(kGoFishPromptAsk);
+            }
+            break;
+        case fmAwaitingAnswer:
+            Answered(gs);
+            break;
+        case gfCarryOut:
+            CarryOut(gs);
+            break;
+        default:
+            gs.promptKind = gfAct;
+            break;
+    }
+}
+}  // namespace
+
+namespace gofish {
+void ReadOptions() {
+    TGoFishState& st = GoFishSt();
+    FamilyReadOptions(st.opt, gtGoFish, 0);
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtGoFish).optionsDialog;
+    if (app && d > 0 && app->Dialog(d)) {
+        auto checked = [&](const char* caption) {
+            const int e = app->ElementByCaption(d, caption);
+            return e > 0 && app->GetChecked(d, e);
+        };
+        // Each list follows its label.
+        auto entry = [&](const char* label) {
+            const int l = app->ElementByCaption(d, label);
+            return l > 0 ? app->GetCurrentItemText(d, l + 1) : std::string();
+        };
+        st.pairs = checked("Paare statt Quartette auslegen") ? 1 : 0;
+        st.spreadDraw = checked("Karten aus einer Kartenmenge statt von einem Stapel ziehen") ? 1 : 0;
+        const int cards = FamilyParseLimit(entry("Startkarten"));
+        if (cards != kFamilyNoLimit)
+            st.cardsPerHand = cards;
+        const std::string rule = entry("Wenn ein Spieler keine Karten mehr hat:");
+        st.endFlag = 0;
+        st.drawCount = 0;
+        if (rule == "1 Karte nachziehen")
+            st.drawCount = 1;
+        else if (rule == "Startkartensatz nachziehen")
+            st.drawCount = -1;  // the cards-per-hand value, taken below
+        else if (rule == "Spiel ist beendet")
+            st.endFlag = 1;
+    }
+    // Six seats cannot be dealt nine cards each from 52, whoever set the value.
+    st.cardsPerHand = GoFishCardsForPlayers(st.cardsPerHand, Players());
+    if (st.drawCount < 0)
+        st.drawCount = st.cardsPerHand;
+    st.bookSize = st.pairs ? 2 : 4;
+}
+
+void OptionsDialogSetup() {
+    ReadOptions();
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtGoFish).optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    const TGameDialogIds& ids = GameDialogs(gtGoFish);
+    const int label = app->ElementByCaption(d, "Startkarten");
+    if (label > 0 && ids.playerCountList > 0 && app->GetTopIndex(d, ids.playerCountList) + 1 == 6 &&
+        app->GetCurrentItemText(d, label + 1) == "9 Karten")
+        app->SetTopIndex(d, label + 1, 3);
+    const int spread = app->ElementByCaption(d, "Karten aus einer Kartenmenge statt von einem Stapel ziehen");
+    if (spread > 0) {
+        app->SetVisible(d, spread, false);
+        if (TQLXElement* e = app->Element(d, spread))
+            e->tabNumber = -1;
+    }
+}
+
+void NewGame(bool newMatch) {
+    TGoFishState& st = GoFishSt();
+    if (newMatch) {
+        st.opt.direction = 1;
+        GoFishSetCardOrder();
+        ReadOptions();
+    }
+    FamilySetPlayers(FamilyClampPlayers(SeatCount));
+    st.cardsPerHand = GoFishCardsForPlayers(st.cardsPerHand, Players());
+    FamilyNewRoundPiles();
+    st.bookRank = 0;
+    st.continueFlag = 0;
+    st.askedRank = 0;
+    st.askedSeat = 0;
+    st.asker = 0;
+    st.phaseCounter = 0;
+    handclear(st.bookHand);
+    handclear(st.givenCards);
+    gLastPrompt = 0;
+    FamilyChooseFirstSeat(st.opt, newMatch);
+    TellAI(-1, -1, makek(0, 0));
+}
+
+void Prepare(bool flag) {
+    if (!flag)
+        GoFishSetCardOrder();
+    ShowTurnMarker();
+}
+
+void FrameStep(TGameState& gs) {
+    TGoFishState& st = GoFishSt();
+    ++gs.stepCounter;
+    ++st.phaseCounter;
+    if (gs.phase == 4) {
+        for (int p = 1; p <= Players(); ++p) {
+            handsyncfromcards(TablePile(p));
+            handsyncfromcards(TablePile(GoFishBookPile(p)));
+        }
+        handsyncfromcards(TablePile(kFamilyStock));
+        handsyncfromcards(TablePile(kGoFishTransfer));
+    }
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            st.phaseCounter = 0;
+            break;
+        case 1:
+            if (FamilyDealStep(gs, st.opt, [](int) { return GoFishSt().cardsPerHand; })) {
+                gs.phase = 4;
+                gs.step = 0;
+                st.phaseCounter = 0;
+                gs.promptKind = gfAct;
+            }
+            break;
+        case 4:
+            Play(gs);
+            break;
+        default:
+            break;
+    }
+    ShowTurnMarker();
+}
+
+bool BuildPrompt(int code) {
+    TPromptRecord& q = cg.gs.prompt;
+    const TGoFishState& st = GoFishSt();
+    q.takeExpected = 0;
+    q.playExpected = 0;
+    switch (code) {
+        case kGoFishPromptAsk: {
+            // One button for each other seat that holds cards, in turn order; hand cards may be
+            // raised (seat 1) or named (a computer seat's move of a card).
+            q.playExpected = 1;
+            q.selectionMode = cg.gs.akspieler == 1 ? 1 : 0;
+            std::string captions[8];
+            int codes[8] = {};
+            int k = 0;
+            for (int n = 1; n < Players() && k < 8; ++n) {
+                const int s = GoFishSeatAfter(n);
+                if (s == cg.gs.akspieler || Count(s) == 0)
+                    continue;
+                // The name fitted, so that the caption stays inside its button.
+                captions[k] = "!" + Frag("f_gofish_frage") + " " + cg.PlayerNameFit(s, true, "", true, 0);
+                codes[k] = s;
+                ++k;
+            }
+            SetQuestion(captions, codes);
+            break;
+        }
+        case kGoFishPromptNone:
+            SetQuestion({{"!" + Frag("f_say_gofish"), kGoFishPromptNone}});
+            break;
+        case kGoFishPromptGive:
+        case kGoFishPromptGiveSeat1: {
+            int same = 0;
+            for (int i = 1; i <= Count(st.askedSeat); ++i)
+                same += TablePile(st.askedSeat).slot(i).karte.rank == st.askedRank ? 1 : 0;
+            SetQuestion({{"!" + Frag(same == 1 ? "f_gofish_givecard" : "f_gofish_givecards"), kGoFishPromptGive}});
+            break;
+        }
+        case kGoFishPromptDraw:
+        case kGoFishPromptDrawSeat1:
+            // The stock may be clicked as well as the button.
+            q.takeExpected = Count(kFamilyStock) > 0 ? 1 : 0;
+            q.takePile = kFamilyStock;
+            SetQuestion({{"!" + Frag(Count(kFamilyStock) > 0 ? "f_gofish_drawcard" : "f_dialog_weiter"),
+                          kGoFishPromptDraw}});
+            break;
+        default:
+            return false;
+    }
+    q.code = code;
+    return true;
+}
+
+void MatchResult() {
+    FamilyMatchResult([](int seat) { return GoFishBookCount(seat); }, false);
+}
+
+std::string ResultText(const TGameResult& r) {
+    return FamilyResultText(r);
+}
+
+bool IsMatchOver(const TGameResult&) {
+    return FamilyIsMatchOver(GoFishSt().opt, false);
+}
+
+std::string MatchInfoText(const TGameResult&) {
+    return FamilyMatchInfoText(GoFishSt().opt, false);
+}
+
+std::string HighscoreEntry() {
+    return FamilyHighscoreEntry(gtGoFish, 3, cg.gs.totals[1]);
+}
+
+bool CardSelectable(const TCardSlot&) {
+    return true;
+}
+
+void ShowTurnMarker() {
+    FamilyShowTurnMarker();
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtGoFish);
+    e.Prepare = [](bool flag) { Prepare(flag); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
+    e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& t = TableHooks(gtGoFish);
+    t.HandFaceUp = [](int seat) { return cg.gs.phase == 5 && seat >= 2 && seat <= Players(); };
+    t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
+    t.TableLayout = [] { GoFishTableLayout(); };
+    t.SeatLayout = [](TSpieler&, bool, float) {};
+    TCardAIFactory& f = CardAIFactory(gtGoFish);
+    f.create = [] { return CreateGoFishAI(); };
+    f.seatCount = 6;
+    CardDrawHooks().GoFishHandShare = [](int pile) { return GoFishBookCount(pile); };
+}
+}  // namespace gofish

@@ -1,0 +1,628 @@
+// Hearts' rules and flow and its table hooks. Each call of the frame step does one step; the
+// controller calls it again only when no prompt waits and no card is in flight.
+#include "games/family/hearts.h"
+
+#include <algorithm>
+
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/highscore.h"
+#include "core/prompt.h"
+#include "framework/qlxapp.h"
+#include "platform/encoding.h"
+#include "table/glu.h"
+
+namespace {
+std::string Frag(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key) : std::string();
+}
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+void Log(const std::string& text) {
+    ControllerLog("Hearts: " + text);
+}
+void Voice(const std::string& line, int seat, int code) {
+    if (FamilyServices().PlayVoice)
+        FamilyServices().PlayVoice(line, seat, code);
+}
+void Effect(int effect) {
+    if (FamilyServices().PlayEffect)
+        FamilyServices().PlayEffect(effect);
+}
+int TrickPile(int seat) {
+    return seat + 6;
+}
+bool IsQueenOfSpades(TKarte c) {
+    return c.rank == rkQueen && c.suit == suSpades;
+}
+bool IsTwoOfClubs(TKarte c) {
+    return c.rank == rkTwo && c.suit == suClubs;
+}
+THand PileHand(int pile) {
+    THand h;
+    const TSpieler& p = TablePile(pile);
+    for (int i = 1; i <= p.anzahl; ++i) {
+        TKarte c = p.slot(i).karte;
+        c.hi = static_cast<uint16_t>(i);
+        handaddk(h, c);
+    }
+    return h;
+}
+// The last prompt the step showed, shown again after an answer it cannot use.
+int gLastPrompt = 0;
+void Show(int code) {
+    gLastPrompt = code;
+    cg.ShowPrompt(code);
+}
+}  // namespace
+
+THeartsState& HeartsSt() {
+    static THeartsState s;
+    return s;
+}
+
+void HeartsFillOrderTables() {
+    // Within a suit the two lowest and the ace highest; hands sort hearts, spades, diamonds, clubs.
+    static const int kValue[15] = {0, 14, 15, 16, 18, 19, 20, 17, 21, 9, 10, 11, 12, 13, 22};
+    static const int kWeight[5] = {0, 4, 2, 1, 3};  // by suit code: clubs, spades, hearts, diamonds
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank) {
+            CardOrderTable.at(suit, rank) = kValue[rank] + 30 * kWeight[suit];
+            CardOrderTable2.at(suit, rank) = (25 - kValue[rank]) + 30 * kWeight[suit];
+        }
+}
+
+int HeartsCardPoints(TKarte c) {
+    if (IsQueenOfSpades(c))
+        return 13;
+    return c.suit == suHearts ? 1 : 0;
+}
+
+int HeartsPilePoints(int pile) {
+    int n = 0;
+    for (int i = 1; i <= Count(pile); ++i)
+        n += HeartsCardPoints(TablePile(pile).slot(i).karte);
+    return n;
+}
+
+bool HeartsFollows(TKarte card, TKarte led) {
+    if (led.rank == 0)
+        return true;
+    const THand& hand = HeartsSt().zughand;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (hand.k(i).suit == led.suit)
+            return card.suit == led.suit;
+    return true;
+}
+
+THand HeartsLegalFrom(const THand& hand, TKarte led, bool broken) {
+    THand out;
+    auto keep = [&](auto pred) {
+        THand h;
+        for (int i = 1; i <= hand.anz; ++i)
+            if (pred(hand.k(i)))
+                handaddk(h, hand.k(i));
+        return h;
+    };
+    if (led.rank == 0) {
+        out = keep([](TKarte c) { return IsTwoOfClubs(c); });
+        if (out.anz > 0)
+            return out;
+        out = keep([&](TKarte c) { return broken || c.suit != suHearts; });
+        return out.anz > 0 ? out : hand;
+    }
+    out = keep([&](TKarte c) { return c.suit == led.suit; });
+    if (out.anz == 0)
+        out = hand;
+    if (hand.anz == 13) {
+        // On the first trick no points may be discarded while other cards remain.
+        THand clean;
+        for (int i = 1; i <= out.anz; ++i)
+            if (HeartsCardPoints(out.k(i)) == 0)
+                handaddk(clean, out.k(i));
+        return clean.anz > 0 ? clean : hand;
+    }
+    return out;
+}
+
+TKarte HeartsLedCard() {
+    const THand& t = HeartsSt().herzstich;
+    return t.anz > 0 ? t.k(1) : TKarte{};
+}
+
+void HeartsLegalCards(int seat, int position, THand& out) {
+    const THeartsState& st = HeartsSt();
+    if (seat == 0)
+        seat = cg.gs.akspieler;
+    if (position == 0)
+        position = st.herzstichpos;
+    handclear(out);
+    if (seat < 1 || seat > kHeartsSeats)
+        return;
+    const THand hand = PileHand(seat);
+    if (cg.gs.promptKind == htPass && cg.gs.phase == 4) {
+        out = hand;
+        return;
+    }
+    out = HeartsLegalFrom(hand, position == 1 ? TKarte{} : HeartsLedCard(), st.herzgebrochen != 0);
+}
+
+int HeartsTrickWinner() {
+    const THand& t = HeartsSt().herzstich;
+    if (t.anz == 0)
+        return 0;
+    TKarte best = t.k(1);
+    for (int i = 2; i <= t.anz; ++i)
+        if (t.k(i).suit == best.suit && mehrwertn(t.k(i), best))
+            best = t.k(i);
+    return best.hi;
+}
+
+int HeartsPassReceiver(int seat) {
+    int r = seat - HeartsSt().schieberichtung;
+    while (r > kHeartsSeats)
+        r -= kHeartsSeats;
+    while (r < 1)
+        r += kHeartsSeats;
+    return r;
+}
+
+int HeartsSonneSeat() {
+    if (!HeartsSt().sonneoption)
+        return 0;
+    for (int s = 1; s <= kHeartsSeats; ++s)
+        if (Count(s) + Count(TrickPile(s)) == 52)
+            return s;
+    return 0;
+}
+
+int HeartsDurchmarschSeat() {
+    if (HeartsSonneSeat() != 0)
+        return 0;
+    for (int s = 1; s <= kHeartsSeats; ++s)
+        if (HeartsPilePoints(s) + HeartsPilePoints(TrickPile(s)) == 26)
+            return s;
+    return 0;
+}
+
+int HeartsRoundScore(int seat) {
+    const int sonne = HeartsSonneSeat();
+    const int durchmarsch = HeartsDurchmarschSeat();
+    if (seat == sonne || seat == durchmarsch)
+        return 0;
+    if (sonne != 0)
+        return 52;
+    if (durchmarsch != 0)
+        return 26;
+    return HeartsPilePoints(TrickPile(seat)) + HeartsPilePoints(seat);
+}
+
+std::string HeartsScoreText(int seat) {
+    const THeartsState& st = HeartsSt();
+    if (seat == st.durchmarschspieler && seat != 0)
+        return Frag("f_hearts_durchmarsch");
+    if (seat == st.sonnespieler && seat != 0)
+        return Frag("f_hearts_sonne");
+    return std::to_string(HeartsRoundScore(seat)) + Frag("f_dialog_punkte");
+}
+
+THand HeartsCollectSelected() {
+    THand h;
+    const TSpieler& p = TablePile(1);
+    for (int i = 1; i <= p.anzahl; ++i) {
+        const TCardSlot& s = p.slot(i);
+        const bool raised = s.bewegt && s.animart == 1 && s.hubphase != 1;
+        if (raised) {
+            TKarte c = s.karte;
+            c.hi = static_cast<uint16_t>(i);
+            handaddk(h, c);
+        }
+    }
+    return h;
+}
+
+void HeartsUpdatePassPrompt() {
+    THeartsState& st = HeartsSt();
+    if (cg.gs.akspieler != 1)
+        return;
+    st.schiebehand = HeartsCollectSelected();
+    st.passHint = st.schiebehand.anz == 3 ? std::string() : Frag("f_hearts_3waehlen").substr(0, 80);
+}
+
+bool HeartsRoundMod4Is(int n) {
+    return cg.gs.roundCounter % 4 == n;
+}
+
+// --- Flow -------------------------------------------------------------------------------------------
+namespace {
+// A pass set the seat on turn may give: three different cards of its hand, each with its place.
+bool ValidPass(const THand& set, int seat) {
+    if (set.anz != 3)
+        return false;
+    for (int k = 1; k <= 3; ++k) {
+        const int i = set.k(k).hi;
+        if (i < 1 || i > Count(seat) || !ksame(TablePile(seat).slot(i).karte, set.k(k)))
+            return false;
+        for (int j = 1; j < k; ++j)
+            if (set.k(j).hi == i)
+                return false;
+    }
+    return true;
+}
+
+int HolderOfTwoOfClubs() {
+    for (int s = 1; s <= kHeartsSeats; ++s)
+        for (int i = 1; i <= Count(s); ++i)
+            if (IsTwoOfClubs(TablePile(s).slot(i).karte))
+                return s;
+    return cg.gs.akspieler;
+}
+
+void Answered(TGameState& gs) {
+    THeartsState& st = HeartsSt();
+    const TMoveRecord m = gs.move;
+    gs.move.kind = mkNone;
+    const int seat = gs.akspieler;
+    const int code = gs.prompt.code;
+    const bool passing = code == kHeartsPassLeft || code == kHeartsPassRight || code == kHeartsPassAcross;
+    if (m.kind == mkAnswer && passing &&
+        (m.b == kHeartsPassLeft || m.b == kHeartsPassRight || m.b == kHeartsPassAcross)) {
+        THand set = gs.prompt.moveCards;
+        if (!ValidPass(set, seat))
+            set = seat == 1 ? HeartsCollectSelected() : THand();
+        handclear(gs.prompt.moveCards);
+        if (!ValidPass(set, seat)) {
+            Log("Schieben verworfen: " + std::to_string(set.anz) + " Karten von Spieler " + std::to_string(seat));
+            Show(kHeartsPromptPass);
+            return;
+        }
+        st.schiebehand = set;
+        gs.selhand = set;
+        const bool moved = amove(seat, 0, kHeartsMiddle, 0, 3, amtLayOut);
+        handclear(gs.selhand);
+        if (!moved) {
+            Show(kHeartsPromptPass);
+            return;
+        }
+        st.passer = seat;
+        gs.promptKind = htPassToPile;
+        return;
+    }
+    if (m.kind == mkPlayCard && !passing) {
+        const int i = m.b;
+        bool legal = i >= 1 && i <= Count(seat);
+        if (legal) {
+            const TKarte c = TablePile(seat).slot(i).karte;
+            bool inChoice = false;
+            for (int k = 1; k <= st.waehlhand.anz; ++k)
+                inChoice = inChoice || ksame(st.waehlhand.k(k), c);
+            legal = inChoice;
+        }
+        if (!legal) {
+            Log("Karte " + std::to_string(i) + " von Spieler " + std::to_string(seat) + " verworfen");
+            Show(gLastPrompt > 0 ? gLastPrompt : kHeartsPromptPlay);
+            return;
+        }
+        TKarte c = TablePile(seat).slot(i).karte;
+        if (MoveSelection(seat, i, kHeartsMiddle, Count(kHeartsMiddle) + 1) == 0) {
+            Show(kHeartsPromptPlay);
+            return;
+        }
+        c.hi = static_cast<uint16_t>(seat);
+        handaddk(st.herzstich, c);
+        if (IsQueenOfSpades(c))
+            Effect(32);
+        else if (c.suit == suHearts && !st.herzgebrochen)
+            Effect(2);
+        if (c.suit == suHearts)
+            st.herzgebrochen = 1;
+        gs.promptKind = htCardPlayed;
+        return;
+    }
+    // An answer the prompt did not ask for: the same prompt again.
+    Show(gLastPrompt > 0 ? gLastPrompt : kHeartsPromptPlay);
+}
+
+// The round's end: the point cards go into the seats' hand places, each seat's bubble tells its score.
+void RoundEndDisplay(TGameState& gs) {
+    THeartsState& st = HeartsSt();
+    st.sonnespieler = HeartsSonneSeat();
+    st.durchmarschspieler = HeartsDurchmarschSeat();
+    for (int s = 1; s <= kHeartsSeats; ++s) {
+        // The trick pile sorted, its point cards on top and the queen of spades last, so that
+        // they leave from the top.
+        TSpieler& pile = TablePile(TrickPile(s));
+        handsyncfromcards(pile);
+        SortCards(pile.hand, 1, 0, 0);
+        THand plain, points, queen;
+        for (int i = 1; i <= pile.hand.anz; ++i) {
+            const TKarte c = pile.hand.k(i);
+            handaddk(IsQueenOfSpades(c) ? queen : HeartsCardPoints(c) > 0 ? points : plain, c);
+        }
+        handclear(pile.hand);
+        handappendall(pile.hand, plain);
+        handappendall(pile.hand, points);
+        handappendall(pile.hand, queen);
+        handsynctocards(pile);
+        int moved = 0;
+        for (int i = pile.anzahl; i >= 1 && HeartsCardPoints(pile.slot(i).karte) > 0; --i) {
+            ++moved;
+            movecard(TrickPile(s), i, s, Count(s) + moved, 1, 2, 14, 0.1f * static_cast<float>(moved));
+        }
+    }
+    for (int s = 1; s <= kHeartsSeats; ++s)
+        Voice(HeartsScoreText(s), s, 0);
+    gs.promptKind = fmRoundOver;
+}
+
+void Play(TGameState& gs) {
+    THeartsState& st = HeartsSt();
+    if (gs.step == kFamilyRoundEndStep) {
+        if (gs.promptKind == fmRoundOver) {
+            cg.SetMenuButtonMode(2);
+            hearts::MatchResult();
+        } else {
+            RoundEndDisplay(gs);
+        }
+        return;
+    }
+    switch (gs.promptKind) {
+        case htPass:
+            if (gs.step > kHeartsSeats || HeartsRoundMod4Is(3)) {
+                gs.akspieler = HolderOfTwoOfClubs();
+                gs.step = 1;
+                gs.promptKind = htAskCard;
+            } else if (gs.step < kHeartsSeats) {
+                HeartsLegalCards(0, 0, st.waehlhand);
+                ++gs.step;
+                Show(kHeartsPromptPass);
+            } else {
+                // Every seat's three cards go to its receiver.
+                for (int i = 1; i <= kHeartsSeats; ++i)
+                    if (Count(TrickPile(i)) > 0)
+                        sortinto(HeartsPassReceiver(i), Count(TrickPile(i)), 0, 0.1f * static_cast<float>(i),
+                                 TrickPile(i), 0);
+                ++gs.step;
+            }
+            break;
+        case htPassToPile: {
+            const int to = TrickPile(st.passer);
+            const int n = Count(kHeartsMiddle);
+            for (int k = 1; k <= n; ++k)
+                movecard(kHeartsMiddle, n - k + 1, to, Count(to) + k, 1, 2, 14, 0.1f * static_cast<float>(k - 1));
+            handclear(st.schiebehand);
+            FamilyAdvanceTurn(st.opt);
+            gs.promptKind = htPass;
+            break;
+        }
+        case htAskCard:
+            st.zughand = PileHand(gs.akspieler);
+            HeartsLegalCards(0, 0, st.waehlhand);
+            Show(kHeartsPromptPlay);
+            break;
+        case fmAwaitingAnswer:
+            Answered(gs);
+            break;
+        case htCardPlayed:
+            if (st.herzstichpos >= kHeartsSeats) {
+                Voice("", gs.akspieler, 0);
+                gs.promptKind = fmRoundOver;
+            } else {
+                ++st.herzstichpos;
+                gs.step = 1;
+                FamilyAdvanceTurn(st.opt);
+                gs.promptKind = htAskCard;
+            }
+            break;
+        case fmRoundOver:
+            st.stichsieger = HeartsTrickWinner();
+            gs.akspieler = st.stichsieger;
+            gs.promptKind = htCollect;
+            break;
+        case htCollect: {
+            const int to = TrickPile(st.stichsieger);
+            const int base = Count(to);
+            const int n = Count(kHeartsMiddle);
+            for (int t = 1; t <= n; ++t)
+                movecard(kHeartsMiddle, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
+            ++st.stichzahl;
+            handclear(st.herzstich);
+            if (Count(1) == 0) {
+                gs.promptKind = htLastTrick;
+            } else {
+                st.herzstichpos = 1;
+                gs.step = 1;
+                gs.promptKind = htAskCard;
+            }
+            break;
+        }
+        case htLastTrick:
+            gs.step = kFamilyRoundEndStep;
+            gs.promptKind = htCardPlayed;
+            break;
+        default:
+            gs.promptKind = htAskCard;
+            break;
+    }
+}
+}  // namespace
+
+namespace hearts {
+void ReadOptions() {
+    THeartsState& st = HeartsSt();
+    FamilyReadOptions(st.opt, gtHearts, kHeartsSeats);
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtHearts).optionsDialog;
+    if (app && d > 0 && app->Dialog(d)) {
+        const int e = app->ElementByCaption(d, plat::W1252("Mit Sonderregel \"Die Sonne abschießen\""));
+        st.sonneoption = e > 0 && app->GetChecked(d, e) ? 1 : 0;
+    }
+}
+
+void NewGame(bool newMatch) {
+    THeartsState& st = HeartsSt();
+    if (newMatch) {
+        st.opt.direction = 1;
+        HeartsFillOrderTables();
+        ReadOptions();
+    }
+    FamilySetPlayers(kHeartsSeats);
+    FamilyNewRoundPiles();
+    st.stichzahl = 0;
+    st.sonnespieler = 0;
+    st.durchmarschspieler = 0;
+    st.herzgebrochen = 0;
+    st.herzstichpos = 1;
+    st.stichsieger = 0;
+    st.phaseCounter = 0;
+    st.passer = 0;
+    handclear(st.herzstich);
+    handclear(st.schiebehand);
+    handclear(st.waehlhand);
+    handclear(st.zughand);
+    gLastPrompt = 0;
+    FamilyChooseFirstSeat(st.opt, newMatch);
+    cg.gs.akspieler = 1;
+}
+
+void Prepare(bool flag) {
+    if (!flag) {
+        HeartsFillOrderTables();
+        HeartsUpdatePassPrompt();
+        return;
+    }
+    // After loading: the trick's cards back in their places in the middle.
+    const THand& t = HeartsSt().herzstich;
+    for (int i = 1; i <= t.anz && i <= Count(kHeartsMiddle); ++i) {
+        TCardSlot& slot = TablePile(kHeartsMiddle).slot(i);
+        TrickCardPlacement(t.k(i).hi, i, slot);
+        slot.pos[2] = static_cast<float>(i - 97);
+    }
+    ShowTurnMarker();
+}
+
+void FrameStep(TGameState& gs) {
+    THeartsState& st = HeartsSt();
+    ++gs.stepCounter;
+    ++st.phaseCounter;
+    if (gs.phase == 4)
+        for (int p = 1; p <= kPileRecords; ++p)
+            handsyncfromcards(TablePile(p));
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            st.phaseCounter = 0;
+            break;
+        case 1:
+            if (FamilyDealStep(gs, st.opt, [](int) { return 13; })) {
+                gs.phase = 4;
+                gs.step = 0;
+                st.phaseCounter = 0;
+                gs.promptKind = htPass;
+                handclear(st.herzstich);
+                st.herzstichpos = 1;
+                static const int kDirection[4] = {-1, 1, 2, 0};
+                const int d = kDirection[gs.roundCounter % 4];
+                if (d != 0)
+                    st.schieberichtung = d;
+            }
+            break;
+        case 4:
+            Play(gs);
+            break;
+        default:
+            break;
+    }
+    ShowTurnMarker();
+}
+
+bool BuildPrompt(int code) {
+    TPromptRecord& q = cg.gs.prompt;
+    const THeartsState& st = HeartsSt();
+    q.takeExpected = 0;
+    q.playExpected = 1;
+    if (code == kHeartsPromptPass) {
+        q.selectionMode = 1;
+        q.takePile = HeartsPassReceiver(cg.gs.akspieler);
+        const char* key = st.schieberichtung == -1  ? "f_hearts_links"
+                          : st.schieberichtung == 1 ? "f_hearts_rechts"
+                                                    : "f_hearts_gegenueber";
+        SetQuestion({{"!" + Frag(key), kHeartsPassAcross}});
+        // Seat 1's answer tells the direction; every other seat's is the one code.
+        q.code = kHeartsPassAcross;
+        if (cg.gs.akspieler == 1 && cg.SeatKind(1) == skLocal)
+            q.code = st.schieberichtung == -1 ? kHeartsPassLeft
+                     : st.schieberichtung == 1 ? kHeartsPassRight
+                                               : kHeartsPassAcross;
+        return true;
+    }
+    if (code == kHeartsPromptPlay) {
+        // Seat 1's first card of the round has a hint of its own.
+        q.code = cg.gs.akspieler == 1 && cg.SeatKind(1) == skLocal && Count(1) == 13 ? 118 : kHeartsPromptPlay;
+        return true;
+    }
+    return false;
+}
+
+void MatchResult() {
+    FamilyMatchResult([](int seat) { return HeartsRoundScore(seat); }, true);
+}
+
+std::string ResultText(const TGameResult& r) {
+    return r.kind == 0 ? FamilyResultText(r) : std::string();
+}
+
+bool IsMatchOver(const TGameResult&) {
+    return FamilyIsMatchOver(HeartsSt().opt, false);
+}
+
+std::string MatchInfoText(const TGameResult&) {
+    return FamilyMatchInfoText(HeartsSt().opt, false);
+}
+
+std::string HighscoreEntry() {
+    const int place = InsertHighscore(gtHearts, 1, cg.gs.totals[1], true);
+    return place > 0 ? HighscoreCongratulation(place) : std::string();
+}
+
+bool HandFaceUp(int seat) {
+    return seat >= 2 && seat <= kHeartsSeats && (cg.gs.step == kFamilyRoundEndStep || cg.gs.phase == 5);
+}
+
+bool CardSelectable(const TCardSlot& slot) {
+    if (cg.gs.phase != 4)
+        return false;
+    return handhask(HeartsSt().waehlhand, slot.karte);
+}
+
+void ShowTurnMarker() {
+    FamilyShowTurnMarker();
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtHearts);
+    e.Prepare = [](bool flag) { Prepare(flag); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
+    e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& t = TableHooks(gtHearts);
+    t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
+    t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
+    t.MoveAllowed = [](TKarte card, int, int) {
+        return cg.gs.phase == 4 && HeartsFollows(card, HeartsLedCard());
+    };
+    TCardAIFactory& f = CardAIFactory(gtHearts);
+    f.create = [] { return CreateHeartsAI(); };
+    f.seatCount = kHeartsSeats;
+    TFlightServices& fs = FlightServices();
+    fs.HeartsRoundMod4Is2 = [] { return cg.gameType == gtHearts && HeartsRoundMod4Is(2); };
+}
+}  // namespace hearts
