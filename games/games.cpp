@@ -2,6 +2,7 @@
 
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/family/maumau.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
@@ -12,4 +13,6 @@ void RegisterGames() {
     schnapsen::Register();
     war::Register();
     oldmaid::Register();
+    // Mau-Mau and Schwimmen
+    maumau::Register();
 }

@@ -57,6 +57,7 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
+#include "games/family/maumau.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
@@ -64,6 +65,7 @@
 #include "table/glu.h"
 #include "tests/support/testgame.h"
 #include "tools/selfplay_family.h"
+#include "tools/selfplay_maumau.h"
 #include "tools/selfplay_schnapsen.h"
 
 namespace {
@@ -80,6 +82,7 @@ struct TOptions {
     int level = 3;
     int firstLevel = -1;
     int turnCap = 60;
+    bool turnCapGiven = false;
     bool saveEveryRound = false;
     std::vector<int> levels;  // per seat from seat 1; empty: --level and --first-level decide
 };
@@ -365,7 +368,7 @@ int main(int argc, char** argv) {
             return Usage();
         const std::string v = argv[++i];
         if (a == "--game")
-            o.game = v == "zurizud" ? "canasta" : v;  // the game's name, or its internal one
+            o.game = v == "zurizud" ? "canasta" : v == "maumau" ? "crazyeights" : v;  // the game's name, or its internal one
         else if (a == "--matches")
             o.matches = std::atoi(v.c_str());
         else if (a == "--rounds")
@@ -383,8 +386,10 @@ int main(int argc, char** argv) {
             o.level = std::atoi(v.c_str());
         else if (a == "--first-level")
             o.firstLevel = std::atoi(v.c_str());
-        else if (a == "--turn-cap")
+        else if (a == "--turn-cap") {
             o.turnCap = std::atoi(v.c_str());
+            o.turnCapGiven = true;
+        }
         else if (a == "--levels") {
             if (!ParseLevels(v, o.levels))
                 return Usage();
@@ -412,6 +417,14 @@ int main(int argc, char** argv) {
             InstallTestGame(gtWar);
         if (IsSchnapsen(o.game)) {
             InstallSchnapsen();
+            gTable = true;
+        }
+        // Mau-Mau: its own checks (selfplay_maumau.cpp).
+        const bool mauMau = o.game == "crazyeights";
+        if (mauMau) {
+            InstallTableEngine();
+            maumau::Register();
+            InstantFlights = true;
             gTable = true;
         }
         const int family = FamilyGame(o.game);
@@ -468,6 +481,7 @@ int main(int argc, char** argv) {
             SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
             TSchnapsenCheck snpCheck(o.game == "66");
             TFamilyCheck familyCheck(family);
+            TMauMauCheck mauMauCheck;
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
             while (status == 0 &&
@@ -481,6 +495,8 @@ int main(int argc, char** argv) {
                     DrawSchnapsenMatch();
                 if (newMatch && family >= 0)
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
+                if (newMatch && mauMau)
+                    mauMauCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -500,6 +516,8 @@ int main(int argc, char** argv) {
                     snpCheck.GameStarts();
                 if (family >= 0)
                     familyCheck.RoundStarts();
+                if (mauMau)
+                    mauMauCheck.RoundStarts();
                 const int cards = CardsOnTable();
                 long frames = 0;
                 int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
@@ -531,10 +549,22 @@ int main(int argc, char** argv) {
                         cg.gs.promptState = psIdle;
                         cg.gs.step = 10;
                     }
+                    // A Mau-Mau round of computer seats can circle for ever (each wishes a suit the
+                    // next seat lacks, and only wish cards come back from the stock): at the turn
+                    // cap it ends as if everyone had passed.
+                    if (mauMau && cg.gs.phase == 4 && cg.gs.promptState == psAwaiting &&
+                        MauMauSt().zugzaehler >= (o.turnCapGiven ? o.turnCap : 3000)) {
+                        MauMauSt().passzaehler = SeatCount;
+                        cg.gs.promptState = psIdle;
+                        cg.gs.promptKind = mmShowPrompt;
+                        ++mauMauCheck.capped;
+                    }
                     const int stepBefore = cg.gs.step;
                     const int seatBefore = cg.gs.akspieler;
                     if (family >= 0 && cg.gs.promptState == psAwaiting)
                         familyCheck.BeforeMove();
+                    if (mauMau && cg.gs.promptState == psAwaiting)
+                        mauMauCheck.BeforeMove();
                     cg.AITurn();
                     if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2) {
                         ++draws;
@@ -599,6 +629,15 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
+                    if (mauMau) {
+                        std::string fault;
+                        if (!mauMauCheck.AfterFrame(fault)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
+                            PrintProtocolTail(app.protocolFile, 8);
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (family >= 0) {
                         std::string fault;
                         if (!familyCheck.AfterFrame(fault)) {
@@ -611,8 +650,12 @@ int main(int argc, char** argv) {
                     if (CardsOnTable() != cards) {
                         std::fprintf(stderr, "selfplay: round %d: %d cards on the table, %d dealt\n", roundsPlayed + 1,
                                      CardsOnTable(), cards);
-                        std::fprintf(stderr, "selfplay: phase %d, step %d, last move %d/%d/%d\n", cg.gs.phase,
-                                     cg.gs.step, cg.gs.move.kind, cg.gs.move.a, cg.gs.move.b);
+                        std::fprintf(stderr, "selfplay: phase %d, step %d, last move %d/%d/%d, flights %d\n", cg.gs.phase,
+                                     cg.gs.step, cg.gs.move.kind, cg.gs.move.a, cg.gs.move.b, FlightsInProgress);
+                        for (int k = 1; k <= FlightsInProgress; ++k)
+                            std::fprintf(stderr, "flight %d.%d -> %d.%d style %d\n", flugliste[k].fromPile,
+                                         flugliste[k].fromIndex, flugliste[k].toPile, flugliste[k].toIndex,
+                                         flugliste[k].style);
                         PrintProtocolTail(app.protocolFile, 8);
                         for (int pp = 1; pp <= 20; ++pp) {
                             int z = 0;
@@ -638,6 +681,10 @@ int main(int argc, char** argv) {
                                      "menu mode %d\n",
                                      cg.gs.phase, cg.gs.step, cg.gs.akspieler, cg.gs.promptState, FlightsInProgress,
                                      MenuButtonMode);
+                        std::fprintf(stderr, "selfplay: pile counts");
+                        for (int pp = 1; pp <= 16; ++pp)
+                            std::fprintf(stderr, " %d:%d", pp, TablePile(pp).anzahl);
+                        std::fprintf(stderr, "\n");
                         for (int k = 1; k <= FlightsInProgress; ++k) {
                             const TFlightRecord& r = flugliste[k];
                             const TCardSlot& sl = spi(r.fromPile).slot(r.fromIndex);
@@ -660,6 +707,14 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
+                if (mauMau) {
+                    std::string fault;
+                    if (!mauMauCheck.AfterRound(fault)) {
+                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
+                        status = 1;
+                        break;
+                    }
+                }
                 if (family >= 0) {
                     std::string fault;
                     if (!familyCheck.AfterRound(fault)) {
@@ -700,7 +755,7 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             SetMessageSink(nullptr);
-            const int errors = CountLogicErrors(app.protocolFile, family >= 0);
+            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau);
             if (errors > 0 && status == 0)
                 status = 1;
             if (rummy && gComputerSeat1 && !o.randomAll) {
@@ -731,6 +786,11 @@ int main(int argc, char** argv) {
             if (family == gtOldMaid)
                 std::printf("selfplay: %d pairs checked; longest round %d draws\n", familyCheck.pairs,
                             familyCheck.longestRound);
+            if (mauMau)
+                std::printf("selfplay: %d cards played and %d penalties checked, %d stocks refilled, %d rounds "
+                            "without a winner (%d ended at the turn cap); longest round %d turns\n",
+                            mauMauCheck.cardsPlayed, mauMauCheck.penalties, mauMauCheck.refills, mauMauCheck.noWinner, mauMauCheck.capped,
+                            mauMauCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }
