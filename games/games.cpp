@@ -4,6 +4,7 @@
 #include "games/canasta/romme.h"
 #include "games/family/maumau.h"
 #include "games/family/oldmaid.h"
+#include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
 
@@ -15,4 +16,5 @@ void RegisterGames() {
     oldmaid::Register();
     // Mau-Mau and Schwimmen
     maumau::Register();
+    schwimmen::Register();
 }

@@ -59,6 +59,7 @@
 #include "games/canasta/rommeki.h"
 #include "games/family/maumau.h"
 #include "games/family/oldmaid.h"
+#include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
 #include "platform/ticks.h"
@@ -421,9 +422,11 @@ int main(int argc, char** argv) {
         }
         // Mau-Mau: its own checks (selfplay_maumau.cpp).
         const bool mauMau = o.game == "crazyeights";
-        if (mauMau) {
+        const bool swim = o.game == "schwimmen";
+        if (mauMau || swim) {
             InstallTableEngine();
             maumau::Register();
+            schwimmen::Register();
             InstantFlights = true;
             gTable = true;
         }
@@ -482,6 +485,7 @@ int main(int argc, char** argv) {
             TSchnapsenCheck snpCheck(o.game == "66");
             TFamilyCheck familyCheck(family);
             TMauMauCheck mauMauCheck;
+            TSchwimmenCheck swimCheck;
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
             while (status == 0 &&
@@ -497,6 +501,8 @@ int main(int argc, char** argv) {
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 if (newMatch && mauMau)
                     mauMauCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
+                if (newMatch && swim)
+                    swimCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -518,6 +524,8 @@ int main(int argc, char** argv) {
                     familyCheck.RoundStarts();
                 if (mauMau)
                     mauMauCheck.RoundStarts();
+                if (swim)
+                    swimCheck.RoundStarts();
                 const int cards = CardsOnTable();
                 long frames = 0;
                 int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
@@ -559,12 +567,22 @@ int main(int argc, char** argv) {
                         cg.gs.promptKind = mmShowPrompt;
                         ++mauMauCheck.capped;
                     }
+                    // Schwimmen's computer seats can exchange in a circle of four plans for ever
+                    // while the others pass: at the turn cap the seat on turn knocks.
+                    if (swim && cg.gs.phase == 4 && cg.gs.promptState == psAwaiting &&
+                        cg.gs.prompt.code == swPromptTurn && SchwimmenSt().turnsThisRound >= (o.turnCapGiven ? o.turnCap : 300) &&
+                        !SchwimmenSt().knocked) {
+                        cg.SubmitMove(mkAnswer, 0, swAnswerKnock, nullptr, true, false);
+                        ++swimCheck.capped;
+                    }
                     const int stepBefore = cg.gs.step;
                     const int seatBefore = cg.gs.akspieler;
                     if (family >= 0 && cg.gs.promptState == psAwaiting)
                         familyCheck.BeforeMove();
                     if (mauMau && cg.gs.promptState == psAwaiting)
                         mauMauCheck.BeforeMove();
+                    if (swim && cg.gs.promptState == psAwaiting)
+                        swimCheck.BeforeMove();
                     cg.AITurn();
                     if (rummy && cg.gs.phase == 4 && stepBefore == 1 && cg.gs.step == 2) {
                         ++draws;
@@ -629,9 +647,9 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
-                    if (mauMau) {
+                    if (mauMau || swim) {
                         std::string fault;
-                        if (!mauMauCheck.AfterFrame(fault)) {
+                        if (!(mauMau ? mauMauCheck.AfterFrame(fault) : swimCheck.AfterFrame(fault))) {
                             std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
                             PrintProtocolTail(app.protocolFile, 8);
                             status = 1;
@@ -707,9 +725,9 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
-                if (mauMau) {
+                if (mauMau || swim) {
                     std::string fault;
-                    if (!mauMauCheck.AfterRound(fault)) {
+                    if (!(mauMau ? mauMauCheck.AfterRound(fault) : swimCheck.AfterRound(fault))) {
                         std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
                         status = 1;
                         break;
@@ -755,7 +773,7 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             SetMessageSink(nullptr);
-            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau);
+            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim);
             if (errors > 0 && status == 0)
                 status = 1;
             if (rummy && gComputerSeat1 && !o.randomAll) {
@@ -791,6 +809,11 @@ int main(int argc, char** argv) {
                             "without a winner (%d ended at the turn cap); longest round %d turns\n",
                             mauMauCheck.cardsPlayed, mauMauCheck.penalties, mauMauCheck.refills, mauMauCheck.noWinner, mauMauCheck.capped,
                             mauMauCheck.longestRound);
+            if (swim)
+                std::printf("selfplay: %d turns, %d knocks (%d at the turn cap), %d rounds ended by 31, %d middles "
+                            "renewed; longest round %d turns\n",
+                            swimCheck.turns, swimCheck.knocks, swimCheck.capped, swimCheck.thirtyOnes, swimCheck.renewals,
+                            swimCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }

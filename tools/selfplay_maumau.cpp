@@ -1,8 +1,11 @@
 #include "tools/selfplay_maumau.h"
 
+#include <algorithm>
+
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
 #include "games/family/maumau.h"
+#include "games/family/schwimmen.h"
 #include "table/glu.h"
 
 namespace {
@@ -184,6 +187,152 @@ bool TMauMauCheck::AfterRound(std::string& fault) {
         if (cg.gs.totals[s] != totals_[s] + points) {
             fault = "seat " + std::to_string(s) + "'s total " + std::to_string(cg.gs.totals[s]) + " is not " +
                     std::to_string(totals_[s]) + " + " + std::to_string(points);
+            return false;
+        }
+    }
+    return true;
+}
+
+// --- Schwimmen ------------------------------------------------------------------------------------
+namespace {
+// A hand's worth as a player counts it, in tenths: the best suit's pips (ace 11, faces and ten 10),
+// three of a kind 30,5 with the setting (three aces 31).
+int SwimWorth(int seat) {
+    const TSpieler& p = TablePile(seat);
+    int best = 0;
+    for (int suit = 1; suit <= 4; ++suit) {
+        int sum = 0;
+        for (int i = 1; i <= p.anzahl; ++i) {
+            const TKarte c = p.slot(i).karte;
+            if (c.suit != suit)
+                continue;
+            sum += c.rank == rkAce ? 11 : c.rank == rkSeven ? 7 : c.rank == rkEight ? 8 : c.rank == rkNine ? 9 : 10;
+        }
+        best = std::max(best, 10 * sum);
+    }
+    if (SchwimmenSt().pasch && p.anzahl == 3 && p.slot(1).karte.rank == p.slot(2).karte.rank &&
+        p.slot(2).karte.rank == p.slot(3).karte.rank)
+        best = std::max(best, p.slot(1).karte.rank == rkAce ? 310 : 305);
+    return best;
+}
+}  // namespace
+
+void TSchwimmenCheck::DrawMatch(int seats) {
+    TSchwimmenState& st = SchwimmenSt();
+    SeatCount = seats >= 2 ? seats : Random(5) + 2;
+    st.kartengeber = Random(7) + 1;
+    st.positiv = static_cast<uint8_t>(Random(2));
+    st.pasch = static_cast<uint8_t>(Random(2));
+    st.alleTauschen = static_cast<uint8_t>(Random(2));
+    st.opt.roundLimit = Random(4) + 1;
+    st.opt.pointsLimit = 0;
+}
+
+void TSchwimmenCheck::RoundStarts() {
+    for (int s = 1; s <= 6; ++s)
+        totals_[s] = cg.gs.totals[s];
+    thisRound_ = 0;
+    awaiting_ = false;
+    knocked_ = false;
+    afterKnock_ = 0;
+}
+
+void TSchwimmenCheck::BeforeMove() {
+    seat_ = cg.gs.akspieler;
+    knockedBefore_ = knocked_;
+}
+
+bool TSchwimmenCheck::AfterFrame(std::string& fault) {
+    if (cg.gs.phase < 3)
+        return true;
+    if (FlightsInProgress == 0) {
+        int cards = 0;
+        for (int p : {1, 2, 3, 4, 5, 6, kSwimStock, kSwimMiddle, kSwimDiscards, kSwimAside})
+            cards += Count(p);
+        if (cards != 32) {
+            fault = std::to_string(cards) + " cards on the table instead of 32";
+            return false;
+        }
+    }
+    const bool awaiting = cg.gs.promptState == psAwaiting;
+    const int code = cg.gs.prompt.code;
+    if (awaiting && !awaiting_ && code == swPromptTurn) {
+        // A turn begins: three cards in every hand and in the middle.
+        for (int s = 1; s <= SeatCount; ++s)
+            if (Count(s) != 3) {
+                fault = "seat " + std::to_string(s) + " holds " + std::to_string(Count(s)) + " cards between turns";
+                return false;
+            }
+        if (Count(kSwimMiddle) != 3) {
+            fault = "the middle holds " + std::to_string(Count(kSwimMiddle)) + " cards between turns";
+            return false;
+        }
+        if (knocked_) {
+            ++afterKnock_;
+            if (afterKnock_ > SeatCount - 1) {
+                fault = "turn " + std::to_string(afterKnock_) + " after the knock";
+                return false;
+            }
+            if (cg.gs.prompt.answerCount > 0)
+                for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
+                    if (cg.gs.prompt.codes[i] == swAnswerKnock) {
+                        fault = "a second knock is offered";
+                        return false;
+                    }
+        }
+        ++thisRound_;
+        ++turns;
+    }
+    if (!awaiting && awaiting_ && cg.gs.move.kind == mkAnswer && cg.gs.move.b == swAnswerKnock) {
+        if (knockedBefore_) {
+            fault = "seat " + std::to_string(seat_) + " knocked after a knock";
+            return false;
+        }
+        knocked_ = true;
+        afterKnock_ = 0;
+        ++knocks;
+    }
+    if (Count(kSwimDiscards) > 0 && !middleToDiscards_)
+        ++renewals;
+    middleToDiscards_ = Count(kSwimDiscards) > 0;
+    awaiting_ = awaiting;
+    return true;
+}
+
+bool TSchwimmenCheck::AfterRound(std::string& fault) {
+    ++rounds;
+    longestRound = std::max(longestRound, thisRound_);
+    const int n = SeatCount;
+    int worth[7] = {}, low = 1000, high = 0;
+    bool has31 = false;
+    for (int s = 1; s <= n; ++s) {
+        worth[s] = SwimWorth(s);
+        low = std::min(low, worth[s]);
+        high = std::max(high, worth[s]);
+        has31 = has31 || worth[s] == 310;
+    }
+    if (has31)
+        ++thirtyOnes;
+    if (!has31 && knocked_ && afterKnock_ != n - 1) {
+        fault = "the showdown came " + std::to_string(afterKnock_) + " turns after the knock, not " + std::to_string(n - 1);
+        return false;
+    }
+    if (!has31 && !knocked_) {
+        fault = "the round ended without a knock or a 31";
+        return false;
+    }
+    const bool positive = SchwimmenSt().positiv != 0;
+    const int r = cg.gs.roundCounter;
+    for (int s = 1; s <= n; ++s) {
+        const int want = positive ? (worth[s] == high ? 1 : 0) : (worth[s] == low ? -1 : 0);
+        const int points = cg.GetTableInt(r, s);
+        if (points != want) {
+            fault = "seat " + std::to_string(s) + " with " + std::to_string(worth[s]) + " scored " +
+                    std::to_string(points) + ", the rules give " + std::to_string(want);
+            return false;
+        }
+        if (cg.gs.totals[s] != totals_[s] + points) {
+            fault = "seat " + std::to_string(s) + "'s total does not add up";
             return false;
         }
     }

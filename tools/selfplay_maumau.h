@@ -47,4 +47,31 @@ private:
     int drawHandBefore_ = 0;
 };
 
+class TSchwimmenCheck {
+public:
+    void DrawMatch(int seats);
+    void RoundStarts();
+    void BeforeMove();
+    bool AfterFrame(std::string& fault);
+    bool AfterRound(std::string& fault);
+
+    int rounds = 0;
+    int turns = 0;
+    int knocks = 0;
+    int thirtyOnes = 0;
+    int renewals = 0;
+    int longestRound = 0;  // turns
+    int capped = 0;        // knocks the runner made at its turn cap
+
+private:
+    int thisRound_ = 0;
+    int totals_[7] = {};
+    bool awaiting_ = false;
+    int seat_ = 0;
+    bool knockedBefore_ = false;
+    bool knocked_ = false;
+    int afterKnock_ = 0;  // turns begun since the knock
+    bool middleToDiscards_ = false;
+};
+
 #endif
