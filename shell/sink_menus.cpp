@@ -9,6 +9,8 @@
 #include "core/icardai.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/family/maumau.h"
+#include "games/family/schwimmen.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -33,6 +35,10 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
         canasta::OptionsDialogSetup(element, backwards);
     else if (gameType == gtRomme || gameType == gtGinRummy)
         romme::OptionsDialogSetup(element, backwards, gameType);
+    else if (gameType == gtMauMau)
+        maumau::OptionsDialogSetup(element, backwards);
+    else if (gameType == gtSchwimmen)
+        schwimmen::OptionsDialogSetup(element, backwards);
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -90,6 +96,10 @@ void Tglapp::CallEinzelspielDialog() {
         canasta::OptionsDialogSetup(0, false);
     else if (t == gtRomme || t == gtGinRummy)
         romme::OptionsDialogSetup(0, false, t);
+    else if (t == gtMauMau)
+        maumau::OptionsDialogSetup(0, false);
+    else if (t == gtSchwimmen)
+        schwimmen::OptionsDialogSetup(0, false);
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);

@@ -11,6 +11,7 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
+#include "games/family/schwimmen.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
 
@@ -188,11 +189,7 @@ int MauMauSeatBefore(int n) {
 }
 
 int MauMauFirstSeat(int entry, int players) {
-    // A dealer entry beyond the player count (a preset or state file made for more seats) counts
-    // as random: it must never put a seat on turn that does not play.
-    if (entry >= 2 && entry - 1 <= players)
-        return entry - 1;
-    return players >= 2 ? Random(players - 1) + 2 : 1;
+    return SchwimmenDealerSeat(entry, players);
 }
 
 bool MauMauRefillStock(int n) {
@@ -236,9 +233,16 @@ int ListAfter(TQLXApplication& app, int d, const std::string& label) {
     const int l = app.ElementByCaption(d, label);
     return l > 0 ? l + 1 : 0;
 }
+// The first element of a kind after an element of the dialog; 0 when there is none.
+int FirstAfter(TQLXApplication& app, int d, int from, int kind) {
+    const TQLXDialog* dialog = app.Dialog(d);
+    for (int e = from + 1; dialog && from > 0 && e <= dialog->elementCount; ++e)
+        if (app.Element(d, e) && app.Element(d, e)->kind == kind)
+            return e;
+    return 0;
+}
 const char* const kRoleLabels[5] = {"Karte \"2 Ziehen\"", "Karte \"Aussetzen\"", "Karte \"Farbe wählen\"",
                                     "Karte \"Richtungswechsel\"", "Karte \"Nochmal ablegen\""};
-constexpr const char* kJackCheck = "Bube darf auf Bube gelegt werden";
 }  // namespace
 
 namespace maumau {
@@ -280,12 +284,80 @@ void ReadOptions() {
     };
     checked("Karten neu mischen, wenn der Stapel aufgebraucht ist", st.neumischen);
     checked(plat::W1252("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"), st.mauzwang);
-    checked(kJackCheck, st.bubeaufbube);
+    // The jack check box follows the "Aussetzen" stacking list; its caption changes with the wish list.
+    const int sitOutLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel."));
+    if (const int jack = FirstAfter(*app, d, sitOutLabel, ekCheckBox); jack > 0)
+        st.bubeaufbube = app->GetChecked(d, jack) ? 1 : 0;
 }
 
 void OptionsDialogSetup(int changed, bool down) {
-    (void)changed;
-    (void)down;
+    TQLXApplication* app = QLXApp();
+    const TGameDialogIds& ids = GameDialogs(gtMauMau);
+    const int d = ids.optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    int roles[5] = {};
+    for (int r = 0; r < 5; ++r)
+        roles[r] = ListAfter(*app, d, plat::W1252(kRoleLabels[r]));
+    const int sitOutLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel."));
+    const int drawLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"));
+    const int jackCheck = FirstAfter(*app, d, sitOutLabel, ekCheckBox);
+    const int sortList = FirstAfter(*app, d, jackCheck, ekSpinnerList);
+    if (sortList > 0 && (changed == 0 || changed == sortList))
+        MauMauSetSortMode(app->GetTopIndex(d, sortList) == 2);
+    // The dealer list stays at "Zufall" or at a seat that plays.
+    const int dealer = ListAfter(*app, d, "Kartengeber");
+    if (dealer > 0 && ids.playerCountList > 0) {
+        const int n = FamilyClampPlayers(app->GetTopIndex(d, ids.playerCountList) + 1);
+        const int entry = app->GetTopIndex(d, dealer);
+        const int kept = SchwimmenDealerEntry(entry, n, down);
+        if (kept != entry)
+            app->SetTopIndex(d, dealer, kept);
+    }
+    // A role list steps past the ranks bound to the other roles; "*Keine" may repeat.
+    for (int r = 0; r < 5; ++r) {
+        if (roles[r] <= 0 || roles[r] != changed)
+            continue;
+        int p = app->GetTopIndex(d, roles[r]);
+        bool up = !down;
+        for (int guard = 0; guard < 14; ++guard) {
+            if (p < 1) {
+                p = 1;
+                up = true;
+            } else if (p > 13) {
+                p = 1;
+            }
+            bool taken = false;
+            for (int o = 0; o < 5; ++o)
+                taken = taken || (o != r && roles[o] > 0 && p != 13 && app->GetTopIndex(d, roles[o]) == p);
+            if (!taken)
+                break;
+            p += up ? 1 : -1;
+        }
+        app->SetTopIndex(d, roles[r], p);
+    }
+    // The check box names the card of the wish list by a naming of its own.
+    const int wishList = roles[mmWish - mmDrawTwo];
+    if (jackCheck > 0 && wishList > 0) {
+        const int p = app->GetTopIndex(d, wishList);
+        if (p == 9) {
+            app->SetElementText(d, jackCheck, 0, Frag("f_maumauoption2"));
+            app->SetEnabled(d, jackCheck, false);
+        } else {
+            const std::string name = MauMauRankName(p <= 5 ? p + 8 : p - 5);
+            app->SetElementText(d, jackCheck, 0, name + Frag("f_maumauoption1") + name);
+            app->SetEnabled(d, jackCheck, true);
+        }
+    }
+    // The stacking lists count only while their role is bound.
+    const bool sitOut = roles[1] > 0 && app->GetTopIndex(d, roles[1]) != 13;
+    const bool drawTwo = roles[0] > 0 && app->GetTopIndex(d, roles[0]) != 13;
+    for (int e : {sitOutLabel, sitOutLabel + 1})
+        if (sitOutLabel > 0)
+            app->SetEnabled(d, e, sitOut);
+    for (int e : {drawLabel, drawLabel + 1})
+        if (drawLabel > 0)
+            app->SetEnabled(d, e, drawTwo);
 }
 }  // namespace maumau
 
