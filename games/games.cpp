@@ -4,7 +4,9 @@
 #include "games/canasta/romme.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
+#include "games/family/maumau.h"
 #include "games/family/oldmaid.h"
+#include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
 
@@ -17,4 +19,7 @@ void RegisterGames() {
     // Go Fish and Hearts
     gofish::Register();
     hearts::Register();
+    // Mau-Mau and Schwimmen
+    maumau::Register();
+    schwimmen::Register();
 }

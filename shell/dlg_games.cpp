@@ -295,9 +295,24 @@ void BuildMauMauDialog(TQLXApplication& app) {
     S().roundsList[0] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[0] =
         o.CheckList("Bis Punktzahl", Points({100, 150, 200, 250, 300, 400, 500, 600, 800, 1000, 1200, 1500, 2000}));
-    for (const char* c : {"Karte \"2 Ziehen\"", "Karte \"Aussetzen\"", "Karte \"Richtungswechsel\"",
-                          "Karte \"Nochmal ablegen\"", "Karte \"Farbe wählen\""})
-        o.LabelList(U(c), {});
+    // The role lists: the twelve ranks in the order the game reads them, then none; draw two on
+    // the seven and sit out on the ace at first.
+    std::vector<std::string> ranks;
+    for (const char* r : {"Ass", "Zwei", "Drei", "Vier", "Fünf", "Sechs", "Sieben", "Neun", "Zehn", "Bube", "Dame",
+                          "König", "*Keine"})
+        ranks.push_back(U(r));
+    const struct {
+        const char* caption;
+        int first;
+    } roles[] = {{"Karte \"2 Ziehen\"", 7},
+                 {"Karte \"Aussetzen\"", 1},
+                 {"Karte \"Richtungswechsel\"", 13},
+                 {"Karte \"Nochmal ablegen\"", 13},
+                 {"Karte \"Farbe wählen\"", 10}};
+    for (const auto& r : roles) {
+        const int list = o.LabelList(U(r.caption), ranks);
+        app.SetTopIndex(o.dialog, list, r.first);
+    }
     o.NextColumn();
     o.LabelList(U("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"),
                 Strings({"Nur 2 Karten ziehen", "4,6 usw. Karten ziehen"}));

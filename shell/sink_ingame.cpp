@@ -9,6 +9,7 @@
 #include "core/results.h"
 #include "framework/qlxmessages.h"
 #include "games/canasta/romme.h"
+#include "games/family/maumau.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/netgamedlg.h"
@@ -182,13 +183,19 @@ void Tglapp::SortMenuEvent(int id, int e) {
         handsort(hand.hand, e);
         handsynctocards(hand);
     }
-    // Rommé and Gin Rummy: the suit button sorts by suit, the other by rank (Mau-Mau's sorting
-    // comes with Mau-Mau).
+    // Rommé and Gin Rummy: the suit button sorts by suit, the other by rank.
     if (id == s.rommeSortPanel && cg.gameType == gtRomme) {
         const TQLXElement* el = Element(id, e);
         if (!el || (el->kind != ekButton && el->kind != ekImageButton))
             return;
         RommeSetSortMode(GetElementText(id, e) != std::string(1, '\x8a'));
+    }
+    // Mau-Mau: the same two buttons sort its hand by suit or by value.
+    if (id == s.rommeSortPanel && cg.gameType == gtMauMau) {
+        const TQLXElement* el = Element(id, e);
+        if (!el || (el->kind != ekButton && el->kind != ekImageButton))
+            return;
+        MauMauSetSortMode(GetElementText(id, e) != std::string(1, '\x8a'));
     }
 }
 

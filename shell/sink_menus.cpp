@@ -10,6 +10,8 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/family/gofish.h"
+#include "games/family/maumau.h"
+#include "games/family/schwimmen.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -36,6 +38,10 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
         romme::OptionsDialogSetup(element, backwards, gameType);
     else if (gameType == gtGoFish)
         gofish::OptionsDialogSetup();
+    else if (gameType == gtMauMau)
+        maumau::OptionsDialogSetup(element, backwards);
+    else if (gameType == gtSchwimmen)
+        schwimmen::OptionsDialogSetup(element, backwards);
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -95,6 +101,10 @@ void Tglapp::CallEinzelspielDialog() {
         romme::OptionsDialogSetup(0, false, t);
     else if (t == gtGoFish)
         gofish::OptionsDialogSetup();
+    else if (t == gtMauMau)
+        maumau::OptionsDialogSetup(0, false);
+    else if (t == gtSchwimmen)
+        schwimmen::OptionsDialogSetup(0, false);
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);

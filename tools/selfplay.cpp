@@ -62,7 +62,9 @@
 #include "core/icardai.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
+#include "games/family/maumau.h"
 #include "games/family/oldmaid.h"
+#include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
@@ -70,6 +72,7 @@
 #include "table/glu.h"
 #include "tests/support/testgame.h"
 #include "tools/selfplay_family.h"
+#include "tools/selfplay_maumau.h"
 #include "tools/selfplay_schnapsen.h"
 
 namespace {
@@ -86,6 +89,7 @@ struct TOptions {
     int level = 3;
     int firstLevel = -1;
     int turnCap = 60;
+    bool turnCapGiven = false;
     bool saveEveryRound = false;
     std::vector<int> levels;  // per seat from seat 1; empty: --level and --first-level decide
 };
@@ -388,7 +392,7 @@ int main(int argc, char** argv) {
             return Usage();
         const std::string v = argv[++i];
         if (a == "--game")
-            o.game = v == "zurizud" ? "canasta" : v;  // the game's name, or its internal one
+            o.game = v == "zurizud" ? "canasta" : v == "maumau" ? "crazyeights" : v;  // the game's name, or its internal one
         else if (a == "--matches")
             o.matches = std::atoi(v.c_str());
         else if (a == "--rounds")
@@ -406,8 +410,10 @@ int main(int argc, char** argv) {
             o.level = std::atoi(v.c_str());
         else if (a == "--first-level")
             o.firstLevel = std::atoi(v.c_str());
-        else if (a == "--turn-cap")
+        else if (a == "--turn-cap") {
             o.turnCap = std::atoi(v.c_str());
+            o.turnCapGiven = true;
+        }
         else if (a == "--levels") {
             if (!ParseLevels(v, o.levels))
                 return Usage();
@@ -435,6 +441,16 @@ int main(int argc, char** argv) {
             InstallTestGame(gtWar);
         if (IsSchnapsen(o.game)) {
             InstallSchnapsen();
+            gTable = true;
+        }
+        // Mau-Mau: its own checks (selfplay_maumau.cpp).
+        const bool mauMau = o.game == "crazyeights";
+        const bool swim = o.game == "schwimmen";
+        if (mauMau || swim) {
+            InstallTableEngine();
+            maumau::Register();
+            schwimmen::Register();
+            InstantFlights = true;
             gTable = true;
         }
         const int family = FamilyGame(o.game);
@@ -519,6 +535,8 @@ int main(int argc, char** argv) {
             SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
             TSchnapsenCheck snpCheck(o.game == "66");
             TFamilyCheck familyCheck(family);
+            TMauMauCheck mauMauCheck;
+            TSchwimmenCheck swimCheck;
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
             while (status == 0 &&
@@ -532,6 +550,10 @@ int main(int argc, char** argv) {
                     DrawSchnapsenMatch();
                 if (newMatch && family >= 0)
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
+                if (newMatch && mauMau)
+                    mauMauCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
+                if (newMatch && swim)
+                    swimCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 cg.SelectGame(type, newMatch ? 0 : 1, false);
                 SetSeatKinds();
                 if (newMatch) {
@@ -564,6 +586,10 @@ int main(int argc, char** argv) {
                     snpCheck.GameStarts();
                 if (family >= 0)
                     familyCheck.RoundStarts();
+                if (mauMau)
+                    mauMauCheck.RoundStarts();
+                if (swim)
+                    swimCheck.RoundStarts();
                 const int cards = CardsOnTable();
                 long frames = 0;
                 int draws = 0;  // turns of the rummy hand (the flow's own count restarts with a turned stock)
@@ -595,6 +621,24 @@ int main(int argc, char** argv) {
                         cg.gs.promptState = psIdle;
                         cg.gs.step = 10;
                     }
+                    // A Mau-Mau round of computer seats can circle for ever (each wishes a suit the
+                    // next seat lacks, and only wish cards come back from the stock): at the turn
+                    // cap it ends as if everyone had passed.
+                    if (mauMau && cg.gs.phase == 4 && cg.gs.promptState == psAwaiting &&
+                        MauMauSt().zugzaehler >= (o.turnCapGiven ? o.turnCap : 3000)) {
+                        MauMauSt().passzaehler = SeatCount;
+                        cg.gs.promptState = psIdle;
+                        cg.gs.promptKind = mmShowPrompt;
+                        ++mauMauCheck.capped;
+                    }
+                    // Schwimmen's computer seats can exchange in a circle of four plans for ever
+                    // while the others pass: at the turn cap the seat on turn knocks.
+                    if (swim && cg.gs.phase == 4 && cg.gs.promptState == psAwaiting &&
+                        cg.gs.prompt.code == swPromptTurn && SchwimmenSt().turnsThisRound >= (o.turnCapGiven ? o.turnCap : 300) &&
+                        !SchwimmenSt().knocked) {
+                        cg.SubmitMove(mkAnswer, 0, swAnswerKnock, nullptr, true, false);
+                        ++swimCheck.capped;
+                    }
                     const int stepBefore = cg.gs.step;
                     const int seatBefore = cg.gs.akspieler;
                     if (family >= 0 && cg.gs.promptState == psAwaiting)
@@ -602,6 +646,10 @@ int main(int argc, char** argv) {
                     // A game whose computer players are objects: their decision is timed with the turn.
                     const bool cardAIMove = cg.gs.promptState == psAwaiting && GetCardAIByType(cg.gameType) != nullptr;
                     const auto turnStart = std::chrono::steady_clock::now();
+                    if (mauMau && cg.gs.promptState == psAwaiting)
+                        mauMauCheck.BeforeMove();
+                    if (swim && cg.gs.promptState == psAwaiting)
+                        swimCheck.BeforeMove();
                     cg.AITurn();
                     if (cardAIMove) {
                         const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - turnStart;
@@ -670,6 +718,15 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
+                    if (mauMau || swim) {
+                        std::string fault;
+                        if (!(mauMau ? mauMauCheck.AfterFrame(fault) : swimCheck.AfterFrame(fault))) {
+                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
+                            PrintProtocolTail(app.protocolFile, 8);
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (family >= 0) {
                         std::string fault;
                         if (!familyCheck.AfterFrame(fault)) {
@@ -682,8 +739,12 @@ int main(int argc, char** argv) {
                     if (CardsOnTable() != cards) {
                         std::fprintf(stderr, "selfplay: round %d: %d cards on the table, %d dealt\n", roundsPlayed + 1,
                                      CardsOnTable(), cards);
-                        std::fprintf(stderr, "selfplay: phase %d, step %d, last move %d/%d/%d\n", cg.gs.phase,
-                                     cg.gs.step, cg.gs.move.kind, cg.gs.move.a, cg.gs.move.b);
+                        std::fprintf(stderr, "selfplay: phase %d, step %d, last move %d/%d/%d, flights %d\n", cg.gs.phase,
+                                     cg.gs.step, cg.gs.move.kind, cg.gs.move.a, cg.gs.move.b, FlightsInProgress);
+                        for (int k = 1; k <= FlightsInProgress; ++k)
+                            std::fprintf(stderr, "flight %d.%d -> %d.%d style %d\n", flugliste[k].fromPile,
+                                         flugliste[k].fromIndex, flugliste[k].toPile, flugliste[k].toIndex,
+                                         flugliste[k].style);
                         PrintProtocolTail(app.protocolFile, 8);
                         for (int pp = 1; pp <= 20; ++pp) {
                             int z = 0;
@@ -709,6 +770,10 @@ int main(int argc, char** argv) {
                                      "menu mode %d\n",
                                      cg.gs.phase, cg.gs.step, cg.gs.akspieler, cg.gs.promptState, FlightsInProgress,
                                      MenuButtonMode);
+                        std::fprintf(stderr, "selfplay: pile counts");
+                        for (int pp = 1; pp <= 16; ++pp)
+                            std::fprintf(stderr, " %d:%d", pp, TablePile(pp).anzahl);
+                        std::fprintf(stderr, "\n");
                         for (int k = 1; k <= FlightsInProgress; ++k) {
                             const TFlightRecord& r = flugliste[k];
                             const TCardSlot& sl = spi(r.fromPile).slot(r.fromIndex);
@@ -731,6 +796,14 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
+                if (mauMau || swim) {
+                    std::string fault;
+                    if (!(mauMau ? mauMauCheck.AfterRound(fault) : swimCheck.AfterRound(fault))) {
+                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
+                        status = 1;
+                        break;
+                    }
+                }
                 if (family >= 0) {
                     std::string fault;
                     if (!familyCheck.AfterRound(fault)) {
@@ -778,7 +851,7 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             SetMessageSink(nullptr);
-            const int errors = CountLogicErrors(app.protocolFile, family >= 0);
+            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim);
             if (errors > 0 && status == 0)
                 status = 1;
             if (missedExchanges > 0) {
@@ -837,6 +910,16 @@ int main(int argc, char** argv) {
                 std::printf("selfplay: %d tricks, %d cards and %d passes checked; %d Durchmarsch, %d Sonne\n",
                             familyCheck.tricks, familyCheck.cardsPlayed, familyCheck.passes, familyCheck.moons,
                             familyCheck.suns);
+            if (mauMau)
+                std::printf("selfplay: %d cards played and %d penalties checked, %d stocks refilled, %d rounds "
+                            "without a winner (%d ended at the turn cap); longest round %d turns\n",
+                            mauMauCheck.cardsPlayed, mauMauCheck.penalties, mauMauCheck.refills, mauMauCheck.noWinner, mauMauCheck.capped,
+                            mauMauCheck.longestRound);
+            if (swim)
+                std::printf("selfplay: %d turns, %d knocks (%d at the turn cap), %d rounds ended by 31, %d middles "
+                            "renewed; longest round %d turns\n",
+                            swimCheck.turns, swimCheck.knocks, swimCheck.capped, swimCheck.thirtyOnes, swimCheck.renewals,
+                            swimCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
         }

@@ -174,8 +174,8 @@ TEST_F(ShellDialogsTest, ListsHoldTheirValues) {
     EXPECT_EQ(count(21, s.deckList), 2);
     EXPECT_EQ(app.GetListString(21, s.tableList, 5), "Tisch 5");
     EXPECT_EQ(app.GetListString(21, s.roomList, 1), "Raum 1");
-    // The five card lists of Mau-Mau start empty.
-    EXPECT_EQ(count(20, ListAfter(20, "Karte \"Aussetzen\"")), 0);
+    // The five card lists of Mau-Mau hold the twelve ranks and "*Keine".
+    EXPECT_EQ(count(20, ListAfter(20, "Karte \"Aussetzen\"")), 13);
     // The poker name keeps its back-quote; 17 und 4 and 66 have their own dialogs.
     EXPECT_EQ(Text(38, 1), "Texas Hold`em Poker");
 }

@@ -1,0 +1,951 @@
+// Mau-Mau's rules and flow and its table hooks.
+#include "games/family/maumau.h"
+
+#include <algorithm>
+
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/gamedialogs.h"
+#include "core/prompt.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "games/family/schwimmen.h"
+#include "platform/encoding.h"
+#include "table/glu.h"
+
+namespace {
+std::string Frag(const std::string& key, const std::string& s1 = "") {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key, s1, "", "") : std::string();
+}
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+int Players() {
+    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
+}
+void Log(const std::string& text) {
+    ControllerLog("Mau-Mau: " + text);
+}
+void Say(const std::string& text, int seat, int code) {
+    if (FamilyServices().PlayVoice)
+        FamilyServices().PlayVoice(text, seat, code);
+}
+void Comment(int seat, int mood, int a, int b) {
+    if (FamilyServices().SayComment)
+        FamilyServices().SayComment(seat, mood, a, b);
+}
+bool ValidSeat(int seat) {
+    return seat >= 1 && seat <= Players();
+}
+bool Announced(int seat) {
+    return ValidSeat(seat) && MauMauSt().mausagt[seat] != 0;
+}
+}  // namespace
+
+TMauMauState& MauMauSt() {
+    static TMauMauState s;
+    return s;
+}
+
+// --- Cards ------------------------------------------------------------------------------------------
+void MauMauBuildDeck() {
+    TMauMauState& st = MauMauSt();
+    TSpieler& stock = TablePile(kMauMauStock);
+    THand deck;
+    const int sets = std::clamp(st.kartenblatt, 1, 2);
+    for (int set = 0; set < sets; ++set)
+        for (int suit = 1; suit <= 4; ++suit)
+            for (int rank = rkSeven; rank <= rkAce; ++rank)
+                handaddk(deck, makek(rank, suit));
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = rkTwo; rank <= rkSix; ++rank)
+            handaddk(deck, makek(rank, suit));
+    stock.hand = deck;
+    handsynctocards(stock);
+    stock.anzahl = deck.anz;
+    ShuffleDeck(stock);
+    handsyncfromcards(stock);
+}
+
+int MauMauSpecialRole(TKarte card) {
+    const TMauMauState& st = MauMauSt();
+    if (card.rank == 0)
+        return 0;
+    for (int role = mmPlayAgain; role >= mmDrawTwo; --role)
+        if (st.sonderkarten[role - mmDrawTwo] == card.rank)
+            return role;
+    return 0;
+}
+
+int MauMauRankFromOption(int position) {
+    static const int kRanks[14] = {-1,     rkAce,  rkTwo, rkThree, rkFour,  rkFive, rkSix,
+                                   rkSeven, rkNine, rkTen, rkJack,  rkQueen, rkKing, rkEight};
+    return position >= 1 && position <= 13 ? kRanks[position] : -1;
+}
+
+std::string MauMauRankName(int rank) {
+    static const char* const kNames[14] = {"",     "Sieben", "Acht", "Neun", "Bube", "Dame", "König",
+                                           "Zehn", "Ass",    "Zwei", "Drei", "Vier", "Fünf", "Sechs"};
+    return rank >= 1 && rank <= 13 ? plat::W1252(kNames[rank]) : std::string();
+}
+
+int MauMauCardPoints(int pile) {
+    static const int kPoints[14] = {0, 7, 50, 9, 10, 10, 10, 10, 1, 2, 3, 4, 5, 6};
+    const TSpieler& p = TablePile(pile);
+    int sum = 0;
+    for (int i = 1; i <= p.anzahl; ++i) {
+        const int r = p.slot(i).karte.rank;
+        sum += r >= 1 && r <= 13 ? kPoints[r] : 0;
+    }
+    return sum;
+}
+
+void MauMauFillOrderTables() {
+    static const int kValue[14] = {0, 31, 32, 33, 44, 45, 46, 37, 48, 9, 10, 11, 12, 13};
+    const bool byValue = MauMauSt().sortiertnachwert != 0;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 13; ++rank)
+            CardOrderTable.at(suit, rank) = byValue ? 100 * kValue[rank] + 5 - suit : 500 - 100 * suit + kValue[rank];
+}
+
+void MauMauSetSortMode(bool byValue) {
+    TMauMauState& st = MauMauSt();
+    if ((st.sortiertnachwert != 0) == byValue)
+        return;
+    st.sortiertnachwert = byValue ? 1 : 0;
+    MauMauFillOrderTables();
+    if (cg.gameType == gtMauMau && Count(1) > 1 && FlightsInProgress == 0) {
+        TSpieler& hand = TablePile(1);
+        SortSeatCards(hand, 1, hand.anzahl, 1);
+        PositionPileCards(1, 1, hand.anzahl, 0, 0, 0);
+    }
+}
+
+TKarte MauMauTopCard() {
+    const TSpieler& top = TablePile(kMauMauTop);
+    return top.anzahl > 0 ? top.slot(1).karte : TKarte{};
+}
+
+int MauMauSuitToFollow() {
+    const TKarte top = MauMauTopCard();
+    const int wished = MauMauSt().wunschfarbe;
+    return MauMauSpecialRole(top) == mmWish && wished >= 1 && wished <= 4 ? wished : top.suit;
+}
+
+bool MauMauForgotMau() {
+    const TMauMauState& st = MauMauSt();
+    const int seat = cg.gs.akspieler;
+    return st.mauzwang && ValidSeat(seat) && Count(seat) == 1 && !st.mausagt[seat];
+}
+
+bool MauMauMoveAllowed(TKarte a, TKarte b, bool snapshot) {
+    const TMauMauState& st = MauMauSt();
+    if (a.rank == 0 || b.rank == 0)
+        return false;
+    const bool onWish = MauMauSpecialRole(b) == mmWish;
+    const int suit = onWish && st.wunschfarbe >= 1 && st.wunschfarbe <= 4 ? st.wunschfarbe : b.suit;
+    const bool aWish = MauMauSpecialRole(a) == mmWish;
+    bool allowed = a.rank == b.rank || a.suit == suit || aWish;
+    if (onWish)
+        allowed = (a.suit == suit && !aWish) || (aWish && st.bubeaufbube);
+    const int code = snapshot ? st.snapCode : cg.gs.prompt.code;
+    const bool ruleCheck = snapshot ? st.snapRuleCheck != 0 : cg.gs.table.interaction[2] != 0;
+    if (code == mmAnswerDraw && MauMauSpecialRole(a) != mmDrawTwo)
+        allowed = false;
+    if (code == mmAnswerSitOut && MauMauSpecialRole(a) != mmSitOut)
+        allowed = false;
+    if (!ruleCheck)
+        allowed = false;
+    if (onWish && st.wunschfarbe == 0)
+        allowed = false;
+    return allowed && !MauMauForgotMau();
+}
+
+bool MauMauCardSelectable(const TCardSlot& slot) {
+    return MauMauMoveAllowed(slot.karte, MauMauTopCard(), false);
+}
+
+std::vector<int> MauMauPlayableCards() {
+    std::vector<int> v;
+    const int seat = cg.gs.akspieler;
+    if (!ValidSeat(seat))
+        return v;
+    const TSpieler& hand = TablePile(seat);
+    for (int i = 1; i <= hand.anzahl; ++i)
+        if (MauMauCardSelectable(hand.slot(i)))
+            v.push_back(i);
+    return v;
+}
+
+int MauMauSeatAfter(int n) {
+    return FamilySeatAfter(MauMauSt().opt, n);
+}
+
+int MauMauSeatBefore(int n) {
+    return FamilySeatBefore(MauMauSt().opt, n);
+}
+
+int MauMauFirstSeat(int entry, int players) {
+    return SchwimmenDealerSeat(entry, players);
+}
+
+bool MauMauRefillStock(int n) {
+    TMauMauState& st = MauMauSt();
+    if (st.shuffleCountdown > 0) {
+        // The riffle: the stock's cards lift and settle, then the stock is shuffled and the
+        // kept top card returns onto the discard pile.
+        TSpieler& stock = TablePile(kMauMauStock);
+        for (int i = 1; i <= stock.anzahl; ++i)
+            movecard(kMauMauStock, i, kMauMauStock, i, 0, 5, 1, 0.002f * static_cast<float>(i), 0, 8.0f);
+        if (--st.shuffleCountdown == 0) {
+            ShuffleDeck(stock);
+            if (Count(kMauMauHolding) > 0)
+                movecard(kMauMauHolding, 1, kMauMauDiscards, Count(kMauMauDiscards) + 1, 1, 2, 14);
+        }
+        return false;
+    }
+    if (!st.neumischen || Count(kMauMauStock) + Count(kMauMauDiscards) + Count(kMauMauHolding) <= 2)
+        return true;
+    if (Count(kMauMauHolding) > 0) {
+        // A holding card from an earlier refill goes back before anything else.
+        movecard(kMauMauHolding, 1, kMauMauDiscards, Count(kMauMauDiscards) + 1, 1, 2, 14);
+        return false;
+    }
+    if (Count(kMauMauStock) >= n || Count(kMauMauDiscards) < 2)
+        return true;
+    const int discards = Count(kMauMauDiscards);
+    const int stock = Count(kMauMauStock);
+    movecard(kMauMauDiscards, discards, kMauMauHolding, 1, 1, 2, 14);
+    for (int i = discards - 1, k = 0; i >= 1; --i, ++k)
+        movecard(kMauMauDiscards, i, kMauMauStock, stock + k + 1, 1, 2, 16, 0.2f * static_cast<float>(k) / 10.0f);
+    st.shuffleCountdown = 2;
+    Log("Stapel neu gemischt (" + std::to_string(discards - 1) + " Karten)");
+    return false;
+}
+
+// --- Options ----------------------------------------------------------------------------------------
+namespace {
+// The list that follows a label of the Mau-Mau options dialog; 0 when there is none.
+int ListAfter(TQLXApplication& app, int d, const std::string& label) {
+    const int l = app.ElementByCaption(d, label);
+    return l > 0 ? l + 1 : 0;
+}
+// The first element of a kind after an element of the dialog; 0 when there is none.
+int FirstAfter(TQLXApplication& app, int d, int from, int kind) {
+    const TQLXDialog* dialog = app.Dialog(d);
+    for (int e = from + 1; dialog && from > 0 && e <= dialog->elementCount; ++e)
+        if (app.Element(d, e) && app.Element(d, e)->kind == kind)
+            return e;
+    return 0;
+}
+const char* const kRoleLabels[5] = {"Karte \"2 Ziehen\"", "Karte \"Aussetzen\"", "Karte \"Farbe wählen\"",
+                                    "Karte \"Richtungswechsel\"", "Karte \"Nochmal ablegen\""};
+}  // namespace
+
+namespace maumau {
+void ReadOptions() {
+    TMauMauState& st = MauMauSt();
+    FamilyReadOptions(st.opt, gtMauMau, 0);
+    st.opt.direction = 1;
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtMauMau).optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    auto position = [&](const std::string& label) {
+        const int l = ListAfter(*app, d, label);
+        return l > 0 ? app->GetTopIndex(d, l) : 0;
+    };
+    for (int role = 0; role < 5; ++role) {
+        const int p = position(plat::W1252(kRoleLabels[role]));
+        if (p >= 1)
+            st.sonderkarten[role] = p < 13 ? MauMauRankFromOption(p) : -1;
+    }
+    // The eight always wishes, whatever its list shows.
+    st.sonderkarten[mmWish - mmDrawTwo] = rkEight;
+    if (const int p = position("Kartengeber"); p >= 1)
+        st.kartengeber = p;
+    if (const int p = position("Kartenblatt"); p >= 1)
+        st.kartenblatt = std::clamp(p, 1, 2);
+    if (const int p = position("Startkarten"); p >= 1)
+        st.startkarten = std::clamp(p + 2, 3, 7);
+    if (const int p = position("Punkte-Wertung"); p >= 1)
+        st.positivwertung = p == 1 ? 1 : 0;
+    if (const int p = position(plat::W1252("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt")); p >= 1)
+        st.zweiziehenaddieren = p == 2 ? 1 : 0;
+    if (const int p = position(plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel.")); p >= 1)
+        st.aussetzenaddieren = p == 2 ? 1 : 0;
+    auto checked = [&](const std::string& caption, uint8_t& field) {
+        const int e = app->ElementByCaption(d, caption);
+        if (e > 0)
+            field = app->GetChecked(d, e) ? 1 : 0;
+    };
+    checked("Karten neu mischen, wenn der Stapel aufgebraucht ist", st.neumischen);
+    checked(plat::W1252("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"), st.mauzwang);
+    // The jack check box follows the "Aussetzen" stacking list; its caption changes with the wish list.
+    const int sitOutLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel."));
+    if (const int jack = FirstAfter(*app, d, sitOutLabel, ekCheckBox); jack > 0)
+        st.bubeaufbube = app->GetChecked(d, jack) ? 1 : 0;
+}
+
+void OptionsDialogSetup(int changed, bool down) {
+    TQLXApplication* app = QLXApp();
+    const TGameDialogIds& ids = GameDialogs(gtMauMau);
+    const int d = ids.optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    int roles[5] = {};
+    for (int r = 0; r < 5; ++r)
+        roles[r] = ListAfter(*app, d, plat::W1252(kRoleLabels[r]));
+    const int sitOutLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel."));
+    const int drawLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"));
+    const int jackCheck = FirstAfter(*app, d, sitOutLabel, ekCheckBox);
+    const int sortList = FirstAfter(*app, d, jackCheck, ekSpinnerList);
+    if (sortList > 0 && (changed == 0 || changed == sortList))
+        MauMauSetSortMode(app->GetTopIndex(d, sortList) == 2);
+    // The dealer list stays at "Zufall" or at a seat that plays.
+    const int dealer = ListAfter(*app, d, "Kartengeber");
+    if (dealer > 0 && ids.playerCountList > 0) {
+        const int n = FamilyClampPlayers(app->GetTopIndex(d, ids.playerCountList) + 1);
+        const int entry = app->GetTopIndex(d, dealer);
+        const int kept = SchwimmenDealerEntry(entry, n, down);
+        if (kept != entry)
+            app->SetTopIndex(d, dealer, kept);
+    }
+    // A role list steps past the ranks bound to the other roles; "*Keine" may repeat.
+    for (int r = 0; r < 5; ++r) {
+        if (roles[r] <= 0 || roles[r] != changed)
+            continue;
+        int p = app->GetTopIndex(d, roles[r]);
+        bool up = !down;
+        for (int guard = 0; guard < 14; ++guard) {
+            if (p < 1) {
+                p = 1;
+                up = true;
+            } else if (p > 13) {
+                p = 1;
+            }
+            bool taken = false;
+            for (int o = 0; o < 5; ++o)
+                taken = taken || (o != r && roles[o] > 0 && p != 13 && app->GetTopIndex(d, roles[o]) == p);
+            if (!taken)
+                break;
+            p += up ? 1 : -1;
+        }
+        app->SetTopIndex(d, roles[r], p);
+    }
+    // The check box names the card of the wish list by a naming of its own.
+    const int wishList = roles[mmWish - mmDrawTwo];
+    if (jackCheck > 0 && wishList > 0) {
+        const int p = app->GetTopIndex(d, wishList);
+        if (p == 9) {
+            app->SetElementText(d, jackCheck, 0, Frag("f_maumauoption2"));
+            app->SetEnabled(d, jackCheck, false);
+        } else {
+            const std::string name = MauMauRankName(p <= 5 ? p + 8 : p - 5);
+            app->SetElementText(d, jackCheck, 0, name + Frag("f_maumauoption1") + name);
+            app->SetEnabled(d, jackCheck, true);
+        }
+    }
+    // The stacking lists count only while their role is bound.
+    const bool sitOut = roles[1] > 0 && app->GetTopIndex(d, roles[1]) != 13;
+    const bool drawTwo = roles[0] > 0 && app->GetTopIndex(d, roles[0]) != 13;
+    for (int e : {sitOutLabel, sitOutLabel + 1})
+        if (sitOutLabel > 0)
+            app->SetEnabled(d, e, sitOut);
+    for (int e : {drawLabel, drawLabel + 1})
+        if (drawLabel > 0)
+            app->SetEnabled(d, e, drawTwo);
+}
+}  // namespace maumau
+
+// --- Prompts ----------------------------------------------------------------------------------------
+namespace {
+bool CanPlay() {
+    return !MauMauPlayableCards().empty();
+}
+// The seat on turn may announce its last card: two cards, one of them playable, not announced.
+bool MauOffered() {
+    const int seat = cg.gs.akspieler;
+    return ValidSeat(seat) && Count(seat) == 2 && !Announced(seat) && CanPlay();
+}
+void PenaltyStep(bool adds) {
+    TMauMauState& st = MauMauSt();
+    const int seat = cg.gs.akspieler;
+    // A prompt rebuilt after the announcement counts nothing again.
+    if (Announced(seat) && Count(seat) == 2 && CanPlay())
+        return;
+    if (adds || st.strafzaehler == 0)
+        ++st.strafzaehler;
+}
+std::string SuitName(int suit) {
+    static const char* const kKeys[5] = {"", "f_franz_farbname_kreuz", "f_franz_farbname_pik", "f_franz_farbname_herz",
+                                         "f_franz_farbname_karo"};
+    return suit >= 1 && suit <= 4 ? Frag(kKeys[suit]) : std::string();
+}
+}  // namespace
+
+namespace maumau {
+bool BuildPrompt(int code) {
+    TMauMauState& st = MauMauSt();
+    TPromptRecord& q = cg.gs.prompt;
+    switch (code) {
+        case 31: {
+            q.takeExpected = 0;
+            q.code = code;
+            PenaltyStep(st.zweiziehenaddieren != 0);
+            const std::string caption =
+                "!" + Frag("f_dialog_draw") + std::to_string(2 * st.strafzaehler) + Frag("f_dialog_ziehen");
+            if (MauOffered())
+                SetQuestion({{caption, mmAnswerDraw}, {PromptCaption("f_saylastcard"), mmAnswerMau}});
+            else
+                SetQuestion({{caption, mmAnswerDraw}});
+            st.letztesonderabfrage = 31;
+            return true;
+        }
+        case 32:
+            q.takeExpected = 0;
+            q.code = code;
+            if (MauOffered())
+                SetQuestion({{PromptCaption("f_dialog_aussetzen"), mmAnswerSitOut},
+                             {PromptCaption("f_saylastcard"), mmAnswerMau}});
+            else
+                SetQuestion({{PromptCaption("f_dialog_aussetzen"), mmAnswerSitOut}});
+            PenaltyStep(st.aussetzenaddieren != 0);
+            st.letztesonderabfrage = 32;
+            return true;
+        case 33:
+            q.takeExpected = 0;
+            q.playExpected = 0;
+            q.code = code;
+            SetQuestion({{"!" + SuitName(1), 1}, {"!" + SuitName(2), 2}, {"!" + SuitName(3), 3}, {"!" + SuitName(4), 4}});
+            return true;
+        case 35:
+            q.takeExpected = 0;
+            q.code = mmAnswerGoOn;
+            SetQuestion({{PromptCaption("f_dialog_weiter"), mmAnswerGoOn}});
+            return true;
+        case 37:
+            q.takeExpected = Count(kMauMauStock) > 0 ? 1 : 0;
+            q.playExpected = 1;
+            q.code = code;
+            if (Count(kMauMauStock) == 0 && !CanPlay()) {
+                SetQuestion({{PromptCaption("f_ginrummy_pass"), mmAnswerPass}});
+                q.code = mmAnswerPass;
+            } else if (MauOffered()) {
+                SetQuestion({{PromptCaption("f_saylastcard"), mmAnswerMau}});
+            } else {
+                q.questionOpen = 0;
+                q.answerCount = 0;
+            }
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace maumau
+
+// --- Flow -------------------------------------------------------------------------------------------
+namespace {
+void RecordTopCard() {
+    const TKarte top = MauMauTopCard();
+    MauMauSt().offenekarte = makek(top.rank, top.suit);
+}
+
+void PassTurn() {
+    TMauMauState& st = MauMauSt();
+    FamilyAdvanceTurn(st.opt);
+    ++st.zugzaehler;
+}
+
+int PendingRole() {
+    const TKarte open = MauMauSt().offenekarte;
+    return open.rank == 0 ? 0 : MauMauSpecialRole(open);
+}
+
+void ComputerComment(int code) {
+    const TMauMauState& st = MauMauSt();
+    const int seat = cg.gs.akspieler;
+    if (seat == 1 || cg.gs.step >= 2 || code == 33 || (code >= 35 && code <= 38 && code != 37))
+        return;
+    const std::vector<int> playable = MauMauPlayableCards();
+    const TKarte top = MauMauTopCard();
+    const int topRole = MauMauSpecialRole(top);
+    if (playable.empty()) {
+        if (code == 32)
+            Comment(seat, 80, -1, -2);
+        else if (code == 31)
+            st.strafzaehler < 2   ? Comment(seat, 80, 0, -1)
+            : st.strafzaehler == 2 ? Comment(seat, 90, 0, -2)
+            : st.strafzaehler == 3 ? Comment(seat, 95, 0, -3)
+                                   : Comment(seat, 100, 0, -3);
+        else if (topRole == mmWish)
+            Comment(seat, 80, 0, -1);
+        return;
+    }
+    if (code == 31)
+        st.strafzaehler < 2 ? Comment(seat, 40, 0, 1) : st.strafzaehler == 2 ? Comment(seat, 50, 0, 2) : Comment(seat, 60, 0, 3);
+    else if (code == 32)
+        Comment(seat, 40, 0, 1);
+    else if (topRole == mmWish) {
+        const TSpieler& hand = TablePile(seat);
+        int ofSuit = 0, aces = 0;
+        bool wishedAce = false;
+        for (int i = 1; i <= hand.anzahl; ++i) {
+            const TKarte c = hand.slot(i).karte;
+            ofSuit += c.suit == st.wunschfarbe;
+            aces += c.rank == rkAce;
+            wishedAce = wishedAce || (c.rank == rkAce && c.suit == st.wunschfarbe);
+        }
+        const bool plain = std::any_of(playable.begin(), playable.end(), [&](int i) {
+            const int role = MauMauSpecialRole(hand.slot(i).karte);
+            return role == 0 || role == mmPlayAgain;
+        });
+        if (plain)
+            (wishedAce && ofSuit >= 2) || aces >= 2 ? Comment(seat, 100, 0, 3) : Comment(seat, 90, 2, 1);
+    } else if (topRole == mmReverse) {
+        Comment(seat, 80, 2, 1);
+    }
+}
+
+void ShowNextPrompt(TGameState& gs) {
+    TMauMauState& st = MauMauSt();
+    gs.promptKind = fmAwaitingAnswer;
+    int code = 37;
+    if (gs.step < 2) {
+        const int role = PendingRole();
+        if (st.gemerkteabfrage < 0) {
+            code = -st.gemerkteabfrage;
+            st.gemerkteabfrage = 0;
+            if (code == mmAnswerPass || code == mmAnswerGoOn)
+                code = 37;
+        } else if (role == mmWish) {
+            code = 33;
+            st.offenekarte.rank = 0;
+        } else if (role == mmDrawTwo || MauMauForgotMau()) {
+            code = 31;
+            if (role == mmDrawTwo)
+                st.offenekarte.rank = 0;
+        } else if (role == mmPlayAgain && st.phaseCounter > 2) {
+            code = 35;
+            st.offenekarte.rank = 0;
+        } else if (role == mmSitOut || (st.strafzaehler > 0 && st.letztesonderabfrage == 32)) {
+            code = 32;
+            if (role == mmSitOut)
+                st.offenekarte.rank = 0;
+            else
+                --st.strafzaehler;
+        } else if (role != 0) {
+            st.offenekarte.rank = 0;
+        }
+    }
+    gs.step = 1;
+    cg.ShowPrompt(code);
+    // The prompt as it was shown: the answers' legality is tested against it.
+    st.snapCode = cg.gs.prompt.code;
+    st.snapRuleCheck = cg.gs.table.interaction[2];
+    st.snapAnswers = cg.gs.prompt.questionOpen;
+    cg.gs.table.mauMauState = st.snapCode;
+    maumau::ShowTurnMarker();
+    ComputerComment(code);
+}
+
+void DrawPenalty(TGameState& gs) {
+    TMauMauState& st = MauMauSt();
+    const int seat = gs.akspieler;
+    if (!MauMauRefillStock(2 * st.strafzaehler)) {
+        // The stock is being refilled; the answer comes again once it is ready.
+        gs.promptKind = fmAwaitingAnswer;
+        return;
+    }
+    const int n = std::min(2 * st.strafzaehler, Count(kMauMauStock));
+    if (n > 0) {
+        Say(n == 1 ? Frag("f_maumau_ziehtkarte", "1") : Frag("f_maumau_ziehtkarten", std::to_string(n)), seat, 0);
+        const bool forgot = MauMauForgotMau();
+        sortinto(seat, n, 0, 0, kMauMauStock, 0);
+        st.mausagt[seat] = 0;
+        st.strafzaehler = 0;
+        gs.promptKind = mmAfterPenalty;
+        if (forgot) {
+            const TKarte top = MauMauTopCard();
+            if (MauMauSpecialRole(top) == mmWish && st.wunschfarbe == 0)
+                RecordTopCard();
+            else
+                PassTurn();
+        }
+    } else {
+        Say(Frag("f_maumau_zerokarte"), seat, 0);
+        gs.promptKind = mmShowPrompt;
+        gs.step = 0;
+        if (MauMauForgotMau())
+            st.mausagt[seat] = 1;
+    }
+    st.strafzaehler = 0;
+    if (st.gemerkteabfrage >= 1) {
+        st.strafzaehler = st.gemerkteabfrage - 1;
+        st.gemerkteabfrage = 0;
+        RecordTopCard();
+    }
+}
+
+// Whether the prompt shown offers a button with this answer.
+bool Offered(int code) {
+    const TPromptRecord& q = cg.gs.prompt;
+    if (!q.questionOpen)
+        return false;
+    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+        if (q.codes[i] == code)
+            return true;
+    return false;
+}
+
+void Refuse(TGameState& gs, const std::string& why) {
+    Log(why + " (Spieler " + std::to_string(gs.akspieler) + ")");
+    gs.move.kind = mkNone;
+    gs.promptKind = fmAwaitingAnswer;
+    gs.promptState = psAwaiting;
+    cg.ShowActionPanel(false, false);
+}
+
+void Answer(TGameState& gs) {
+    TMauMauState& st = MauMauSt();
+    const int seat = gs.akspieler;
+    const TMoveRecord m = gs.move;
+    const int expected = st.snapCode;
+    if (m.kind == mkAnswer) {
+        if (!Offered(m.b))
+            return Refuse(gs, "Antwort " + std::to_string(m.b) + " wird nicht angeboten");
+        if (m.b == mmAnswerMau) {
+            st.mausagt[seat] = 1;
+            st.gemerkteabfrage = -expected;
+            gs.promptKind = mmShowPrompt;
+            gs.step = std::min(gs.step, 1);
+        } else if (expected == 33) {
+            st.wunschfarbe = m.b;
+            cg.gs.table.wishedSuit = static_cast<int8_t>(m.b);
+            Say(SuitName(m.b), seat, 10);
+            PassTurn();
+            gs.promptKind = mmShowPrompt;
+            gs.step = 0;
+        } else if (m.b == mmAnswerDraw && expected == 31) {
+            DrawPenalty(gs);
+        } else if (m.b == mmAnswerSitOut && expected == 32) {
+            Say(Frag("f_maumau_setztaus"), seat, 1);
+            PassTurn();
+            gs.promptKind = mmShowPrompt;
+            gs.step = 0;
+            --st.strafzaehler;
+        } else if (m.b == mmAnswerPass && expected == mmAnswerPass) {
+            Say(Frag("f_ginrummy_passe"), seat, 0);
+            ++st.passzaehler;
+            PassTurn();
+            gs.promptKind = mmShowPrompt;
+            gs.step = 0;
+        } else if (m.b == mmAnswerGoOn && expected == mmAnswerGoOn) {
+            PassTurn();
+            gs.promptKind = mmShowPrompt;
+            gs.step = 0;
+        } else {
+            return Refuse(gs, "Antwort " + std::to_string(m.b) + " passt nicht zur Frage " + std::to_string(expected));
+        }
+        return;
+    }
+    if (m.kind == mkTakeCard) {
+        if (!cg.gs.prompt.takeExpected || Count(kMauMauStock) == 0)
+            return Refuse(gs, "Ziehen nicht erlaubt");
+        if (!MauMauRefillStock(1)) {
+            gs.promptKind = fmAwaitingAnswer;
+            return;
+        }
+        sortinto(seat, 1, 0, 0, kMauMauStock, 0);
+        st.mausagt[seat] = 0;
+        gs.promptKind = mmAfterDraw;
+        return;
+    }
+    if (m.kind == mkPlayCard) {
+        const int pos = m.b;
+        if (pos < 1 || pos > Count(seat))
+            return Refuse(gs, "Karte " + std::to_string(pos) + " nicht in der Hand");
+        const TKarte card = TablePile(seat).slot(pos).karte;
+        if (!MauMauMoveAllowed(card, MauMauTopCard(), true))
+            return Refuse(gs, "Karte " + std::to_string(card.rank) + "/" + std::to_string(card.suit) +
+                                  " darf nicht gelegt werden");
+        if (Count(seat) == 2 && Announced(seat))
+            Say(Frag("f_maumau_mausagen"), seat, 1);
+        if (Count(seat) == 1)
+            Say(Frag("f_maumau_maumausagen"), seat, 1);
+        st.passzaehler = 0;
+        if (MoveSelection(seat, pos, -1, 0) == 0)
+            return Refuse(gs, "Karte konnte nicht gelegt werden");
+        gs.promptKind = mmCardPlayed;
+        st.wunschfarbe = 0;
+        cg.gs.table.wishedSuit = 0;
+        if (MauMauSpecialRole(card) == mmReverse)
+            st.opt.direction = st.opt.direction == 1 ? 2 : 1;
+        return;
+    }
+    Refuse(gs, "unerwarteter Zug " + std::to_string(m.kind));
+}
+
+void RoundEnd(TGameState& gs) {
+    const int n = Players();
+    for (int s = 2; s <= n; ++s) {
+        float anchor[6];
+        GetSeatAnchor(s, anchor);
+        StartPileShift(anchor, s, 200.0f);
+    }
+    for (int s = 1; s <= n; ++s)
+        Say(s == gs.akspieler && Count(s) == 0 ? Frag("f_dialog_gewinner")
+                                                : std::to_string(MauMauCardPoints(s)) + Frag("f_dialog_punkte"),
+            s, 0);
+    gs.step = kFamilyRoundEndStep;
+    FamilyShowTurnMarker();
+}
+
+void Play(TGameState& gs) {
+    TMauMauState& st = MauMauSt();
+    if (!MauMauRefillStock(1))
+        return;
+    if (gs.step == kMauMauForgotStep) {
+        Say(Frag("f_maumau_maumauvergessen"), gs.akspieler, 1);
+        gs.promptKind = mmShowPrompt;
+        gs.step = 0;
+        const int role = MauMauSpecialRole(MauMauTopCard());
+        if (role == mmDrawTwo || role == mmSitOut)
+            ++st.strafzaehler;
+        st.gemerkteabfrage = st.strafzaehler;
+        st.strafzaehler = 0;
+        return;
+    }
+    if (gs.step == kFamilyRoundEndStep) {
+        cg.SetMenuButtonMode(2);
+        maumau::MatchResult();
+        return;
+    }
+    if (MauMauForgotMau() && gs.promptKind != fmAwaitingAnswer && gs.promptKind != mmShowPrompt) {
+        gs.step = kMauMauForgotStep;
+        return;
+    }
+    if (st.passzaehler >= Players() || Count(gs.akspieler) == 0) {
+        RoundEnd(gs);
+        return;
+    }
+    aStatus = asMauMauStep;
+    switch (gs.promptKind) {
+        case mmAfterPenalty:
+            gs.promptKind = mmShowPrompt;
+            gs.step = 0;
+            break;
+        case mmAfterDraw:
+            gs.promptKind = mmShowPrompt;
+            gs.step = 2;
+            break;
+        case mmCardPlayed: {
+            RecordTopCard();
+            const int role = MauMauSpecialRole(MauMauTopCard());
+            if (role == mmWish || role == mmPlayAgain) {
+                gs.step = 1;
+            } else {
+                PassTurn();
+                gs.step = 0;
+            }
+            gs.promptKind = mmShowPrompt;
+            break;
+        }
+        case mmShowPrompt:
+            ShowNextPrompt(gs);
+            break;
+        case fmAwaitingAnswer:
+            Answer(gs);
+            break;
+        default:
+            gs.promptKind = mmShowPrompt;
+            break;
+    }
+}
+}  // namespace
+
+namespace maumau {
+void NewGame(bool newMatch) {
+    TMauMauState& st = MauMauSt();
+    TGameState& gs = cg.gs;
+    if (newMatch)
+        ReadOptions();
+    FamilySetPlayers(FamilyClampPlayers(SeatCount));
+    gs.prompt.code = 1;
+    st.strafzaehler = 0;
+    st.gemerkteabfrage = 0;
+    st.letztesonderabfrage = 0;
+    st.passzaehler = 0;
+    st.zugzaehler = 0;
+    st.wunschfarbe = 0;
+    st.offenekarte = TKarte{};
+    st.shuffleCountdown = 0;
+    st.snapCode = 0;
+    cg.gs.table.wishedSuit = 0;
+    FamilyNewRoundPiles();
+    MauMauFillOrderTables();
+    MauMauBuildDeck();
+    st.opt.direction = 1;
+    std::fill(std::begin(st.mausagt), std::end(st.mausagt), 0);
+    gs.step = 0;
+    gs.phase = 0;
+    gs.stepCounter = 0;
+    if (newMatch) {
+        gs.startSeat = MauMauFirstSeat(st.kartengeber, Players());
+        gs.akspieler = gs.startSeat;
+    } else {
+        // The next round starts where the last one ended.
+        if (!ValidSeat(gs.akspieler))
+            gs.akspieler = 1;
+        gs.startSeat = gs.akspieler;
+    }
+}
+
+void Prepare() {
+    MauMauFillOrderTables();
+    ShowTurnMarker();
+}
+
+void FrameStep(TGameState& gs) {
+    TMauMauState& st = MauMauSt();
+    ++gs.stepCounter;
+    ++st.phaseCounter;
+    for (int p = 1; p <= kMauMauTop; ++p)
+        handsyncfromcards(TablePile(p));
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            st.phaseCounter = 0;
+            break;
+        case 1:
+            // The last hand is still on its way when the deal ends: the card is turned up at the
+            // next step.
+            if (FamilyDealStep(gs, st.opt, [](int) { return MauMauSt().startkarten; }))
+                gs.phase = 2;
+            break;
+        case 2: {
+            gs.phase = 4;
+            gs.step = 0;
+            gs.stepCounter = 0;
+            st.phaseCounter = 0;
+            gs.promptKind = mmCardPlayed;
+            // The deal passed the turn round the table: the first seat of the round is on turn.
+            if (ValidSeat(gs.startSeat))
+                gs.akspieler = gs.startSeat;
+            st.wunschfarbe = 0;
+            const int top = Count(kMauMauStock);
+            const TKarte card = TablePile(kMauMauStock).slot(top).karte;
+            MoveCardRecorded(kMauMauStock, top, kMauMauDiscards, Count(kMauMauDiscards) + 1, 1, 2, 14, 0.1f);
+            if (MauMauSpecialRole(card) == mmReverse)
+                st.opt.direction = st.opt.direction == 1 ? 2 : 1;
+            break;
+        }
+        case 3:
+            PassTurn();
+            gs.phase = 4;
+            gs.stepCounter = 0;
+            st.phaseCounter = 0;
+            gs.promptKind = mmShowPrompt;
+            break;
+        case 4:
+            Play(gs);
+            break;
+        default:
+            break;
+    }
+}
+
+void MatchResult() {
+    const TMauMauState& st = MauMauSt();
+    const int n = Players();
+    TGameResult r;
+    const bool noWinner = st.passzaehler >= n;
+    int others = 0;
+    for (int s = 1; s <= n; ++s) {
+        handsynctocards(TablePile(s));
+        others += MauMauCardPoints(s);
+    }
+    for (int s = 1; s <= n; ++s) {
+        if (noWinner)
+            r.scores[s] = 0;
+        else if (st.positivwertung)
+            r.scores[s] = s == cg.gs.akspieler ? others : 0;
+        else
+            r.scores[s] = -MauMauCardPoints(s);
+    }
+    r.winner = noWinner ? 0 : cg.gs.akspieler;
+    r.kind = 0;
+    r.flag = 0;
+    r.rowText = noWinner ? Frag("f_crazyeights_nowingame") : cg.PlayerName(r.winner) + Frag("f_dialog_gewinntspiel");
+    cg.ShowRoundResults(r, false);
+}
+
+std::string ResultText(const TGameResult& r) {
+    const TMauMauState& st = MauMauSt();
+    if (r.winner < 1 || r.winner > Players())
+        return Frag("f_crazyeights_nowingame");
+    std::string text = cg.PlayerName(r.winner) + Frag("f_dialog_gewinntspiel") + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
+    for (int s = 1; s <= Players(); ++s) {
+        if (st.positivwertung && r.scores[s] < 1)
+            continue;
+        text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + Frag("f_dialog_punkte");
+    }
+    return text;
+}
+
+bool IsMatchOver(const TGameResult&) {
+    return FamilyIsMatchOver(MauMauSt().opt, MauMauSt().positivwertung == 0);
+}
+
+std::string MatchInfoText(const TGameResult&) {
+    return FamilyMatchInfoText(MauMauSt().opt, MauMauSt().positivwertung == 0);
+}
+
+std::string HighscoreEntry() {
+    const int score = FamilyRelativeScore();
+    if (score <= 0)
+        return std::string();
+    const int place = InsertHighscore(gtMauMau, cg.gs.roundCounter < 11 ? 1 : 2, score, false);
+    return place > 0 ? HighscoreCongratulation(place) : std::string();
+}
+
+bool HandFaceUp(int seat) {
+    return seat != 1 && cg.gs.step == kFamilyRoundEndStep;
+}
+
+void ShowTurnMarker() {
+    TMauMauState& st = MauMauSt();
+    if (MauMauSpecialRole(MauMauTopCard()) != mmWish)
+        st.wunschfarbe = 0;
+    cg.gs.table.wishedSuit = static_cast<int8_t>(st.wunschfarbe);
+    FamilyShowTurnMarker();
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtMauMau);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { MauMauAIMove(); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
+    e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& t = TableHooks(gtMauMau);
+    t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
+    t.MoveAllowed = [](TKarte card, int, int flag) { return MauMauMoveAllowed(card, MauMauTopCard(), flag != 0); };
+    t.CardSelectable = [](const TCardSlot& slot) { return MauMauCardSelectable(slot); };
+    t.AllCardsClickable = [] { return false; };
+    t.SpecialRole = [](TKarte card) { return MauMauSpecialRole(card); };
+    CtlServices().ClearMauMauPenalty = [] {
+        MauMauSt().strafzaehler = 0;
+        MauMauSt().letztesonderabfrage = 0;
+    };
+    ResultServices().MauMauCountingVariant = [] { return MauMauSt().positivwertung == 0; };
+}
+}  // namespace maumau

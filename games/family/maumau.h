@@ -1,0 +1,116 @@
+// Mau-Mau (Crazy Eights) for two to six seats: a card of the same suit or rank goes onto the
+// discard pile; five special roles the player binds to ranks (draw two, sit out, wish a suit,
+// reverse, play again; the eight always wishes); the last card must be announced ("Mau"); the
+// round ends when a seat has played its last card or when every seat has passed in a row.
+//
+// Piles: 1 to 6 the hands, 11 the stock, 12 the discard pile, 13 holds the discard pile's top card
+// while the stock is refilled, 14 the table's copy of the top card (every play is tested on it).
+#ifndef ZZ_GAMES_FAMILY_MAUMAU_H
+#define ZZ_GAMES_FAMILY_MAUMAU_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+#include "core/pile.h"
+#include "games/family/family.h"
+
+struct TGameResult;
+struct TGameState;
+
+// The special roles; a card's role is the highest whose bound rank is its rank.
+enum : int32_t { mmDrawTwo = 31, mmSitOut = 32, mmWish = 33, mmReverse = 34, mmPlayAgain = 35 };
+// Turn modes of the step: after a forced draw, after drawing one card, a card has reached the
+// discard pile, a prompt is to be shown; 3 (fmAwaitingAnswer) the answer is awaited.
+enum : int32_t { mmAfterDraw = 0, mmCardPlayed = 1, mmShowPrompt = 4, mmAfterPenalty = 5 };
+// Answer codes of the prompts.
+enum : int32_t { mmAnswerDraw = 31, mmAnswerSitOut = 32, mmAnswerGoOn = 37, mmAnswerPass = 43, mmAnswerMau = 56 };
+constexpr int kMauMauStock = 11, kMauMauDiscards = 12, kMauMauHolding = 13, kMauMauTop = 14;
+constexpr int kMauMauForgotStep = 98;
+
+struct TMauMauState {
+    TFamilyOptions opt;             // direction 1: seat + 1, 2: seat - 1 (the reverse card toggles)
+    TKarte offenekarte;             // "open card": the top card whose effect is pending (rank 0: none)
+    int32_t wunschfarbe = 0;        // "wished suit" 1..4, 0 none
+    int32_t strafzaehler = 0;       // "penalty counter": pairs of cards to draw, or seats to sit out
+    int32_t gemerkteabfrage = 0;    // "kept prompt": < 0 a prompt code to show again, > 0 a counter kept
+    int32_t letztesonderabfrage = 0;  // "last special prompt" shown: 31 or 32
+    int32_t sonderkarten[5] = {rkSeven, rkAce, rkEight, -1, -1};  // "special cards": rank of roles 31..35
+    int32_t kartenblatt = 1;        // "deck": sets of 32 cards, 1 or 2
+    int32_t kartengeber = 1;        // "dealer": 1 random, 2..7 seat 1..6
+    int32_t startkarten = 5;        // "start cards" per hand, 3..7
+    uint8_t positivwertung = 1;     // "positive scoring": the winner scores the others' card points
+    uint8_t bubeaufbube = 0;        // a wish card may be played on a wish card
+    uint8_t zweiziehenaddieren = 1; // stacked draw-twos add up
+    uint8_t aussetzenaddieren = 0;  // stacked sit-out cards add up
+    uint8_t sortiertnachwert = 0;   // the hand is sorted by value (else by suit)
+    uint8_t neumischen = 1;         // "reshuffle": the discards refill an empty stock
+    uint8_t mauzwang = 1;           // "Mau duty": a last card not announced costs two cards
+    uint8_t mausagt[7] = {};        // per seat 1..6: the last card is announced
+    int32_t passzaehler = 0;        // "pass counter": seats in a row that passed
+    int32_t zugzaehler = 0;         // "turn counter": turns taken this round
+    int32_t phaseCounter = 0;
+    int32_t shuffleCountdown = 0;   // steps left of the riffle of a refilled stock
+    // The prompt as it was shown: its code, the rule check and whether it showed buttons.
+    int32_t snapCode = 0;
+    uint8_t snapRuleCheck = 1;
+    uint8_t snapAnswers = 0;
+};
+TMauMauState& MauMauSt();
+
+// The deck of the round in the stock, shuffled: per set the ranks seven to ace of the four suits,
+// once the ranks two to six: 52 cards with one set, 84 with two.
+void MauMauBuildDeck();
+int MauMauSpecialRole(TKarte card);
+// Rank code of an option list position 1..12 (ace, two .. six, seven, nine, ten, jack, queen,
+// king; 13 the eight); -1 outside.
+int MauMauRankFromOption(int position);
+std::string MauMauRankName(int rank);
+int MauMauCardPoints(int pile);
+void MauMauFillOrderTables();
+void MauMauSetSortMode(bool byValue);
+// Whether card a may go onto top card b; snapshot: read the prompt as it was shown.
+bool MauMauMoveAllowed(TKarte a, TKarte b, bool snapshot);
+TKarte MauMauTopCard();
+bool MauMauCardSelectable(const TCardSlot& slot);
+// The positions in the hand of the seat on turn of the cards it may play.
+std::vector<int> MauMauPlayableCards();
+bool MauMauForgotMau();
+// Before a draw of n cards: refills an empty or short stock from the discards. True when the draw
+// may go ahead.
+bool MauMauRefillStock(int n);
+// The suit a card played must follow: the wished suit on a wish card, else the top card's.
+int MauMauSuitToFollow();
+int MauMauSeatAfter(int n);
+int MauMauSeatBefore(int n);
+// The dealer entry kept within the player count: beyond it counts as random.
+int MauMauFirstSeat(int entry, int players);
+
+// The computer player: answers the prompt of the seat on turn with one move, or none.
+void MauMauAIMove();
+int MauMauBestSuit();
+bool MauMauCardMatches(TKarte a, TKarte b);
+float MauMauMatchRatio(int kind, TKarte candidate);
+bool MauMauPlayFirst();
+// The scores of the playable cards (positions as MauMauPlayableCards), as the player weighs them.
+std::vector<float> MauMauScoreCards(const std::vector<int>& playable);
+
+namespace maumau {
+void ReadOptions();
+void OptionsDialogSetup(int changed, bool down);
+void NewGame(bool newMatch);
+void Prepare();
+void FrameStep(TGameState& gs);
+bool BuildPrompt(int code);
+void MatchResult();
+std::string ResultText(const TGameResult& r);
+bool IsMatchOver(const TGameResult& r);
+std::string MatchInfoText(const TGameResult& r);
+std::string HighscoreEntry();
+bool HandFaceUp(int seat);
+void ShowTurnMarker();
+void Register();
+}  // namespace maumau
+
+#endif

@@ -1,0 +1,611 @@
+// Schwimmen's rules and flow and its table hooks.
+#include "games/family/schwimmen.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/highscore.h"
+#include "core/prompt.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "table/glu.h"
+
+namespace {
+std::string Frag(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key, "", "", "") : std::string();
+}
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+int Players() {
+    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
+}
+bool ValidSeat(int seat) {
+    return seat >= 1 && seat <= Players();
+}
+void Log(const std::string& text) {
+    ControllerLog("Schwimmen: " + text);
+}
+void Say(const std::string& text, int seat, int code) {
+    if (FamilyServices().PlayVoice)
+        FamilyServices().PlayVoice(text, seat, code);
+}
+void Comment(int seat, int mood, int a, int b) {
+    if (FamilyServices().SayComment)
+        FamilyServices().SayComment(seat, mood, a, b);
+}
+
+// Moves cards of the table: each (pile, position) onto pile `to` from position `at` up; the cards
+// left in each source pile close up. Counts change as the flights land.
+void MoveCards(const std::vector<std::pair<int, int>>& cards, int to, int at, float delay = 0) {
+    std::vector<int> sources;
+    for (const auto& c : cards)
+        if (std::find(sources.begin(), sources.end(), c.first) == sources.end())
+            sources.push_back(c.first);
+    int k = 0;
+    for (const auto& c : cards) {
+        movecard(c.first, c.second, to, at + k, 1, 2, 14, delay + 0.05f * static_cast<float>(k));
+        ++k;
+    }
+    for (int pile : sources) {
+        int kept = 0;
+        for (int i = 1; i <= Count(pile); ++i) {
+            const bool leaves = std::any_of(cards.begin(), cards.end(),
+                                            [&](const std::pair<int, int>& c) { return c.first == pile && c.second == i; });
+            if (leaves)
+                continue;
+            ++kept;
+            if (kept != i)
+                movecard(pile, i, pile, kept, 0, 2, 14);
+        }
+    }
+}
+// The top n cards of a pile, the top first.
+std::vector<std::pair<int, int>> TopCards(int pile, int n) {
+    std::vector<std::pair<int, int>> v;
+    for (int i = Count(pile); i >= 1 && static_cast<int>(v.size()) < n; --i)
+        v.push_back({pile, i});
+    return v;
+}
+std::vector<std::pair<int, int>> WholePile(int pile) {
+    std::vector<std::pair<int, int>> v;
+    for (int i = 1; i <= Count(pile); ++i)
+        v.push_back({pile, i});
+    return v;
+}
+}  // namespace
+
+TSchwimmenState& SchwimmenSt() {
+    static TSchwimmenState s;
+    return s;
+}
+
+// --- Values -----------------------------------------------------------------------------------------
+int SchwimmenCardValue(TKarte c) {
+    switch (c.rank) {
+        case rkSeven: return 7;
+        case rkEight: return 8;
+        case rkNine: return 9;
+        case rkJack: case rkQueen: case rkKing: case rkTen: return 10;
+        case rkAce: return 11;
+        default: return 0;
+    }
+}
+
+int SchwimmenHandValue(const TSwimHand& h, bool pasch) {
+    int best = 0;
+    for (int suit = 1; suit <= 4; ++suit) {
+        int sum = 0;
+        for (const TKarte& c : h)
+            if (c.suit == suit)
+                sum += SchwimmenCardValue(c);
+        best = std::max(best, 10 * sum);
+    }
+    if (pasch && h[0].rank != 0 && h[0].rank == h[1].rank && h[1].rank == h[2].rank)
+        best = std::max(best, h[0].rank == rkAce ? 310 : 305);
+    return best;
+}
+
+TSwimHand SchwimmenPileHand(int pile) {
+    TSwimHand h{};
+    const TSpieler& p = TablePile(pile);
+    for (int i = 1; i <= 3 && i <= p.anzahl; ++i)
+        h[static_cast<size_t>(i - 1)] = p.slot(i).karte;
+    return h;
+}
+
+int SchwimmenPileValue(int pile) {
+    return SchwimmenHandValue(SchwimmenPileHand(pile), SchwimmenSt().pasch != 0);
+}
+
+std::string SchwimmenValueText(int value) {
+    return value % 10 == 5 ? std::to_string(value / 10) + ",5" : std::to_string(value / 10);
+}
+
+void SchwimmenSortKeys() {
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank)
+            CardOrderTable.at(suit, rank) = 500 - 100 * suit + rank;
+}
+
+void SchwimmenBuildDeck() {
+    TSpieler& stock = TablePile(kSwimStock);
+    THand deck;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = rkSeven; rank <= rkAce; ++rank)
+            handaddk(deck, makek(rank, suit));
+    stock.hand = deck;
+    handsynctocards(stock);
+    stock.anzahl = deck.anz;
+    ShuffleDeck(stock);
+    handsyncfromcards(stock);
+}
+
+int SchwimmenDealerSeat(int entry, int players) {
+    // A dealer entry beyond the player count (a preset or state file made for more seats) counts
+    // as random: it must never put a seat on turn that does not play.
+    if (entry >= 2 && entry - 1 <= players)
+        return entry - 1;
+    return players >= 2 ? Random(players - 1) + 2 : 1;
+}
+
+int SchwimmenDealerEntry(int entry, int players, bool down) {
+    for (int guard = 0; guard < 8 && entry > players + 1; ++guard) {
+        entry += down ? -1 : 1;
+        if (entry < 1 || entry > 7)
+            entry = 1;
+    }
+    return entry;
+}
+
+std::string SchwimmenResultText(const int values[7], int n, bool positive, int points[7]) {
+    int low = values[1], high = values[1];
+    for (int s = 2; s <= n; ++s) {
+        low = std::min(low, values[s]);
+        high = std::max(high, values[s]);
+    }
+    const int target = positive ? high : low;
+    std::vector<int> seats;
+    for (int s = 1; s <= n; ++s) {
+        points[s] = 0;
+        if (values[s] == target) {
+            seats.push_back(s);
+            points[s] = positive ? 1 : -1;
+        }
+    }
+    std::string names;
+    for (size_t i = 0; i < seats.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == seats.size() ? " und " : ", ";
+        names += cg.PlayerName(seats[i]);
+    }
+    const bool several = seats.size() > 1;
+    std::string verb;
+    if (positive)
+        verb = several ? " gewinnen mit " : Frag("f_dialog_gewinntmit");
+    else
+        verb = several ? " verlieren mit " : " verliert mit ";
+    return names + verb + SchwimmenValueText(target) + " Augen.";
+}
+
+// --- Flow -------------------------------------------------------------------------------------------
+namespace {
+std::string gResultText;
+
+void NextSeat() {
+    FamilyAdvanceTurn(SchwimmenSt().opt);
+}
+
+// After a knock, the first other seat (not the knocker nor the seat after him) with a poor hand
+// sighs.
+void KnockComment(int knocker) {
+    const int n = Players();
+    const int after = knocker % n + 1;
+    for (int s = 1; s <= n; ++s) {
+        if (s == knocker || s == after || s == 1)
+            continue;
+        const int v = SchwimmenPileValue(s);
+        if (v <= 120)
+            return Comment(s, 90, -1, -3);
+        if (v <= 200)
+            return Comment(s, 80, -1, -2);
+        if (v <= 210)
+            return Comment(s, 60, -1, -1);
+    }
+}
+
+void Awaited(TGameState& gs) {
+    gs.move.kind = mkNone;
+    gs.promptKind = fmAwaitingAnswer;
+    gs.promptState = psAwaiting;
+    cg.ShowActionPanel(false, false);
+}
+
+bool Offered(int code) {
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+        if (q.codes[i] == code)
+            return true;
+    return false;
+}
+
+void StartTurn(TGameState& gs) {
+    TSchwimmenState& st = SchwimmenSt();
+    const int n = Players();
+    for (int s = 1; s <= n; ++s)
+        if (SchwimmenPileValue(s) == 310) {
+            gs.akspieler = s;
+            gs.step = kSwimKnack;
+            return;
+        }
+    if (st.knocked && st.sinceKnock >= n - 1) {
+        gs.step = kSwimShowdown;
+        return;
+    }
+    if (st.passes >= n) {
+        MoveCards(WholePile(kSwimMiddle), kSwimDiscards, Count(kSwimDiscards) + 1);
+        st.passes = 0;
+        gs.step = 11;
+        return;
+    }
+    if (st.knocked) {
+        ++st.sinceKnock;
+        st.passes = 0;
+    }
+    ++st.turnsThisRound;
+    gs.step = 1;
+    cg.ShowPrompt(st.alleTauschen ? swPromptTurnAll : swPromptTurn);
+}
+
+void TurnAnswer(TGameState& gs) {
+    TSchwimmenState& st = SchwimmenSt();
+    const int seat = gs.akspieler;
+    const TMoveRecord m = gs.move;
+    if (m.kind == mkPlayCard && m.b >= 1 && m.b <= Count(seat)) {
+        st.passes = 0;
+        MoveCards({{seat, m.b}}, kSwimMiddle, Count(kSwimMiddle) + 1);
+        st.laidPos = Count(kSwimMiddle) + 1;
+        gs.step = 2;
+        return;
+    }
+    if (m.kind == mkAnswer && Offered(m.b)) {
+        if (m.b == swAnswerPass) {
+            ++st.passes;
+            Say("Schiebt", seat, 12);
+            st.laidPos = 0;
+            NextSeat();
+            gs.step = 0;
+            return;
+        }
+        if (m.b == swAnswerKnock && !st.knocked) {
+            st.knocked = 1;
+            st.knocker = seat;
+            Say("Klopft", seat, 11);
+            st.laidPos = 0;
+            KnockComment(seat);
+            NextSeat();
+            st.passes = 0;
+            gs.step = 0;
+            return;
+        }
+        if (m.b == swAnswerAll && st.alleTauschen) {
+            Say("Alle", seat, 0);
+            MoveCards(WholePile(kSwimMiddle), kSwimAside, 1);
+            MoveCards(WholePile(seat), kSwimMiddle, 1, 0.2f);
+            st.passes = 0;
+            gs.step = 4;
+            return;
+        }
+    }
+    Log("Zug verworfen: " + std::to_string(m.kind) + "/" + std::to_string(m.b) + " von Spieler " + std::to_string(seat));
+    Awaited(gs);
+}
+
+void TakeAnswer(TGameState& gs) {
+    TSchwimmenState& st = SchwimmenSt();
+    const int seat = gs.akspieler;
+    const TMoveRecord m = gs.move;
+    const int p = m.kind == mkTakeCard && m.a == kSwimMiddle ? m.b : 0;
+    if (p < 1 || p > Count(kSwimMiddle)) {
+        Log("Karte " + std::to_string(m.b) + " liegt nicht in der Mitte");
+        return Awaited(gs);
+    }
+    MoveCards({{kSwimMiddle, p}}, seat, Count(seat) + 1);
+    if (p < st.laidPos)
+        --st.laidPos;
+    else if (p == st.laidPos)
+        st.laidPos = 0;
+    NextSeat();
+    gs.step = 0;
+}
+
+void Showdown(TGameState& gs) {
+    const int n = Players();
+    for (int s = 2; s <= n; ++s) {
+        float anchor[6];
+        GetSeatAnchor(s, anchor);
+        StartPileShift(anchor, s, 200.0f);
+    }
+    for (int s = 1; s <= n; ++s)
+        Say(SchwimmenValueText(SchwimmenPileValue(s)) + " Punkte", s, 0);
+    gs.step = kSwimResult;
+}
+
+void Play(TGameState& gs) {
+    TSchwimmenState& st = SchwimmenSt();
+    switch (gs.step) {
+        case 0:
+            StartTurn(gs);
+            break;
+        case 1:
+            TurnAnswer(gs);
+            break;
+        case 2:
+            gs.step = 3;
+            st.takePos = 0;
+            cg.ShowPrompt(swPromptTake);
+            break;
+        case 3:
+            TakeAnswer(gs);
+            break;
+        case 4:
+            MoveCards(WholePile(kSwimAside), gs.akspieler, 1);
+            NextSeat();
+            gs.step = 0;
+            break;
+        case 11:
+            MoveCards(TopCards(kSwimStock, 3), kSwimMiddle, 1);
+            gs.step = 12;
+            break;
+        case 12:
+            MoveCards(TopCards(kSwimStock, Count(kSwimStock)), kSwimDiscards, Count(kSwimDiscards) + 1);
+            gs.step = 13;
+            break;
+        case 13:
+            MoveCards(TopCards(kSwimDiscards, Count(kSwimDiscards)), kSwimStock, Count(kSwimStock) + 1);
+            gs.step = 0;
+            break;
+        case kSwimKnack:
+            Say("Knack", gs.akspieler, 1);
+            gs.step = kSwimShowdown;
+            break;
+        case kSwimShowdown:
+            Showdown(gs);
+            break;
+        case kSwimResult:
+            cg.SetMenuButtonMode(2);
+            schwimmen::MatchResult();
+            break;
+        default:
+            gs.step = 0;
+            break;
+    }
+}
+}  // namespace
+
+namespace schwimmen {
+void ReadOptions() {
+    TSchwimmenState& st = SchwimmenSt();
+    FamilyReadOptions(st.opt, gtSchwimmen, 0);
+    st.opt.direction = 1;
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtSchwimmen).optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    auto position = [&](const char* label) {
+        const int l = app->ElementByCaption(d, label);
+        return l > 0 ? app->GetTopIndex(d, l + 1) : 0;
+    };
+    auto checked = [&](const char* caption, uint8_t& field) {
+        const int e = app->ElementByCaption(d, caption);
+        if (e > 0)
+            field = app->GetChecked(d, e) ? 1 : 0;
+    };
+    if (const int p = position("Kartengeber"); p >= 1)
+        st.kartengeber = p;
+    if (const int p = position("Punkte-Wertung"); p >= 1)
+        st.positiv = p == 1 ? 1 : 0;
+    checked("Mit 3er Pasch", st.pasch);
+    checked("Alle Karten tauschen erlaubt", st.alleTauschen);
+}
+
+void OptionsDialogSetup(int changed, bool down) {
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(gtSchwimmen).optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    const int dealer = app->ElementByCaption(d, "Kartengeber");
+    const int players = GameDialogs(gtSchwimmen).playerCountList;
+    if (dealer <= 0 || players <= 0 || (changed != 0 && changed != dealer + 1 && changed != players))
+        return;
+    const int n = FamilyClampPlayers(app->GetTopIndex(d, players) + 1);
+    const int entry = app->GetTopIndex(d, dealer + 1);
+    const int kept = SchwimmenDealerEntry(entry, n, down);
+    if (kept != entry)
+        app->SetTopIndex(d, dealer + 1, kept);
+}
+
+void NewGame(bool newMatch) {
+    TSchwimmenState& st = SchwimmenSt();
+    TGameState& gs = cg.gs;
+    if (newMatch)
+        ReadOptions();
+    FamilySetPlayers(FamilyClampPlayers(SeatCount));
+    FamilyNewRoundPiles();
+    SchwimmenSortKeys();
+    SchwimmenBuildDeck();
+    st.passes = 0;
+    st.knocked = 0;
+    st.knocker = 0;
+    st.sinceKnock = 0;
+    st.laidPos = 0;
+    st.turnsThisRound = 0;
+    gs.step = 0;
+    gs.phase = 0;
+    gs.stepCounter = 0;
+    if (newMatch)
+        st.dealer = SchwimmenDealerSeat(st.kartengeber, Players());
+    else
+        st.dealer = ValidSeat(st.dealer) ? st.dealer % Players() + 1 : 1;
+    gs.startSeat = st.dealer;
+    gs.dealer = st.dealer;
+    gs.akspieler = st.dealer;
+}
+
+void Prepare() {
+    SchwimmenSortKeys();
+    FamilyShowTurnMarker();
+}
+
+void FrameStep(TGameState& gs) {
+    TSchwimmenState& st = SchwimmenSt();
+    ++gs.stepCounter;
+    ++st.phaseCounter;
+    for (int p = 1; p <= kSwimAside; ++p)
+        handsyncfromcards(TablePile(p));
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            st.phaseCounter = 0;
+            break;
+        case 1:
+            if (FamilyDealStep(gs, st.opt, [](int) { return 3; }))
+                gs.phase = 2;
+            break;
+        case 2:
+            // Every hand has landed: the dealer keeps his hand or takes a second one.
+            gs.akspieler = st.dealer;
+            gs.phase = 3;
+            gs.step = 0;
+            cg.ShowPrompt(swPromptDealer);
+            break;
+        case 3:
+            if (gs.move.kind == mkAnswer && gs.move.b == swAnswerNewHand) {
+                MoveCards(WholePile(st.dealer), kSwimMiddle, 1);
+                MoveCards(TopCards(kSwimStock, 3), st.dealer, 1, 0.3f);
+            } else {
+                MoveCards(TopCards(kSwimStock, 3), kSwimMiddle, 1);
+            }
+            gs.akspieler = st.dealer;
+            NextSeat();
+            gs.step = 0;
+            gs.phase = 4;
+            st.phaseCounter = 0;
+            break;
+        case 4:
+            Play(gs);
+            break;
+        default:
+            break;
+    }
+    if (MenuButtonMode != 0)
+        FamilyShowTurnMarker();
+}
+
+bool BuildPrompt(int code) {
+    TPromptRecord& q = cg.gs.prompt;
+    const TSchwimmenState& st = SchwimmenSt();
+    switch (code) {
+        case swPromptDealer:
+            q.takeExpected = 0;
+            q.playExpected = 0;
+            SetQuestion({{"!Neue Karten", swAnswerNewHand}, {"!Behalten", swAnswerKeep}});
+            q.code = code;
+            return true;
+        case swPromptTurn:
+        case swPromptTurnAll:
+            q.takeExpected = 0;
+            q.playExpected = 1;
+            if (code == swPromptTurnAll)
+                SetQuestion({{"!Schieben", swAnswerPass}, {"!Klopfen", swAnswerKnock}, {"!Alle tauschen", swAnswerAll}});
+            else
+                SetQuestion({{"!Schieben", swAnswerPass}, {"!Klopfen", swAnswerKnock}});
+            // Once someone has knocked nobody knocks again.
+            if (st.knocked)
+                RemoveAnswer(2);
+            q.code = swPromptTurn;
+            return true;
+        case swPromptTake:
+            q.takeExpected = 1;
+            q.playExpected = 0;
+            q.takePile = kSwimMiddle;
+            q.code = code;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MatchResult() {
+    const TSchwimmenState& st = SchwimmenSt();
+    const int n = Players();
+    int values[7] = {}, points[7] = {};
+    for (int s = 1; s <= n; ++s)
+        values[s] = SchwimmenPileValue(s);
+    gResultText = SchwimmenResultText(values, n, st.positiv != 0, points);
+    TGameResult r;
+    int best = 0;
+    for (int s = 1; s <= n; ++s) {
+        r.scores[s] = points[s];
+        if (best == 0 && points[s] != 0)
+            best = s;
+    }
+    r.winner = best;
+    r.kind = 0;
+    int shown = values[1];
+    for (int s = 2; s <= n; ++s)
+        shown = st.positiv ? std::max(shown, values[s]) : std::min(shown, values[s]);
+    r.rowText = SchwimmenValueText(shown) + " Augen";
+    r.message = gResultText;
+    cg.ShowRoundResults(r, false);
+}
+
+std::string ResultText(const TGameResult& r) {
+    return r.message.empty() ? gResultText : r.message;
+}
+
+bool IsMatchOver(const TGameResult&) {
+    return FamilyIsMatchOver(SchwimmenSt().opt, SchwimmenSt().positiv == 0);
+}
+
+std::string MatchInfoText(const TGameResult&) {
+    const TSchwimmenState& st = SchwimmenSt();
+    int m = st.positiv ? cg.gs.totals[1] : -cg.gs.totals[1];
+    for (int s = 2; s <= Players(); ++s)
+        m = std::max(m, st.positiv ? cg.gs.totals[s] : -cg.gs.totals[s]);
+    const std::string rounds = st.opt.roundLimit >= kFamilyNoLimit ? "unbegrenzt" : std::to_string(st.opt.roundLimit);
+    const std::string points = st.opt.pointsLimit <= 0 ? "unbegrenzt" : std::to_string(st.opt.pointsLimit);
+    return std::to_string(cg.gs.roundCounter) + " von " + rounds + " Runden gespielt, " + std::to_string(m) + " von " +
+           points + " max. Punkten erreicht";
+}
+
+std::string HighscoreEntry() {
+    const int place = InsertHighscore(gtSchwimmen, cg.gs.roundCounter < 11 ? 1 : 2, cg.gs.totals[1], false);
+    return place > 0 ? "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht." : std::string();
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtSchwimmen);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { SchwimmenAIMove(); };
+    e.OnMove = [](int kind, int a, int b) { SchwimmenOnMove(kind, a, b); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
+    e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& t = TableHooks(gtSchwimmen);
+    t.HandFaceUp = [](int seat) { return seat != 1 && cg.gs.step == kSwimResult; };
+    t.CardSelectable = [](const TCardSlot&) { return true; };
+    t.MoveAllowed = [](TKarte, int, int) { return true; };
+}
+}  // namespace schwimmen
