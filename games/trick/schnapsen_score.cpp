@@ -286,6 +286,7 @@ std::string HighscoreEntry() {
 }
 
 void Register() {
+    SchnapsenLessonRows();
     for (int type : {int(gtSchnapsen), int(gtSechsundsechzig)}) {
         TGameEntries& e = GameEntries(type);
         e.Prepare = [](bool) { Prepare(); };

@@ -111,6 +111,9 @@ TEST(LessonData, EverySnapshotLoads) {
         if (name.rfind("tut", 0) != 0 || name.find("._") != std::string::npos)
             continue;
         const std::string code = name.substr(name.find('.') + 1);
+        // Schnapsen's and Sechsundsechzig's snapshots load in schnapsen_help_test.cpp.
+        if (code == "snp" || code == "66_")
+            continue;
         const int type = code == "can" ? gtCanasta : gtRomme;
         cg.Reset();
         cg.gameType = static_cast<uint8_t>(type);
