@@ -412,12 +412,13 @@ void SchnapsenTableLayout() {
     won2.anker[0] += 700;
     won2.anker[5] = 0;
     // The talon and the trump card under it lie left of the trick, far enough in that the
-    // crosswise trump card stays inside a 4:3 window.
+    // crosswise trump card stays inside a 4:3 window, and far enough back that the trump card,
+    // open or turned down by a closing, stays clear of the player's name plate and hand.
     TSpieler& talon = TablePile(kSnpTalon);
     talon.anker[0] += 100;
-    talon.anker[2] += -400;
+    talon.anker[2] += -550;
     TSpieler& trump = TablePile(kSnpTrump);
-    const float anchor[6] = {200, 274, -350, -80, -6, 0};
+    const float anchor[6] = {200, 274, -500, -80, -6, 0};
     std::copy(anchor, anchor + 6, trump.anker);
     for (int i = 1; i <= kPileSlots; ++i) {
         TCardSlot& s = trump.slot(i);

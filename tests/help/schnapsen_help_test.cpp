@@ -14,49 +14,18 @@
 #include "games/games.h"
 #include "games/trick/schnapsen.h"
 #include "table/glu.h"
+#include "tests/help/helpfiles.h"
 #include "tests/shell/shellfixture.h"
 #include "tools/lessondriver.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The file as the container reads it: lines joined with carriage return and line feed.
-bool ParseHelp(const std::string& path, THelpContainer& h, std::string& fault) {
-    std::string text;
-    std::istringstream in(ReadFile(path));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        text += line + "\r\n";
-    }
-    return !text.empty() && h.LoadFromText(text, fault);
-}
-
 const char* const kGames[] = {"schnapsen", "66"};
 
 TEST(SchnapsenHelpData, RulesAndHintsHaveTheSameChaptersInBothLanguages) {
     for (const std::string game : kGames)
-        for (const std::string suffix : {"", "i"}) {
-            const std::string name = game + suffix + ".txt";
-            THelpContainer de, en;
-            std::string fault;
-            ASSERT_TRUE(ParseHelp(RepoDataFolder() + "/help/" + name, de, fault)) << name << ": " << fault;
-            ASSERT_TRUE(ParseHelp(RepoDataFolder() + "/help/en/" + name, en, fault)) << "en/" << name << ": " << fault;
-            ASSERT_EQ(de.count, en.count) << name;
-            EXPECT_GE(de.count, suffix.empty() ? 10 : 4) << name;
-            for (int i = 1; i <= de.count; ++i) {
-                EXPECT_EQ(de.chapters[i].id, en.chapters[i].id) << name << " chapter " << i;
-                EXPECT_EQ(de.chapters[i].level, en.chapters[i].level) << name << " chapter " << i;
-                EXPECT_FALSE(de.chapters[i].title.empty()) << name << " chapter " << i;
-                EXPECT_FALSE(en.chapters[i].text.empty()) << name << " chapter " << i;
-            }
-        }
+        for (const std::string suffix : {"", "i"})
+            ExpectSameChaptersInBothLanguages(game + suffix + ".txt", suffix.empty() ? 10 : 4);
 }
 
 // The card play (103) and the lead with the exchange (106), the closing (107) or both (108)
@@ -64,9 +33,10 @@ TEST(SchnapsenHelpData, RulesAndHintsHaveTheSameChaptersInBothLanguages) {
 TEST(SchnapsenHelpData, EveryPromptTheGameShowsHasItsHint) {
     for (const std::string game : kGames)
         for (const std::string folder : {"", "en/"}) {
-            THelpContainer h;
             std::string fault;
-            ASSERT_TRUE(ParseHelp(RepoDataFolder() + "/help/" + folder + game + "i.txt", h, fault)) << fault;
+            bool ok = false;
+            const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + game + "i.txt", fault, ok);
+            ASSERT_TRUE(ok) << fault;
             for (int code : {kSnpPromptMove, kSnpPromptExchange, kSnpPromptClose, kSnpPromptBoth})
                 EXPECT_EQ(h.GetChapter(code).id, code) << folder << game << " hint " << code;
         }
