@@ -275,6 +275,10 @@ int maketabcon(TQLXApplication& app, int d) {
         } else {
             e.tabNumber = 2;
         }
+        // The page's link makes the tab control the box's controlling element; without -1 the
+        // boxes of a page would exclude each other as the buttons of a radio group do.
+        if (e.kind == ekCheckBox)
+            e.variant = -1;
         app.LinkElement(tab, i);
     }
 

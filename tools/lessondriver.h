@@ -36,7 +36,8 @@ std::map<int, std::vector<std::string>> LessonPlayerMoves(const std::string& fil
 // Makes one of the player's moves (the "/>" syntax above); false with a reason when it cannot.
 bool LessonPlayerMove(const std::string& move, std::string& why);
 
-// menuGame: the game as the menu names it (gtCanasta, gtRomme, gtGinRummy); lesson 1..5.
+// menuGame: the game as the menu names it (gtCanasta, gtRomme, gtGinRummy, gtSchnapsen,
+// gtSechsundsechzig); lesson 1..5.
 // snapshotFolder: empty walks with the delivered snapshots; otherwise the snapshots are written
 // there. tick advances the clock by one frame's time.
 TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::string& snapshotFolder,

@@ -108,12 +108,15 @@ namespace {
 
 // The window pixel of the centre of a dialog element (or of a point `down` of its height from its
 // top).
-bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y, double down = 0.5) {
+// across: where along the element (0 its left edge, 1 its right), or, above 1, that many
+// dialog units in from its left edge (a check box's box).
+bool ElementCentre(const Tglapp& app, int dialog, int element, int& x, int& y, double down = 0.5,
+                   double across = 0.5) {
     const TQLXDialog* d = app.Dialog(dialog);
     const TQLXElement* e = app.Element(dialog, element);
     if (!d || !e || !d->visible || !e->visible)
         return false;
-    const double vx = d->x + e->x + e->width / 2.0, vy = d->y + e->y + e->height * down;
+    const double vx = d->x + e->x + (across > 1 ? across : e->width * across), vy = d->y + e->y + e->height * down;
     x = static_cast<int>(vx / 807.0 * app.viewportWidth);
     y = static_cast<int>(vy / 607.0 * app.viewportHeight);
     return true;
@@ -407,6 +410,7 @@ public:
     int ignoredClicks = 0;
     int canastas = 0;  // canastas that appeared on the table
     TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
+    int snpOptionStep_ = 0;  // Schnapsen's options: 0 to the rules page, 1 ticks, 2 back, 3 the match
     int roundsPlayed() const { return roundsPlayed_; }
     bool trace = false;
 
@@ -421,9 +425,10 @@ private:
     }
     // A click on a dialog element: the mouse rests on it a few frames first, as a hand does, so
     // that the element sees the mouse over it before the button goes down.
-    bool ClickOn(int dialog, int element, double down = 0.5) {
+    bool ClickOn(int dialog, int element, double down = 0.5, double across = 0.5) {
         int x = 0, y = 0;
-        if (frames_ < wait_ || !Shown(dialog) || element <= 0 || !ElementCentre(app_, dialog, element, x, y, down)) {
+        if (frames_ < wait_ || !Shown(dialog) || element <= 0 ||
+            !ElementCentre(app_, dialog, element, x, y, down, across)) {
             if (trace && frames_ % 50 == 0)
                 std::fprintf(stderr, "frame %ld: waiting to click %d/%d (active %d)\n", frames_, dialog, element,
                              app_.dlg.active);
@@ -740,23 +745,41 @@ private:
     int lastDecision_ = 0;
     long layOffShotAt_ = 0;
 
-    // Schnapsen's options: closing and exchanging ticked, the match of `rounds_` Bummerl; then start.
+    // Schnapsen's options: closing and exchanging ticked on the "Regeln" page (there and back
+    // through the page buttons, with a picture of the ticked page), the match of `rounds_`
+    // Bummerl; then start.
     void SchnapsenOptions(int d, const TGameDialogIds& z) {
         const char* ticks[2] = {"Sperren des Talons (Zudrehen) erlaubt ",
                                 gameType_ == gtSchnapsen
                                     ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Bube erlaubt  "
                                     : "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  "};
-        for (const char* caption : ticks) {
-            const int e = app_.ElementByCaption(d, plat::W1252(caption));
-            int x = 0, y = 0;
-            if (trace && frames_ % 50 == 0)
-                std::fprintf(stderr, "frame %ld: option %d ticked %d, visible %d\n", frames_, e,
-                             e > 0 ? int(app_.GetChecked(d, e)) : -1,
-                             e > 0 ? int(ElementCentre(app_, d, e, x, y)) : -1);
-            if (e > 0 && !app_.GetChecked(d, e) && ElementCentre(app_, d, e, x, y)) {
-                ClickOn(d, e);
-                return;
+        if (snpOptionStep_ == 0 || snpOptionStep_ == 2) {
+            const int page = app_.ElementByCaption(d, snpOptionStep_ == 0 ? "Regeln" : "Allgemein");
+            if (page <= 0 || ClickOn(d, page))
+                ++snpOptionStep_;
+            return;
+        }
+        if (snpOptionStep_ == 1) {
+            for (const char* caption : ticks) {
+                const int e = app_.ElementByCaption(d, plat::W1252(caption));
+                int x = 0, y = 0;
+                if (trace)
+                    std::fprintf(stderr, "frame %ld: option %d ticked %d, visible %d at %d,%d size %d,%d\n", frames_, e,
+                                 e > 0 ? int(app_.GetChecked(d, e)) : -1,
+                                 e > 0 ? int(ElementCentre(app_, d, e, x, y)) : -1, e > 0 ? int(app_.Element(d, e)->x) : 0,
+                                 e > 0 ? int(app_.Element(d, e)->y) : 0, e > 0 ? int(app_.Element(d, e)->width) : 0,
+                                 e > 0 ? int(app_.Element(d, e)->height) : 0);
+                // On the box, as a player ticks it.
+                if (e > 0 && !app_.GetChecked(d, e) && ElementCentre(app_, d, e, x, y)) {
+                    ClickOn(d, e, 0.5, 12);
+                    wait_ = frames_ + 10;
+                    return;
+                }
             }
+            shot = "options";
+            wait_ = frames_ + 5;
+            ++snpOptionStep_;
+            return;
         }
         const int top = app_.GetTopIndex(d, z.roundsList);
         const int wanted = std::min(rounds_, 3);  // "1 Bummerl", "2 Bummerl", "3 Bummerl"
@@ -813,8 +836,8 @@ private:
         } else if (c.card > 0 && VisibleHandPoint(c.card, 0.45f, x, y)) {
             // On the part of the card the player sees: the next card of the fan covers its middle.
             if (trace)
-                std::fprintf(stderr, "frame %ld: Schnapsen card %d%s\n", frames_, c.card,
-                             c.marriage ? " (marriage)" : "");
+                std::fprintf(stderr, "frame %ld: Schnapsen card %d%s at prompt %d, exchange card %d\n", frames_, c.card,
+                             c.marriage ? " (marriage)" : "", int(cg.gs.prompt.code), SchnapsenTrumpExchangeCard(1));
             Point(static_cast<int>(x), static_cast<int>(y), 8);
             ++humanTurns;
         }

@@ -1,7 +1,9 @@
-// The lesson snapshots: plays every lesson of Zurizud, Rommé and Gin Rummy headless in the program
-// and saves the table where a lesson loads a snapshot and at every text a step back returns to.
-// Usage: tutsnap <data folder> <output folder> [--trace]. It runs in a folder of its own under
-// /tmp, with the data folder linked in, and writes only into the output folder.
+// The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen and
+// Sechsundsechzig headless in the program and saves the table where a lesson loads a snapshot and
+// at every text a step back returns to.
+// Usage: tutsnap <data folder> <output folder> [--trace] [--only <internal game name>]. It runs
+// in a folder of its own under /tmp, with the data folder linked in, and writes only into the
+// output folder.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,12 +36,21 @@ public:
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: tutsnap <data folder> <output folder> [--trace]\n");
+        std::fprintf(stderr, "usage: tutsnap <data folder> <output folder> [--trace] [--only <game>]\n");
         return 2;
     }
     const fs::path data = fs::absolute(argv[1]);
     const fs::path out = fs::absolute(argv[2]);
-    const bool trace = argc > 3 && std::string(argv[3]) == "--trace";
+    // --trace prints the walk; --only <internal name> walks that game's lessons alone.
+    bool trace = false;
+    std::string only;
+    for (int i = 3; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--trace")
+            trace = true;
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
+    }
     std::string tmpl = (fs::temp_directory_path() / "tutsnap-XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
         return 1;
@@ -76,7 +87,9 @@ int main(int argc, char** argv) {
         CtlServices().SeedFromClock = [] {};
         // Which game wrote each snapshot: two games must never share one name.
         std::map<std::string, int> writers;
-        for (int game : {int(gtCanasta), int(gtRomme), int(gtGinRummy)}) {
+        for (int game : {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen), int(gtSechsundsechzig)}) {
+            if (!only.empty() && GameNames().internal[game] != only)
+                continue;
             for (int lesson = 1; lesson <= 5; ++lesson) {
                 cg.gameType = static_cast<uint8_t>(game);
                 if (!TutorialLoadLessons(GameNames().internal[game] + "t.txt")) {

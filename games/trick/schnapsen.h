@@ -136,6 +136,8 @@ bool SchnapsenMarriageHint(int mode, int value);
 void SchnapsenPileLayout(int seat, int count, TPlacement& placement);
 void SchnapsenTableLayout();
 void SchnapsenSidePanel();
+// The lesson rows of both variants (played as Schnapsen): fixed options and the start snapshot.
+void SchnapsenLessonRows();
 
 // --- Scoring ----------------------------------------------------------------------------------
 void SchnapsenGameEnd();

@@ -8,6 +8,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/prompt.h"
+#include "core/tutorial.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schnapsen.h"
 #include "table/glu.h"
@@ -411,12 +412,13 @@ void SchnapsenTableLayout() {
     won2.anker[0] += 700;
     won2.anker[5] = 0;
     // The talon and the trump card under it lie left of the trick, far enough in that the
-    // crosswise trump card stays inside a 4:3 window.
+    // crosswise trump card stays inside a 4:3 window, and far enough back that the trump card,
+    // open or turned down by a closing, stays clear of the player's name plate and hand.
     TSpieler& talon = TablePile(kSnpTalon);
     talon.anker[0] += 100;
-    talon.anker[2] += -400;
+    talon.anker[2] += -550;
     TSpieler& trump = TablePile(kSnpTrump);
-    const float anchor[6] = {200, 274, -350, -80, -6, 0};
+    const float anchor[6] = {200, 274, -500, -80, -6, 0};
     std::copy(anchor, anchor + 6, trump.anker);
     for (int i = 1; i <= kPileSlots; ++i) {
         TCardSlot& s = trump.slot(i);
@@ -500,6 +502,9 @@ void NewGame(bool newMatch) {
     } else {
         gs.dealer = gs.dealer % 2 + 1;
     }
+    // A lesson's cards are laid for seat 2 dealing, so that the player leads the first trick.
+    if (gs.tutorial)
+        gs.dealer = 2;
     gs.akspieler = gs.dealer;
     if (gs.totals[1] <= 0 || gs.totals[2] <= 0) {
         gs.totals[1] = st.pointsPerBummerl;
@@ -565,3 +570,37 @@ bool BuildPrompt(int code) {
     return true;
 }
 }  // namespace schnapsen
+
+// --- Lessons --------------------------------------------------------------------------------------
+namespace {
+// A lesson plays with closing and exchanging allowed and deals in packets, so that its fixed deck
+// order reaches the hands the lesson names, whatever the options dialog says.
+void LessonOptions() {
+    TutorialFixSeats(2);
+    SchnapsenState& st = SchnapsenSt();
+    st.closingAllowed = 1;
+    st.exchangeAllowed = 1;
+    cg.gs.dealMode = 0;
+}
+
+// Lessons III to V start from the table of lesson I's first text, taken before the deal: a fresh
+// game whose deck each lesson then lays in its own order.
+int LessonStartSnapshot(int current) {
+    const TTutorialState& t = Tutorial();
+    if (current < 1 || current >= t.count)
+        return -1;
+    const std::string& header = t.sections[current - 1].text;
+    for (const char* lesson : {"III.", "IV.", "V."})
+        if (header.rfind(lesson, 0) == 0) {
+            const int first = TutorialFindSection("I.");  // position of lesson I's header, 1-based
+            return first > 0 ? first : -1;
+        }
+    return -1;
+}
+}  // namespace
+
+void SchnapsenLessonRows() {
+    TTutorialGameRows& rows = TutorialGameRows(gtSchnapsen);
+    rows.FixOptions = LessonOptions;
+    rows.PreferredSnapshot = LessonStartSnapshot;
+}

@@ -287,6 +287,7 @@ std::string HighscoreEntry() {
 }
 
 void Register() {
+    SchnapsenLessonRows();
     for (int type : {int(gtSchnapsen), int(gtSechsundsechzig)}) {
         TGameEntries& e = GameEntries(type);
         e.Prepare = [](bool) { Prepare(); };

@@ -11,53 +11,17 @@
 #include "core/controller.h"
 #include "core/help.h"
 #include "core/tutorial.h"
+#include "tests/help/helpfiles.h"
 #include "tests/support/fakes.h"
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// The file as the container reads it: lines joined with carriage return and line feed.
-THelpContainer Parse(const std::string& path, std::string& fault, bool& ok) {
-    std::string text;
-    std::istringstream in(ReadFile(path));
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        text += line + "\r\n";
-    }
-    THelpContainer h;
-    ok = !text.empty() && h.LoadFromText(text, fault);
-    return h;
-}
-
 const char* const kGames[] = {"canasta", "rummy", "ginrummy"};
 
 TEST(HelpData, RulesAndHintsParseAndBothLanguagesHaveTheSameChapters) {
-    const std::string help = RepoDataFolder() + "/help/";
     for (const char* game : kGames)
-        for (const std::string suffix : {"", "i"}) {
-            const std::string name = game + suffix + ".txt";
-            std::string fault;
-            bool ok = false;
-            const THelpContainer de = Parse(help + name, fault, ok);
-            ASSERT_TRUE(ok) << name << ": " << fault;
-            const THelpContainer en = Parse(help + "en/" + name, fault, ok);
-            ASSERT_TRUE(ok) << "en/" << name << ": " << fault;
-            ASSERT_EQ(de.count, en.count) << name;
-            EXPECT_GE(de.count, suffix.empty() ? 8 : 3) << name;
-            for (int i = 1; i <= de.count; ++i) {
-                EXPECT_EQ(de.chapters[i].id, en.chapters[i].id) << name << " chapter " << i;
-                EXPECT_EQ(de.chapters[i].level, en.chapters[i].level) << name << " chapter " << i;
-                EXPECT_FALSE(de.chapters[i].title.empty()) << name << " chapter " << i;
-                EXPECT_FALSE(en.chapters[i].text.empty()) << name << " chapter " << i;
-            }
-        }
+        for (const std::string suffix : {"", "i"})
+            ExpectSameChaptersInBothLanguages(game + suffix + ".txt", suffix.empty() ? 8 : 3);
 }
 
 TEST(HelpData, EveryPromptAGameShowsHasItsHint) {
@@ -111,6 +75,9 @@ TEST(LessonData, EverySnapshotLoads) {
         if (name.rfind("tut", 0) != 0 || name.find("._") != std::string::npos)
             continue;
         const std::string code = name.substr(name.find('.') + 1);
+        // Schnapsen's and Sechsundsechzig's snapshots load in schnapsen_help_test.cpp.
+        if (code == "snp" || code == "66_")
+            continue;
         const int type = code == "can" ? gtCanasta : gtRomme;
         cg.Reset();
         cg.gameType = static_cast<uint8_t>(type);

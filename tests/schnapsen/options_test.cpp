@@ -49,4 +49,35 @@ TEST_F(Options, BothDialogsAreReadWithTheirOwnExchangeRule) {
     }
 }
 
+// The rules page's boxes are independent: a click on one, as a player ticks it, leaves the other
+// as it was, in either order, and the game reads both.
+TEST_F(Options, TheRulesBoxesTickIndependentlyByClicks) {
+    for (int type : {int(gtSchnapsen), int(gtSechsundsechzig)}) {
+        const int d = GameDialogs(type).optionsDialog;
+        const int close = app.ElementByCaption(d, U8("Sperren des Talons (Zudrehen) erlaubt "));
+        const int exchange = app.ElementByCaption(
+            d, U8(type == gtSchnapsen ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Bube erlaubt  "
+                                      : "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  "));
+        ASSERT_GT(close, 0);
+        ASSERT_GT(exchange, 0);
+        for (const auto& [first, second] : {std::pair{close, exchange}, std::pair{exchange, close}}) {
+            app.SetChecked(d, close, false);
+            app.SetChecked(d, exchange, false);
+            app.ClickElement(d, first);
+            app.ClickElement(d, second);
+            EXPECT_TRUE(app.GetChecked(d, close)) << type;
+            EXPECT_TRUE(app.GetChecked(d, exchange)) << type;
+            app.ClickElement(d, first);
+            EXPECT_FALSE(app.GetChecked(d, first)) << type;
+            EXPECT_TRUE(app.GetChecked(d, second)) << type;
+        }
+        cg.gs.sixtySixFlag = type == gtSechsundsechzig ? 1 : 0;
+        app.SetChecked(d, close, true);
+        app.SetChecked(d, exchange, true);
+        schnapsen::ReadOptions();
+        EXPECT_EQ(SchnapsenSt().closingAllowed, 1) << type;
+        EXPECT_EQ(SchnapsenSt().exchangeAllowed, 1) << type;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,54 @@
+// The delivered help files as the tests read them: a file's bytes, a help or hint file parsed as
+// the container reads it, and the check that its German and English forms have the same chapters.
+#ifndef ZZ_TESTS_HELP_HELPFILES_H
+#define ZZ_TESTS_HELP_HELPFILES_H
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/help.h"
+#include "tests/support/fakes.h"
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The file as the container reads it: lines joined with carriage return and line feed.
+inline THelpContainer Parse(const std::string& path, std::string& fault, bool& ok) {
+    std::string text;
+    std::istringstream in(ReadFile(path));
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        text += line + "\r\n";
+    }
+    THelpContainer h;
+    ok = !text.empty() && h.LoadFromText(text, fault);
+    return h;
+}
+
+// data/help/<name> and data/help/en/<name> parse and hold the same chapters, at least `least`.
+inline void ExpectSameChaptersInBothLanguages(const std::string& name, int least) {
+    std::string fault;
+    bool ok = false;
+    const THelpContainer de = Parse(RepoDataFolder() + "/help/" + name, fault, ok);
+    ASSERT_TRUE(ok) << name << ": " << fault;
+    const THelpContainer en = Parse(RepoDataFolder() + "/help/en/" + name, fault, ok);
+    ASSERT_TRUE(ok) << "en/" << name << ": " << fault;
+    ASSERT_EQ(de.count, en.count) << name;
+    EXPECT_GE(de.count, least) << name;
+    for (int i = 1; i <= de.count; ++i) {
+        EXPECT_EQ(de.chapters[i].id, en.chapters[i].id) << name << " chapter " << i;
+        EXPECT_EQ(de.chapters[i].level, en.chapters[i].level) << name << " chapter " << i;
+        EXPECT_FALSE(de.chapters[i].title.empty()) << name << " chapter " << i;
+        EXPECT_FALSE(en.chapters[i].text.empty()) << name << " chapter " << i;
+    }
+}
+
+#endif
