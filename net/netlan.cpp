@@ -64,7 +64,8 @@ bool TLanDiscovery::StartUDP(bool activate, bool fixedPort) {
     socket_ = plat::OpenUdp(
         bind, port, [this](const plat::Datagram& d) { HandleDatagram(d.from, d.bytes); }, &error);
     if (socket_ == 0) {
-        LanLog(plat::W1252("LAN: UDP-Port ") + std::to_string(port) + plat::W1252(" nicht verfügbar (") + std::to_string(error) + ")");
+        LanLog(plat::W1252("LAN: UDP-Port ") + std::to_string(port) + plat::W1252(" nicht verfügbar (") +
+               std::to_string(error) + ")");
         return false;
     }
     return true;
@@ -103,8 +104,8 @@ void TLanDiscovery::HandleDatagram(const std::string& from, const std::vector<ui
     if (length != 5 && length < 21)
         return;
     if (bytes.size() - 1 < length) {
-        LanLog(plat::W1252("LAN: unvollständiges Paket von ") + from + " (" + std::to_string(bytes.size() - 1) + " von " +
-               std::to_string(length) + ")");
+        LanLog(plat::W1252("LAN: unvollständiges Paket von ") + from + " (" + std::to_string(bytes.size() - 1) +
+               " von " + std::to_string(length) + ")");
         return;
     }
     const std::string text(bytes.begin() + 1, bytes.begin() + 1 + static_cast<long>(length));
@@ -273,7 +274,9 @@ std::string GetLocalIP() {
     return plat::GetLocalIP();
 }
 
-std::string GetHostNameFromIP(const std::string& address) { return plat::GetHostNameFromIP(address); }
+std::string GetHostNameFromIP(const std::string& address) {
+    return plat::GetHostNameFromIP(address);
+}
 
 std::string NameToIP(const std::string& name) {
     const std::vector<std::string> all = plat::ResolveAddresses(name);
@@ -293,15 +296,17 @@ std::array<uint8_t, 4> HostToAddress(const std::string& name) {
 
 bool PingHost(const std::string& name) {
     const std::array<uint8_t, 4> a = HostToAddress(name);
-    const std::string address = std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) +
-                                "." + std::to_string(a[3]);
+    const std::string address =
+        std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
     bool available = false;
     const bool answered = plat::EchoHost(address, SubnetParity() % 2 != 0 ? 50 : 100, &available);
     EchoWasAvailable = available;
     return answered || !available;
 }
 
-bool EchoAvailable() { return EchoWasAvailable; }
+bool EchoAvailable() {
+    return EchoWasAvailable;
+}
 
 bool ListContains(const std::vector<std::string>& list, const std::string& text) {
     return std::find(list.begin(), list.end(), text) != list.end();
@@ -318,9 +323,9 @@ void ResolveComputerListToIPs(std::vector<std::string>& list,
         if (!address.empty())
             entry = address;
     }
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](const std::string& e) { return e.empty() || e == ownAddress; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const std::string& e) { return e.empty() || e == ownAddress; }),
+        list.end());
 }
 
 void ResolveComputerListToIPs(std::vector<std::string>& list) {
@@ -357,8 +362,14 @@ void AddSubnetCandidates(std::vector<std::string>& list, const std::string& ownA
     }
 }
 
-void AddSubnetCandidates(std::vector<std::string>& list) { AddSubnetCandidates(list, GetLocalIP()); }
+void AddSubnetCandidates(std::vector<std::string>& list) {
+    AddSubnetCandidates(list, GetLocalIP());
+}
 
-bool EnumNetworkComputers(std::vector<std::string>&) { return false; }
+bool EnumNetworkComputers(std::vector<std::string>&) {
+    return false;
+}
 
-bool EnumNetResources(std::vector<std::string>&) { return false; }
+bool EnumNetResources(std::vector<std::string>&) {
+    return false;
+}

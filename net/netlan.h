@@ -48,7 +48,7 @@ public:
                             const std::vector<std::string>& candidates, int timeoutMs);
 
     bool Created() const { return socket_ != 0; }
-    bool failed = false;    // datagrams could not be sent: the search uses the TCP probe
+    bool failed = false;  // datagrams could not be sent: the search uses the TCP probe
     bool scanning = false;
     std::string broadcastAddress = kLanDefaultBroadcast;
     // The scan's result lists while it runs.
@@ -80,7 +80,7 @@ std::string ProbeDescription(const std::string& infoText, const std::string& sen
 // Network services.
 std::string GetLocalIP();  // the configured bind address, else the machine's own (not loopback)
 std::string GetHostNameFromIP(const std::string& address);
-std::string NameToIP(const std::string& name);  // the last address of the name, or empty
+std::string NameToIP(const std::string& name);                  // the last address of the name, or empty
 std::array<uint8_t, 4> HostToAddress(const std::string& name);  // the first address's bytes; 0.0.0.0 if none
 // One echo request with 50 ms (odd parity counter) or 100 ms; true when answered, and true when the
 // system grants no echo socket, so that the probe's time-out decides.

@@ -83,9 +83,9 @@ SocketId OpenUdp(const std::string& bindAddress, uint16_t port, DatagramHandler 
         u->sock.non_blocking(true, ec);
     if (ec) {
         if (error)
-            *error = ec == asio::error::address_in_use ? kSockAddrInUse
+            *error = ec == asio::error::address_in_use        ? kSockAddrInUse
                      : ec == std::errc::address_not_available ? kSockAddrNotAvail
-                                                                 : kSockOther;
+                                                              : kSockOther;
         asio::error_code ignored;
         u->sock.close(ignored);
         return 0;
@@ -118,7 +118,9 @@ void CloseUdp(SocketId socket) {
     U().sockets.erase(socket);
 }
 
-bool UdpOpen(SocketId socket) { return Find(socket) != nullptr; }
+bool UdpOpen(SocketId socket) {
+    return Find(socket) != nullptr;
+}
 
 uint16_t UdpLocalPort(SocketId socket) {
     auto u = Find(socket);
@@ -129,7 +131,9 @@ uint16_t UdpLocalPort(SocketId socket) {
     return ec ? 0 : ep.port();
 }
 
-size_t OpenUdpCount() { return U().sockets.size(); }
+size_t OpenUdpCount() {
+    return U().sockets.size();
+}
 
 void PollUdp() {
     struct Arrived {
@@ -228,7 +232,8 @@ bool EchoHost(const std::string& address, int timeoutMs, bool* available) {
                 break;
             uint8_t reply[128];
             const ssize_t n = recv(fd, reply, sizeof reply, 0);
-            answered = n >= static_cast<ssize_t>(sizeof(icmphdr)) && reinterpret_cast<icmphdr*>(reply)->type == ICMP_ECHOREPLY;
+            answered =
+                n >= static_cast<ssize_t>(sizeof(icmphdr)) && reinterpret_cast<icmphdr*>(reply)->type == ICMP_ECHOREPLY;
         }
     }
     close(fd);

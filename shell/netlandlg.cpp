@@ -5,9 +5,9 @@
 #include "net/netz.h"
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
+#include "shell/names.h"
 #include "shell/netevents.h"
 #include "shell/netgamedlg.h"
-#include "shell/names.h"
 
 namespace {
 
@@ -20,7 +20,9 @@ constexpr int kScanMs = 3000;
 
 }  // namespace
 
-const std::vector<std::string>& LanGameAddresses() { return Addresses(); }
+const std::vector<std::string>& LanGameAddresses() {
+    return Addresses();
+}
 
 void InstallLanDiscovery() {
     TNetz* n = Netz();

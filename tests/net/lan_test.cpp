@@ -225,7 +225,8 @@ TEST_F(LanTable, TheTcpProbeReadsTheTablesDescriptionAndGivesUpWhereNothingListe
 TEST(LanPlatform, ABroadcastReachesASocketOnEveryInterface) {
     std::vector<plat::Datagram> got;
     int error = 0;
-    const plat::SocketId listener = plat::OpenUdp("", 0, [&](const plat::Datagram& d) { got.push_back(d); }, &error);
+    const plat::SocketId listener = plat::OpenUdp(
+        "", 0, [&](const plat::Datagram& d) { got.push_back(d); }, &error);
     ASSERT_NE(listener, 0u) << error;
     const uint16_t port = plat::UdpLocalPort(listener);
     const plat::SocketId sender = plat::OpenUdp(Address(5), 0, nullptr, &error);

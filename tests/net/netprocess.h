@@ -4,6 +4,7 @@
 #ifndef ZZ_TESTS_NET_NETPROCESS_H
 #define ZZ_TESTS_NET_NETPROCESS_H
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,8 +17,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/net/nettest.h"
 
@@ -97,7 +96,6 @@ private:
     pid_t pid_ = -1;
     bool done_ = false;
 };
-
 
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
