@@ -3,6 +3,8 @@
 // context has done its ready work, so a handler that closes or sends never runs inside Asio.
 #include "platform/netsocket.h"
 
+#include "platform/netudp.h"
+
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -387,25 +389,7 @@ std::string LocalAddress(SocketId socket) {
     return ec ? std::string() : ep.address().to_string();
 }
 
-std::string GetLocalIP() {
-    char name[65] = {};
-    if (gethostname(name, sizeof name - 1) != 0)
-        return std::string();
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &list) != 0)
-        return std::string();
-    std::string last;
-    for (const addrinfo* a = list; a; a = a->ai_next) {
-        char text[NI_MAXHOST] = {};
-        if (getnameinfo(a->ai_addr, a->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0)
-            last = text;
-    }
-    freeaddrinfo(list);
-    return last;
-}
+std::string GetLocalIP() { return PreferredAddress(InterfaceAddresses()); }
 
 std::string GetHostNameFromIP(const std::string& address) {
     asio::error_code ec;
@@ -455,6 +439,7 @@ void PollNetwork() {
     State& s = S();
     s.io.restart();
     s.io.poll();
+    PollUdp();
     // A send queue that stopped moving fails its connection, as a refused send would.
     const auto now = Clock::now();
     for (const auto& [id, c] : s.conns)

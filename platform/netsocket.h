@@ -66,8 +66,8 @@ bool SocketOpen(SocketId socket);
 std::string LocalAddress(SocketId socket);
 std::string PeerAddress(SocketId socket);
 uint16_t LocalPort(SocketId socket);
-// The host's own address: its name looked up, the last IPv4 address in dotted form; empty when the
-// name does not resolve.
+// This machine's own address from its interfaces: the first IPv4 address that is not loopback, else
+// a loopback one; empty when there is none.
 std::string GetLocalIP();
 // The host name of a dotted address by a reverse lookup; empty when there is none.
 std::string GetHostNameFromIP(const std::string& address);

@@ -201,6 +201,11 @@ void NetEventDialog(TQLXApplication& app, int code, const std::string& text) {
         case 1:
             if (net->phase > 1)
                 break;
+            // The option lists are filled before the host's game information, which follows the
+            // answer at once, is applied: a choice set into an empty list would be lost, and the
+            // guest would play with the first choice of that option.
+            if (view.Refresh)
+                view.Refresh();
             if (view.PickOwnVoice)
                 view.PickOwnVoice();
             app.SetElementText(s.netTable, 1, 0, NetGameKindText());

@@ -12,12 +12,14 @@
 #include "games/canasta/canasta.h"
 #include "net/netchat.h"
 #include "net/netglue.h"
+#include "net/netlan.h"
 #include "net/netoptions.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "platform/netsocket.h"
 #include "shell/diagcreate.h"
 #include "shell/netevents.h"
+#include "shell/netlandlg.h"
 #include "shell/services.h"
 #include "shell/sink_menus.h"
 
@@ -89,10 +91,8 @@ void ShowOwnAddress(TQLXApplication& app) {
     std::string address;
     if (n && n->isClient)
         address = plat::LocalAddress(n->ClientSocket());
-    else if (n && !n->bindAddress.empty())
-        address = n->bindAddress;
     else
-        address = plat::GetLocalIP();
+        address = GetLocalIP();
     const std::string text = app.GetFragment("f_lochost") + ": " + plat::GetHostNameFromIP(address) + "\r" +
                              app.GetFragment("f_locip") + ": " + address;
     app.MessageDialog(text, "IP", 0, "", 0, false);
@@ -183,8 +183,7 @@ void AddressDialogEvent(TQLXApplication& app, int e) {
         }
         n->ownSeat = 0;
         if (address.empty()) {
-            // Finding games on the local network comes with the discovery.
-            NetDialogSetIdle(app);
+            SearchLanGames(app);
             return;
         }
         if (!n->ConnectAsClient(0, address, false))
@@ -530,6 +529,9 @@ bool StartNetworkGame(TQLXApplication& app) {
     if (!n)
         return false;
     n->countdownRunning = false;
+    // A running game answers no scan.
+    if (n->ui.StopResponder)
+        n->ui.StopResponder();
     NetLobbyExit(3);
     cg.gs.roundCounter = 0;
     ApplyNetOptionsToGame();
@@ -584,6 +586,8 @@ bool NetDialogEvent(TQLXApplication& app, int id, int e) {
         if (e == ButtonOf(app, id, "!Abbruch")) {
             app.CloseDialog(id);
             NetDialogSetIdle(app);
+        } else if (e == ButtonOf(app, id, "!Teilnehmen")) {
+            JoinChosenLanGame(app);
         }
     } else if (id == s.netJoin) {
         AddressDialogEvent(app, e);

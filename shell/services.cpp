@@ -12,6 +12,7 @@
 #include "shell/netevents.h"
 #include "shell/names.h"
 #include "shell/netgamedlg.h"
+#include "shell/netlandlg.h"
 #include "shell/unit1.h"
 
 TNetShellHooks& NetShellHooks() {
@@ -45,6 +46,7 @@ void CreateNetGameObject() {
     InstallNetHooks();
     InstallNetDialogHooks();
     InstallNetGameDialog();
+    InstallLanDiscovery();
     TNetShellHooks& h = NetShellHooks();
     h.SessionSetup = [] { return Netz() && Netz()->offline; };
     h.State = [] { return Netz() ? static_cast<int>(Netz()->phase) : 0; };

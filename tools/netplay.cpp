@@ -6,7 +6,11 @@
 //   netplay <program folder> --host | --join <address> [--bind A] [--players N] [--points C]
 //           [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S]
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
-//           [--abort-countdown] [--remove-seat N]
+//           [--abort-countdown] [--remove-seat N] [--broadcast A]
+//
+// --join "" finds the table through the local-network scan (to the broadcast address, or the one
+// given with --broadcast) and joins the first entry of the list of tables; it prints "netplay: scan
+// N ms" and each "netplay: lan list" line.
 //
 // --abort-countdown (host): "Abbruch" while the start countdown runs, a second "Abbruch" a moment
 // later leaves the table, and the run ends. --remove-seat N (host): the seat's remove button is
@@ -22,9 +26,9 @@
 // one line "seat total", then the times it saw things happen (steady clock, microseconds):
 // "move R.M T" when the M-th move of the hand after R rounds is on its table, "continue R T" when
 // it pressed the standings list's button after R rounds, "deal R T" when the hand after R rounds
-// was dealt. It exits 0. It exits non-zero on a logic-error line in proto3.txt (3), a refused join
-// or table (4), a lost connection (5), a card lost or doubled (6), or a game that stops making
-// progress (7). With --matches N the matches follow one another; a guest whose join fails
+// was dealt. It exits 0. It exits non-zero on a logic-error line in proto3.txt or a section of the
+// computer player's plan it cannot lay (3), a refused join or table (4), a lost connection (5), a
+// card lost or doubled (6), or a game that stops making progress (7). With --matches N the matches follow one another; a guest whose join fails
 // between them tries again.
 #include <unistd.h>
 
@@ -47,6 +51,7 @@
 #include "framework/qlxrandom.h"
 #include "games/games.h"
 #include "net/netglue.h"
+#include "net/netlan.h"
 #include "net/netoptions.h"
 #include "net/netz.h"
 #include "platform/netsocket.h"
@@ -63,6 +68,8 @@ namespace {
 struct Options {
     bool host = false;
     std::string join;
+    bool joinByScan = false;  // --join "": the table is found through the local-network scan
+    std::string broadcast;
     std::string bind;
     std::string name;
     std::string game = "canasta";
@@ -96,11 +103,14 @@ int Fail(int code, const std::string& why) {
     return code;
 }
 
+// A logic error, or a section of the computer player's plan that does not fit the table it sees.
 bool LogHasLogicError() {
     std::ifstream in("proto3.txt");
     std::string line;
     while (std::getline(in, line))
-        if (line.find("Logikfehler") != std::string::npos)
+        if (line.find("Logikfehler") != std::string::npos ||
+            line.find("Multizugabschnitt kann nicht") != std::string::npos ||
+            line.find("Multizugabschnitt ist keine") != std::string::npos)
             return true;
     return false;
 }
@@ -139,6 +149,8 @@ public:
 
     // One step of the script per outer frame; non-zero ends the run with that code.
     int Step() {
+        if (finished)
+            return 0;
         busy = true;
         const int result = StepOnce();
         busy = false;
@@ -191,7 +203,10 @@ public:
                 } else {
                     app_.Raise(menu, app_.ElementByCaption(menu, "Teilnehmen"));
                     app_.SetElementText(s.netJoin, s.netJoinHost, 0, o_.join);
+                    const int64_t scanStart = SteadyMicros();
                     app_.Raise(s.netJoin, app_.ElementByCaption(s.netJoin, "Verbinden"));
+                    if (o_.joinByScan && !JoinFromLanList(scanStart))
+                        return retryJoin ? kRetry : Fail(4, "no table found on the local network");
                     if (!n->isClient)
                         return retryJoin ? kRetry : Fail(4, "could not connect to " + o_.join);
                 }
@@ -297,6 +312,22 @@ private:
         std::fflush(stdout);
     }
 
+    // After a scan: what the list of tables shows, then "!Teilnehmen" on its first entry.
+    bool JoinFromLanList(int64_t scanStart) {
+        const TShellDialogs& s = ShellDialogs();
+        std::printf("netplay: scan %lld ms\n", static_cast<long long>((SteadyMicros() - scanStart) / 1000));
+        const TQLXDialog* list = app_.Dialog(s.netGames);
+        if (!list || !list->visible) {
+            std::printf("netplay: status \"%s\"\n", Visible(app_.GetElementText(s.netJoin, s.netJoinStatus)).c_str());
+            return false;
+        }
+        if (const TQLXElement* l = app_.Element(s.netGames, s.netGamesList))
+            for (int i = 1; i <= l->Stringscount; ++i)
+                std::printf("netplay: lan list \"%s\"\n", Visible(app_.GetListString(s.netGames, s.netGamesList, i)).c_str());
+        app_.Raise(s.netGames, app_.ElementByCaption(s.netGames, "!Teilnehmen"));
+        return true;
+    }
+
     void SetUpTable() {
         const TShellDialogs& s = ShellDialogs();
         const int d = s.netTable;
@@ -398,6 +429,22 @@ private:
     std::ostringstream stamps_;
 };
 
+// The host keeps its table until every guest has seen the match end and left: closing it first
+// would cut off a guest that is still playing the last moves of the match.
+void WaitForGuestsToLeave(Tglapp& app) {
+    const uint32_t start = plat::GetTickCount();
+    while (plat::GetTickCount() - start < 120000 && !app.IsQuitting()) {
+        const TNetz* n = Netz();
+        bool guests = false;
+        for (int seat = 1; n && seat <= kNetSeats; ++seat)
+            guests = guests || (n->slots[seat].socket != 0 && plat::SocketOpen(n->slots[seat].socket));
+        if (!guests)
+            return;
+        app.DoFrame(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -406,7 +453,7 @@ int main(int argc, char** argv) {
                      "usage: netplay <program folder> --host | --join <address> [--bind A] [--players N] "
                      "[--points C] [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S] "
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
-                     "[--remove-seat N]\n");
+                     "[--remove-seat N] [--broadcast A]\n");
         return 2;
     }
     Options o;
@@ -422,8 +469,11 @@ int main(int argc, char** argv) {
             continue;
         }
         ++i;
-        if (key == "--join")
+        if (key == "--join") {
             o.join = value;
+            o.joinByScan = o.join.empty();
+        } else if (key == "--broadcast")
+            o.broadcast = value;
         else if (key == "--bind")
             o.bind = value;
         else if (key == "--name")
@@ -455,12 +505,14 @@ int main(int argc, char** argv) {
         else
             return Fail(2, "unknown switch " + key);
     }
-    if (!o.host && o.join.empty())
+    if (!o.host && o.join.empty() && !o.joinByScan)
         return Fail(2, "--host or --join <address>");
     if (o.name.empty())
         o.name = o.host ? "Host" : "Gast " + o.bind;
     const std::string result = std::filesystem::absolute(o.result).string();
     o.result = result;
+    // Line by line, so what it prints keeps its order with the error lines in one output file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (chdir(argv[1]) != 0)
@@ -494,6 +546,8 @@ int main(int argc, char** argv) {
         if (TNetz* n = Netz()) {
             n->bindAddress = o.bind;
         }
+        if (!o.broadcast.empty())
+            LanDiscovery().broadcastAddress = o.broadcast;
         app->input.AutoPlay() = 1;
         Driver driver(*app, o, sink.shown);
         driver.retryJoin = !o.host && match > 1 && retries < 240;
@@ -521,6 +575,8 @@ int main(int argc, char** argv) {
         }
         if (status == 0 && !driver.finished)
             status = Fail(7, "the match did not end within the frame cap");
+        if (status == 0 && o.host)
+            WaitForGuestsToLeave(*app);
         if (status == 0 && LogHasLogicError())
             status = Fail(3, "a logic error in proto3.txt");
         if (TNetz* n = Netz()) {

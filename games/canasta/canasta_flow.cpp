@@ -538,7 +538,11 @@ void LayOff(TGameState& gs) {
                 valid = false;
         }
     }
-    if (!valid || !amove(seat, 0, kCanastaMelds, target, sel.anz, amtAnlegen)) {
+    const bool moved = valid && amove(seat, 0, kCanastaMelds, target, sel.anz, amtAnlegen);
+    if (!moved) {
+        // The turn stays where it was; the line says why the lay-off came to nothing.
+        Log("Anlegen abgewiesen: Spieler " + std::to_string(seat) + ", Ziel " + std::to_string(target) + ", " +
+            std::to_string(sel.anz) + " Karten" + (valid ? ", Zug nicht ausgeführt" : ", keine gültige Anlage"));
         f.autoLay = 0;
         gs.step = 2;
         return;

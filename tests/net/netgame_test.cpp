@@ -5,6 +5,7 @@
 #include "net/netoptions.h"
 #include "shell/diagcreate.h"
 #include "shell/mainloop.h"
+#include "shell/netevents.h"
 #include "shell/netgamedlg.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -95,6 +96,21 @@ TEST_F(NetGameDialog, TheIpButtonShowsTheOwnAddress) {
     EXPECT_NE(box.text.find("\r" + address + "127.0.0.3"), std::string::npos) << box.text;
     guest.netz.CloseClient();
     Netz() = &net.netz;
+}
+
+// A guest takes the host's choices even when the game information arrives right behind the answer
+// to its join, before anything else filled its dialog's option lists.
+TEST_F(NetGameDialog, AGuestKeepsTheHostsChoicesThatArriveRightAfterItsJoin) {
+    net.netz.isClient = true;
+    net.netz.ownSeat = 3;
+    net.netz.phase = 1;
+    NetEventDialog(*app, 1, "");
+    // Four players, teams, three card sets; seats host, guest, guest, computer.
+    const std::string info = "31121210" + std::string("220320320120") + std::string(12, '0') + "Tisch";
+    ASSERT_TRUE(ApplyGameInfo(net.netz, info, 1));
+    NetEventDialog(*app, 2, "");
+    for (const auto& [option, choice] : std::vector<std::pair<int, int>>{{1, 3}, {4, 2}, {6, 2}})
+        EXPECT_EQ(ViewChoice(option), choice) << "option " << option;
 }
 
 TEST_F(NetGameDialog, AHiddenOptionMovesTheFollowingRowsUpByOneRow) {

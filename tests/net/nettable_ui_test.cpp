@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -374,6 +375,20 @@ TEST(NetTableGL, AChatLineShowsAsABubbleAtItsSeat) {
     }
     EXPECT_EQ(bubbles, 2);
     EXPECT_EQ(SeatLabelHooks().ChatText(4), "") << "the computer seat says nothing";
+
+    // The frame time of this table, for the figures: the median of ten frames, read back included.
+    std::vector<double> ms;
+    for (int k = 0; k < 10; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        RenderTableFrame(app.viewportWidth, app.viewportHeight);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("figures: a network table with two speech bubbles at 1280x720 draws in %.1f ms (median of 10)\n",
+                ms[5]);
+    EXPECT_EQ(std::count_if(DrawnLabels().begin(), DrawnLabels().end(), [](const TDrawnLabel& d) { return d.kind == 3; }),
+              2)
+        << "the bubbles stay while the frames are timed";
 
     n.isHost = n.gameStarted = false;
     n.ResetSlots();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "core/controller.h"
@@ -43,6 +44,13 @@ inline bool Contains(const std::vector<std::string>& lines, const std::string& t
 inline int CountOf(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(),
                                           [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// An address of 127.A.B.x of this test process's own (A.B from its id), so that tests that bind the
+// game's fixed ports run side by side without meeting.
+inline std::string Address(int x) {
+    const int pid = static_cast<int>(getpid());
+    return "127." + std::to_string(1 + pid % 250) + "." + std::to_string(1 + pid / 250 % 250) + "." + std::to_string(x);
 }
 
 // A TNetz whose protocol lines go to a list of its own.

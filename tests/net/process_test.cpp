@@ -13,140 +13,11 @@
 
 #include "platform/encoding.h"
 #include "tests/net/nettest.h"
+#include "tests/net/netprocess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A program folder of its own: the data is shared, the folders the program writes are copies.
-fs::path ProgramCopy(const fs::path& root, const std::string& name) {
-    const fs::path from = ZZ_PROGRAM_DIR;
-    const fs::path to = root / name;
-    fs::create_directories(to / "data");
-    fs::create_directories(to / "save");
-    for (const auto& e : fs::directory_iterator(from / "data")) {
-        const std::string n = e.path().filename().string();
-        if (n == "settings" || n == "quellux")
-            fs::copy(e.path(), to / "data" / n, fs::copy_options::recursive);
-        else
-            fs::create_directory_symlink(e.path(), to / "data" / n);
-    }
-    return to;
-}
-
-// One netplay process; killed and reaped if the test leaves before it ended.
-class Seat {
-public:
-    Seat(const fs::path& folder, std::vector<std::string> args) : folder_(folder) {
-        args.insert(args.begin(), folder.string());
-        args.insert(args.begin(), ZZ_NETPLAY);
-        args.push_back("--result");
-        args.push_back((folder / "result.txt").string());
-        pid_ = fork();
-        if (pid_ == 0) {
-            const std::string out = (folder / "netplay.out").string();
-            freopen(out.c_str(), "w", stdout);
-            freopen(out.c_str(), "a", stderr);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(98);
-        }
-    }
-    ~Seat() {
-        if (pid_ > 0 && !done_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int Wait(int seconds) {
-        for (int i = 0; i < seconds * 10; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                done_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
-    std::string Output() const { return ReadFile(folder_ / "netplay.out"); }
-    std::string Log() const { return ReadFile(folder_ / "proto3.txt"); }
-    std::string Result() const { return ReadFile(folder_ / "result.txt"); }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = -1;
-    bool done_ = false;
-};
-
-std::string Address(int x) {
-    const int pid = static_cast<int>(getpid());
-    return "127." + std::to_string(1 + pid % 250) + "." + std::to_string(1 + pid / 250 % 250) + "." + std::to_string(x);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
-}
-
-std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> out;
-    for (const std::string& l : Lines(text))
-        if (l.find(part) != std::string::npos)
-            out.push_back(l);
-    return out;
-}
-
-// What netplay printed between quotes on a line "netplay: <what> ...".
-std::vector<std::string> Quoted(const std::string& output, const std::string& what) {
-    std::vector<std::string> out;
-    for (const std::string& l : LinesWith(output, "netplay: " + what)) {
-        const size_t a = l.find('"'), b = l.rfind('"');
-        if (a != std::string::npos && b > a)
-            out.push_back(l.substr(a + 1, b - a - 1));
-    }
-    return out;
-}
-
-// Waits until the seat's output holds text; false after the seconds.
-bool WaitForOutput(const Seat& seat, const std::string& text, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (seat.Output().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-class NetProcesses : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("zz-netplay-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-public:
-    fs::path Folder(const std::string& name) { return ProgramCopy(root, name); }
-
-protected:
-    fs::path root;
-};
+using namespace netprocess;
 
 // The seat lines "seat total" of a result file.
 std::vector<std::string> Totals(const std::string& result) {
@@ -242,6 +113,9 @@ void ExpectSameMatch(std::vector<std::unique_ptr<Seat>>& seats, const std::strin
         EXPECT_EQ(LinesWith(seats[i]->Log(), "CHECKSUM:"), checksums) << what << " peer " << i;
         EXPECT_EQ(seats[i]->Log().find("CHECKSUM-ERROR"), std::string::npos) << what << " peer " << i;
         EXPECT_EQ(seats[i]->Log().find("Logikfehler"), std::string::npos) << what << " peer " << i;
+        // The computer player's plan fits the table it sees: every section it planned can be laid.
+        EXPECT_EQ(seats[i]->Log().find("Multizugabschnitt kann nicht"), std::string::npos) << what << " peer " << i;
+        EXPECT_EQ(seats[i]->Log().find("Multizugabschnitt ist keine"), std::string::npos) << what << " peer " << i;
     }
     ReportFigures(what, results);
 }
@@ -394,9 +268,8 @@ TEST_F(NetProcesses, ThreeSeatsChatAndARawSocketMisbehavesDuringPlay) {
         EXPECT_EQ(seat->Log().find("CHECKSUM-ERROR"), std::string::npos);
 }
 
-// Whole matches: they stay off while the computer player of Zurizud can stall a network game (a
-// red three laid on its group again and again) and reports plan sections it cannot play.
-TEST_F(NetProcesses, DISABLED_ThreeSeatsPlayAWholeMatchAlikeWhileARawSocketMisbehaves) {
+// Whole matches to 2500 points.
+TEST_F(NetProcesses, ThreeSeatsPlayAWholeMatchAlikeWhileARawSocketMisbehaves) {
     const std::string chat = LongChatLine();
     std::vector<std::unique_ptr<Seat>> seats = ThreeSeats(*this, chat);
     ASSERT_TRUE(WaitForOutput(*seats[0], "netplay: started", 300)) << seats[0]->Output();
@@ -407,7 +280,7 @@ TEST_F(NetProcesses, DISABLED_ThreeSeatsPlayAWholeMatchAlikeWhileARawSocketMisbe
         ExpectChatShown(seats[i]->Output(), chat, "Gast " + Address(2));
 }
 
-TEST_F(NetProcesses, DISABLED_FourSeatsInTeamsOfTwoWithThreeSetsPlayAWholeMatchAlike) {
+TEST_F(NetProcesses, FourSeatsInTeamsOfTwoWithThreeSetsPlayAWholeMatchAlike) {
     std::vector<std::unique_ptr<Seat>> seats;
     seats.push_back(std::make_unique<Seat>(
         Folder("host"), std::vector<std::string>{"--host", "--bind", Address(1), "--players", "4", "--teams", "1",
@@ -486,8 +359,8 @@ TEST_F(NetRefusals, ARemovedGuestSeesMessage7AndItsSeatIsFree) {
     auto guest = Guest(2);
     EXPECT_EQ(guest->Wait(300), 4);
     EXPECT_NE(guest->Output().find("refused: message 7"), std::string::npos) << guest->Output();
-    // Its message box is not always shown before the guest leaves the table; the network message
-    // itself is what this checks.
+    EXPECT_NE(guest->Output().find(plat::W1252("Sie wurden vom Gastgeber aus dem Spiel entfernt.")), std::string::npos)
+        << guest->Output();
     ASSERT_TRUE(WaitForOutput(*host, "netplay: removed seat 2", 60));
     const std::string out = host->Output();
     EXPECT_NE(out.find("netplay: seats 23", out.find("netplay: removed seat 2")), std::string::npos) << out;
