@@ -250,8 +250,9 @@ int maketabcon(TQLXApplication& app, int d) {
         if (limit || i == partnership) {
             if (e.kind == ekButton || e.kind == ekCheckBox)
                 e.variant = -1;
-            // Zurizud's three rows sit a little lower and closer, clear of the frame's caption.
-            const int rows = zurizud ? 4 : 0, gap = zurizud ? 5 : 0;
+            // The rows sit below the frame's caption, which stands on its top line; Zurizud's three
+            // rows a little closer.
+            const int rows = zurizud ? 4 : 12, gap = zurizud ? 5 : 0;
             if (roundsList)
                 MoveWithLinks(app, d, i, 270, 330 + yOffset + rows);
             else if (roundsLabel)

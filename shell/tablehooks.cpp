@@ -190,6 +190,15 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
         z.ShowSeatMarker = ShowSeatMarker;
     // The family games mark the seat on turn the same way.
     TFamilyServices& f = FamilyServices();
+    // The display options' "Richtung": entry 1 "Uhrzeigersinn", 2 "Gegen Uhrzeigersinn".
+    if (!f.TableDirection)
+        f.TableDirection = [] {
+            const TShellDialogs& s = ShellDialogs();
+            TQLXApplication* app = Form();
+            if (!app || s.display <= 0 || s.directionList <= 0 || !app->Element(s.display, s.directionList))
+                return 1;
+            return app->GetTopIndex(s.display, s.directionList) + 1;
+        };
     if (!f.TurnMarker)
         f.TurnMarker = [](int seat) {
             ShowSeatMarker(0, false);

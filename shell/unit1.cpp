@@ -430,8 +430,7 @@ void Tglapp::StartupEvent() {
     Trace("...GAMEPLAY...");
     Trace("...");
     SetLanguage("deutsch", 1);
-    // The display options: the card picture can be seen but not changed here; the dealing
-    // direction is not offered.
+    // The display options: the card picture can be seen but not changed here.
     if (s.display && s.deckList) {
         const int label = s.deckList - 1;
         for (int e = label; e <= s.deckList + 3; ++e) {
@@ -439,7 +438,8 @@ void Tglapp::StartupEvent() {
             SetEnabled(s.display, e, e == label);
         }
     }
-    if (s.display && s.directionList)
+    // The direction of play only matters to the collection's family games.
+    if (s.display && s.directionList && EditionGame != kCollectionEdition)
         for (int e = s.directionList - 1; e <= s.directionList + 3; ++e)
             SetVisible(s.display, e, false);
 

@@ -896,10 +896,14 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         if (gt == gtWar) {
             if (shadow)
                 back = false;
+            // The pointer reaches the top card of the hand: the card a seat turns.
             if (picking)
-                back = SpecialChoice() == cg.gs.akspieler && i == p.anzahl;
+                back = i == p.anzahl;
+            // Hands and won piles lie face down: their backs show, seat 1's as well.
             if (resting && pile < 15 && (scene || picking))
                 front = false;
+            if (resting && pile < 15 && scene)
+                back = true;
             const int effects = SceneOptions().effectsDetail;
             if ((shadow || mirror) && resting) {
                 if (effects < 2 && i % 3 != 0)
@@ -922,6 +926,12 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         if (resting) {
             front = pile == 12 || pile == 13 || pile == 16;
             back = pile == 11 || pile == 15;
+        }
+        // War's battle piles hold turned cards and the face-down cards of a war on both sides.
+        if (resting && gt == gtWar && (pile == 15 || pile == 16)) {
+            const TTableHooks& th = TableHooks(gtWar);
+            front = !th.CardFaceUp || th.CardFaceUp(pile, i);
+            back = !front;
         }
         if (shadow) {
             front = true;

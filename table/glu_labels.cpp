@@ -374,10 +374,17 @@ void SetSeatLabelTransform(int seat) {
     }
     if (seat < 1 || seat > kTablePiles)
         return;
-    const float* a = PileAnchor(seat);
+    const int gt = cg.gameType;
+    float a[6];
+    std::copy(PileAnchor(seat), PileAnchor(seat) + 6, a);
+    // War's hands lie flat on the table, tilted as the stock: the label stands at the stack as it
+    // would over a hand held up.
+    if (gt == gtWar) {
+        a[3] = seat == 1 ? -20.0f : 9.0f;
+        a[4] = 180;
+    }
     glTranslatef(a[0] / kTableScale, -a[1] / kTableScale, a[2] / kTableScale);
     glRotatef(a[3] - 15, 1, 0, 0);
-    const int gt = cg.gameType;
     if (TrickTable(gt) && seat == 2) {
         glRotatef(0.95f * a[4] + 6, 0, 1, 0);
         glTranslatef(0, -0.03f, 0);
@@ -708,6 +715,9 @@ void DrawSeatLabel(int seat) {
         my = seat == 1 ? 0.73f : 0.7f;
         if (gt == gtSchnapsen && seat == 1)
             mz = 0.3f;
+    } else if (gt == gtWar && seat == 1) {
+        // Close over the near edge of the stack on the table, not high above it.
+        my = 0.3f;
     } else if (seat == 1) {
         my = 0.73f;
     }

@@ -24,11 +24,12 @@
 // computer play the seat. --speed sets the display options' card speed and display time before the
 // game starts, as a player would (6 is the fastest; the game is the same, the run shorter).
 //
-// The pictures in the out folder: menu.png, deal.png, midgame.png, discardtaken.png (the first
-// take of the pile), canasta.png (the first canasta on the table), results1.png .. resultsN.png,
-// the messages message1.png .. (each round's result, the high-score congratulation; a message that
-// runs its own modal frames, as the match's result does, is answered without a picture) and end.png
-// (the game menu after the match). PLAYSHOT_TRACE=1 in the environment traces the script's steps.
+// The pictures in the out folder: menu.png, options.png (the game's options as they open), deal.png,
+// midgame.png, discardtaken.png (the first take of the pile), canasta.png (the first canasta on the
+// table), results1.png .. resultsN.png, the messages message1.png .. (each round's result, the high-
+// score congratulation; a message that runs its own modal frames, as the match's result does, is
+// answered without a picture) and end.png (the game menu after the match). PLAYSHOT_TRACE=1 in the
+// environment traces the script's steps.
 //
 // --save-load save: after the human's third turn the game is saved from the in-game menu under the
 // name the save dialog offers (savedialog.png, the confirmation, savedlist.png), and the program
@@ -242,6 +243,13 @@ public:
                                  int(Shown(d)), warsOption_, wait_);
                 if (frames_ < wait_ || !Shown(d))
                     break;
+                // The options as they open, once they have faded in.
+                if (optionsShotAt_ < 0)
+                    optionsShotAt_ = frames_ + 30;
+                if (frames_ < optionsShotAt_)
+                    break;
+                if (frames_ == optionsShotAt_)
+                    shot = "options";
                 if (Schnapsen()) {
                     SchnapsenOptions(d, z);
                     break;
@@ -457,11 +465,14 @@ private:
     void PlayFamily() {
         if (frames_ == midShotAt_)
             shot = "midgame";
+        // The war's cards once the question's button has faded in.
         if (gameType_ == gtWar && !warShot_ && HumanToAct() && cg.gs.prompt.code == kWarPromptGoOn) {
             warShot_ = true;
-            shot = "war";
-            wait_ = frames_ + 2;
+            warShotAt_ = frames_ + 20;
+            wait_ = warShotAt_ + 2;
         }
+        if (frames_ == warShotAt_)
+            shot = "war";
         if (frames_ < wait_ || autoPlay_)
             return;
         if (clickAt_ > 0) {
@@ -469,7 +480,7 @@ private:
                 return;
             Click(px_, py_);
             clickAt_ = 0;
-            wait_ = frames_ + 8;
+            wait_ = frames_ + 3;
             return;
         }
         if (!HumanToAct())
@@ -510,13 +521,14 @@ private:
             if (CardScreenCentre(pile, card, x, y)) {
                 if (trace)
                     std::fprintf(stderr, "frame %ld: card %d of pile %d at %.0f,%.0f\n", frames_, card, pile, x, y);
-                Point(static_cast<int>(x), static_cast<int>(y), 8);
+                // A short hover: a family game's turn is one click, and a match has hundreds.
+                Point(static_cast<int>(x), static_cast<int>(y), 3);
             } else if (gameType_ == gtWar) {
                 PressAnswer(kWarPromptTurn);
             }
         }
         ++humanTurns;
-        wait_ = frames_ + 10;
+        wait_ = frames_ + 4;
     }
     // Go Fish and Hearts
     // Points at a hand card of seat 1 and clicks it.
@@ -584,7 +596,9 @@ private:
     int gfSeat_ = 0, gfRank_ = 0;
     bool askShot_ = false, passShot_ = false;
     bool warShot_ = false;
+    long warShotAt_ = -1;
     int warsOption_ = 0;  // War's "3 Wars" box: 0 the page, 1 the box, 2 back, 3 done
+    long optionsShotAt_ = -1;  // the frame of options.png
     bool Rummy() const { return PlayedAsType(gameType_) == gtRomme; }
 
     // The human seat in Rommé and Gin Rummy: what the computer player would do, done with the mouse.

@@ -10,6 +10,7 @@
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
 #include "core/randommove.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chipstacks.h"
@@ -167,17 +168,35 @@ void WarCopyDeckLayout(int pile) {
         static_cast<TPlacement&>(p.slot(i)) = static_cast<const TPlacement&>(stock.slot(i));
 }
 
+namespace {
+float HandZ(int seat) {
+    return seat == 1 ? -240.0f : seat == 2 ? -1640.0f : -1460.0f;
+}
+}  // namespace
+
+void WarLayHand(TSpieler& hand, int seat) {
+    if (seat < 1 || seat > Players())
+        return;
+    // A hand is a face-down stack lying on the table like the stock, not a fan held up: it takes the
+    // stock's height, tilt and card places at its own spot.
+    const TSpieler& stock = TablePile(kFamilyStock);
+    std::copy(stock.anker, stock.anker + 6, hand.anker);
+    hand.anker[0] = seat == 1 ? 240.0f : seat == 2 ? 410.0f : static_cast<float>(600 * seat - 1810);
+    hand.anker[2] = HandZ(seat);
+    for (int i = 1; i <= 54; ++i)
+        static_cast<TPlacement&>(hand.slot(i)) = static_cast<const TPlacement&>(stock.slot(i));
+}
+
 void WarTableLayout(int battlePile, int newPosition) {
     const TSpieler& stock = TablePile(kFamilyStock);
     for (int i = 1; i <= Players(); ++i) {
         TSpieler& hand = TablePile(i);
-        const float x = i == 1 ? 240.0f : i == 2 ? 410.0f : static_cast<float>(600 * i - 1810);
-        const float z = i == 1 ? -240.0f : i == 2 ? -1640.0f : -1460.0f;
-        hand.anker[0] = x;
-        hand.anker[2] = z;
+        WarLayHand(hand, i);
+        const float z = HandZ(i);
         TSpieler& won = TablePile(Won(i));
         std::copy(hand.anker, hand.anker + 6, won.anker);
-        const float shift[3] = {i == 1 ? 880.0f : 60.0f, i == 1 ? 10.0f : 200.0f, i == 1 ? 110.0f : 90.0f};
+        // The won pile lies on the table beside the hand, at the same height.
+        const float shift[3] = {i == 1 ? 880.0f : 60.0f, 0.0f, i == 1 ? 110.0f : 90.0f};
         for (int k = 0; k < 3; ++k)
             won.anker[k] += shift[k];
         WarCopyDeckLayout(Won(i));
@@ -426,6 +445,8 @@ void NewGame(bool newMatch) {
         st.opt.direction = 1;
         WarSetCardOrder();
         ReadOptions();
+        // A lesson's options win over the dialog's.
+        TutorialFixOptions();
     }
     FamilySetPlayers(2);
     FamilyNewRoundPiles();
@@ -503,7 +524,11 @@ void MatchResult() {
 }
 
 std::string ResultText(const TGameResult& r) {
-    std::string text = cg.GetResultMessage(r) + "." + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
+    // The result sentence ends with its full stop already in the shipped texts.
+    std::string text = cg.GetResultMessage(r);
+    if (text.empty() || text.back() != '.')
+        text += ".";
+    text += "\r\r" + Frag("f_dialog_abrechnung") + ": ";
     for (int s = 1; s <= Players(); ++s)
         text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + " " + Frag("f_war_wars2");
     return text;
@@ -532,12 +557,15 @@ void Register() {
     e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
+    // A lesson plays without jokers.
+    TutorialGameRows(gtWar).FixOptions = [] { WarSt().jokers = 0; };
     TTableHooks& t = TableHooks(gtWar);
     t.HandFaceUp = [](int) { return false; };
     // The seat on turn turns its top card, wherever in its hand the player clicks.
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };
     t.CardFaceUp = [](int pile, int index) { return WarCardVisible(pile, index); };
     t.TableLayout = [] { WarTableLayout(0, 0); };
-    t.SeatLayout = [](TSpieler&, bool, float) {};
+    // A card landing in a hand lays the engine's fan out again: the hand goes back to its stack.
+    t.SeatLayout = [](TSpieler& pile, bool, float) { WarLayHand(pile, pile.nummer); };
 }
 }  // namespace war

@@ -17,6 +17,7 @@
 
 struct TGameResult;
 struct TGameState;
+struct TSpieler;
 
 // The turn modes of War's step.
 enum : int32_t { wmTurnCard = 1, wmDecide = 8, wmAsk = 4, wmWar = 5, wmCollect = 7, wmRefill = 6 };
@@ -60,6 +61,8 @@ bool WarIsWar();
 // Lays out hands, won piles and battle piles; the battle pile's new position is turned face up.
 void WarTableLayout(int battlePile, int newPosition);
 void WarCopyDeckLayout(int pile);
+// Lays a seat's hand out as a face-down stack on the table at the seat's spot.
+void WarLayHand(TSpieler& hand, int seat);
 // The round's points by the wars a seat won; with two seats.
 int WarCardsCollectedWars(int cards);
 

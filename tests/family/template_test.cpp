@@ -191,6 +191,27 @@ TEST_F(FamilyOptions, TheToggleChoosesWhichLimitHolds) {
     }
 }
 
+TEST_F(FamilyOptions, AClickOnTheRoundsBoxTurnsTheRoundLimitOnAndOff) {
+    // As a player sets it: "3 Runden" chosen while the box is clear, then the box clicked.
+    for (int type : {gtWar, gtOldMaid}) {
+        const TGameDialogIds& ids = GameDialogs(type);
+        const int d = ids.optionsDialog;
+        Pick(type, ids.roundsList, "3 Runden", 0);
+        const int box = app->Element(d, ids.roundsList)->controlling;
+        TFamilyOptions o;
+        FamilyReadOptions(o, type, type == gtWar ? 2 : 0);
+        EXPECT_EQ(o.roundLimit, kFamilyNoLimit) << type;
+        app->ClickElement(d, box);
+        ASSERT_TRUE(app->GetChecked(d, box)) << type;
+        FamilyReadOptions(o, type, type == gtWar ? 2 : 0);
+        EXPECT_EQ(o.roundLimit, 3) << type;
+        app->ClickElement(d, box);
+        EXPECT_FALSE(app->GetChecked(d, box)) << type;
+        FamilyReadOptions(o, type, type == gtWar ? 2 : 0);
+        EXPECT_EQ(o.roundLimit, kFamilyNoLimit) << type;
+    }
+}
+
 TEST_F(FamilyOptions, APlayerListOnAnEntryBelowTwoPlayersStillSeatsTwo) {
     const TGameDialogIds& ids = GameDialogs(gtOldMaid);
     ASSERT_GT(ids.playerCountList, 0);

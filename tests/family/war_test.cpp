@@ -1,5 +1,6 @@
 // War on the real card table: the deal, battles and wars with stacked hands, the refill of a low
 // hand, the round's end by an empty seat and by the wars limit, and the wars a battle is worth.
+#include "core/results.h"
 #include "games/casino/chipstacks.h"
 #include "tests/family/familytest.h"
 
@@ -40,6 +41,27 @@ protected:
         return seen;
     }
 };
+
+TEST_F(War, ALessonDealsNoJokers) {
+    cg.gs.tutorial = 1;
+    StartMatch(true, 0);
+    EXPECT_EQ(WarSt().jokers, 0);
+    EXPECT_EQ(spi(1).anzahl + spi(2).anzahl, 52);
+    for (int s = 1; s <= 2; ++s)
+        for (int i = 1; i <= spi(s).anzahl; ++i)
+            EXPECT_NE(spi(s).slot(i).karte.rank, rkJoker) << "seat " << s << " card " << i;
+}
+
+TEST_F(War, TheRoundsResultSentenceEndsWithOneFullStop) {
+    StartMatch(false, 3);
+    TGameResult r;
+    r.winner = 1;
+    r.scores[1] = 3;
+    r.scores[2] = 2;
+    const std::string text = war::ResultText(r);
+    EXPECT_EQ(text.find(".."), std::string::npos) << text;
+    EXPECT_NE(text.find(cg.PlayerName(1) + ": 3 Wars"), std::string::npos) << text;
+}
 
 TEST_F(War, EachSeatGetsHalfTheDeck) {
     for (bool jokers : {false, true}) {

@@ -1,0 +1,184 @@
+// What a player sees of a War table in the real main form, drawn offscreen at the window sizes the
+// program is played at: both hands lie on the table inside the window, seat 1's in the lower half,
+// the turned battle cards show their faces, and each name plate stands on the screen beside its own
+// seat's hand.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "games/family/war.h"
+#include "games/games.h"
+#include "shell/env.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{960, 720}, {1280, 720}};
+
+using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
+
+class WarLooksGL : public ::testing::TestWithParam<Size> {
+protected:
+    WarLooksGL() : folder(true), app(true) {}
+    void SetUp() override {
+        const Size s = GetParam();
+        ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
+        app.ResizeHook();
+        app.SetView(s.w, s.h);
+        for (int i = 0; i < 60; ++i)
+            OpponentNames().names[i] = "Name" + std::to_string(i);
+        InstallTableEngine();
+        RegisterGames();
+        InstantFlights = true;
+        SeedRandom(7);
+        LoadSceneEnvironment(app, 1, 1);
+        const TGameDialogIds& ids = GameDialogs(gtWar);
+        ASSERT_GT(ids.optionsDialog, 0);
+        cg.gameType = gtWar;
+        cg.gs.optionsGameType = gtWar;
+        app.OpenDialog(ids.optionsDialog);
+        app.ClickElement(ids.optionsDialog, ids.startButton);
+        ASSERT_EQ(cg.seatCount, 2);
+        app.LayoutChanged();
+        ASSERT_EQ(RunToHumanPrompt(), kWarPromptTurn);
+    }
+    void TearDown() override {
+        InstantFlights = false;
+        SceneOptions() = TSceneOptions();
+        TableServices() = TTableServices();
+        cg.Reset();
+        ClearTable();
+    }
+    int RunToHumanPrompt() {
+        for (int i = 0; i < 3000; ++i) {
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
+                return cg.gs.prompt.code;
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
+        return 0;
+    }
+    // The scene drawn, its pixels (RGB rows from the bottom).
+    std::vector<unsigned char> Scene(const char* name) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        std::vector<unsigned char> px(static_cast<size_t>(app.viewportWidth) * app.viewportHeight * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, app.viewportWidth, app.viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        if (const char* dir = std::getenv("FAMILY_SHOTS"))
+            WriteFrameImage(std::string(dir) + "/" + name + "_" + std::to_string(app.viewportWidth) + ".png",
+                            app.viewportWidth, app.viewportHeight);
+        return px;
+    }
+    // The screen box of a pile's card.
+    Box CardBox(int pile, int index) {
+        Box b{1e9, 1e9, -1e9, -1e9};
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                EXPECT_TRUE(CardScreenPoint(pile, index, u, v, x, y));
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+            }
+        return b;
+    }
+    void ExpectOnScreen(const Box& b, const std::string& what) {
+        EXPECT_GE(b[0], 0) << what;
+        EXPECT_GE(b[1], 0) << what;
+        EXPECT_LE(b[2], app.viewportWidth) << what;
+        EXPECT_LE(b[3], app.viewportHeight) << what;
+    }
+    static double Distance(const Box& a, const Box& b) {
+        return std::hypot((a[0] + a[2] - b[0] - b[2]) / 2, (a[1] + a[3] - b[1] - b[3]) / 2);
+    }
+
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+TEST_P(WarLooksGL, BothHandsLieOnTheScreenAndEachNameBesideItsOwnHand) {
+    Scene("war_deal");
+    ASSERT_GT(spi(1).anzahl, 0);
+    ASSERT_GT(spi(2).anzahl, 0);
+    const Box own = CardBox(1, spi(1).anzahl), other = CardBox(2, spi(2).anzahl);
+    // Seat 1's stack lies near the table's front edge and may reach past the window's bottom; its
+    // middle lies on the screen, seat 2's whole stack does.
+    ExpectOnScreen({(own[0] + own[2]) / 2, (own[1] + own[3]) / 2, (own[0] + own[2]) / 2, (own[1] + own[3]) / 2},
+                   "seat 1's hand");
+    ExpectOnScreen(other, "seat 2's hand");
+    // Seat 1 sits in front: its hand lies in the lower half, below the other seat's.
+    EXPECT_GT((own[1] + own[3]) / 2, app.viewportHeight / 2.0);
+    EXPECT_GT(own[1], other[3]) << "seat 1's hand reaches up to seat 2's";
+    const Box hands[3] = {{}, own, other};
+    int plates = 0;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if ((l.kind != 1 && l.kind != 2) || l.seat < 1 || l.seat > 2)
+            continue;
+        ++plates;
+        SCOPED_TRACE("plate of seat " + std::to_string(l.seat) + " " + l.text);
+        ExpectLabelInsideAndOnScreen(l, app.viewportWidth, app.viewportHeight);
+        const Box plate{l.box[0], l.box[1], l.box[2], l.box[3]};
+        EXPECT_LT(Distance(plate, hands[l.seat]), Distance(plate, hands[3 - l.seat]))
+            << "the plate stands nearer the other seat's hand";
+    }
+    EXPECT_EQ(plates, 2) << "a name per seat";
+}
+
+TEST_P(WarLooksGL, TheTurnedBattleCardsShowTheirFacesOnTheScreen) {
+    // Seat 1 turns its top card; both battle piles then hold a face-up card.
+    cg.SubmitMove(mkAnswer, 0, kWarPromptTurn, nullptr, true, false);
+    for (int i = 0; i < 400 && (spi(15).anzahl == 0 || spi(16).anzahl == 0); ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    const std::vector<unsigned char> px = Scene("war_battle");
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    for (int pile : {15, 16}) {
+        ASSERT_GT(spi(pile).anzahl, 0) << pile;
+        EXPECT_TRUE(WarCardVisible(pile, 1)) << pile;
+        ExpectOnScreen(CardBox(pile, 1), "battle pile " + std::to_string(pile));
+        // A face is white paper with a few pips; a back is patterned in colour. Most points of the
+        // card's inner part must show paper.
+        int paper = 0, points = 0;
+        for (int a = 0; a < 7; ++a)
+            for (int b = 0; b < 7; ++b) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(pile, 1, 0.15f + 0.1f * a, 0.15f + 0.1f * b, x, y));
+                const int ix = static_cast<int>(x), iy = h - 1 - static_cast<int>(y);
+                if (ix < 0 || ix >= w || iy < 0 || iy >= h)
+                    continue;
+                ++points;
+                const size_t i = (static_cast<size_t>(iy) * w + ix) * 3;
+                paper += px[i] > 190 && px[i + 1] > 190 && px[i + 2] > 190;
+            }
+        ASSERT_GT(points, 30) << pile;
+        EXPECT_GT(paper * 2, points) << "battle pile " << pile << " shows the card's back: " << paper << " of "
+                                     << points << " points white";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
+}  // namespace
