@@ -525,7 +525,20 @@ public:
     void DrawSymbolGlyph(uint8_t c, bool special, float alpha, int mode, float size);
     void DrawSpecialGlyph(uint8_t c, bool special, float alpha, int mode, float size);
     float AspectFactor() const;
+    // A text's width in the text-width units of the dialog layout, at the font scale the dialogs
+    // are drawn with; `corrected` false gives three quarters of it (the unit of the design's
+    // element widths).
     float TextWidth(const std::string& text, bool corrected = true) const;
+    // The font scale of dialog text: inside the GUI viewport of a wide screen its glyphs are
+    // narrowed by the ratio the viewport stretches them.
+    float GuiFontScale() const;
+    // How much narrower the dialogs' layout is than their 4:3 design (4:3 / aspect once the dialogs
+    // are fitted to a wide screen, else 1), and a text's width in the design's units, to set
+    // against design widths.
+    float DesignRatio() const;
+    float DesignTextWidth(const std::string& text, bool corrected = true) const;
+    // Whether the dialogs' 4:3 layout is stretched over a wider viewport (16:10, 16:9 and free shapes).
+    bool StretchesGui() const;
     // The width in layout units of one line as DrawText draws it at `scale` in the current font; a
     // leading "!" draws the line 1.3 times larger. DrawText starts the line 5 x (scale - 1) left of
     // its x (the larger scale for a "!" line).

@@ -12,20 +12,32 @@ int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 float TQLXApplication::AspectFactor() const { return static_cast<float>(aspectValue / 4.0 * 3.0); }
 
+bool TQLXApplication::StretchesGui() const {
+    return aspectMode == 1 || aspectMode == 2 || aspectMode == 4 || aspectMode == 5;
+}
+
+float TQLXApplication::GuiFontScale() const {
+    if (!StretchesGui() || gui.guiViewport) return fontScale;
+    // The 4:3 layout is stretched over a wider viewport: its glyphs are drawn narrower by the same
+    // ratio, so that they keep their shape.
+    return static_cast<float>(fontScale / 0.75 / aspectValue * 0.98);
+}
+
 float TQLXApplication::TextWidth(const std::string& text, bool corrected) const {
-    double w = MeasureText(text, false);
-    if (corrected) w /= 0.75;
-    if (aspectMode == 5)
-        w *= 0.5859375;
-    else
-        // The shape of the area the dialogs are drawn in: a 4:3 layout in a wider window is drawn
-        // into a 4:3 viewport, and its texts are as wide as there.
-        w *= static_cast<double>(viewportHeight > 0 ? viewportHeight : 1) / (viewportWidth > 0 ? viewportWidth : 1);
-    if (aspectMode == 2)
-        w = w / 0.75 * 0.5625;
-    else if (aspectMode == 1)
-        w = w / 0.75 * 0.625;
-    return static_cast<float>(w);
+    // Layout units stretch with the viewport just as the glyphs do, so a text is as many layout
+    // units wide at every screen shape: measured at the font scale the dialogs are drawn with,
+    // whether or not their drawing is under way.
+    const double w = MeasureText(text, false, GuiFontScale());
+    return static_cast<float>(corrected ? w : w * 0.75);
+}
+
+float TQLXApplication::DesignRatio() const {
+    const bool plain = aspectMode == 0 || aspectMode == 3;
+    return designStored && !plain ? static_cast<float>(1.3333333333333333 / aspectValue) : 1.0f;
+}
+
+float TQLXApplication::DesignTextWidth(const std::string& text, bool corrected) const {
+    return TextWidth(text, corrected) / DesignRatio();
 }
 
 float TQLXApplication::LineWidth(const std::string& text, float scale) const {
@@ -108,7 +120,8 @@ void TQLXApplication::FitElementText(int dialog, int element, int mode, float st
     // either edge.
     const float room = static_cast<float>(el->fitWidth) - (button ? 24 : 0);
     float scale = startScale;
-    while (!text.empty() && LineWidth(text, scale) > room && scale > minScale) scale -= 0.03f;
+    // The room is the design's width: the line is measured in the design's units too.
+    while (!text.empty() && LineWidth(text, scale) / DesignRatio() > room && scale > minScale) scale -= 0.03f;
     el->textScale = scale;
     ft.CurrentFont = previous;
 }

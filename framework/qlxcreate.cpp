@@ -145,7 +145,7 @@ int TQLXApplication::CreateElement(int kind, int x, int y, const std::string& ca
             el.relief = 0;
             break;
         case ekCheckBox:
-            el.width = Round(TextWidth(caption, false) * 11.5 + 42);
+            el.width = Round(DesignTextWidth(caption, false) * 11.5 + 42);
             el.height = given(height, 26);
             el.checked = 0;
             el.relief = 0.015f;

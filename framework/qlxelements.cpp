@@ -339,7 +339,7 @@ void DrawEdit(Ctx& c) {
     const int from = std::max<int>(0, E.TopIndex);
     t = t.substr(static_cast<size_t>(std::min<int>(from, static_cast<int>(t.size()))),
                  static_cast<size_t>(std::max<int>(0, E.visibleChars)));
-    while (!t.empty() && app.TextWidth(t) * 11.5f + 18 + m > E.fitWidth) {
+    while (!t.empty() && app.DesignTextWidth(t) * 11.5f + 18 + m > E.fitWidth) {
         t.pop_back();
         overflow = true;
     }

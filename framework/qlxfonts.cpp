@@ -126,7 +126,9 @@ bool LoadFonts() {
 
 void TQLXApplication::LoadFonts() { ::LoadFonts(); }
 
-double MeasureText(const std::string& text, bool password) {
+double MeasureText(const std::string& text, bool password) { return MeasureText(text, password, CurrentFontScale()); }
+
+double MeasureText(const std::string& text, bool password, float fontScale) {
     const TQLXFontTables& ft = QLXFonts();
     const int f = ft.CurrentFont;
     double sum = 0;
@@ -152,7 +154,7 @@ double MeasureText(const std::string& text, bool password) {
             sum += ft.FontWidths[f][c] * 0.01 * 1.65 / 1.09;
         }
     }
-    return sum * CurrentFontScale() * 0.87 * 0.86 * ft.FontSizeFactor[f] * (ft.FontWidthFactor[f] + ft.FontSpacing[f]) *
+    return sum * fontScale * 0.87 * 0.86 * ft.FontSizeFactor[f] * (ft.FontWidthFactor[f] + ft.FontSpacing[f]) *
            1.22;
 }
 

@@ -46,6 +46,8 @@ bool LoadFonts();
 
 // Width of a text in the current font, in the framework's text-width units.
 double MeasureText(const std::string& text, bool password = false);
+// The same at a given font scale instead of the application's current one.
+double MeasureText(const std::string& text, bool password, float fontScale);
 // Character 25 followed by the number's decimal digits.
 std::string TextColorCode(int number);
 

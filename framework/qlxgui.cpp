@@ -77,7 +77,7 @@ int ScrollBarTopIndex(int position, int height, int thumbLength, int scrollTotal
 // --- The frame of rendering ----------------------------------------------------------------
 
 void TQLXApplication::BeginGuiViewport() {
-    if (aspectMode != 1 && aspectMode != 2 && aspectMode != 4 && aspectMode != 5) return;
+    if (!StretchesGui() || gui.guiViewport) return;
     if (!glReady) return;
     int W = 0, H = 0;
     plat::GetClientSize(W, H);
@@ -90,12 +90,13 @@ void TQLXApplication::BeginGuiViewport() {
     // dialog by 4:3 / aspect, so the stretch gives them back their shape.
     const int width = Round(H * aspectValue);
     glViewport(Round((W - width) / 2.0), 0, width, H);
-    fontScale = static_cast<float>(fontScale / 0.75 / aspectValue * 0.98);
+    gui.outsideFontScale = fontScale;
+    fontScale = GuiFontScale();
     gui.guiViewport = 1;
 }
 
 void TQLXApplication::EndGuiViewport() {
-    if (aspectMode != 1 && aspectMode != 2 && aspectMode != 4 && aspectMode != 5) return;
+    if (!StretchesGui()) return;
     if (!glReady) return;
     int W = 0, H = 0;
     plat::GetClientSize(W, H);
@@ -104,7 +105,9 @@ void TQLXApplication::EndGuiViewport() {
     glLoadIdentity();
     gluPerspective(fovBase / 4.0 * 3.0, aspectValue, 1, 50);
     glMatrixMode(GL_MODELVIEW);
-    fontScale = 1.18f;
+    // The scale the frame began with: every frame draws its dialogs' texts at the one scale they
+    // were measured at.
+    if (gui.guiViewport) fontScale = gui.outsideFontScale;
     gui.guiViewport = 0;
 }
 

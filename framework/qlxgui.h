@@ -27,6 +27,8 @@ struct TQLXGuiState {
     uint8_t activeOnlyPass = 0;
     // The GUI viewport of the wide aspect modes is in force (the card table reads it).
     uint8_t guiViewport = 0;
+    // The font scale outside the GUI viewport, given back when it ends.
+    float outsideFontScale = 0;
     // Option switch: draw everything untextured.
     uint8_t texturingOff = 0;
     // Copy of the screen behind a panel for the blur.

@@ -64,7 +64,7 @@ void FitMenuTitle(TQLXApplication& app, int d) {
         title->fitWidth = 270;
         app.FitElementText(d, 1, 0, 2.2f, 1.2f);
         // The title is drawn in the title font, whose letters are wider than the fitting font's.
-        const float wide = app.TextWidth(app.GetElementText(d, 1), false) * 17 * 1.6f * title->textScale;
+        const float wide = app.DesignTextWidth(app.GetElementText(d, 1), false) * 17 * 1.6f * title->textScale;
         if (wide > 250)
             title->textScale = std::max(1.2f, title->textScale * 250 / wide);
     }

@@ -10,6 +10,7 @@
 
 #include "core/controller.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -178,10 +179,10 @@ struct TNoCulling {
     }
 };
 
-// Text widths measured for the screen shrink with a wider window; texts in the scene do not, so
-// they are measured as on a 4:3 screen.
+// Texts in the scene are drawn at the scene's own font scale, not the dialogs' one of a wide
+// screen: they are measured at it.
 float SceneTextWidth(const TQLXApplication& app, const std::string& text) {
-    return app.TextWidth(text) * app.AspectFactor();
+    return static_cast<float>(MeasureText(text, false, app.fontScale));
 }
 
 bool TrickTable(int gt) {

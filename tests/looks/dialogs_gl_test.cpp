@@ -62,6 +62,11 @@ protected:
     void SetUp() override {
         const Size s = GetParam();
         ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
+        // The window's size picks the screen's shape, as a resized window's does, and the dialogs
+        // are fitted to it: a wide window shows the wide layout.
+        app.ResizeHook();
+        app.SetView(s.w, s.h);
+        app.LayoutChanged();
     }
     // The dialogs over a black scene, or over a white one with `behind` 1.
     Frame Gui(float behind = 0) {

@@ -46,15 +46,30 @@ TEST_F(Aspect, FactorAndSelection) {
     EXPECT_NEAR(app.SelectByAspect(3, 2, 1), (3 / 1.7777777777777777 * 2.0 * 2 - 3) / 2, 1e-5);
 }
 
-TEST_F(Aspect, TextWidthCorrections) {
-    const double m = MeasureText("xx");
-    Mode(0, 1.3333333333333333, 640, 480);
-    EXPECT_NEAR(app.TextWidth("xx", true), m, 1e-5);
-    EXPECT_NEAR(app.TextWidth("xx", false), m * 0.75, 1e-5);
-    Mode(2, 1.7777777777777777, 1280, 720);
-    EXPECT_NEAR(app.TextWidth("xx", false), m * 0.5625 / 0.75 * 0.5625, 1e-5);
-    Mode(5, 1.7066666666666668, 1000, 1000);
-    EXPECT_NEAR(app.TextWidth("xx", true), m / 0.75 * 0.5859375, 1e-5);
+TEST_F(Aspect, TextWidthIsTheSameLayoutWidthAtEveryScreenShape) {
+    // The layout stretches with the viewport as the glyphs do: a text keeps its width in layout
+    // units, measured at the font scale the dialogs are drawn with, inside their drawing or not.
+    struct Case {
+        int mode;
+        double aspect;
+        int w, h;
+        double glyphScale;  // the dialog glyphs' width against a 4:3 screen's
+    };
+    for (const Case c : {Case{0, 1.3333333333333333, 640, 480, 1}, Case{3, 1.3333333333333333, 1280, 1024, 1},
+                         Case{1, 1.6, 1280, 800, 0.98 / 0.75 / 1.6}, Case{2, 1.7777777777777777, 1280, 720, 0.98 / 0.75 / 1.7777777777777777},
+                         Case{5, 1.7066666666666668, 1000, 1000, 0.98 / 0.75 / 1.7066666666666668}}) {
+        SCOPED_TRACE(c.mode);
+        Mode(c.mode, c.aspect, c.w, c.h);
+        app.fontScale = 1.18f;
+        const double m = MeasureText("xx", false, 1.18f) * c.glyphScale;
+        EXPECT_NEAR(app.TextWidth("xx", true), m, 1e-4);
+        EXPECT_NEAR(app.TextWidth("xx", false), m * 0.75, 1e-4);
+        // Inside the GUI viewport the current font scale is the dialogs' one already.
+        app.fontScale = app.GuiFontScale();
+        app.gui.guiViewport = 1;
+        EXPECT_NEAR(app.TextWidth("xx", true), m, 1e-4);
+        app.gui.guiViewport = 0;
+    }
 }
 
 TEST_F(Aspect, DialogBoxesAt169) {
