@@ -1,115 +1,13 @@
-// Network play between separate processes on loopback: each seat is a netplay driver in its own
-// copy of the program folder, bound to its own address of 127.A.B.x, where A.B is taken from this
-// process's id so that runs side by side on one machine never meet on the fixed port.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Whole matches and refusals between netplay processes on loopback (tests/net/netprocess.h).
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/encoding.h"
-#include "tests/net/nettest.h"
+#include "tests/net/netprocess.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// A program folder of its own: the data is shared, the folders the program writes are copies.
-fs::path ProgramCopy(const fs::path& root, const std::string& name) {
-    const fs::path from = ZZ_PROGRAM_DIR;
-    const fs::path to = root / name;
-    fs::create_directories(to / "data");
-    fs::create_directories(to / "save");
-    for (const auto& e : fs::directory_iterator(from / "data")) {
-        const std::string n = e.path().filename().string();
-        if (n == "settings" || n == "quellux")
-            fs::copy(e.path(), to / "data" / n, fs::copy_options::recursive);
-        else
-            fs::create_directory_symlink(e.path(), to / "data" / n);
-    }
-    return to;
-}
-
-// One netplay process; killed and reaped if the test leaves before it ended.
-class Seat {
-public:
-    Seat(const fs::path& folder, std::vector<std::string> args) : folder_(folder) {
-        args.insert(args.begin(), folder.string());
-        args.insert(args.begin(), ZZ_NETPLAY);
-        args.push_back("--result");
-        args.push_back((folder / "result.txt").string());
-        pid_ = fork();
-        if (pid_ == 0) {
-            const std::string out = (folder / "netplay.out").string();
-            freopen(out.c_str(), "w", stdout);
-            freopen(out.c_str(), "a", stderr);
-            std::vector<char*> argv;
-            for (std::string& a : args)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(98);
-        }
-    }
-    ~Seat() {
-        if (pid_ > 0 && !done_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    int Wait(int seconds) {
-        for (int i = 0; i < seconds * 10; ++i) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                done_ = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return -1;
-    }
-    std::string Output() const { return ReadFile(folder_ / "netplay.out"); }
-    std::string Log() const { return ReadFile(folder_ / "proto3.txt"); }
-    std::string Result() const { return ReadFile(folder_ / "result.txt"); }
-
-private:
-    fs::path folder_;
-    pid_t pid_ = -1;
-    bool done_ = false;
-};
-
-std::string Address(int x) {
-    const int pid = static_cast<int>(getpid());
-    return "127." + std::to_string(1 + pid % 250) + "." + std::to_string(1 + pid / 250 % 250) + "." + std::to_string(x);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        out.push_back(line);
-    return out;
-}
-
-std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
-    std::vector<std::string> out;
-    for (const std::string& l : Lines(text))
-        if (l.find(part) != std::string::npos)
-            out.push_back(l);
-    return out;
-}
+using namespace netprocess;
 
 // What netplay printed between quotes on a line "netplay: <what> ...".
 std::vector<std::string> Quoted(const std::string& output, const std::string& what) {
@@ -121,32 +19,6 @@ std::vector<std::string> Quoted(const std::string& output, const std::string& wh
     }
     return out;
 }
-
-// Waits until the seat's output holds text; false after the seconds.
-bool WaitForOutput(const Seat& seat, const std::string& text, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (seat.Output().find(text) != std::string::npos)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
-class NetProcesses : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("zz-netplay-" + std::to_string(getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-public:
-    fs::path Folder(const std::string& name) { return ProgramCopy(root, name); }
-
-protected:
-    fs::path root;
-};
 
 // The seat lines "seat total" of a result file.
 std::vector<std::string> Totals(const std::string& result) {

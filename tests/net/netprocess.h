@@ -1,0 +1,149 @@
+// Network play between separate processes on loopback: each seat is a netplay driver in its own
+// copy of the program folder, bound to its own address of 127.A.B.x, where A.B is taken from this
+// process's id so that runs side by side on one machine never meet on the fixed port.
+#ifndef ZZ_TESTS_NET_NETPROCESS_H
+#define ZZ_TESTS_NET_NETPROCESS_H
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/net/nettest.h"
+
+namespace netprocess {
+
+namespace fs = std::filesystem;
+
+inline std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A program folder of its own: the data is shared, the folders the program writes are copies.
+inline fs::path ProgramCopy(const fs::path& root, const std::string& name) {
+    const fs::path from = ZZ_PROGRAM_DIR;
+    const fs::path to = root / name;
+    fs::create_directories(to / "data");
+    fs::create_directories(to / "save");
+    for (const auto& e : fs::directory_iterator(from / "data")) {
+        const std::string n = e.path().filename().string();
+        if (n == "settings" || n == "quellux")
+            fs::copy(e.path(), to / "data" / n, fs::copy_options::recursive);
+        else
+            fs::create_directory_symlink(e.path(), to / "data" / n);
+    }
+    return to;
+}
+
+// One netplay process; killed and reaped if the test leaves before it ended.
+class Seat {
+public:
+    Seat(const fs::path& folder, std::vector<std::string> args) : folder_(folder) {
+        args.insert(args.begin(), folder.string());
+        args.insert(args.begin(), ZZ_NETPLAY);
+        args.push_back("--result");
+        args.push_back((folder / "result.txt").string());
+        pid_ = fork();
+        if (pid_ == 0) {
+            const std::string out = (folder / "netplay.out").string();
+            freopen(out.c_str(), "w", stdout);
+            freopen(out.c_str(), "a", stderr);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(98);
+        }
+    }
+    ~Seat() {
+        if (pid_ > 0 && !done_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    int Wait(int seconds) {
+        for (int i = 0; i < seconds * 10; ++i) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                done_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return -1;
+    }
+    // Sends a signal to the process (SIGKILL, SIGSTOP, SIGCONT).
+    void Signal(int sig) const {
+        if (pid_ > 0 && !done_)
+            kill(pid_, sig);
+    }
+    std::string Output() const { return ReadFile(folder_ / "netplay.out"); }
+    std::string Log() const { return ReadFile(folder_ / "proto3.txt"); }
+    std::string Result() const { return ReadFile(folder_ / "result.txt"); }
+
+private:
+    fs::path folder_;
+    pid_t pid_ = -1;
+    bool done_ = false;
+};
+
+inline std::string Address(int x) {
+    const int pid = static_cast<int>(getpid());
+    return "127." + std::to_string(1 + pid % 250) + "." + std::to_string(1 + pid / 250 % 250) + "." + std::to_string(x);
+}
+
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        out.push_back(line);
+    return out;
+}
+
+inline std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
+    std::vector<std::string> out;
+    for (const std::string& l : Lines(text))
+        if (l.find(part) != std::string::npos)
+            out.push_back(l);
+    return out;
+}
+
+// Waits until the seat's output holds text; false after the seconds.
+inline bool WaitForOutput(const Seat& seat, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (seat.Output().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+class NetProcesses : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("zz-netplay-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+public:
+    fs::path Folder(const std::string& name) { return ProgramCopy(root, name); }
+
+protected:
+    fs::path root;
+};
+
+}  // namespace netprocess
+
+#endif
