@@ -161,6 +161,7 @@ struct TGameState {
     PArray<PArray<int32_t, 0, 6>, 0, 200> resultScores;
     PArray<int32_t, 1, kMaxSeats> totals;     // match totals
     PArray<int32_t, 1, kMaxSeats> relScores;  // each total minus the others', summed
+    PArray<int32_t, 1, kMaxSeats> standing;   // each seat's standings value (0: it left a network game)
     uint8_t phase = 0;                        // 5: the round is over, results pending
     int32_t step = 0;                         // the games' flow step
     int32_t promptKind = 0;                   // 3 while a prompt is shown

@@ -85,6 +85,8 @@ void TNetz::Tick() {
 }
 
 void TNetz::TickAt(int32_t frame) {
+    if (isHost)
+        checker.OnTick();
     if (phase == 1 && frame % 5 == 0) {
         TNetTableView& view = NetTableView();
         if (IsActingHost() && countdownRunning) {
@@ -119,14 +121,23 @@ void TNetz::TickAt(int32_t frame) {
         if (frame % 20 == 0)
             Event(2);
     }
+    // The move timer's warnings (not noted with the other calls: they come on every tick).
+    if (timerRunning && !timerSuspended && gameStarted && timerDefault && ui.NetEvent)
+        ui.NetEvent(26, std::to_string(MoveTimerWarning(true)));
     connectedCount = 0;
     for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
         if (slots[s].state == nsClient)
             ++connectedCount;
     // Event 25 runs on every tick; it is not noted with the other calls.
-    if (ui.NetEvent)
+    ApplyPendingLimits();
+    if (ui.NetEvent) {
         ui.NetEvent(25, "");
+        if (timerRunning)
+            ui.NetEvent(27, "");
+    }
     AgeChatLines(0);
+    RunRecoveryWait();
+    KeepAliveAndSilence();
 }
 
 void TNetz::SimulateConnectionError() {

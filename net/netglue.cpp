@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "core/cardsort.h"
@@ -135,8 +136,13 @@ std::string NetSeatStatusText(int localSeat, const std::string& name) {
             return std::string(1, slot.syncValue == 1 ? '\x11' : '\x04');
         return std::string();
     }
-    if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == localSeat)
-        return std::string(1, '\x12');
+    if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == localSeat) {
+        // With a time limit running, the share of it left follows the cross (100 + percent).
+        if (!n->timerRunning)
+            return std::string(1, '\x12');
+        const int percent = static_cast<int>(std::nearbyint(n->MoveTimeLeft() * 100));
+        return std::string(1, '\x12') + static_cast<char>(100 + percent);
+    }
     return std::string();
 }
 

@@ -36,7 +36,8 @@ int NetOccupiedSeats();
 // - the seat left the game: "f_ausgeschieden2";
 // - between hands, while this machine waits for the others: "Warte auf Spieler" on the own seat,
 //   a dot (glyph 4) on a seat whose machine has not reported yet, a tick (glyph 17) on one that has;
-// - the seat owes a move: a cross (glyph 18).
+// - the seat owes a move: a cross (glyph 18), followed while a time limit runs by the character
+//   100 + the percent of the limit left.
 std::string NetSeatStatusText(int localSeat, const std::string& name);
 
 // The hand of the seat on turn rebuilt from its card slots and sorted in the card order; written

@@ -4,6 +4,7 @@
 #include "core/results.h"
 #include "net/netglue.h"
 #include "net/netz.h"
+#include "platform/ticks.h"
 
 void InstallNetHooks() {
     TNetGameHooks& h = CtlServices().net;
@@ -28,10 +29,20 @@ void InstallNetHooks() {
     };
     h.DecodeCardList = [](const std::string& text, THand& cards) { return DecodeCardList(text, cards); };
     h.SeatGone = [](int seat, bool silence) { return Netz() && Netz()->SeatGone(seat, true, silence); };
-    h.RecoveryRunning = [] { return Netz() && Netz()->recoveryRunning; };
+    h.RecoveryRunning = [] { return Netz() && Netz()->RecoveryRunning(); };
+    h.PendingRecovery = [] { return Netz() ? Netz()->PendingRecovery() : 0; };
+    h.MoveTimerRunning = [] { return Netz() && Netz()->timerRunning; };
+    h.StartMoveTimer = [](int mode) {
+        if (Netz())
+            Netz()->StartMoveTimer(mode);
+    };
+    h.StopMoveTimer = [] {
+        if (Netz())
+            Netz()->StopMoveTimer();
+    };
+    h.MoveTimerWarning = [](bool advance) { return Netz() ? Netz()->MoveTimerWarning(advance) : -1; };
     h.NetSortCurrentHand = [](bool noWriteBack) { NetSortCurrentHand(noWriteBack); };
-    // The liveness checker's first window never opens.
-    h.FirstWindowOpen = [] { return false; };
+    h.FirstWindowOpen = [] { return Netz() && Netz()->checker.FirstWindowOpen(plat::GetTickCount()); };
 
     // The flags the round results keep in the network object.
     TResultServices& rs = ResultServices();

@@ -38,6 +38,7 @@ void TNetz::ResetSlots() {
     offline = false;
     transferRunning = false;
     ready = false;
+    checker.Reset(ui.InternetGame && ui.InternetGame());
 }
 
 void TNetz::FreeAllSlots() {
@@ -257,10 +258,7 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
                 quietClose = false;
                 Log("c_disconnect.");
             } else {
-                Log("c_disconnect:try reconnect to ersatz.");
-                Note("host lost");
-                if (ui.HostLost)
-                    ui.HostLost();
+                HostLost();
             }
             break;
         }

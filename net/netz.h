@@ -19,6 +19,7 @@
 #include "core/cards.h"
 #include "net/netoptions.h"
 #include "net/netrecord.h"
+#include "net/netrecover.h"
 #include "platform/netsocket.h"
 
 class TNetz;
@@ -94,6 +95,7 @@ struct TNetUi {
     std::function<void()> StopResponder;
     std::function<void()> OthersDropped;  // the name plates of the seats MarkOthersDropped marked
     std::function<void()> HostLost;       // a guest lost its host during a game or waiting room
+    std::function<bool()> MoveUnderWay;   // the game core carries out a move (false)
     std::function<bool()> InternetGame;   // the game core's internet flag (false)
     std::function<bool()> LobbyActive;    // false
 };
@@ -220,8 +222,51 @@ public:
     std::string SubstituteInfo(bool asNumber) const;
     void DropSeat(int seat);
 
+    // ---- Lost players and the substitute host (netrecover.cpp)
+    // A wait runs, a role is held and the connection has not broken: no moves are made.
+    bool RecoveryRunning() const;
+    // The substitute host's wait may be cut short: everybody who can come back is back.
+    bool RecoveryComplete() const;
+    // Ends a wait: kind 2 reconnects to the substitute host, kind 1 gives up the seats still away.
+    // Always false (the new value of recoveryRunning).
+    bool EndRecovery(int kind);
+    // Every connected guest's slot becomes dropped and loses the substitute mark.
+    void DropAllClients();
+    // A guest's reaction to the loss of its host on a local network: the substitute opens a table
+    // on its own seat, the others wait 3 s and reconnect to it.
+    void HostLost();
+    // The per-tick parts: the running wait with the status line, keep-alives and the silence limit.
+    void RunRecoveryWait();
+    void KeepAliveAndSilence();
+    TNetzSpecialChecker checker;
+    // The port a substitute host listens on and the guests reconnect to (the table's port).
+    uint16_t substitutePort = kNetDefaultPort;
+
+    // ---- The move time limit (nettimer.cpp)
+    bool timerDefault = false;  // started with the table's limit: only such a timer warns
+    int32_t timerStage = 0;
+    uint32_t timerStart = 0;
+    int32_t timerLength = 0;  // ms, 100..60000 while a timer runs
+    // The developer quick timer: short random limits for the three shortest choices (false).
+    std::function<bool()> quickTimer;
+    // Starts the limit of the seat on turn: 0 or -1 the table's limit (announced to the others),
+    // else the length in ms. Always false.
+    bool StartMoveTimer(int lengthMs);
+    void StopMoveTimer() { timerRunning = false; }
+    // The share of the limit still left, 0..1; 0 without a timer.
+    double MoveTimeLeft() const;
+    // The warning stage reached (seconds left at the stage marks, 100 once the time is over, -1
+    // for nothing to say); with advance the stages move on.
+    int MoveTimerWarning(bool advance);
+
     // ---- Announced time limits
     void PushLimit(int seat, int value);
+    void ClearLimits() { limitCount = 0; }
+    bool HasLimits() const { return limitCount > 0; }
+    // The oldest pending limit; false when none.
+    bool PopLimit(int& seat, int& value);
+    // Starts the announced limit of the seat on turn once its prompt is shown here.
+    void ApplyPendingLimits();
     // ---- Synchronisation reports
     void StoreSyncReport(const TNetRecord& r);
     void ResetSyncValues();
@@ -275,6 +320,9 @@ private:
     void ClientEvent(const plat::SocketEvent& ev);
     void ReadAndHandle(plat::SocketId connection, bool host);
     void HostConnectionGone(plat::SocketId connection);
+    void CloseSilentGuest(int seat, uint32_t silentMs);
+    void WaitBeforeDrop();
+    void DropSeatOnTable(int seat);
     bool CheckRecord(const TNetRecord& r, plat::SocketId connection);
     void Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close);
     bool SeatFieldsValid(const TNetRecord& r, plat::SocketId connection);

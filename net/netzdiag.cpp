@@ -3,6 +3,7 @@
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "net/netz.h"
+#include "platform/ticks.h"
 
 namespace {
 
@@ -132,10 +133,12 @@ void TNetz::BuildStatusText() {
     if (IsInternetSession()) {
         s += IsActingHost() ? "\rCHEF!\r" : "\rnochef.\r";
     } else if (isHost) {
-        s += "cachecount: 0\r";
+        s += "cachecount: " + std::to_string(checker.cachedCount) + "\r";
     } else {
-        // The liveness checker never opens its windows.
-        s += "CHECKER:\rNO-Error\r..\r";
+        const uint32_t now = plat::GetTickCount();
+        s += "CHECKER:\r";
+        s += checker.FirstWindowOpen(now) ? "ERRRRRRRRRROR!!\r" : "NO-Error\r";
+        s += checker.SecondWindowOpen(now) ? "error2...........!!\r" : "..\r";
     }
     statusText = s;
 }

@@ -129,9 +129,18 @@ void TNetz::HandleRecord(TNetRecord r, plat::SocketId connection) {
     }
     if (!SeatFieldsValid(r, connection))
         return;
+    // An announced limit is tenths of a second up to the longest choice, 60 s.
+    if (r.kind == nkInfoPush && r.sub == ipTimeLimit && (r.valueA < 1 || r.valueA > 600)) {
+        Refuse(r, connection, "Msg abgewiesen (Zeitlimit): ", false);
+        return;
+    }
     const bool fromGuest = isHost && connection != 0 && connection != clientSocket;
     if (fromGuest && !FromGuestAllowed(r, connection))
         return;
+    // A guest's address is where its connection comes from, not what it says of itself: the other
+    // guests reconnect there should it become the substitute host.
+    if (fromGuest && r.kind == nkInfoPush && r.sub == ipPlayerInfo)
+        r.sender = Cut(plat::PeerAddress(connection), kRecordSenderMax);
 
     // Step 1: the host relays what a guest sent. A move is relayed when it is played
     // (PopQueuedInput), once the host knows it is the move of the sender's seat.
@@ -346,14 +355,6 @@ void TNetz::HandleClientOnly(const TNetRecord& r) {
             CloseClient();
         }
     }
-}
-
-void TNetz::PushLimit(int seat, int value) {
-    if (limitCount >= 10)
-        return;
-    limitSeat[limitCount] = seat;
-    limitValue[limitCount] = value;
-    ++limitCount;
 }
 
 void TNetz::StoreSyncReport(const TNetRecord& r) {

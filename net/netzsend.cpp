@@ -382,9 +382,10 @@ bool TNetz::SendKeepAlive() {
 // --- Lost players -------------------------------------------------------------------------------
 
 bool TNetz::StartRecovery(int kind, int lengthMs) {
-    ClearQueue(sendCache);
+    // A wait already running keeps everything, the moves it cached included.
     if (recoveryRunning)
         return false;
+    ClearQueue(sendCache);
     recoveryRunning = true;
     recoveryKind = kind;
     recoveryStart = plat::GetTickCount();
@@ -416,11 +417,15 @@ bool TNetz::EnsureSubstitute() {
 }
 
 void TNetz::DropSeat(int seat) {
-    if (seat < 1 || seat > kNetSeats || seat == ownSeat)
+    if (seat < 1 || seat > kNetSeats)
+        return;
+    WaitBeforeDrop();
+    if (seat == ownSeat)
         return;
     TNetSeat& s = slots[seat];
     Log(Cut("DISCONNECTED: " + s.name, 34) + "(" + std::to_string(seat) + ")");
     s.state = nsDropped;
+    DropSeatOnTable(seat);
     s.substitute = false;
     Note("dropped " + std::to_string(seat));
     if (ui.SeatDroppedOnTable)

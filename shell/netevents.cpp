@@ -150,23 +150,32 @@ void TakeTypedName(TQLXApplication& app) {
     net->SendPlayerInfo(false, 0);
 }
 
+// A dropped seat's name plate in the in-game panel: the broken-ring mark and a blank before the
+// name. A plate that shows the waiting dot (a seat that already left the hand) is hidden instead
+// when the seat is dropped by itself.
+void MarkDroppedPlate(TQLXApplication& app, int seat, bool singleDrop) {
+    const int d = ShellDialogs().ipanel;
+    const int plate = d > 0 ? SeatNameElement(NetToLocalSeat(seat)) : 0;
+    if (plate <= 0 || !app.Element(d, plate))
+        return;
+    const std::string text = app.GetElementText(d, plate);
+    if (singleDrop && text.find('\x04') != std::string::npos) {
+        app.SetVisible(d, plate, false);
+        return;
+    }
+    if (text.rfind("\x01 ", 0) != 0)
+        app.SetElementText(d, plate, 0, "\x01 " + text);
+    app.SetVisible(d, plate, true);
+}
+
 // The name plates of the seats the network object marked dropped.
 void MarkDroppedPlates(TQLXApplication& app) {
     TNetz* net = Netz();
-    const int d = ShellDialogs().ipanel;
-    if (!net || d <= 0)
+    if (!net)
         return;
-    for (int seat = 1; seat <= net->seatSlots && seat <= kNetSeats; ++seat) {
-        if (seat == net->ownSeat || net->slots[seat].state != nsDropped)
-            continue;
-        const int plate = SeatNameElement(NetToLocalSeat(seat));
-        if (plate <= 0 || !app.Element(d, plate))
-            continue;
-        const std::string text = app.GetElementText(d, plate);
-        if (text.rfind("\x01 ", 0) != 0)
-            app.SetElementText(d, plate, 0, "\x01 " + text);
-        app.SetVisible(d, plate, true);
-    }
+    for (int seat = 1; seat <= net->seatSlots && seat <= kNetSeats; ++seat)
+        if (seat != net->ownSeat && net->slots[seat].state == nsDropped)
+            MarkDroppedPlate(app, seat, false);
 }
 
 // A list of the network game dialog: its choice (1-based; 0 before the dialog exists).
@@ -404,6 +413,10 @@ void InstallNetDialogHooks() {
         if (TQLXApplication* app = form())
             MarkDroppedPlates(*app);
     };
+    net->ui.SeatDroppedOnTable = [form](int seat) {
+        if (TQLXApplication* app = form())
+            MarkDroppedPlate(*app, seat, true);
+    };
     net->ui.ApplyGameInfo = [](const std::string& text, int senderSeat) {
         if (Netz())
             ApplyGameInfo(*Netz(), text, senderSeat);
@@ -458,6 +471,7 @@ void InstallNetDialogHooks() {
         if (TQLXApplication* app = form())
             ShowCountdownLine(*app, seconds, text);
     };
+    v.MoveTimeLeft = [] { return Netz() ? Netz()->MoveTimeLeft() : 0.0; };
     v.CancelStart = [form] {
         TQLXApplication* app = form();
         const int d = ShellDialogs().netTable;

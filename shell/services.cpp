@@ -5,6 +5,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "framework/qlxapp.h"
+#include "games/canasta/canasta.h"
 #include "net/netz.h"
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
@@ -44,6 +45,10 @@ void CreateNetGameObject() {
     };
     Netz() = netz;
     InstallNetHooks();
+    // Zurizud's turn ends with the move timer's warnings back at their first value.
+    CanastaServices().ResetMoveTimer = [] {
+        if (Netz()) Netz()->timerLastWarning = 20;
+    };
     InstallNetDialogHooks();
     InstallNetGameDialog();
     InstallLanDiscovery();

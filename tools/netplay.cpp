@@ -6,7 +6,8 @@
 //   netplay <program folder> --host | --join <address> [--bind A] [--players N] [--points C]
 //           [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S]
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
-//           [--abort-countdown] [--remove-seat N] [--broadcast A]
+//           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
+//           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R]
 //
 // --join "" finds the table through the local-network scan (to the broadcast address, or the one
 // given with --broadcast) and joins the first entry of the list of tables; it prints "netplay: scan
@@ -15,6 +16,19 @@
 // --abort-countdown (host): "Abbruch" while the start countdown runs, a second "Abbruch" a moment
 // later leaves the table, and the run ends. --remove-seat N (host): the seat's remove button is
 // pressed as soon as a guest holds it; the table then waits.
+//
+// --time-limit C (host): the choice of the table's move time limit (1 none, 2 "5 Sek. pro Zug" ..
+// 7 "60 Sek. pro Zug"). --idle: the own seat never moves and no round message is answered; the time
+// limit moves for it and continues the round's messages. --idle-turn R: only the own seat's first
+// turn of the hand after R rounds is left to the time limit. --expect-host-loss: the loss of the host
+// is no failure (the guest that becomes host starts the table again in the waiting room, with the
+// players that came back); --expect-seat-loss: a dropped seat is no failure. Without them either
+// ends the run (5). Every loss is printed ("netplay: host lost", "netplay: seat N dropped",
+// "netplay: now host", "netplay: recovery K on" and "netplay: recovery off after T ms" for the
+// waits of a substitute host), and so is the progress: "netplay: hand R" when the hand after R
+// rounds is dealt, "netplay: turn S" when network seat S comes on turn, "netplay: move R.M by S at
+// T" when the M-th move of that hand (by seat S, steady clock T in microseconds) is on the table,
+// and "netplay: continue R" when the standings list is answered.
 //
 // What a player would see of the others is printed as it changes: "netplay: seats" (the state
 // digit of seats 1..8), "netplay: names", "netplay: countdown on|off", "netplay: chat list" (each
@@ -82,6 +96,11 @@ struct Options {
     int computerSeats = 0;
     int removeSeat = 0;
     bool abortCountdown = false;
+    int timeLimit = 0;
+    bool idle = false;
+    int idleTurn = -1;
+    bool expectHostLoss = false;
+    bool expectSeatLoss = false;
     int matches = 1;
     long frameCap = 2000000;
     uint32_t seed = 1;
@@ -186,6 +205,8 @@ public:
             if ((c == "event 14" || c == "message 1") && started_)
                 return Fail(5, "lost connection: " + c);
         }
+        if (const int lost = ObserveLosses(*n))
+            return lost;
         if (!sink_.empty() && !started_)
             return retryJoin ? kRetry : Fail(4, "refused: " + sink_.back());
         const uint32_t now = plat::GetTickCount();
@@ -214,7 +235,7 @@ public:
                 stageTick_ = now;
                 break;
             }
-            case 1:
+            case 1: {
                 // Waiting room: ready as soon as the seat is there; the host starts when all are.
                 // A chat line goes out first, once every seat is taken, so every player reads it.
                 if (n->ownSeat >= 1 && !n->ready) {
@@ -246,8 +267,21 @@ public:
                     finished = true;
                     return 0;
                 }
-                if (o_.host && n->AllReady() && NetOccupiedSeats() == o_.players && !n->countdownRunning &&
-                    n->phase == 1 && now - stageTick_ > 300 && !aborted_ && o_.removeSeat == 0) {
+                // A guest that took over the table gives the seats nobody came back to to the
+                // computer once its wait is over, and starts the table.
+                if (!o_.host && n->isHost && !n->recoveryRunning && !seatsFilled_ && now - hostTick_ > 6000) {
+                    for (int seat = 1; seat <= ViewChoice(1) + 1 && seat <= kNetSeats; ++seat)
+                        if (n->slots[seat].state == nsFree) {
+                            app_.SetTopIndex(s.netTable, s.seatKind[seat], 2);
+                            app_.Raise(s.netTable, s.seatKind[seat]);
+                        }
+                    seatsFilled_ = true;
+                    stageTick_ = now;
+                }
+                const int players = o_.host ? o_.players : ViewChoice(1) + 1;
+                if (n->isHost && n->AllReady() && NetOccupiedSeats() == players && players >= 2 &&
+                    !n->countdownRunning && !n->recoveryRunning && n->phase == 1 && now - stageTick_ > 300 &&
+                    !aborted_ && o_.removeSeat == 0) {
                     const int start = app_.ElementByCaption(s.netTable, "Start");
                     app_.Raise(s.netTable, start);
                 }
@@ -260,6 +294,7 @@ public:
                 if (now - stageTick_ > 60000)
                     return Fail(7, "the game did not start");
                 break;
+            }
             case 2:
                 return Play(now);
             default:
@@ -341,6 +376,8 @@ private:
         if (o_.teams)
             choose(4, 2);
         choose(6, o_.sets == 3 ? 2 : 1);
+        if (o_.timeLimit >= 1)
+            choose(2, o_.timeLimit);
         for (int i = 0; i < o_.computerSeats; ++i) {
             const int seat = o_.players - i;
             app_.SetTopIndex(d, s.seatKind[seat], 2);
@@ -352,15 +389,21 @@ private:
         const TShellDialogs& s = ShellDialogs();
         TNetz* n = Netz();
         // The developer switch lets the computer play the own seat of a network game once the seat
-        // counts as a computer's.
-        if (MenuButtonMode == 1 && cg.SeatKind(1) == skLocal)
+        // counts as a computer's; an idle seat is left to its time limit.
+        const bool idleNow = o_.idle || IdleTurn();
+        if (MenuButtonMode == 1 && cg.SeatKind(1) == skLocal && !idleNow)
             cg.SetSeatKind(1, skComputer);
+        if (idleNow && cg.SeatKind(1) == skComputer)
+            cg.SetSeatKind(1, skLocal);
         // Cards are counted once the deal is on the table: every card of the sets, always.
         if (cg.gs.phase == 4 && MenuButtonMode == 1) {
             const int expected = 54 * std::clamp<int>(cg.gs.can.settings.cardSets, 1, 3);
             if (cg.gs.movesThisHand != lastMoves_) {
                 lastMoves_ = cg.gs.movesThisHand;
                 stamps_ << "move " << cg.gs.roundCounter << "." << lastMoves_ << " " << SteadyMicros() << "\n";
+                std::printf("netplay: move %d.%d by %d at %lld\n", cg.gs.roundCounter, lastMoves_,
+                            LocalToNetSeat(lastSeat_), static_cast<long long>(SteadyMicros()));
+                std::fflush(stdout);
                 if (TableCards() != expected)
                     return Fail(
                         6, "cards on the table: " + std::to_string(TableCards()) + " of " + std::to_string(expected));
@@ -368,10 +411,16 @@ private:
         }
         if (cg.gs.phase == 4 && lastPhase_ != 4) {
             stamps_ << "deal " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
+            std::printf("netplay: hand %d\n", cg.gs.roundCounter);
+            std::fflush(stdout);
             WriteResult();  // the figures so far, also of a match that does not end
         }
         // Progress is a turn passing to another seat or a new hand: moves that repeat within one
         // turn for ever are none.
+        if (cg.gs.phase == 4 && cg.gs.akspieler != lastSeat_) {
+            std::printf("netplay: turn %d\n", LocalToNetSeat(cg.gs.akspieler));
+            std::fflush(stdout);
+        }
         if (cg.gs.roundCounter != lastRound_ || cg.gs.akspieler != lastSeat_ || cg.gs.phase != lastPhase_) {
             lastRound_ = cg.gs.roundCounter;
             lastSeat_ = cg.gs.akspieler;
@@ -382,8 +431,9 @@ private:
             n->SendChat(o_.chat);
             playChatSent_ = true;
         }
-        // The round message, then the standings list, as a player answers them.
-        if (s.messageBox > 0 && app_.Dialog(s.messageBox)->visible && app_.IsVisible(s.messageBox, 3)) {
+        // The round message, then the standings list, as a player answers them; an idle player
+        // leaves them to the time limit, and only the end of the match is read.
+        if (!o_.idle && s.messageBox > 0 && app_.Dialog(s.messageBox)->visible && app_.IsVisible(s.messageBox, 3)) {
             app_.Raise(s.messageBox, 3);
             continueTick_ = now;
         }
@@ -395,13 +445,65 @@ private:
                 finished = true;
                 return 0;
             }
-            continueTick_ = now;
-            stamps_ << "continue " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
-            app_.Raise(s.gameList, 2);
+            if (!o_.idle) {
+                continueTick_ = now;
+                stamps_ << "continue " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
+                std::printf("netplay: continue %d\n", cg.gs.roundCounter);
+                std::fflush(stdout);
+                app_.Raise(s.gameList, 2);
+            }
         }
         if (now - progressTick_ > 90000)
             return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
                                std::to_string(cg.gs.akspieler) + ")");
+        return 0;
+    }
+
+    // The own seat's first turn in the hand of --idle-turn, until the turn passes on.
+    bool IdleTurn() {
+        if (o_.idleTurn < 0 || idleTurnDone_)
+            return false;
+        if (cg.gs.roundCounter == o_.idleTurn && cg.gs.phase == 4 && cg.gs.akspieler == 1) {
+            if (!idleTurnOn_)
+                std::printf("netplay: idle turn\n");
+            idleTurnOn_ = true;
+            return true;
+        }
+        idleTurnDone_ = idleTurnOn_;
+        return false;
+    }
+
+    // Prints the losses of the table; non-zero when one is not expected.
+    int ObserveLosses(TNetz& n) {
+        if (!hostLost_ && std::find(n.uiCalls.begin(), n.uiCalls.end(), "host lost") != n.uiCalls.end()) {
+            hostLost_ = true;
+            std::printf("netplay: host lost\n");
+            if (!o_.expectHostLoss)
+                return Fail(5, "lost the host");
+        }
+        if (n.recoveryRunning != recovery_) {
+            recovery_ = n.recoveryRunning;
+            if (recovery_)
+                std::printf("netplay: recovery %d on\n", n.recoveryKind);
+            else
+                std::printf("netplay: recovery off after %u ms\n", plat::GetTickCount() - recoveryTick_);
+            recoveryTick_ = plat::GetTickCount();
+        }
+        if (n.isHost && !o_.host && !nowHost_) {
+            nowHost_ = true;
+            hostTick_ = plat::GetTickCount();
+            std::printf("netplay: now host\n");
+        }
+        for (int seat = 1; seat <= kNetSeats; ++seat) {
+            if (dropped_[seat] || std::find(n.uiCalls.begin(), n.uiCalls.end(), "dropped " + std::to_string(seat)) ==
+                                      n.uiCalls.end())
+                continue;
+            dropped_[seat] = true;
+            std::printf("netplay: seat %d dropped\n", seat);
+            if (!o_.expectSeatLoss && !o_.expectHostLoss)
+                return Fail(5, "seat " + std::to_string(seat) + " dropped");
+        }
+        std::fflush(stdout);
         return 0;
     }
 
@@ -421,6 +523,10 @@ private:
     int lastMoves_ = -1, lastRound_ = -1, lastPhase_ = -1, lastSeat_ = -1;
     bool started_ = false, chatSent_ = false, playChatSent_ = false, removed_ = false, aborted_ = false;
     bool refusalSeen_ = false;
+    bool idleTurnOn_ = false, idleTurnDone_ = false;
+    bool hostLost_ = false, nowHost_ = false, seatsFilled_ = false, recovery_ = false;
+    uint32_t recoveryTick_ = 0, hostTick_ = 0;
+    bool dropped_[kNetSeats + 1] = {};
     uint32_t refusalTick_ = 0;
     // What Observe printed last.
     std::string seats_, names_, status_, bubbles_[kNetSeats + 1];
@@ -453,7 +559,8 @@ int main(int argc, char** argv) {
                      "usage: netplay <program folder> --host | --join <address> [--bind A] [--players N] "
                      "[--points C] [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S] "
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
-                     "[--remove-seat N] [--broadcast A]\n");
+                     "[--remove-seat N] [--broadcast A] [--time-limit C] [--idle] [--expect-host-loss] "
+                     "[--expect-seat-loss] [--idle-turn R]\n");
         return 2;
     }
     Options o;
@@ -466,6 +573,10 @@ int main(int argc, char** argv) {
         }
         if (key == "--abort-countdown") {
             o.abortCountdown = true;
+            continue;
+        }
+        if (key == "--idle" || key == "--expect-host-loss" || key == "--expect-seat-loss") {
+            (key == "--idle" ? o.idle : key == "--expect-host-loss" ? o.expectHostLoss : o.expectSeatLoss) = true;
             continue;
         }
         ++i;
@@ -494,6 +605,10 @@ int main(int argc, char** argv) {
             o.sets = std::atoi(value);
         else if (key == "--computer-seats")
             o.computerSeats = std::max(0, std::atoi(value));
+        else if (key == "--idle-turn")
+            o.idleTurn = std::atoi(value);
+        else if (key == "--time-limit")
+            o.timeLimit = std::clamp(std::atoi(value), 1, 7);
         else if (key == "--remove-seat")
             o.removeSeat = std::atoi(value);
         else if (key == "--matches")
@@ -548,7 +663,7 @@ int main(int argc, char** argv) {
         }
         if (!o.broadcast.empty())
             LanDiscovery().broadcastAddress = o.broadcast;
-        app->input.AutoPlay() = 1;
+        app->input.AutoPlay() = o.idle ? 0 : 1;
         Driver driver(*app, o, sink.shown);
         driver.retryJoin = !o.host && match > 1 && retries < 240;
         // The round message and the standings list wait in nested frames: the driver answers them

@@ -87,6 +87,11 @@ public:
         }
         return -1;
     }
+    // Sends a signal to the process (SIGKILL, SIGSTOP, SIGCONT).
+    void Signal(int sig) const {
+        if (pid_ > 0 && !done_)
+            kill(pid_, sig);
+    }
     std::string Output() const { return ReadFile(folder_ / "netplay.out"); }
     std::string Log() const { return ReadFile(folder_ / "proto3.txt"); }
     std::string Result() const { return ReadFile(folder_ / "result.txt"); }

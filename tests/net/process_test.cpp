@@ -1,15 +1,6 @@
-// Network play between separate processes on loopback: each seat is a netplay driver in its own
-// copy of the program folder, bound to its own address of 127.A.B.x, where A.B is taken from this
-// process's id so that runs side by side on one machine never meet on the fixed port.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Whole matches and refusals between netplay processes on loopback (tests/net/netprocess.h).
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "platform/encoding.h"
 #include "tests/net/nettest.h"

@@ -1,0 +1,193 @@
+// Lost players between netplay processes on loopback: a guest killed or stopped, the host killed
+// in a game and in the waiting room, and an idle guest whose time limit moves for it.
+#include <algorithm>
+#include <chrono>
+
+#include "tests/net/netprocess.h"
+
+namespace {
+
+using namespace netprocess;
+
+int64_t Micros() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The moves a seat printed ("netplay: move R.M by S at T"): the mover's network seat and the time.
+std::vector<std::pair<int, int64_t>> Moves(const std::string& output) {
+    std::vector<std::pair<int, int64_t>> out;
+    for (const std::string& l : LinesWith(output, "netplay: move ")) {
+        int round = 0, move = 0, seat = 0;
+        long long at = 0;
+        if (std::sscanf(l.c_str(), "netplay: move %d.%d by %d at %lld", &round, &move, &seat, &at) == 4)
+            out.push_back({seat, at});
+    }
+    return out;
+}
+
+// The first move after a moment, of one seat (0: any); -1 ms when there is none.
+double FirstMoveAfter(const std::string& output, int64_t since, int seat) {
+    for (const auto& [by, at] : Moves(output))
+        if (at > since && (seat == 0 || by == seat))
+            return (at - since) / 1000.0;
+    return -1;
+}
+
+// How long the first recovery wait a seat printed lasted (ms; -1 without one).
+int RecoveryWait(const std::string& output) {
+    const std::vector<std::string> lines = LinesWith(output, "netplay: recovery off after");
+    int waited = -1;
+    if (!lines.empty())
+        std::sscanf(lines[0].c_str(), "netplay: recovery off after %d", &waited);
+    return waited;
+}
+
+bool WaitForAll(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
+    for (const Seat* s : seats)
+        if (!WaitForOutput(*s, text, seconds))
+            return false;
+    return true;
+}
+
+// Two peers went on alike: the hand summaries both logged are the same (at least `hands` of them)
+// and the totals of the hand both dealt last agree.
+void ExpectAlike(const Seat& a, const Seat& b, size_t hands, const std::string& what) {
+    const std::vector<std::string> x = LinesWith(a.Log(), "CHECKSUM:"), y = LinesWith(b.Log(), "CHECKSUM:");
+    const size_t n = std::min(x.size(), y.size());
+    EXPECT_GE(n, hands) << what << "\n" << a.Output() << "\n" << b.Output();
+    EXPECT_EQ(std::vector<std::string>(x.begin(), x.begin() + n), std::vector<std::string>(y.begin(), y.begin() + n))
+        << what;
+    for (const Seat* s : {&a, &b}) {
+        EXPECT_EQ(s->Log().find("CHECKSUM-ERROR"), std::string::npos) << what;
+        EXPECT_EQ(s->Log().find("Logikfehler"), std::string::npos) << what;
+    }
+    if (LinesWith(a.Output(), "netplay: hand ").size() == LinesWith(b.Output(), "netplay: hand ").size()) {
+        std::vector<std::string> ta, tb;
+        for (const std::string& l : Lines(a.Result()))
+            if (!l.empty() && l[0] >= '1' && l[0] <= '8' && l[1] == ' ')
+                ta.push_back(l);
+        for (const std::string& l : Lines(b.Result()))
+            if (!l.empty() && l[0] >= '1' && l[0] <= '8' && l[1] == ' ')
+                tb.push_back(l);
+        EXPECT_FALSE(ta.empty()) << what;
+        EXPECT_EQ(ta, tb) << what;
+    }
+}
+
+class NetRecoveryProcesses : public NetProcesses {
+protected:
+    std::unique_ptr<Seat> Start(const std::string& name, std::vector<std::string> args) {
+        return std::make_unique<Seat>(Folder(name), args);
+    }
+    // A host of three and two guests; the first guest takes seat 2.
+    void ThreeSeats(std::vector<std::string> hostArgs, std::vector<std::string> g1Args,
+                    std::vector<std::string> g2Args) {
+        hostArgs.insert(hostArgs.begin(), {"--host", "--bind", Address(1)});
+        host = Start("host", hostArgs);
+        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
+        g1Args.insert(g1Args.begin(), {"--join", Address(1), "--bind", Address(2), "--seed", "2"});
+        g1 = Start("g1", g1Args);
+        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats 21", 300)) << host->Output();
+        g2Args.insert(g2Args.begin(), {"--join", Address(1), "--bind", Address(3), "--seed", "3"});
+        g2 = Start("g2", g2Args);
+    }
+    std::unique_ptr<Seat> host, g1, g2;
+};
+
+TEST_F(NetRecoveryProcesses, AGuestKilledInTheSecondHandIsPlayedByTheComputerAndTheOthersGoOnAlike) {
+    ThreeSeats({"--players", "3", "--expect-seat-loss"}, {"--expect-seat-loss"}, {});
+    ASSERT_TRUE(WaitForOutput(*host, "netplay: hand 1", 900)) << host->Output();
+    const int64_t killed = Micros();
+    g2->Signal(SIGKILL);
+    ASSERT_TRUE(WaitForOutput(*g1, "netplay: seat 3 dropped", 60)) << g1->Output();
+    const std::string log = host->Log();
+    const std::vector<std::string> lost = LinesWith(log, "DISCONNECTED: ");
+    ASSERT_EQ(lost.size(), 1u) << log;
+    EXPECT_NE(lost[0].find("(3)"), std::string::npos) << lost[0];
+    EXPECT_NE(log.find("send_msg _DISCONECT(3)"), std::string::npos);
+    ASSERT_TRUE(WaitForAll({host.get(), g1.get()}, "netplay: hand 2", 900)) << host->Output() << g1->Output();
+    const double firstMove = FirstMoveAfter(host->Output(), killed, 3);
+    EXPECT_GE(firstMove, 0) << "the computer never moved for seat 3";
+    ExpectAlike(*host, *g1, 2, "guest killed");
+    std::printf("figures: the computer's first move for the killed guest's seat %.0f ms after the kill\n", firstMove);
+}
+
+TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoinerTakesOver) {
+    // The second guest leaves its first turn of the second hand to the limit of 10 s: every machine
+    // waits for it, and no move is on its way.
+    ThreeSeats({"--players", "3", "--time-limit", "3"}, {"--expect-host-loss"},
+               {"--idle-turn", "1", "--expect-host-loss"});
+    ASSERT_TRUE(WaitForOutput(*g2, "netplay: idle turn", 1200)) << g2->Output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const int64_t killed = Micros();
+    host->Signal(SIGKILL);
+    ASSERT_TRUE(WaitForOutput(*g2, "netplay: recovery off", 60)) << g2->Output();
+    EXPECT_NE(g1->Log().find("create ERSATZHOST erfolgreich"), std::string::npos) << g1->Log();
+    EXPECT_NE(g2->Log().find("client to ERSATZ connecten erfolgreich"), std::string::npos) << g2->Log();
+    ASSERT_TRUE(WaitForOutput(*g1, "netplay: recovery off", 60)) << g1->Output();
+    // The new host's wait of 12 s is cut to 2 s from its start once the guest is back (3 s after
+    // the loss), so it ends as soon as the guest has rejoined.
+    const int waited = RecoveryWait(g1->Output());
+    EXPECT_GE(waited, 2900);
+    EXPECT_LT(waited, 9000);
+    for (const Seat* s : {g1.get(), g2.get()})
+        EXPECT_TRUE(WaitForOutput(*s, "netplay: seat 1 dropped", 30)) << s->Output();
+    ASSERT_TRUE(WaitForAll({g1.get(), g2.get()}, "netplay: hand 2", 1200)) << g1->Output() << g2->Output();
+    EXPECT_GE(FirstMoveAfter(g1->Output(), killed, 1), 0) << "the computer never moved for the lost host's seat";
+    ExpectAlike(*g1, *g2, 2, "host killed");
+    std::printf("figures: the table stood still %.0f ms from the loss of the host to the next move\n",
+                FirstMoveAfter(g1->Output(), killed, 0));
+}
+
+TEST_F(NetRecoveryProcesses, TheHostLostInTheWaitingRoomTheFirstJoinerHostsAndTheOtherKeepsItsSeat) {
+    // The host waits for four players and never starts.
+    ThreeSeats({"--players", "4"}, {"--expect-host-loss"}, {"--expect-host-loss"});
+    ASSERT_TRUE(WaitForOutput(*host, "netplay: seats 2113", 300)) << host->Output();
+    ASSERT_TRUE(WaitForOutput(*g2, "netplay: seats 2113", 60)) << g2->Output();
+    host->Signal(SIGKILL);
+    ASSERT_TRUE(WaitForOutput(*g1, "netplay: recovery off after", 60)) << g1->Output();
+    EXPECT_NE(g1->Log().find("create ERSATZHOST erfolgreich"), std::string::npos);
+    const int waited = RecoveryWait(g1->Output());
+    EXPECT_GE(waited, 1000);
+    EXPECT_LT(waited, 2000);
+    ASSERT_TRUE(WaitForOutput(*g2, "netplay: recovery off", 60)) << g2->Output();
+    EXPECT_NE(g2->Log().find("client to ERSATZ connecten erfolgreich"), std::string::npos);
+    // Back on seat 3; the new host gives the empty seats to the computer and starts.
+    ASSERT_TRUE(WaitForOutput(*g1, "netplay: seats 3213", 60)) << g1->Output();
+    ASSERT_TRUE(WaitForAll({g1.get(), g2.get()}, "netplay: started", 120)) << g1->Output() << g2->Output();
+    EXPECT_EQ(g2->Output().find("Kein Spielerplatz frei"), std::string::npos);
+    ASSERT_TRUE(WaitForAll({g1.get(), g2.get()}, "netplay: hand 1", 1200)) << g1->Output() << g2->Output();
+    ExpectAlike(*g1, *g2, 1, "waiting room");
+}
+
+TEST_F(NetRecoveryProcesses, AGuestStoppedBetweenHandsIsDroppedAfter30SecondsAndTheMatchGoesOn) {
+    ThreeSeats({"--players", "3", "--expect-seat-loss"}, {"--expect-seat-loss"}, {});
+    ASSERT_TRUE(WaitForOutput(*host, "netplay: continue", 900)) << host->Output();
+    const int64_t stopped = Micros();
+    g2->Signal(SIGSTOP);
+    ASSERT_TRUE(WaitForOutput(*g1, "netplay: seat 3 dropped", 120)) << g1->Output();
+    const double after = (Micros() - stopped) / 1e6;
+    EXPECT_GE(after, 29.5);
+    const std::vector<std::string> kicked = LinesWith(host->Log(), " GEKICKT, seit ");
+    ASSERT_EQ(kicked.size(), 1u) << host->Log();
+    EXPECT_NE(kicked[0].find(" sec. keine Nachricht."), std::string::npos) << kicked[0];
+    ASSERT_TRUE(WaitForAll({host.get(), g1.get()}, "netplay: hand 2", 900)) << host->Output() << g1->Output();
+    ExpectAlike(*host, *g1, 2, "guest stopped");
+}
+
+// A whole hand with every move of the idle seat taking 5 s lasts longer than a test may: this one
+// follows the first 40 moves, the idle seat's among them.
+TEST_F(NetRecoveryProcesses, AnIdleGuestUnderFiveSecondsPerMoveIsMovedByItsTimeLimit) {
+    host = Start("host", {"--host", "--bind", Address(1), "--players", "2", "--time-limit", "2"});
+    ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
+    g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--idle"});
+    ASSERT_TRUE(WaitForAll({host.get(), g1.get()}, "netplay: move 0.40 ", 900)) << host->Output() << g1->Output();
+    EXPECT_NE(g1->Log().find("send_msg _TL:"), std::string::npos);
+    const std::vector<std::pair<int, int64_t>> moves = Moves(g1->Output());
+    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [](const auto& m) { return m.first == 2; }))
+        << "the idle seat never moved";
+    EXPECT_EQ(g1->Output().find("netplay: continue"), std::string::npos) << "the idle player pressed nothing";
+}
+
+}  // namespace
