@@ -147,7 +147,11 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root);
     }
-    void TearDown() override { fs::remove_all(root); }
+    // A failed test leaves its folders (every seat's output and protocol log) for a look.
+    void TearDown() override {
+        if (!HasFailure())
+            fs::remove_all(root);
+    }
 
 public:
     fs::path Folder(const std::string& name) { return ProgramCopy(root, name); }
