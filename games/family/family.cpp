@@ -16,11 +16,8 @@ std::string Frag(const std::string& key, const std::string& s1 = "", const std::
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, s1, s2, "") : std::string();
 }
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 int Wrap(int seat) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     while (seat > n)
         seat -= n;
     while (seat < 1)
@@ -28,6 +25,19 @@ int Wrap(int seat) {
     return seat;
 }
 }  // namespace
+
+int FamilyPileCount(int pile) {
+    return TablePile(pile).anzahl;
+}
+
+int FamilyPlayers() {
+    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
+}
+
+void FamilyVoice(const std::string& line, int seat, int code) {
+    if (FamilyServices().PlayVoice)
+        FamilyServices().PlayVoice(line, seat, code);
+}
 
 TFamilyServices& FamilyServices() {
     static TFamilyServices s;
@@ -127,7 +137,7 @@ void FamilyChooseFirstSeat(const TFamilyOptions& o, bool newMatch) {
     gs.phase = 0;
     gs.stepCounter = 0;
     if (newMatch) {
-        gs.startSeat = Random(Players()) + 1;
+        gs.startSeat = Random(FamilyPlayers()) + 1;
         gs.akspieler = gs.startSeat;
     } else {
         gs.akspieler = gs.startSeat >= 1 ? gs.startSeat : 1;
@@ -137,7 +147,7 @@ void FamilyChooseFirstSeat(const TFamilyOptions& o, bool newMatch) {
 }
 
 bool FamilyDealStep(TGameState& gs, const TFamilyOptions& o, const std::function<int(int seat)>& cardsFor) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     if (gs.step < n) {
         if (gs.dealMode == 1) {
             int below = 0;
@@ -159,7 +169,7 @@ bool FamilyDealStep(TGameState& gs, const TFamilyOptions& o, const std::function
 
 bool FamilyOthersWithoutCards() {
     int cards = 0;
-    for (int s = 1; s <= Players(); ++s)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
         if (s != cg.gs.akspieler)
             cards += TablePile(s).anzahl;
     return cards == 0;
@@ -175,7 +185,7 @@ int FamilyResultWinner(const TGameResult& r, int players, bool lowestWins) {
 
 void FamilyMatchResult(const std::function<int(int seat)>& roundPoints, bool lowestWins) {
     TGameResult r;
-    const int n = Players();
+    const int n = FamilyPlayers();
     for (int s = 1; s <= n; ++s) {
         handsynctocards(TablePile(s));
         r.scores[s] = roundPoints(s);
@@ -187,7 +197,7 @@ void FamilyMatchResult(const std::function<int(int seat)>& roundPoints, bool low
 
 std::string FamilyResultText(const TGameResult& r) {
     std::string text = cg.GetResultMessage(r) + "." + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
-    for (int s = 1; s <= Players(); ++s)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
         text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + Frag("f_dialog_punkte");
     return text;
 }
@@ -196,7 +206,7 @@ namespace {
 // The highest match total, or with countLosses the most rounds a seat has lost.
 int HighestTotal(bool countLosses) {
     int m = countLosses ? -cg.gs.totals[1] : cg.gs.totals[1];
-    for (int s = 2; s <= Players(); ++s)
+    for (int s = 2; s <= FamilyPlayers(); ++s)
         m = std::max(m, countLosses ? -cg.gs.totals[s] : cg.gs.totals[s]);
     return m;
 }
@@ -223,7 +233,7 @@ std::string FamilyMatchInfoText(const TFamilyOptions& o, bool countLosses) {
 
 int FamilyRelativeScore() {
     int relative = 0;
-    for (int s = 2; s <= Players(); ++s)
+    for (int s = 2; s <= FamilyPlayers(); ++s)
         relative += cg.gs.totals[1] - cg.gs.totals[s];
     return relative;
 }

@@ -43,6 +43,12 @@ struct TFamilyServices {
 };
 TFamilyServices& FamilyServices();
 
+// The small helpers every family game's rules and computer players share.
+int FamilyPileCount(int pile);  // cards on a table pile
+int FamilyPlayers();            // seats at the table, 1 .. kMaxSeats
+// A seat says a line through the table's voice, if the shell has one.
+void FamilyVoice(const std::string& line, int seat, int code);
+
 // The limit written at the start of an options list's entry ("10 Runden" gives 10); an entry that
 // starts with no digit or holds no blank gives kFamilyNoLimit.
 int FamilyParseLimit(const std::string& text);

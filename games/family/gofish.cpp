@@ -19,34 +19,24 @@ std::string Frag(const std::string& key) {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key) : std::string();
 }
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 void Log(const std::string& text) {
     ControllerLog("Go Fish: " + text);
-}
-void Voice(const std::string& line, int seat, int code) {
-    if (FamilyServices().PlayVoice)
-        FamilyServices().PlayVoice(line, seat, code);
 }
 void TellAI(int a, int b, TKarte card) {
     if (TAbstractCardAIImpl* ai = GetCardAIByType(gtGoFish))
         ai->karte_bewegt(a, b, static_cast<int32_t>(kword(card)));
 }
 bool StockAndHandsEmpty() {
-    if (Count(kFamilyStock) > 0)
+    if (FamilyPileCount(kFamilyStock) > 0)
         return false;
-    for (int s = 1; s <= Players(); ++s)
-        if (Count(s) > 0)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
+        if (FamilyPileCount(s) > 0)
             return false;
     return true;
 }
 bool EveryHandEmpty() {
-    for (int s = 1; s <= Players(); ++s)
-        if (Count(s) > 0)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
+        if (FamilyPileCount(s) > 0)
             return false;
     return true;
 }
@@ -90,7 +80,7 @@ int GoFishBookCount(int seat) {
     const int pile = seat < 14 ? seat + 14 : seat;
     if (pile < 15 || pile > 20)
         return 0;
-    return Count(pile) / (GoFishSt().pairs ? 2 : 4);
+    return FamilyPileCount(pile) / (GoFishSt().pairs ? 2 : 4);
 }
 
 int GoFishSeatAfter(int n) {
@@ -103,10 +93,10 @@ bool GoFishRaised(const TCardSlot& slot) {
 
 int GoFishSelectedCount() {
     const int seat = cg.gs.akspieler;
-    if (seat < 1 || seat > Players())
+    if (seat < 1 || seat > FamilyPlayers())
         return 0;
     int n = 0;
-    for (int i = 1; i <= Count(seat); ++i)
+    for (int i = 1; i <= FamilyPileCount(seat); ++i)
         n += GoFishRaised(TablePile(seat).slot(i)) ? 1 : 0;
     return n;
 }
@@ -116,7 +106,7 @@ int GoFishFindBook() {
     st.bookSize = st.pairs ? 2 : 4;
     handclear(st.bookHand);
     const int seat = cg.gs.akspieler;
-    if (seat < 1 || seat > Players())
+    if (seat < 1 || seat > FamilyPlayers())
         return 0;
     const TSpieler& hand = TablePile(seat);
     for (int i = 1; i <= hand.anzahl; ++i) {
@@ -139,20 +129,20 @@ int GoFishFindBook() {
 }
 
 bool GoFishSeatHoldsRank(int seat, int rank) {
-    if (seat < 1 || seat > Players() || rank <= 0)
+    if (seat < 1 || seat > FamilyPlayers() || rank <= 0)
         return false;
-    for (int i = 1; i <= Count(seat); ++i)
+    for (int i = 1; i <= FamilyPileCount(seat); ++i)
         if (TablePile(seat).slot(i).karte.rank == rank)
             return true;
     return false;
 }
 
 bool GoFishMayAsk(int seat) {
-    return seat >= 1 && seat <= Players() && seat != cg.gs.akspieler && Count(seat) > 0;
+    return seat >= 1 && seat <= FamilyPlayers() && seat != cg.gs.akspieler && FamilyPileCount(seat) > 0;
 }
 
 int GoFishNextAskable(int seat) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     for (int k = 1; k <= n; ++k) {
         const int s = (std::max(seat, 0) + k - 1) % n + 1;
         if (GoFishMayAsk(s))
@@ -166,7 +156,7 @@ void GoFishTableLayout() {
     stock.anker[2] -= 440;
     stock.anker[0] += 570;
     stock.anker[5] = 60;
-    const int n = Players();
+    const int n = FamilyPlayers();
     for (int seat = 1; seat <= n; ++seat) {
         TSpieler& pile = TablePile(GoFishBookPile(seat));
         const TSpieler& hand = TablePile(seat);
@@ -204,7 +194,7 @@ void Empty(TGameState& gs) {
         EndRound(gs);
         return;
     }
-    const int stock = Count(kFamilyStock);
+    const int stock = FamilyPileCount(kFamilyStock);
     if (st.drawCount == 0 || stock == 0) {
         FamilyAdvanceTurn(st.opt);
         return;
@@ -236,10 +226,10 @@ void Answered(TGameState& gs) {
     if (code == kGoFishPromptNone && m.kind == mkAnswer) {
         TellAI(st.askedSeat, st.askedSeat, makek(st.askedRank, 255));
         if (RandomReal() < 0.08) {
-            Voice("", st.askedSeat, 24);
-            Voice(Frag("f_say_gofish"), st.askedSeat, 26);
+            FamilyVoice("", st.askedSeat, 24);
+            FamilyVoice(Frag("f_say_gofish"), st.askedSeat, 26);
         } else {
-            Voice(Frag("f_say_gofish"), st.askedSeat, 25);
+            FamilyVoice(Frag("f_say_gofish"), st.askedSeat, 25);
         }
         gs.akspieler = st.asker;
         Show(st.asker == 1 ? kGoFishPromptDrawSeat1 : kGoFishPromptDraw);
@@ -251,7 +241,7 @@ void Answered(TGameState& gs) {
         return;
     }
     if (m.kind == mkPlayCard) {
-        if (m.b >= 1 && m.b <= Count(gs.akspieler))
+        if (m.b >= 1 && m.b <= FamilyPileCount(gs.akspieler))
             st.askedRank = TablePile(gs.akspieler).slot(m.b).karte.rank;
     } else if (m.kind == mkAnswer) {
         if (gs.akspieler == 1) {
@@ -282,7 +272,7 @@ void Answered(TGameState& gs) {
         st.askedRank = 0;
     }
     if (st.askedRank > 0 && st.askedSeat > 0) {
-        Voice(RankName(st.askedRank), gs.akspieler, 23);
+        FamilyVoice(RankName(st.askedRank), gs.akspieler, 23);
         TellAI(st.asker + 100, st.askedSeat, makek(st.askedRank, 0));
         gs.akspieler = st.askedSeat;
         gs.promptKind = gfCarryOut;
@@ -331,14 +321,14 @@ void CarryOut(TGameState& gs) {
             break;
         }
         case 13:
-            if (Count(kGoFishTransfer) > 0)
-                sortinto(st.asker, Count(kGoFishTransfer), 0, 0, kGoFishTransfer, 0);
+            if (FamilyPileCount(kGoFishTransfer) > 0)
+                sortinto(st.asker, FamilyPileCount(kGoFishTransfer), 0, 0, kGoFishTransfer, 0);
             st.continueFlag = 2;
             gs.akspieler = st.asker;
             gs.step = 16;
             break;
         case 12:
-            if (Count(kFamilyStock) > 0)
+            if (FamilyPileCount(kFamilyStock) > 0)
                 sortinto(gs.akspieler, 1, 0, 0, kFamilyStock, 0);
             // An empty stock passes the turn as well, so a seat never asks again for nothing.
             st.continueFlag = 1;
@@ -359,7 +349,7 @@ void CarryOut(TGameState& gs) {
             }
             break;
         case 14:
-            Voice(RankName(st.bookRank), gs.akspieler, 1);
+            FamilyVoice(RankName(st.bookRank), gs.akspieler, 1);
             gs.step = 15;
             break;
         case 15: {
@@ -377,8 +367,8 @@ void CarryOut(TGameState& gs) {
         case 18: {
             // From the transfer pile onto the seat's books.
             const int to = GoFishBookPile(gs.akspieler);
-            const int base = Count(to);
-            const int n = Count(kGoFishTransfer);
+            const int base = FamilyPileCount(to);
+            const int n = FamilyPileCount(kGoFishTransfer);
             for (int k = 1; k <= n; ++k)
                 movecard(kGoFishTransfer, n - k + 1, to, base + k, 1, 2, 14, 0.15f * static_cast<float>(k - 1));
             gs.step = 16;
@@ -400,13 +390,13 @@ void Play(TGameState& gs) {
         gofish::MatchResult();
         return;
     }
-    if (StockAndHandsEmpty() && Count(kGoFishTransfer) == 0) {
+    if (StockAndHandsEmpty() && FamilyPileCount(kGoFishTransfer) == 0) {
         EndRound(gs);
         return;
     }
     switch (gs.promptKind) {
         case gfAct:
-            if (Count(gs.akspieler) == 0) {
+            if (FamilyPileCount(gs.akspieler) == 0) {
                 Empty(gs);
                 break;
             }
@@ -471,7 +461,7 @@ void ReadOptions() {
             st.endFlag = 1;
     }
     // Six seats cannot be dealt nine cards each from 52, whoever set the value.
-    st.cardsPerHand = GoFishCardsForPlayers(st.cardsPerHand, Players());
+    st.cardsPerHand = GoFishCardsForPlayers(st.cardsPerHand, FamilyPlayers());
     if (st.drawCount < 0)
         st.drawCount = st.cardsPerHand;
     st.bookSize = st.pairs ? 2 : 4;
@@ -504,7 +494,7 @@ void NewGame(bool newMatch) {
         ReadOptions();
     }
     FamilySetPlayers(FamilyClampPlayers(SeatCount));
-    st.cardsPerHand = GoFishCardsForPlayers(st.cardsPerHand, Players());
+    st.cardsPerHand = GoFishCardsForPlayers(st.cardsPerHand, FamilyPlayers());
     FamilyNewRoundPiles();
     st.bookRank = 0;
     st.continueFlag = 0;
@@ -530,7 +520,7 @@ void FrameStep(TGameState& gs) {
     ++gs.stepCounter;
     ++st.phaseCounter;
     if (gs.phase == 4) {
-        for (int p = 1; p <= Players(); ++p) {
+        for (int p = 1; p <= FamilyPlayers(); ++p) {
             handsyncfromcards(TablePile(p));
             handsyncfromcards(TablePile(GoFishBookPile(p)));
         }
@@ -574,9 +564,9 @@ bool BuildPrompt(int code) {
             std::string captions[8];
             int codes[8] = {};
             int k = 0;
-            for (int n = 1; n < Players() && k < 8; ++n) {
+            for (int n = 1; n < FamilyPlayers() && k < 8; ++n) {
                 const int s = GoFishSeatAfter(n);
-                if (s == cg.gs.akspieler || Count(s) == 0)
+                if (s == cg.gs.akspieler || FamilyPileCount(s) == 0)
                     continue;
                 // The name fitted, so that the caption stays inside its button.
                 captions[k] = "!" + Frag("f_gofish_frage") + " " + cg.PlayerNameFit(s, true, "", true, 0);
@@ -592,7 +582,7 @@ bool BuildPrompt(int code) {
         case kGoFishPromptGive:
         case kGoFishPromptGiveSeat1: {
             int same = 0;
-            for (int i = 1; i <= Count(st.askedSeat); ++i)
+            for (int i = 1; i <= FamilyPileCount(st.askedSeat); ++i)
                 same += TablePile(st.askedSeat).slot(i).karte.rank == st.askedRank ? 1 : 0;
             SetQuestion({{"!" + Frag(same == 1 ? "f_gofish_givecard" : "f_gofish_givecards"), kGoFishPromptGive}});
             break;
@@ -600,9 +590,9 @@ bool BuildPrompt(int code) {
         case kGoFishPromptDraw:
         case kGoFishPromptDrawSeat1:
             // The stock may be clicked as well as the button.
-            q.takeExpected = Count(kFamilyStock) > 0 ? 1 : 0;
+            q.takeExpected = FamilyPileCount(kFamilyStock) > 0 ? 1 : 0;
             q.takePile = kFamilyStock;
-            SetQuestion({{"!" + Frag(Count(kFamilyStock) > 0 ? "f_gofish_drawcard" : "f_dialog_weiter"),
+            SetQuestion({{"!" + Frag(FamilyPileCount(kFamilyStock) > 0 ? "f_gofish_drawcard" : "f_dialog_weiter"),
                           kGoFishPromptDraw}});
             break;
         default:
@@ -651,7 +641,7 @@ void Register() {
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TTableHooks& t = TableHooks(gtGoFish);
-    t.HandFaceUp = [](int seat) { return cg.gs.phase == 5 && seat >= 2 && seat <= Players(); };
+    t.HandFaceUp = [](int seat) { return cg.gs.phase == 5 && seat >= 2 && seat <= FamilyPlayers(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.TableLayout = [] { GoFishTableLayout(); };
     t.SeatLayout = [](TSpieler&, bool, float) {};

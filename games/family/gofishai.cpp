@@ -13,14 +13,8 @@
 #include "table/glu.h"
 
 namespace {
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 bool InSeats(int s) {
-    return s >= 1 && s <= Players();
+    return s >= 1 && s <= FamilyPlayers();
 }
 int RankOf(int32_t word) {
     return kfromword(static_cast<uint32_t>(word)).rank;
@@ -44,8 +38,8 @@ int PickRank(const int (&counts)[14]) {
 // The seat whose memory promises the most of the rank, starting from seat s.
 int BestTarget(const TGoFishMemory& memory, int rank, int s, const TAIPlayer& who) {
     int t = s;
-    for (int i = 1; i <= Players(); ++i) {
-        if (i == cg.gs.akspieler || Count(i) == 0)
+    for (int i = 1; i <= FamilyPlayers(); ++i) {
+        if (i == cg.gs.akspieler || FamilyPileCount(i) == 0)
             continue;
         if (memory.at(t, rank) < memory.at(i, rank)) {
             who.Log("asks now " + std::to_string(i) + " instead of " + std::to_string(t));
@@ -79,13 +73,13 @@ int TFishPlayer::RankCardPos(int rank) const {
 }
 
 void TFishPlayer::Choose(const TGoFishMemory& memory) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     const int s0 = Seat();
     chosenSeat = 0;
     chosenRank = 0;
     picks = 0;
     for (int s = 1; s <= n; ++s)
-        if (s != s0 && (chosenSeat == 0 || Count(s) > Count(chosenSeat)))
+        if (s != s0 && (chosenSeat == 0 || FamilyPileCount(s) > FamilyPileCount(chosenSeat)))
             chosenSeat = s;
     int best = 0;
     int order[kMaxSeats + 1];
@@ -102,16 +96,16 @@ void TFishPlayer::Choose(const TGoFishMemory& memory) {
     }
     for (int k = 1; k <= n; ++k) {
         const int s = (s0 + order[k] - 1) % n + 1;
-        if (s == s0 || Count(s) == 0)
+        if (s == s0 || FamilyPileCount(s) == 0)
             continue;
-        const int tries = normal_ ? Count(s) : 1;
+        const int tries = normal_ ? FamilyPileCount(s) : 1;
         for (int j = 0; j < tries; ++j) {
             ++picks;
             const int r = PickRank(counts);
             const int t = BestTarget(memory, r, s, *this);
             if (counts[r] > 0) {
                 const int score = memory.at(t, r) + counts[r];
-                if ((score > best || best == 0) && Count(t) > 0) {
+                if ((score > best || best == 0) && FamilyPileCount(t) > 0) {
                     chosenSeat = t;
                     chosenRank = r;
                     best = score;
@@ -172,7 +166,7 @@ void TFishProPlayer::Ask(const TGoFishMemory& memory) {
 // --- The object behind the computer-player interface ----------------------------------------------
 TGoFishAI::TGoFishAI() : TAbstractCardAIImpl("Go Fish KI", gtGoFish) {
     Log("creating");
-    for (int s = 1; s <= Players(); ++s)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
         Player(s);
     ResetMemory();
     Log("creation done");
@@ -242,7 +236,7 @@ void TGoFishAI::karte_bewegt(int32_t a, int32_t b, int32_t card) {
         memory.at(a, r) = 0;
         const std::string text = "Spieler" + std::to_string(a) + " hat keine Karte vom Typ " + GoFishRankName(r);
         Log(text);
-        if (Count(kFamilyStock) == 0) {
+        if (FamilyPileCount(kFamilyStock) == 0) {
             Log(text + " und will auch nie wieder gefragt werden!");
             memory.at(a, r) = kGoFishNeverAgain;
         }
@@ -302,7 +296,7 @@ bool TGoFishAI::LoadState(const std::string& fileName) {
 }
 
 void TGoFishAI::MakeMove() {
-    Log("cg.gs.akspieler = " + std::to_string(cg.gs.akspieler) + "count: " + std::to_string(Players()));
+    Log("cg.gs.akspieler = " + std::to_string(cg.gs.akspieler) + "count: " + std::to_string(FamilyPlayers()));
     if (TFishPlayer* p = Player(cg.gs.akspieler))
         p->Ask(memory);
 }

@@ -18,15 +18,8 @@ std::string Frag(const std::string& key) {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key) : std::string();
 }
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
 void Log(const std::string& text) {
     ControllerLog("Hearts: " + text);
-}
-void Voice(const std::string& line, int seat, int code) {
-    if (FamilyServices().PlayVoice)
-        FamilyServices().PlayVoice(line, seat, code);
 }
 void Effect(int effect) {
     if (FamilyServices().PlayEffect)
@@ -83,7 +76,7 @@ int HeartsCardPoints(TKarte c) {
 
 int HeartsPilePoints(int pile) {
     int n = 0;
-    for (int i = 1; i <= Count(pile); ++i)
+    for (int i = 1; i <= FamilyPileCount(pile); ++i)
         n += HeartsCardPoints(TablePile(pile).slot(i).karte);
     return n;
 }
@@ -174,7 +167,7 @@ int HeartsSonneSeat() {
     if (!HeartsSt().sonneoption)
         return 0;
     for (int s = 1; s <= kHeartsSeats; ++s)
-        if (Count(s) + Count(TrickPile(s)) == 52)
+        if (FamilyPileCount(s) + FamilyPileCount(TrickPile(s)) == 52)
             return s;
     return 0;
 }
@@ -244,7 +237,7 @@ bool ValidPass(const THand& set, int seat) {
         return false;
     for (int k = 1; k <= 3; ++k) {
         const int i = set.k(k).hi;
-        if (i < 1 || i > Count(seat) || !ksame(TablePile(seat).slot(i).karte, set.k(k)))
+        if (i < 1 || i > FamilyPileCount(seat) || !ksame(TablePile(seat).slot(i).karte, set.k(k)))
             return false;
         for (int j = 1; j < k; ++j)
             if (set.k(j).hi == i)
@@ -255,7 +248,7 @@ bool ValidPass(const THand& set, int seat) {
 
 int HolderOfTwoOfClubs() {
     for (int s = 1; s <= kHeartsSeats; ++s)
-        for (int i = 1; i <= Count(s); ++i)
+        for (int i = 1; i <= FamilyPileCount(s); ++i)
             if (IsTwoOfClubs(TablePile(s).slot(i).karte))
                 return s;
     return cg.gs.akspieler;
@@ -293,7 +286,7 @@ void Answered(TGameState& gs) {
     }
     if (m.kind == mkPlayCard && !passing) {
         const int i = m.b;
-        bool legal = i >= 1 && i <= Count(seat);
+        bool legal = i >= 1 && i <= FamilyPileCount(seat);
         if (legal) {
             const TKarte c = TablePile(seat).slot(i).karte;
             bool inChoice = false;
@@ -307,7 +300,7 @@ void Answered(TGameState& gs) {
             return;
         }
         TKarte c = TablePile(seat).slot(i).karte;
-        if (MoveSelection(seat, i, kHeartsMiddle, Count(kHeartsMiddle) + 1) == 0) {
+        if (MoveSelection(seat, i, kHeartsMiddle, FamilyPileCount(kHeartsMiddle) + 1) == 0) {
             Show(kHeartsPromptPlay);
             return;
         }
@@ -350,11 +343,11 @@ void RoundEndDisplay(TGameState& gs) {
         int moved = 0;
         for (int i = pile.anzahl; i >= 1 && HeartsCardPoints(pile.slot(i).karte) > 0; --i) {
             ++moved;
-            movecard(TrickPile(s), i, s, Count(s) + moved, 1, 2, 14, 0.1f * static_cast<float>(moved));
+            movecard(TrickPile(s), i, s, FamilyPileCount(s) + moved, 1, 2, 14, 0.1f * static_cast<float>(moved));
         }
     }
     for (int s = 1; s <= kHeartsSeats; ++s)
-        Voice(HeartsScoreText(s), s, 0);
+        FamilyVoice(HeartsScoreText(s), s, 0);
     gs.promptKind = fmRoundOver;
 }
 
@@ -382,17 +375,18 @@ void Play(TGameState& gs) {
             } else {
                 // Every seat's three cards go to its receiver.
                 for (int i = 1; i <= kHeartsSeats; ++i)
-                    if (Count(TrickPile(i)) > 0)
-                        sortinto(HeartsPassReceiver(i), Count(TrickPile(i)), 0, 0.1f * static_cast<float>(i),
+                    if (FamilyPileCount(TrickPile(i)) > 0)
+                        sortinto(HeartsPassReceiver(i), FamilyPileCount(TrickPile(i)), 0, 0.1f * static_cast<float>(i),
                                  TrickPile(i), 0);
                 ++gs.step;
             }
             break;
         case htPassToPile: {
             const int to = TrickPile(st.passer);
-            const int n = Count(kHeartsMiddle);
+            const int n = FamilyPileCount(kHeartsMiddle);
             for (int k = 1; k <= n; ++k)
-                movecard(kHeartsMiddle, n - k + 1, to, Count(to) + k, 1, 2, 14, 0.1f * static_cast<float>(k - 1));
+                movecard(kHeartsMiddle, n - k + 1, to, FamilyPileCount(to) + k, 1, 2, 14,
+                         0.1f * static_cast<float>(k - 1));
             handclear(st.schiebehand);
             FamilyAdvanceTurn(st.opt);
             gs.promptKind = htPass;
@@ -408,7 +402,7 @@ void Play(TGameState& gs) {
             break;
         case htCardPlayed:
             if (st.herzstichpos >= kHeartsSeats) {
-                Voice("", gs.akspieler, 0);
+                FamilyVoice("", gs.akspieler, 0);
                 gs.promptKind = fmRoundOver;
             } else {
                 ++st.herzstichpos;
@@ -424,13 +418,13 @@ void Play(TGameState& gs) {
             break;
         case htCollect: {
             const int to = TrickPile(st.stichsieger);
-            const int base = Count(to);
-            const int n = Count(kHeartsMiddle);
+            const int base = FamilyPileCount(to);
+            const int n = FamilyPileCount(kHeartsMiddle);
             for (int t = 1; t <= n; ++t)
                 movecard(kHeartsMiddle, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
             ++st.stichzahl;
             handclear(st.herzstich);
-            if (Count(1) == 0) {
+            if (FamilyPileCount(1) == 0) {
                 gs.promptKind = htLastTrick;
             } else {
                 st.herzstichpos = 1;
@@ -496,7 +490,7 @@ void Prepare(bool flag) {
     }
     // After loading: the trick's cards back in their places in the middle.
     const THand& t = HeartsSt().herzstich;
-    for (int i = 1; i <= t.anz && i <= Count(kHeartsMiddle); ++i) {
+    for (int i = 1; i <= t.anz && i <= FamilyPileCount(kHeartsMiddle); ++i) {
         TCardSlot& slot = TablePile(kHeartsMiddle).slot(i);
         TrickCardPlacement(t.k(i).hi, i, slot);
         slot.pos[2] = static_cast<float>(i - 97);
@@ -555,14 +549,15 @@ bool BuildPrompt(int code) {
         // Seat 1's answer tells the direction; every other seat's is the one code.
         q.code = kHeartsPassAcross;
         if (cg.gs.akspieler == 1 && cg.SeatKind(1) == skLocal)
-            q.code = st.schieberichtung == -1 ? kHeartsPassLeft
+            q.code = st.schieberichtung == -1  ? kHeartsPassLeft
                      : st.schieberichtung == 1 ? kHeartsPassRight
                                                : kHeartsPassAcross;
         return true;
     }
     if (code == kHeartsPromptPlay) {
         // Seat 1's first card of the round has a hint of its own.
-        q.code = cg.gs.akspieler == 1 && cg.SeatKind(1) == skLocal && Count(1) == 13 ? 118 : kHeartsPromptPlay;
+        q.code =
+            cg.gs.akspieler == 1 && cg.SeatKind(1) == skLocal && FamilyPileCount(1) == 13 ? 118 : kHeartsPromptPlay;
         return true;
     }
     return false;
@@ -616,9 +611,7 @@ void Register() {
     TTableHooks& t = TableHooks(gtHearts);
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
-    t.MoveAllowed = [](TKarte card, int, int) {
-        return cg.gs.phase == 4 && HeartsFollows(card, HeartsLedCard());
-    };
+    t.MoveAllowed = [](TKarte card, int, int) { return cg.gs.phase == 4 && HeartsFollows(card, HeartsLedCard()); };
     TCardAIFactory& f = CardAIFactory(gtHearts);
     f.create = [] { return CreateHeartsAI(); };
     f.seatCount = kHeartsSeats;

@@ -11,9 +11,6 @@
 #include "table/glu.h"
 
 namespace {
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
 // Rank value by rank code 1..13: seven to nine 7 to 9, jack 11, queen 12, king 13, ten 10, ace 14,
 // two to six 2 to 6.
 int RankValue(TKarte c) {
@@ -38,16 +35,21 @@ std::string Name(TKarte c) {
 }
 std::string SuitText(int suit) {
     switch (suit) {
-        case suClubs: return "Clubs";
-        case suSpades: return "Spades";
-        case suHearts: return "Hearts";
-        case suDiamonds: return "Diamonds";
-        default: return "Unbekannte Farbe!";
+        case suClubs:
+            return "Clubs";
+        case suSpades:
+            return "Spades";
+        case suHearts:
+            return "Hearts";
+        case suDiamonds:
+            return "Diamonds";
+        default:
+            return "Unbekannte Farbe!";
     }
 }
 std::vector<TKarte> Middle() {
     std::vector<TKarte> v;
-    for (int i = 1; i <= Count(kHeartsMiddle); ++i)
+    for (int i = 1; i <= FamilyPileCount(kHeartsMiddle); ++i)
         v.push_back(TablePile(kHeartsMiddle).slot(i).karte);
     return v;
 }
@@ -293,7 +295,7 @@ int THeartsUltraProAIPlayer::ChooseCardStep() {
     const int seat = Seat();
     if (next_ == 0) {
         tricksPerCandidate.clear();
-        if (Count(kHeartsMiddle) > 0 || Count(seat) > 7)
+        if (FamilyPileCount(kHeartsMiddle) > 0 || FamilyPileCount(seat) > 7)
             return THeartsProAIPlayer::ChooseCard();
         HeartsLegalCards(seat, 0, candidates_);
         bestK_ = -1;
@@ -303,7 +305,7 @@ int THeartsUltraProAIPlayer::ChooseCardStep() {
         const int k = candidates_.k(next_ + 1).hi - 1;
         std::vector<TKarte> lists[5];
         for (int s = 1; s <= kHeartsSeats; ++s)
-            for (int i = 1; i <= Count(s); ++i)
+            for (int i = 1; i <= FamilyPileCount(s); ++i)
                 lists[s].push_back(TablePile(s).slot(i).karte);
         long totals[5] = {};
         long tricks = 0;

@@ -20,12 +20,6 @@ std::string Frag(const std::string& key, const std::string& s1 = "") {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, s1, "", "") : std::string();
 }
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 void Log(const std::string& text) {
     ControllerLog("Mau-Mau: " + text);
 }
@@ -38,7 +32,7 @@ void Comment(int seat, int mood, int a, int b) {
         FamilyServices().SayComment(seat, mood, a, b);
 }
 bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= Players();
+    return seat >= 1 && seat <= FamilyPlayers();
 }
 bool Announced(int seat) {
     return ValidSeat(seat) && MauMauSt().mausagt[seat] != 0;
@@ -81,7 +75,7 @@ int MauMauSpecialRole(TKarte card) {
 }
 
 int MauMauRankFromOption(int position) {
-    static const int kRanks[14] = {-1,     rkAce,  rkTwo, rkThree, rkFour,  rkFive, rkSix,
+    static const int kRanks[14] = {-1,      rkAce,  rkTwo, rkThree, rkFour,  rkFive, rkSix,
                                    rkSeven, rkNine, rkTen, rkJack,  rkQueen, rkKing, rkEight};
     return position >= 1 && position <= 13 ? kRanks[position] : -1;
 }
@@ -117,7 +111,7 @@ void MauMauSetSortMode(bool byValue) {
         return;
     st.sortiertnachwert = byValue ? 1 : 0;
     MauMauFillOrderTables();
-    if (cg.gameType == gtMauMau && Count(1) > 1 && FlightsInProgress == 0) {
+    if (cg.gameType == gtMauMau && FamilyPileCount(1) > 1 && FlightsInProgress == 0) {
         TSpieler& hand = TablePile(1);
         SortSeatCards(hand, 1, hand.anzahl, 1);
         PositionPileCards(1, 1, hand.anzahl, 0, 0, 0);
@@ -138,7 +132,7 @@ int MauMauSuitToFollow() {
 bool MauMauForgotMau() {
     const TMauMauState& st = MauMauSt();
     const int seat = cg.gs.akspieler;
-    return st.mauzwang && ValidSeat(seat) && Count(seat) == 1 && !st.mausagt[seat];
+    return st.mauzwang && ValidSeat(seat) && FamilyPileCount(seat) == 1 && !st.mausagt[seat];
 }
 
 bool MauMauMoveAllowed(TKarte a, TKarte b, bool snapshot) {
@@ -202,22 +196,23 @@ bool MauMauRefillStock(int n) {
             movecard(kMauMauStock, i, kMauMauStock, i, 0, 5, 1, 0.002f * static_cast<float>(i), 0, 8.0f);
         if (--st.shuffleCountdown == 0) {
             ShuffleDeck(stock);
-            if (Count(kMauMauHolding) > 0)
-                movecard(kMauMauHolding, 1, kMauMauDiscards, Count(kMauMauDiscards) + 1, 1, 2, 14);
+            if (FamilyPileCount(kMauMauHolding) > 0)
+                movecard(kMauMauHolding, 1, kMauMauDiscards, FamilyPileCount(kMauMauDiscards) + 1, 1, 2, 14);
         }
         return false;
     }
-    if (!st.neumischen || Count(kMauMauStock) + Count(kMauMauDiscards) + Count(kMauMauHolding) <= 2)
+    if (!st.neumischen ||
+        FamilyPileCount(kMauMauStock) + FamilyPileCount(kMauMauDiscards) + FamilyPileCount(kMauMauHolding) <= 2)
         return true;
-    if (Count(kMauMauHolding) > 0) {
+    if (FamilyPileCount(kMauMauHolding) > 0) {
         // A holding card from an earlier refill goes back before anything else.
-        movecard(kMauMauHolding, 1, kMauMauDiscards, Count(kMauMauDiscards) + 1, 1, 2, 14);
+        movecard(kMauMauHolding, 1, kMauMauDiscards, FamilyPileCount(kMauMauDiscards) + 1, 1, 2, 14);
         return false;
     }
-    if (Count(kMauMauStock) >= n || Count(kMauMauDiscards) < 2)
+    if (FamilyPileCount(kMauMauStock) >= n || FamilyPileCount(kMauMauDiscards) < 2)
         return true;
-    const int discards = Count(kMauMauDiscards);
-    const int stock = Count(kMauMauStock);
+    const int discards = FamilyPileCount(kMauMauDiscards);
+    const int stock = FamilyPileCount(kMauMauStock);
     movecard(kMauMauDiscards, discards, kMauMauHolding, 1, 1, 2, 14);
     for (int i = discards - 1, k = 0; i >= 1; --i, ++k)
         movecard(kMauMauDiscards, i, kMauMauStock, stock + k + 1, 1, 2, 16, 0.2f * static_cast<float>(k) / 10.0f);
@@ -369,13 +364,13 @@ bool CanPlay() {
 // The seat on turn may announce its last card: two cards, one of them playable, not announced.
 bool MauOffered() {
     const int seat = cg.gs.akspieler;
-    return ValidSeat(seat) && Count(seat) == 2 && !Announced(seat) && CanPlay();
+    return ValidSeat(seat) && FamilyPileCount(seat) == 2 && !Announced(seat) && CanPlay();
 }
 void PenaltyStep(bool adds) {
     TMauMauState& st = MauMauSt();
     const int seat = cg.gs.akspieler;
     // A prompt rebuilt after the announcement counts nothing again.
-    if (Announced(seat) && Count(seat) == 2 && CanPlay())
+    if (Announced(seat) && FamilyPileCount(seat) == 2 && CanPlay())
         return;
     if (adds || st.strafzaehler == 0)
         ++st.strafzaehler;
@@ -420,7 +415,8 @@ bool BuildPrompt(int code) {
             q.takeExpected = 0;
             q.playExpected = 0;
             q.code = code;
-            SetQuestion({{"!" + SuitName(1), 1}, {"!" + SuitName(2), 2}, {"!" + SuitName(3), 3}, {"!" + SuitName(4), 4}});
+            SetQuestion(
+                {{"!" + SuitName(1), 1}, {"!" + SuitName(2), 2}, {"!" + SuitName(3), 3}, {"!" + SuitName(4), 4}});
             return true;
         case 35:
             q.takeExpected = 0;
@@ -428,10 +424,10 @@ bool BuildPrompt(int code) {
             SetQuestion({{PromptCaption("f_dialog_weiter"), mmAnswerGoOn}});
             return true;
         case 37:
-            q.takeExpected = Count(kMauMauStock) > 0 ? 1 : 0;
+            q.takeExpected = FamilyPileCount(kMauMauStock) > 0 ? 1 : 0;
             q.playExpected = 1;
             q.code = code;
-            if (Count(kMauMauStock) == 0 && !CanPlay()) {
+            if (FamilyPileCount(kMauMauStock) == 0 && !CanPlay()) {
                 SetQuestion({{PromptCaption("f_ginrummy_pass"), mmAnswerPass}});
                 q.code = mmAnswerPass;
             } else if (MauOffered()) {
@@ -477,7 +473,7 @@ void ComputerComment(int code) {
         if (code == 32)
             Comment(seat, 80, -1, -2);
         else if (code == 31)
-            st.strafzaehler < 2   ? Comment(seat, 80, 0, -1)
+            st.strafzaehler < 2    ? Comment(seat, 80, 0, -1)
             : st.strafzaehler == 2 ? Comment(seat, 90, 0, -2)
             : st.strafzaehler == 3 ? Comment(seat, 95, 0, -3)
                                    : Comment(seat, 100, 0, -3);
@@ -486,7 +482,9 @@ void ComputerComment(int code) {
         return;
     }
     if (code == 31)
-        st.strafzaehler < 2 ? Comment(seat, 40, 0, 1) : st.strafzaehler == 2 ? Comment(seat, 50, 0, 2) : Comment(seat, 60, 0, 3);
+        st.strafzaehler < 2    ? Comment(seat, 40, 0, 1)
+        : st.strafzaehler == 2 ? Comment(seat, 50, 0, 2)
+                               : Comment(seat, 60, 0, 3);
     else if (code == 32)
         Comment(seat, 40, 0, 1);
     else if (topRole == mmWish) {
@@ -560,7 +558,7 @@ void DrawPenalty(TGameState& gs) {
         gs.promptKind = fmAwaitingAnswer;
         return;
     }
-    const int n = std::min(2 * st.strafzaehler, Count(kMauMauStock));
+    const int n = std::min(2 * st.strafzaehler, FamilyPileCount(kMauMauStock));
     if (n > 0) {
         Say(n == 1 ? Frag("f_maumau_ziehtkarte", "1") : Frag("f_maumau_ziehtkarten", std::to_string(n)), seat, 0);
         const bool forgot = MauMauForgotMau();
@@ -653,7 +651,7 @@ void Answer(TGameState& gs) {
         return;
     }
     if (m.kind == mkTakeCard) {
-        if (!cg.gs.prompt.takeExpected || Count(kMauMauStock) == 0)
+        if (!cg.gs.prompt.takeExpected || FamilyPileCount(kMauMauStock) == 0)
             return Refuse(gs, "Ziehen nicht erlaubt");
         if (!MauMauRefillStock(1)) {
             gs.promptKind = fmAwaitingAnswer;
@@ -666,15 +664,15 @@ void Answer(TGameState& gs) {
     }
     if (m.kind == mkPlayCard) {
         const int pos = m.b;
-        if (pos < 1 || pos > Count(seat))
+        if (pos < 1 || pos > FamilyPileCount(seat))
             return Refuse(gs, "Karte " + std::to_string(pos) + " nicht in der Hand");
         const TKarte card = TablePile(seat).slot(pos).karte;
         if (!MauMauMoveAllowed(card, MauMauTopCard(), true))
             return Refuse(gs, "Karte " + std::to_string(card.rank) + "/" + std::to_string(card.suit) +
                                   " darf nicht gelegt werden");
-        if (Count(seat) == 2 && Announced(seat))
+        if (FamilyPileCount(seat) == 2 && Announced(seat))
             Say(Frag("f_maumau_mausagen"), seat, 1);
-        if (Count(seat) == 1)
+        if (FamilyPileCount(seat) == 1)
             Say(Frag("f_maumau_maumausagen"), seat, 1);
         st.passzaehler = 0;
         if (MoveSelection(seat, pos, -1, 0) == 0)
@@ -690,15 +688,16 @@ void Answer(TGameState& gs) {
 }
 
 void RoundEnd(TGameState& gs) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     for (int s = 2; s <= n; ++s) {
         float anchor[6];
         GetSeatAnchor(s, anchor);
         StartPileShift(anchor, s, 200.0f);
     }
     for (int s = 1; s <= n; ++s)
-        Say(s == gs.akspieler && Count(s) == 0 ? Frag("f_dialog_gewinner")
-                                                : std::to_string(MauMauCardPoints(s)) + Frag("f_dialog_punkte"),
+        Say(s == gs.akspieler && FamilyPileCount(s) == 0
+                ? Frag("f_dialog_gewinner")
+                : std::to_string(MauMauCardPoints(s)) + Frag("f_dialog_punkte"),
             s, 0);
     gs.step = kFamilyRoundEndStep;
     FamilyShowTurnMarker();
@@ -728,7 +727,7 @@ void Play(TGameState& gs) {
         gs.step = kMauMauForgotStep;
         return;
     }
-    if (st.passzaehler >= Players() || Count(gs.akspieler) == 0) {
+    if (st.passzaehler >= FamilyPlayers() || FamilyPileCount(gs.akspieler) == 0) {
         RoundEnd(gs);
         return;
     }
@@ -794,7 +793,7 @@ void NewGame(bool newMatch) {
     gs.phase = 0;
     gs.stepCounter = 0;
     if (newMatch) {
-        gs.startSeat = MauMauFirstSeat(st.kartengeber, Players());
+        gs.startSeat = MauMauFirstSeat(st.kartengeber, FamilyPlayers());
         gs.akspieler = gs.startSeat;
     } else {
         // The next round starts where the last one ended.
@@ -837,9 +836,9 @@ void FrameStep(TGameState& gs) {
             if (ValidSeat(gs.startSeat))
                 gs.akspieler = gs.startSeat;
             st.wunschfarbe = 0;
-            const int top = Count(kMauMauStock);
+            const int top = FamilyPileCount(kMauMauStock);
             const TKarte card = TablePile(kMauMauStock).slot(top).karte;
-            MoveCardRecorded(kMauMauStock, top, kMauMauDiscards, Count(kMauMauDiscards) + 1, 1, 2, 14, 0.1f);
+            MoveCardRecorded(kMauMauStock, top, kMauMauDiscards, FamilyPileCount(kMauMauDiscards) + 1, 1, 2, 14, 0.1f);
             if (MauMauSpecialRole(card) == mmReverse)
                 st.opt.direction = st.opt.direction == 1 ? 2 : 1;
             break;
@@ -861,7 +860,7 @@ void FrameStep(TGameState& gs) {
 
 void MatchResult() {
     const TMauMauState& st = MauMauSt();
-    const int n = Players();
+    const int n = FamilyPlayers();
     TGameResult r;
     const bool noWinner = st.passzaehler >= n;
     int others = 0;
@@ -886,10 +885,11 @@ void MatchResult() {
 
 std::string ResultText(const TGameResult& r) {
     const TMauMauState& st = MauMauSt();
-    if (r.winner < 1 || r.winner > Players())
+    if (r.winner < 1 || r.winner > FamilyPlayers())
         return Frag("f_crazyeights_nowingame");
-    std::string text = cg.PlayerName(r.winner) + Frag("f_dialog_gewinntspiel") + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
-    for (int s = 1; s <= Players(); ++s) {
+    std::string text =
+        cg.PlayerName(r.winner) + Frag("f_dialog_gewinntspiel") + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
+    for (int s = 1; s <= FamilyPlayers(); ++s) {
         if (st.positivwertung && r.scores[s] < 1)
             continue;
         text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + Frag("f_dialog_punkte");

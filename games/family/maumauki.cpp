@@ -10,12 +10,6 @@
 #include "table/glu.h"
 
 namespace {
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 bool Buttons() {
     const TPromptRecord& q = cg.gs.prompt;
     return q.questionOpen && q.answerCount >= 1;
@@ -28,7 +22,7 @@ void Submit(int kind, int a, int b) {
 int MauMauBestSuit() {
     const int seat = cg.gs.akspieler;
     int counts[5] = {};
-    if (seat >= 1 && seat <= Players()) {
+    if (seat >= 1 && seat <= FamilyPlayers()) {
         const TSpieler& hand = TablePile(seat);
         for (int i = 1; i <= hand.anzahl; ++i) {
             const TKarte c = hand.slot(i).karte;
@@ -71,7 +65,7 @@ float MauMauMatchRatio(int kind, TKarte candidate) {
         count(kMauMauDiscards, 0);
     } else {
         count(kMauMauStock, 0);
-        for (int s = 1; s <= Players(); ++s)
+        for (int s = 1; s <= FamilyPlayers(); ++s)
             if (s != seat)
                 count(s, 0);
     }
@@ -92,8 +86,8 @@ bool MauMauPlayFirst() {
 std::vector<float> MauMauScoreCards(const std::vector<int>& playable) {
     const int seat = cg.gs.akspieler;
     const TSpieler& hand = TablePile(seat);
-    const int next = Count(MauMauSeatAfter(1));
-    const int prev = Count(MauMauSeatBefore(1));
+    const int next = FamilyPileCount(MauMauSeatAfter(1));
+    const int prev = FamilyPileCount(MauMauSeatBefore(1));
     std::vector<float> score(playable.size(), 0.0f);
     if (playable.size() == 1) {
         const TKarte c = hand.slot(playable[0]).karte;
@@ -107,7 +101,7 @@ std::vector<float> MauMauScoreCards(const std::vector<int>& playable) {
                 // into the distance.
                 const int f = 2 + (cg.gs.prompt.code == mmAnswerSitOut ? cg.gs.prompt.answerCount : 0);
                 const int target = MauMauSeatAfter(f);
-                if (target != seat && f <= 4 && Count(target) <= 1)
+                if (target != seat && f <= 4 && FamilyPileCount(target) <= 1)
                     score[0] = 0;
             }
         }
@@ -164,7 +158,7 @@ void MauMauAIMove() {
     TGameState& gs = cg.gs;
     const TPromptRecord& q = gs.prompt;
     const int seat = gs.akspieler;
-    if (seat < 1 || seat > Players() || gs.promptState != psAwaiting)
+    if (seat < 1 || seat > FamilyPlayers() || gs.promptState != psAwaiting)
         return;
     const int level = gs.setup[seat].level;
     // 1. The last card announced, surely at level 3.
@@ -204,6 +198,6 @@ void MauMauAIMove() {
         Submit(mkAnswer, 0, q.codes[1]);
         return;
     }
-    if (q.takeExpected && Count(kMauMauStock) > 0)
-        Submit(mkTakeCard, kMauMauStock, Count(kMauMauStock));
+    if (q.takeExpected && FamilyPileCount(kMauMauStock) > 0)
+        Submit(mkTakeCard, kMauMauStock, FamilyPileCount(kMauMauStock));
 }

@@ -18,12 +18,6 @@ std::string Frag(const std::string& key, const std::string& s1 = "") {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, s1, "", "") : std::string();
 }
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 bool Black(TKarte c) {
     return c.suit == suClubs || c.suit == suSpades;
 }
@@ -42,16 +36,16 @@ int OldMaidDiscardPile(int seat) {
 }
 
 int OldMaidCardsFor(int seat) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     const int deck = OldMaidSt().deckSize;
     return deck / n + (seat <= deck % n ? 1 : 0);
 }
 
 int OldMaidFirstSeatWithCards() {
     const TOldMaidState& st = OldMaidSt();
-    for (int k = 1; k < Players(); ++k) {
+    for (int k = 1; k < FamilyPlayers(); ++k) {
         const int s = FamilySeatBefore(st.opt, k);
-        if (Count(s) > 0)
+        if (FamilyPileCount(s) > 0)
             return s;
     }
     return 0;
@@ -61,7 +55,7 @@ int OldMaidFindPair() {
     TOldMaidState& st = OldMaidSt();
     handclear(st.pairHand);
     const int seat = cg.gs.akspieler;
-    if (seat < 1 || seat > Players())
+    if (seat < 1 || seat > FamilyPlayers())
         return 0;
     const TSpieler& hand = TablePile(seat);
     auto firstTwo = [&](int rank, int colour) {
@@ -93,23 +87,23 @@ void OldMaidLiftPair(int rank) {
     const TOldMaidState& st = OldMaidSt();
     for (int k = 1; k <= st.pairHand.anz; ++k) {
         const int i = st.pairHand.k(k).hi;
-        if (i >= 1 && i <= Count(1))
+        if (i >= 1 && i <= FamilyPileCount(1))
             LiftCard(TablePile(1).slot(i), 1, 1, i);
     }
 }
 
 int OldMaidLastCardSeat() {
     int cards = 0, seat = 0;
-    for (int s = 1; s <= Players(); ++s) {
-        cards += Count(s);
-        if (Count(s) > 0)
+    for (int s = 1; s <= FamilyPlayers(); ++s) {
+        cards += FamilyPileCount(s);
+        if (FamilyPileCount(s) > 0)
             seat = s;
     }
     return cards == 1 ? seat : 0;
 }
 
 int OldMaidLostCards(int seat) {
-    return -Count(seat);
+    return -FamilyPileCount(seat);
 }
 
 void OldMaidBuildDeck() {
@@ -139,17 +133,17 @@ bool OldMaidDrawAllowed(int seat, int position) {
     const int self = cg.gs.akspieler;
     bool seatAllowed;
     if (st.anySeat)
-        seatAllowed = seat >= 1 && seat <= Players() && seat != self && Count(seat) > 0;
+        seatAllowed = seat >= 1 && seat <= FamilyPlayers() && seat != self && FamilyPileCount(seat) > 0;
     else
         seatAllowed = seat == OldMaidFirstSeatWithCards() && seat != 0;
-    return seatAllowed && position >= 1 && position <= Count(seat);
+    return seatAllowed && position >= 1 && position <= FamilyPileCount(seat);
 }
 
 // --- Layout hooks ---------------------------------------------------------------------------------
 void OldMaidTableLayout() {
     // The discard piles lie before the seats, pulled toward the stock.
     const TSpieler& stock = TablePile(kFamilyStock);
-    const int n = Players();
+    const int n = FamilyPlayers();
     for (int seat = 1; seat <= n; ++seat) {
         TSpieler& pile = TablePile(OldMaidDiscardPile(seat));
         const TSpieler& hand = TablePile(seat);
@@ -171,7 +165,7 @@ void OldMaidTableLayout() {
 }
 
 void OldMaidScaleLayout(int pile) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     if (pile < 2 || pile > n)
         return;
     const float f = n == 2 ? 2.0f : n == 3 ? 1.5f : n == 4 ? 0.8f : 0.0f;
@@ -191,7 +185,7 @@ void OldMaidScaleLayout(int pile) {
 }
 
 void OldMaidReverseHandOrder() {
-    for (int seat = 1; seat <= Players(); ++seat) {
+    for (int seat = 1; seat <= FamilyPlayers(); ++seat) {
         TSpieler& p = TablePile(seat);
         for (int j = 1; j <= p.anzahl / 2; ++j) {
             TPlacement a = p.slot(j);
@@ -216,15 +210,11 @@ std::unique_ptr<TAbstractCardAIImpl> CreateOldMaidAI() {
 
 // --- Flow -------------------------------------------------------------------------------------------
 namespace {
-void Voice(const std::string& line, int seat, int code) {
-    if (FamilyServices().PlayVoice)
-        FamilyServices().PlayVoice(line, seat, code);
-}
 
 // The seat on turn looks for a pair; without one the turn passes, and the round may be over.
 void LookForPair(TGameState& gs) {
     TOldMaidState& st = OldMaidSt();
-    if (st.passCounter >= Players()) {
+    if (st.passCounter >= FamilyPlayers()) {
         st.opening = 0;
         gs.promptKind = omDraw;
         return;
@@ -239,9 +229,9 @@ void LookForPair(TGameState& gs) {
     }
     ++st.passCounter;
     if (!st.keepTurn) {
-        for (int k = 0; k < Players(); ++k) {
+        for (int k = 0; k < FamilyPlayers(); ++k) {
             FamilyAdvanceTurn(st.opt);
-            if (Count(gs.akspieler) > 0)
+            if (FamilyPileCount(gs.akspieler) > 0)
                 break;
         }
     }
@@ -264,7 +254,7 @@ void LayPair(TGameState& gs) {
     TOldMaidState& st = OldMaidSt();
     const int seat = gs.akspieler;
     if (gs.step == 1) {
-        Voice(RankName(st.pairRank), seat, 1);
+        FamilyVoice(RankName(st.pairRank), seat, 1);
         gs.step = 2;
         return;
     }
@@ -275,7 +265,8 @@ void LayPair(TGameState& gs) {
         for (int k = 1; k <= st.pairHand.anz; ++k) {
             const TKarte want = st.pairHand.k(k);
             for (int i = 1; i <= hand.anzahl; ++i)
-                if (ksame(hand.slot(i).karte, want) && !handhaskexact(sel, TKarte{want.rank, want.suit, static_cast<uint16_t>(i)})) {
+                if (ksame(hand.slot(i).karte, want) &&
+                    !handhaskexact(sel, TKarte{want.rank, want.suit, static_cast<uint16_t>(i)})) {
                     TKarte c = hand.slot(i).karte;
                     c.hi = static_cast<uint16_t>(i);
                     handaddk(sel, c);
@@ -299,15 +290,15 @@ void LayPair(TGameState& gs) {
     }
     // Step 3: from the transfer pile onto the seat's discards.
     const int to = OldMaidDiscardPile(seat);
-    const int base = Count(to);
-    const int n = Count(kOldMaidTransfer);
+    const int base = FamilyPileCount(to);
+    const int n = FamilyPileCount(kOldMaidTransfer);
     if (n >= 2) {
         movecard(kOldMaidTransfer, 2, to, base + 1, 1, 2, 14);
         movecard(kOldMaidTransfer, 1, to, base + 2, 1, 2, 14, 0.3f);
     } else if (n == 1) {
         movecard(kOldMaidTransfer, 1, to, base + 1, 1, 2, 14);
     }
-    if (!st.opening && Count(seat) > 0)
+    if (!st.opening && FamilyPileCount(seat) > 0)
         st.keepTurn = 1;
     gs.step = 0;
 }
@@ -353,7 +344,7 @@ void Play(TGameState& gs) {
             if (FamilyOthersWithoutCards()) {
                 gs.promptKind = omPairsOfDrawer;
                 gs.step = 0;
-                st.passCounter = Players() - 1;
+                st.passCounter = FamilyPlayers() - 1;
             } else {
                 cg.ShowPrompt(kOldMaidPromptDraw);
             }
@@ -364,7 +355,7 @@ void Play(TGameState& gs) {
         case omDrawn:
             gs.promptKind = omPairsOfDrawer;
             gs.step = 0;
-            st.passCounter = Players() - 1;
+            st.passCounter = FamilyPlayers() - 1;
             break;
         case fmRoundOver:
             cg.SetMenuButtonMode(2);
@@ -426,7 +417,7 @@ void FrameStep(TGameState& gs) {
     ++gs.stepCounter;
     ++st.phaseCounter;
     if (gs.phase == 4) {
-        for (int p = 1; p <= Players(); ++p)
+        for (int p = 1; p <= FamilyPlayers(); ++p)
             handsyncfromcards(TablePile(p));
         handsyncfromcards(TablePile(kFamilyStock));
         handsyncfromcards(TablePile(kOldMaidTransfer));
@@ -469,8 +460,8 @@ bool BuildPrompt(int code) {
         q.playExpected = 0;
         // The rank's plural name ("Damen"), by the card's rank number 1..14.
         static const char* const kPlural[] = {
-            "f_rank_plural1",  "f_rank_plural2",  "f_rank_plural3",  "f_rank_plural4",  "f_rank_plural5",
-            "f_rank_plural6",  "f_rank_plural7",  "f_rank_plural8",  "f_rank_plural9",  "f_rank_plural10",
+            "f_rank_plural1",  "f_rank_plural2",  "f_rank_plural3",  "f_rank_plural4", "f_rank_plural5",
+            "f_rank_plural6",  "f_rank_plural7",  "f_rank_plural8",  "f_rank_plural9", "f_rank_plural10",
             "f_rank_plural11", "f_rank_plural12", "f_rank_plural13", "f_rank_plural14"};
         const int rank = OldMaidSt().pairRank;
         const std::string name = rank >= 1 && rank <= 14 ? Frag(kPlural[rank - 1]) : std::string();
@@ -489,7 +480,7 @@ void MatchResult() {
 std::string ResultText(const TGameResult& r) {
     std::string text = cg.PlayerName(r.winner) + Frag("f_dialog_verliertspiel");
     const int loser = cg.gs.akspieler;
-    if (loser >= 1 && loser <= Players()) {
+    if (loser >= 1 && loser <= FamilyPlayers()) {
         const int points = r.scores[loser];
         text += "\r" + cg.PlayerName(loser) + ": " + cg.ScoreText(points, true, false) +
                 Frag(points == 1 ? "f_dialog_punkt" : "f_dialog_punkte");
@@ -510,13 +501,13 @@ std::string HighscoreEntry() {
 }
 
 bool HandFaceUp(int seat) {
-    return cg.gs.phase == 5 && seat >= 2 && seat <= Players() && Count(seat) > 0;
+    return cg.gs.phase == 5 && seat >= 2 && seat <= FamilyPlayers() && FamilyPileCount(seat) > 0;
 }
 
 void ShowTurnMarker() {
     const TFamilyServices& sv = FamilyServices();
     if (sv.CardButtons)
-        sv.CardButtons(Count(1) + 1);
+        sv.CardButtons(FamilyPileCount(1) + 1);
     FamilyShowTurnMarker();
 }
 
@@ -538,8 +529,7 @@ void Register() {
     f.seatCount = 6;
     // While a card is to be drawn the other hands can be clicked.
     CardDrawHooks().DrawingFromOtherHand = [] {
-        return cg.gameType == gtOldMaid && cg.gs.promptState == psAwaiting &&
-               cg.gs.prompt.code == kOldMaidPromptDraw;
+        return cg.gameType == gtOldMaid && cg.gs.promptState == psAwaiting && cg.gs.prompt.code == kOldMaidPromptDraw;
     };
     TResultServices& rs = ResultServices();
     rs.OldMaidRandomDraw = [] { return OldMaidSt().anySeat != 0; };

@@ -20,14 +20,8 @@ std::string Frag(const std::string& key) {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, "", "", "") : std::string();
 }
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= Players();
+    return seat >= 1 && seat <= FamilyPlayers();
 }
 void Log(const std::string& text) {
     ControllerLog("Schwimmen: " + text);
@@ -55,9 +49,10 @@ void MoveCards(const std::vector<std::pair<int, int>>& cards, int to, int at, fl
     }
     for (int pile : sources) {
         int kept = 0;
-        for (int i = 1; i <= Count(pile); ++i) {
-            const bool leaves = std::any_of(cards.begin(), cards.end(),
-                                            [&](const std::pair<int, int>& c) { return c.first == pile && c.second == i; });
+        for (int i = 1; i <= FamilyPileCount(pile); ++i) {
+            const bool leaves = std::any_of(cards.begin(), cards.end(), [&](const std::pair<int, int>& c) {
+                return c.first == pile && c.second == i;
+            });
             if (leaves)
                 continue;
             ++kept;
@@ -69,13 +64,13 @@ void MoveCards(const std::vector<std::pair<int, int>>& cards, int to, int at, fl
 // The top n cards of a pile, the top first.
 std::vector<std::pair<int, int>> TopCards(int pile, int n) {
     std::vector<std::pair<int, int>> v;
-    for (int i = Count(pile); i >= 1 && static_cast<int>(v.size()) < n; --i)
+    for (int i = FamilyPileCount(pile); i >= 1 && static_cast<int>(v.size()) < n; --i)
         v.push_back({pile, i});
     return v;
 }
 std::vector<std::pair<int, int>> WholePile(int pile) {
     std::vector<std::pair<int, int>> v;
-    for (int i = 1; i <= Count(pile); ++i)
+    for (int i = 1; i <= FamilyPileCount(pile); ++i)
         v.push_back({pile, i});
     return v;
 }
@@ -89,12 +84,21 @@ TSchwimmenState& SchwimmenSt() {
 // --- Values -----------------------------------------------------------------------------------------
 int SchwimmenCardValue(TKarte c) {
     switch (c.rank) {
-        case rkSeven: return 7;
-        case rkEight: return 8;
-        case rkNine: return 9;
-        case rkJack: case rkQueen: case rkKing: case rkTen: return 10;
-        case rkAce: return 11;
-        default: return 0;
+        case rkSeven:
+            return 7;
+        case rkEight:
+            return 8;
+        case rkNine:
+            return 9;
+        case rkJack:
+        case rkQueen:
+        case rkKing:
+        case rkTen:
+            return 10;
+        case rkAce:
+            return 11;
+        default:
+            return 0;
     }
 }
 
@@ -205,7 +209,7 @@ void NextSeat() {
 // After a knock, the first other seat (not the knocker nor the seat after him) with a poor hand
 // sighs.
 void KnockComment(int knocker) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     const int after = knocker % n + 1;
     for (int s = 1; s <= n; ++s) {
         if (s == knocker || s == after || s == 1)
@@ -237,7 +241,7 @@ bool Offered(int code) {
 
 void StartTurn(TGameState& gs) {
     TSchwimmenState& st = SchwimmenSt();
-    const int n = Players();
+    const int n = FamilyPlayers();
     for (int s = 1; s <= n; ++s)
         if (SchwimmenPileValue(s) == 310) {
             gs.akspieler = s;
@@ -249,7 +253,7 @@ void StartTurn(TGameState& gs) {
         return;
     }
     if (st.passes >= n) {
-        MoveCards(WholePile(kSwimMiddle), kSwimDiscards, Count(kSwimDiscards) + 1);
+        MoveCards(WholePile(kSwimMiddle), kSwimDiscards, FamilyPileCount(kSwimDiscards) + 1);
         st.passes = 0;
         gs.step = 11;
         return;
@@ -267,10 +271,10 @@ void TurnAnswer(TGameState& gs) {
     TSchwimmenState& st = SchwimmenSt();
     const int seat = gs.akspieler;
     const TMoveRecord m = gs.move;
-    if (m.kind == mkPlayCard && m.b >= 1 && m.b <= Count(seat)) {
+    if (m.kind == mkPlayCard && m.b >= 1 && m.b <= FamilyPileCount(seat)) {
         st.passes = 0;
-        MoveCards({{seat, m.b}}, kSwimMiddle, Count(kSwimMiddle) + 1);
-        st.laidPos = Count(kSwimMiddle) + 1;
+        MoveCards({{seat, m.b}}, kSwimMiddle, FamilyPileCount(kSwimMiddle) + 1);
+        st.laidPos = FamilyPileCount(kSwimMiddle) + 1;
         gs.step = 2;
         return;
     }
@@ -303,7 +307,8 @@ void TurnAnswer(TGameState& gs) {
             return;
         }
     }
-    Log("Zug verworfen: " + std::to_string(m.kind) + "/" + std::to_string(m.b) + " von Spieler " + std::to_string(seat));
+    Log("Zug verworfen: " + std::to_string(m.kind) + "/" + std::to_string(m.b) + " von Spieler " +
+        std::to_string(seat));
     Awaited(gs);
 }
 
@@ -312,11 +317,11 @@ void TakeAnswer(TGameState& gs) {
     const int seat = gs.akspieler;
     const TMoveRecord m = gs.move;
     const int p = m.kind == mkTakeCard && m.a == kSwimMiddle ? m.b : 0;
-    if (p < 1 || p > Count(kSwimMiddle)) {
+    if (p < 1 || p > FamilyPileCount(kSwimMiddle)) {
         Log("Karte " + std::to_string(m.b) + " liegt nicht in der Mitte");
         return Awaited(gs);
     }
-    MoveCards({{kSwimMiddle, p}}, seat, Count(seat) + 1);
+    MoveCards({{kSwimMiddle, p}}, seat, FamilyPileCount(seat) + 1);
     if (p < st.laidPos)
         --st.laidPos;
     else if (p == st.laidPos)
@@ -326,7 +331,7 @@ void TakeAnswer(TGameState& gs) {
 }
 
 void Showdown(TGameState& gs) {
-    const int n = Players();
+    const int n = FamilyPlayers();
     for (int s = 2; s <= n; ++s) {
         float anchor[6];
         GetSeatAnchor(s, anchor);
@@ -364,11 +369,13 @@ void Play(TGameState& gs) {
             gs.step = 12;
             break;
         case 12:
-            MoveCards(TopCards(kSwimStock, Count(kSwimStock)), kSwimDiscards, Count(kSwimDiscards) + 1);
+            MoveCards(TopCards(kSwimStock, FamilyPileCount(kSwimStock)), kSwimDiscards,
+                      FamilyPileCount(kSwimDiscards) + 1);
             gs.step = 13;
             break;
         case 13:
-            MoveCards(TopCards(kSwimDiscards, Count(kSwimDiscards)), kSwimStock, Count(kSwimStock) + 1);
+            MoveCards(TopCards(kSwimDiscards, FamilyPileCount(kSwimDiscards)), kSwimStock,
+                      FamilyPileCount(kSwimStock) + 1);
             gs.step = 0;
             break;
         case kSwimKnack:
@@ -450,9 +457,9 @@ void NewGame(bool newMatch) {
     gs.phase = 0;
     gs.stepCounter = 0;
     if (newMatch)
-        st.dealer = SchwimmenDealerSeat(st.kartengeber, Players());
+        st.dealer = SchwimmenDealerSeat(st.kartengeber, FamilyPlayers());
     else
-        st.dealer = ValidSeat(st.dealer) ? st.dealer % Players() + 1 : 1;
+        st.dealer = ValidSeat(st.dealer) ? st.dealer % FamilyPlayers() + 1 : 1;
     gs.startSeat = st.dealer;
     gs.dealer = st.dealer;
     gs.akspieler = st.dealer;
@@ -524,7 +531,8 @@ bool BuildPrompt(int code) {
             q.takeExpected = 0;
             q.playExpected = 1;
             if (code == swPromptTurnAll)
-                SetQuestion({{"!Schieben", swAnswerPass}, {"!Klopfen", swAnswerKnock}, {"!Alle tauschen", swAnswerAll}});
+                SetQuestion(
+                    {{"!Schieben", swAnswerPass}, {"!Klopfen", swAnswerKnock}, {"!Alle tauschen", swAnswerAll}});
             else
                 SetQuestion({{"!Schieben", swAnswerPass}, {"!Klopfen", swAnswerKnock}});
             // Once someone has knocked nobody knocks again.
@@ -545,7 +553,7 @@ bool BuildPrompt(int code) {
 
 void MatchResult() {
     const TSchwimmenState& st = SchwimmenSt();
-    const int n = Players();
+    const int n = FamilyPlayers();
     int values[7] = {}, points[7] = {};
     for (int s = 1; s <= n; ++s)
         values[s] = SchwimmenPileValue(s);
@@ -578,7 +586,7 @@ bool IsMatchOver(const TGameResult&) {
 std::string MatchInfoText(const TGameResult&) {
     const TSchwimmenState& st = SchwimmenSt();
     int m = st.positiv ? cg.gs.totals[1] : -cg.gs.totals[1];
-    for (int s = 2; s <= Players(); ++s)
+    for (int s = 2; s <= FamilyPlayers(); ++s)
         m = std::max(m, st.positiv ? cg.gs.totals[s] : -cg.gs.totals[s]);
     const std::string rounds = st.opt.roundLimit >= kFamilyNoLimit ? "unbegrenzt" : std::to_string(st.opt.roundLimit);
     const std::string points = st.opt.pointsLimit <= 0 ? "unbegrenzt" : std::to_string(st.opt.pointsLimit);
@@ -588,7 +596,8 @@ std::string MatchInfoText(const TGameResult&) {
 
 std::string HighscoreEntry() {
     const int place = InsertHighscore(gtSchwimmen, cg.gs.roundCounter < 11 ? 1 : 2, cg.gs.totals[1], false);
-    return place > 0 ? "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht." : std::string();
+    return place > 0 ? "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht."
+                     : std::string();
 }
 
 void Register() {

@@ -9,12 +9,6 @@
 #include "table/glu.h"
 
 namespace {
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 bool Pasch() {
     return SchwimmenSt().pasch != 0;
 }
@@ -84,7 +78,7 @@ int BestExchange(const TSwimHand& hand, const TSwimHand& middle) {
 void Judge(TCandidate& c, const TSwimHand& own, const TSwimHand& middle, bool evaluateSelf) {
     const int self = cg.gs.akspieler;
     const int next = FamilySeatAfter(SchwimmenSt().opt, 1);
-    for (int s = 1; s <= Players(); ++s) {
+    for (int s = 1; s <= FamilyPlayers(); ++s) {
         if (s == self) {
             if (evaluateSelf && !SchwimmenKnocked())
                 c.future = BestExchange(own, middle);
@@ -161,7 +155,7 @@ namespace {
 // Every seat holding more than one card of a suit (or a rank) collects it.
 void NoteCollections() {
     TSchwimmenState& st = SchwimmenSt();
-    for (int s = 1; s <= Players(); ++s) {
+    for (int s = 1; s <= FamilyPlayers(); ++s) {
         const TSwimHand h = SchwimmenPileHand(s);
         for (const TKarte& c : h) {
             int suits = 0, ranks = 0;
@@ -181,7 +175,7 @@ void NoteCollections() {
 bool SchwimmenSuitFree(int suit) {
     NoteCollections();
     const TSchwimmenState& st = SchwimmenSt();
-    for (int s = 1; s <= Players(); ++s)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
         if (s != cg.gs.akspieler && SchwimmenStillToPlay(s) && st.plans[s][spSuit] == suit)
             return false;
     return true;
@@ -190,7 +184,7 @@ bool SchwimmenSuitFree(int suit) {
 bool SchwimmenRankFree(int rank) {
     NoteCollections();
     const TSchwimmenState& st = SchwimmenSt();
-    for (int s = 1; s <= Players(); ++s)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
         if (s != cg.gs.akspieler && st.plans[s][spRank] == rank)
             return false;
     return true;
@@ -201,7 +195,7 @@ void SchwimmenOnMove(int, int, int) {
     if (cg.gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2))
         return;
     const int seat = cg.gs.akspieler;
-    if (seat < 1 || seat > Players())
+    if (seat < 1 || seat > FamilyPlayers())
         return;
     int* plan = st.plans[seat];
     plan[spSuit] = 0;
@@ -301,7 +295,7 @@ void SchwimmenAIMove() {
     TGameState& gs = cg.gs;
     TSchwimmenState& st = SchwimmenSt();
     const int seat = gs.akspieler;
-    if (seat < 1 || seat > Players() || gs.promptState != psAwaiting)
+    if (seat < 1 || seat > FamilyPlayers() || gs.promptState != psAwaiting)
         return;
     int* plan = st.plans[seat];
     const int letter = gs.prompt.code;
@@ -309,19 +303,19 @@ void SchwimmenAIMove() {
         // The planned card, wherever it now lies in the middle.
         const TKarte want = CardOf(plan[spTakeCard]);
         int at = 0;
-        for (int i = 1; i <= Count(kSwimMiddle); ++i)
+        for (int i = 1; i <= FamilyPileCount(kSwimMiddle); ++i)
             if (ksame(TablePile(kSwimMiddle).slot(i).karte, want))
                 at = i;
         if (at == 0)
-            at = std::clamp(plan[spTakePos], 1, std::max(1, Count(kSwimMiddle)));
+            at = std::clamp(plan[spTakePos], 1, std::max(1, FamilyPileCount(kSwimMiddle)));
         Submit(mkTakeCard, kSwimMiddle, at);
         return;
     }
     if (letter == swPromptDealer) {
         // The hand he would get: the next three cards of the stock.
         TSwimHand next{};
-        for (int i = 0; i < 3 && Count(kSwimStock) - i >= 1; ++i)
-            next[static_cast<size_t>(i)] = TablePile(kSwimStock).slot(Count(kSwimStock) - i).karte;
+        for (int i = 0; i < 3 && FamilyPileCount(kSwimStock) - i >= 1; ++i)
+            next[static_cast<size_t>(i)] = TablePile(kSwimStock).slot(FamilyPileCount(kSwimStock) - i).karte;
         Submit(mkAnswer, 0, Value(next) > SchwimmenPileValue(seat) ? AnswerAt(1) : AnswerAt(2));
         return;
     }

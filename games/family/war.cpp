@@ -21,12 +21,6 @@ std::string Frag(const std::string& key) {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key) : std::string();
 }
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-int Players() {
-    return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
-}
 int Battle(int seat) {
     return seat + 14;
 }
@@ -34,7 +28,7 @@ int Won(int seat) {
     return seat + 6;
 }
 TKarte Top(int pile) {
-    return Count(pile) > 0 ? TablePile(pile).slot(Count(pile)).karte : TKarte{};
+    return FamilyPileCount(pile) > 0 ? TablePile(pile).slot(FamilyPileCount(pile)).karte : TKarte{};
 }
 // Flights of War's cards: kind 6 places the card face up or down as it lands.
 constexpr uint8_t kWarKind = 6;
@@ -85,8 +79,8 @@ void WarSetCardOrder() {
 
 bool WarRefill(int seat, int needed) {
     TWarState& st = WarSt();
-    const int hand = Count(seat);
-    const int won = Count(Won(seat));
+    const int hand = FamilyPileCount(seat);
+    const int won = FamilyPileCount(Won(seat));
     if (hand < needed && won > 0) {
         for (int i = 1; i <= won; ++i)
             movecard(Won(seat), won - i + 1, seat, hand + i, 0, kWarKind, kGatherStyle, static_cast<float>(i) * 0.002f);
@@ -98,7 +92,7 @@ bool WarRefill(int seat, int needed) {
         const int s = st.shuffleSeat;
         const float r = static_cast<float>(RandomReal());
         const float lift = st.shuffleCounter == 1 ? r * 0.2f + 1.47f : r * 0.2f - 0.1f;
-        for (int i = 1; i <= Count(s); ++i)
+        for (int i = 1; i <= FamilyPileCount(s); ++i)
             movecard(s, i, s, i, 0, 5, 1, 0, 0, lift);
         if (--st.shuffleCounter == 0) {
             ShuffleDeck(TablePile(s));
@@ -112,8 +106,8 @@ bool WarRefill(int seat, int needed) {
 int WarRoundOver() {
     const TWarState& st = WarSt();
     int answer = 0;
-    for (int s = 1; s <= Players(); ++s) {
-        if (Count(s) + Count(Won(s)) + Count(Battle(s)) == 0)
+    for (int s = 1; s <= FamilyPlayers(); ++s) {
+        if (FamilyPileCount(s) + FamilyPileCount(Won(s)) + FamilyPileCount(Battle(s)) == 0)
             answer = -s;
         if (st.warsLimit > 0 && st.wars[s] >= st.warsLimit)
             answer = s;
@@ -123,22 +117,22 @@ int WarRoundOver() {
 
 int WarLeader() {
     int leader = 1;
-    for (int s = 2; s <= Players(); ++s) {
-        if (Count(Battle(s)) == 0)
+    for (int s = 2; s <= FamilyPlayers(); ++s) {
+        if (FamilyPileCount(Battle(s)) == 0)
             continue;
-        if (Count(Battle(leader)) == 0) {
+        if (FamilyPileCount(Battle(leader)) == 0) {
             leader = s;
             continue;
         }
         const TKarte a = Top(Battle(s)), b = Top(Battle(leader));
-        if (mehrwertn(a, b) || (!mehrwertn(b, a) && Count(s) > Count(leader)))
+        if (mehrwertn(a, b) || (!mehrwertn(b, a) && FamilyPileCount(s) > FamilyPileCount(leader)))
             leader = s;
     }
     return leader;
 }
 
 bool WarTie(int pileA, int pileB) {
-    if (pileA == pileB || Count(pileA) == 0 || Count(pileB) == 0)
+    if (pileA == pileB || FamilyPileCount(pileA) == 0 || FamilyPileCount(pileB) == 0)
         return false;
     const TKarte a = Top(pileA), b = Top(pileB);
     if (WarSt().jokers && (a.rank == rkJoker || b.rank == rkJoker))
@@ -147,15 +141,16 @@ bool WarTie(int pileA, int pileB) {
 }
 
 bool WarIsWar() {
-    if (Count(Battle(1)) == 0)
+    if (FamilyPileCount(Battle(1)) == 0)
         return false;
     const int leader = WarLeader();
     bool war = false;
-    for (int s = 1; s <= Players(); ++s)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
         if (WarTie(Battle(s), Battle(leader))) {
             war = true;
             // A seat with nothing left to lay cannot fight the war.
-            if (Count(s) + Count(Won(s)) == 0 || Count(leader) + Count(Won(leader)) == 0)
+            if (FamilyPileCount(s) + FamilyPileCount(Won(s)) == 0 ||
+                FamilyPileCount(leader) + FamilyPileCount(Won(leader)) == 0)
                 return false;
         }
     return war;
@@ -175,7 +170,7 @@ float HandZ(int seat) {
 }  // namespace
 
 void WarLayHand(TSpieler& hand, int seat) {
-    if (seat < 1 || seat > Players())
+    if (seat < 1 || seat > FamilyPlayers())
         return;
     // A hand is a face-down stack lying on the table like the stock, not a fan held up: it takes the
     // stock's height, tilt and card places at its own spot.
@@ -189,7 +184,7 @@ void WarLayHand(TSpieler& hand, int seat) {
 
 void WarTableLayout(int battlePile, int newPosition) {
     const TSpieler& stock = TablePile(kFamilyStock);
-    for (int i = 1; i <= Players(); ++i) {
+    for (int i = 1; i <= FamilyPlayers(); ++i) {
         TSpieler& hand = TablePile(i);
         WarLayHand(hand, i);
         const float z = HandZ(i);
@@ -212,14 +207,14 @@ void WarTableLayout(int battlePile, int newPosition) {
         battle.anker[2] = 0.14f * z - 590;
         if (battlePile == Battle(i) && newPosition >= 1 && newPosition <= kWarPositions)
             gTurned[i][newPosition] = true;
-        const bool spent = Count(i) + Count(Won(i)) == 0;
+        const bool spent = FamilyPileCount(i) + FamilyPileCount(Won(i)) == 0;
         for (int j = 1; j <= 54; ++j) {
             TCardSlot& s = battle.slot(j);
             const float step = 45.0f * static_cast<float>(j - 1);
             s.pos[0] = i == 1 ? -step : step;
             s.pos[1] = 0;
             s.pos[2] = 0.2f * static_cast<float>(j) + 2;
-            const bool up = gTurned[i][j] || (spent && j == Count(Battle(i)));
+            const bool up = gTurned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
             SetVisible(i, j, up);
             s.rot[0] = up ? 0 : 180;
             s.rot[1] = 0;
@@ -252,7 +247,7 @@ void Decide(TGameState& gs) {
         if (FamilyServices().PlayEffect)
             FamilyServices().PlayEffect(32);
         if (st.comparisons - st.lastWarComment >= 2) {
-            const int first = Count(Battle(1));
+            const int first = FamilyPileCount(Battle(1));
             Comment(5, first < 2 ? 40 : first < 6 ? 90 : 95, 41);
             st.lastWarComment = st.comparisons;
         }
@@ -260,24 +255,24 @@ void Decide(TGameState& gs) {
         gs.step = 0;
         return;
     }
-    if (Count(Battle(1)) > 1)
-        Comment(5, (Count(Battle(1)) + Count(Battle(2))) * 3 + 40, st.leader == 2 ? 39 : 40);
+    if (FamilyPileCount(Battle(1)) > 1)
+        Comment(5, (FamilyPileCount(Battle(1)) + FamilyPileCount(Battle(2))) * 3 + 40, st.leader == 2 ? 39 : 40);
     gs.promptKind = wmCollect;
     gs.step = 1;
 }
 
 void TurnCard(TGameState& gs) {
     const int seat = gs.akspieler;
-    if (Count(seat) + Count(Won(seat)) == 0) {
+    if (FamilyPileCount(seat) + FamilyPileCount(Won(seat)) == 0) {
         gs.promptKind = wmDecide;
         gs.step = 2;
         return;
     }
     if (!WarRefill(seat, 1))
         return;
-    const int to = Count(Battle(seat)) + 1;
+    const int to = FamilyPileCount(Battle(seat)) + 1;
     WarTableLayout(Battle(seat), to);
-    movecard(seat, Count(seat), Battle(seat), to, 1, kWarKind, kTurnStyle);
+    movecard(seat, FamilyPileCount(seat), Battle(seat), to, 1, kWarKind, kTurnStyle);
     ++gs.step;
     gs.promptKind = wmDecide;
 }
@@ -290,11 +285,11 @@ void LayWarCards(TGameState& gs) {
         return;
     }
     const int seat = gs.akspieler;
-    if (!WarRefill(seat, std::min(4, Count(seat) + Count(Won(seat)))))
+    if (!WarRefill(seat, std::min(4, FamilyPileCount(seat) + FamilyPileCount(Won(seat)))))
         return;
     WarTableLayout(0, 0);
-    const int hand = Count(seat);
-    const int base = Count(Battle(seat));
+    const int hand = FamilyPileCount(seat);
+    const int base = FamilyPileCount(Battle(seat));
     for (int i = 1; i <= 3 && i < hand; ++i)
         movecard(seat, hand - i + 1, Battle(seat), base + i, 1, kWarKind, kTurnStyle, static_cast<float>(i) * 0.2f);
     ++gs.step;
@@ -303,13 +298,13 @@ void LayWarCards(TGameState& gs) {
 
 void Collect(TGameState& gs) {
     TWarState& st = WarSt();
-    const bool fought = Count(Battle(1)) > 1 || Count(Battle(2)) > 1;
+    const bool fought = FamilyPileCount(Battle(1)) > 1 || FamilyPileCount(Battle(2)) > 1;
     if (gs.step == 1) {
         // Every battle card shown before the human is asked to go on.
         gs.step = 2;
         if (fought)
-            for (int s = 1; s <= Players(); ++s)
-                for (int j = 1; j <= Count(Battle(s)); ++j) {
+            for (int s = 1; s <= FamilyPlayers(); ++s)
+                for (int j = 1; j <= FamilyPileCount(Battle(s)); ++j) {
                     SetVisible(s, j, true);
                     TablePile(Battle(s)).slot(j).rot[0] = 0;
                 }
@@ -332,8 +327,8 @@ void Collect(TGameState& gs) {
     TSpieler& won = TablePile(Won(st.leader));
     int to = won.anzahl;
     int moved = 0;
-    for (int s = 1; s <= Players(); ++s) {
-        const int n = Count(Battle(s));
+    for (int s = 1; s <= FamilyPlayers(); ++s) {
+        const int n = FamilyPileCount(Battle(s));
         for (int j = n; j >= 1; --j) {
             movecard(Battle(s), j, Won(st.leader), ++to, 1, kWarKind, kGatherStyle, static_cast<float>(moved) * 0.03f);
             ++moved;
@@ -481,7 +476,7 @@ void FrameStep(TGameState& gs) {
     TWarState& st = WarSt();
     ++gs.stepCounter;
     ++st.phaseCounter;
-    for (int p = 1; p <= Players() + 14 && p <= kPileRecords; ++p)
+    for (int p = 1; p <= FamilyPlayers() + 14 && p <= kPileRecords; ++p)
         handsyncfromcards(TablePile(p));
     switch (gs.phase) {
         case 0:
@@ -529,7 +524,7 @@ std::string ResultText(const TGameResult& r) {
     if (text.empty() || text.back() != '.')
         text += ".";
     text += "\r\r" + Frag("f_dialog_abrechnung") + ": ";
-    for (int s = 1; s <= Players(); ++s)
+    for (int s = 1; s <= FamilyPlayers(); ++s)
         text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + " " + Frag("f_war_wars2");
     return text;
 }
