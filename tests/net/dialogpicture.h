@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "framework/qlxapp.h"
 #include "tests/support/glframe.h"
 
 namespace netpicture {
@@ -55,6 +56,14 @@ inline void WritePicture(const GLFrame& f, const std::string& path) {
             std::fwrite(&f.px[static_cast<size_t>(y) * f.w * 3], 1, static_cast<size_t>(f.w) * 3, out);
         std::fclose(out);
     }
+}
+
+// An element's box in window pixels.
+inline Rect ElementBox(const TQLXApplication& app, int dialog, int e) {
+    const TQLXDialog& D = *app.Dialog(dialog);
+    const TQLXElement& el = D.El(e);
+    const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+    return {(D.x + el.x) * sx, (D.y + el.y) * sy, (D.x + el.x + el.width) * sx, (D.y + el.y + el.height) * sy};
 }
 
 }  // namespace netpicture

@@ -188,12 +188,7 @@ protected:
         }
     }
     // An element's box in window pixels.
-    Rect Box(int dialog, int e) const {
-        const TQLXDialog& D = *app.Dialog(dialog);
-        const TQLXElement& el = D.El(e);
-        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-        return {(D.x + el.x) * sx, (D.y + el.y) * sy, (D.x + el.x + el.width) * sx, (D.y + el.y + el.height) * sy};
-    }
+    Rect Box(int dialog, int e) const { return ElementBox(app, dialog, e); }
 
     FakeClock clock;
     TempProgramFolder folder;
