@@ -189,7 +189,7 @@ void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {
                 break;
             case 45:
                 s.netGames = app.CreateDialog(120, 120, 580, 378, true, "Spiele im Netzwerk", true, 0, "", 1);
-                s.netGamesList = b.ScrollList(25, 80, 504, 160, "GameLB");
+                s.netGamesList = b.ScrollList(15, 80, 550, 160, "GameLB");  // room for a cut game name and its options
                 b.Label(25, 260, U("Bitte Spiel wählen."));
                 b.Button(40, 310, "!Abbruch", 180, 40);
                 b.Button(340, 310, "!Teilnehmen", 180, 40);

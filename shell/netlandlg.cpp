@@ -57,6 +57,11 @@ void SearchLanGames(TQLXApplication& app) {
         ShowNetMessage(app, 103);
         return;
     }
+    ShowLanGames(app, descriptions);
+}
+
+void ShowLanGames(TQLXApplication& app, const std::vector<std::string>& descriptions) {
+    const TShellDialogs& s = ShellDialogs();
     const int d = s.netGames;
     app.ClearList(d, s.netGamesList, true);
     const int previous = app.dlg.current;
@@ -66,7 +71,7 @@ void SearchLanGames(TQLXApplication& app) {
     if (previous > 0)
         app.SetCurrentDialog(previous);
     app.SetSelIndex(d, s.netGamesList, 1);
-    app.SetTopIndex(d, s.netGamesList, 1);
+    app.SetTopIndex(d, s.netGamesList, 0);  // a list box's top index counts from 0
     NetDialogSetIdle(app, app.GetFragment("f_netzgefunden"));
     app.OpenDialog(d);
 }

@@ -14,6 +14,8 @@ void InstallLanDiscovery();
 // the addresses around the own one); network message 103 when nothing answered, else the list of
 // "Spiele im Netzwerk" filled and opened.
 void SearchLanGames(TQLXApplication& app);
+// That list filled with the descriptions found, the first chosen, and opened.
+void ShowLanGames(TQLXApplication& app, const std::vector<std::string>& descriptions);
 // "!Teilnehmen" of that list: the chosen table's address into the address field and "Verbinden".
 void JoinChosenLanGame(TQLXApplication& app);
 // The addresses of the last search, at the places of their descriptions.

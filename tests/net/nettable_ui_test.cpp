@@ -31,58 +31,16 @@
 #include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
+#include "tests/net/dialogpicture.h"
 
 namespace {
+
+using namespace netpicture;
 
 struct Size {
     int w, h;
 };
 const Size kSizes[] = {{960, 720}, {800, 600}, {1280, 720}};
-
-// A rectangle in window pixels, y downwards.
-struct Rect {
-    double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
-    bool Empty() const { return x1 < x0 || y1 < y0; }
-    bool Overlaps(const Rect& o) const { return !Empty() && !o.Empty() && x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
-    bool Inside(const Rect& o, double slack) const {
-        return x0 >= o.x0 - slack && x1 <= o.x1 + slack && y0 >= o.y0 - slack && y1 <= o.y1 + slack;
-    }
-};
-
-std::string Describe(const Rect& r) {
-    char b[96];
-    std::snprintf(b, sizeof b, "(%.0f,%.0f)-(%.0f,%.0f)", r.x0, r.y0, r.x1, r.y1);
-    return b;
-}
-
-// Where two frames differ clearly inside a window (all of it by default): the bounding box of those
-// pixels (y downwards).
-Rect DiffBox(const GLFrame& a, const GLFrame& b, Rect window = {0, 0, 1e9, 1e9}) {
-    Rect r{1e9, 1e9, -1, -1};
-    for (int y = 0; y < a.h; ++y)
-        for (int x = std::max(0, static_cast<int>(window.x0)); x < std::min(a.w, static_cast<int>(window.x1)); ++x) {
-            if (a.h - 1 - y < window.y0 || a.h - 1 - y >= window.y1)
-                continue;
-            const size_t i = (static_cast<size_t>(y) * a.w + x) * 3;
-            if (std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) + std::abs(a.px[i + 2] - b.px[i + 2]) <= 60)
-                continue;
-            const double top = a.h - 1 - y;
-            r.x0 = std::min(r.x0, static_cast<double>(x));
-            r.x1 = std::max(r.x1, static_cast<double>(x) + 1);
-            r.y0 = std::min(r.y0, top);
-            r.y1 = std::max(r.y1, top + 1);
-        }
-    return r;
-}
-
-void WritePicture(const GLFrame& f, const std::string& path) {
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fprintf(out, "P6\n%d %d\n255\n", f.w, f.h);
-        for (int y = f.h - 1; y >= 0; --y)
-            std::fwrite(&f.px[static_cast<size_t>(y) * f.w * 3], 1, static_cast<size_t>(f.w) * 3, out);
-        std::fclose(out);
-    }
-}
 
 // Pictures for a person to look at, when ZZ_NETTABLE_PICTURES names a folder.
 void KeepPicture(const GLFrame& f, const std::string& name) {
@@ -230,12 +188,7 @@ protected:
         }
     }
     // An element's box in window pixels.
-    Rect Box(int dialog, int e) const {
-        const TQLXDialog& D = *app.Dialog(dialog);
-        const TQLXElement& el = D.El(e);
-        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-        return {(D.x + el.x) * sx, (D.y + el.y) * sy, (D.x + el.x + el.width) * sx, (D.y + el.y + el.height) * sy};
-    }
+    Rect Box(int dialog, int e) const { return ElementBox(app, dialog, e); }
 
     FakeClock clock;
     TempProgramFolder folder;
