@@ -17,57 +17,17 @@
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
-#include "tests/looks/tablefixture.h"
-#include "tests/support/fakes.h"
-#include "tests/support/glframe.h"
+#include "tests/looks/shapedgui.h"
 
 namespace {
 
-struct Size {
-    int w, h;
-};
+using Size = WindowSize;
 // 4:3, 4:3 small, 16:9, 16:9 full HD, 16:10, 5:4 and an ultra-wide window.
 const Size kSizes[] = {{960, 720}, {800, 600}, {1280, 720}, {1920, 1080}, {1680, 1050}, {1280, 1024}, {2560, 1080}};
 
-class ScreenGL : public ::testing::TestWithParam<Size> {
+class ScreenGL : public ShapedGuiTest {
 protected:
-    explicit ScreenGL(uint8_t edition = 4) : folder(true), app(true, edition) {}
-    void SetUp() override {
-        const Size s = GetParam();
-        ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
-        // The window's size picks the screen's shape, as a resized window's does, and the dialogs
-        // are fitted to it.
-        app.ResizeHook();
-        app.SetView(s.w, s.h);
-        app.LayoutChanged();
-        Settle();
-    }
-    // The fades run to their end.
-    void Settle() {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
-    }
-    void TearDown() override { cg.Reset(); }
-    // The dialogs over a black scene.
-    GLFrame Gui() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        app.DrawGui();
-        return ReadGLFrame(app.viewportWidth, app.viewportHeight);
-    }
-    // The dialog shown alone over the first panel and the window buttons, its fade done.
-    void ShowAlone(int dialog) {
-        for (int d = 1; d <= app.dlg.count; ++d)
-            if (d != app.dlg.firstPanel && d != app.dlg.overlayDialog)
-                app.HideDialog(d);
-        app.OpenDialog(dialog);
-        Settle();
-    }
-    // Layout units to window pixels (x from the left, y from the top).
-    double PixelX(double x) const { return x * app.viewportWidth / 808; }
-    double PixelY(double y) const { return y * app.viewportHeight / 608; }
+    explicit ScreenGL(uint8_t edition = 4) : ShapedGuiTest(edition) {}
     // What changes when `shown(false)` takes something away: its ink in the window's columns, or none.
     // Only the box from (left, top) to (right, bottom) in layout units is looked at when told.
     InkExtent InkOf(const std::function<void(bool)>& shown, double top = 0, double bottom = 608, double left = 0,
@@ -79,10 +39,6 @@ protected:
         return InkBetween(with, without, static_cast<int>(PixelY(top)), static_cast<int>(PixelY(bottom)),
                           static_cast<int>(PixelX(left)), static_cast<int>(PixelX(right)));
     }
-
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
 };
 
 // The quit, minimise and move buttons and the menu button beside them.
@@ -230,9 +186,7 @@ TEST_P(ScreenGL, SkatsSortButtonsStandOnTheScreenWithoutAnEmptyBox) {
     EXPECT_EQ(d.width, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ScreenGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 // The collection edition's main menu.
 class CollectionMenuGL : public ScreenGL {
@@ -266,8 +220,6 @@ TEST_P(CollectionMenuGL, EveryGameButtonsCaptionLiesInsideItsButton) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CollectionMenuGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Sizes, CollectionMenuGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 }  // namespace

@@ -12,52 +12,16 @@
 #include "framework/qlxfonts.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
-#include "tests/looks/tablefixture.h"
-#include "tests/support/fakes.h"
-#include "tests/support/glframe.h"
+#include "tests/looks/shapedgui.h"
 
 namespace {
 
-struct Size {
-    int w, h;
-};
 // 4:3, 16:10 and 16:9.
-const Size kSizes[] = {{960, 720}, {1280, 800}, {1280, 720}};
+const WindowSize kSizes[] = {{960, 720}, {1280, 800}, {1280, 720}};
 
-class TextMeasureGL : public ::testing::TestWithParam<Size> {
+class TextMeasureGL : public ShapedGuiTest {
 protected:
-    explicit TextMeasureGL(uint8_t edition = 4) : folder(true), app(true, edition) {}
-    void SetUp() override {
-        const Size s = GetParam();
-        ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
-        app.ResizeHook();
-        app.SetView(s.w, s.h);
-        app.LayoutChanged();
-        Settle();
-    }
-    void Settle() {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
-    }
-    GLFrame Gui() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        app.DrawGui();
-        return ReadGLFrame(app.viewportWidth, app.viewportHeight);
-    }
-    void ShowAlone(int dialog) {
-        for (int d = 1; d <= app.dlg.count; ++d)
-            if (d != app.dlg.firstPanel && d != app.dlg.overlayDialog)
-                app.HideDialog(d);
-        app.OpenDialog(dialog);
-        Settle();
-    }
-    // Layout units to window pixels.
-    double PixelX(double x) const { return x * app.viewportWidth / 808; }
-    double PixelY(double y) const { return y * app.viewportHeight / 608; }
-    void TearDown() override { cg.Reset(); }
+    explicit TextMeasureGL(uint8_t edition = 4) : ShapedGuiTest(edition) {}
     // The main menu's and the game menu's texts lie inside their dialogs, and each caption inside
     // its button, centred on it.
     void ExpectMenuTextsInside() {
@@ -93,10 +57,6 @@ protected:
             EXPECT_GE(texts, 2);
         }
     }
-
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
 };
 
 TEST_P(TextMeasureGL, AMeasuredLineIsAsWideAsItsInk) {
@@ -138,9 +98,7 @@ TEST_P(TextMeasureGL, AMeasuredLineIsAsWideAsItsInk) {
 
 TEST_P(TextMeasureGL, TheMenusTextsLieInsideTheirDialogsAndButtons) { ExpectMenuTextsInside(); }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextMeasureGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Sizes, TextMeasureGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 // The collection edition's menus, with their longer titles.
 class CollectionTextMeasureGL : public TextMeasureGL {
@@ -150,8 +108,6 @@ protected:
 
 TEST_P(CollectionTextMeasureGL, TheMenusTextsLieInsideTheirDialogsAndButtons) { ExpectMenuTextsInside(); }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CollectionTextMeasureGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
+INSTANTIATE_TEST_SUITE_P(Sizes, CollectionTextMeasureGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 }  // namespace
