@@ -1,6 +1,6 @@
 // The lesson panel in the real main form, drawn offscreen at the window sizes the program is played
 // at: at every text of a lesson it leaves the player's hand, the piles, the melds, the answers and
-// the window's buttons free.
+// the window's buttons free, and it shows the whole text inside its box and off its buttons.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -78,7 +78,8 @@ protected:
                         ASSERT_TRUE(CardScreenPoint(pile, i, u, v, x, y));
                         b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
                     }
-                EXPECT_FALSE(Overlap(panel, b)) << "card " << i << " of pile " << pile << " at " << b.x0 << "," << b.y0 << " " << b.x1 << "," << b.y1 << " panel " << panel.x0 << "," << panel.y0 << " " << panel.x1 << "," << panel.y1;
+                EXPECT_FALSE(Overlap(panel, b)) << "card " << i << " of pile " << pile << " at " << b.x0 << "," << b.y0
+                                                << " to " << b.x1 << "," << b.y1;
             }
         const TShellDialogIds& ids = ShellDialogIds();
         for (int d : {ids.actionPanel, app.dlg.overlayDialog}) {
@@ -107,7 +108,7 @@ protected:
         };
         const std::string text = app.GetElementText(s.tutorialPanel, s.tutorialText);
         const GLFrame with = gui();
-        const TQLXElement& label = *app.Element(s.tutorialPanel, s.tutorialText);
+        TQLXElement& label = *app.Element(s.tutorialPanel, s.tutorialText);
         EXPECT_EQ(label.height, static_cast<int>(BreakLabelLines(text, label.fitWidth).size()))
             << "lines left out of \"" << text << "\"";
         EXPECT_FLOAT_EQ(label.textScale, 1.0f);
@@ -130,17 +131,15 @@ protected:
             EXPECT_EQ(over.count, 0) << "text over \"" << app.GetElementText(s.tutorialPanel, button) << "\"";
         }
         // The line limit: held to one line, the text shows its first line only.
-        TQLXElement& shown = *app.Element(s.tutorialPanel, s.tutorialText);
-        if (shown.height >= 2) {
-            const int limit = shown.visibleRows;
-            shown.visibleRows = 1;
+        if (label.height >= 2) {
+            const int16_t limit = label.visibleRows;
+            label.visibleRows = 1;
             const GLFrame first = gui();
-            shown.visibleRows = static_cast<int16_t>(limit);
-            EXPECT_EQ(shown.height, 1);
+            label.visibleRows = limit;
+            EXPECT_EQ(label.height, 1);
             const InkExtent one = InkBetween(first, without);
             EXPECT_EQ(one.top, ink.top);
             EXPECT_LT(one.bottom + 10, ink.bottom);
-            gui();
         }
         if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -48,9 +48,9 @@ TEST_F(LessonDialogTest, ALessonShowsItsTextAtFullSizeWithTheGamesLineLimit) {
     TutorialServices().StartNewGame = [] {};
     TQLXElement& text = *app.Element(s.tutorialPanel, s.tutorialText);
     WriteLessons("");
-    for (const auto& [type, lines] : {std::pair{gtCanasta, 6}, std::pair{gtRomme, 6}, std::pair{gtSchnapsen, 6},
-                                      std::pair{gtMauMau, 20}, std::pair{gtHearts, 20}, std::pair{gtWar, 20},
-                                      std::pair{gtGoFish, 20}, std::pair{gtOldMaid, 20}}) {
+    for (const auto& [type, lines] :
+         {std::pair{gtCanasta, 6}, std::pair{gtRomme, 6}, std::pair{gtSchnapsen, 6}, std::pair{gtMauMau, 20},
+          std::pair{gtHearts, 20}, std::pair{gtWar, 20}, std::pair{gtGoFish, 20}, std::pair{gtOldMaid, 20}}) {
         SCOPED_TRACE(type);
         cg.gameType = type;
         std::ofstream(folder.File("data/help/" + GameNames().internal[type] + "t.txt"), std::ios::binary)

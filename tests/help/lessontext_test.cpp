@@ -64,7 +64,6 @@ protected:
 TEST_F(LessonTextFit, EveryLessonTextFitsThePanelAtFullSize) {
     const TPanelRoom room = TutorialPanelRoom(app);
     ASSERT_GE(room.rows, 3);
-    std::cout << "ROOM " << room.breakWidth << " " << room.left << " " << room.right << " " << room.rows << " " << app.LineWidth("Sie sind am Zug. Ziehen Sie eine Karte vom verdeckten Stapel und", 1) << "\n";
     int files = 0, texts = 0;
     std::vector<std::string> faults;
     for (const std::string folder : {"", "en/"}) {

@@ -28,8 +28,8 @@ inline TPanelRoom TutorialPanelRoom(const Tglapp& app) {
     room.right = d.x + d.width - 10;
     // Line k's letters reach 8 + 20.88 k + 16 units below the label's top (descenders included);
     // they keep 2 units above the buttons.
-    const int buttons = std::min(app.Element(s.tutorialPanel, s.tutorialNext)->y,
-                                 app.Element(s.tutorialPanel, s.tutorialBack)->y);
+    const int buttons =
+        std::min(app.Element(s.tutorialPanel, s.tutorialNext)->y, app.Element(s.tutorialPanel, s.tutorialBack)->y);
     while (text.y + 8 + 20.88 * room.rows + 16 * room.scale <= buttons - 2)
         ++room.rows;
     return room;
