@@ -416,6 +416,21 @@ void TutorialStart() {
     t.startValues[2] = 4;
     t.startValues[3] = 0;
     t.playerCount = 0;
+    if (sv.ShapePanelText)
+        sv.ShapePanelText(TutorialTextLines(cg.gameType), kTutorialTextScale);
+}
+
+int TutorialTextLines(int gameType) {
+    switch (gameType) {
+        case gtMauMau:
+        case gtHearts:
+        case gtWar:
+        case gtGoFish:
+        case gtOldMaid:
+            return 20;
+        default:
+            return 6;
+    }
 }
 
 void TutorialEnd() {

@@ -48,6 +48,8 @@ struct TTutorialServices {
     std::function<void(const std::string& text)> ShowPanelText;
     std::function<void()> HidePanel;
     std::function<void(bool shown)> ShowNextButtons;
+    // The panel's text: the most lines it shows and its type size.
+    std::function<void(int lines, float scale)> ShapePanelText;
     // The in-game menu rearranged for a lesson (true) and back (false).
     std::function<void(bool lesson)> ArrangeMenu;
     // The panel's third button: the menu's end-lesson button, which ends the lesson.
@@ -96,6 +98,11 @@ int TutorialFindSection(const std::string& prefix);
 std::string TutorialSectionText(const std::string& prefix);
 std::string TutorialExpandText(const std::string& text);
 void TutorialStart();
+// The most lines of a lesson text the tutorial panel shows in a game: the family games' lessons
+// are laid out for 20, the others for 6.
+int TutorialTextLines(int gameType);
+// The type size of a lesson's text in the panel.
+constexpr float kTutorialTextScale = 1.0f;
 void TutorialEnd();
 void TutorialSetPlayerNames();
 void TutorialFixOptions();

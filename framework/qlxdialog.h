@@ -89,7 +89,7 @@ struct TQLXElement {
     uint8_t editMark = 0;
     int16_t SelIndex = 0;
     int16_t TopIndex = 0;
-    int16_t visibleRows = 0;  // edit fields: maximum length
+    int16_t visibleRows = 0;  // edit fields: maximum length; labels: most lines shown (0: all)
     int16_t editWidth = 0;    // scroll bars and drag areas: drag anchor
     int16_t visibleChars = 0;
     int16_t mousePosition = 0;

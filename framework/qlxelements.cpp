@@ -253,6 +253,9 @@ void DrawLabelText(Ctx& c) {
         lines.push_back(c.text1);
     } else {
         lines = BreakLabelLines(c.text1, E.fitWidth > 0 ? E.fitWidth : E.width);
+        // A label given a number of rows shows no more lines than that: what its dialog has room for.
+        if (E.kind == ekLabel && E.visibleRows > 0 && lines.size() > static_cast<size_t>(E.visibleRows))
+            lines.resize(static_cast<size_t>(E.visibleRows));
     }
     const bool title = c.b == 1 && E.kind == ekLabel && E.textScale > 1.5f;
     const bool bubble = E.kind == ekLabel && E.variant == 123;

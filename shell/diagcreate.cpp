@@ -766,14 +766,15 @@ void Tglapp::BuildExtrasMenus() {
     b.MenuButton(160, "Bestenliste");
     b.MenuButton(210, "Mitwirkende");
     b.MenuButton(360, U("Zurück"));
-    // The panel stands at the top, over the opponents' hands and clear of the window's buttons:
-    // the player's hand, the piles, the melds and the answers below it stay free to be seen and
-    // clicked. Its text breaks into lines of about 68 characters; four of them stand above the
-    // buttons.
-    Panel(*this, s.tutorialPanel, 90, 2, 520, 118, "#TutorialPanel");
-    s.tutorialText = b.Label(12, 4, "Tutorial Text.", 80, 0.85f);
-    s.tutorialNext = b.Button(340, 86, GetFragment("f_dialog_weiter"), 140, 28);
-    s.tutorialBack = b.Button(20, 86, GetFragment(U("*Zurück")), 140, 28);
+    // The panel stands at the top, over the opponents' hands, between the side button at the
+    // left and the window's buttons at the right: the player's hand, the piles, the melds and the
+    // answers below it stay free to be seen and clicked. A lesson shows its text at full size
+    // (a lesson sets the size and the most lines shown), broken into lines of about 60
+    // characters; four of them stand above the buttons.
+    Panel(*this, s.tutorialPanel, 82, 2, kTutorialPanelWidth, 118, "#TutorialPanel");
+    s.tutorialText = b.Label(12, -2, "Tutorial Text.", 68, 0.85f);
+    s.tutorialNext = b.Button(kTutorialNextX, 90, GetFragment("f_dialog_weiter"), 140, 26);
+    s.tutorialBack = b.Button(20, 90, GetFragment(U("*Zurück")), 140, 26);
     s.tutorialMenu = CreateStandardDialog(3, GetFragment("f_tutorialtitel"));
     for (int i = 0; i < 5; ++i)
         s.lessonButtons[i + 1] = b.MenuButton(60 + 50 * i, i == 0   ? "I."

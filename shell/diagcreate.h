@@ -75,6 +75,10 @@ struct TShellDialogs {
 };
 TShellDialogs& ShellDialogs();
 
+// The tutorial panel's width and where its "next" button stands in it (right-aligned, as far from
+// the right edge as the back button from the left).
+constexpr int kTutorialPanelWidth = 560, kTutorialNextX = kTutorialPanelWidth - 20 - 140;
+
 // The amounts the casino games offer as stakes (option 1..6 for the minimum, 1..5 for the
 // maximum; siebzehnUndVier picks the variant), and their text in a currency style.
 int BlackjackMinBetOption(int option, bool siebzehnUndVier);

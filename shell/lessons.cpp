@@ -64,6 +64,13 @@ void Tglapp::InstallTutorialServices() {
         OpenDialog(s.tutorialPanel);
     };
     t.HidePanel = [this] { HideDialog(ShellDialogs().tutorialPanel); };
+    t.ShapePanelText = [this](int lines, float scale) {
+        const TShellDialogs& s = ShellDialogs();
+        if (TQLXElement* text = Element(s.tutorialPanel, s.tutorialText)) {
+            text->visibleRows = static_cast<int16_t>(lines);
+            text->textScale = scale;
+        }
+    };
     t.ShowNextButtons = [this](bool shown) {
         const TShellDialogs& s = ShellDialogs();
         if (!Dialog(s.tutorialPanel))
@@ -74,7 +81,7 @@ void Tglapp::InstallTutorialServices() {
         SetVisible(s.tutorialPanel, s.tutorialBack, shown);
         if (shown && !was) {
             if (TQLXElement* next = Element(s.tutorialPanel, s.tutorialNext))
-                next->designX = 340;
+                next->designX = kTutorialNextX;
             FitDialogsToAspect(false, s.tutorialPanel, false);
         }
     };

@@ -1,6 +1,6 @@
 // The lesson panel in the real main form, drawn offscreen at the window sizes the program is played
 // at: at every text of a lesson it leaves the player's hand, the piles, the melds, the answers and
-// the window's buttons free.
+// the window's buttons free, and it shows the whole text inside its box and off its buttons.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/k12.h"
 #include "core/tutorial.h"
+#include "framework/qlxgui.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "shell/factory.h"
@@ -20,6 +22,7 @@
 #include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
 #include "tools/lessondriver.h"
 
 namespace {
@@ -43,6 +46,8 @@ protected:
         TableServices() = TTableServices();
         cg.Reset();
         ClearTable();
+        // The meld groups too: a lesson's melds would otherwise stand on the next case's table.
+        k12.Clear();
     }
     // A dialog's element (or the dialog itself, element 0) in window pixels.
     Box Rect(int d, int e) const {
@@ -73,7 +78,8 @@ protected:
                         ASSERT_TRUE(CardScreenPoint(pile, i, u, v, x, y));
                         b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
                     }
-                EXPECT_FALSE(Overlap(panel, b)) << "card " << i << " of pile " << pile;
+                EXPECT_FALSE(Overlap(panel, b)) << "card " << i << " of pile " << pile << " at " << b.x0 << "," << b.y0
+                                                << " to " << b.x1 << "," << b.y1;
             }
         const TShellDialogIds& ids = ShellDialogIds();
         for (int d : {ids.actionPanel, app.dlg.overlayDialog}) {
@@ -87,7 +93,62 @@ protected:
                 }
             }
         }
+        ExpectTextInsidePanelAndOffItsButtons();
         ++checked;
+    }
+    // The lesson text's ink (what changes when the text is taken away) lies inside the panel's box
+    // and off its buttons, and the panel shows every line of it.
+    void ExpectTextInsidePanelAndOffItsButtons() {
+        const TShellDialogs& s = ShellDialogs();
+        const auto gui = [&] {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            app.DrawGui();
+            return ReadGLFrame(app.viewportWidth, app.viewportHeight);
+        };
+        const std::string text = app.GetElementText(s.tutorialPanel, s.tutorialText);
+        const GLFrame with = gui();
+        TQLXElement& label = *app.Element(s.tutorialPanel, s.tutorialText);
+        EXPECT_EQ(label.height, static_cast<int>(BreakLabelLines(text, label.fitWidth).size()))
+            << "lines left out of \"" << text << "\"";
+        EXPECT_FLOAT_EQ(label.textScale, 1.0f);
+        app.SetElementText(s.tutorialPanel, s.tutorialText, 0, "");
+        const GLFrame without = gui();
+        app.SetElementText(s.tutorialPanel, s.tutorialText, 0, text);
+        const InkExtent ink = InkBetween(with, without);
+        ASSERT_GT(ink.count, 0) << text;
+        const Box panel = Rect(s.tutorialPanel, 0);
+        SCOPED_TRACE(text);
+        EXPECT_GE(ink.left, panel.x0);
+        EXPECT_LE(ink.right, panel.x1);
+        EXPECT_GE(ink.top, panel.y0);
+        EXPECT_LE(ink.bottom, panel.y1);
+        for (int button : {s.tutorialNext, s.tutorialBack}) {
+            // Only the lines' rows can reach a button: test the ink row by row against it.
+            const Box b = Rect(s.tutorialPanel, button);
+            const InkExtent over = InkBetween(with, without, static_cast<int>(b.y0), static_cast<int>(b.y1),
+                                              static_cast<int>(b.x0), static_cast<int>(b.x1));
+            EXPECT_EQ(over.count, 0) << "text over \"" << app.GetElementText(s.tutorialPanel, button) << "\"";
+        }
+        // The line limit: held to one line, the text shows its first line only.
+        if (label.height >= 2) {
+            const int16_t limit = label.visibleRows;
+            label.visibleRows = 1;
+            const GLFrame first = gui();
+            label.visibleRows = limit;
+            EXPECT_EQ(label.height, 1);
+            const InkExtent one = InkBetween(first, without);
+            EXPECT_EQ(one.top, ink.top);
+            EXPECT_LT(one.bottom + 10, ink.bottom);
+        }
+        if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+            RenderScene(5, false);
+            app.DrawGui();
+            WriteFrameImage(std::string(shots) + "/" + std::to_string(app.viewportWidth) + "_" +
+                                std::to_string(cg.gameType) + "_" + std::to_string(Tutorial().current) + ".png",
+                            app.viewportWidth, app.viewportHeight);
+        }
     }
     TempProgramFolder folder;
     FakeClock clock;
@@ -112,10 +173,6 @@ TEST_P(LessonPanelGL, LeavesWhatThePlayerClicksFreeAtEveryText) {
         if (cg.gs.tutorial && app.Dialog(s.tutorialPanel)->visible && Tutorial().current != last) {
             last = Tutorial().current;
             ExpectPanelClear("section " + std::to_string(last));
-            if (const char* shots = getenv("ZZ_LESSON_SHOTS"))
-                WriteFrameImage(std::string(shots) + "/" + std::to_string(c.w) + "_" + std::to_string(c.game) +
-                                    "_" + std::to_string(last) + ".png",
-                                c.w, c.h);
         }
     };
     TTutorialServices& sv = TutorialServices();
@@ -136,8 +193,8 @@ TEST_P(LessonPanelGL, LeavesWhatThePlayerClicksFreeAtEveryText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LessonPanelGL,
-                         ::testing::Values(Case{960, 720, gtCanasta, 2}, Case{800, 600, gtRomme, 2},
-                                           Case{1280, 720, gtGinRummy, 1}),
+                         ::testing::Values(Case{1280, 720, gtCanasta, 1}, Case{960, 720, gtCanasta, 2},
+                                           Case{800, 600, gtRomme, 2}, Case{1280, 720, gtGinRummy, 1}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
                                     std::to_string(info.param.game) + "_" + std::to_string(info.param.lesson);

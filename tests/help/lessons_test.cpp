@@ -42,6 +42,29 @@ TEST_F(LessonDialogTest, ShowsAButtonForEachLessonTheFileHas) {
     EXPECT_EQ(app.lessonCount, 3);
 }
 
+// A lesson shows its text at full size, and no more lines of it than the game's lessons are laid
+// out for: the family games 20, the others 6.
+TEST_F(LessonDialogTest, ALessonShowsItsTextAtFullSizeWithTheGamesLineLimit) {
+    TutorialServices().StartNewGame = [] {};
+    TQLXElement& text = *app.Element(s.tutorialPanel, s.tutorialText);
+    WriteLessons("");
+    for (const auto& [type, lines] :
+         {std::pair{gtCanasta, 6}, std::pair{gtRomme, 6}, std::pair{gtSchnapsen, 6}, std::pair{gtMauMau, 20},
+          std::pair{gtHearts, 20}, std::pair{gtWar, 20}, std::pair{gtGoFish, 20}, std::pair{gtOldMaid, 20}}) {
+        SCOPED_TRACE(type);
+        cg.gameType = type;
+        std::ofstream(folder.File("data/help/" + GameNames().internal[type] + "t.txt"), std::ios::binary)
+            << "3#I. Start %#2#Hallo";
+        text.visibleRows = 0;
+        text.textScale = 0.85f;
+        TutorialStart();
+        ASSERT_TRUE(cg.gs.tutorial);
+        EXPECT_EQ(text.visibleRows, lines);
+        EXPECT_FLOAT_EQ(text.textScale, 1.0f);
+        TutorialEnd();
+    }
+}
+
 }  // namespace
 
 namespace {
