@@ -162,6 +162,50 @@ TEST_P(SchnapsenTableGL, TheNamesStandClearOfTheClosedTalon) {
     EXPECT_GE(NamesGapToTalonAndTrump(), kClearRoom);
 }
 
+// The dialogs reflect on the cards a frame later; the table's own picture never does: with no
+// dialog drawn, the reflection passes leave the frame as it is, where a copy of the whole frame laid
+// a faint second picture of each hand card a few pixels above it.
+TEST_P(SchnapsenTableGL, OnlyTheDialogsReflectOnTheCards) {
+    const int graphics = app.input.graphicsDialog;
+    app.SetChecked(graphics, app.options.elements.reflectionBox, true);
+    app.ApplyOptions(false);
+    app.options.detail3D = std::max(app.options.detail3D, 3);
+    ASSERT_TRUE(TableAllowsReflections());
+    const size_t size = static_cast<size_t>(app.viewportWidth) * app.viewportHeight * 3;
+    // One frame as the main form draws it: the table, the reflection passes, the dialogs, the copy.
+    const auto frame = [&](bool passes, bool dialogs) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(SceneKindFromOptions(), false);
+        if (passes) {
+            app.DrawReflectionPasses();
+            EXPECT_TRUE(app.reflectionPassesDrawn);
+        }
+        if (dialogs)
+            app.DrawGui();
+        std::vector<unsigned char> px(size);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, app.viewportWidth, app.viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        app.CopyScreenForOverlay();
+        return px;
+    };
+    const auto changed = [](const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+        long n = 0;
+        for (size_t i = 0; i < a.size(); i += 3)
+            n += std::abs((b[i] + b[i + 1] + b[i + 2]) - (a[i] + a[i + 1] + a[i + 2])) > 24;
+        return n;
+    };
+    // Frames without dialogs: the passes lay last frame's table over the cards, or nothing.
+    frame(true, false);
+    const auto withoutDialogs = frame(true, false);
+    EXPECT_EQ(changed(frame(false, false), withoutDialogs), 0);
+    // After a frame with its dialogs, their reflection shows.
+    frame(true, true);
+    const auto reflected = frame(true, false);
+    EXPECT_GT(changed(frame(false, false), reflected), 500);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, SchnapsenTableGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
