@@ -509,21 +509,23 @@ void TQLXApplication::DrawReflectionPasses() {
         return;
     if (screenTextureWidth != windowWidth || screenTextureHeight != windowHeight) PrepareScreenTextures();
     reflectionPassesDrawn = true;
-    // The plane shows last frame's picture with its dialogs; before the first copy it has none.
-    if (!overlayPicture) return;
-    // The dialogs' reflections: each pass masks what lies under the dialogs (the cards, the chips,
-    // the table) and lays the overlay plane over it there.
-    static const int kLayers[4] = {2, 3, 3, 1};
-    static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
-    for (int j = 0; j < 4; ++j) {
-        // A layer that draws nothing masks nothing: its plane would not show anywhere.
-        if (QLXNeighbours().LayerIsEmpty && QLXNeighbours().LayerIsEmpty(kLayers[j])) continue;
-        reflectionPass = j;
-        BeginReflectionPass();
-        if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
-        EndReflectionPass();
-        DrawOverlayPlane(2, screenTextures[1], kAlphas[j]);
-        FinishReflectionPass();
+    // The plane shows last frame's dialogs; before the first copy it has none.
+    if (overlayPicture) {
+        // The dialogs' reflections: each pass masks what lies under the dialogs (the cards, the
+        // chips, the table) and lays the overlay plane over it there.
+        static const int kLayers[4] = {2, 3, 3, 1};
+        static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
+        for (int j = 0; j < 4; ++j) {
+            // A layer that draws nothing masks nothing: its plane would not show anywhere.
+            if (QLXNeighbours().LayerIsEmpty && QLXNeighbours().LayerIsEmpty(kLayers[j])) continue;
+            reflectionPass = j;
+            BeginReflectionPass();
+            if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
+            EndReflectionPass();
+            DrawOverlayPlane(2, screenTextures[1], kAlphas[j]);
+            FinishReflectionPass();
+        }
+        reflectionPass = -1;
     }
-    reflectionPass = -1;
+    LeaveTableOutOfOverlayCopy();
 }

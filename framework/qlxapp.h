@@ -300,6 +300,10 @@ public:
     // Copies the finished picture into the second screen texture, which the next frame's
     // reflection passes lay over the table.
     void CopyScreenForOverlay();
+    // Clears the alpha of the picture drawn so far: the dialogs drawn over it write their own, so
+    // the copy for the overlay plane holds the dialogs alone. With the table in it, the plane laid
+    // a faint copy of every card a few pixels off over the card itself.
+    void LeaveTableOutOfOverlayCopy();
     // The four reflection passes of the dialogs after the scene (when the options allow them).
     void DrawReflectionPasses();
     void FitDialogsToAspect(bool store, int dialog, bool keepWidth);  // dialog -1: all

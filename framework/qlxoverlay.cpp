@@ -29,12 +29,27 @@ void TQLXApplication::PrepareScreenTextures() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, zeros.data());
+        // The overlay plane's copy keeps the alpha that tells the dialogs from the table.
+        const GLint format = &t == &screenTextures[1] ? GL_RGBA : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, zeros.data());
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     screenTextureWidth = w;
     screenTextureHeight = h;
     overlayPicture = false;
+}
+
+void TQLXApplication::LeaveTableOutOfOverlayCopy() {
+    if (!glReady) return;
+    GLfloat clear[4];
+    GLboolean mask[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
 }
 
 void TQLXApplication::CopyScreenForOverlay() {

@@ -412,13 +412,14 @@ void SchnapsenTableLayout() {
     won2.anker[0] += 700;
     won2.anker[5] = 0;
     // The talon and the trump card under it lie left of the trick, far enough in that the
-    // crosswise trump card stays inside a 4:3 window, and far enough back that the trump card,
-    // open or turned down by a closing, stays clear of the player's name plate and hand.
+    // crosswise trump card stays inside a 4:3 window, far enough back that the trump card, open or
+    // turned down by a closing, stays clear of the player's hand, and far enough left that the
+    // talon's right edge keeps clear room from the player's name above the hand.
     TSpieler& talon = TablePile(kSnpTalon);
-    talon.anker[0] += 100;
+    talon.anker[0] += 50;
     talon.anker[2] += -550;
     TSpieler& trump = TablePile(kSnpTrump);
-    const float anchor[6] = {200, 274, -500, -80, -6, 0};
+    const float anchor[6] = {170, 274, -500, -80, -6, 0};
     std::copy(anchor, anchor + 6, trump.anker);
     for (int i = 1; i <= kPileSlots; ++i) {
         TCardSlot& s = trump.slot(i);

@@ -32,9 +32,9 @@ TEST_F(Layout, TableLayoutMovesTheTrickPilesTalonAndTrumpCard) {
     EXPECT_FLOAT_EQ(won2[2], 30);
     EXPECT_FLOAT_EQ(won2[5], 0);
     const float* talon = TablePile(kSnpTalon).anker;
-    EXPECT_FLOAT_EQ(talon[0], 110);
+    EXPECT_FLOAT_EQ(talon[0], 60);
     EXPECT_FLOAT_EQ(talon[2], -520);
-    const float expected[6] = {200, 274, -500, -80, -6, 0};
+    const float expected[6] = {170, 274, -500, -80, -6, 0};
     for (int k = 0; k < 6; ++k)
         EXPECT_FLOAT_EQ(trump.anker[k], expected[k]) << k;
     for (int i = 1; i <= kPileSlots; ++i) {
