@@ -297,6 +297,9 @@ void TQLXApplication::KeyDownHook(int vk, int shift) {
             case 'D':
                 flip(input.diagnostics[2]);
                 break;
+            case 'T':
+                flip(input.quickTimer);
+                break;
             case plat::VK_SPACE:
                 flip(pause);
                 break;

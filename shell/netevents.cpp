@@ -425,6 +425,7 @@ void InstallNetDialogHooks() {
         return Netz() && ShellDialogs().netTable > 0 ? NetGameDescription(*Netz()) : std::string();
     };
     net->developerMode = [form] { return form() && form()->input.developerMode != 0; };
+    net->quickTimer = [form] { return form() && form()->input.quickTimer != 0; };
     // Private games: the connect dialog's "Privater Bereich" ticked with a password given.
     PrivateGamesOn() = [form] {
         TQLXApplication* app = form();

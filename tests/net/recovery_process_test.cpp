@@ -43,11 +43,42 @@ int RecoveryWait(const std::string& output) {
     return waited;
 }
 
+// The highest total of a result file's seat lines.
+int BestTotal(const std::string& result) {
+    int best = 0;
+    for (const std::string& l : Lines(result)) {
+        int seat = 0, total = 0;
+        if (std::sscanf(l.c_str(), "%d %d", &seat, &total) == 2 && l.find(' ', l.find(' ') + 1) == std::string::npos)
+            best = std::max(best, total);
+    }
+    return best;
+}
+
 bool WaitForAll(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
     for (const Seat* s : seats)
         if (!WaitForOutput(*s, text, seconds))
             return false;
     return true;
+}
+
+// The same, but gives up as soon as a seat's run ended (it printed why).
+bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
+    for (int i = 0; i < seconds * 10; ++i) {
+        bool all = true;
+        for (const Seat* s : seats) {
+            const std::string out = s->Output();
+            if (out.find(text) == std::string::npos)
+                all = false;
+            // netplay prints nothing else after a failure line of its own.
+            if (out.find("netplay: no progress") != std::string::npos ||
+                out.find("netplay: lost") != std::string::npos)
+                return false;
+        }
+        if (all)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
 }
 
 // Two peers went on alike: the hand summaries both logged are the same (at least `hands` of them)
@@ -133,11 +164,16 @@ TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoin
     EXPECT_LT(waited, 9000);
     for (const Seat* s : {g1.get(), g2.get()})
         EXPECT_TRUE(WaitForOutput(*s, "netplay: seat 1 dropped", 30)) << s->Output();
-    ASSERT_TRUE(WaitForAll({g1.get(), g2.get()}, "netplay: hand 2", 1200)) << g1->Output() << g2->Output();
+    // The two play the match to its end, the computer on the lost host's seat.
+    for (Seat* s : {g1.get(), g2.get()})
+        EXPECT_EQ(s->Wait(1500), 0) << s->Output();
     EXPECT_GE(FirstMoveAfter(g1->Output(), killed, 1), 0) << "the computer never moved for the lost host's seat";
-    ExpectAlike(*g1, *g2, 2, "host killed");
-    std::printf("figures: the table stood still %.0f ms from the loss of the host to the next move\n",
-                FirstMoveAfter(g1->Output(), killed, 0));
+    const size_t hands = LinesWith(g1->Output(), "netplay: hand ").size();
+    EXPECT_EQ(LinesWith(g2->Output(), "netplay: hand ").size(), hands);
+    ExpectAlike(*g1, *g2, hands, "host killed");
+    EXPECT_GE(BestTotal(g1->Result()), 2500) << g1->Result();
+    std::printf("figures: the table stood still %.0f ms from the loss of the host to the next move; %zu hands\n",
+                FirstMoveAfter(g1->Output(), killed, 0), hands);
 }
 
 TEST_F(NetRecoveryProcesses, TheHostLostInTheWaitingRoomTheFirstJoinerHostsAndTheOtherKeepsItsSeat) {
@@ -176,18 +212,27 @@ TEST_F(NetRecoveryProcesses, AGuestStoppedBetweenHandsIsDroppedAfter30SecondsAnd
     ExpectAlike(*host, *g1, 2, "guest stopped");
 }
 
-// A whole hand with every move of the idle seat taking 5 s lasts longer than a test may: this one
-// follows the first 40 moves, the idle seat's among them.
-TEST_F(NetRecoveryProcesses, AnIdleGuestUnderFiveSecondsPerMoveIsMovedByItsTimeLimit) {
+// The idle guest runs the developer switch of the short limits (at most 0.6 s under "5 Sek. pro
+// Zug"), so that its hand ends within a test: the limit moves for it, and at the hand's end the
+// warnings continue its round message and standings list, so the next hand is dealt everywhere.
+TEST_F(NetRecoveryProcesses, AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessagesAreContinued) {
     host = Start("host", {"--host", "--bind", Address(1), "--players", "2", "--time-limit", "2"});
     ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
-    g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--idle"});
-    ASSERT_TRUE(WaitForAll({host.get(), g1.get()}, "netplay: move 0.40 ", 900)) << host->Output() << g1->Output();
+    g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--idle", "--quick-timer"});
+    ASSERT_TRUE(WaitForAllWhileRunning({host.get(), g1.get()}, "netplay: hand 1", 600)) << host->Output() << g1->Output();
     EXPECT_NE(g1->Log().find("send_msg _TL:"), std::string::npos);
+    // Every move of the idle seat came within the short limit after the move before it.
     const std::vector<std::pair<int, int64_t>> moves = Moves(g1->Output());
-    EXPECT_TRUE(std::any_of(moves.begin(), moves.end(), [](const auto& m) { return m.first == 2; }))
-        << "the idle seat never moved";
+    int idleMoves = 0;
+    for (size_t i = 1; i < moves.size(); ++i)
+        if (moves[i].first == 2 && moves[i - 1].first == 1) {
+            ++idleMoves;
+            EXPECT_LT(moves[i].second - moves[i - 1].second, 3000000) << "move " << i;
+        }
+    EXPECT_GE(idleMoves, 3) << "the idle seat never moved";
     EXPECT_EQ(g1->Output().find("netplay: continue"), std::string::npos) << "the idle player pressed nothing";
+    EXPECT_NE(host->Output().find("netplay: continue"), std::string::npos) << host->Output();
+    ExpectAlike(*host, *g1, 1, "idle guest");
 }
 
 }  // namespace
