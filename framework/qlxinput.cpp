@@ -5,6 +5,7 @@
 
 #include "framework/qlxapp.h"
 #include "framework/qlxfonts.h"
+#include "framework/qlxquicktimer.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -298,7 +299,7 @@ void TQLXApplication::KeyDownHook(int vk, int shift) {
                 flip(input.diagnostics[2]);
                 break;
             case 'T':
-                flip(input.quickTimer);
+                flip(QuickTimerSwitch());
                 break;
             case plat::VK_SPACE:
                 flip(pause);
@@ -330,4 +331,9 @@ void TQLXApplication::CharHook(int ch) {
 void TQLXApplication::KeyUpHook(int) {
     if (FocusShown())
         input.enterGuard = 0;
+}
+
+uint8_t& QuickTimerSwitch() {
+    static uint8_t on = 0;
+    return on;
 }

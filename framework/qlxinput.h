@@ -54,9 +54,6 @@ struct TQLXInputState {
     uint8_t& FastSimulation() { return diagnostics[1]; }
     uint8_t& InfoPanelSwitch() { return diagnostics[2]; }
     uint8_t& AnimationPause() { return diagnostics[3]; }
-    // Developer switch T: the short move time limits of network play, drawn at random, so that a
-    // developer sees the limit run out without waiting for it.
-    uint8_t quickTimer = 0;
 
     // The last activated element (the default element callback's record).
     int32_t lastClickedDialog = 0, lastClickedElement = 0;

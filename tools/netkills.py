@@ -2,7 +2,11 @@
 """Kills the host of a network table at a random moment, again and again, and counts how often the
 two guests that play on end apart.
 
-    netkills.py <netplay> <program folder> <work folder> [--runs N] [--seed S] [--parallel P]
+    netkills.py <netplay> <program folder> <work folder> [--runs N] [--seed S] [--parallel P] [--keep]
+
+The program folder is one whose data/ the seats share (build/debug/program after a debug build);
+each seat gets its own copy of it under the work folder, which keeps the folders of runs that end
+apart for a look.
 
 Each run starts a host and two guests (tools/netplay, each in its own copy of the program folder,
 bound to its own loopback address), waits until the second hand is dealt, waits a random 0..15 s

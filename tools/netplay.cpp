@@ -64,6 +64,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "framework/qlxmessages.h"
+#include "framework/qlxquicktimer.h"
 #include "framework/qlxrandom.h"
 #include "games/games.h"
 #include "net/netglue.h"
@@ -686,7 +687,7 @@ int main(int argc, char** argv) {
         if (!o.broadcast.empty())
             LanDiscovery().broadcastAddress = o.broadcast;
         app->input.AutoPlay() = o.idle ? 0 : 1;
-        app->input.quickTimer = o.quickTimer ? 1 : 0;
+        QuickTimerSwitch() = o.quickTimer ? 1 : 0;
         Driver driver(*app, o, sink.shown);
         driver.retryJoin = !o.host && match > 1 && retries < 240;
         // The round message and the standings list wait in nested frames: the driver answers them

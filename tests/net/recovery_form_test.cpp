@@ -4,6 +4,7 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "framework/qlxquicktimer.h"
 #include "net/netz.h"
 #include "shell/unit1.h"
 #include "tests/controller/resultfixture.h"
@@ -59,11 +60,11 @@ TEST(NetQuickTimer, TheDeveloperKeyTSwitchesTheShortLimitsOfTheTable) {
         return net->timerLength;
     };
     app.KeyDownHook('T', 0);
-    EXPECT_EQ(app.input.quickTimer, 0) << "a developer key only in developer mode";
+    EXPECT_EQ(QuickTimerSwitch(), 0) << "a developer key only in developer mode";
     EXPECT_EQ(length(), 10000);
     app.input.developerMode = 1;
     app.KeyDownHook('T', 0);
-    EXPECT_EQ(app.input.quickTimer, 1);
+    EXPECT_EQ(QuickTimerSwitch(), 1);
     for (int draw = 0; draw < 12; ++draw) {
         const int32_t l = length();
         EXPECT_TRUE(l == 400 || l == 800 || l == 1200 || l == 1600) << l;
