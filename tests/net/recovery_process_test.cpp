@@ -158,9 +158,10 @@ TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoin
     EXPECT_NE(g2->Log().find("client to ERSATZ connecten erfolgreich"), std::string::npos) << g2->Log();
     ASSERT_TRUE(WaitForOutput(*g1, "netplay: recovery off", 60)) << g1->Output();
     // The new host's wait of 12 s is cut to 2 s from its start once the guest is back (3 s after
-    // the loss), so it ends as soon as the guest has rejoined.
+    // the loss), so it ends as soon as the guest has rejoined. Each machine counts from the moment
+    // it saw the loss, which may differ by a fraction of a second.
     const int waited = RecoveryWait(g1->Output());
-    EXPECT_GE(waited, 2900);
+    EXPECT_GE(waited, 2500);
     EXPECT_LT(waited, 9000);
     for (const Seat* s : {g1.get(), g2.get()})
         EXPECT_TRUE(WaitForOutput(*s, "netplay: seat 1 dropped", 30)) << s->Output();
