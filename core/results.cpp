@@ -334,8 +334,13 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
                     chat->dialogBelow = static_cast<int16_t>(ids.roundMessage);
             }
         }
-        // In a network game the move timer starts again.
+        // In a network game the move timer starts again. A limit still running for a turn of the
+        // hand that just ended (Zurizud's answer "R" keeps it through the move) stops first: left
+        // running, it would keep the results' own limit from starting, and an idle player's
+        // round message would wait for ever.
         const bool netGame = ctl.IsNetGame();
+        if (netGame && sv.net.StopMoveTimer)
+            sv.net.StopMoveTimer();
         if (!over && netGame && !(rs.TimerHold && rs.TimerHold()) && sv.net.StartMoveTimer)
             sv.net.StartMoveTimer(0);
         if (session) {

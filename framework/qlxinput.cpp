@@ -5,6 +5,7 @@
 
 #include "framework/qlxapp.h"
 #include "framework/qlxfonts.h"
+#include "framework/qlxquicktimer.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 
@@ -297,6 +298,9 @@ void TQLXApplication::KeyDownHook(int vk, int shift) {
             case 'D':
                 flip(input.diagnostics[2]);
                 break;
+            case 'T':
+                flip(QuickTimerSwitch());
+                break;
             case plat::VK_SPACE:
                 flip(pause);
                 break;
@@ -327,4 +331,9 @@ void TQLXApplication::CharHook(int ch) {
 void TQLXApplication::KeyUpHook(int) {
     if (FocusShown())
         input.enterGuard = 0;
+}
+
+uint8_t& QuickTimerSwitch() {
+    static uint8_t on = 0;
+    return on;
 }

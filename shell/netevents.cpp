@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "framework/qlxquicktimer.h"
 #include "net/netchat.h"
 #include "net/netoptions.h"
 #include "net/netz.h"
@@ -425,6 +426,7 @@ void InstallNetDialogHooks() {
         return Netz() && ShellDialogs().netTable > 0 ? NetGameDescription(*Netz()) : std::string();
     };
     net->developerMode = [form] { return form() && form()->input.developerMode != 0; };
+    net->quickTimer = [] { return QuickTimerSwitch() != 0; };
     // Private games: the connect dialog's "Privater Bereich" ticked with a password given.
     PrivateGamesOn() = [form] {
         TQLXApplication* app = form();

@@ -7,7 +7,7 @@
 //           [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S]
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
 //           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
-//           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R]
+//           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer]
 //
 // --join "" finds the table through the local-network scan (to the broadcast address, or the one
 // given with --broadcast) and joins the first entry of the list of tables; it prints "netplay: scan
@@ -20,7 +20,9 @@
 // --time-limit C (host): the choice of the table's move time limit (1 none, 2 "5 Sek. pro Zug" ..
 // 7 "60 Sek. pro Zug"). --idle: the own seat never moves and no round message is answered; the time
 // limit moves for it and continues the round's messages. --idle-turn R: only the own seat's first
-// turn of the hand after R rounds is left to the time limit. --expect-host-loss: the loss of the host
+// turn of the hand after R rounds is left to the time limit. --quick-timer turns the developer switch
+// of the short random limits on (with --time-limit 2 to 4 they last at most 0.6, 1.6 or 4 s; only
+// the machine of the seat on turn draws them). --expect-host-loss: the loss of the host
 // is no failure (the guest that becomes host starts the table again in the waiting room, with the
 // players that came back); --expect-seat-loss: a dropped seat is no failure. Without them either
 // ends the run (5). Every loss is printed ("netplay: host lost", "netplay: seat N dropped",
@@ -62,6 +64,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "framework/qlxmessages.h"
+#include "framework/qlxquicktimer.h"
 #include "framework/qlxrandom.h"
 #include "games/games.h"
 #include "net/netglue.h"
@@ -101,6 +104,7 @@ struct Options {
     int idleTurn = -1;
     bool expectHostLoss = false;
     bool expectSeatLoss = false;
+    bool quickTimer = false;
     int matches = 1;
     long frameCap = 2000000;
     uint32_t seed = 1;
@@ -455,8 +459,24 @@ private:
         }
         if (now - progressTick_ > 90000)
             return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
-                               std::to_string(cg.gs.akspieler) + ")");
+                               std::to_string(cg.gs.akspieler) + "; " + WaitState() + ")");
         return 0;
+    }
+
+    // What a table that stopped waits for: the move timer and the dialogs a player would answer.
+    std::string WaitState() {
+        const TShellDialogs& s = ShellDialogs();
+        const TNetz* n = Netz();
+        std::ostringstream out;
+        if (n)
+            out << "timer " << n->timerRunning << (n->timerDefault ? " own" : " announced") << " stage "
+                << n->timerStage << " warning " << n->timerLastWarning << " hold " << n->timerHold
+                << " suspended " << n->timerSuspended << " started " << n->gameStarted << " recovery "
+                << n->recoveryRunning << "; ";
+        out << "step " << cg.gs.step << " prompt " << cg.gs.promptKind << " active " << app_.dlg.active
+            << " round message " << (s.messageBox > 0 && app_.Dialog(s.messageBox)->visible) << " standings "
+            << (s.gameList > 0 && app_.Dialog(s.gameList)->visible);
+        return out.str();
     }
 
     // The own seat's first turn in the hand of --idle-turn, until the turn passes on.
@@ -560,7 +580,7 @@ int main(int argc, char** argv) {
                      "[--points C] [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S] "
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
                      "[--remove-seat N] [--broadcast A] [--time-limit C] [--idle] [--expect-host-loss] "
-                     "[--expect-seat-loss] [--idle-turn R]\n");
+                     "[--expect-seat-loss] [--idle-turn R] [--quick-timer]\n");
         return 2;
     }
     Options o;
@@ -575,8 +595,11 @@ int main(int argc, char** argv) {
             o.abortCountdown = true;
             continue;
         }
-        if (key == "--idle" || key == "--expect-host-loss" || key == "--expect-seat-loss") {
-            (key == "--idle" ? o.idle : key == "--expect-host-loss" ? o.expectHostLoss : o.expectSeatLoss) = true;
+        if (key == "--idle" || key == "--expect-host-loss" || key == "--expect-seat-loss" || key == "--quick-timer") {
+            (key == "--idle"               ? o.idle
+             : key == "--expect-host-loss" ? o.expectHostLoss
+             : key == "--expect-seat-loss" ? o.expectSeatLoss
+                                           : o.quickTimer) = true;
             continue;
         }
         ++i;
@@ -664,6 +687,7 @@ int main(int argc, char** argv) {
         if (!o.broadcast.empty())
             LanDiscovery().broadcastAddress = o.broadcast;
         app->input.AutoPlay() = o.idle ? 0 : 1;
+        QuickTimerSwitch() = o.quickTimer ? 1 : 0;
         Driver driver(*app, o, sink.shown);
         driver.retryJoin = !o.host && match > 1 && retries < 240;
         // The round message and the standings list wait in nested frames: the driver answers them
@@ -672,8 +696,12 @@ int main(int argc, char** argv) {
         const auto handler = app->OnEvent;
         app->OnEvent = [&](int id, int param) {
             handler(id, param);
-            if (id == evFrame && param == 0 && nestedStatus == 0 && !driver.busy)
+            if (id == evFrame && param == 0 && nestedStatus == 0 && !driver.busy) {
                 nestedStatus = driver.Step();
+                // A failure inside a modal wait ends the wait too, or the run would hang in it.
+                if (nestedStatus != 0 && nestedStatus != Driver::kRetry)
+                    app->ForceQuit();
+            }
         };
         long frames = 0;
         while (!driver.finished && frames < o.frameCap && !app->IsQuitting()) {
@@ -690,7 +718,8 @@ int main(int argc, char** argv) {
         }
         if (status == 0 && !driver.finished)
             status = Fail(7, "the match did not end within the frame cap");
-        if (status == 0 && o.host)
+        // A guest that took over the table is its host now and waits for the others alike.
+        if (status == 0 && Netz() && Netz()->isHost)
             WaitForGuestsToLeave(*app);
         if (status == 0 && LogHasLogicError())
             status = Fail(3, "a logic error in proto3.txt");

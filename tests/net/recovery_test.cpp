@@ -190,6 +190,62 @@ TEST_F(NetRecovery, LengthsFromNothingToHugeStayWithin100MsAnd60Seconds) {
         }
 }
 
+// What a timer announces is what the peers take: every table limit, and the short limits of the
+// developer switch down to the shortest length (one tenth), lie within the accepted range.
+TEST_F(NetRecovery, EveryLimitATimerAnnouncesIsTakenByTheOthers) {
+    LoggedNetz& a = Guest("Anna");
+    cg.gs.akspieler = 1;
+    cg.gs.phase = 4;
+    for (const bool quick : {false, true}) {
+        H().quickTimer = [quick] { return quick; };
+        for (int option = 2; option <= 7; ++option)
+            for (int draw = 0; draw < (quick && option <= 4 ? 8 : 1); ++draw) {
+                cg.netTimeLimit = option;
+                H().timerRunning = false;
+                a.netz.ClearLimits();
+                H().StartMoveTimer(0);
+                ASSERT_TRUE(PollUntil([&] { return a.netz.limitCount == 1; })) << option << " quick " << quick;
+                EXPECT_EQ(a.netz.limitValue[0], H().timerLength / 100) << option << " quick " << quick;
+            }
+    }
+    EXPECT_FALSE(Contains(a.log, "Msg abgewiesen"));
+    H().quickTimer = nullptr;
+    cg.gs.phase = 0;
+}
+
+// In an internet game nobody takes over a table whose host vanished: every guest shows message 1,
+// marks the other seats gone and leaves the game (event 7).
+TEST_F(NetRecovery, TheHostLostInAnInternetGameEndsTheGameForEveryGuest) {
+    LoggedNetz& a = Guest("Anna");
+    LoggedNetz& b = Guest("Bert");
+    // The guests learn the seats' states from the host's game information.
+    H().ui.GameDescription = [this] { return NetGameDescription(H()); };
+    for (LoggedNetz* g : {&a, &b})
+        g->netz.ui.ApplyGameInfo = [g](const std::string& text, int seat) { ApplyGameInfo(g->netz, text, seat); };
+    ASSERT_TRUE(H().SendGameInfo());
+    ASSERT_TRUE(PollUntil([&] { return a.netz.slots[3].state == nsClient && b.netz.slots[1].state == nsHost; }));
+    for (LoggedNetz* g : {&a, &b}) {
+        g->netz.ui.InternetGame = [] { return true; };
+        g->netz.phase = 2;
+        g->netz.gameStarted = true;
+    }
+    host.reset();
+    for (LoggedNetz* g : {&a, &b}) {
+        ASSERT_TRUE(PollUntil([&] { return Contains(g->netz.uiCalls, "event 7"); })) << g->netz.playerName;
+        EXPECT_TRUE(Contains(g->netz.uiCalls, "message 1"));
+        EXPECT_FALSE(Contains(g->netz.uiCalls, "host lost"));
+        EXPECT_FALSE(g->netz.isHost || g->netz.isClient || g->netz.recoveryRunning);
+        EXPECT_TRUE(Contains(g->log, "c_disconnect."));
+        EXPECT_FALSE(Contains(g->log, "ERSATZ"));
+        EXPECT_EQ(g->netz.phase, 2) << "an internet game keeps its phase";
+        for (int seat = 1; seat <= 3; ++seat) {
+            if (seat == g->netz.ownSeat)
+                continue;
+            EXPECT_EQ(g->netz.slots[seat].state, nsDropped) << g->netz.playerName << " seat " << seat;
+        }
+    }
+}
+
 TEST_F(NetRecovery, AnAnnouncedLimitOutsideOneTenthTo60SecondsIsRefused) {
     LoggedNetz& a = Guest("Anna");
     for (int tenths : {0, -5, 601, 60000, 600, 1}) {
