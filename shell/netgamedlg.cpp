@@ -322,8 +322,9 @@ void AddChatLine(TQLXApplication& app, const std::string& text) {
         app.AddString(s.chatList, StripPrivateTag(line), 0);
     if (previous > 0)
         app.SetCurrentDialog(previous);
+    // The newest lines show: a list box's top index counts the lines above its first row from 0.
     if (const TQLXElement* list = app.Element(d, s.chatList))
-        app.SetTopIndex(d, s.chatList, std::max(1, static_cast<int>(list->Stringscount)));
+        app.SetTopIndex(d, s.chatList, std::max(0, list->Stringscount - list->visibleRows));
 }
 
 void LeaveNotice(TQLXApplication& app, const std::string& text, bool leave) {
