@@ -75,7 +75,10 @@ void TCG::SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bo
     const bool laysSelection = (kind == mkAnswer && b == 82) || (kind == mkTakeCard && a == 12);
     if (gameType == gtCanasta && gs.akspieler == 1 && SeatKind(1) == skLocal && laysSelection)
         net.SendInput(mkSelection, 0, 0, &gs.canSelhand);
-    net.SendInput(kind, a, b, kind == mkSelection ? &gs.prompt.moveCards : nullptr);
+    // A click on a card of the own hand names this machine's seat number, which is another seat on the
+    // other machines: the card is sent as one of the hand of the seat on turn (first value 0).
+    const int sentA = kind == mkPlayCard && gameType != gtOldMaid ? 0 : a;
+    net.SendInput(kind, sentA, b, kind == mkSelection ? &gs.prompt.moveCards : nullptr);
 }
 
 // Values from another machine are checked before they reach the game: the numbers must fit the

@@ -8,16 +8,37 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "table/glu.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "shell/diagcreate.h"
+#include "shell/netevents.h"
 #include "shell/netgamedlg.h"
 #include "shell/unit1.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
 
 namespace {
+
+void TypeCharacters(Tglapp& app, const std::string& text) {
+    for (const char c : text) {
+        plat::Event ch;
+        ch.kind = plat::EvKind::Char;
+        ch.ch = static_cast<unsigned char>(c);
+        app.HandlePlatformEvent(ch);
+    }
+}
+
+// The chat panel of a running game, opened by typing at the table, takes what is typed next.
+TEST(NetDialogTyping, TheChatPanelTakesWhatIsTypedAfterItOpens) {
+    TempProgramFolder folder(true);
+    const std::unique_ptr<Tglapp> app = HeadlessMainForm();
+    const TShellDialogs& s = ShellDialogs();
+    OpenChatInput(*app);
+    TypeCharacters(*app, plat::W1252("Schöne Karten"));
+    EXPECT_EQ(app->GetElementText(s.chatPanel, s.chatPanelField), plat::W1252("Schöne Karten"));
+}
 
 // Each field of the network dialogs, pressed as a click presses it, takes a line with umlauts typed
 // character by character (the chat line, the name, the host's address, the game's name, the chat
@@ -78,7 +99,7 @@ TEST(NetDialogChat, TheChatListShowsItsNewestLines) {
 }
 
 // A Zurizud meld or lay-off of the local player in a network game carries the cards the player
-// raised: the selection goes to the other machines just before the move that lays it (and only
+// raised, and a discard by a click is one the other machines accept: the selection goes to the other machines just before the move that lays it (and only
 // then, and only for the own seat's moves).
 TEST(NetLocalMeld, TheRaisedCardsGoOutBeforeTheMoveThatLaysThem) {
     ResetGameAndTableState();
@@ -99,7 +120,9 @@ TEST(NetLocalMeld, TheRaisedCardsGoOutBeforeTheMoveThatLaysThem) {
         int seat, kind, a, b;
         bool selectionFirst;
     } cases[] = {{1, mkAnswer, 0, 82, true},  {1, mkTakeCard, 12, 4, true}, {1, mkAnswer, 0, 37, false},
-                 {1, mkTakeCard, 11, 9, false}, {2, mkAnswer, 0, 82, false}};
+                 {1, mkTakeCard, 11, 9, false}, {2, mkAnswer, 0, 82, false}, {1, mkPlayCard, 1, 4, false}};
+    spi(1).anzahl = 5;
+    cg.gs.prompt.playExpected = true;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.seat) + ": " + std::to_string(c.kind) + "/" + std::to_string(c.b));
         sent.clear();
@@ -117,6 +140,9 @@ TEST(NetLocalMeld, TheRaisedCardsGoOutBeforeTheMoveThatLaysThem) {
         }
         EXPECT_EQ(sent.back().kind, c.kind);
         EXPECT_EQ(sent.back().b, c.b);
+        // A discard by a click names no pile (the receivers refuse one that does): the hand is the
+        // seat on turn's on every machine, and this machine's seat number is another seat there.
+        EXPECT_EQ(sent.back().a, c.kind == mkPlayCard ? 0 : c.a);
     }
     ResetGameAndTableState();
 }
