@@ -175,6 +175,8 @@ void AddressDialogEvent(TQLXApplication& app, int e) {
             return;
         NetDialogSetBusy(app, false);
         app.SetChecked(s.netTable, s.netReady, false);
+        // The chat field starts empty at the table joined, as the host's does at its own.
+        app.SetElementText(s.netTable, s.chatField, 0, "");
         n->ready = false;
         std::string address = app.GetElementText(d, s.netJoinHost);
         if (!address.empty() && address[0] == ' ') {

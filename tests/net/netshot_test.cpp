@@ -12,6 +12,7 @@
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/window.h"
+#include "net/netz.h"
 #include "shell/diagcreate.h"
 #include "shell/netevents.h"
 #include "shell/netgamedlg.h"
@@ -38,6 +39,21 @@ TEST(NetDialogTyping, TheChatPanelTakesWhatIsTypedAfterItOpens) {
     OpenChatInput(*app);
     TypeCharacters(*app, plat::W1252("Schöne Karten"));
     EXPECT_EQ(app->GetElementText(s.chatPanel, s.chatPanelField), plat::W1252("Schöne Karten"));
+}
+
+// A guest's first chat line is what it types: "Verbinden" leaves the table's chat field empty, as
+// the host's is when it opens its table.
+TEST(NetDialogChat, AGuestsChatFieldStartsEmpty) {
+    TempProgramFolder folder(true);
+    const std::unique_ptr<Tglapp> app = HeadlessMainForm();
+    const TShellDialogs& s = ShellDialogs();
+    ASSERT_NE(app->GetElementText(s.netTable, s.chatField), "");
+    app->OpenDialog(s.netJoin);
+    app->SetElementText(s.netJoin, s.netJoinHost, 0, "127.0.0.1");
+    Netz()->bindAddress = "127.0.0.1";
+    app->Raise(s.netJoin, app->ElementByCaption(s.netJoin, "Verbinden"));
+    EXPECT_EQ(app->GetElementText(s.netTable, s.chatField), "");
+    Netz()->CloseClient();
 }
 
 // Each field of the network dialogs, pressed as a click presses it, takes a line with umlauts typed
