@@ -211,6 +211,15 @@ public:
         }
         if (nested) {
             AnswerMessageBox();
+            // A network game's round message and standings wait in nested frames.
+            if (net && stage_ == 4 && Shown(ShellDialogs().gameList)) {
+                stage_ = 5;
+                shotAt_ = frames_ + 40;
+            } else if (net && stage_ == 4) {
+                NetRoundMessage();
+            } else if (net && stage_ == 5) {
+                ResultsStep();
+            }
             return;
         }
         const TShellDialogs& s = ShellDialogs();
@@ -330,14 +339,8 @@ public:
                 else if (!autoPlay_)
                     Play();
                 break;
-            case 5:  // the result list, once it has faded in; its button goes on
-                if (frames_ == shotAt_) {
-                    ++roundsPlayed_;
-                    shot = "results" + std::to_string(roundsPlayed_);
-                    lastRound_ = app_.GetElementText(s.gameList, 2) == app_.GetFragment("f_dialog_ende");
-                } else if (frames_ > shotAt_ + 5 && ClickOn(s.gameList, 2)) {
-                    stage_ = lastRound_ ? 6 : 3;
-                }
+            case 5:
+                ResultsStep();
                 break;
             case 6:  // the match's end: the messages are answered in their own frames; then the menu
                 // The collection returns to its main menu, the Zurizud edition to its game menu.
@@ -472,6 +475,17 @@ private:
         return true;
     }
 
+    // The result list, once it has faded in; its button goes on.
+    void ResultsStep() {
+        const TShellDialogs& s = ShellDialogs();
+        if (frames_ == shotAt_) {
+            ++roundsPlayed_;
+            shot = "results" + std::to_string(roundsPlayed_);
+            lastRound_ = app_.GetElementText(s.gameList, 2) == app_.GetFragment("f_dialog_ende");
+        } else if (frames_ > shotAt_ + 5 && ClickOn(s.gameList, 2)) {
+            stage_ = lastRound_ ? 6 : 3;
+        }
+    }
     // A network game's round message: its "Weiter" once it has faded in. True while it shows.
     bool NetRoundMessage() {
         const int box = ShellDialogs().messageBox;
