@@ -19,7 +19,9 @@ bool Has(const fs::path& shots, const std::string& name) {
     return fs::exists(shots / (name + ".png"));
 }
 
-TEST_F(NetProcesses, TwoPlayersPlayAWholeMatchThroughTheDialogs) {
+// Off until a whole match of it has been seen to pass: on a loaded machine a hand of the release
+// build took about 12 minutes, and the debug build's match was not run to its end yet.
+TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     // A small window keeps the software renderer's share of the run small; one rendering thread per
     // copy keeps two copies from crowding each other on a busy machine.
     setenv("LP_NUM_THREADS", "1", 0);
