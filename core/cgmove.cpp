@@ -67,8 +67,18 @@ void TCG::SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bo
     // A card click that did not answer the prompt changed nothing here, so the other machines
     // must not act on it either.
     const bool clickRefused = (kind == mkPlayCard || kind == mkTakeCard) && !accepted;
-    if (netGame && !noSend && !clickRefused && ForwardsMove() && net.SendInput)
-        net.SendInput(kind, a, b, kind == mkSelection ? &gs.prompt.moveCards : nullptr);
+    if (!netGame || noSend || clickRefused || !ForwardsMove() || !net.SendInput)
+        return;
+    // The local player's Zurizud selection is not sent while it changes: a move that lays it (a new
+    // meld, or a click on a meld to lay it off) carries it first, so that the other machines lay the
+    // same cards.
+    const bool laysSelection = (kind == mkAnswer && b == 82) || (kind == mkTakeCard && a == 12);
+    if (gameType == gtCanasta && gs.akspieler == 1 && SeatKind(1) == skLocal && laysSelection)
+        net.SendInput(mkSelection, 0, 0, &gs.canSelhand);
+    // A click on a card of the own hand names this machine's seat number, which is another seat on the
+    // other machines: the card is sent as one of the hand of the seat on turn (first value 0).
+    const int sentA = kind == mkPlayCard && gameType != gtOldMaid ? 0 : a;
+    net.SendInput(kind, sentA, b, kind == mkSelection ? &gs.prompt.moveCards : nullptr);
 }
 
 // Values from another machine are checked before they reach the game: the numbers must fit the

@@ -38,7 +38,8 @@ struct DlgBuild {
         return e;
     }
     int Edit(int x, int y, const std::string& value, int maxLength, int width = 70) {
-        return a.CreateElement(ekEdit, x, y, value, width, -1, static_cast<float>(maxLength), 1);
+        // Any character may be typed (allowed characters 0).
+        return a.CreateElement(ekEdit, x, y, value, width, 0, static_cast<float>(maxLength), 1);
     }
     int Group(int x, int y, int width, int height, const std::string& text) {
         return a.CreateElement(ekGroupFrame, x, y, text, width, height, 0, 1);

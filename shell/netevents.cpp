@@ -356,6 +356,8 @@ void OpenChatInput(TQLXApplication& app) {
     TQLXDialog* D = app.Dialog(s.chatPanel);
     TQLXElement* field = app.Element(s.chatPanel, s.chatPanelField);
     D->editElement = static_cast<int16_t>(s.chatPanelField);
+    // The field takes the characters typed from now on, the key that opened the panel's first.
+    D->inputElement = static_cast<int16_t>(s.chatPanelField);
     field->editMark = 1;
     field->SelIndex = static_cast<int16_t>(app.GetElementText(s.chatPanel, s.chatPanelField).size());
     app.SetInputDialog(s.chatPanel);

@@ -175,6 +175,8 @@ void AddressDialogEvent(TQLXApplication& app, int e) {
             return;
         NetDialogSetBusy(app, false);
         app.SetChecked(s.netTable, s.netReady, false);
+        // The chat field starts empty at the table joined, as the host's does at its own.
+        app.SetElementText(s.netTable, s.chatField, 0, "");
         n->ready = false;
         std::string address = app.GetElementText(d, s.netJoinHost);
         if (!address.empty() && address[0] == ' ') {
@@ -322,8 +324,9 @@ void AddChatLine(TQLXApplication& app, const std::string& text) {
         app.AddString(s.chatList, StripPrivateTag(line), 0);
     if (previous > 0)
         app.SetCurrentDialog(previous);
+    // The newest lines show: a list box's top index counts the lines above its first row from 0.
     if (const TQLXElement* list = app.Element(d, s.chatList))
-        app.SetTopIndex(d, s.chatList, std::max(1, static_cast<int>(list->Stringscount)));
+        app.SetTopIndex(d, s.chatList, std::max(0, list->Stringscount - list->visibleRows));
 }
 
 void LeaveNotice(TQLXApplication& app, const std::string& text, bool leave) {

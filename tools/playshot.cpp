@@ -103,6 +103,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "tests/scene/midgame.h"
+#include "tools/playshot_net.h"
 #include "tools/playshot_schnapsen.h"
 
 namespace {
@@ -210,6 +211,15 @@ public:
         }
         if (nested) {
             AnswerMessageBox();
+            // A network game's round message and standings wait in nested frames.
+            if (net && stage_ == 4 && Shown(ShellDialogs().gameList)) {
+                stage_ = 5;
+                shotAt_ = frames_ + 40;
+            } else if (net && stage_ == 4) {
+                NetRoundMessage();
+            } else if (net && stage_ == 5) {
+                ResultsStep();
+            }
             return;
         }
         const TShellDialogs& s = ShellDialogs();
@@ -233,9 +243,15 @@ public:
                     shotAt_ = frames_ + 60;  // the load dialog has faded in by then
                 }
                 break;
-            case 1:  // "Einzelspiel"
-                if (ClickOn(s.newGameMenu, s.newGameSingle))
-                    stage_ = 2;
+            case 1:  // "Einzelspiel", or "Netzwerkspiel"
+                if (ClickOn(s.newGameMenu, net ? s.newGameNetwork : s.newGameSingle))
+                    stage_ = net ? 40 : 2;
+                break;
+            case 40:  // the network dialogs up to the game's start
+                if (net->SetUp(frames_, shot))
+                    stage_ = 3;
+                else if (!net->failure.empty())
+                    stage_ = 7;
                 break;
             case 2: {  // Zurizud's options: the rounds of the match, then the start button
                 if (trace && frames_ % 50 == 0)
@@ -305,11 +321,15 @@ public:
                     stage_ = 10;
                     break;
                 }
-                if (MenuButtonMode == 2 && Shown(s.gameList)) {
+                if ((MenuButtonMode == 2 || net) && Shown(s.gameList)) {
                     stage_ = 5;
                     shotAt_ = frames_ + 40;
                     break;
                 }
+                if (net && NetRoundMessage())
+                    break;
+                if (net && net->Play(frames_, HumanToAct(), shot))
+                    break;
                 if (Schnapsen())
                     PlaySchnapsen();
                 else if (Family())
@@ -319,14 +339,8 @@ public:
                 else if (!autoPlay_)
                     Play();
                 break;
-            case 5:  // the result list, once it has faded in; its button goes on
-                if (frames_ == shotAt_) {
-                    ++roundsPlayed_;
-                    shot = "results" + std::to_string(roundsPlayed_);
-                    lastRound_ = app_.GetElementText(s.gameList, 2) == app_.GetFragment("f_dialog_ende");
-                } else if (frames_ > shotAt_ + 5 && ClickOn(s.gameList, 2)) {
-                    stage_ = lastRound_ ? 6 : 3;
-                }
+            case 5:
+                ResultsStep();
                 break;
             case 6:  // the match's end: the messages are answered in their own frames; then the menu
                 // The collection returns to its main menu, the Zurizud edition to its game menu.
@@ -409,6 +423,12 @@ public:
     }
 
     std::string shot;                                 // a picture to take after this frame
+    std::unique_ptr<TNetScript> net;                  // the network game's dialogs, when one is played
+    void UseNetwork(NetRole role) {
+        net = std::make_unique<TNetScript>(app_, role, [this](int d, int e, double down, double across) {
+            return ClickOn(d, e, down, across);
+        });
+    }
     std::function<void(const std::string&)> SaveNow;  // writes a picture of the last frame
     bool done = false;
     int humanTurns = 0;
@@ -454,6 +474,30 @@ private:
         wait_ = frames_ + 20;
         return true;
     }
+
+    // The result list, once it has faded in; its button goes on.
+    void ResultsStep() {
+        const TShellDialogs& s = ShellDialogs();
+        if (frames_ == shotAt_) {
+            ++roundsPlayed_;
+            shot = "results" + std::to_string(roundsPlayed_);
+            lastRound_ = app_.GetElementText(s.gameList, 2) == app_.GetFragment("f_dialog_ende");
+        } else if (frames_ > shotAt_ + 5 && ClickOn(s.gameList, 2)) {
+            stage_ = lastRound_ ? 6 : 3;
+        }
+    }
+    // A network game's round message: its "Weiter" once it has faded in. True while it shows.
+    bool NetRoundMessage() {
+        const int box = ShellDialogs().messageBox;
+        if (!Shown(box) || !app_.IsVisible(box, 3))
+            return false;
+        if (netMessageAt_ < 0)
+            netMessageAt_ = frames_ + 30;
+        if (frames_ >= netMessageAt_ && ClickOn(box, 3))
+            netMessageAt_ = -1;
+        return true;
+    }
+    long netMessageAt_ = -1;
 
     bool Schnapsen() const { return PlayedAsType(gameType_) == gtSchnapsen; }
     bool Family() const {
@@ -1280,13 +1324,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
                      "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME] "
-                     "[--save-load save|load] [--seats N]\n");
+                     "[--save-load save|load] [--seats N] [--net host|join] [--result FILE]\n");
         return 2;
     }
     int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;
     int seats = 0;
     int saveLoad = 0;
     std::string game = "canasta";
+    std::string netRole, resultFile;
     long maxFrames = 60000;
     uint32_t seed = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -1314,6 +1359,15 @@ int main(int argc, char** argv) {
             edition = std::atoi(value);
         else if (key == "--game")
             game = value;
+        else if (key == "--net")
+            netRole = value;
+        else if (key == "--result")
+            resultFile = value;
+    }
+    const NetRole role = NetRoleByName(netRole);
+    if (!netRole.empty() && (role == NetRole::kNone || game != "canasta" || edition != kZurizudEdition)) {
+        std::fprintf(stderr, "playshot: --net is host, join, lobby-host or lobby-join, in Zurizud's edition\n");
+        return 2;
     }
     if (edition != kZurizudEdition && edition != kCollectionEdition) {
         std::fprintf(stderr, "playshot: --edition is 4 (Zurizud) or 18 (the collection)\n");
@@ -1329,6 +1383,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::filesystem::path out = std::filesystem::absolute(argv[2]);
+    if (!resultFile.empty())
+        resultFile = std::filesystem::absolute(resultFile).string();
     std::filesystem::create_directories(out);
     if (chdir(argv[1]) != 0) {
         std::fprintf(stderr, "cannot enter %s\n", argv[1]);
@@ -1345,6 +1401,12 @@ int main(int argc, char** argv) {
         script.takePile = takePile != 0;
         script.saveLoad = saveLoad;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
+        if (role != NetRole::kNone) {
+            script.UseNetwork(role);
+            script.net->trace = script.trace;
+            // The player's name from the settings store, as the program takes it at its start.
+            app->Raise(evReadUserName, evReadUserName);
+        }
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
         const auto sink = app->OnEvent;
@@ -1432,6 +1494,14 @@ int main(int argc, char** argv) {
         if (PlayedAsType(gameType) == gtSchnapsen)
             std::printf("playshot: %d trump exchanges, %d closings, %d marriages led by the human seat\n",
                         script.snp_.exchanges, script.snp_.closings, script.snp_.marriages);
+        if (script.net) {
+            if (!script.net->failure.empty()) {
+                std::fprintf(stderr, "playshot: %s\n", script.net->failure.c_str());
+                status = 1;
+            }
+            if (status == 0 && !FinishNetGame(*app, role == NetRole::kHost, resultFile))
+                status = 1;
+        }
     }
     return status;
 }

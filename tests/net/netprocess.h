@@ -47,12 +47,14 @@ inline fs::path ProgramCopy(const fs::path& root, const std::string& name) {
     return to;
 }
 
-// One netplay process; killed and reaped if the test leaves before it ended.
+// One netplay process (or another tool given as program); killed and reaped if the test leaves
+// before it ended. A settings.txt in the folder is the process's settings store.
 class Seat {
 public:
-    Seat(const fs::path& folder, std::vector<std::string> args) : folder_(folder) {
+    Seat(const fs::path& folder, std::vector<std::string> args, const std::string& program = ZZ_NETPLAY)
+        : folder_(folder) {
         args.insert(args.begin(), folder.string());
-        args.insert(args.begin(), ZZ_NETPLAY);
+        args.insert(args.begin(), program);
         args.push_back("--result");
         args.push_back((folder / "result.txt").string());
         pid_ = fork();
@@ -62,6 +64,8 @@ public:
             // their own, and the buffered standard output would write over the error lines.
             freopen(out.c_str(), "w", stdout);
             dup2(fileno(stdout), fileno(stderr));
+            if (fs::exists(folder / "settings.txt"))
+                setenv("ZURIZUD_SETTINGS", (folder / "settings.txt").c_str(), 1);
             std::vector<char*> argv;
             for (std::string& a : args)
                 argv.push_back(a.data());

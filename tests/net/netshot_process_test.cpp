@@ -1,0 +1,63 @@
+// A network game of Zurizud played as two players play it: two playshot copies offscreen, each in a
+// program folder of its own, click their way through the network dialogs (the guest finds the table
+// through the local-network search), chat, and play a whole match with the mouse. Each copy's
+// settings file gives its name, its bind address and, for the guest, where the search is sent.
+#include <cstdlib>
+#include <fstream>
+
+#include "tests/net/netprocess.h"
+
+namespace {
+
+using namespace netprocess;
+
+void WriteSettings(const fs::path& folder, const std::string& lines) {
+    std::ofstream(folder / "settings.txt") << "[\\SOFTWARE\\Olmira\\Zurizud]\n" << lines;
+}
+
+bool Has(const fs::path& shots, const std::string& name) {
+    return fs::exists(shots / (name + ".png"));
+}
+
+// Off until a whole match of it has been seen to pass: on a loaded machine a hand of the release
+// build took about 12 minutes, and the debug build's match was not run to its end yet.
+TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
+    // A small window keeps the software renderer's share of the run small; one rendering thread per
+    // copy keeps two copies from crowding each other on a busy machine.
+    setenv("LP_NUM_THREADS", "1", 0);
+    const fs::path hostDir = Folder("host"), guestDir = Folder("guest");
+    WriteSettings(hostDir, "BindAddress=" + Address(1) + "\nUsername=Jürgen\n");
+    WriteSettings(guestDir, "BindAddress=" + Address(2) + "\nBroadcastAddress=" + Address(1) + "\nUsername=Bärbel\n");
+    const auto args = [](const fs::path& dir, const std::string& role) {
+        return std::vector<std::string>{(dir / "shots").string(), "--net", role, "--speed", "6", "--size", "480x270",
+                                        "--max-frames", "2000000"};
+    };
+    Seat host(hostDir, args(hostDir, "host"), ZZ_PLAYSHOT);
+    Seat guest(guestDir, args(guestDir, "join"), ZZ_PLAYSHOT);
+    ASSERT_EQ(guest.Wait(1700), 0) << guest.Output();
+    ASSERT_EQ(host.Wait(150), 0) << host.Output();
+
+    // The same hands on both machines, and the same totals; the match went to 2500 points.
+    const std::vector<std::string> checksums = LinesWith(host.Log(), "CHECKSUM:");
+    EXPECT_GE(checksums.size(), 2u) << host.Log();
+    EXPECT_EQ(LinesWith(guest.Log(), "CHECKSUM:"), checksums);
+    EXPECT_EQ(host.Log().find("CHECKSUM-ERROR"), std::string::npos);
+    const std::string totals = host.Result();
+    EXPECT_EQ(guest.Result(), totals);
+    int best = 0;
+    for (const std::string& line : Lines(totals))
+        best = std::max(best, std::atoi(line.c_str() + line.find(' ')));
+    EXPECT_GE(best, 2500) << totals;
+    EXPECT_EQ(Lines(totals).size(), 2u) << totals;
+
+    // The moments the players saw: the host pictured the guest's chat line of the game as its
+    // bubble, so that line arrived; it started only after the waiting room's greeting arrived.
+    for (const char* name : {"nettable", "countdown", "deal", "bubble", "results1", "end"}) {
+        EXPECT_TRUE(Has(hostDir / "shots", name)) << "host " << name;
+        EXPECT_TRUE(Has(guestDir / "shots", name)) << "guest " << name;
+    }
+    EXPECT_TRUE(Has(guestDir / "shots", "netgames"));
+    EXPECT_TRUE(Has(guestDir / "shots", "chatpanel"));
+}
+
+}  // namespace

@@ -1,0 +1,363 @@
+#include "tools/playshot_net.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "core/controller.h"
+#include "net/netz.h"
+#include "platform/encoding.h"
+#include "platform/keys.h"
+#include "platform/netsocket.h"
+#include "platform/ticks.h"
+#include "platform/window.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+
+const char* const TNetScript::kRoomLine = "Grüß dich, viel Glück!";
+const char* const TNetScript::kPlayLine = "Schöne Karten, Jürgen";
+
+NetRole NetRoleByName(const std::string& name) {
+    if (name == "host")
+        return NetRole::kHost;
+    if (name == "join")
+        return NetRole::kJoin;
+    if (name == "lobby-host")
+        return NetRole::kLobbyHost;
+    if (name == "lobby-join")
+        return NetRole::kLobbyJoin;
+    return NetRole::kNone;
+}
+
+namespace {
+
+void Push(plat::EvKind kind, int vk, int shift, int ch) {
+    plat::Event ev;
+    ev.kind = kind;
+    ev.vk = vk;
+    ev.shift = shift;
+    ev.ch = ch;
+    plat::PushEvent(ev);
+}
+
+// The key a German keyboard types a character with, and whether Shift is held; 0 for none.
+int KeyOf(unsigned char c, int& shift) {
+    shift = 0;
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    if ((c >= 'A' && c <= 'Z') || c == 0xc4 || c == 0xd6 || c == 0xdc || c == '!')
+        shift = plat::ssShift;
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ')
+        return c;
+    switch (c) {
+        case 0xe4: case 0xc4: return plat::VK_OEM_7;  // ä
+        case 0xf6: case 0xd6: return plat::VK_OEM_3;  // ö
+        case 0xfc: case 0xdc: return plat::VK_OEM_1;  // ü
+        case 0xdf: return plat::VK_OEM_4;             // ß
+        case ',': return plat::VK_OEM_COMMA;
+        case '.': return plat::VK_OEM_PERIOD;
+        case '!': return '1';
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void TypeLine(const std::string& utf8) {
+    for (const char c : plat::W1252(utf8)) {
+        int shift = 0;
+        const int vk = KeyOf(static_cast<unsigned char>(c), shift);
+        if (vk != 0)
+            Push(plat::EvKind::KeyDown, vk, shift, 0);
+        Push(plat::EvKind::Char, 0, 0, static_cast<unsigned char>(c));
+        if (vk != 0)
+            Push(plat::EvKind::KeyUp, vk, shift, 0);
+    }
+}
+
+void PressEnter() {
+    Push(plat::EvKind::KeyDown, plat::VK_RETURN, 0, 0);
+    Push(plat::EvKind::Char, 0, 0, plat::VK_RETURN);
+    Push(plat::EvKind::KeyUp, plat::VK_RETURN, 0, 0);
+}
+
+bool TNetScript::Shown(int d) const {
+    return d > 0 && app_.Dialog(d) && app_.Dialog(d)->visible;
+}
+
+bool TNetScript::ChooseByText(int list, const std::string& text) {
+    const int d = ShellDialogs().netTable;
+    const TQLXElement* el = app_.Element(d, list);
+    if (!el)
+        return false;
+    int wanted = 0;
+    for (int i = 1; i <= el->Stringscount && wanted == 0; ++i)
+        if (app_.GetListString(d, list, i) == plat::W1252(text))
+            wanted = i;
+    const int top = app_.GetTopIndex(d, list);
+    if (trace)
+        std::fprintf(stderr, "frame %ld: net list %d (visible %d enabled %d): at %d, \"%s\" is %d of %d\n", lastFrame_, list,
+                     int(el->visible), int(el->enabled), top, text.c_str(), wanted,
+                     int(el->Stringscount));
+    if (wanted == 0 || top == wanted)
+        return wanted != 0;
+    const TQLXDialog* D = app_.Dialog(d);
+    for (int e = 1; e <= D->elementCount; ++e)
+        if (D->El(e).controlling == list && D->El(e).kind == ekArrow && (D->El(e).checked != 0) == (top < wanted)) {
+            clickOn_(d, e, 0.5, 0.5);
+            break;
+        }
+    return false;
+}
+
+bool TNetScript::OtherSeatReady() const {
+    const TShellDialogs& s = ShellDialogs();
+    const std::string other = Host() ? "Client: " : "Host: ";
+    for (int m = 1; m <= 8; ++m) {
+        const std::string line = app_.GetElementText(s.netTable, s.seatName[m]);
+        if (line.rfind(other, 0) == 0 && !line.empty() && line.back() == '\x11')
+            return true;
+    }
+    return false;
+}
+
+bool TNetScript::OwnSeatTaken() const {
+    const TShellDialogs& s = ShellDialogs();
+    int lines = 0;
+    for (int m = 1; m <= 8; ++m) {
+        const std::string line = app_.GetElementText(s.netTable, s.seatName[m]);
+        lines += line.rfind("Host: ", 0) == 0 || line.rfind("Client: ", 0) == 0 ? 1 : 0;
+    }
+    return lines >= 2;
+}
+
+bool TNetScript::ChatListHas(const std::string& text) const {
+    const TShellDialogs& s = ShellDialogs();
+    const TQLXElement* list = app_.Element(s.netTable, s.chatList);
+    for (int i = 1; list && i <= list->Stringscount; ++i)
+        if (app_.GetListString(s.netTable, s.chatList, i).find(plat::W1252(text)) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string TNetScript::CountdownText() const {
+    const int d = ShellDialogs().netTable;
+    const int ip = app_.ElementByCaption(d, "IP");
+    return ip > 0 ? app_.GetElementText(d, ip + 1) : std::string();
+}
+
+bool TNetScript::SetUp(long frame, std::string& shot) {
+    const TShellDialogs& s = ShellDialogs();
+    const int table = s.netTable;
+    lastFrame_ = frame;
+    if (trace && (step_ != tracedStep_ || frame % 100 == 0)) {
+        std::fprintf(stderr, "frame %ld: net step %d, active %d, focus %d/%d, list choice %d\n", frame, step_,
+                     app_.dlg.active, app_.dlg.focusedDialog, app_.dlg.focusedElement,
+                     s.netGames > 0 ? app_.GetSelIndex(s.netGames, s.netGamesList) : -1);
+        tracedStep_ = step_;
+        std::fprintf(stderr, "  field \"%s\" input %d/%d\n", app_.GetElementText(table, s.chatField).c_str(), app_.dlg.input,
+                     app_.dlg.input > 0 ? app_.Dialog(app_.dlg.input)->inputElement : -1);
+        for (int m = 1; m <= 2; ++m)
+            std::fprintf(stderr, "  seat %d \"%s\"\n", m, app_.GetElementText(table, s.seatName[m]).c_str());
+        const TQLXElement* list = app_.Element(table, s.chatList);
+        for (int i = 1; list && i <= list->Stringscount; ++i)
+            std::fprintf(stderr, "  chat \"%s\"\n", app_.GetListString(table, s.chatList, i).c_str());
+    }
+    if (frame < waitUntil_)
+        return false;
+    if (role_ == NetRole::kLobbyHost || role_ == NetRole::kLobbyJoin) {
+        // The way through "Internetspiel" and the lobby follows with the lobby client.
+        failure = "the Internet lobby is not scripted yet";
+        return false;
+    }
+    switch (step_) {
+        case 0:  // "Netzwerkspiel": host or join
+            if (Shown(s.netMenu) && clickOn_(s.netMenu, app_.ElementByCaption(s.netMenu, Host() ? "Einleiten" : "Teilnehmen"), 0.5, 0.5))
+                step_ = Host() ? 1 : 10;
+            break;
+        case 1:  // the game's name as offered, "OK"
+            if (Shown(s.netHost) && clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5))
+                step_ = 2;
+            break;
+        case 2: {  // the table's options: two players, to 2500 points
+            if (!Shown(table))
+                break;
+            // Each list goes one entry on first, so that its arrows are clicked even where the table's
+            // first choice is already the wanted one.
+            const char* const off[2] = {"3 Spieler", "4000 Punkte"};
+            const char* const wanted[2] = {"2 Spieler", "2500 Punkte"};
+            const int lists[2] = {s.ruleLists[1], s.ruleLists[3]};
+            for (int k = 0; k < 2; ++k) {
+                if (!nudged_[k]) {
+                    nudged_[k] = ChooseByText(lists[k], off[k]);
+                    return false;
+                }
+                if (!ChooseByText(lists[k], wanted[k]))
+                    return false;
+            }
+            step_ = 3;
+            break;
+        }
+        case 3:  // "Bereit zum Start": a click on the box
+        case 12:
+            if (!Shown(table) || (step_ == 12 && !OwnSeatTaken()))
+                break;
+            if (app_.GetChecked(table, s.netReady))
+                step_ = step_ == 3 ? 4 : 13;
+            else
+                clickOn_(table, s.netReady, 0.5, 12);
+            break;
+        case 4:  // the guest ready and its greeting in the chat: a picture, then "Start"
+            if (OtherSeatReady() && ChatListHas(kRoomLine)) {
+                shotAt_ = frame + 30;
+                step_ = 5;
+            }
+            break;
+        case 5: {
+            if (frame == shotAt_) {
+                shot = "nettable";
+                tableShot_ = true;
+            }
+            const int start = app_.ElementByCaption(table, "Start");
+            if (tableShot_ && frame > shotAt_ && app_.GetEnabled(table, start) && clickOn_(table, start, 0.5, 0.5))
+                step_ = 20;
+            break;
+        }
+        case 10:  // the host's address left empty: "Verbinden" searches the local network
+            if (!Shown(s.netJoin))
+                break;
+            if (!app_.GetElementText(s.netJoin, s.netJoinHost).empty()) {
+                failure = "the address field is not empty";
+                break;
+            }
+            if (clickOn_(s.netJoin, app_.ElementByCaption(s.netJoin, "Verbinden"), 0.5, 0.5))
+                step_ = 11;
+            break;
+        case 11: {  // "Spiele im Netzwerk": a picture, the first table picked, "!Teilnehmen"
+            const int connect = app_.ElementByCaption(s.netJoin, "Verbinden");
+            if (!Shown(s.netGames) && Shown(s.netJoin) && app_.GetEnabled(s.netJoin, connect)) {
+                // The search found no table (the host is not there yet): search again.
+                step_ = 10;
+                waitUntil_ = frame + 30;
+                break;
+            }
+            if (!Shown(s.netGames))
+                break;
+            if (shotAt_ < 0) {
+                shotAt_ = frame + 30;
+            } else if (frame == shotAt_) {
+                shot = "netgames";
+            } else if (frame > shotAt_) {
+                const TQLXElement* list = app_.Element(s.netGames, s.netGamesList);
+                const double firstLine = list && list->height > 0 ? 12.0 / list->height : 0.08;
+                if (app_.GetSelIndex(s.netGames, s.netGamesList) != 1)
+                    clickOn_(s.netGames, s.netGamesList, firstLine, 0.5);
+                else if (clickOn_(s.netGames, app_.ElementByCaption(s.netGames, "!Teilnehmen"), 0.5, 0.5))
+                    step_ = 12;
+            }
+            break;
+        }
+        case 13:  // a click into "Nachricht"; the greeting typed there and sent with Enter
+            if (clickOn_(table, s.chatField, 0.5, 0.5)) {
+                step_ = 16;
+                waitUntil_ = frame + 5;
+            }
+            break;
+        case 16:
+            TypeLine(kRoomLine);
+            step_ = 14;
+            waitUntil_ = frame + 5;
+            break;
+        case 14:
+            PressEnter();
+            step_ = 15;
+            waitUntil_ = frame + 5;
+            break;
+        case 15:  // the greeting in the list and the host's seat: a picture
+            if (ChatListHas(kRoomLine) && OtherSeatReady() && !tableShot_) {
+                shotAt_ = frame + 30;
+                tableShot_ = true;
+            }
+            if (frame == shotAt_) {
+                shot = "nettable";
+                step_ = 20;
+            }
+            break;
+        case 20:  // the countdown, then the game
+            if (!countdownShot_ && Shown(table) && !CountdownText().empty()) {
+                countdownShot_ = true;
+                shot = "countdown";
+            }
+            if (MenuButtonMode == 1 && !Shown(table))
+                return true;
+            break;
+        default:
+            break;
+    }
+    return false;
+}
+
+bool TNetScript::Play(long frame, bool ownTurn, std::string& shot) {
+    TNetz* n = Netz();
+    if (!n)
+        return false;
+    if (frame == bubbleShotAt_)
+        shot = "bubble";
+    // The other seat's bubble (the host's picture), or the own line after it went (the guest's).
+    if (!bubbleShot_ && (Host() || typedAt_ >= 0)) {
+        for (int seat = 1; seat <= kNetSeats; ++seat)
+            if ((Host() ? seat != n->ownSeat : seat == n->ownSeat) && !n->SeatChatText(seat).empty()) {
+                bubbleShot_ = true;
+                bubbleShotAt_ = frame + 20;
+            }
+    }
+    if (Host())
+        return false;
+    if (!typed_ && !ownTurn && cg.gs.phase == 4 && cg.gs.movesThisHand > 3 && MenuButtonMode == 1 &&
+        cg.gs.akspieler != 1) {
+        // A key typed at the table opens the chat panel; the rest of the line follows into it.
+        TypeLine(kPlayLine);
+        typed_ = true;
+        typedAt_ = frame;
+        return true;
+    }
+    if (typed_ && typedAt_ >= 0 && frame < typedAt_ + 20) {
+        if (frame == typedAt_ + 10)
+            shot = "chatpanel";
+        if (frame == typedAt_ + 15)
+            PressEnter();
+        return true;
+    }
+    return false;
+}
+
+bool FinishNetGame(Tglapp& app, bool host, const std::string& resultFile) {
+    TNetz* n = Netz();
+    if (!n)
+        return false;
+    std::string totals;
+    for (int net = 1; net <= cg.seatCount; ++net)
+        totals += std::to_string(net) + " " + std::to_string(cg.gs.totals[NetToLocalSeat(net)]) + "\n";
+    std::printf("playshot: totals %s", totals.c_str());
+    if (!resultFile.empty())
+        std::ofstream(resultFile) << totals;
+    const uint32_t start = plat::GetTickCount();
+    while (host && plat::GetTickCount() - start < 120000 && !app.IsQuitting()) {
+        bool guests = false;
+        for (int seat = 1; seat <= kNetSeats; ++seat)
+            guests = guests || (n->slots[seat].socket != 0 && plat::SocketOpen(n->slots[seat].socket));
+        if (!guests)
+            break;
+        app.DoFrame(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (n->isHost) {
+        n->CloseHost();
+    } else if (n->isClient) {
+        n->quietClose = true;
+        n->CloseClient();
+    }
+    return cg.seatCount >= 2;
+}
