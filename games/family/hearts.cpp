@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
@@ -49,6 +50,13 @@ int gLastPrompt = 0;
 void Show(int code) {
     gLastPrompt = code;
     cg.ShowPrompt(code);
+    if (code == kHeartsPromptPass)
+        HeartsUpdatePassPrompt();
+}
+bool PassPromptOpen() {
+    const TPromptRecord& q = cg.gs.prompt;
+    return cg.gs.phase == 4 && cg.gs.promptKind == kPromptKindShown &&
+           (q.code == kHeartsPassLeft || q.code == kHeartsPassRight || q.code == kHeartsPassAcross);
 }
 }  // namespace
 
@@ -223,6 +231,27 @@ void HeartsUpdatePassPrompt() {
         return;
     st.schiebehand = HeartsCollectSelected();
     st.passHint = st.schiebehand.anz == 3 ? std::string() : Frag("f_hearts_3waehlen").substr(0, 80);
+    if (!PassPromptOpen() || cg.SeatKind(1) != skLocal)
+        return;
+    // The pass button answers only with three cards chosen; until then the heading says so.
+    TPromptRecord& q = cg.gs.prompt;
+    const TShellDialogIds& ids = ShellDialogIds();
+    for (int i = 1; i <= q.answerCount; ++i)
+        if (q.codes[i] == kHeartsPassAcross)
+            ctlui::SetEnabled(ids.actionPanel, AnswerButton(q.answerCount, i), st.passHint.empty());
+    q.texts[0] = st.passHint.empty() ? std::string() : "!" + st.passHint;
+    if (ids.heading > 0) {
+        ctlui::SetText(ids.actionPanel, ids.heading, st.passHint);
+        ctlui::SetVisible(ids.actionPanel, ids.heading, !st.passHint.empty());
+    }
+}
+
+void HeartsCopyPassSelection() {
+    if (cg.gs.akspieler != 1 || !PassPromptOpen())
+        return;
+    THeartsState& st = HeartsSt();
+    st.schiebehand = HeartsCollectSelected();
+    cg.gs.prompt.moveCards = st.schiebehand;
 }
 
 bool HeartsRoundMod4Is(int n) {
