@@ -10,6 +10,7 @@
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "core/prompt.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
@@ -646,5 +647,13 @@ void Register() {
     f.seatCount = kHeartsSeats;
     TFlightServices& fs = FlightServices();
     fs.HeartsRoundMod4Is2 = [] { return cg.gameType == gtHearts && HeartsRoundMod4Is(2); };
+    // A lesson's snapshot, and a step back's once it is loaded, wait for the lesson's script: no
+    // card of the hand may be played until the lesson asks for it.
+    TTutorialGameRows& rows = TutorialGameRows(gtHearts);
+    rows.AfterSnapshot = [] { cg.gs.prompt.playExpected = 0; };
+    rows.ResetLabels = [](bool after) {
+        if (after)
+            cg.gs.prompt.playExpected = 0;
+    };
 }
 }  // namespace hearts

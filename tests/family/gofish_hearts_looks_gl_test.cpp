@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "framework/qlxapp.h"
+#include "games/family/family.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
 #include "games/games.h"
@@ -24,6 +26,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
+#include "tests/net/dialogpicture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
@@ -43,7 +46,7 @@ protected:
         ClearTable();
     }
     // The game started from its options dialog with the names of the computer seats set.
-    bool Start(int gameType) {
+    bool Start(int gameType, int seats = 0) {
         if (!OpenMainFormDisplay(app, kW, kH))
             return false;
         app.ResizeHook();
@@ -60,6 +63,9 @@ protected:
         cg.gameType = gameType;
         cg.gs.optionsGameType = gameType;
         app.OpenDialog(ids.optionsDialog);
+        // The player list's entries start at one opponent (index 1: two players).
+        if (seats > 0 && ids.playerCountList > 0)
+            app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 1);
         app.ClickElement(ids.optionsDialog, ids.startButton);
         app.LayoutChanged();
         return true;
@@ -76,6 +82,30 @@ protected:
         }
         ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
         return 0;
+    }
+    // The table and the dialogs over it as the player sees them (RGB rows from the bottom).
+    std::vector<unsigned char> Pixels() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        app.DrawGui();
+        std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+    // Go Fish: seat 1 answers every other prompt with its first button until it may ask.
+    bool RunToAsk() {
+        for (int n = 0; n < 20; ++n) {
+            const int code = RunToHumanPrompt();
+            if (code == kGoFishPromptAsk)
+                return true;
+            if (code == 0)
+                return false;
+            cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+        }
+        return false;
     }
     // Seat 1 clicks its hand card `index` on the table.
     void ClickHandCard(int index) {
@@ -165,6 +195,81 @@ TEST_F(FamilyLooksGL, HeartsPassesOnlyThreeRaisedCardsAndSaysSoUntilThen) {
         for (int i = 1; i <= 3; ++i)
             found = found || ksame(spi(7).slot(i).karte, c);
         EXPECT_TRUE(found) << "a card seat 1 did not choose was passed";
+    }
+}
+
+TEST_F(FamilyLooksGL, Seat1sTurnIsMarkedBesideNoOtherSeat) {
+    ASSERT_TRUE(Start(gtGoFish, 6));
+    ASSERT_TRUE(RunToAsk());
+    // Where a seat's marker is drawn: what differs between the scene with it and without any.
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i)
+            Frame();
+    };
+    FamilyServices().TurnMarker(0);
+    settle();
+    const std::vector<unsigned char> none = Pixels();
+    const auto markerBox = [&](int seat) {
+        FamilyServices().TurnMarker(seat);
+        settle();
+        const std::vector<unsigned char> with = Pixels();
+        Box changed{1e9, 1e9, -1e9, -1e9};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 3;
+                if (std::abs(with[i] - none[i]) + std::abs(with[i + 1] - none[i + 1]) +
+                        std::abs(with[i + 2] - none[i + 2]) > 60)
+                    changed = {std::min(changed[0], double(x)), std::min(changed[1], double(y)),
+                               std::max(changed[2], double(x)), std::max(changed[3], double(y))};
+            }
+        return changed;
+    };
+    const auto handDistance = [&](int seat, double x, double y) {
+        double hx = 0, hy = 0;
+        EXPECT_TRUE(CardScreenPoint(seat, (spi(seat).anzahl + 1) / 2, 0.5f, 0.5f, hx, hy));
+        return std::hypot(hx - x, hy - y);
+    };
+    // While seat 1 is on turn, whatever its marker draws stands nearer its hand than any other
+    // seat's: no marker beside a computer seat tells the player it were that seat's turn.
+    const Box b = markerBox(1);
+    if (b[0] <= b[2]) {
+        EXPECT_LT(b[2] - b[0], kW / 6.0) << "more than a marker changed";
+        const double mx = (b[0] + b[2]) / 2, my = (b[1] + b[3]) / 2;
+        for (int other = 2; other <= cg.seatCount; ++other) {
+            if (spi(other).anzahl > 0) {
+                EXPECT_LT(handDistance(1, mx, my), handDistance(other, mx, my))
+                    << "the marker at " << mx << "," << my << " stands nearer seat " << other;
+            }
+        }
+    }
+}
+
+TEST_F(FamilyLooksGL, FiveAskButtonsStandAboveSeat1sNameAndHand) {
+    ASSERT_TRUE(Start(gtGoFish, 6));
+    ASSERT_TRUE(RunToAsk());
+    const TPromptRecord& q = cg.gs.prompt;
+    ASSERT_EQ(q.answerCount, 5);
+    Pixels();
+    double plateTop = 1e9;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if ((l.kind == 1 || l.kind == 2) && l.seat == 1)
+            plateTop = std::min(plateTop, static_cast<double>(l.box[1]));
+    ASSERT_LT(plateTop, kH) << "seat 1's name plate is drawn";
+    double handTop = 1e9;
+    for (int i = 1; i <= spi(1).anzahl; ++i)
+        for (float u : {0.0f, 1.0f}) {
+            double x = 0, y = 0;
+            if (CardScreenPoint(1, i, u, 1.0f, x, y))
+                handTop = std::min(handTop, y);
+        }
+    const TShellDialogIds& ids = ShellDialogIds();
+    for (int k = 1; k <= q.answerCount; ++k) {
+        const netpicture::Rect b = netpicture::ElementBox(app, ids.actionPanel, AnswerButton(q.answerCount, k));
+        SCOPED_TRACE(q.texts[k] + " " + netpicture::Describe(b));
+        EXPECT_GE(b.x0, 0);
+        EXPECT_LE(b.x1, kW);
+        EXPECT_LE(b.y1, plateTop) << "the button covers seat 1's name";
+        EXPECT_LE(b.y1, handTop) << "the button covers seat 1's hand";
     }
 }
 
