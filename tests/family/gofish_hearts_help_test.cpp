@@ -7,7 +7,6 @@
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
 #include "tests/family/helpfile.h"
-#include "tests/support/fakes.h"
 
 namespace {
 
@@ -19,26 +18,8 @@ TEST(GoFishHeartsHelp, RulesAndHintsInBothLanguagesWithAHintForEverySeat1Prompt)
         {"gofish", {kGoFishPromptAsk, kGoFishPromptNone, kGoFishPromptGiveSeat1, kGoFishPromptDrawSeat1}},
         {"hearts", {kHeartsPassLeft, kHeartsPassRight, kHeartsPassAcross, kHeartsPromptPlay, 118}},
     };
-    const std::string help = RepoDataFolder() + "/help/";
     for (const auto& g : games)
-        for (const std::string suffix : {"", "i"}) {
-            const std::string name = g.game + suffix + ".txt";
-            THelpContainer de, en;
-            std::string fault;
-            ASSERT_TRUE(ParseHelpFile(help + name, de, fault)) << name << ": " << fault;
-            ASSERT_TRUE(ParseHelpFile(help + "en/" + name, en, fault)) << "en/" << name << ": " << fault;
-            ASSERT_EQ(de.count, en.count) << name;
-            for (int i = 1; i <= de.count; ++i) {
-                EXPECT_EQ(de.chapters[i].id, en.chapters[i].id) << name << " chapter " << i;
-                EXPECT_EQ(de.chapters[i].level, en.chapters[i].level) << name << " chapter " << i;
-                EXPECT_FALSE(en.chapters[i].text.empty()) << name << " chapter " << i;
-            }
-            if (suffix == "i")
-                for (int code : g.prompts) {
-                    EXPECT_EQ(de.GetChapter(code).id, code) << name << " hint " << code;
-                    EXPECT_EQ(en.GetChapter(code).id, code) << "en/" << name << " hint " << code;
-                }
-        }
+        ExpectRulesAndHints(g.game, g.prompts);
 }
 
 }  // namespace
