@@ -130,6 +130,10 @@ int ActionPanelY(int game) {
     // Rommé's name plate stands between its answers and its hand.
     if (game == gtRomme)
         return 342;
+    // Go Fish's and Hearts' fanned hands reach from the name plate to the window's edge: their
+    // answers stand above the plate, where a row of five ask buttons covers no card.
+    if (game == gtGoFish || game == gtHearts)
+        return 342;
     return game == gtCanasta ? 372 : 560;
 }
 

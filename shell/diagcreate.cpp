@@ -284,7 +284,9 @@ void Tglapp::BuildTablePanels() {
     {
         const int d = s.ipanel;
         for (int i = 1; i <= 8; ++i) {
-            s.seatPictures[i] = b.Picture(56, 50 + 60 * (i - 1), 20, 60, -1);
+            // The seat's marker: the scene draws its picture beside the seat (the element's
+            // fade and image tell it), so the element takes no room of its own in the panel.
+            s.seatPictures[i] = b.Picture(56, 50 + 60 * (i - 1), 0, 0, -1);
             SetVisibleNow(d, s.seatPictures[i], false);
         }
         s.markerButtons[1] = b.Picture(100, 50, 40, 40, Pictures().r[1]);

@@ -15,6 +15,7 @@
 #include "core/k12.h"
 #include "core/soundcontainer.h"
 #include "games/canasta/canasta.h"
+#include "games/family/hearts.h"
 #include "games/trick/schnapsenki.h"
 #include "platform/encoding.h"
 #include "platform/ticks.h"
@@ -490,6 +491,10 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
             }
         }
     }
+
+    // Hearts: the cards seat 1 raised to pass, where the pass button's answer finds them.
+    if (cg.gameType == gtHearts)
+        HeartsCopyPassSelection();
 
     // Hand cards.
     if (!HandHoverLocked()) {

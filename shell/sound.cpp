@@ -10,6 +10,7 @@
 #include "framework/qlxservices.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
+#include "games/family/family.h"
 #include "platform/audio.h"
 #include "platform/window.h"
 #include "shell/diagcreate.h"
@@ -92,6 +93,11 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
             c->SayComment(seat, kind, code, flag, mood);
     };
     z.PlayVoice = [](const std::string& text, int seat, int code, bool keep) { PlayVoice(text, seat, code, keep); };
+    // Go Fish's comments: the mood and the range of comment codes.
+    FamilyServices().SayMoodComment = [](int seat, int kind, int mood, int from, int to) {
+        if (TSoundContainer* c = SoundContainer())
+            c->SayComment(seat, kind, from, to, mood);
+    };
 }
 
 void FreeSoundContainer() {

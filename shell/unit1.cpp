@@ -14,6 +14,7 @@
 #include "core/workers.h"
 #include "framework/gametypes.h"
 #include "games/canasta/canasta.h"
+#include "games/family/hearts.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -299,7 +300,9 @@ void Tglapp::TableClick() {
             CtlServices().RommeUpdateSelection();
     } else if (cg.gameType == gtCanasta) {
         CanastaUpdateSelection();
-    } else if (cg.gameType != gtHearts && s.ingameDialog) {
+    } else if (cg.gameType == gtHearts) {
+        HeartsUpdatePassPrompt();
+    } else if (s.ingameDialog) {
         if (const int yes = FindByCaption(*this, s.ingameDialog, "Ja"))
             SetEnabled(s.ingameDialog, yes, true);
     }

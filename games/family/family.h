@@ -40,6 +40,9 @@ struct TFamilyServices {
     std::function<void(const std::string& line, int seat, int code)> PlayVoice;
     std::function<void(int effect)> PlayEffect;
     std::function<void(int seat, int kind, int weight, int code)> SayComment;
+    // A spoken comment of the seat with the mood value (the higher, the likelier) and the range of
+    // comment codes `from` .. `to` (negative: annoyed, positive: pleased).
+    std::function<void(int seat, int kind, int mood, int from, int to)> SayMoodComment;
 };
 TFamilyServices& FamilyServices();
 

@@ -3,6 +3,7 @@
 #include "games/family/gofish.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/cardnames.h"
 #include "core/cardsort.h"
@@ -149,6 +150,19 @@ int GoFishNextAskable(int seat) {
             return s;
     }
     return 0;
+}
+
+void GoFishRankToHandEnd(int seat, int rank) {
+    if (seat < 1 || seat > FamilyPlayers())
+        return;
+    TSpieler& hand = TablePile(seat);
+    std::vector<TKarte> others, asked;
+    for (int i = 1; i <= hand.anzahl; ++i)
+        (hand.slot(i).karte.rank == rank ? asked : others).push_back(hand.slot(i).karte);
+    others.insert(others.end(), asked.begin(), asked.end());
+    for (int i = 1; i <= hand.anzahl; ++i)
+        hand.slot(i).karte = others[static_cast<size_t>(i - 1)];
+    handsyncfromcards(hand);
 }
 
 void GoFishTableLayout() {
@@ -299,7 +313,11 @@ void CarryOut(TGameState& gs) {
             }
             break;
         case 11: {
-            // Every card of the asked rank goes to the transfer pile.
+            // Every card of the asked rank goes to the transfer pile. A computer seat's cards of
+            // the rank first move to its hand's end, so the places they leave from tell nothing of
+            // its sorted hand.
+            if (st.askedSeat != 1)
+                GoFishRankToHandEnd(st.askedSeat, st.askedRank);
             THand sel;
             const TSpieler& hand = TablePile(st.askedSeat);
             for (int i = 1; i <= hand.anzahl; ++i)

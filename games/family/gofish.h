@@ -71,6 +71,8 @@ bool GoFishSeatHoldsRank(int seat, int rank);
 bool GoFishMayAsk(int seat);
 // The next seat after `seat` (in seat order) that the seat on turn may ask; 0 when none.
 int GoFishNextAskable(int seat);
+// The seat's cards of the rank moved to the hand's end, the others keeping their order.
+void GoFishRankToHandEnd(int seat, int rank);
 void GoFishTableLayout();
 
 // --- Computer players ---------------------------------------------------------------------------

@@ -224,14 +224,21 @@ void TGoFishAI::karte_bewegt(int32_t a, int32_t b, int32_t card) {
         Log("Neustart");
         return;
     }
+    const auto comment = [](int seat, int mood, int from, int to) {
+        if (FamilyServices().SayMoodComment)
+            FamilyServices().SayMoodComment(seat, 0, mood, from, to);
+    };
     if (InSeats(a) && b == kGoFishTransfer) {
         AddMemory(a, r, -1);
+        comment(a, 60, -2, -1);
         Log("Spieler" + std::to_string(a) + " gibt Karte an Spieler" + std::to_string(st.asker));
     } else if (InSeats(b) && a == kGoFishTransfer) {
         AddMemory(b, r, 1);
+        comment(b, 60, 2, 1);
         Log("Spieler" + std::to_string(b) + " erhält Karte von " + std::to_string(st.askedSeat));
     } else if (InSeats(a) && b == a + 14) {
         Log("Spieler" + std::to_string(a) + " legt Karte aus.");
+        comment(a, 50, 0, 3);
     } else if (InSeats(a) && k.suit == 255 && r >= 1 && r <= kGoFishMemoryRanks) {
         memory.at(a, r) = 0;
         const std::string text = "Spieler" + std::to_string(a) + " hat keine Karte vom Typ " + GoFishRankName(r);

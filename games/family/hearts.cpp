@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "core/prompt.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
@@ -49,6 +51,13 @@ int gLastPrompt = 0;
 void Show(int code) {
     gLastPrompt = code;
     cg.ShowPrompt(code);
+    if (code == kHeartsPromptPass)
+        HeartsUpdatePassPrompt();
+}
+bool PassPromptOpen() {
+    const TPromptRecord& q = cg.gs.prompt;
+    return cg.gs.phase == 4 && cg.gs.promptKind == kPromptKindShown &&
+           (q.code == kHeartsPassLeft || q.code == kHeartsPassRight || q.code == kHeartsPassAcross);
 }
 }  // namespace
 
@@ -223,6 +232,27 @@ void HeartsUpdatePassPrompt() {
         return;
     st.schiebehand = HeartsCollectSelected();
     st.passHint = st.schiebehand.anz == 3 ? std::string() : Frag("f_hearts_3waehlen").substr(0, 80);
+    if (!PassPromptOpen() || cg.SeatKind(1) != skLocal)
+        return;
+    // The pass button answers only with three cards chosen; until then the heading says so.
+    TPromptRecord& q = cg.gs.prompt;
+    const TShellDialogIds& ids = ShellDialogIds();
+    for (int i = 1; i <= q.answerCount; ++i)
+        if (q.codes[i] == kHeartsPassAcross)
+            ctlui::SetEnabled(ids.actionPanel, AnswerButton(q.answerCount, i), st.passHint.empty());
+    q.texts[0] = st.passHint.empty() ? std::string() : "!" + st.passHint;
+    if (ids.heading > 0) {
+        ctlui::SetText(ids.actionPanel, ids.heading, st.passHint);
+        ctlui::SetVisible(ids.actionPanel, ids.heading, !st.passHint.empty());
+    }
+}
+
+void HeartsCopyPassSelection() {
+    if (cg.gs.akspieler != 1 || !PassPromptOpen())
+        return;
+    THeartsState& st = HeartsSt();
+    st.schiebehand = HeartsCollectSelected();
+    cg.gs.prompt.moveCards = st.schiebehand;
 }
 
 bool HeartsRoundMod4Is(int n) {
@@ -617,5 +647,13 @@ void Register() {
     f.seatCount = kHeartsSeats;
     TFlightServices& fs = FlightServices();
     fs.HeartsRoundMod4Is2 = [] { return cg.gameType == gtHearts && HeartsRoundMod4Is(2); };
+    // A lesson's snapshot, and a step back's once it is loaded, wait for the lesson's script: no
+    // card of the hand may be played until the lesson asks for it.
+    TTutorialGameRows& rows = TutorialGameRows(gtHearts);
+    rows.AfterSnapshot = [] { cg.gs.prompt.playExpected = 0; };
+    rows.ResetLabels = [](bool after) {
+        if (after)
+            cg.gs.prompt.playExpected = 0;
+    };
 }
 }  // namespace hearts

@@ -74,7 +74,13 @@ int HeartsDurchmarschSeat();
 int HeartsRoundScore(int seat);
 std::string HeartsScoreText(int seat);
 THand HeartsCollectSelected();
+// After every change of seat 1's selection while it passes, and when the pass prompt opens: the
+// pass hand collected, the pass button enabled only with three cards and the hint line shown until
+// then.
 void HeartsUpdatePassPrompt();
+// The hover handler's part while seat 1 passes: the raised cards into the pass hand and the
+// controller's submitted card set, where the pass button's answer finds them.
+void HeartsCopyPassSelection();
 bool HeartsRoundMod4Is(int n);
 
 // --- Computer players ---------------------------------------------------------------------------

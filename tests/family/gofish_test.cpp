@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "games/family/gofish.h"
+#include "net/netoptions.h"
 #include "tests/family/familytest.h"
 
 namespace {
@@ -127,6 +128,40 @@ TEST_F(GoFish, HandedCardsKeepTheTurnAndAFourIsLaidAsABook) {
     EXPECT_EQ(spi(1).anzahl, 2);
 }
 
+TEST_F(GoFish, AComputerSeatHandsOverFromItsHandsEnd) {
+    // Seat 2's aces move behind its other cards, whose order stays; the hand-over then takes the
+    // last places, and seat 2 keeps the rest in order.
+    StartMatch(3);
+    Table({{K(rkAce, suSpades), K(rkFive, suClubs)},
+           {K(rkAce, suClubs), K(rkNine, suHearts), K(rkAce, suDiamonds), K(rkThree, suSpades)},
+           {K(rkTwo, suHearts)}},
+          {K(rkEight, suClubs)}, 1);
+    GoFishRankToHandEnd(2, rkAce);
+    EXPECT_EQ(Ranks(2), std::vector<int>({rkNine, rkThree, rkAce, rkAce}));
+    EXPECT_EQ(spi(2).slot(1).karte.suit, suHearts);
+    EXPECT_EQ(spi(2).slot(3).karte.suit, suClubs);
+    EXPECT_EQ(spi(2).hand.anz, 4) << "the hand record follows the slots";
+    Table({{K(rkAce, suSpades), K(rkFive, suClubs)},
+           {K(rkAce, suClubs), K(rkNine, suHearts), K(rkAce, suDiamonds), K(rkThree, suSpades)},
+           {K(rkTwo, suHearts)}},
+          {K(rkEight, suClubs)}, 1);
+    ASSERT_EQ(RunToPrompt(), kGoFishPromptAsk);
+    HumanAsks(rkAce, 2);
+    ASSERT_EQ(RunToPrompt(), kGoFishPromptGive);
+    Answer(kGoFishPromptGive);
+    ASSERT_EQ(RunToPrompt(), kGoFishPromptAsk);
+    EXPECT_EQ(Ranks(2), std::vector<int>({rkNine, rkThree}));
+    EXPECT_EQ(Ranks(1), std::vector<int>({rkAce, rkAce, rkAce, rkFive}));
+}
+
+TEST_F(GoFish, NoNetworkTableIsOfferedForGoFishOrHearts) {
+    // Without network options the network dialog refuses to open a table (message 38).
+    for (int type : {gtGoFish, gtHearts}) {
+        cg.gameType = type;
+        EXPECT_LT(NetOptionCount(1), 2) << type;
+    }
+}
+
 TEST_F(GoFish, AFishedCardThatMakesABookKeepsTheTurn) {
     StartMatch(2);
     GoFishSt().pairs = 1;
@@ -196,21 +231,31 @@ TEST_F(GoFishAI, TheMemoryFollowsEveryEvent) {
     TGoFishAI& ai = AI();
     ai.karte_bewegt(-1, -1, 0);
     SetPile(kFamilyStock, {K(rkTwo, suClubs)});
+    // Each comment as "seat mood from to"; receiving pleases, giving annoys.
+    std::string said;
+    FamilyServices().SayMoodComment = [&](int seat, int kind, int mood, int from, int to) {
+        EXPECT_EQ(kind, 0);
+        said = std::to_string(seat) + " " + std::to_string(mood) + " " + std::to_string(from) + " " +
+               std::to_string(to);
+    };
     const struct {
         int a, b;
         TKarte card;
         int seat, rank, value;
+        const char* comment;
     } events[] = {
-        {kGoFishTransfer, 2, K(rkKing, suHearts), 2, rkKing, 1},  // seat 2 receives a king
-        {kGoFishTransfer, 2, K(rkKing, suClubs), 2, rkKing, 2},
-        {2, kGoFishTransfer, K(rkKing, suClubs), 2, rkKing, 1},   // and gives one away
-        {101, 3, K(rkQueen, 0), 3, rkQueen, 0},                     // a question changes nothing
-        {3, 3, K(rkQueen, 255), 3, rkQueen, 0},                     // "go fish" with a stock
-        {2, 16, K(rkKing, suHearts), 2, rkKing, 1},                 // a book card: no change
+        {kGoFishTransfer, 2, K(rkKing, suHearts), 2, rkKing, 1, "2 60 2 1"},  // seat 2 receives a king
+        {kGoFishTransfer, 2, K(rkKing, suClubs), 2, rkKing, 2, "2 60 2 1"},
+        {2, kGoFishTransfer, K(rkKing, suClubs), 2, rkKing, 1, "2 60 -2 -1"},  // and gives one away
+        {101, 3, K(rkQueen, 0), 3, rkQueen, 0, ""},                             // a question changes nothing
+        {3, 3, K(rkQueen, 255), 3, rkQueen, 0, ""},                             // "go fish" with a stock
+        {2, 16, K(rkKing, suHearts), 2, rkKing, 1, "2 50 0 3"},                 // a book card: no change
     };
     for (const auto& e : events) {
+        said.clear();
         ai.karte_bewegt(e.a, e.b, W(e.card));
         EXPECT_EQ(ai.memory.at(e.seat, e.rank), e.value) << e.a << "->" << e.b;
+        EXPECT_EQ(said, e.comment) << e.a << "->" << e.b;
     }
     SetPile(kFamilyStock, {});
     ai.karte_bewegt(3, 3, W(K(rkQueen, 255)));

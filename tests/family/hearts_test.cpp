@@ -1,6 +1,7 @@
 // Hearts: the passing cycle, the legal cards, the trick's winner, the round's score with
 // Durchmarsch and Sonne, the high-score list, and the three computer players' rules and simulation.
 #include "core/highscore.h"
+#include "core/tutorial.h"
 #include "games/family/hearts.h"
 #include "tests/family/familytest.h"
 
@@ -82,6 +83,17 @@ TEST_F(Hearts, ThePassGoesRoundTheTableAndPausesEveryFourthRound) {
         }
         Reset();
         hearts::Register();
+    }
+}
+
+TEST_F(Hearts, ALessonSnapshotAndAStepBackLeaveNoCardToPlay) {
+    for (int when : {0, 1, 2}) {  // after a snapshot; before and after a step back's snapshot
+        cg.gs.prompt.playExpected = 1;
+        if (when == 0)
+            TutorialShowSkatButtons();
+        else
+            TutorialResetLabels(when == 2);
+        EXPECT_EQ(cg.gs.prompt.playExpected, when == 1 ? 1 : 0) << when;
     }
 }
 

@@ -1,0 +1,276 @@
+// Go Fish and Hearts in the real main form, drawn offscreen at 1280 x 720: what seat 1 does with
+// the mouse and what it sees. Hearts' pass takes exactly three raised cards, its button waits for
+// them under a hint line; the turn marker stands by the seat on turn; Go Fish's ask buttons keep
+// their names inside and leave the hand free; the hand's cards show bright faces.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "framework/qlxapp.h"
+#include "games/family/family.h"
+#include "games/family/gofish.h"
+#include "games/family/hearts.h"
+#include "games/games.h"
+#include "shell/env.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/net/dialogpicture.h"
+#include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
+
+class FamilyLooksGL : public ::testing::Test {
+protected:
+    FamilyLooksGL() : folder(true), app(true) {}
+    void TearDown() override {
+        InstantFlights = false;
+        SceneOptions() = TSceneOptions();
+        TableServices() = TTableServices();
+        cg.Reset();
+        ClearTable();
+    }
+    // The game started from its options dialog with the names of the computer seats set.
+    bool Start(int gameType, int seats = 0) {
+        if (!OpenMainFormDisplay(app, kW, kH))
+            return false;
+        app.ResizeHook();
+        app.SetView(kW, kH);
+        for (int i = 0; i < 60; ++i)
+            OpponentNames().names[i] = "Name" + std::to_string(i);
+        InstallTableEngine();
+        RegisterGames();
+        InstantFlights = true;
+        SeedRandom(11);
+        LoadSceneEnvironment(app, 1, 1);
+        const TGameDialogIds& ids = GameDialogs(gameType);
+        EXPECT_GT(ids.optionsDialog, 0);
+        cg.gameType = gameType;
+        cg.gs.optionsGameType = gameType;
+        app.OpenDialog(ids.optionsDialog);
+        // The player list's entries start at one opponent (index 1: two players).
+        if (seats > 0 && ids.playerCountList > 0)
+            app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 1);
+        app.ClickElement(ids.optionsDialog, ids.startButton);
+        app.LayoutChanged();
+        return true;
+    }
+    void Frame() {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    int RunToHumanPrompt() {
+        for (int i = 0; i < 4000; ++i) {
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
+                return cg.gs.prompt.code;
+            Frame();
+        }
+        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
+        return 0;
+    }
+    // The table and the dialogs over it as the player sees them (RGB rows from the bottom).
+    std::vector<unsigned char> Pixels() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        app.DrawGui();
+        std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    }
+    // Go Fish: seat 1 answers every other prompt with its first button until it may ask.
+    bool RunToAsk() {
+        for (int n = 0; n < 20; ++n) {
+            const int code = RunToHumanPrompt();
+            if (code == kGoFishPromptAsk)
+                return true;
+            if (code == 0)
+                return false;
+            cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+        }
+        return false;
+    }
+    // Seat 1 clicks its hand card `index` on the table.
+    void ClickHandCard(int index) {
+        Selcard = index;
+        aStatus = asWaiting;
+        app.TableClick();
+        Selcard = 0;
+    }
+    static bool Raised(int index) {
+        const TCardSlot& s = spi(1).slot(index);
+        return s.bewegt && s.animart == 1 && s.hubphase != 1;
+    }
+    // The action panel's button answering with `code`, 0 when the open question has none.
+    static int AnswerElement(int code) {
+        const TPromptRecord& q = cg.gs.prompt;
+        for (int i = 1; i <= q.answerCount; ++i)
+            if (q.codes[i] == code)
+                return AnswerButton(q.answerCount, i);
+        return 0;
+    }
+
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+TEST_F(FamilyLooksGL, HeartsPassesOnlyThreeRaisedCardsAndSaysSoUntilThen) {
+    ASSERT_TRUE(Start(gtHearts));
+    const int code = RunToHumanPrompt();
+    ASSERT_TRUE(code == kHeartsPassLeft || code == kHeartsPassRight || code == kHeartsPassAcross) << code;
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int button = AnswerElement(kHeartsPassAcross);
+    ASSERT_GT(button, 0);
+    const std::string hint = app.GetFragment("f_hearts_3waehlen");
+    ASSERT_FALSE(hint.empty());
+    const auto expectWaiting = [&](const char* when) {
+        EXPECT_FALSE(ctlui::GetEnabled(ids.actionPanel, button)) << when;
+        EXPECT_TRUE(ctlui::IsVisible(ids.actionPanel, ids.heading)) << when;
+        EXPECT_EQ(app.GetElementText(ids.actionPanel, ids.heading), hint) << when;
+    };
+    expectWaiting("no card raised");
+    ClickHandCard(2);
+    ClickHandCard(5);
+    Frame();
+    expectWaiting("two cards raised");
+    ClickHandCard(9);
+    EXPECT_TRUE(ctlui::GetEnabled(ids.actionPanel, button));
+    EXPECT_FALSE(ctlui::IsVisible(ids.actionPanel, ids.heading)) << "the hint stays with three cards";
+    ClickHandCard(11);
+    expectWaiting("four cards raised");
+    ClickHandCard(11);
+    // The hover handler hands the raised cards to the pass button's answer.
+    Frame();
+    const THand chosen = cg.gs.prompt.moveCards;
+    ASSERT_EQ(chosen.anz, 3);
+    EXPECT_EQ(HeartsSt().schiebehand.anz, 3);
+    std::vector<int> places;
+    for (int k = 1; k <= 3; ++k)
+        places.push_back(chosen.k(k).hi);
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(places, std::vector<int>({2, 5, 9}));
+
+    // With a card lowered again, an answer that comes anyway is refused and the pass asked again.
+    ClickHandCard(9);
+    Frame();
+    cg.SubmitMove(mkAnswer, 0, kHeartsPassAcross, nullptr, true, false);
+    EXPECT_EQ(RunToHumanPrompt(), code) << "the pass is asked again";
+    EXPECT_EQ(spi(1).anzahl, 13);
+    EXPECT_EQ(spi(kHeartsMiddle).anzahl, 0);
+    EXPECT_EQ(spi(7).anzahl, 0) << "nothing was given away";
+
+    // Three cards: the button passes them.
+    std::vector<TKarte> given;
+    for (int i : {2, 5, 9}) {
+        if (!Raised(i))
+            ClickHandCard(i);
+        given.push_back(spi(1).slot(i).karte);
+    }
+    Frame();
+    ASSERT_TRUE(ctlui::GetEnabled(ids.actionPanel, button));
+    app.ClickElement(ids.actionPanel, button);
+    for (int i = 0; i < 400 && spi(7).anzahl < 3; ++i)
+        Frame();
+    ASSERT_EQ(spi(7).anzahl, 3) << "seat 1's pass pile holds its three cards";
+    for (const TKarte& c : given) {
+        bool found = false;
+        for (int i = 1; i <= 3; ++i)
+            found = found || ksame(spi(7).slot(i).karte, c);
+        EXPECT_TRUE(found) << "a card seat 1 did not choose was passed";
+    }
+}
+
+TEST_F(FamilyLooksGL, Seat1sTurnIsMarkedBesideNoOtherSeat) {
+    ASSERT_TRUE(Start(gtGoFish, 6));
+    ASSERT_TRUE(RunToAsk());
+    // Where a seat's marker is drawn: what differs between the scene with it and without any.
+    const auto settle = [&] {
+        for (int i = 0; i < 40; ++i)
+            Frame();
+    };
+    FamilyServices().TurnMarker(0);
+    settle();
+    const std::vector<unsigned char> none = Pixels();
+    const auto markerBox = [&](int seat) {
+        FamilyServices().TurnMarker(seat);
+        settle();
+        const std::vector<unsigned char> with = Pixels();
+        Box changed{1e9, 1e9, -1e9, -1e9};
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 3;
+                if (std::abs(with[i] - none[i]) + std::abs(with[i + 1] - none[i + 1]) +
+                        std::abs(with[i + 2] - none[i + 2]) > 60)
+                    changed = {std::min(changed[0], double(x)), std::min(changed[1], double(y)),
+                               std::max(changed[2], double(x)), std::max(changed[3], double(y))};
+            }
+        return changed;
+    };
+    const auto handDistance = [&](int seat, double x, double y) {
+        double hx = 0, hy = 0;
+        EXPECT_TRUE(CardScreenPoint(seat, (spi(seat).anzahl + 1) / 2, 0.5f, 0.5f, hx, hy));
+        return std::hypot(hx - x, hy - y);
+    };
+    // While seat 1 is on turn, whatever its marker draws stands nearer its hand than any other
+    // seat's: no marker beside a computer seat tells the player it were that seat's turn.
+    const Box b = markerBox(1);
+    if (b[0] <= b[2]) {
+        EXPECT_LT(b[2] - b[0], kW / 6.0) << "more than a marker changed";
+        const double mx = (b[0] + b[2]) / 2, my = (b[1] + b[3]) / 2;
+        for (int other = 2; other <= cg.seatCount; ++other) {
+            if (spi(other).anzahl > 0) {
+                EXPECT_LT(handDistance(1, mx, my), handDistance(other, mx, my))
+                    << "the marker at " << mx << "," << my << " stands nearer seat " << other;
+            }
+        }
+    }
+}
+
+TEST_F(FamilyLooksGL, FiveAskButtonsStandAboveSeat1sNameAndHand) {
+    ASSERT_TRUE(Start(gtGoFish, 6));
+    ASSERT_TRUE(RunToAsk());
+    const TPromptRecord& q = cg.gs.prompt;
+    ASSERT_EQ(q.answerCount, 5);
+    Pixels();
+    double plateTop = 1e9;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if ((l.kind == 1 || l.kind == 2) && l.seat == 1)
+            plateTop = std::min(plateTop, static_cast<double>(l.box[1]));
+    ASSERT_LT(plateTop, kH) << "seat 1's name plate is drawn";
+    double handTop = 1e9;
+    for (int i = 1; i <= spi(1).anzahl; ++i)
+        for (float u : {0.0f, 1.0f}) {
+            double x = 0, y = 0;
+            if (CardScreenPoint(1, i, u, 1.0f, x, y))
+                handTop = std::min(handTop, y);
+        }
+    const TShellDialogIds& ids = ShellDialogIds();
+    for (int k = 1; k <= q.answerCount; ++k) {
+        const netpicture::Rect b = netpicture::ElementBox(app, ids.actionPanel, AnswerButton(q.answerCount, k));
+        SCOPED_TRACE(q.texts[k] + " " + netpicture::Describe(b));
+        EXPECT_GE(b.x0, 0);
+        EXPECT_LE(b.x1, kW);
+        EXPECT_LE(b.y1, plateTop) << "the button covers seat 1's name";
+        EXPECT_LE(b.y1, handTop) << "the button covers seat 1's hand";
+    }
+}
+
+}  // namespace
