@@ -2,15 +2,18 @@
 
 #include <string>
 
+#include "core/actionpanel.h"
 #include "core/cardnames.h"
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
 #include "net/netglue.h"
 #include "games/family/family.h"
+#include "games/family/maumau.h"
 #include "net/netz.h"
 #include "shell/services.h"
 #include "shell/diagcreate.h"
+#include "shell/env.h"
 #include "shell/sound.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
@@ -129,6 +132,33 @@ std::string BubbleText(int seat) {
     return text;
 }
 
+// Mau-Mau's suit marker shows the suit symbol of the card picture the player chose.
+void InstallMauMauHooks() {
+    TMauMauServices& m = MauMauServices();
+    if (m.SuitPicture)
+        return;
+    m.SuitPicture = [](int suit) {
+        // Loaded once per form: a refresh runs at every prompt.
+        static int32_t textures[3][5] = {};
+        static const TQLXApplication* owner = nullptr;
+        TQLXApplication* app = Form();
+        const int style = env.cardPicture == 2 ? 2 : 1;
+        if (!app || suit < 1 || suit > 4)
+            return 0;
+        if (owner != app) {
+            owner = app;
+            for (auto& row : textures)
+                for (int32_t& t : row)
+                    t = 0;
+        }
+        int32_t& t = textures[style][suit];
+        if (t == 0)
+            app->LoadTextureCached(t, app->programFolder + "/data/bilder/f" + std::to_string(style) +
+                                          std::to_string(suit) + ".jpg", false, -1);
+        return static_cast<int>(t);
+    };
+}
+
 // Shown by the name button of the network game; off in a game on one machine.
 int ShowPlatesSwitch = 0;
 }  // namespace
@@ -204,5 +234,9 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
             ShowSeatMarker(0, false);
             if (seat > 0)
                 ShowSeatMarker(seat, true);
+            // The indicator pictures belong to the game that shows them (Mau-Mau's markers).
+            for (int i = 1; i <= 6; ++i)
+                SetElementVisible(ShellDialogIds().panelIndicators[i], false);
         };
+    InstallMauMauHooks();
 }

@@ -64,6 +64,14 @@
 // would pass and passes them with the button, and clicks the card the normal computer player would
 // play. Their pictures: deal.png, question.png (Go Fish) or pass.png (Hearts), midgame.png,
 // results1.png .., end.png.
+// Mau-Mau (--game maumau, its internal name "crazyeights") and Schwimmen (--seats N) start the same
+// way. In Mau-Mau the human seat clicks the card the computer player would play, or the stock,
+// and answers the wish, penalty, play-again, pass and last-card prompts with their buttons; in
+// Schwimmen it keeps or exchanges the dealt hand as the dealer, exchanges by a click on a hand
+// card and then on a middle card, presses "Alle tauschen", knocks from 29 points (or after five own
+// turns in a round) and otherwise passes. Their pictures: deal.png, wish.png and penalty.png
+// (Mau-Mau: seat 1's first wish and penalty prompt), knock.png (Schwimmen: the first knock),
+// midgame.png, results1.png .., end.png.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -88,7 +96,9 @@
 #include "games/canasta/rommeki.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
+#include "games/family/maumau.h"
 #include "games/family/oldmaid.h"
+#include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/games.h"
 #include "games/trick/schnapsen.h"
@@ -104,6 +114,7 @@
 #include "table/glu_draw.h"
 #include "tests/scene/midgame.h"
 #include "tools/playshot_net.h"
+#include "tools/playshot_maumau.h"
 #include "tools/playshot_schnapsen.h"
 
 namespace {
@@ -290,7 +301,8 @@ public:
                     ClickOn(d, check);
                 } else if (top != rounds_) {
                     ClickOn(d, Arrow(d, z.roundsList, top < rounds_));
-                } else if (seats > 0 && (Rummy() || gameType_ == gtOldMaid || gameType_ == gtGoFish) &&
+                } else if (seats > 0 &&
+                           (Rummy() || gameType_ == gtOldMaid || gameType_ == gtGoFish || MauMauOrSchwimmen()) &&
                            z.playerCountList > 0 &&
                            app_.GetTopIndex(d, z.playerCountList) != seats - 1) {
                     // The list's entries start at one opponent.
@@ -440,6 +452,7 @@ public:
     TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
     int snpOptionStep_ = 0;  // Schnapsen's options: 0 to the rules page, 1 ticks, 2 back, 3 the match
     int roundsPlayed() const { return roundsPlayed_; }
+    const TSchwimmenScript& swim() const { return swim_; }
     bool trace = false;
 
 private:
@@ -501,8 +514,10 @@ private:
 
     bool Schnapsen() const { return PlayedAsType(gameType_) == gtSchnapsen; }
     bool Family() const {
-        return gameType_ == gtWar || gameType_ == gtOldMaid || gameType_ == gtGoFish || gameType_ == gtHearts;
+        return gameType_ == gtWar || gameType_ == gtOldMaid || gameType_ == gtGoFish || gameType_ == gtHearts ||
+               MauMauOrSchwimmen();
     }
+    bool MauMauOrSchwimmen() const { return gameType_ == gtMauMau || gameType_ == gtSchwimmen; }
 
     // The human seat in War and Old Maid: a click on the card the game's random move would take,
     // or the answer button.
@@ -517,6 +532,7 @@ private:
         }
         if (frames_ == warShotAt_)
             shot = "war";
+        WatchKnock();
         if (frames_ < wait_ || autoPlay_)
             return;
         if (clickAt_ > 0) {
@@ -536,6 +552,11 @@ private:
         const int code = cg.gs.prompt.code;
         double x = 0, y = 0;
         int pile = 0, card = 0;
+        if (MauMauOrSchwimmen()) {
+            PlayMauMauOrSchwimmen(code);
+            wait_ = frames_ + 10;
+            return;
+        }
         if (gameType_ == gtGoFish || gameType_ == gtHearts) {
             if (gameType_ == gtGoFish ? PlayGoFish(code) : PlayHearts(code))
                 ++humanTurns;
@@ -637,6 +658,51 @@ private:
         }
         return ClickHandCard(THeartsProAIPlayer(1).ChooseCard());
     }
+    // Mau-Mau and Schwimmen: the choice of the computer player's routines, clicked or pressed; the
+    // first wish, penalty and knock pictured.
+    void PlayMauMauOrSchwimmen(int code) {
+        if (gameType_ == gtMauMau && (code == 33 || code == 31 || code == 32)) {
+            bool& taken = code == 33 ? wishShot_ : penaltyShot_;
+            if (!taken) {
+                taken = true;
+                shot = code == 33 ? "wish" : "penalty";
+                return;  // the same prompt again next time, after the picture
+            }
+        }
+        if (gameType_ == gtSchwimmen && SchwimmenSt().turnsThisRound < swimRoundTurns_)
+            swimOwnTurns_ = 0;  // a new round
+        if (gameType_ == gtSchwimmen)
+            swimRoundTurns_ = SchwimmenSt().turnsThisRound;
+        const TFamilyClick c =
+            gameType_ == gtMauMau ? MauMauHumanChoice() : swim_.Choose(code == swPromptTurn ? swimOwnTurns_++ : 0);
+        if (trace)
+            std::fprintf(stderr, "frame %ld: prompt %d: answer %d, card %d of pile %d\n", frames_, code, c.answer,
+                         c.card, c.pile);
+        if (c.answer >= 0) {
+            if (PressAnswer(c.answer))
+                ++humanTurns;
+            return;
+        }
+        double x = 0, y = 0;
+        if (c.pile == 1 ? ClickHandCard(c.card) : (c.card > 0 && CardScreenCentre(c.pile, c.card, x, y))) {
+            if (c.pile != 1)
+                Point(static_cast<int>(x), static_cast<int>(y), 8);
+            ++humanTurns;
+        }
+    }
+    // Schwimmen's first knock, once its speech bubble is up.
+    void WatchKnock() {
+        if (gameType_ == gtSchwimmen && !knockShot_ && SchwimmenSt().knocked) {
+            knockShot_ = true;
+            knockShotAt_ = frames_ + 15;
+        }
+        if (frames_ == knockShotAt_)
+            shot = "knock";
+    }
+    TSchwimmenScript swim_;
+    int swimOwnTurns_ = 0, swimRoundTurns_ = 0;
+    bool wishShot_ = false, penaltyShot_ = false, knockShot_ = false;
+    long knockShotAt_ = -1;
     int gfSeat_ = 0, gfRank_ = 0;
     bool askShot_ = false, passShot_ = false;
     bool warShot_ = false;
@@ -1373,10 +1439,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playshot: --edition is 4 (Zurizud) or 18 (the collection)\n");
         return 2;
     }
-    // Each game's play is scripted here as it comes.
+    // Each game's play is scripted here as it comes. Mau-Mau's internal name is "crazyeights".
+    if (game == "maumau")
+        game = "crazyeights";
     const int gameType = GameTypeByInternalName(game);
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
-        game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts") {
+        game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts" && game != "crazyeights" &&
+        game != "schwimmen") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -1491,6 +1560,11 @@ int main(int argc, char** argv) {
             script.canastas, script.ignoredClicks);
         if (script.takeFaults > 0)
             status = 1;
+        if (gameType == gtSchwimmen)
+            std::printf("playshot: the human seat exchanged %d times, all cards %d times, knocked %d times, passed %d "
+                        "times\n",
+                        script.swim().exchanges, script.swim().allExchanges, script.swim().knocks,
+                        script.swim().passes);
         if (PlayedAsType(gameType) == gtSchnapsen)
             std::printf("playshot: %d trump exchanges, %d closings, %d marriages led by the human seat\n",
                         script.snp_.exchanges, script.snp_.closings, script.snp_.marriages);

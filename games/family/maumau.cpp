@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
+#include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
 #include "core/results.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/family/schwimmen.h"
@@ -115,7 +117,75 @@ void MauMauSetSortMode(bool byValue) {
         TSpieler& hand = TablePile(1);
         SortSeatCards(hand, 1, hand.anzahl, 1);
         PositionPileCards(1, 1, hand.anzahl, 0, 0, 0);
+        MauMauCardElements();
     }
+}
+
+TMauMauServices& MauMauServices() {
+    static TMauMauServices s;
+    return s;
+}
+
+void MauMauCardElements() {
+    const TShellDialogIds& ids = ShellDialogIds();
+    if (ids.tableDialog <= 0 || cg.gameType != gtMauMau)
+        return;
+    const TGameState& gs = cg.gs;
+    const bool humanTurn = gs.phase == 4 && gs.akspieler == 1 && gs.step != kFamilyRoundEndStep;
+    const bool forgot = humanTurn && MauMauForgotMau();
+    const TSpieler& hand = TablePile(1);
+    const TKarte top = MauMauTopCard();
+    // Position 49 is the stock's element: drawing stays a click on the stock.
+    for (int i = 1; i <= 48; ++i) {
+        bool show = !humanTurn;
+        if (humanTurn && !forgot && i <= hand.anzahl)
+            show = MauMauMoveAllowed(hand.slot(i).karte, top, false);
+        ctlui::SetVisible(ids.tableDialog, ids.tableList[i], show);
+    }
+}
+
+// The panel's indicator pictures as Mau-Mau uses them: 1 and 2 the direction arrows, 3 the
+// sit-out and 5 the draw-two picture, 6 the suit to follow. They stand in a column at the table's
+// left edge, below the seat markers and clear of the hint panel.
+void MauMauRefreshButtons() {
+    TMauMauState& st = MauMauSt();
+    if (MauMauSpecialRole(MauMauTopCard()) != mmWish)
+        st.wunschfarbe = 0;
+    cg.gs.table.wishedSuit = static_cast<int8_t>(st.wunschfarbe);
+    FamilyShowTurnMarker();
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    if (td <= 0)
+        return;
+    enum { kClockwise = 1, kAgainst = 2, kSitOut = 3, kDrawTwo = 5, kSuit = 6 };
+    for (int i = 1; i <= 6; ++i)
+        ctlui::SetVisible(td, ids.panelIndicators[i], false);
+    const bool playing = cg.gs.phase == 4 && cg.gs.step != kFamilyRoundEndStep && MauMauTopCard().rank != 0;
+    if (!playing) {
+        MauMauCardElements();
+        return;
+    }
+    const int direction = st.opt.direction == 2 ? kAgainst : kClockwise;
+    ctlui::Place(td, ids.panelIndicators[direction], 100, 240, 40, 40);
+    ctlui::SetVisible(td, ids.panelIndicators[direction], true);
+    int marker = 0;
+    if (st.strafzaehler > 0 && st.letztesonderabfrage == 31)
+        marker = kDrawTwo;
+    else if (st.strafzaehler > 0 && st.letztesonderabfrage == 32)
+        marker = kSitOut;
+    // While the wish is still to be made there is no suit to follow yet.
+    const bool wishOpen = MauMauSpecialRole(MauMauTopCard()) == mmWish && st.wunschfarbe == 0;
+    const int suit = wishOpen ? 0 : MauMauSuitToFollow();
+    const int suitPicture = MauMauServices().SuitPicture && suit >= 1 && suit <= 4 ? MauMauServices().SuitPicture(suit) : 0;
+    if (marker == 0 && suitPicture > 0) {
+        marker = kSuit;
+        ctlui::SetImage(td, ids.panelIndicators[kSuit], suitPicture);
+    }
+    if (marker != 0) {
+        ctlui::Place(td, ids.panelIndicators[marker], 100, 290, 40, 40);
+        ctlui::SetVisible(td, ids.panelIndicators[marker], true);
+    }
+    MauMauCardElements();
 }
 
 TKarte MauMauTopCard() {
@@ -700,7 +770,7 @@ void RoundEnd(TGameState& gs) {
                 : std::to_string(MauMauCardPoints(s)) + Frag("f_dialog_punkte"),
             s, 0);
     gs.step = kFamilyRoundEndStep;
-    FamilyShowTurnMarker();
+    maumau::ShowTurnMarker();
 }
 
 void Play(TGameState& gs) {
@@ -918,11 +988,7 @@ bool HandFaceUp(int seat) {
 }
 
 void ShowTurnMarker() {
-    TMauMauState& st = MauMauSt();
-    if (MauMauSpecialRole(MauMauTopCard()) != mmWish)
-        st.wunschfarbe = 0;
-    cg.gs.table.wishedSuit = static_cast<int8_t>(st.wunschfarbe);
-    FamilyShowTurnMarker();
+    MauMauRefreshButtons();
 }
 
 void Register() {
@@ -947,5 +1013,6 @@ void Register() {
         MauMauSt().letztesonderabfrage = 0;
     };
     ResultServices().MauMauCountingVariant = [] { return MauMauSt().positivwertung == 0; };
+    TutorialGameRows(gtMauMau).AfterLessonLoad = [] { MauMauRefreshButtons(); };
 }
 }  // namespace maumau

@@ -9,6 +9,7 @@
 #define ZZ_GAMES_FAMILY_MAUMAU_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,19 @@ int MauMauSeatAfter(int n);
 int MauMauSeatBefore(int n);
 // The dealer entry kept within the player count: beyond it counts as random.
 int MauMauFirstSeat(int entry, int players);
+
+// What Mau-Mau asks of the shell: the texture of a suit's symbol (0: none).
+struct TMauMauServices {
+    std::function<int(int suit)> SuitPicture;
+};
+TMauMauServices& MauMauServices();
+// The in-game panel's markers: the seat on turn; the picture of a pending draw-two or sit-out
+// penalty, else the symbol of the suit to follow; the arrow of the direction of play. The tutorial
+// calls it after loading a Mau-Mau snapshot.
+void MauMauRefreshButtons();
+// The table's card elements: all shown while another seat is on turn; on the human's turn only at
+// the hand positions of the cards it may play (the hover highlight and the clicks follow them).
+void MauMauCardElements();
 
 // The computer player: answers the prompt of the seat on turn with one move, or none.
 void MauMauAIMove();

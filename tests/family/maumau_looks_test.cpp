@@ -1,0 +1,264 @@
+// What a player sees of Mau-Mau's and Schwimmen's tables in the real main form, drawn offscreen at
+// the window sizes the program is played at: the cards the player plays onto or takes from show
+// their faces and no name plate lies over them.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "games/family/maumau.h"
+#include "games/family/schwimmen.h"
+#include "games/games.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+struct Table {
+    int gameType;
+    int w, h;
+};
+
+using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
+
+class MauMauSchwimmenLooks : public ::testing::TestWithParam<Table> {
+protected:
+    MauMauSchwimmenLooks() : folder(true), app(true) {}
+    void SetUp() override {
+        const Table t = GetParam();
+        ASSERT_TRUE(OpenMainFormDisplay(app, t.w, t.h));
+        app.ResizeHook();
+        app.SetView(t.w, t.h);
+        for (int i = 0; i < 60; ++i)
+            OpponentNames().names[i] = "Name" + std::to_string(i);
+        InstallTableEngine();
+        RegisterGames();
+        InstantFlights = true;
+        SeedRandom(11);
+        LoadSceneEnvironment(app, 1, 1);
+        const TGameDialogIds& ids = GameDialogs(t.gameType);
+        ASSERT_GT(ids.optionsDialog, 0);
+        cg.gameType = static_cast<uint8_t>(t.gameType);
+        cg.gs.optionsGameType = static_cast<uint8_t>(t.gameType);
+        app.OpenDialog(ids.optionsDialog);
+        app.ClickElement(ids.optionsDialog, ids.startButton);
+        app.LayoutChanged();
+        // Seat 1's first turn of the play.
+        for (int i = 0; i < 5000 && !(cg.gs.phase == 4 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 &&
+                                      FlightsInProgress == 0);
+             ++i) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+        ASSERT_EQ(cg.gs.akspieler, 1);
+        ASSERT_EQ(cg.gs.phase, 4);
+    }
+    void TearDown() override {
+        InstantFlights = false;
+        SceneOptions() = TSceneOptions();
+        TableServices() = TTableServices();
+        cg.Reset();
+        ClearTable();
+    }
+    // The scene drawn; its pixels, RGB rows from the bottom.
+    std::vector<unsigned char> Scene() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        std::vector<unsigned char> px(static_cast<size_t>(app.viewportWidth) * app.viewportHeight * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, app.viewportWidth, app.viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        if (const char* dir = std::getenv("MAUMAU_SHOTS"))
+            WriteFrameImage(std::string(dir) + "/" + GameNames().internal[cg.gameType] + "_" +
+                                std::to_string(app.viewportWidth) + ".png",
+                            app.viewportWidth, app.viewportHeight);
+        return px;
+    }
+    Box CardBox(int pile, int index) {
+        Box b{1e9, 1e9, -1e9, -1e9};
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                EXPECT_TRUE(CardScreenPoint(pile, index, u, v, x, y));
+                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+            }
+        return b;
+    }
+    // Of a grid over the card's inner part, the points on the screen and those that show paper (a
+    // face is white paper with pips or a picture; a back is patterned in colour).
+    void Paper(const std::vector<unsigned char>& px, int pile, int index, int& paper, int& points) {
+        const int w = app.viewportWidth, h = app.viewportHeight;
+        paper = points = 0;
+        for (int a = 0; a < 7; ++a)
+            for (int b = 0; b < 7; ++b) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(pile, index, 0.15f + 0.1f * a, 0.15f + 0.1f * b, x, y));
+                const int ix = static_cast<int>(x), iy = h - 1 - static_cast<int>(y);
+                if (ix < 0 || ix >= w || iy < 0 || iy >= h)
+                    continue;
+                ++points;
+                const size_t i = (static_cast<size_t>(iy) * w + ix) * 3;
+                paper += px[i] > 190 && px[i + 1] > 190 && px[i + 2] > 190;
+            }
+    }
+
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+// The open cards (Mau-Mau's discard pile, Schwimmen's middle) show their faces, and no name plate
+// lies over any of them.
+TEST_P(MauMauSchwimmenLooks, TheOpenCardsShowTheirFacesWithNoPlateOverThem) {
+    const bool mauMau = GetParam().gameType == gtMauMau;
+    const int pile = mauMau ? kMauMauDiscards : kSwimMiddle;
+    const int n = spi(pile).anzahl;
+    ASSERT_GE(n, mauMau ? 1 : 3);
+    const std::vector<unsigned char> px = Scene();
+    for (int i = mauMau ? n : 1; i <= n; ++i) {
+        SCOPED_TRACE("card " + std::to_string(i) + " of pile " + std::to_string(pile));
+        int paper = 0, points = 0;
+        Paper(px, pile, i, paper, points);
+        ASSERT_GT(points, 30);
+        // A picture card shows less paper than a pip card, a back none.
+        EXPECT_GT(paper * 3, points) << "the card shows its back: " << paper << " of " << points << " points white";
+        const Box card = CardBox(pile, i);
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            if (l.kind != 1 && l.kind != 2)
+                continue;
+            const bool apart = l.box[2] <= card[0] || l.box[0] >= card[2] || l.box[3] <= card[1] || l.box[1] >= card[3];
+            EXPECT_TRUE(apart) << "the plate \"" << l.text << "\" of seat " << l.seat << " lies over the card";
+        }
+    }
+}
+
+// Mau-Mau's markers in the in-game panel: the direction of play, a pending penalty's picture, else
+// the symbol of the suit to follow (the wished suit on an eight); each on the screen, clear of the
+// cards and of the hint panel; none once the round has ended.
+class MauMauMarkers : public MauMauSchwimmenLooks {
+protected:
+    int Indicator(int i) { return ShellDialogIds().panelIndicators[i]; }
+    // Shown, or fading in: the element's wanted state (a hidden one may still be fading out).
+    bool Shown(int i) { return app.Element(ShellDialogIds().tableDialog, Indicator(i))->visible != 0; }
+    // The element's box on the screen, as the dialog places it.
+    Box ElementBox(int dialog, int element) {
+        const TQLXDialog* d = app.Dialog(dialog);
+        const TQLXElement* e = app.Element(dialog, element);
+        const double sx = app.viewportWidth / 807.0, sy = app.viewportHeight / 607.0;
+        return {(d->x + e->x) * sx, (d->y + e->y) * sy, (d->x + e->x + e->width) * sx, (d->y + e->y + e->height) * sy};
+    }
+    Box DialogBox(int dialog) {
+        const TQLXDialog* d = app.Dialog(dialog);
+        const double sx = app.viewportWidth / 807.0, sy = app.viewportHeight / 607.0;
+        return {d->x * sx, d->y * sy, (d->x + d->width) * sx, (d->y + d->height) * sy};
+    }
+    static bool Apart(const Box& a, const Box& b) {
+        return a[2] <= b[0] || a[0] >= b[2] || a[3] <= b[1] || a[1] >= b[3];
+    }
+    // The marker stands on the screen, apart from every card and from the hint panel.
+    void ExpectClear(int i) {
+        const Box m = ElementBox(ShellDialogIds().tableDialog, Indicator(i));
+        EXPECT_GE(m[0], 0);
+        EXPECT_GE(m[1], 0);
+        EXPECT_LE(m[2], app.viewportWidth);
+        EXPECT_LE(m[3], app.viewportHeight);
+        Scene();
+        for (int pile : {1, 2, 3, 4, kMauMauStock, kMauMauDiscards})
+            for (int k = 1; k <= spi(pile).anzahl; ++k)
+                EXPECT_TRUE(Apart(m, CardBox(pile, k))) << "indicator " << i << " over card " << k << " of pile " << pile;
+        const int hints = ShellDialogs().helpPanel;
+        if (hints > 0 && app.Dialog(hints) && app.Dialog(hints)->visible) {
+            EXPECT_TRUE(Apart(m, DialogBox(hints))) << "indicator " << i << " under the hint panel";
+        }
+    }
+};
+
+TEST_P(MauMauMarkers, DirectionPenaltyAndSuitToFollow) {
+    TMauMauState& st = MauMauSt();
+    ASSERT_TRUE(MauMauServices().SuitPicture);
+    const int td = ShellDialogIds().tableDialog;
+    // The suit of the top card.
+    st.strafzaehler = 0;
+    MauMauRefreshButtons();
+    EXPECT_TRUE(Shown(1));
+    EXPECT_FALSE(Shown(2));
+    ASSERT_TRUE(Shown(6));
+    EXPECT_EQ(app.Element(td, Indicator(6))->variant, MauMauServices().SuitPicture(MauMauTopCard().suit));
+    ExpectClear(1);
+    ExpectClear(6);
+    // An eight with hearts wished: the hearts symbol.
+    TKarte& top = TablePile(kMauMauTop).slot(1).karte;
+    top = makek(rkEight, 1);
+    st.wunschfarbe = 3;
+    MauMauRefreshButtons();
+    ASSERT_TRUE(Shown(6));
+    EXPECT_EQ(app.Element(td, Indicator(6))->variant, MauMauServices().SuitPicture(3));
+    EXPECT_NE(MauMauServices().SuitPicture(3), MauMauServices().SuitPicture(1));
+    // A pending penalty shows its picture in the suit's place; the reverse card turns the arrow.
+    const struct {
+        int prompt, indicator;
+    } penalties[] = {{31, 5}, {32, 3}};
+    for (const auto& p : penalties) {
+        st.strafzaehler = 2;
+        st.letztesonderabfrage = p.prompt;
+        st.opt.direction = 2;
+        MauMauRefreshButtons();
+        EXPECT_TRUE(Shown(p.indicator)) << p.prompt;
+        EXPECT_FALSE(Shown(6)) << p.prompt;
+        EXPECT_TRUE(Shown(2)) << p.prompt;
+        EXPECT_FALSE(Shown(1)) << p.prompt;
+        ExpectClear(p.indicator);
+    }
+    // The round's end hides every marker.
+    cg.gs.step = kFamilyRoundEndStep;
+    MauMauRefreshButtons();
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_FALSE(Shown(i)) << i;
+}
+
+// On the human's turn only the cards it may play keep their elements (their hover highlight and
+// clicks); while another seat is on turn every position has its element.
+TEST_P(MauMauMarkers, OnlyThePlayableCardsKeepTheirElements) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    MauMauCardElements();
+    const TSpieler& hand = spi(1);
+    ASSERT_GT(hand.anzahl, 0);
+    int playable = 0;
+    for (int i = 1; i <= hand.anzahl; ++i) {
+        const bool allowed = MauMauMoveAllowed(hand.slot(i).karte, MauMauTopCard(), false);
+        playable += allowed;
+        EXPECT_EQ(app.IsVisible(ids.tableDialog, ids.tableList[i]), allowed) << "card " << i;
+    }
+    EXPECT_FALSE(app.IsVisible(ids.tableDialog, ids.tableList[hand.anzahl + 1]));
+    cg.gs.akspieler = 2;
+    MauMauCardElements();
+    for (int i = 1; i <= 48; ++i)
+        EXPECT_TRUE(app.IsVisible(ids.tableDialog, ids.tableList[i])) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(MauMau, MauMauMarkers, ::testing::Values(Table{gtMauMau, 1280, 720}, Table{gtMauMau, 960, 720}),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+
+INSTANTIATE_TEST_SUITE_P(Tables, MauMauSchwimmenLooks,
+                         ::testing::Values(Table{gtMauMau, 1280, 720}, Table{gtMauMau, 960, 720},
+                                           Table{gtSchwimmen, 1280, 720}, Table{gtSchwimmen, 960, 720}),
+                         [](const auto& info) {
+                             return std::string(info.param.gameType == gtMauMau ? "MauMau" : "Schwimmen") + "_" +
+                                    std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                         });
+
+}  // namespace
