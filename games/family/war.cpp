@@ -552,8 +552,12 @@ void Register() {
     e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
-    // A lesson plays without jokers.
-    TutorialGameRows(gtWar).FixOptions = [] { WarSt().jokers = 0; };
+    // A lesson plays without jokers and deals one hand at a time, so the deck it lays reaches
+    // the hands its texts name.
+    TutorialGameRows(gtWar).FixOptions = [] {
+        WarSt().jokers = 0;
+        cg.gs.dealMode = 0;
+    };
     TTableHooks& t = TableHooks(gtWar);
     t.HandFaceUp = [](int) { return false; };
     // The seat on turn turns its top card, wherever in its hand the player clicks.
