@@ -213,7 +213,9 @@ void WarTableLayout(int battlePile, int newPosition) {
             const float step = 45.0f * static_cast<float>(j - 1);
             s.pos[0] = i == 1 ? -step : step;
             s.pos[1] = 0;
-            s.pos[2] = 0.2f * static_cast<float>(j) + 2;
+            // Each card a stock card's thickness above the one below it, the first clear of the
+            // cloth: cards laid barely above it showed only faintly in the side view.
+            s.pos[2] = 2.0f * static_cast<float>(j) + 6;
             const bool up = gTurned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
             SetVisible(i, j, up);
             s.rot[0] = up ? 0 : 180;

@@ -177,6 +177,42 @@ TEST_P(WarLooksGL, TheTurnedBattleCardsShowTheirFacesOnTheScreen) {
     }
 }
 
+// The turned battle card lies on the cloth solidly in each of the table's views: in the side view
+// the program opens with, cards laid barely above the cloth showed only faintly.
+TEST_P(WarLooksGL, TheTurnedBattleCardsAreSolidInEveryView) {
+    cg.SubmitMove(mkAnswer, 0, kWarPromptTurn, nullptr, true, false);
+    for (int i = 0; i < 400 && (spi(15).anzahl == 0 || spi(16).anzahl == 0); ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    for (int view : {int(vwNormal), int(vwSide)}) {
+        TableServices().View = [view] { return view; };
+        app.LayoutChanged();
+        WarTableLayout(0, 0);
+        const std::vector<unsigned char> px = Scene(view == vwSide ? "war_battle_side" : "war_battle_normal");
+        for (int pile : {15, 16}) {
+            ASSERT_GT(spi(pile).anzahl, 0) << pile;
+            int paper = 0, points = 0;
+            for (int a = 0; a < 7; ++a)
+                for (int b = 0; b < 7; ++b) {
+                    double x = 0, y = 0;
+                    ASSERT_TRUE(CardScreenPoint(pile, 1, 0.15f + 0.1f * a, 0.15f + 0.1f * b, x, y));
+                    const int ix = static_cast<int>(x), iy = h - 1 - static_cast<int>(y);
+                    if (ix < 0 || ix >= w || iy < 0 || iy >= h)
+                        continue;
+                    ++points;
+                    const size_t i = (static_cast<size_t>(iy) * w + ix) * 3;
+                    paper += px[i] > 190 && px[i + 1] > 190 && px[i + 2] > 190;
+                }
+            // Seat 2's stack may cover the far part of its battle card; the rest shows paper.
+            ASSERT_GT(points, 30) << pile;
+            EXPECT_GT(paper * 3, points) << "view " << view << ", battle pile " << pile << ": " << paper << " of "
+                                         << points << " points white paper";
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
