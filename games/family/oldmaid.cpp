@@ -2,6 +2,7 @@
 #include "games/family/oldmaid.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -486,7 +487,7 @@ std::string ResultText(const TGameResult& r) {
     if (loser >= 1 && loser <= FamilyPlayers()) {
         const int points = r.scores[loser];
         text += "\r" + cg.PlayerName(loser) + ": " + cg.ScoreText(points, true, false) +
-                Frag(points == 1 ? "f_dialog_punkt" : "f_dialog_punkte");
+                Frag(std::abs(points) == 1 ? "f_dialog_punkt" : "f_dialog_punkte");
     }
     return text;
 }

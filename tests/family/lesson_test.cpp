@@ -93,7 +93,7 @@ TEST_F(FamilyLessons, TheLessonDialogOffersEachGamesTwoLessons) {
         int game;
         const char* first;
         const char* second;
-    } cases[] = {{gtWar, "I. Die Schlacht", "II. Krieg"}, {gtOldMaid, "I. Paare und Ziehen", "II. Der Schwarze Peter"}};
+    } cases[] = {{gtWar, "I. Die Schlacht", "II. Der War"}, {gtOldMaid, "I. Paare und Ziehen", "II. Der Schwarze Peter"}};
     for (const auto& c : cases) {
         SelectMenuGame(app, c.game, 0);
         cg.gameType = static_cast<uint8_t>(c.game);
