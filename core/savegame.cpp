@@ -707,19 +707,23 @@ bool TCG::SaveGame(const std::string& base, const std::string& question, bool si
             written.push_back(TempOf(files[1]));
             if (!app->SaveDialogRecord(table, written.back())) return fail("the dialog file cannot be written");
         }
+        // A computer player without a memory writes no file; then the save has none either.
         TAbstractCardAIImpl* ai = GetCardAIByType(gameType);
+        bool withMemory = false;
         if (ai) {
             written.push_back(TempOf(files[2]));
             if (!ai->SaveState(written.back())) return fail("the computer player's memory was not saved");
+            withMemory = Exists(written.back());
         }
         // Everything is written: only now the previous save gives way. The game file goes last, so
         // a listing never shows a save whose other files are missing.
         std::error_code ec;
         if (withDialog) std::filesystem::rename(TempOf(files[1]), files[1], ec);
-        if (!ec && ai) std::filesystem::rename(TempOf(files[2]), files[2], ec);
+        if (!ec && withMemory) std::filesystem::rename(TempOf(files[2]), files[2], ec);
         if (!ec) std::filesystem::rename(TempOf(files[0]), files[0], ec);
         if (ec) return fail("the files cannot be renamed into place: " + ec.message());
         if (!withDialog) std::filesystem::remove(files[1], ec);  // a stale one would not match
+        if (!withMemory) std::filesystem::remove(files[2], ec);
         if (!silent && app) app->MessageById(8, question);
         return false;
     } catch (const std::exception& e) {

@@ -1,7 +1,10 @@
 // Pictures of the help, the hints and a lesson as a player meets them in the collection edition,
 // through the real main form offscreen with clicks fed through the platform's event queue:
 //
-//   helpshot <program folder> <out folder> [--size WxH]
+//   helpshot <program folder> <out folder> [--size WxH] [--game NAME --lesson N]
+//
+// With --game (an internal name, "war", "oldmaid", ...) that game's lesson N (1 unless told) is
+// walked instead of Zurizud's lesson I, and the pictures end with the lesson.
 //
 // Zurizud from the main menu; "Extras" -> "Hilfe": help_contents.png, a search with hits
 // (help_search.png) and one without (help_nohits.png); "Extras" -> the lesson dialog (lessons.png)
@@ -11,6 +14,7 @@
 #include <GL/gl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,8 +73,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = 1280, height = 720;
-    if (argc >= 5 && std::string(argv[3]) == "--size")
-        std::sscanf(argv[4], "%dx%d", &width, &height);
+    std::string lessonGame;
+    int lesson = 1;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--size")
+            std::sscanf(argv[i + 1], "%dx%d", &width, &height);
+        else if (a == "--game")
+            lessonGame = argv[i + 1];
+        else if (a == "--lesson")
+            lesson = std::clamp(std::atoi(argv[i + 1]), 1, 5);
+    }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::filesystem::path out = std::filesystem::absolute(argv[2]);
@@ -130,10 +143,16 @@ int main(int argc, char** argv) {
             return true;
         };
         frame(40);
-        click(s.mainMenu, GameMenuButton(gtCanasta), "Zurizud's button");
+        int game = gtCanasta;
+        for (int g = 0; g <= 18 && !lessonGame.empty(); ++g)
+            if (GameNames().internal[g] == lessonGame)
+                game = g;
+        click(s.mainMenu, GameMenuButton(game), "the game's button");
         frame(20);
         click(s.gameMenu, s.gameMenuExtras, "Extras");
         frame(20);
+        if (!lessonGame.empty())
+            goto lessons;
         click(s.extrasMenu, app->ElementByCaption(s.extrasMenu, "Hilfe"), "Hilfe");
         frame(40);
         shot("help_contents");
@@ -149,12 +168,13 @@ int main(int argc, char** argv) {
         shot("help_nohits");
         click(s.help, BackButtonOf(*app, s.help), "the help's back button");
         frame(20);
+    lessons:
         click(s.extrasMenu, app->ElementByCaption(s.extrasMenu, app->GetFragment("f_tutorialtitel")), "the lessons");
         frame(30);
         shot("lessons");
-        click(s.tutorialMenu, s.lessonButtons[1], "lesson I");
+        click(s.tutorialMenu, s.lessonButtons[lesson], "the lesson");
         // The lesson: a picture at each text, "next" when offered, the player's moves when waited for.
-        std::ifstream in(TutorialLessonPath("canastat.txt"), std::ios::binary);
+        std::ifstream in(TutorialLessonPath(GameNames().internal[game] + "t.txt"), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
         const auto moves = LessonPlayerMoves(text.str());
@@ -191,6 +211,10 @@ int main(int argc, char** argv) {
             }
         }
         frame(30);
+        if (!lessonGame.empty()) {
+            std::printf("helpshot: %ld frames\n", frames);
+            return status;
+        }
         // A game: the hint of the player's first prompt, then F1 after the panel was closed.
         if (!app->Dialog(s.gameMenu)->visible)
             click(s.mainMenu, GameMenuButton(gtCanasta), "Zurizud's button");

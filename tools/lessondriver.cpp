@@ -135,6 +135,15 @@ bool LessonPlayerMove(const std::string& move, std::string& why) {
             return false;
         }
         cg.SubmitMove(mkPlayCard, 0, slot, nullptr, false, false);
+    } else if (w[0] == "draw") {
+        // A card drawn from another seat's hand (Old Maid): the seat and the card's place in it.
+        const int seat = number(1);
+        const int slot = w.size() >= 3 && seat >= 1 && seat <= 6 ? SlotOfCard(seat, CodeCard(w[2])) : 0;
+        if (slot == 0) {
+            why = "no card " + (w.size() >= 3 ? w[2] : std::string()) + " in hand " + std::to_string(seat);
+            return false;
+        }
+        cg.SubmitMove(mkPlayCard, seat, slot, nullptr, false, false);
     } else {
         why = "unknown move \"" + move + "\"";
         return false;

@@ -1,6 +1,6 @@
-// The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen and
-// Sechsundsechzig headless in the program and saves the table where a lesson loads a snapshot and
-// at every text a step back returns to.
+// The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen,
+// Sechsundsechzig, War and Old Maid headless in the program and saves the table where a lesson
+// loads a snapshot and at every text a step back returns to.
 // Usage: tutsnap <data folder> <output folder> [--trace] [--only <internal game name>]. It runs
 // in a folder of its own under /tmp, with the data folder linked in, and writes only into the
 // output folder.
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
         CtlServices().SeedFromClock = [] {};
         // Which game wrote each snapshot: two games must never share one name.
         std::map<std::string, int> writers;
-        for (int game : {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen), int(gtSechsundsechzig)}) {
+        for (int game : {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen), int(gtSechsundsechzig),
+                         int(gtWar), int(gtOldMaid)}) {
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;
             for (int lesson = 1; lesson <= 5; ++lesson) {

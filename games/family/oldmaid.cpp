@@ -2,12 +2,14 @@
 #include "games/family/oldmaid.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
 #include "core/randommove.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
@@ -398,6 +400,8 @@ void NewGame(bool newMatch) {
             for (int rank = 1; rank <= 14; ++rank)
                 CardOrderTable.at(suit, rank) = 500 - 100 * suit + rank;
         ReadOptions();
+        // A lesson's options win over the dialog's.
+        TutorialFixOptions();
     }
     FamilySetPlayers(FamilyClampPlayers(SeatCount));
     FamilyNewRoundPiles();
@@ -483,7 +487,7 @@ std::string ResultText(const TGameResult& r) {
     if (loser >= 1 && loser <= FamilyPlayers()) {
         const int points = r.scores[loser];
         text += "\r" + cg.PlayerName(loser) + ": " + cg.ScoreText(points, true, false) +
-                Frag(points == 1 ? "f_dialog_punkt" : "f_dialog_punkte");
+                Frag(std::abs(points) == 1 ? "f_dialog_punkt" : "f_dialog_punkte");
     }
     return text;
 }
@@ -520,6 +524,15 @@ void Register() {
     e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
+    // A lesson plays at three seats with the queen of spades, any two cards of a rank a pair and
+    // the draw from the right-hand neighbour; its hands are laid after the deal.
+    TutorialGameRows(gtOldMaid).FixOptions = [] {
+        TutorialFixSeats(3);
+        OldMaidSt().colourRule = 0;
+        OldMaidSt().oldMaidCard = 1;
+        OldMaidSt().anySeat = 0;
+        cg.gs.dealMode = 0;
+    };
     TTableHooks& t = TableHooks(gtOldMaid);
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };

@@ -213,7 +213,9 @@ void WarTableLayout(int battlePile, int newPosition) {
             const float step = 45.0f * static_cast<float>(j - 1);
             s.pos[0] = i == 1 ? -step : step;
             s.pos[1] = 0;
-            s.pos[2] = 0.2f * static_cast<float>(j) + 2;
+            // Each card a stock card's thickness above the one below it, the first clear of the
+            // cloth: cards laid barely above it showed only faintly in the side view.
+            s.pos[2] = 2.0f * static_cast<float>(j) + 6;
             const bool up = gTurned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
             SetVisible(i, j, up);
             s.rot[0] = up ? 0 : 180;
@@ -552,8 +554,12 @@ void Register() {
     e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
-    // A lesson plays without jokers.
-    TutorialGameRows(gtWar).FixOptions = [] { WarSt().jokers = 0; };
+    // A lesson plays without jokers and deals one hand at a time, so the deck it lays reaches
+    // the hands its texts name.
+    TutorialGameRows(gtWar).FixOptions = [] {
+        WarSt().jokers = 0;
+        cg.gs.dealMode = 0;
+    };
     TTableHooks& t = TableHooks(gtWar);
     t.HandFaceUp = [](int) { return false; };
     // The seat on turn turns its top card, wherever in its hand the player clicks.

@@ -101,6 +101,32 @@ protected:
             }
         return b;
     }
+    // Seat 1 turns its top card and seat 2 answers: both battle piles hold a face-up card.
+    void TurnBattleCards() {
+        cg.SubmitMove(mkAnswer, 0, kWarPromptTurn, nullptr, true, false);
+        for (int i = 0; i < 400 && (spi(15).anzahl == 0 || spi(16).anzahl == 0); ++i) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+    }
+    // Of 7 x 7 points inside the first card of a pile that lie on the screen: how many show white
+    // paper, and how many there are.
+    std::pair<int, int> PaperPoints(const std::vector<unsigned char>& px, int pile) {
+        const int w = app.viewportWidth, h = app.viewportHeight;
+        int paper = 0, points = 0;
+        for (int a = 0; a < 7; ++a)
+            for (int b = 0; b < 7; ++b) {
+                double x = 0, y = 0;
+                EXPECT_TRUE(CardScreenPoint(pile, 1, 0.15f + 0.1f * a, 0.15f + 0.1f * b, x, y));
+                const int ix = static_cast<int>(x), iy = h - 1 - static_cast<int>(y);
+                if (ix < 0 || ix >= w || iy < 0 || iy >= h)
+                    continue;
+                ++points;
+                const size_t i = (static_cast<size_t>(iy) * w + ix) * 3;
+                paper += px[i] > 190 && px[i + 1] > 190 && px[i + 2] > 190;
+            }
+        return {paper, points};
+    }
     void ExpectOnScreen(const Box& b, const std::string& what) {
         EXPECT_GE(b[0], 0) << what;
         EXPECT_GE(b[1], 0) << what;
@@ -146,34 +172,38 @@ TEST_P(WarLooksGL, BothHandsLieOnTheScreenAndEachNameBesideItsOwnHand) {
 
 TEST_P(WarLooksGL, TheTurnedBattleCardsShowTheirFacesOnTheScreen) {
     // Seat 1 turns its top card; both battle piles then hold a face-up card.
-    cg.SubmitMove(mkAnswer, 0, kWarPromptTurn, nullptr, true, false);
-    for (int i = 0; i < 400 && (spi(15).anzahl == 0 || spi(16).anzahl == 0); ++i) {
-        clock.Advance(40);
-        app.Raise(evFrame, -2);
-    }
+    TurnBattleCards();
     const std::vector<unsigned char> px = Scene("war_battle");
-    const int w = app.viewportWidth, h = app.viewportHeight;
     for (int pile : {15, 16}) {
         ASSERT_GT(spi(pile).anzahl, 0) << pile;
         EXPECT_TRUE(WarCardVisible(pile, 1)) << pile;
         ExpectOnScreen(CardBox(pile, 1), "battle pile " + std::to_string(pile));
         // A face is white paper with a few pips; a back is patterned in colour. Most points of the
         // card's inner part must show paper.
-        int paper = 0, points = 0;
-        for (int a = 0; a < 7; ++a)
-            for (int b = 0; b < 7; ++b) {
-                double x = 0, y = 0;
-                ASSERT_TRUE(CardScreenPoint(pile, 1, 0.15f + 0.1f * a, 0.15f + 0.1f * b, x, y));
-                const int ix = static_cast<int>(x), iy = h - 1 - static_cast<int>(y);
-                if (ix < 0 || ix >= w || iy < 0 || iy >= h)
-                    continue;
-                ++points;
-                const size_t i = (static_cast<size_t>(iy) * w + ix) * 3;
-                paper += px[i] > 190 && px[i + 1] > 190 && px[i + 2] > 190;
-            }
+        const auto [paper, points] = PaperPoints(px, pile);
         ASSERT_GT(points, 30) << pile;
         EXPECT_GT(paper * 2, points) << "battle pile " << pile << " shows the card's back: " << paper << " of "
                                      << points << " points white";
+    }
+}
+
+// The turned battle card lies on the cloth solidly in each of the table's views: in the side view
+// the program opens with, cards laid barely above the cloth showed only faintly.
+TEST_P(WarLooksGL, TheTurnedBattleCardsAreSolidInEveryView) {
+    TurnBattleCards();
+    for (int view : {int(vwNormal), int(vwSide)}) {
+        TableServices().View = [view] { return view; };
+        app.LayoutChanged();
+        WarTableLayout(0, 0);
+        const std::vector<unsigned char> px = Scene(view == vwSide ? "war_battle_side" : "war_battle_normal");
+        for (int pile : {15, 16}) {
+            ASSERT_GT(spi(pile).anzahl, 0) << pile;
+            const auto [paper, points] = PaperPoints(px, pile);
+            // Seat 2's stack may cover the far part of its battle card; the rest shows paper.
+            ASSERT_GT(points, 30) << pile;
+            EXPECT_GT(paper * 3, points) << "view " << view << ", battle pile " << pile << ": " << paper << " of "
+                                         << points << " points white paper";
+        }
     }
 }
 

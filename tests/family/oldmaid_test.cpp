@@ -198,4 +198,16 @@ TEST_F(OldMaid, TheLoserHoldsTheOldMaidAndLosesOnePoint) {
     EXPECT_TRUE(oldmaid::HandFaceUp(loser) || loser == 1) << "the loser's last card is shown";
 }
 
+// The round's result names the loser's one lost round in the singular, "-1 Punkt".
+TEST_F(OldMaid, TheResultSaysMinusOnePointInTheSingular) {
+    FamilySetPlayers(3);
+    cg.gs.akspieler = 3;
+    TGameResult r;
+    r.winner = 3;
+    r.scores[3] = -1;
+    const std::string text = oldmaid::ResultText(r);
+    EXPECT_NE(text.find(": -1 Punkt"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Punkte"), std::string::npos) << text;
+}
+
 }  // namespace

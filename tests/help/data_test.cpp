@@ -75,8 +75,8 @@ TEST(LessonData, EverySnapshotLoads) {
         if (name.rfind("tut", 0) != 0 || name.find("._") != std::string::npos)
             continue;
         const std::string code = name.substr(name.find('.') + 1);
-        // Schnapsen's and Sechsundsechzig's snapshots load in schnapsen_help_test.cpp.
-        if (code == "snp" || code == "66_")
+        // Zurizud's, Rommé's and Gin Rummy's here; the other games' load in their own tests.
+        if (code != "can" && code != "rum" && code != "gin")
             continue;
         const int type = code == "can" ? gtCanasta : gtRomme;
         cg.Reset();
