@@ -151,6 +151,12 @@ public:
     void Disconnect(bool reopen, const std::string& text);
     void AbortDirectConnect();
     void Tick();
+    // The lobby's part of network event 8: back to the state before the welcome, with the room
+    // list emptied and shown anew.
+    void ReturnToPreviousState();
+    // The welcome's OK: the lobby name is the player's name, in private games tagged with the
+    // padded key; then the private room's games or the room list.
+    void WelcomeAccepted(const std::string& name);
     std::string RequestOwnIP(const std::string& busyText);
     void ShowLobbyInfo(const std::string& message);
     void HideLobbyInfo();

@@ -78,6 +78,7 @@ void THTTPServer::ConnectLobby(int mode) {
     state = lsConnecting;
     transportMode = tmHttp;
     stateText.clear();
+    LobbyServerFlags().clear();
     std::string listText;
     if (directServer)
         listText = serverListAddress + "|3|9|60|" + serverListAddress + "|#";
@@ -129,6 +130,7 @@ void THTTPServer::ConnectLobby(int mode) {
             serverName = e.text.substr(0, slash);
         }
         serverClass = e.value4 % 10;
+        LobbyServerFlags() = serverFlags;
         keepAliveStamp = plat::GetTickCount();
         state = lsConnected;
     }
@@ -510,5 +512,26 @@ std::string THTTPServer::RequestOwnIP(const std::string& busyText) {
         return AcceptOwnIP(reply) ? reply : std::string();
     } catch (...) {
         return std::string();
+    }
+}
+
+void THTTPServer::ReturnToPreviousState() {
+    state = previousState;
+    if (state == lsNotConnected || state == lsClosing || state == lsError)
+        return;
+    roomList.count = 0;
+    roomList.valid = false;
+    ShowRoomList(true);
+}
+
+void THTTPServer::WelcomeAccepted(const std::string& name) {
+    lobbyName = PrivateGames() ? name + "<" + PaddedPassword() + ">" : name;
+    if (lobbyName.size() > 32)
+        lobbyName.resize(32);
+    if (PrivateGames()) {
+        RequestRoomList(false);
+        EnterRoom(0);
+    } else {
+        ListAction(3);
     }
 }

@@ -11,7 +11,8 @@ Started with no arguments it binds free loopback ports and prints one line,
 
 Control (plain GET on the HTTP port):
   /_set?<key>=<value>   keys: serverlist, state, state2, rooms, games (extra game rows),
-                        ip, silent (1: accept and answer nothing), delay (ms before each answer)
+                        ip, silent (1: accept and answer nothing), delay (ms before each answer);
+                        clearlog empties the log
   /_log                 every request so far, one per line
   /_quit                ends the server
 """
@@ -95,7 +96,10 @@ class Handler(BaseHTTPRequestHandler):
         if parts.path == "/_set":
             with lock:
                 for k, v in params.items():
-                    config[k.lower()] = v
+                    if k == "CLEARLOG":
+                        log.clear()
+                    else:
+                        config[k.lower()] = v
             return self.reply("ok")
         if parts.path == "/_log":
             with lock:
