@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "net/httpserver.h"
 #include "net/netchat.h"
 #include "net/netoptions.h"
 #include "net/netz.h"
@@ -243,6 +244,11 @@ void NetEventDialog(TQLXApplication& app, int code, const std::string& text) {
                     // Not a number: no countdown.
                 }
             }
+            break;
+        case 8:
+            // The lobby's welcome was answered: back to the rooms.
+            if (THTTPServer* lobby = HTTPServer())
+                lobby->ReturnToPreviousState();
             break;
         case 7:
             if (DialogOpen(app, s.netTable))
