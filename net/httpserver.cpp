@@ -1,8 +1,9 @@
 #include "net/httpserver.h"
 
-#include <chrono>
+#include <charconv>
 
 #include "framework/qlxapp.h"
+#include "net/netlan.h"
 #include "net/netz.h"
 #include "net/pseudonmhttp.h"
 #include "platform/httpget.h"
@@ -15,27 +16,13 @@ bool ParseNumberField(const std::string& s, int32_t& out) {
         out = 0;
         return true;
     }
-    size_t i = 0;
-    bool negative = false;
-    if (s[0] == '-' || s[0] == '+') {
-        negative = s[0] == '-';
-        i = 1;
-    }
-    if (i >= s.size())
+    const char* first = s.data() + (s[0] == '+' ? 1 : 0);
+    const char* last = s.data() + s.size();
+    int32_t v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec != std::errc() || end != last || first == last)
         return false;
-    int64_t v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
-        v = v * 10 + (s[i] - '0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > INT32_MAX || v < INT32_MIN)
-        return false;
-    out = static_cast<int32_t>(v);
+    out = v;
     return true;
 }
 
@@ -110,14 +97,10 @@ void THTTPServer::ReapWorkers(bool all) {
 }
 
 void THTTPServer::Pump() {
-    if (pump) {
+    if (pump)
         pump();
-    } else if (TQLXApplication* app = QLXApp()) {
-        app->DoFrame(true);
-    } else {
-        plat::PollNetwork();
-        plat::SleepMs(2);
-    }
+    else
+        NetNestedFrame();
 }
 
 bool THTTPServer::Quitting() const {

@@ -227,6 +227,10 @@ private:
         std::shared_ptr<std::atomic<bool>> finished;
     };
     void Pump();
+    // A list request in the listing state: a refresh on channel 2 with a status line, else on
+    // channel 1 with a busy text.
+    std::string ListRequest(const std::string& address, int id, bool refresh, const std::string& statusKey,
+                            const std::string& busyKey);
     bool Quitting() const;
     void Log(const std::string& line) const;
     std::string Text(const std::string& key) const;

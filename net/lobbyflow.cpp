@@ -198,48 +198,41 @@ void THTTPServer::ConnectLobby(int mode) {
         ui.OpenWelcome(Text("f_internetspiel"), text);
 }
 
-void THTTPServer::RequestRoomList(bool refresh) {
-    keepAliveStamp = plat::GetTickCount();
-    if (refresh && !IsIdle())
-        return;
+std::string THTTPServer::ListRequest(const std::string& address, int id, bool refresh, const std::string& statusKey,
+                                     const std::string& busyKey) {
     const uint8_t before = state;
     previousState = state;
     state = lsListing;
     std::string reply;
-    const std::string address = serverAddress + "?ACTION=GET_ROOMLIST" + LobbyParams();
     if (refresh) {
         if (TNetz* n = Netz())
-            n->ShowStatusLine(Text("f_raumakt"));
-        reply = Request(address, 2, "", 2);
+            n->ShowStatusLine(Text(statusKey));
+        reply = Request(address, id, "", 2);
     } else {
-        reply = Request(address, 2, Text("f_raumlesen"), 1);
+        reply = Request(address, id, Text(busyKey), 1);
     }
-    ParseList(roomList, reply);
     state = before;
+    return reply;
+}
+
+void THTTPServer::RequestRoomList(bool refresh) {
+    keepAliveStamp = plat::GetTickCount();
+    if (refresh && !IsIdle())
+        return;
+    ParseList(roomList, ListRequest(serverAddress + "?ACTION=GET_ROOMLIST" + LobbyParams(), 2, refresh, "f_raumakt",
+                                    "f_raumlesen"));
 }
 
 void THTTPServer::RequestGameList(bool refresh) {
     keepAliveStamp = plat::GetTickCount();
     if (refresh && !IsIdle())
         return;
-    const uint8_t before = state;
-    previousState = state;
-    state = lsListing;
     std::string param = std::to_string(roomId);
     if (PrivateGames())
         param += "!" + PaddedPassword();
     const std::string address =
         serverAddress + "?ACTION=GET_GAMELIST&PARAM1=" + plat::UrlEncode(param) + LobbyParams();
-    std::string reply;
-    if (refresh) {
-        if (TNetz* n = Netz())
-            n->ShowStatusLine(Text("f_spieleakt"));
-        reply = Request(address, 3, "", 2);
-    } else {
-        reply = Request(address, 3, Text("f_spiellist"), 1);
-    }
-    ParseList(gameList, reply);
-    state = before;
+    ParseList(gameList, ListRequest(address, 3, refresh, "f_spieleakt", "f_spiellist"));
     ShowGameList(!refresh);
 }
 

@@ -80,6 +80,22 @@ struct RawServer {
     std::thread worker;
 };
 
+// A server that takes the connection and never answers, until the test ends.
+struct HangingServer : RawServer {
+    HangingServer() {
+        ServeOnce([this](int) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    }
+    ~HangingServer() {
+        release = true;
+        if (worker.joinable())
+            worker.join();
+    }
+    std::atomic<bool> release{false};
+};
+
 void SendAll(int c, const TNetRecord& r, size_t from = 0, size_t to = kNetRecordSize) {
     const TNetRecordBytes b = WriteNetRecord(r);
     (void)!send(c, b.data() + from, to - from, MSG_NOSIGNAL);
@@ -364,19 +380,13 @@ TEST(LobbyRequest, ChannelThreeNeverWaits) {
 }
 
 TEST(LobbyRequest, SilentServerGivesAnEmptyReplyAtTheReadTimeOut) {
-    RawServer raw;
-    std::atomic<bool> release{false};
-    raw.ServeOnce([&](int) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    });
+    HangingServer raw;
     Client c;
     c.server.readTimeoutMs = 1500;
     const auto start = Clock::now();
     const std::string reply =
         c.server.Request("http://127.0.0.1:" + std::to_string(raw.port) + "/?ACTION=GET_STATE", 5, "", 1);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    release = true;
     EXPECT_EQ(reply, "");
     EXPECT_TRUE(c.server.error);
     EXPECT_GE(ms, 1400);
@@ -400,12 +410,7 @@ TEST(LobbyRequest, LateWorkerLeavesTheNextRequestAlone) {
 }
 
 TEST(LobbyRequest, DestroyingTheClientStopsARunningTransfer) {
-    RawServer raw;
-    std::atomic<bool> release{false};
-    raw.ServeOnce([&](int) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    });
+    HangingServer raw;
     auto start = Clock::now();
     {
         Client c;
@@ -414,7 +419,6 @@ TEST(LobbyRequest, DestroyingTheClientStopsARunningTransfer) {
         start = Clock::now();
     }
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-    release = true;
     EXPECT_LT(ms, 3000);
 }
 
