@@ -1,10 +1,11 @@
 # Two commands on a fresh Debian machine: `make run` builds and starts the game,
 # `make test` builds with sanitizers and runs every test.
 
-# Debian packages the build needs, in one place.
+# Debian packages the build and the tests need, in one place (python3 runs the tests' fake lobby
+# server).
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri \
             libegl-mesa0 libjpeg-dev libvorbis-dev libasio-dev libcurl4-openssl-dev \
-            libboost-stacktrace-dev libgtest-dev libgmock-dev
+            libboost-stacktrace-dev libgtest-dev libgmock-dev python3
 
 JOBS ?= $(shell nproc)
 # The edition `make run` builds: 4 is Zurizud alone, 18 the whole collection (`make run EDITION=18`).

@@ -127,15 +127,20 @@ void TLanDiscovery::HandleDatagram(const std::string& from, const std::vector<ui
     plat::SendUdp(socket_, from, GetNetPort(true), answer.data(), answer.size());
 }
 
-void TLanDiscovery::Pump() {
-    if (pump) {
-        pump();
-    } else if (TQLXApplication* app = QLXApp()) {
+void NetNestedFrame() {
+    if (TQLXApplication* app = QLXApp()) {
         app->DoFrame(true);
     } else {
         plat::PollNetwork();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+}
+
+void TLanDiscovery::Pump() {
+    if (pump)
+        pump();
+    else
+        NetNestedFrame();
 }
 
 bool TLanDiscovery::ScanLanGames(std::vector<std::string>& descriptions, std::vector<std::string>& addresses,

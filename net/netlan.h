@@ -24,6 +24,10 @@ constexpr uint16_t kLanGuestPort = 1235;  // where a scanning guest listens for 
 constexpr int kLanMaxResults = 64;
 constexpr const char* kLanDefaultBroadcast = "255.255.255.255";
 
+// One nested frame of a network wait: the application's frame, or without one the sockets' work
+// and a short sleep.
+void NetNestedFrame();
+
 // The port to listen on (sending false) or to send to (sending true) for this program's role.
 uint16_t GetNetPort(bool sending);
 

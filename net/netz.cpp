@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "net/httpserver.h"
 #include "platform/encoding.h"
 #include "platform/ticks.h"
 
@@ -144,8 +145,9 @@ void TNetz::CloseClient() {
 }
 
 bool TNetz::IsInternetSession() const {
-    // The relay transport of the lobby does not exist yet: every game is a local one.
-    return false;
+    // An internet game whose lobby server relays the table: every player is the relay's client.
+    const THTTPServer* lobby = HTTPServer();
+    return ui.InternetGame && ui.InternetGame() && lobby && lobby->transportMode == tmRelay;
 }
 
 bool TNetz::IsActingHost() const {

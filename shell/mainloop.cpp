@@ -21,6 +21,7 @@
 #include "platform/ticks.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/lobbydlg.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -256,8 +257,10 @@ void Tglapp::main(bool nested) {
     ShowPanel(*this, s.ipanel, gameOn);
 
     // Every twentieth frame.
-    if (info.totalFrames % 20 == 0)
+    if (info.totalFrames % 20 == 0) {
+        LobbyTick();
         RefreshViewOption();
+    }
 
     // The menu scene.
     if (!gameOn) {

@@ -8,6 +8,7 @@
 
 #include "core/controller.h"
 #include "framework/qlxquicktimer.h"
+#include "net/httpserver.h"
 #include "net/netchat.h"
 #include "net/netoptions.h"
 #include "net/netz.h"
@@ -244,6 +245,11 @@ void NetEventDialog(TQLXApplication& app, int code, const std::string& text) {
                     // Not a number: no countdown.
                 }
             }
+            break;
+        case 8:
+            // The lobby's welcome was answered: back to the rooms.
+            if (THTTPServer* lobby = HTTPServer())
+                lobby->ReturnToPreviousState();
             break;
         case 7:
             if (DialogOpen(app, s.netTable))

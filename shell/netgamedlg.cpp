@@ -10,6 +10,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
+#include "net/httpserver.h"
 #include "net/netchat.h"
 #include "net/netglue.h"
 #include "net/netlan.h"
@@ -18,6 +19,7 @@
 #include "platform/encoding.h"
 #include "platform/netsocket.h"
 #include "shell/diagcreate.h"
+#include "shell/lobbydlg.h"
 #include "shell/netevents.h"
 #include "shell/netlandlg.h"
 #include "shell/services.h"
@@ -93,8 +95,10 @@ void ShowOwnAddress(TQLXApplication& app) {
         address = plat::LocalAddress(n->ClientSocket());
     else
         address = GetLocalIP();
-    const std::string text = app.GetFragment("f_lochost") + ": " + plat::GetHostNameFromIP(address) + "\r" +
-                             app.GetFragment("f_locip") + ": " + address;
+    std::string text = app.GetFragment("f_lochost") + ": " + plat::GetHostNameFromIP(address) + "\r" +
+                       app.GetFragment("f_locip") + ": " + address;
+    if (const std::string internet = InternetAddressLine(app); !internet.empty())
+        text += "\r" + internet;
     app.MessageDialog(text, "IP", 0, "", 0, false);
 }
 
@@ -160,7 +164,10 @@ void ConnectDialogEvent(TQLXApplication& app, int e) {
         app.MessageById(33);
     } else if (e == ButtonOf(app, d, plat::W1252("Zurück"))) {
         app.CloseDialog(d);
+        ConnectDialogBack();
     } else if (e == ButtonOf(app, d, "OK")) {
+        if (WelcomeOk(app))
+            return;
         app.CloseDialog(d);
         OpenNetGame(app, true);
     }
@@ -188,6 +195,15 @@ void AddressDialogEvent(TQLXApplication& app, int e) {
             SearchLanGames(app);
             return;
         }
+        // In the relay transport the field holds a game number; a name there is refused, not
+        // converted.
+        int number = 0;
+        if (n->IsInternetSession() && !ReadGameNumber(address, number)) {
+            Message(101);
+            return;
+        }
+        if (n->IsInternetSession())
+            n->gameNumber = number;
         if (!n->ConnectAsClient(0, address, false))
             Message(101);
     } else if (e == ButtonOf(app, d, plat::W1252("Zurück"))) {
@@ -244,10 +260,24 @@ bool NetDialogIdle() {
     return idleFlag;
 }
 
-void NetLobbyExit(int /*kind*/) {
-    // The lobby client comes with the internet games; until then only the countdown stops.
-    if (TNetz* n = Netz())
+void NetLobbyExit(int kind) {
+    TNetz* n = Netz();
+    if (n)
         n->countdownRunning = false;
+    THTTPServer* lobby = HTTPServer();
+    if (!lobby)
+        return;
+    if (lobby->IsActive()) {
+        if (kind == 1)
+            lobby->Disconnect(false, "");
+        else if (kind == 2)
+            lobby->LeaveGame();
+        else if (kind == 3)
+            lobby->Disconnect(true, "Internetspiel starten..");
+    } else if (kind == 2 && n && n->IsInternetSession()) {
+        lobby->state = lsNotConnected;
+        lobby->LeaveGame();
+    }
 }
 
 bool OpenNetGame(TQLXApplication& app, bool start) {
@@ -294,7 +324,10 @@ void NetDialogSetIdle(TQLXApplication& app, const std::string& text) {
     const int last = ButtonOf(app, d, "Verbinden");
     for (int e = s.netJoinHost - 1; e > 0 && e <= last; ++e)
         app.SetEnabled(d, e, true);
-    app.SetElementText(d, s.netJoinStatus, 0, text.empty() ? app.GetFragment("f_feldleer") : text);
+    if (THTTPServer* lobby = HTTPServer(); lobby && lobby->IsActive())
+        lobby->AbortDirectConnect();
+    else
+        app.SetElementText(d, s.netJoinStatus, 0, text.empty() ? app.GetFragment("f_feldleer") : text);
     idleFlag = true;
 }
 
@@ -582,6 +615,7 @@ bool NetDialogEvent(TQLXApplication& app, int id, int e) {
         return false;
     if (id == s.netHost) {
         ConnectDialogEvent(app, e);
+    } else if (id == s.lobby && LobbyDialogEvent(app, e)) {
     } else if (id == s.lobby || id == s.internetInfo) {
         if (e == 2)
             app.CloseDialog(id);

@@ -10,6 +10,7 @@
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/lobbydlg.h"
 #include "shell/netevents.h"
 #include "shell/names.h"
 #include "shell/netgamedlg.h"
@@ -31,6 +32,7 @@ void CreateNetGameObject() {
     std::string address;
     if (plat::ReadSetting(std::string("\\SOFTWARE\\Olmira\\") + kProgramName, "BindAddress", address))
         netz->bindAddress = address;
+    InstallLobbyNetHooks(*netz);
     // A relay server's settings push replaces the display options' speeds (values already checked).
     netz->ui.ApplySettings = [](int cardSpeed, int displayTime, int dealMode, int, bool recompute) {
         if (cardSpeed >= 0) env.cardSpeed = cardSpeed;

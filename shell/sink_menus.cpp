@@ -15,6 +15,7 @@
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/lobbydlg.h"
 #include "shell/netgamedlg.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
@@ -307,11 +308,15 @@ void Tglapp::StartMenuEvent(int id, int e) {
     } else if (id == s.newGameMenu) {
         if (e == s.newGameSingle)
             CallEinzelspielDialog();
-        else if (e == s.newGameNetwork && e > 0)
+        else if (e == s.newGameNetwork && e > 0) {
+            PrepareLobbyClient(*this, false);
             OpenNetworkMenu(*this);
-        else if (e == BackButtonOf(*this, id))
+        } else if (e == s.newGameInternet && e > 0) {
+            cg.gs.tutorial = 0;
+            PrepareLobbyClient(*this, true);
+        } else if (e == BackButtonOf(*this, id)) {
             CloseDialog(id);
-        // Internet games come with the lobby.
+        }
     } else if (id == s.extrasMenu) {
         const std::string caption = GetElementText(id, e);
         if (caption == "Mitwirkende") {

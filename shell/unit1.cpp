@@ -22,6 +22,7 @@
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/factory.h"
+#include "shell/lobbydlg.h"
 #include "shell/names.h"
 #include "shell/services.h"
 #include "shell/sound.h"
@@ -358,8 +359,10 @@ void Tglapp::ShutdownEvent() {
     Trace("unit1.onclose(-5).POKC_FREE");
     delete PokerCounter();
     PokerCounter() = nullptr;
-    // The network object goes with its sockets: nothing is left listening.
+    // The network object goes with its sockets: nothing is left listening. The lobby client
+    // follows once its transfers are stopped and its workers joined.
     FreeNetGameObject();
+    FreeLobbyClient();
     Trace("OK");
 }
 

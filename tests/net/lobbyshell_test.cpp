@@ -1,0 +1,137 @@
+// The Internet lobby through the main form's dialogs: "Internetspiel", the welcome, the room and
+// game lists, leaving, and the lobby client's end with the program.
+#include <thread>
+
+#include "fakelobby.h"
+#include "net/httpserver.h"
+#include "net/netoptions.h"
+#include "platform/encoding.h"
+#include "shell/diagcreate.h"
+#include "shell/lobbydlg.h"
+#include "shell/netgamedlg.h"
+#include "shell/unit1.h"
+#include "tests/net/nettest.h"
+#include "tests/support/fakes.h"
+#include "tests/support/globals.h"
+
+namespace {
+
+class LobbyDialogs : public ::testing::Test {
+protected:
+    LobbyDialogs() {
+        app = HeadlessMainForm();
+        Netz() = &net.netz;
+        InstallLobbyNetHooks(net.netz);
+        LobbyServerFlags().clear();
+    }
+    ~LobbyDialogs() override {
+        FreeLobbyClient();
+        InternetGameFlag() = false;
+        LobbyServerFlags().clear();
+        Netz() = nullptr;
+        app.reset();
+    }
+    const TShellDialogs& s = ShellDialogs();
+    bool Visible(int d) const { return app->Dialog(d) && app->Dialog(d)->visible; }
+    std::string Status() { return app->GetElementText(s.lobby, app->ElementByCaption(s.lobby, "InternetLB") - 1); }
+    int Rows() {
+        const TQLXElement* list = app->Element(s.lobby, app->ElementByCaption(s.lobby, "InternetLB"));
+        return list ? list->Stringscount : -1;
+    }
+
+    TempProgramFolder folder{true};
+    RecordingMessageSink sink;
+    LoggedNetz net{"Hanna"};
+    std::unique_ptr<Tglapp> app;
+};
+
+TEST_F(LobbyDialogs, WithoutALobbyHostMessage28ShowsAndNothingIsAsked) {
+    app->OnEvent(s.newGameMenu, s.newGameInternet);
+    ASSERT_NE(HTTPServer(), nullptr);
+    EXPECT_EQ(HTTPServer()->state, lsNotConnected);
+    EXPECT_EQ(HTTPServer()->requestsEnded, 0);
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].text, app->MessageByNumber(28).text);
+}
+
+TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
+    FakeLobby fake;
+    ASSERT_TRUE(fake.Running());
+    app->Args = {"serverlist:" + fake.Lobby()};
+    app->SetElementText(s.netTable, s.netNameField, 0, "Hanna");
+    app->OnEvent(s.newGameMenu, s.newGameInternet);
+    THTTPServer* lobby = HTTPServer();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_EQ(lobby->state, lsWelcome);
+    ASSERT_TRUE(Visible(s.netHost));
+    EXPECT_NE(app->GetElementText(s.netHost, s.netHostName - 1).find("Testlobby"), std::string::npos);
+    EXPECT_EQ(app->GetElementText(s.netHost, s.netHostName), "Hanna");
+    EXPECT_TRUE(app->IsVisible(s.netHost, s.netHostPrivate));
+
+    app->OnEvent(s.netHost, app->ElementByCaption(s.netHost, "OK"));
+    EXPECT_EQ(lobby->state, lsConnected);
+    EXPECT_FALSE(Visible(s.netHost));
+    ASSERT_TRUE(Visible(s.lobby));
+    EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(Status(), app->GetFragment("f_raeume") + "Testlobby:");
+    EXPECT_EQ(lobby->lobbyName, "Hanna");
+
+    app->SetSelIndex(s.lobby, app->ElementByCaption(s.lobby, "InternetLB"), 2);
+    app->OnEvent(s.lobby, s.lobbyButtons[1]);
+    EXPECT_EQ(lobby->state, lsInRoom);
+    EXPECT_EQ(lobby->roomId, 2);
+    EXPECT_EQ(Status(), app->GetFragment("f_spielevon") + "Turnier:");
+    EXPECT_TRUE(app->IsVisible(s.lobby, s.lobbyButtons[2]));
+
+    const int back = app->ElementByCaption(s.lobby, plat::W1252("Zurück"));
+    app->OnEvent(s.lobby, back);
+    EXPECT_EQ(lobby->state, lsConnected);
+    app->OnEvent(s.lobby, back);
+    EXPECT_EQ(lobby->state, lsNotConnected);
+    EXPECT_FALSE(Visible(s.lobby));
+    EXPECT_NE(fake.Log().find("ACTION=CLOSE"), std::string::npos);
+}
+
+// The welcome's back button leaves the lobby.
+TEST_F(LobbyDialogs, WelcomeBackDisconnects) {
+    FakeLobby fake;
+    ASSERT_TRUE(fake.Running());
+    app->Args = {"serverlist:" + fake.Lobby()};
+    app->OnEvent(s.newGameMenu, s.newGameInternet);
+    ASSERT_EQ(HTTPServer()->state, lsWelcome);
+    app->OnEvent(s.netHost, app->ElementByCaption(s.netHost, plat::W1252("Zurück")));
+    EXPECT_EQ(HTTPServer()->state, lsNotConnected);
+    EXPECT_FALSE(Visible(s.netHost));
+}
+
+// In a relayed game the address field holds a game number: a name is refused with message 101.
+TEST_F(LobbyDialogs, ConnectWithANameInARelayedGameShowsMessage101) {
+    THTTPServer& lobby = EnsureLobbyClient(*app);
+    lobby.transportMode = tmRelay;
+    InternetGameFlag() = true;
+    ASSERT_TRUE(net.netz.IsInternetSession());
+    std::vector<int> messages;
+    net.netz.ui.NetMessage = [&](int code) { messages.push_back(code); };
+    NetDialogSetIdle(*app);
+    app->SetElementText(s.netJoin, s.netJoinHost, 0, "Tisch");
+    app->OnEvent(s.netJoin, app->ElementByCaption(s.netJoin, "Verbinden"));
+    EXPECT_EQ(messages, std::vector<int>{101});
+    EXPECT_FALSE(net.netz.isClient);
+}
+
+// The program's end while a request hangs: the client stops its transfer and joins its worker.
+TEST_F(LobbyDialogs, FreeingTheClientWithARequestInFlightIsPrompt) {
+    FakeLobby fake;
+    ASSERT_TRUE(fake.Running());
+    fake.Set("silent", "1");
+    THTTPServer& lobby = EnsureLobbyClient(*app);
+    lobby.httpWaitMs = 100;
+    lobby.Request(fake.Lobby() + "?ACTION=GET_STATE", 5, "", 1);
+    const auto start = std::chrono::steady_clock::now();
+    FreeLobbyClient();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+              3000);
+    EXPECT_EQ(HTTPServer(), nullptr);
+}
+
+}  // namespace
