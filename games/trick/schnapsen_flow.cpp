@@ -163,6 +163,9 @@ void Answered(TGameState& gs) {
     } else if (gs.move.kind == mkAnswer && gs.move.b == kSnpCloseTalon) {
         st.turnState = tsNewMove;
         CloseTalon(gs);
+        // The offer is spent: the prompt and its hint turn to the plain move while the trump card
+        // flies onto the talon, not after it has landed.
+        cg.BuildPrompt(kSnpPromptMove);
     } else {
         st.turnState = tsCardChosen;
         st.announceStep = 0;
@@ -322,6 +325,8 @@ void PlayStep(TGameState& gs) {
     }
     if (st.turnState == tsNewMove && gs.step == snpExchangePending) {
         SwapExchangeCard(gs);
+        // The exchange is no longer offered: the hint follows the prompt the seat now has.
+        cg.BuildPrompt(kSnpPromptMove);
         return;
     }
     switch (st.turnState) {

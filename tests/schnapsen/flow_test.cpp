@@ -1,6 +1,10 @@
 // Whole Schnapsen games on the real card table with a fixed talon and scripted answers: the lead
 // of the non-dealer, the action buttons, the trump exchange, marriages and the cards the computer
-// shows, closing the talon, strict play, the last talon card and a marriage that decides a game.
+// shows, closing the talon, strict play, the last talon card and a marriage that decides a game,
+// and the hint that follows the prompt as soon as the talon is closed or the trump exchanged.
+#include <functional>
+
+#include "core/ctlservices.h"
 #include "framework/qlxrandom.h"
 #include "tests/schnapsen/snptest.h"
 
@@ -187,6 +191,55 @@ TEST_F(Flow, SixtySixDealsSixCardsEachAndFourteenToTheTalon) {
     EXPECT_EQ(spi(kSnpTalon).anzahl, 11);
     EXPECT_EQ(spi(kSnpTrump).anzahl, 1);
     EXPECT_EQ(cg.gs.akspieler, cg.gs.dealer % 2 + 1);
+}
+
+// The automatic hint follows the seat's prompt at once when it closes the talon or exchanges the
+// trump card, instead of explaining the spent offer until the next move is asked for.
+class SchnapsenHint : public SchnapsenTableTest {
+protected:
+    SchnapsenHint() : saved(CtlServices()) {
+        // Hints show themselves, every prompt of the game has one; the panel records the prompt
+        // whose hint it was last filled with.
+        TControllerServices& sv = CtlServices();
+        sv.AutoHelp = [] { return true; };
+        sv.HasInnerHelpChapter = [](int code) {
+            return code == kSnpPromptMove || code == kSnpPromptExchange || code == kSnpPromptClose ||
+                   code == kSnpPromptBoth;
+        };
+        sv.ShowInnerHelp = [this] { shownHint = cg.gs.prompt.code; };
+    }
+    ~SchnapsenHint() override { CtlServices() = saved; }
+
+    // Frames until `done` holds; the hint must then be the current prompt's, and that prompt `code`.
+    void ExpectHintOnceDone(const std::function<bool()>& done, int code, const char* what) {
+        for (int n = 0; n < 50 && !done(); ++n)
+            Frame();
+        ASSERT_TRUE(done()) << what;
+        EXPECT_EQ(cg.gs.prompt.code, code) << what;
+        EXPECT_EQ(shownHint, code) << what;
+    }
+
+    TControllerServices saved;
+    int shownHint = 0;
+};
+
+TEST_F(SchnapsenHint, ExchangeAndClosingReplaceTheirHintAtOnce) {
+    StartMatch(gtSchnapsen, 2, kTalon);
+    ASSERT_EQ(RunToPrompt(), kSnpPromptBoth);
+    ASSERT_EQ(cg.gs.akspieler, 1);
+    EXPECT_EQ(shownHint, kSnpPromptBoth);
+
+    // After the exchange only the closing is left to offer.
+    Answer(kSnpExchangeTrump);
+    ExpectHintOnceDone([] { return ksame(spi(kSnpTrump).slot(1).karte, K(rkJack, suHearts)); }, kSnpPromptClose,
+                       "exchanged");
+    ASSERT_EQ(RunToPrompt(), kSnpPromptClose);
+
+    // Closing leaves the plain move, while the trump card is still on its way to the talon.
+    Answer(kSnpCloseTalon);
+    ExpectHintOnceDone([] { return SchnapsenSt().closed != 0; }, kSnpPromptMove, "closed");
+    ASSERT_EQ(RunToPrompt(), kSnpPromptMove);
+    EXPECT_EQ(shownHint, kSnpPromptMove);
 }
 
 }  // namespace
