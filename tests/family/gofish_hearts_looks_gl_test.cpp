@@ -38,38 +38,9 @@ using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top lef
 class FamilyLooksGL : public ::testing::Test {
 protected:
     FamilyLooksGL() : folder(true), app(true) {}
-    void TearDown() override {
-        InstantFlights = false;
-        SceneOptions() = TSceneOptions();
-        TableServices() = TTableServices();
-        cg.Reset();
-        ClearTable();
-    }
+    void TearDown() override { CloseFamilyTable(); }
     // The game started from its options dialog with the names of the computer seats set.
-    bool Start(int gameType, int seats = 0) {
-        if (!OpenMainFormDisplay(app, kW, kH))
-            return false;
-        app.ResizeHook();
-        app.SetView(kW, kH);
-        for (int i = 0; i < 60; ++i)
-            OpponentNames().names[i] = "Name" + std::to_string(i);
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        SeedRandom(11);
-        LoadSceneEnvironment(app, 1, 1);
-        const TGameDialogIds& ids = GameDialogs(gameType);
-        EXPECT_GT(ids.optionsDialog, 0);
-        cg.gameType = gameType;
-        cg.gs.optionsGameType = gameType;
-        app.OpenDialog(ids.optionsDialog);
-        // The player list's entries start at one opponent (index 1: two players).
-        if (seats > 0 && ids.playerCountList > 0)
-            app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 1);
-        app.ClickElement(ids.optionsDialog, ids.startButton);
-        app.LayoutChanged();
-        return true;
-    }
+    bool Start(int gameType, int seats = 0) { return OpenFamilyTable(app, kW, kH, gameType, 11, seats); }
     void Frame() {
         clock.Advance(40);
         app.Raise(evFrame, -2);

@@ -39,33 +39,11 @@ protected:
     WarLooksGL() : folder(true), app(true) {}
     void SetUp() override {
         const Size s = GetParam();
-        ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
-        app.ResizeHook();
-        app.SetView(s.w, s.h);
-        for (int i = 0; i < 60; ++i)
-            OpponentNames().names[i] = "Name" + std::to_string(i);
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        SeedRandom(7);
-        LoadSceneEnvironment(app, 1, 1);
-        const TGameDialogIds& ids = GameDialogs(gtWar);
-        ASSERT_GT(ids.optionsDialog, 0);
-        cg.gameType = gtWar;
-        cg.gs.optionsGameType = gtWar;
-        app.OpenDialog(ids.optionsDialog);
-        app.ClickElement(ids.optionsDialog, ids.startButton);
+        ASSERT_TRUE(OpenFamilyTable(app, s.w, s.h, gtWar, 7));
         ASSERT_EQ(cg.seatCount, 2);
-        app.LayoutChanged();
         ASSERT_EQ(RunToHumanPrompt(), kWarPromptTurn);
     }
-    void TearDown() override {
-        InstantFlights = false;
-        SceneOptions() = TSceneOptions();
-        TableServices() = TTableServices();
-        cg.Reset();
-        ClearTable();
-    }
+    void TearDown() override { CloseFamilyTable(); }
     int RunToHumanPrompt() {
         for (int i = 0; i < 3000; ++i) {
             if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)

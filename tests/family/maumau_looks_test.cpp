@@ -39,23 +39,7 @@ protected:
     MauMauSchwimmenLooks() : folder(true), app(true) {}
     void SetUp() override {
         const Table t = GetParam();
-        ASSERT_TRUE(OpenMainFormDisplay(app, t.w, t.h));
-        app.ResizeHook();
-        app.SetView(t.w, t.h);
-        for (int i = 0; i < 60; ++i)
-            OpponentNames().names[i] = "Name" + std::to_string(i);
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        SeedRandom(11);
-        LoadSceneEnvironment(app, 1, 1);
-        const TGameDialogIds& ids = GameDialogs(t.gameType);
-        ASSERT_GT(ids.optionsDialog, 0);
-        cg.gameType = static_cast<uint8_t>(t.gameType);
-        cg.gs.optionsGameType = static_cast<uint8_t>(t.gameType);
-        app.OpenDialog(ids.optionsDialog);
-        app.ClickElement(ids.optionsDialog, ids.startButton);
-        app.LayoutChanged();
+        ASSERT_TRUE(OpenFamilyTable(app, t.w, t.h, t.gameType, 11));
         // Seat 1's first turn of the play.
         for (int i = 0; i < 5000 && !(cg.gs.phase == 4 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 &&
                                       FlightsInProgress == 0);
@@ -66,13 +50,7 @@ protected:
         ASSERT_EQ(cg.gs.akspieler, 1);
         ASSERT_EQ(cg.gs.phase, 4);
     }
-    void TearDown() override {
-        InstantFlights = false;
-        SceneOptions() = TSceneOptions();
-        TableServices() = TTableServices();
-        cg.Reset();
-        ClearTable();
-    }
+    void TearDown() override { CloseFamilyTable(); }
     // The scene drawn; its pixels, RGB rows from the bottom.
     std::vector<unsigned char> Scene() {
         glClearColor(0, 0, 0, 1);

@@ -15,6 +15,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
 
 bool OpenMainFormDisplay(Tglapp& app, int w, int h) {
     app.InitDisplay(w, h, false);
@@ -55,6 +56,40 @@ void CloseZurizudTable() {
     SceneOptions() = TSceneOptions();
     TableServices() = TTableServices();
     SeatLabelHooks() = TSeatLabelHooks();
+    cg.Reset();
+    ClearTable();
+}
+
+bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats) {
+    if (!OpenMainFormDisplay(app, w, h))
+        return false;
+    app.ResizeHook();
+    app.SetView(w, h);
+    for (int i = 0; i < 60; ++i)
+        OpponentNames().names[i] = "Name" + std::to_string(i);
+    InstallTableEngine();
+    RegisterGames();
+    InstantFlights = true;
+    SeedRandom(seed);
+    LoadSceneEnvironment(app, 1, 1);
+    const TGameDialogIds& ids = GameDialogs(gameType);
+    if (ids.optionsDialog <= 0)
+        return false;
+    cg.gameType = static_cast<uint8_t>(gameType);
+    cg.gs.optionsGameType = static_cast<uint8_t>(gameType);
+    app.OpenDialog(ids.optionsDialog);
+    // The player list's entries start at one opponent (index 1: two players).
+    if (seats > 0 && ids.playerCountList > 0)
+        app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 1);
+    app.ClickElement(ids.optionsDialog, ids.startButton);
+    app.LayoutChanged();
+    return true;
+}
+
+void CloseFamilyTable() {
+    InstantFlights = false;
+    SceneOptions() = TSceneOptions();
+    TableServices() = TTableServices();
     cg.Reset();
     ClearTable();
 }

@@ -2,6 +2,8 @@
 #ifndef ZZ_TESTS_LOOKS_TABLEFIXTURE_H
 #define ZZ_TESTS_LOOKS_TABLEFIXTURE_H
 
+#include <cstdint>
+
 class Tglapp;
 struct TDrawnLabel;
 
@@ -14,6 +16,13 @@ bool OpenMainFormDisplay(Tglapp& app, int w, int h);
 bool OpenZurizudTable(Tglapp& app, int w, int h, int players);
 // Undoes what the drawing and the game kept of the test.
 void CloseZurizudTable();
+// Starts the display at w x h with the table engine, the games and the scene, names the computer
+// seats, seeds the random sequence and starts `gameType` from its options dialog (with `seats`
+// players when above 0), its cards flying instantly; false when there is no OpenGL or the game has
+// no options dialog. The test then runs frames to the moment it looks at.
+bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats = 0);
+// Undoes what OpenFamilyTable and the game kept of the test.
+void CloseFamilyTable();
 // Shows Zurizud's question while cards are owed, asked of seat 1: the heading and its three answers
 // on the action panel.
 void AskZurizudToLayCards(Tglapp& app);
