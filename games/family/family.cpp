@@ -196,7 +196,8 @@ void FamilyMatchResult(const std::function<int(int seat)>& roundPoints, bool low
 }
 
 std::string FamilyResultText(const TGameResult& r) {
-    std::string text = cg.GetResultMessage(r) + "." + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
+    // The winners' sentence brings its own full stop.
+    std::string text = cg.GetResultMessage(r) + "\r\r" + Frag("f_dialog_abrechnung") + ": ";
     for (int s = 1; s <= FamilyPlayers(); ++s)
         text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + Frag("f_dialog_punkte");
     return text;

@@ -110,6 +110,29 @@ TEST_F(FamilyHighscore, ThreeTablesFollowTheLevelOfSeatTwo) {
     }
 }
 
+class FamilyResult : public FamilyTableTest {};
+
+// Go Fish and Hearts show the template's round result: one winner or several, one full stop.
+TEST_F(FamilyResult, TheWinnersSentenceEndsWithOneFullStop) {
+    SeatCount = 3;
+    cg.seatCount = 3;
+    cg.seatNames[1] = "Anna";
+    cg.seatNames[2] = "Paul";
+    cg.seatNames[3] = "Laura";
+    const struct {
+        int scores[3];
+        const char* sentence;
+    } cases[] = {{{2, 5, 1}, "Paul gewinnt.\r"}, {{4, 4, 1}, "Anna und Paul gewinnen.\r"}};
+    for (const auto& c : cases) {
+        TGameResult r;
+        r.winner = c.scores[0] >= c.scores[1] ? 1 : 2;
+        for (int s = 1; s <= 3; ++s)
+            r.scores[s] = c.scores[s - 1];
+        const std::string text = FamilyResultText(r);
+        EXPECT_EQ(text.rfind(c.sentence, 0), 0u) << text;
+    }
+}
+
 class FamilyDeal : public FamilyTableTest {};
 
 TEST_F(FamilyDeal, OneHandAStepAgainstTheSeatOrderStartsBeforeTheFirstSeat) {
