@@ -179,17 +179,26 @@ TEST_F(FamilyLooksGL, Seat1sTurnIsMarkedBesideNoOtherSeat) {
     };
     FamilyServices().TurnMarker(0);
     settle();
-    const std::vector<unsigned char> none = Pixels();
+    // The scene without a marker before and after the one with it: what changes meanwhile of its own
+    // (a speech bubble coming or going, a glow) is not the marker's.
+    const std::vector<unsigned char> before = Pixels();
     const auto markerBox = [&](int seat) {
         FamilyServices().TurnMarker(seat);
         settle();
         const std::vector<unsigned char> with = Pixels();
+        FamilyServices().TurnMarker(0);
+        settle();
+        const std::vector<unsigned char> after = Pixels();
+        const auto differs = [&](const std::vector<unsigned char>& other, size_t i) {
+            return std::abs(with[i] - other[i]) + std::abs(with[i + 1] - other[i + 1]) +
+                       std::abs(with[i + 2] - other[i + 2]) >
+                   60;
+        };
         Box changed{1e9, 1e9, -1e9, -1e9};
         for (int y = 0; y < kH; ++y)
             for (int x = 0; x < kW; ++x) {
                 const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 3;
-                if (std::abs(with[i] - none[i]) + std::abs(with[i + 1] - none[i + 1]) +
-                        std::abs(with[i + 2] - none[i + 2]) > 60)
+                if (differs(before, i) && differs(after, i))
                     changed = {std::min(changed[0], double(x)), std::min(changed[1], double(y)),
                                std::max(changed[2], double(x)), std::max(changed[3], double(y))};
             }
