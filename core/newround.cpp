@@ -78,6 +78,9 @@ void TCG::NewRound() {
     } else {
         for (int i = 1; i <= 54; ++i) ctlui::SetVisible(td, ids.tableList[i], true);
     }
+    // The card drawing finds a hand position's element here: a card whose element is hidden is
+    // drawn dimmed where the hide option asks for it.
+    for (int i = 1; i <= 54; ++i) gs.table.elementIds[i] = ids.tableList[i];
     for (int seat = 1; seat <= SeatCount && seat <= kMaxSeats; ++seat) {
         ctlui::SetVisible(td, ids.seatList[seat], false);
         TablePile(seat).anzahl = 0;

@@ -159,6 +159,20 @@ void InstallMauMauHooks() {
     };
 }
 
+// Old Maid keeps the first `count` hand positions of the panel's card row shown: seat 1's cards
+// and the one it is drawing keep their elements, so the hide option never dims the player's own
+// hand although none of its cards is played.
+void InstallOldMaidCardButtons() {
+    TFamilyServices& f = FamilyServices();
+    if (f.CardButtons)
+        return;
+    f.CardButtons = [](int count) {
+        const TShellDialogIds& ids = ShellDialogIds();
+        for (int i = 1; i <= count && i <= 48; ++i)
+            SetElementVisible(ids.tableList[i], true);
+    };
+}
+
 // Shown by the name button of the network game; off in a game on one machine.
 int ShowPlatesSwitch = 0;
 }  // namespace
@@ -239,4 +253,5 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
                 SetElementVisible(ShellDialogIds().panelIndicators[i], false);
         };
     InstallMauMauHooks();
+    InstallOldMaidCardButtons();
 }

@@ -219,6 +219,9 @@ TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::s
         }
         const TTutorialState& t = Tutorial();
         if (t.current != last) {
+            // A step back enters earlier sections again: their moves are made again.
+            if (t.current < last)
+                movesFor = -1;
             last = t.current;
             idle = 0;
             ++r.sectionsSeen;

@@ -149,6 +149,8 @@ void FamilyChooseFirstSeat(const TFamilyOptions& o, bool newMatch) {
 bool FamilyDealStep(TGameState& gs, const TFamilyOptions& o, const std::function<int(int seat)>& cardsFor) {
     const int n = FamilyPlayers();
     if (gs.step < n) {
+        const int stock = FamilyPileCount(kFamilyStock);
+        int dealt = 0;
         if (gs.dealMode == 1) {
             int below = 0;
             for (int i = 1; i <= n; ++i) {
@@ -157,12 +159,16 @@ bool FamilyDealStep(TGameState& gs, const TFamilyOptions& o, const std::function
                 sortinto(seat, c, below, static_cast<float>(i - 1) * 0.25f, kFamilyStock, 0);
                 below += c;
             }
+            dealt = below;
             gs.step = n;
         } else {
             FamilyPassTurnInTableDirection(o);
             ++gs.step;
-            sortinto(gs.akspieler, cardsFor(gs.akspieler), 0, 0, kFamilyStock, 0);
+            dealt = cardsFor(gs.akspieler);
+            sortinto(gs.akspieler, dealt, 0, 0, kFamilyStock, 0);
         }
+        // The step waits for the deal's last card to land: the lowest stock card dealt in this call.
+        gs.removal = TPendingRemoval{3, static_cast<int16_t>(kFamilyStock), static_cast<int16_t>(stock - dealt + 1)};
     }
     return gs.step >= n;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -212,6 +213,10 @@ std::unique_ptr<TAbstractCardAIImpl> CreateOldMaidAI() {
 
 // --- Flow -------------------------------------------------------------------------------------------
 namespace {
+// A lesson's step back loads the table of an earlier text; Old Maid's own round state (the opening,
+// the pass counter, the pair being laid, the keep-turn flag) is kept per text here, as the saved
+// game has no room for it.
+std::map<int, TOldMaidState> gTextStates;
 
 // The seat on turn looks for a pair; without one the turn passes, and the round may be over.
 void LookForPair(TGameState& gs) {
@@ -526,12 +531,19 @@ void Register() {
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     // A lesson plays at three seats with the queen of spades, any two cards of a rank a pair and
     // the draw from the right-hand neighbour; its hands are laid after the deal.
-    TutorialGameRows(gtOldMaid).FixOptions = [] {
+    TTutorialGameRows& rows = TutorialGameRows(gtOldMaid);
+    rows.FixOptions = [] {
         TutorialFixSeats(3);
         OldMaidSt().colourRule = 0;
         OldMaidSt().oldMaidCard = 1;
         OldMaidSt().anySeat = 0;
         cg.gs.dealMode = 0;
+    };
+    rows.KeepTextState = [](int section) { gTextStates[section] = OldMaidSt(); };
+    rows.RestoreTextState = [](int section) {
+        const auto it = gTextStates.find(section);
+        if (it != gTextStates.end())
+            OldMaidSt() = it->second;
     };
     TTableHooks& t = TableHooks(gtOldMaid);
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };

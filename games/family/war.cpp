@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -36,6 +37,14 @@ constexpr uint8_t kTurnStyle = 7, kGatherStyle = 16;
 
 // Positions turned face up in this round, per seat: the cards turned in a battle.
 bool gTurned[kMaxSeats + 1][kWarPositions + 1];
+
+// A lesson's step back loads the table of an earlier text; War's own round state (the wars won,
+// the cards turned, the visibility rows) is kept per text here, as the saved game has no room for it.
+struct TWarTextState {
+    TWarState st;
+    bool turned[kMaxSeats + 1][kWarPositions + 1];
+};
+std::map<int, TWarTextState> gTextStates;
 
 void SetVisible(int row, int position, bool up) {
     if (row >= 1 && row <= kWarPiles && position >= 1 && position <= kWarPositions)
@@ -556,9 +565,22 @@ void Register() {
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     // A lesson plays without jokers and deals one hand at a time, so the deck it lays reaches
     // the hands its texts name.
-    TutorialGameRows(gtWar).FixOptions = [] {
+    TTutorialGameRows& rows = TutorialGameRows(gtWar);
+    rows.FixOptions = [] {
         WarSt().jokers = 0;
         cg.gs.dealMode = 0;
+    };
+    rows.KeepTextState = [](int section) {
+        TWarTextState& k = gTextStates[section];
+        k.st = WarSt();
+        std::memcpy(k.turned, gTurned, sizeof gTurned);
+    };
+    rows.RestoreTextState = [](int section) {
+        const auto it = gTextStates.find(section);
+        if (it == gTextStates.end())
+            return;
+        WarSt() = it->second.st;
+        std::memcpy(gTurned, it->second.turned, sizeof gTurned);
     };
     TTableHooks& t = TableHooks(gtWar);
     t.HandFaceUp = [](int) { return false; };

@@ -168,6 +168,48 @@ TEST_F(FamilyLessons, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
     }
 }
 
+// "Zurück" loads the table of the text before, and the game's own round state comes back with it:
+// War's wars and face-down war cards, Old Maid's opening in which every seat lays its pairs. The
+// lesson then runs on to its end as before.
+TEST_F(FamilyLessons, AStepBackBringsTheGamesOwnStateOfTheEarlierTextBack) {
+    const TShellDialogs& s = ShellDialogs();
+    const struct {
+        const char* name;
+        int game, lesson;
+        const char* backFrom;  // the text at which "Zurueck" is pressed
+        std::function<void()> check;
+    } cases[] = {
+        // Back from the ten cards won to the two sevens: no war won yet, and the player's seven
+        // lies face up.
+        {"War2", gtWar, 2, "Sie gewinnen alle zehn Karten",
+         [] {
+             EXPECT_EQ(WarSt().wars[1], 0);
+             ASSERT_EQ(TablePile(15).anzahl, 1);
+             EXPECT_TRUE(WarCardVisible(15, 1));
+         }},
+        // Back from the first draw to the opening, where the seats still lay down their pairs.
+        {"OldMaid1", gtOldMaid, 1, "Jetzt ziehen Sie eine Karte",
+         [] { EXPECT_EQ(OldMaidSt().opening, 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool steppedBack = false;
+        const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [&] {
+            clock.Advance(20);
+            const TTutorialState& t = Tutorial();
+            if (steppedBack || !cg.gs.tutorial || t.current < 0 || t.current >= t.count ||
+                t.sections[t.current].text.rfind(c.backFrom, 0) != 0 || FlightsInProgress > 0)
+                return;
+            steppedBack = true;
+            app.ClickElement(s.tutorialPanel, s.tutorialBack);
+            c.check();
+        });
+        EXPECT_TRUE(steppedBack);
+        EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
+        EXPECT_EQ(r.problems, std::vector<std::string>{});
+    }
+}
+
 // The snapshot generator's walk: every text gets its snapshot (Old Maid's computer player keeps no
 // memory file, which once failed every save of the game), each loads, and the lesson still ends.
 TEST_F(FamilyLessons, MakesASnapshotAtEveryTextThatLoadsAgain) {

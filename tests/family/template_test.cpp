@@ -3,9 +3,11 @@
 // the deal one hand a step.
 #include <memory>
 
+#include "core/actionpanel.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "framework/qlxapp.h"
+#include "games/family/oldmaid.h"
 #include "shell/unit1.h"
 #include "tests/family/familytest.h"
 
@@ -158,6 +160,40 @@ TEST_F(FamilyDeal, OneHandAStepAgainstTheSeatOrderStartsBeforeTheFirstSeat) {
     EXPECT_EQ(spi(kFamilyStock).anzahl, 52 - 15);
 }
 
+// Every deal call records its lowest stock card as the move to wait for; the game's step runs again
+// only once that card has landed.
+TEST_F(FamilyDeal, EachDealWaitsForItsLastCardToLand) {
+    const struct {
+        int dealMode, calls, cardsPerCall;
+    } cases[] = {{1, 1, 15}, {2, 3, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("deal mode " + std::to_string(c.dealMode));
+        Reset();
+        SeatCount = 3;
+        cg.seatCount = 3;
+        cg.gameType = gtWar;
+        cg.BuildDeck52();
+        cg.gs.akspieler = 1;
+        cg.gs.dealMode = static_cast<int16_t>(c.dealMode);
+        cg.gs.step = 0;
+        TFamilyOptions o;
+        for (int call = 1; call <= c.calls; ++call) {
+            const int stock = spi(kFamilyStock).anzahl;
+            FamilyDealStep(cg.gs, o, [](int) { return 5; });
+            EXPECT_EQ(cg.gs.removal.flag, 3);
+            EXPECT_EQ(cg.gs.removal.pile, kFamilyStock);
+            EXPECT_EQ(cg.gs.removal.card, stock - c.cardsPerCall + 1);
+            while (FlightsInProgress > 0)
+                AnimateFrame();
+            TFinishedFlight done;
+            while (TakeFinishedFlight(done))
+                cg.RemovePlayedCard(done.fromPile, done.fromIndex);
+            EXPECT_EQ(cg.gs.removal.flag, 0) << "call " << call << ": the last card never landed";
+        }
+        EXPECT_EQ(spi(kFamilyStock).anzahl, 52 - 15);
+    }
+}
+
 // The options dialogs of the real main form.
 class FamilyOptions : public ::testing::Test {
 protected:
@@ -250,6 +286,23 @@ TEST_F(FamilyOptions, APlayerListOnAnEntryBelowTwoPlayersStillSeatsTwo) {
         EXPECT_EQ(SeatCount, c.players) << "list entry " << c.index;
         EXPECT_EQ(cg.seatCount, c.players);
     }
+}
+
+// Old Maid's turn marker keeps the table panel's card positions of seat 1's cards, and the one of
+// the card it is drawing, shown; a new round hands the card drawing each position's element.
+TEST_F(FamilyOptions, OldMaidKeepsTheCardPositionsOfSeat1sHandAndItsDrawShown) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    cg.gameType = gtOldMaid;
+    FamilySetPlayers(3);
+    cg.NewRound();
+    for (int i = 1; i <= 54; ++i)
+        EXPECT_EQ(CardElementId(i), ids.tableList[i]) << i;
+    for (int i = 1; i <= 48; ++i)
+        app->SetVisible(ids.tableDialog, ids.tableList[i], false);
+    TablePile(1).anzahl = 5;
+    oldmaid::ShowTurnMarker();
+    for (int i = 1; i <= 48; ++i)
+        EXPECT_EQ(app->IsVisible(ids.tableDialog, ids.tableList[i]), i <= 6) << "position " << i;
 }
 
 }  // namespace
