@@ -1,9 +1,11 @@
 #include "core/actionpanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ctlservices.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "platform/ticks.h"
 
 TShellDialogIds& ShellDialogIds() {
@@ -106,11 +108,12 @@ int ActionPanelBaseOffset() {
     }
 }
 
-void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButtonPlace out[8]) {
+void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButtonPlace out[8], double oneWidth) {
     if (n < 1 || n > 8) return;
     static const double kWidths[9] = {0, 200, 170, 153, 141, 129, 122, 115, 115};
     constexpr double kGap = 6;
     double w = (n == 1 && oldMaid) ? 185 : kWidths[n];
+    if (n == 1 && oneWidth > w) w = std::min(oneWidth, 360.0);
     if (400 + base + n * w / 2 + (n - 1) * kGap / 2 >= 800) {
         w = (800 - 2.8 * base) / n;
         w = w * w / ((n - 1) * kGap / n + w);
@@ -140,6 +143,24 @@ int ActionPanelY(int game) {
 int AnswerButton(int n, int k) {
     return ShellDialogIds().answerButtons[n][k];
 }
+
+namespace {
+// The button width a lone answer's caption needs to be drawn at nine tenths of the button type
+// size with the button's 12 units each side and a little air: a longer caption than the row's
+// button holds ("Drei Karten nach links schieben") would otherwise shrink to its smallest size and
+// still run to the edges.
+double LoneCaptionWidth(const TQLXApplication& app, const std::string& caption) {
+    std::string text = caption;
+    if (!text.empty() && text[0] == '!') text.erase(0, 1);
+    if (text.empty()) return 0;
+    TQLXFontTables& ft = QLXFonts();
+    const int previous = ft.CurrentFont;
+    ft.CurrentFont = 3;
+    const double width = app.LineWidth(text, 0.9f) / app.DesignRatio();
+    ft.CurrentFont = previous;
+    return std::ceil(width) + 24 + 16;
+}
+}  // namespace
 
 // --- The panel --------------------------------------------------------------------------------
 void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
@@ -181,8 +202,8 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             if (n >= 1 && n <= 8) {
                 TPanelButtonPlace places[8];
                 const double aspect = app ? app->aspectValue / 4 * 3 : 1.0;
-                ActionPanelLayout(n, ActionPanelBaseOffset(), gameType == gtOldMaid, aspect,
-                                  places);
+                ActionPanelLayout(n, ActionPanelBaseOffset(), gameType == gtOldMaid, aspect, places,
+                                  n == 1 && app ? LoneCaptionWidth(*app, q.texts[1]) : 0);
                 for (int k = 1; k <= n; ++k) {
                     const int el = AnswerButton(n, k);
                     ctlui::SetVisible(panel, el, true);

@@ -63,7 +63,9 @@ struct TPanelButtonPlace {
 int ActionPanelBaseOffset();
 // Places n (1..8) buttons around the panel's centre; aspect is the screen's aspect factor
 // (aspect value / 4 x 3).
-void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButtonPlace out[8]);
+// oneWidth: the width a single answer's caption needs (0: the row's own width); a lone button
+// grows to it, so that a long caption keeps its size and its margins.
+void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButtonPlace out[8], double oneWidth = 0);
 
 // The panel's y: the answer row's top edge in the 808 x 608 layout.
 int ActionPanelY(int game);

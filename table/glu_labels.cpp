@@ -805,7 +805,13 @@ void DrawSeatStatus(int seat, float xOffset) {
         oy = seat == 1 ? 32 : 30.0f * static_cast<float>(seat) / static_cast<float>(players) + 10;
     else if (gt == gtCanasta)
         oy = 58;
-    else if ((gt == gtMauMau || gt == gtHearts) && seat == 1) {
+    else if (gt == gtGoFish || gt == gtHearts) {
+        // Beside the seat's name plate, on the side away from it: at the label's own origin the
+        // marker stood under the seat's cards (or below the window for seat 1) and was never seen.
+        // The other seats' frames are turned, so their plates run the other way.
+        ox = seat == 1 ? -22 : -64;
+        oy = (seat == 1 ? 0.73f : 0.7f) * 639;
+    } else if (gt == gtMauMau && seat == 1) {
         ox = 12;
         oy = 10;
     } else if (always)
@@ -813,6 +819,14 @@ void DrawSeatStatus(int seat, float xOffset) {
     else if (gt == gtSkat && seat == 1)
         oy = 8;
     glTranslatef((ox + xOffset) / 639, oy / 639, 0);
+    if (gt == gtGoFish || gt == gtHearts) {
+        // A marker seen from behind is turned to the player over the same place.
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax) {
+            glTranslatef(60.0f / 639, 0, 0);
+            glRotatef(180, 0, 1, 0);
+        }
+    }
     const TSpieler& p = spi(seat);
     if (p.schiebt && !(gt == gtSkat && IsTopView())) {
         const float q = p.shiftProgress;

@@ -10,6 +10,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "table/glu.h"
@@ -510,6 +511,8 @@ void NewGame(bool newMatch) {
         st.opt.direction = 1;
         GoFishSetCardOrder();
         ReadOptions();
+        // A lesson's options win over the dialog's.
+        TutorialFixOptions();
     }
     FamilySetPlayers(FamilyClampPlayers(SeatCount));
     st.cardsPerHand = GoFishCardsForPlayers(st.cardsPerHand, FamilyPlayers());
@@ -658,6 +661,18 @@ void Register() {
     e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
+    // A lesson plays at three seats, five cards each, books of four, and deals one hand at a time
+    // so that the deck it lays reaches the hands its texts name.
+    TutorialGameRows(gtGoFish).FixOptions = [] {
+        TutorialFixSeats(3);
+        TGoFishState& st = GoFishSt();
+        st.cardsPerHand = 5;
+        st.pairs = 0;
+        st.bookSize = 4;
+        st.drawCount = 0;
+        st.endFlag = 0;
+        cg.gs.dealMode = 0;
+    };
     TTableHooks& t = TableHooks(gtGoFish);
     t.HandFaceUp = [](int seat) { return cg.gs.phase == 5 && seat >= 2 && seat <= FamilyPlayers(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };

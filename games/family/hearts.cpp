@@ -492,6 +492,8 @@ void NewGame(bool newMatch) {
         st.opt.direction = 1;
         HeartsFillOrderTables();
         ReadOptions();
+        // A lesson's options win over the dialog's.
+        TutorialFixOptions();
     }
     FamilySetPlayers(kHeartsSeats);
     FamilyNewRoundPiles();
@@ -650,6 +652,8 @@ void Register() {
     // A lesson's snapshot, and a step back's once it is loaded, wait for the lesson's script: no
     // card of the hand may be played until the lesson asks for it.
     TTutorialGameRows& rows = TutorialGameRows(gtHearts);
+    // A lesson deals one hand at a time, so that the deck it lays reaches the hands its texts name.
+    rows.FixOptions = [] { cg.gs.dealMode = 0; };
     rows.AfterSnapshot = [] { cg.gs.prompt.playExpected = 0; };
     rows.ResetLabels = [](bool after) {
         if (after)

@@ -29,6 +29,7 @@
 #include "tests/net/dialogpicture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
 
 namespace {
 
@@ -96,6 +97,60 @@ protected:
             if (q.codes[i] == code)
                 return AnswerButton(q.answerCount, i);
         return 0;
+    }
+
+    // Every seat's turn marker shows, and stands nearer that seat's hand than any other seat's.
+    void ExpectEachMarkerBesideItsSeat(int seats) {
+        RunToHumanPrompt();
+        const auto settle = [&] {
+            for (int i = 0; i < 40; ++i)
+                Frame();
+        };
+        FamilyServices().TurnMarker(0);
+        settle();
+        const std::vector<unsigned char> before = Pixels();
+        for (int seat = 1; seat <= seats; ++seat) {
+            SCOPED_TRACE("seat " + std::to_string(seat));
+            FamilyServices().TurnMarker(seat);
+            settle();
+            const std::vector<unsigned char> with = Pixels();
+            FamilyServices().TurnMarker(0);
+            settle();
+            const std::vector<unsigned char> after = Pixels();
+            Box b{1e9, 1e9, -1e9, -1e9};
+            long count = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 3;
+                    const auto differs = [&](const std::vector<unsigned char>& o) {
+                        return std::abs(with[i] - o[i]) + std::abs(with[i + 1] - o[i + 1]) +
+                                   std::abs(with[i + 2] - o[i + 2]) >
+                               60;
+                    };
+                    if (differs(before) && differs(after)) {
+                        b = {std::min(b[0], double(x)), std::min(b[1], double(y)), std::max(b[2], double(x)),
+                             std::max(b[3], double(y))};
+                        ++count;
+                    }
+                }
+            if (count <= 200) {
+                ADD_FAILURE() << "the marker is not seen";
+                continue;
+            }
+            EXPECT_LT(b[2] - b[0], kW / 6.0) << "more than a marker changed";
+            const double mx = (b[0] + b[2]) / 2, my = (b[1] + b[3]) / 2;
+            const auto distance = [&](int s) {
+                double hx = 0, hy = 0;
+                EXPECT_TRUE(CardScreenPoint(s, (spi(s).anzahl + 1) / 2, 0.5f, 0.5f, hx, hy));
+                return std::hypot(hx - mx, hy - my);
+            };
+            for (int other = 1; other <= seats; ++other) {
+                if (other != seat && spi(other).anzahl > 0) {
+                    EXPECT_LT(distance(seat), distance(other))
+                        << "the marker at " << mx << "," << my << " stands nearer seat " << other;
+                }
+            }
+        }
     }
 
     FakeClock clock;
@@ -169,6 +224,54 @@ TEST_F(FamilyLooksGL, HeartsPassesOnlyThreeRaisedCardsAndSaysSoUntilThen) {
     }
 }
 
+// "Drei Karten nach links schieben" is the longest caption of a one-answer row: its letters keep a
+// margin from the button's edges, in German as in English.
+TEST_F(FamilyLooksGL, ThePassCaptionStaysInsideItsButtonWithAMargin) {
+    ASSERT_TRUE(Start(gtHearts));
+    const int code = RunToHumanPrompt();
+    ASSERT_TRUE(code == kHeartsPassLeft || code == kHeartsPassRight || code == kHeartsPassAcross) << code;
+    for (int i : {2, 5, 9})
+        ClickHandCard(i);
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int button = AnswerElement(kHeartsPassAcross);
+    ASSERT_GT(button, 0);
+    ASSERT_TRUE(ctlui::GetEnabled(ids.actionPanel, button));
+    for (const char* key : {"f_hearts_links", "f_hearts_rechts", "f_hearts_gegenueber"}) {
+        for (const char* language : {"deutsch", "english"}) {
+            app.SetLanguage(language, 1);
+            app.LoadFragments();
+            const std::string caption = "!" + app.GetFragment(key);
+            SCOPED_TRACE(caption);
+            // The row shown again with the caption, as the prompt shows it.
+            cg.gs.prompt.texts[1] = caption;
+            cg.ShowActionPanel(true, false);
+            for (int i = 0; i < 30; ++i)
+                Frame();
+            const netpicture::Rect box = netpicture::ElementBox(app, ids.actionPanel, button);
+            Pixels();
+            const GLFrame with = ReadGLFrame(kW, kH);
+            app.SetElementText(ids.actionPanel, button, 0, "");
+            Pixels();
+            const GLFrame without = ReadGLFrame(kW, kH);
+            app.SetElementText(ids.actionPanel, button, 0, caption);
+            const InkExtent ink = InkBetween(with, without, static_cast<int>(box.y0) - 20,
+                                             static_cast<int>(box.y1) + 20, 0, kW - 1);
+            ASSERT_GT(ink.count, 50) << "the caption is drawn";
+            const double margin = 6;
+            EXPECT_GE(ink.left, box.x0 + margin) << netpicture::Describe(box);
+            EXPECT_LE(ink.right, box.x1 - margin) << netpicture::Describe(box);
+            EXPECT_GE(ink.top, box.y0) << netpicture::Describe(box);
+            EXPECT_LE(ink.bottom, box.y1) << netpicture::Describe(box);
+            // Readable: not squeezed below the smallest size the panel's captions take.
+            EXPECT_GE(app.Element(ids.actionPanel, button)->textScale, 0.7f);
+        }
+    }
+    app.SetLanguage("deutsch", 1);
+    app.LoadFragments();
+}
+
 TEST_F(FamilyLooksGL, Seat1sTurnIsMarkedBesideNoOtherSeat) {
     ASSERT_TRUE(Start(gtGoFish, 6));
     ASSERT_TRUE(RunToAsk());
@@ -222,6 +325,18 @@ TEST_F(FamilyLooksGL, Seat1sTurnIsMarkedBesideNoOtherSeat) {
             }
         }
     }
+}
+
+// Every seat's turn marker shows beside its own seat, seat 1 included: Go Fish at six seats and
+// Hearts at four.
+TEST_F(FamilyLooksGL, EverySeatsTurnMarkerShowsBesideItsOwnSeatInGoFish) {
+    ASSERT_TRUE(Start(gtGoFish, 6));
+    ExpectEachMarkerBesideItsSeat(6);
+}
+
+TEST_F(FamilyLooksGL, EverySeatsTurnMarkerShowsBesideItsOwnSeatInHearts) {
+    ASSERT_TRUE(Start(gtHearts));
+    ExpectEachMarkerBesideItsSeat(4);
 }
 
 TEST_F(FamilyLooksGL, FiveAskButtonsStandAboveSeat1sNameAndHand) {

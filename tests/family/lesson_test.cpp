@@ -18,74 +18,25 @@
 #include "table/glu.h"
 #include "tests/help/helpfiles.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/family/familylessons.h"
 #include "tools/lessondriver.h"
 
 namespace {
 
-bool PileHolds(int pile, int code) {
-    const TSpieler& p = TablePile(pile);
-    for (int i = 1; i <= p.anzahl; ++i)
-        if (ksame(p.slot(i).karte, makek(code % 100, code / 100)))
-            return true;
-    return false;
-}
-
 TEST(FamilyLessonData, BothLanguagesHoldTheSameTwoLessonsSectionBySection) {
-    for (const std::string game : {"war", "oldmaid"}) {
-        std::vector<std::string> headers[2];
-        std::vector<int> kinds[2];
-        for (int lang = 0; lang < 2; ++lang) {
-            std::string fault;
-            const std::string path = RepoDataFolder() + "/help/" + (lang ? "en/" : "") + game + "t.txt";
-            ASSERT_TRUE(TutorialParseLessons(ReadFile(path), fault)) << path << ": " << fault;
-            const TTutorialState& t = Tutorial();
-            for (int i = 0; i < t.count; ++i) {
-                kinds[lang].push_back(t.sections[i].kind * 1000 + t.sections[i].param1);
-                if (t.sections[i].kind == 3 && t.sections[i].param1 == 255)
-                    headers[lang].push_back(t.sections[i].text.substr(0, t.sections[i].text.find(' ')));
-            }
-        }
-        EXPECT_EQ(headers[0], (std::vector<std::string>{"I.", "II."})) << game;
-        EXPECT_EQ(headers[0], headers[1]) << game;
-        EXPECT_EQ(kinds[0], kinds[1]) << game;
-    }
+    for (const std::string game : {"war", "oldmaid"})
+        ExpectTwoLessonsInBothLanguages(game);
 }
 
 // Snapshots carry the game's code; each loads as its game.
 TEST(FamilyLessonData, EverySnapshotLoads) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
-    int loaded[2] = {};
-    for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
-        const std::string name = e.path().filename().string();
-        const std::string code = name.substr(name.find('.') + 1);
-        if (name.rfind("tut", 0) != 0 || (code != "war" && code != "oma"))
-            continue;
-        cg.Reset();
-        cg.gameType = code == "war" ? gtWar : gtOldMaid;
-        GameNames().Reset();
-        EXPECT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/" + name.substr(0, name.find('.')))) << name;
-        ++loaded[code == "war" ? 0 : 1];
-    }
-    EXPECT_GE(loaded[0], 8);
-    EXPECT_GE(loaded[1], 8);
-    cg.Reset();
+    EXPECT_GE(LoadEverySnapshot("war", gtWar), 8);
+    EXPECT_GE(LoadEverySnapshot("oma", gtOldMaid), 8);
 }
 
-class FamilyLessons : public ::testing::Test {
-protected:
-    FamilyLessons() : folder(true), app(false, 18) {
-        InstallTableEngine();
-        RegisterGames();
-        SeedRandom(5);
-        StartLessonForm(app);
-    }
-    ~FamilyLessons() override { cg.Reset(); }
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
-};
+using FamilyLessons = FamilyLessonForm;
 
 TEST_F(FamilyLessons, TheLessonDialogOffersEachGamesTwoLessons) {
     const TShellDialogs& s = ShellDialogs();
