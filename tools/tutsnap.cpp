@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
@@ -87,8 +88,11 @@ int main(int argc, char** argv) {
         CtlServices().SeedFromClock = [] {};
         // Which game wrote each snapshot: two games must never share one name.
         std::map<std::string, int> writers;
-        for (int game : {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen), int(gtSechsundsechzig),
-                         int(gtWar), int(gtOldMaid)}) {
+        std::vector<int> games = {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen),
+                                  int(gtSechsundsechzig), int(gtWar), int(gtOldMaid)};
+        // Mau-Mau's and Schwimmen's lessons.
+        games.insert(games.end(), {int(gtMauMau), int(gtSchwimmen)});
+        for (int game : games) {
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;
             for (int lesson = 1; lesson <= 5; ++lesson) {
