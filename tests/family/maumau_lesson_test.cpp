@@ -60,6 +60,24 @@ TEST(MauMauSchwimmenLessonData, BothLanguagesHoldTheSameTwoLessonsSectionBySecti
     }
 }
 
+// A lesson shows the player no answer buttons: the player only clicks cards and piles, and every
+// answer of the player's prompts is a move of the lesson itself.
+TEST(MauMauSchwimmenLessonData, ThePlayerOnlyClicksCardsAndPiles) {
+    for (const std::string game : {"crazyeights", "schwimmen"})
+        for (const std::string folder : {"", "en/"}) {
+            const auto moves = LessonPlayerMoves(ReadFile(RepoDataFolder() + "/help/" + folder + game + "t.txt"));
+            int count = 0;
+            for (const auto& [section, list] : moves)
+                for (const std::string& move : list) {
+                    ++count;
+                    const std::string verb = move.substr(0, move.find(' '));
+                    EXPECT_TRUE(verb == "discard" || verb == "take" || verb == "pick")
+                        << folder << game << " section " << section << ": " << move;
+                }
+            EXPECT_GE(count, 4) << folder << game;
+        }
+}
+
 TEST(MauMauSchwimmenLessonData, EverySnapshotLoads) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
