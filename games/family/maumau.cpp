@@ -821,6 +821,8 @@ void Play(TGameState& gs) {
                 gs.step = 0;
             }
             gs.promptKind = mmShowPrompt;
+            // The markers follow the card that has just landed (a lesson may hold the table here).
+            maumau::ShowTurnMarker();
             break;
         }
         case mmShowPrompt:

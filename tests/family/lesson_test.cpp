@@ -1,24 +1,9 @@
 // War's and Old Maid's lessons: both languages hold the same sections, the lesson dialog offers
 // each game's two lessons, every delivered snapshot loads, and each lesson runs headless from its
 // first section to its end through the real main form with the table it teaches.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "core/controller.h"
-#include "core/tutorial.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
-#include "games/games.h"
-#include "shell/factory.h"
-#include "shell/optdialogs.h"
-#include "shell/unit1.h"
-#include "table/glu.h"
-#include "tests/help/helpfiles.h"
-#include "tests/shell/shellfixture.h"
-#include "tools/lessondriver.h"
+#include "tests/family/lessonfixture.h"
 
 namespace {
 
@@ -31,90 +16,26 @@ bool PileHolds(int pile, int code) {
 }
 
 TEST(FamilyLessonData, BothLanguagesHoldTheSameTwoLessonsSectionBySection) {
-    for (const std::string game : {"war", "oldmaid"}) {
-        std::vector<std::string> headers[2];
-        std::vector<int> kinds[2];
-        for (int lang = 0; lang < 2; ++lang) {
-            std::string fault;
-            const std::string path = RepoDataFolder() + "/help/" + (lang ? "en/" : "") + game + "t.txt";
-            ASSERT_TRUE(TutorialParseLessons(ReadFile(path), fault)) << path << ": " << fault;
-            const TTutorialState& t = Tutorial();
-            for (int i = 0; i < t.count; ++i) {
-                kinds[lang].push_back(t.sections[i].kind * 1000 + t.sections[i].param1);
-                if (t.sections[i].kind == 3 && t.sections[i].param1 == 255)
-                    headers[lang].push_back(t.sections[i].text.substr(0, t.sections[i].text.find(' ')));
-            }
-        }
-        EXPECT_EQ(headers[0], (std::vector<std::string>{"I.", "II."})) << game;
-        EXPECT_EQ(headers[0], headers[1]) << game;
-        EXPECT_EQ(kinds[0], kinds[1]) << game;
-    }
+    for (const std::string game : {"war", "oldmaid"})
+        ExpectTheSameTwoLessonsInBothLanguages(game);
 }
 
 // Snapshots carry the game's code; each loads as its game.
 TEST(FamilyLessonData, EverySnapshotLoads) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
-    int loaded[2] = {};
-    for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
-        const std::string name = e.path().filename().string();
-        const std::string code = name.substr(name.find('.') + 1);
-        if (name.rfind("tut", 0) != 0 || (code != "war" && code != "oma"))
-            continue;
-        cg.Reset();
-        cg.gameType = code == "war" ? gtWar : gtOldMaid;
-        GameNames().Reset();
-        EXPECT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/" + name.substr(0, name.find('.')))) << name;
-        ++loaded[code == "war" ? 0 : 1];
-    }
-    EXPECT_GE(loaded[0], 8);
-    EXPECT_GE(loaded[1], 8);
-    cg.Reset();
+    EXPECT_GE(LoadDeliveredSnapshots("war", gtWar), 8);
+    EXPECT_GE(LoadDeliveredSnapshots("oma", gtOldMaid), 8);
 }
 
-class FamilyLessons : public ::testing::Test {
-protected:
-    FamilyLessons() : folder(true), app(false, 18) {
-        InstallTableEngine();
-        RegisterGames();
-        SeedRandom(5);
-        StartLessonForm(app);
-    }
-    ~FamilyLessons() override { cg.Reset(); }
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
-};
+using FamilyLessons = LessonFormTest;
 
 TEST_F(FamilyLessons, TheLessonDialogOffersEachGamesTwoLessons) {
-    const TShellDialogs& s = ShellDialogs();
-    const struct {
-        int game;
-        const char* first;
-        const char* second;
-    } cases[] = {{gtWar, "I. Die Schlacht", "II. Der War"}, {gtOldMaid, "I. Paare und Ziehen", "II. Der Schwarze Peter"}};
-    for (const auto& c : cases) {
-        SelectMenuGame(app, c.game, 0);
-        cg.gameType = static_cast<uint8_t>(c.game);
-        app.OpenLessonDialog();
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[1]), c.first);
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[2]), c.second);
-        EXPECT_TRUE(app.IsVisible(s.tutorialMenu, s.lessonButtons[2]));
-        EXPECT_FALSE(app.IsVisible(s.tutorialMenu, s.lessonButtons[3]));
-        EXPECT_EQ(app.lessonCount, 2);
-        app.CloseDialog(s.tutorialMenu);
-    }
+    ExpectTheLessonDialogOffers(gtWar, "I. Die Schlacht", "II. Der War");
+    ExpectTheLessonDialogOffers(gtOldMaid, "I. Paare und Ziehen", "II. Der Schwarze Peter");
 }
 
-// What the table shows at a lesson's end: the lesson did what it teaches.
-struct LessonCase {
-    const char* name;
-    int game, lesson;
-    std::function<void()> check;
-};
-
-const LessonCase kLessons[] = {
+const std::vector<LessonCase> kLessons = {
     // The player's king of clubs took seat 2's eight of hearts onto the player's won cards.
     {"War1", gtWar, 1,
      [] {
@@ -151,39 +72,13 @@ const LessonCase kLessons[] = {
 };
 
 TEST_F(FamilyLessons, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
-    for (const LessonCase& c : kLessons) {
-        SCOPED_TRACE(c.name);
-        const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
-        EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
-        EXPECT_EQ(r.problems, std::vector<std::string>{});
-        EXPECT_FALSE(cg.gs.tutorial);
-        c.check();
-    }
-    std::ifstream in("proto3.txt");
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_EQ(line.find("Logikfehler"), std::string::npos) << line;
-        EXPECT_EQ(line.find("verworfen"), std::string::npos) << line;
-        EXPECT_EQ(line.find("skipped"), std::string::npos) << line;
-        EXPECT_EQ(line.find("does not load"), std::string::npos) << line;
-    }
+    ExpectEachLessonRunsToItsEnd(kLessons);
 }
 
 // The snapshot generator's walk: every text gets its snapshot (Old Maid's computer player keeps no
 // memory file, which once failed every save of the game), each loads, and the lesson still ends.
 TEST_F(FamilyLessons, MakesASnapshotAtEveryTextThatLoadsAgain) {
-    for (const LessonCase& c : kLessons) {
-        SCOPED_TRACE(c.name);
-        const std::string out = folder.File(std::string("snapshots_") + c.name);
-        std::filesystem::create_directories(out);
-        const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, out, [this] { clock.Advance(20); });
-        EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
-        EXPECT_EQ(r.problems, std::vector<std::string>{});
-        ASSERT_GE(r.snapshots.size(), 4u);
-        for (const std::string& name : r.snapshots) {
-            EXPECT_EQ(name.substr(name.find('.') + 1), c.game == gtWar ? "war" : "oma") << name;
-            EXPECT_TRUE(cg.LoadGame(out + "/" + name.substr(0, name.find('.')))) << name;
-        }
-    }
+    ExpectASnapshotAtEveryTextThatLoadsAgain(kLessons);
 }
 
 }  // namespace

@@ -2,26 +2,12 @@
 // offers each game's two lessons, every delivered snapshot loads, a lesson's snapshot brings Mau-Mau's
 // markers back, and each lesson runs headless from its first section to its end through the real
 // main form with the table it teaches.
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <functional>
 
 #include "core/actionpanel.h"
-#include "core/controller.h"
-#include "core/tutorial.h"
 #include "games/family/maumau.h"
 #include "games/family/schwimmen.h"
-#include "games/games.h"
-#include "shell/factory.h"
-#include "shell/optdialogs.h"
-#include "shell/unit1.h"
-#include "table/glu.h"
-#include "tests/help/helpfiles.h"
-#include "tests/shell/shellfixture.h"
-#include "tools/lessondriver.h"
+#include "tests/family/lessonfixture.h"
 
 namespace {
 
@@ -40,24 +26,8 @@ std::vector<int> Sorted(std::vector<int> v) {
 }
 
 TEST(MauMauSchwimmenLessonData, BothLanguagesHoldTheSameTwoLessonsSectionBySection) {
-    for (const std::string game : {"crazyeights", "schwimmen"}) {
-        std::vector<std::string> headers[2];
-        std::vector<int> kinds[2];
-        for (int lang = 0; lang < 2; ++lang) {
-            std::string fault;
-            const std::string path = RepoDataFolder() + "/help/" + (lang ? "en/" : "") + game + "t.txt";
-            ASSERT_TRUE(TutorialParseLessons(ReadFile(path), fault)) << path << ": " << fault;
-            const TTutorialState& t = Tutorial();
-            for (int i = 0; i < t.count; ++i) {
-                kinds[lang].push_back(t.sections[i].kind * 1000 + t.sections[i].param1);
-                if (t.sections[i].kind == 3 && t.sections[i].param1 == 255)
-                    headers[lang].push_back(t.sections[i].text.substr(0, t.sections[i].text.find(' ')));
-            }
-        }
-        EXPECT_EQ(headers[0], (std::vector<std::string>{"I.", "II."})) << game;
-        EXPECT_EQ(headers[0], headers[1]) << game;
-        EXPECT_EQ(kinds[0], kinds[1]) << game;
-    }
+    for (const std::string game : {"crazyeights", "schwimmen"})
+        ExpectTheSameTwoLessonsInBothLanguages(game);
 }
 
 // A lesson shows the player no answer buttons: the player only clicks cards and piles, and every
@@ -81,65 +51,16 @@ TEST(MauMauSchwimmenLessonData, ThePlayerOnlyClicksCardsAndPiles) {
 TEST(MauMauSchwimmenLessonData, EverySnapshotLoads) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
-    int loaded[2] = {};
-    for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
-        const std::string name = e.path().filename().string();
-        const std::string code = name.substr(name.find('.') + 1);
-        if (name.rfind("tut", 0) != 0 || (code != "crz" && code != "swi"))
-            continue;
-        cg.Reset();
-        cg.gameType = code == "crz" ? gtMauMau : gtSchwimmen;
-        GameNames().Reset();
-        EXPECT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/" + name.substr(0, name.find('.')))) << name;
-        ++loaded[code == "crz" ? 0 : 1];
-    }
-    EXPECT_GE(loaded[0], 8);
-    EXPECT_GE(loaded[1], 8);
-    cg.Reset();
+    EXPECT_GE(LoadDeliveredSnapshots("crz", gtMauMau), 8);
+    EXPECT_GE(LoadDeliveredSnapshots("swi", gtSchwimmen), 8);
 }
 
-class MauMauSchwimmenLessons : public ::testing::Test {
-protected:
-    MauMauSchwimmenLessons() : folder(true), app(false, 18) {
-        InstallTableEngine();
-        RegisterGames();
-        SeedRandom(5);
-        StartLessonForm(app);
-    }
-    ~MauMauSchwimmenLessons() override { cg.Reset(); }
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
-};
+using MauMauSchwimmenLessons = LessonFormTest;
 
 TEST_F(MauMauSchwimmenLessons, TheLessonDialogOffersEachGamesTwoLessons) {
-    const TShellDialogs& s = ShellDialogs();
-    const struct {
-        int game;
-        const char* first;
-        const char* second;
-    } cases[] = {{gtMauMau, "I. Farbe oder Wert", "II. Sonderkarten"},
-                 {gtSchwimmen, "I. Karten tauschen", "II. Schieben und Klopfen"}};
-    for (const auto& c : cases) {
-        SelectMenuGame(app, c.game, 0);
-        cg.gameType = static_cast<uint8_t>(c.game);
-        app.OpenLessonDialog();
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[1]), c.first);
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[2]), c.second);
-        EXPECT_TRUE(app.IsVisible(s.tutorialMenu, s.lessonButtons[2]));
-        EXPECT_FALSE(app.IsVisible(s.tutorialMenu, s.lessonButtons[3]));
-        EXPECT_EQ(app.lessonCount, 2);
-        app.CloseDialog(s.tutorialMenu);
-    }
+    ExpectTheLessonDialogOffers(gtMauMau, "I. Farbe oder Wert", "II. Sonderkarten");
+    ExpectTheLessonDialogOffers(gtSchwimmen, "I. Karten tauschen", "II. Schieben und Klopfen");
 }
-
-// What the table shows at a lesson's end: the lesson did what it teaches.
-struct LessonCase {
-    const char* name;
-    int game, lesson;
-    std::function<void()> check;
-};
 
 // Every card of the deck is still on the table: hands, stock and discards (Mau-Mau's holding pile,
 // Schwimmen's middle and the piles of its renewal).
@@ -150,7 +71,7 @@ int CardsOnTable(std::initializer_list<int> piles) {
     return n;
 }
 
-const LessonCase kLessons[] = {
+const std::vector<LessonCase> kLessons = {
     // King of hearts on the nine (suit), ten of diamonds on the ten of hearts (rank), the queen of
     // spades drawn and laid on the queen of diamonds, then the last card announced before the jack.
     {"MauMau1", gtMauMau, 1,
@@ -194,27 +115,14 @@ const LessonCase kLessons[] = {
      }},
 };
 
+// The games log a refused move with "nicht" ("wird nicht angeboten", "darf nicht gelegt werden",
+// "liegt nicht in der Mitte").
 TEST_F(MauMauSchwimmenLessons, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
-    for (const LessonCase& c : kLessons) {
-        SCOPED_TRACE(c.name);
-        const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
-        EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
-        EXPECT_EQ(r.problems, std::vector<std::string>{});
-        EXPECT_FALSE(cg.gs.tutorial);
-        c.check();
-    }
-    std::ifstream in("proto3.txt");
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_EQ(line.find("Logikfehler"), std::string::npos) << line;
-        EXPECT_EQ(line.find("verworfen"), std::string::npos) << line;
-        EXPECT_EQ(line.find("nicht"), std::string::npos) << line;
-        EXPECT_EQ(line.find("skipped"), std::string::npos) << line;
-        EXPECT_EQ(line.find("does not load"), std::string::npos) << line;
-    }
+    ExpectEachLessonRunsToItsEnd(kLessons, {"nicht"});
 }
 
 // A lesson loads its table as a snapshot once the deal is over: Mau-Mau's markers show the
-// direction of play and the suit to follow of the card turned up.
+// direction of play and the suit to follow of the card turned up, and follow the cards played.
 TEST_F(MauMauSchwimmenLessons, ALessonSnapshotBringsMauMausMarkersBack) {
     SelectMenuGame(app, gtMauMau, 0);
     cg.gameType = gtMauMau;
@@ -235,24 +143,20 @@ TEST_F(MauMauSchwimmenLessons, ALessonSnapshotBringsMauMausMarkersBack) {
     EXPECT_TRUE(app.IsVisible(ids.tableDialog, ids.panelIndicators[1]));  // clockwise
     EXPECT_FALSE(app.IsVisible(ids.tableDialog, ids.panelIndicators[2]));
     EXPECT_TRUE(app.IsVisible(ids.tableDialog, ids.panelIndicators[6]));  // hearts to follow
+    ASSERT_TRUE(MauMauServices().SuitPicture);
+    EXPECT_EQ(app.Element(ids.tableDialog, ids.panelIndicators[6])->variant, MauMauServices().SuitPicture(3));
+    // A card that has landed turns the marker to its suit at once, not only at the next prompt: a
+    // lesson holds the table in between.
+    TablePile(kMauMauTop).slot(1).karte = makek(rkThree, 1);
+    cg.gs.promptKind = mmCardPlayed;
+    maumau::FrameStep(cg.gs);
+    EXPECT_EQ(app.Element(ids.tableDialog, ids.panelIndicators[6])->variant, MauMauServices().SuitPicture(1));
     TutorialEnd();
 }
 
 // The snapshot generator's walk: every text gets its snapshot, each loads, and the lesson still ends.
 TEST_F(MauMauSchwimmenLessons, MakesASnapshotAtEveryTextThatLoadsAgain) {
-    for (const LessonCase& c : kLessons) {
-        SCOPED_TRACE(c.name);
-        const std::string out = folder.File(std::string("snapshots_") + c.name);
-        std::filesystem::create_directories(out);
-        const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, out, [this] { clock.Advance(20); });
-        EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
-        EXPECT_EQ(r.problems, std::vector<std::string>{});
-        ASSERT_GE(r.snapshots.size(), 4u);
-        for (const std::string& name : r.snapshots) {
-            EXPECT_EQ(name.substr(name.find('.') + 1), c.game == gtMauMau ? "crz" : "swi") << name;
-            EXPECT_TRUE(cg.LoadGame(out + "/" + name.substr(0, name.find('.')))) << name;
-        }
-    }
+    ExpectASnapshotAtEveryTextThatLoadsAgain(kLessons);
 }
 
 }  // namespace
