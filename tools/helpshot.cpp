@@ -8,9 +8,10 @@
 //
 // Zurizud from the main menu; "Extras" -> "Hilfe": help_contents.png, a search with hits
 // (help_search.png) and one without (help_nohits.png); "Extras" -> the lesson dialog (lessons.png)
-// -> lesson I, a picture at each text of the panel (lesson_<section>.png; the player's moves are
-// those the lesson file names); then a game: the hint panel of the first prompt of the player's
-// turn (hint.png) and, after it is closed, F1 (hint_f1.png).
+// -> lesson I, a picture at each text of the panel (lesson_<section>.png) and before each of the
+// player's moves (lesson_<section>_move<n>.png; the moves are those the lesson file names); then a
+// game: the hint panel of the first prompt of the player's turn (hint.png) and, after it is closed,
+// F1 (hint_f1.png).
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
             const bool flying = CtlServices().CardsFlying && CtlServices().CardsFlying();
             settle = (cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && !flying) ? settle + 1 : 0;
             if (found != moves.end() && next < found->second.size() && settle >= 30) {
+                // The table as the player meets the move: the text, the prompt's buttons.
+                shot("lesson_" + std::to_string(t.current) + "_move" + std::to_string(next + 1));
                 std::string why;
                 if (!LessonPlayerMove(found->second[next], why))
                     std::fprintf(stderr, "helpshot: %s\n", why.c_str());

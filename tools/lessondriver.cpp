@@ -120,7 +120,7 @@ bool LessonPlayerMove(const std::string& move, std::string& why) {
             cg.gs.canSelhand = sel;
             cg.SubmitMove(mkSelection, 0, 0, &sel, false, false);
         }
-    } else if (w[0] == "layoff") {
+    } else if (w[0] == "layoff" || w[0] == "pick") {
         const int pile = number(1);
         const int slot = w.size() >= 3 ? SlotOfCard(pile, CodeCard(w[2])) : 0;
         if (slot == 0) {
@@ -230,8 +230,8 @@ TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::s
                             t.current, int(t.sections[t.current].kind), int(cg.gs.akspieler), int(cg.gs.phase),
                             int(cg.gs.step), int(cg.gs.prompt.code), t.sections[t.current].text.c_str());
             if (trace && t.current < t.count)
-                for (int seat = 1; seat <= 2; ++seat) {
-                    std::printf("  seat %d:", seat);
+                for (int seat : {1, 2, 12}) {
+                    std::printf("  %s %d:", seat == 12 ? "pile" : "seat", seat);
                     for (int i = 1; i <= TablePile(seat).anzahl; ++i)
                         std::printf(" %d%02d", int(TablePile(seat).slot(i).karte.suit),
                                     int(TablePile(seat).slot(i).karte.rank));

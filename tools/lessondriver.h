@@ -5,6 +5,7 @@
 //   "/> select 108208"    choose hand cards by card code (suit digit, two rank digits)
 //   "/> answer 82"        press the answer with that code
 //   "/> layoff 12 308"    add the chosen cards to the meld holding that card
+//   "/> pick 12 308"      take that card from a pile (Schwimmen's middle)
 //   "/> discard 308"      play that hand card
 //   "/> draw 3 107"       draw that card from seat 3's hand
 // in the text of the section they belong to. The snapshot generator uses the same walk and saves
@@ -38,7 +39,7 @@ std::map<int, std::vector<std::string>> LessonPlayerMoves(const std::string& fil
 bool LessonPlayerMove(const std::string& move, std::string& why);
 
 // menuGame: the game as the menu names it (gtCanasta, gtRomme, gtGinRummy, gtSchnapsen,
-// gtSechsundsechzig, gtWar, gtOldMaid); lesson 1..5.
+// gtSechsundsechzig, gtWar, gtOldMaid, gtMauMau, gtSchwimmen); lesson 1..5.
 // snapshotFolder: empty walks with the delivered snapshots; otherwise the snapshots are written
 // there. tick advances the clock by one frame's time.
 TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::string& snapshotFolder,

@@ -88,10 +88,9 @@ int main(int argc, char** argv) {
         CtlServices().SeedFromClock = [] {};
         // Which game wrote each snapshot: two games must never share one name.
         std::map<std::string, int> writers;
-        std::vector<int> games = {int(gtCanasta), int(gtRomme),        int(gtGinRummy), int(gtSchnapsen),
-                                  int(gtSechsundsechzig), int(gtWar), int(gtOldMaid)};
-        // Go Fish and Hearts.
-        games.insert(games.end(), {int(gtGoFish), int(gtHearts)});
+        std::vector<int> games = {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen),
+                                  int(gtSechsundsechzig), int(gtWar), int(gtOldMaid),
+                                  int(gtGoFish), int(gtHearts), int(gtMauMau), int(gtSchwimmen)};
         for (int game : games) {
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;

@@ -821,6 +821,8 @@ void Play(TGameState& gs) {
                 gs.step = 0;
             }
             gs.promptKind = mmShowPrompt;
+            // The markers follow the card that has just landed (a lesson may hold the table here).
+            maumau::ShowTurnMarker();
             break;
         }
         case mmShowPrompt:
@@ -840,8 +842,11 @@ namespace maumau {
 void NewGame(bool newMatch) {
     TMauMauState& st = MauMauSt();
     TGameState& gs = cg.gs;
-    if (newMatch)
+    if (newMatch) {
         ReadOptions();
+        // A lesson's options win over the dialog's.
+        TutorialFixOptions();
+    }
     FamilySetPlayers(FamilyClampPlayers(SeatCount));
     gs.prompt.code = 1;
     st.strafzaehler = 0;
@@ -1014,5 +1019,25 @@ void Register() {
     };
     ResultServices().MauMauCountingVariant = [] { return MauMauSt().positivwertung == 0; };
     TutorialGameRows(gtMauMau).AfterLessonLoad = [] { MauMauRefreshButtons(); };
+    // A lesson plays at two seats with the factory rules (the seven draws two, the ace sits out,
+    // the eight wishes, five cards each); seat 2 counts as the round's first seat, so the deal
+    // serves seat 2 first and the player plays on the card turned up. Seat 2 moves as the lesson
+    // script says.
+    TutorialGameRows(gtMauMau).FixOptions = [] {
+        TutorialFixSeats(2);
+        TMauMauState& st = MauMauSt();
+        const int32_t roles[5] = {rkSeven, rkAce, rkEight, -1, -1};
+        std::copy(std::begin(roles), std::end(roles), std::begin(st.sonderkarten));
+        st.kartengeber = 3;
+        st.kartenblatt = 1;
+        st.startkarten = 5;
+        st.positivwertung = 1;
+        st.bubeaufbube = 0;
+        st.zweiziehenaddieren = 1;
+        st.aussetzenaddieren = 0;
+        st.neumischen = 1;
+        st.mauzwang = 1;
+        cg.gs.dealMode = 0;
+    };
 }
 }  // namespace maumau

@@ -11,6 +11,7 @@
 #include "core/highscore.h"
 #include "core/prompt.h"
 #include "core/results.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "table/glu.h"
@@ -441,8 +442,11 @@ void OptionsDialogSetup(int changed, bool down) {
 void NewGame(bool newMatch) {
     TSchwimmenState& st = SchwimmenSt();
     TGameState& gs = cg.gs;
-    if (newMatch)
+    if (newMatch) {
         ReadOptions();
+        // A lesson's options win over the dialog's.
+        TutorialFixOptions();
+    }
     FamilySetPlayers(FamilyClampPlayers(SeatCount));
     FamilyNewRoundPiles();
     SchwimmenSortKeys();
@@ -616,5 +620,17 @@ void Register() {
     t.HandFaceUp = [](int seat) { return seat != 1 && cg.gs.step == kSwimResult; };
     t.CardSelectable = [](const TCardSlot&) { return true; };
     t.MoveAllowed = [](TKarte, int, int) { return true; };
+    // A lesson plays at two seats, the player deals (and so chooses his hand first), all three
+    // cards may be exchanged, three of a rank count by their suit; seat 2 moves as the lesson script
+    // says.
+    TutorialGameRows(gtSchwimmen).FixOptions = [] {
+        TutorialFixSeats(2);
+        TSchwimmenState& st = SchwimmenSt();
+        st.kartengeber = 2;
+        st.positiv = 1;
+        st.pasch = 0;
+        st.alleTauschen = 1;
+        cg.gs.dealMode = 0;
+    };
 }
 }  // namespace schwimmen

@@ -1,71 +1,33 @@
 // War's and Old Maid's lessons: both languages hold the same sections, the lesson dialog offers
 // each game's two lessons, every delivered snapshot loads, and each lesson runs headless from its
 // first section to its end through the real main form with the table it teaches.
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <functional>
-
-#include "core/controller.h"
-#include "core/tutorial.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
-#include "games/games.h"
-#include "shell/factory.h"
-#include "shell/optdialogs.h"
-#include "shell/unit1.h"
-#include "table/glu.h"
-#include "tests/help/helpfiles.h"
-#include "tests/shell/shellfixture.h"
-#include "tests/family/familylessons.h"
-#include "tools/lessondriver.h"
+#include "tests/family/lessonfixture.h"
 
 namespace {
 
 TEST(FamilyLessonData, BothLanguagesHoldTheSameTwoLessonsSectionBySection) {
     for (const std::string game : {"war", "oldmaid"})
-        ExpectTwoLessonsInBothLanguages(game);
+        ExpectTheSameTwoLessonsInBothLanguages(game);
 }
 
 // Snapshots carry the game's code; each loads as its game.
 TEST(FamilyLessonData, EverySnapshotLoads) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
-    EXPECT_GE(LoadEverySnapshot("war", gtWar), 8);
-    EXPECT_GE(LoadEverySnapshot("oma", gtOldMaid), 8);
+    EXPECT_GE(LoadDeliveredSnapshots("war", gtWar), 8);
+    EXPECT_GE(LoadDeliveredSnapshots("oma", gtOldMaid), 8);
 }
 
-using FamilyLessons = FamilyLessonForm;
+using FamilyLessons = LessonFormTest;
 
 TEST_F(FamilyLessons, TheLessonDialogOffersEachGamesTwoLessons) {
-    const TShellDialogs& s = ShellDialogs();
-    const struct {
-        int game;
-        const char* first;
-        const char* second;
-    } cases[] = {{gtWar, "I. Die Schlacht", "II. Der War"}, {gtOldMaid, "I. Paare und Ziehen", "II. Der Schwarze Peter"}};
-    for (const auto& c : cases) {
-        SelectMenuGame(app, c.game, 0);
-        cg.gameType = static_cast<uint8_t>(c.game);
-        app.OpenLessonDialog();
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[1]), c.first);
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[2]), c.second);
-        EXPECT_TRUE(app.IsVisible(s.tutorialMenu, s.lessonButtons[2]));
-        EXPECT_FALSE(app.IsVisible(s.tutorialMenu, s.lessonButtons[3]));
-        EXPECT_EQ(app.lessonCount, 2);
-        app.CloseDialog(s.tutorialMenu);
-    }
+    ExpectTheLessonDialogOffers(gtWar, "I. Die Schlacht", "II. Der War");
+    ExpectTheLessonDialogOffers(gtOldMaid, "I. Paare und Ziehen", "II. Der Schwarze Peter");
 }
 
-// What the table shows at a lesson's end: the lesson did what it teaches.
-struct LessonCase {
-    const char* name;
-    int game, lesson;
-    std::function<void()> check;
-};
-
-const LessonCase kLessons[] = {
+const std::vector<LessonCase> kLessons = {
     // The player's king of clubs took seat 2's eight of hearts onto the player's won cards.
     {"War1", gtWar, 1,
      [] {
@@ -102,21 +64,7 @@ const LessonCase kLessons[] = {
 };
 
 TEST_F(FamilyLessons, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
-    for (const LessonCase& c : kLessons) {
-        SCOPED_TRACE(c.name);
-        const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
-        EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
-        EXPECT_EQ(r.problems, std::vector<std::string>{});
-        EXPECT_FALSE(cg.gs.tutorial);
-        c.check();
-    }
-    std::ifstream in("proto3.txt");
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_EQ(line.find("Logikfehler"), std::string::npos) << line;
-        EXPECT_EQ(line.find("verworfen"), std::string::npos) << line;
-        EXPECT_EQ(line.find("skipped"), std::string::npos) << line;
-        EXPECT_EQ(line.find("does not load"), std::string::npos) << line;
-    }
+    ExpectEachLessonRunsToItsEnd(kLessons);
 }
 
 // "Zurück" loads the table of the text before, and the game's own round state comes back with it:
@@ -164,19 +112,7 @@ TEST_F(FamilyLessons, AStepBackBringsTheGamesOwnStateOfTheEarlierTextBack) {
 // The snapshot generator's walk: every text gets its snapshot (Old Maid's computer player keeps no
 // memory file, which once failed every save of the game), each loads, and the lesson still ends.
 TEST_F(FamilyLessons, MakesASnapshotAtEveryTextThatLoadsAgain) {
-    for (const LessonCase& c : kLessons) {
-        SCOPED_TRACE(c.name);
-        const std::string out = folder.File(std::string("snapshots_") + c.name);
-        std::filesystem::create_directories(out);
-        const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, out, [this] { clock.Advance(20); });
-        EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
-        EXPECT_EQ(r.problems, std::vector<std::string>{});
-        ASSERT_GE(r.snapshots.size(), 4u);
-        for (const std::string& name : r.snapshots) {
-            EXPECT_EQ(name.substr(name.find('.') + 1), c.game == gtWar ? "war" : "oma") << name;
-            EXPECT_TRUE(cg.LoadGame(out + "/" + name.substr(0, name.find('.')))) << name;
-        }
-    }
+    ExpectASnapshotAtEveryTextThatLoadsAgain(kLessons);
 }
 
 }  // namespace

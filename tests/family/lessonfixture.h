@@ -1,0 +1,150 @@
+// The family games' lesson tests: a lesson file's German and English forms hold the same two
+// lessons section by section, the delivered snapshots of a game load, the lesson dialog offers a
+// game's two lessons, and each lesson walks headless through the real main form to its end, with
+// the delivered snapshots or writing its own, while the table it ends with is checked.
+#ifndef ZZ_TESTS_FAMILY_LESSONFIXTURE_H
+#define ZZ_TESTS_FAMILY_LESSONFIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/tutorial.h"
+#include "games/games.h"
+#include "shell/factory.h"
+#include "shell/optdialogs.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "tests/help/helpfiles.h"
+#include "tests/shell/shellfixture.h"
+#include "tools/lessondriver.h"
+
+// A card (suit digit and two rank digits) in a pile of the table.
+inline bool PileHolds(int pile, int code) {
+    const TSpieler& p = TablePile(pile);
+    for (int i = 1; i <= p.anzahl; ++i)
+        if (ksame(p.slot(i).karte, makek(code % 100, code / 100)))
+            return true;
+    return false;
+}
+
+// data/help/<game>t.txt and its English copy: lessons "I." and "II." and the same sections.
+inline void ExpectTheSameTwoLessonsInBothLanguages(const std::string& game) {
+    std::vector<std::string> headers[2];
+    std::vector<int> kinds[2];
+    for (int lang = 0; lang < 2; ++lang) {
+        std::string fault;
+        const std::string path = RepoDataFolder() + "/help/" + (lang ? "en/" : "") + game + "t.txt";
+        ASSERT_TRUE(TutorialParseLessons(ReadFile(path), fault)) << path << ": " << fault;
+        const TTutorialState& t = Tutorial();
+        for (int i = 0; i < t.count; ++i) {
+            kinds[lang].push_back(t.sections[i].kind * 1000 + t.sections[i].param1);
+            if (t.sections[i].kind == 3 && t.sections[i].param1 == 255)
+                headers[lang].push_back(t.sections[i].text.substr(0, t.sections[i].text.find(' ')));
+        }
+    }
+    EXPECT_EQ(headers[0], (std::vector<std::string>{"I.", "II."})) << game;
+    EXPECT_EQ(headers[0], headers[1]) << game;
+    EXPECT_EQ(kinds[0], kinds[1]) << game;
+}
+
+// Loads every delivered snapshot data/help/tut*.<code> as its game; the number loaded.
+inline int LoadDeliveredSnapshots(const std::string& code, int gameType) {
+    int loaded = 0;
+    for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind("tut", 0) != 0 || name.substr(name.find('.') + 1) != code)
+            continue;
+        cg.Reset();
+        cg.gameType = static_cast<uint8_t>(gameType);
+        GameNames().Reset();
+        EXPECT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/" + name.substr(0, name.find('.')))) << name;
+        ++loaded;
+    }
+    cg.Reset();
+    return loaded;
+}
+
+// What the table shows at a lesson's end: the lesson did what it teaches.
+struct LessonCase {
+    const char* name;
+    int game, lesson;
+    std::function<void()> check;
+};
+
+// The real main form without a window, readied as the program readies it for a lesson.
+class LessonFormTest : public ::testing::Test {
+protected:
+    LessonFormTest() : folder(true), app(false, 18) {
+        InstallTableEngine();
+        RegisterGames();
+        SeedRandom(5);
+        StartLessonForm(app);
+    }
+    ~LessonFormTest() override { cg.Reset(); }
+
+    // The lesson dialog of the game offers exactly these two lessons.
+    void ExpectTheLessonDialogOffers(int game, const char* first, const char* second) {
+        const TShellDialogs& s = ShellDialogs();
+        SelectMenuGame(app, game, 0);
+        cg.gameType = static_cast<uint8_t>(game);
+        app.OpenLessonDialog();
+        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[1]), first);
+        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[2]), second);
+        EXPECT_TRUE(app.IsVisible(s.tutorialMenu, s.lessonButtons[2]));
+        EXPECT_FALSE(app.IsVisible(s.tutorialMenu, s.lessonButtons[3]));
+        EXPECT_EQ(app.lessonCount, 2);
+        app.CloseDialog(s.tutorialMenu);
+    }
+
+    // Each lesson with the delivered snapshots, from its first section to its end, with no refused
+    // move, skipped section or missing snapshot; then the table the case expects. `refusals` are
+    // words of the log lines in which the games refuse a move.
+    void ExpectEachLessonRunsToItsEnd(const std::vector<LessonCase>& lessons,
+                                      const std::vector<std::string>& refusals = {}) {
+        for (const LessonCase& c : lessons) {
+            SCOPED_TRACE(c.name);
+            const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
+            EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
+            EXPECT_EQ(r.problems, std::vector<std::string>{});
+            EXPECT_FALSE(cg.gs.tutorial);
+            c.check();
+        }
+        std::vector<std::string> faults = {"Logikfehler", "verworfen", "skipped", "does not load"};
+        faults.insert(faults.end(), refusals.begin(), refusals.end());
+        std::ifstream in("proto3.txt");
+        for (std::string line; std::getline(in, line);)
+            for (const std::string& fault : faults)
+                EXPECT_EQ(line.find(fault), std::string::npos) << line;
+    }
+
+    // The snapshot generator's walk: every text gets its snapshot with the game's save code, each
+    // loads again, and the lesson still ends.
+    void ExpectASnapshotAtEveryTextThatLoadsAgain(const std::vector<LessonCase>& lessons) {
+        for (const LessonCase& c : lessons) {
+            SCOPED_TRACE(c.name);
+            const std::string out = folder.File(std::string("snapshots_") + c.name);
+            std::filesystem::create_directories(out);
+            const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, out, [this] { clock.Advance(20); });
+            EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
+            EXPECT_EQ(r.problems, std::vector<std::string>{});
+            ASSERT_GE(r.snapshots.size(), 4u);
+            for (const std::string& name : r.snapshots) {
+                EXPECT_EQ(name.substr(name.find('.') + 1), GameNames().code[c.game]) << name;
+                EXPECT_TRUE(cg.LoadGame(out + "/" + name.substr(0, name.find('.')))) << name;
+            }
+        }
+    }
+
+    TempProgramFolder folder;
+    FakeClock clock;
+    RecordingMessageSink messages;
+    Tglapp app;
+};
+
+#endif
