@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
@@ -467,7 +468,26 @@ void NewGame(bool newMatch) {
 
 void Prepare() {
     SchwimmenSortKeys();
+    ShowTurnMarker();
+}
+
+void ShowTurnMarker() {
     FamilyShowTurnMarker();
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    if (td <= 0)
+        return;
+    const TSchwimmenState& st = SchwimmenSt();
+    const bool playing = cg.gs.phase == 4 && cg.gs.step != kSwimResult;
+    const int shown = !playing ? 0 : st.knocked ? 1 : std::min(st.passes, 8);
+    for (int i = 1; i <= 8; ++i) {
+        const int e = ids.panelCounters[i];
+        if (i <= shown) {
+            ctlui::SetImage(td, e, st.knocked ? ids.knockPicture : ids.passPicture);
+            ctlui::Place(td, e, 100 + 45 * (i - 1), 290, 40, 40);
+        }
+        ctlui::SetVisible(td, e, i <= shown);
+    }
 }
 
 void FrameStep(TGameState& gs) {
@@ -513,7 +533,7 @@ void FrameStep(TGameState& gs) {
             break;
     }
     if (MenuButtonMode != 0)
-        FamilyShowTurnMarker();
+        ShowTurnMarker();
 }
 
 bool BuildPrompt(int code) {
