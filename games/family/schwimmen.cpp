@@ -484,7 +484,9 @@ void ShowTurnMarker() {
         const int e = ids.panelCounters[i];
         if (i <= shown) {
             ctlui::SetImage(td, e, st.knocked ? ids.knockPicture : ids.passPicture);
-            ctlui::Place(td, e, 100 + 45 * (i - 1), 290, 40, 40);
+            // Two by two at the table's left edge, beside the stock and below the left seat's
+            // hand: clear of the middle cards and of the hint panel.
+            ctlui::Place(td, e, 100 - 45 * ((i - 1) % 2), 290 + 45 * ((i - 1) / 2), 40, 40);
         }
         ctlui::SetVisible(td, e, i <= shown);
     }
