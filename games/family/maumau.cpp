@@ -190,9 +190,11 @@ void MauMauRefreshButtons() {
     // One picture per counted penalty: the first is the marker, the others follow in a row.
     if (marker == kDrawTwo || marker == kSitOut) {
         const int picture = marker == kDrawTwo ? ids.drawTwoPicture : ids.sitOutPicture;
-        for (int i = 1; i < st.strafzaehler && i <= 8; ++i) {
+        for (int i = 1; i < st.strafzaehler && i <= 6; ++i) {
             ctlui::SetImage(td, ids.panelCounters[i], picture);
-            ctlui::Place(td, ids.panelCounters[i], 100 + 45 * i, 290, 40, 40);
+            // A column beside the marker at the table's left edge, rising: clear of the stock and
+            // the discard heap.
+            ctlui::Place(td, ids.panelCounters[i], 55, 290 - 45 * (i - 1), 40, 40);
             ctlui::SetVisible(td, ids.panelCounters[i], true);
         }
     }
