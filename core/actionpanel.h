@@ -28,6 +28,10 @@ struct TShellDialogIds {
     // after them, which Rommé resets with every refresh of the hand.
     PArray<int, 1, 8> panelButtons;
     PArray<int, 1, 6> panelIndicators;
+    // A row of small pictures that counts something out, one picture each (Mau-Mau's stacked
+    // penalties, Schwimmen's passes in a row), and the pictures the games put on it.
+    PArray<int, 1, 8> panelCounters;
+    int drawTwoPicture = 0, sitOutPicture = 0, knockPicture = 0, passPicture = 0;
     int tableHiddenByRefresh = 0;
     PArray<int, 1, 12> icons;
     PArray<int, 1, 12> iconImages;

@@ -25,6 +25,7 @@ TShellDialogs& S() {
 // The pictures of the panels and the display options, by the names they are loaded from.
 struct TDialogPictures {
     int32_t skips = 0, onTurn = 0, draws = 0;
+    int32_t knock = 0, pass = 0;  // Schwimmen's panel
     int32_t r[3] = {0, 0, 0};
     int32_t f[3] = {0, 0, 0};
     int32_t logo[4] = {0, 0, 0, 0};
@@ -41,6 +42,8 @@ void LoadPanelPictures(TQLXApplication& app) {
     app.LoadTextureCached(p.skips, f + "aussetz.jpg", false, -1);
     app.LoadTextureCached(p.onTurn, f + "dran.jpg", false, -1);
     app.LoadTextureCached(p.draws, f + "ziehen.jpg", false, -1);
+    app.LoadTextureCached(p.knock, f + "klopfen.jpg", false, -1);
+    app.LoadTextureCached(p.pass, f + "schieben.jpg", false, -1);
     app.LoadTextureCached(p.r[1], f + "r1.jpg", false, -1);
     app.LoadTextureCached(p.r[2], f + "r2.jpg", false, -1);
     for (int i = 0; i < 3; ++i)
@@ -313,6 +316,9 @@ void Tglapp::BuildTablePanels() {
         SetElementImage(d, dashes, 124);
         b.Label(20, 580, "");
         b.Label(780, 580, std::string(1, '\x13'));
+        // The counting row, after every other element of the panel so that their numbers stay.
+        for (int i = 1; i <= 8; ++i)
+            s.counterPictures[i] = b.Picture(100 + 45 * i, 290, 40, 40, Pictures().draws);
         for (int e = 1; e <= Dialog(d)->elementCount; ++e)
             SetVisibleNow(d, e, false);
     }
@@ -815,6 +821,12 @@ void Tglapp::PublishDialogIds() {
         ids.panelButtons[i] = s.seatPictures[i];
     for (int i = 1; i <= 6; ++i)
         ids.panelIndicators[i] = s.markerButtons[1] > 0 ? s.markerButtons[1] + i - 1 : 0;
+    for (int i = 1; i <= 8; ++i)
+        ids.panelCounters[i] = s.counterPictures[i];
+    ids.drawTwoPicture = Pictures().draws;
+    ids.sitOutPicture = Pictures().skips;
+    ids.knockPicture = Pictures().knock;
+    ids.passPicture = Pictures().pass;
     ids.helpPanel = s.helpPanel;
     ids.helpText = s.helpText;
     ids.chatDialog = s.chatPanel;

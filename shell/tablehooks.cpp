@@ -251,6 +251,8 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
             // The indicator pictures belong to the game that shows them (Mau-Mau's markers).
             for (int i = 1; i <= 6; ++i)
                 SetElementVisible(ShellDialogIds().panelIndicators[i], false);
+            for (int i = 1; i <= 8; ++i)
+                SetElementVisible(ShellDialogIds().panelCounters[i], false);
         };
     InstallMauMauHooks();
     InstallOldMaidCardButtons();

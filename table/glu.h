@@ -106,6 +106,9 @@ void TrickCardPlacement(int seat, int count, TPlacement& placement);
 void PositionPileCards(int pile, int first, int count, int mode, int kind, int unused);
 // Height of the index-th card of a face-down stack.
 float StackHeight(int index);
+// The height of Schwimmen's open middle cards in their pile: a little above the cloth, so that
+// no view's table surface cuts through them.
+constexpr float kSchwimmenMiddleZ = -90;
 
 // --- Seat piles and hand fans -------------------------------------------------------------------
 // Places a seat pile's anchor on the arc by its number and fans its cards for `count` cards.

@@ -761,6 +761,15 @@ bool IsStockPile(int pile) {
 
 }  // namespace
 
+namespace {
+// The open middle cards the prompt lets the player take one of (Schwimmen's middle): each of them
+// is a choice of its own.
+bool TakesFromOpenMiddle(int pile) {
+    const TPromptRecord& q = cg.gs.prompt;
+    return pile == 12 && q.takeExpected != 0 && (q.takePile == 12 || q.secondTakePile == 12);
+}
+}  // namespace
+
 // The one rule for what the pointer can reach: the local human's own pile, the stock, and where the
 // meld groups are laid out (Zurizud and the rummy games) the meld area and the discard pile, whose
 // groups and top card the player lays off on and picks up.
@@ -776,6 +785,8 @@ bool PilePickable(int pile) {
     // Old Maid: the card to draw comes from another player's hand.
     if (cg.gameType == gtOldMaid && pile >= 2 && pile <= SeatCount && h.DrawingFromOtherHand &&
         h.DrawingFromOtherHand())
+        return true;
+    if (TakesFromOpenMiddle(pile))
         return true;
     return (pile == 12 || pile == 13) && cg.gs.table.meldLayout != 0;
 }
@@ -983,10 +994,12 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     if (picking) {
         if (seatPile && !GameCardSelectable(s))
             return;
-        // Every card of the meld area names its group; elsewhere the top and the bottom card serve,
-        // or every card while the special choosing mode is on.
+        // Every card of the meld area names its group and every open middle card to take is a
+        // choice; elsewhere the top and the bottom card serve, or every card while the special
+        // choosing mode is on.
         const bool meldArea = pile == 12 && cg.gs.table.meldLayout != 0;
-        if (!seatPile && !meldArea && SpecialChoice() == 0 && i != p.anzahl && i != 1)
+        const bool eachCard = meldArea || TakesFromOpenMiddle(pile);
+        if (!seatPile && !eachCard && SpecialChoice() == 0 && i != p.anzahl && i != 1)
             return;
     }
     // Cards shown dimmed until their element is under the pointer.

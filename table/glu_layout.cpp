@@ -272,7 +272,7 @@ void LayMiddle(int gt, bool fresh, bool side) {
     } else if (gt == gtSchwimmen) {
         for (int i = 1; i <= kPileSlots; ++i) {
             TCardSlot& s = p.slot(i);
-            s.pos[2] = -97;
+            s.pos[2] = kSchwimmenMiddleZ;
             s.rot[0] = s.rot[1] = 0;
             s.rot[2] = static_cast<float>(Random(20) - 10);
             if (i <= 4) {
@@ -425,7 +425,8 @@ void ApplyView(int gt, bool top, bool side) {
     if (side) {
         stock.anker[aZ] += 150;
         discard.anker[aZ] += 150;
-        middle.anker[aZ] += 500;
+        // Mau-Mau's discard heap stays behind seat 1's name plate, which the side view raises.
+        middle.anker[aZ] += gt == gtMauMau ? 360 : 500;
     }
     if (top) {
         stock.anker[aZ] += 105;

@@ -642,7 +642,7 @@ int32_t MoveSelection(int f, int i, int t, int j) {
     // Schwimmen and the trick games place the card on the table first.
     if (gt == gtSchwimmen && (target == 12 || target == 16) && t != -1) {
         TrickCardPlacement(f, f, spi(target).slot(j));
-        spi(target).slot(j).pos[2] = -97;
+        spi(target).slot(j).pos[2] = kSchwimmenMiddleZ;
     }
     if (trickGame && target == 12) {
         TrickCardPlacement(f, f, spi(target).slot(j));
@@ -1084,7 +1084,7 @@ bool amove(int from, int fromIndex, int to, int toIndex, int n, uint8_t type, in
                 for (int j = dst.anzahl; j >= pos; --j) {
                     twin.slot(j + 1).karte = dst.slot(j).karte;
                     static_cast<TPlacement&>(twin.slot(j + 1)) = dst.slot(j + 1);
-                    twin.slot(j + 1).pos[2] = -97;
+                    twin.slot(j + 1).pos[2] = cg.gameType == gtSchwimmen ? kSchwimmenMiddleZ : -97.0f;
                     movecard(to, j, -to, j + 1, 0, 2, 1);
                 }
                 if (MoveSelection(from, fromIndex, to, pos) == 0)

@@ -69,6 +69,18 @@ def arrow(name, clockwise):
     done(img, 64, 64).save(os.path.join(OUT, name), quality=88)
 
 
+def knock(name):
+    """A knuckle rapping on the table: a fist above a board, with the sound's arcs beside it."""
+    img, d = disc((120, 72, 40), GOLD)
+    d.rectangle([12 * SS, 44 * SS, 52 * SS, 49 * SS], fill=INK)
+    d.rounded_rectangle([18 * SS, 22 * SS, 36 * SS, 41 * SS], 5 * SS, fill=INK)
+    for k in range(3):
+        d.line([(21 * SS + 5 * k * SS, 22 * SS), (21 * SS + 5 * k * SS, 28 * SS)], fill=(120, 72, 40), width=SS)
+    for r in (8, 14):
+        d.arc([(36 - r) * SS, (34 - r) * SS, (36 + r) * SS, (34 + r) * SS], 300, 20, fill=INK, width=3 * SS)
+    done(img, 64, 64).save(os.path.join(OUT, name), quality=88)
+
+
 def logo(name, title, sub, top, bottom):
     w, h = 256, 128
     img = canvas(w, h, top)
@@ -142,6 +154,9 @@ def main():
     marker("ziehen.jpg", TEAL, "+")
     arrow("r1.jpg", True)
     arrow("r2.jpg", False)
+    # Schwimmen's panel: a knock, and one picture per pass in a row.
+    knock("klopfen.jpg")
+    marker("schieben.jpg", (60, 90, 150), "\u00BB")
     marker("f110.jpg", SLATE, "1")
     marker("f111.jpg", SLATE, "2")
     marker("f112.jpg", SLATE, "3")

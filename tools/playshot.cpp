@@ -998,7 +998,9 @@ private:
     bool lookAheadShot_ = false;
 
     bool HumanToAct() const {
-        return cg.gs.phase == 4 && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
+        // Schwimmen asks its dealer to keep or exchange the hand before the play's phase.
+        const bool asking = cg.gs.phase == 4 || (gameType_ == gtSchwimmen && cg.gs.phase == 3);
+        return asking && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
                FlightsInProgress == 0;
     }
 

@@ -160,6 +160,8 @@ void MauMauRefreshButtons() {
     enum { kClockwise = 1, kAgainst = 2, kSitOut = 3, kDrawTwo = 5, kSuit = 6 };
     for (int i = 1; i <= 6; ++i)
         ctlui::SetVisible(td, ids.panelIndicators[i], false);
+    for (int i = 1; i <= 8; ++i)
+        ctlui::SetVisible(td, ids.panelCounters[i], false);
     const bool playing = cg.gs.phase == 4 && cg.gs.step != kFamilyRoundEndStep && MauMauTopCard().rank != 0;
     if (!playing) {
         MauMauCardElements();
@@ -184,6 +186,17 @@ void MauMauRefreshButtons() {
     if (marker != 0) {
         ctlui::Place(td, ids.panelIndicators[marker], 100, 290, 40, 40);
         ctlui::SetVisible(td, ids.panelIndicators[marker], true);
+    }
+    // One picture per counted penalty: the first is the marker, the others follow in a row.
+    if (marker == kDrawTwo || marker == kSitOut) {
+        const int picture = marker == kDrawTwo ? ids.drawTwoPicture : ids.sitOutPicture;
+        for (int i = 1; i < st.strafzaehler && i <= 6; ++i) {
+            ctlui::SetImage(td, ids.panelCounters[i], picture);
+            // A column beside the marker at the table's left edge, rising: clear of the stock and
+            // the discard heap.
+            ctlui::Place(td, ids.panelCounters[i], 55, 290 - 45 * (i - 1), 40, 40);
+            ctlui::SetVisible(td, ids.panelCounters[i], true);
+        }
     }
     MauMauCardElements();
 }

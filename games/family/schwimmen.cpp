@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
@@ -471,7 +472,28 @@ void NewGame(bool newMatch) {
 
 void Prepare() {
     SchwimmenSortKeys();
+    ShowTurnMarker();
+}
+
+void ShowTurnMarker() {
     FamilyShowTurnMarker();
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    if (td <= 0)
+        return;
+    const TSchwimmenState& st = SchwimmenSt();
+    const bool playing = cg.gs.phase == 4 && cg.gs.step != kSwimResult;
+    const int shown = !playing ? 0 : st.knocked ? 1 : std::min(st.passes, 8);
+    for (int i = 1; i <= 8; ++i) {
+        const int e = ids.panelCounters[i];
+        if (i <= shown) {
+            ctlui::SetImage(td, e, st.knocked ? ids.knockPicture : ids.passPicture);
+            // Two by two at the table's left edge, beside the stock and below the left seat's
+            // hand: clear of the middle cards and of the hint panel.
+            ctlui::Place(td, e, 100 - 45 * ((i - 1) % 2), 290 + 45 * ((i - 1) / 2), 40, 40);
+        }
+        ctlui::SetVisible(td, e, i <= shown);
+    }
 }
 
 void FrameStep(TGameState& gs) {
@@ -517,7 +539,7 @@ void FrameStep(TGameState& gs) {
             break;
     }
     if (MenuButtonMode != 0)
-        FamilyShowTurnMarker();
+        ShowTurnMarker();
 }
 
 bool BuildPrompt(int code) {

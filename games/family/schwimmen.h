@@ -89,6 +89,9 @@ void ReadOptions();
 void NewGame(bool newMatch);
 void Prepare();
 void FrameStep(TGameState& gs);
+// The seat on turn marked; in the panel's counting row the knock's picture once someone has
+// knocked, else one picture per pass in a row.
+void ShowTurnMarker();
 bool BuildPrompt(int code);
 void MatchResult();
 std::string ResultText(const TGameResult& r);

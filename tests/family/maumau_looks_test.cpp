@@ -30,6 +30,8 @@ namespace {
 struct Table {
     int gameType;
     int w, h;
+    int view = vwNormal;  // the display options' view
+    int seats = 0;        // 0: the options' own count
 };
 
 using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
@@ -39,7 +41,11 @@ protected:
     MauMauSchwimmenLooks() : folder(true), app(true) {}
     void SetUp() override {
         const Table t = GetParam();
-        ASSERT_TRUE(OpenFamilyTable(app, t.w, t.h, t.gameType, 11));
+        ASSERT_TRUE(OpenFamilyTable(app, t.w, t.h, t.gameType, 11, t.seats));
+        static int view;
+        view = t.view;
+        TableServices().View = [] { return view; };
+        SetupTableLayout(false);
         // Seat 1's first turn of the play.
         for (int i = 0; i < 5000 && !(cg.gs.phase == 4 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 &&
                                       FlightsInProgress == 0);
@@ -148,8 +154,10 @@ protected:
         return a[2] <= b[0] || a[0] >= b[2] || a[3] <= b[1] || a[1] >= b[3];
     }
     // The marker stands on the screen, apart from every card and from the hint panel.
-    void ExpectClear(int i) {
-        const Box m = ElementBox(ShellDialogIds().tableDialog, Indicator(i));
+    void ExpectClear(int i) { ExpectElementClear(Indicator(i)); }
+    void ExpectElementClear(int element) {
+        const int i = element;
+        const Box m = ElementBox(ShellDialogIds().tableDialog, element);
         EXPECT_GE(m[0], 0);
         EXPECT_GE(m[1], 0);
         EXPECT_LE(m[2], app.viewportWidth);
@@ -190,7 +198,21 @@ TEST_P(MauMauMarkers, DirectionPenaltyAndSuitToFollow) {
     const struct {
         int prompt, indicator;
     } penalties[] = {{31, 5}, {32, 3}};
+    const TShellDialogIds& ids = ShellDialogIds();
     for (const auto& p : penalties) {
+        // Three counted penalties: three pictures, the marker and two beside it.
+        st.strafzaehler = 3;
+        st.letztesonderabfrage = p.prompt;
+        MauMauRefreshButtons();
+        const int picture = p.prompt == 31 ? ids.drawTwoPicture : ids.sitOutPicture;
+        ASSERT_GT(picture, 0);
+        for (int k = 1; k <= 2; ++k) {
+            const TQLXElement* e = app.Element(td, ids.panelCounters[k]);
+            EXPECT_TRUE(e->visible) << p.prompt << " picture " << k + 1;
+            EXPECT_EQ(e->variant, picture) << p.prompt << " picture " << k + 1;
+            ExpectElementClear(ids.panelCounters[k]);
+        }
+        EXPECT_FALSE(app.Element(td, ids.panelCounters[3])->visible) << p.prompt;
         st.strafzaehler = 2;
         st.letztesonderabfrage = p.prompt;
         st.opt.direction = 2;
@@ -206,6 +228,8 @@ TEST_P(MauMauMarkers, DirectionPenaltyAndSuitToFollow) {
     MauMauRefreshButtons();
     for (int i = 1; i <= 6; ++i)
         EXPECT_FALSE(Shown(i)) << i;
+    for (int i = 1; i <= 8; ++i)
+        EXPECT_FALSE(app.Element(td, ids.panelCounters[i])->visible) << i;
 }
 
 // On the human's turn only the cards it may play keep their elements (their hover highlight and
@@ -228,15 +252,158 @@ TEST_P(MauMauMarkers, OnlyThePlayableCardsKeepTheirElements) {
         EXPECT_TRUE(app.IsVisible(ids.tableDialog, ids.tableList[i])) << i;
 }
 
+// Schwimmen with four seats at 1280 x 720 in the side view, the cards flying as in play: once seat 1 has laid a
+// hand card into the middle, every middle card shows its face, and a click on any of them takes it.
+class SchwimmenMiddle : public ::testing::Test {
+protected:
+    SchwimmenMiddle() : folder(true), app(true) {}
+    void SetUp() override {
+        ASSERT_TRUE(OpenFamilyTable(app, 1280, 720, gtSchwimmen, 7, 4));
+        // The side view, where the table's surface stands highest against the cards.
+        TableServices().View = [] { return static_cast<int>(vwSide); };
+        SetupTableLayout(false);
+        InstantFlights = false;
+        ASSERT_TRUE(RunTo([] { return cg.gs.phase == 4 && cg.gs.akspieler == 1 && cg.gs.prompt.code == swPromptTurn; }));
+        cg.SubmitMove(mkPlayCard, 1, 1, nullptr, true, false);
+        ASSERT_TRUE(RunTo([] { return cg.gs.prompt.code == swPromptTake; }));
+        ASSERT_EQ(spi(kSwimMiddle).anzahl, 4);
+    }
+    void TearDown() override { CloseFamilyTable(); }
+    // Frames until the condition holds with seat 1 asked and every card landed.
+    template <class F>
+    bool RunTo(F done) {
+        for (int i = 0; i < 6000; ++i) {
+            if (done() && cg.gs.promptState == psAwaiting && FlightsInProgress == 0)
+                return true;
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+        return false;
+    }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+TEST_F(SchwimmenMiddle, EveryMiddleCardShowsItsFace) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    RenderScene(5, false);
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    if (const char* dir = std::getenv("MAUMAU_SHOTS"))
+        WriteFrameImage(std::string(dir) + "/schwimmen_middle.png", w, h);
+    for (int i = 1; i <= spi(kSwimMiddle).anzahl; ++i) {
+        int paper = 0, points = 0;
+        for (int a = 0; a < 7; ++a)
+            for (int b = 0; b < 7; ++b) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(kSwimMiddle, i, 0.15f + 0.1f * a, 0.15f + 0.1f * b, x, y));
+                const int ix = static_cast<int>(x), iy = h - 1 - static_cast<int>(y);
+                if (ix < 0 || ix >= w || iy < 0 || iy >= h)
+                    continue;
+                ++points;
+                const size_t k = (static_cast<size_t>(iy) * w + ix) * 3;
+                paper += px[k] > 190 && px[k + 1] > 190 && px[k + 2] > 190;
+            }
+        EXPECT_GT(points, 30) << "card " << i;
+        EXPECT_GT(paper * 3, points) << "card " << i << " shows its back: " << paper << " of " << points;
+    }
+}
+
+// The panel's counting row: one picture per pass in a row, the knock's picture once someone has
+// knocked, nothing at the round's end; on the screen and clear of every card.
+TEST_F(SchwimmenMiddle, PassesAndTheKnockShowTheirPictures) {
+    TSchwimmenState& st = SchwimmenSt();
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    ASSERT_GT(ids.passPicture, 0);
+    ASSERT_GT(ids.knockPicture, 0);
+    ASSERT_NE(ids.passPicture, ids.knockPicture);
+    const auto shown = [&](int k) { return app.Element(td, ids.panelCounters[k])->visible != 0; };
+    const auto picture = [&](int k) { return app.Element(td, ids.panelCounters[k])->variant; };
+    const struct {
+        int passes;
+        bool knocked;
+        int pictures, image;
+    } cases[] = {{0, false, 0, 0}, {1, false, 1, ids.passPicture}, {3, false, 3, ids.passPicture},
+                 {2, true, 1, ids.knockPicture}};
+    for (const auto& c : cases) {
+        st.passes = c.passes;
+        st.knocked = c.knocked ? 1 : 0;
+        schwimmen::ShowTurnMarker();
+        for (int k = 1; k <= 8; ++k) {
+            EXPECT_EQ(shown(k), k <= c.pictures) << c.passes << (c.knocked ? " knocked" : "") << ", picture " << k;
+            if (k > c.pictures)
+                continue;
+            EXPECT_EQ(picture(k), c.image) << c.passes << (c.knocked ? " knocked" : "") << ", picture " << k;
+            const TQLXDialog* d = app.Dialog(td);
+            const TQLXElement* e = app.Element(td, ids.panelCounters[k]);
+            const double sx = app.viewportWidth / 807.0, sy = app.viewportHeight / 607.0;
+            const double x0 = (d->x + e->x) * sx, y0 = (d->y + e->y) * sy;
+            const double x1 = x0 + e->width * sx, y1 = y0 + e->height * sy;
+            EXPECT_TRUE(x0 >= 0 && y0 >= 0 && x1 <= app.viewportWidth && y1 <= app.viewportHeight);
+            for (int pile : {1, 2, 3, 4, kSwimStock, kSwimMiddle})
+                for (int i = 1; i <= spi(pile).anzahl; ++i) {
+                    double cx0 = 1e9, cy0 = 1e9, cx1 = -1e9, cy1 = -1e9;
+                    for (float u : {0.0f, 1.0f})
+                        for (float v : {0.0f, 1.0f}) {
+                            double x = 0, y = 0;
+                            CardScreenPoint(pile, i, u, v, x, y);
+                            cx0 = std::min(cx0, x), cy0 = std::min(cy0, y), cx1 = std::max(cx1, x),
+                            cy1 = std::max(cy1, y);
+                        }
+                    EXPECT_TRUE(x1 <= cx0 || x0 >= cx1 || y1 <= cy0 || y0 >= cy1)
+                        << "picture " << k << " over card " << i << " of pile " << pile;
+                }
+        }
+    }
+    cg.gs.step = kSwimResult;
+    schwimmen::ShowTurnMarker();
+    for (int k = 1; k <= 8; ++k)
+        EXPECT_FALSE(shown(k)) << k;
+}
+
+// The pointer over each middle card picks that card; a click on one takes it into seat 1's hand.
+TEST_F(SchwimmenMiddle, EachMiddleCardIsPickedAndAClickTakesIt) {
+    const TSpieler& middle = spi(kSwimMiddle);
+    double x = 0, y = 0;
+    for (int i = 1; i <= middle.anzahl; ++i) {
+        ASSERT_TRUE(CardScreenCentre(kSwimMiddle, i, x, y));
+        PickCard(static_cast<int>(x), static_cast<int>(y));
+        EXPECT_EQ(Ziehcard.pile, kSwimMiddle) << "card " << i << " at " << x << "," << y;
+        EXPECT_EQ(Ziehcard.index, i) << "card " << i << " at " << x << "," << y;
+    }
+    const int chosen = 2;
+    const TKarte card = middle.slot(chosen).karte;
+    ASSERT_TRUE(CardScreenCentre(kSwimMiddle, chosen, x, y));
+    // The pointer over the card, then the table's click.
+    PickCard(static_cast<int>(x), static_cast<int>(y));
+    app.TableClick();
+    for (int f = 0; f < 400 && (cg.gs.akspieler == 1 || FlightsInProgress > 0); ++f) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    bool taken = false;
+    for (int k = 1; k <= spi(1).anzahl; ++k)
+        taken = taken || ksame(spi(1).slot(k).karte, card);
+    EXPECT_TRUE(taken) << "the click at " << x << "," << y << " took nothing";
+}
+
 INSTANTIATE_TEST_SUITE_P(MauMau, MauMauMarkers, ::testing::Values(Table{gtMauMau, 1280, 720}, Table{gtMauMau, 960, 720}),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 INSTANTIATE_TEST_SUITE_P(Tables, MauMauSchwimmenLooks,
                          ::testing::Values(Table{gtMauMau, 1280, 720}, Table{gtMauMau, 960, 720},
-                                           Table{gtSchwimmen, 1280, 720}, Table{gtSchwimmen, 960, 720}),
+                                           Table{gtSchwimmen, 1280, 720}, Table{gtSchwimmen, 960, 720},
+                                           Table{gtMauMau, 1280, 720, vwSide, 4}),
                          [](const auto& info) {
                              return std::string(info.param.gameType == gtMauMau ? "MauMau" : "Schwimmen") + "_" +
-                                    std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+                                    std::to_string(info.param.w) + "x" + std::to_string(info.param.h) +
+                                    (info.param.view == vwSide ? "_side" : "") +
+                                    (info.param.seats > 0 ? "_" + std::to_string(info.param.seats) + "seats" : "");
                          });
 
 }  // namespace

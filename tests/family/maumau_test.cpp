@@ -136,6 +136,29 @@ TEST_F(MauMau, StackedDrawTwosCostFourOrTwo) {
     }
 }
 
+// The draw button's caption is put together from two texts around the count; it reads as one
+// phrase in either language.
+TEST_F(MauMau, TheDrawCaptionReadsAsOnePhraseInBothLanguages) {
+    const struct {
+        const char* language;
+        int id;
+        const char* caption;
+    } cases[] = {{"deutsch", 1, "!Ziehe 2 Karten"}, {"english", 2, "!Draw 2 cards"}};
+    for (const auto& c : cases) {
+        app.SetLanguage(c.language, c.id);
+        app.LoadFragments();
+        StartMatch(2);
+        Table({{K(rkSeven, suHearts), K(rkKing, suClubs)}, {K(rkKing, suDiamonds), K(rkQueen, suDiamonds)}},
+              K(rkNine, suHearts), 20, 1);
+        ASSERT_EQ(RunToPrompt(), 37);
+        Play(1);
+        ASSERT_EQ(RunToPrompt(), 31);
+        EXPECT_EQ(cg.gs.prompt.texts[1], c.caption) << c.language;
+    }
+    app.SetLanguage("deutsch", 1);
+    app.LoadFragments();
+}
+
 TEST_F(MauMau, AReverseCardTurnedUpAtTheStartReversesTheOrder) {
     MauMauSt().sonderkarten[mmReverse - mmDrawTwo] = rkNine;
     MauMauSt().kartengeber = 2;
