@@ -9,7 +9,9 @@
 //           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
 //           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]
 //
-// --lobby URL plays through the Internet lobby whose server list is at URL: "Internetspiel", the
+// --lobby URL plays through the Internet lobby whose server list is at URL (or, given as
+// "server:<host>:<port>", on that relaying lobby server, where the table too runs through the
+// relay and the lowest seat starts it): "Internetspiel", the
 // welcome's "OK" with the player's name, the first room. A host then announces its table with the
 // game list's "Spiel eröffnen" and opens it ("netplay: lobby announced"); a guest (no --join needed)
 // refreshes the game list until a table that answered the probe is listed, prints each row
@@ -307,7 +309,8 @@ public:
                     stageTick_ = now;
                 }
                 const int players = o_.host ? o_.players : ViewChoice(1) + 1;
-                if (n->isHost && n->AllReady() && NetOccupiedSeats() == players && players >= 2 &&
+                const bool startsTable = n->isHost || (o_.host && n->IsActingHost());
+                if (startsTable && n->AllReady() && NetOccupiedSeats() == players && players >= 2 &&
                     !n->countdownRunning && !n->recoveryRunning && n->phase == 1 && now - stageTick_ > 300 &&
                     !aborted_ && o_.removeSeat == 0) {
                     const int start = app_.ElementByCaption(s.netTable, "Start");
@@ -382,7 +385,8 @@ private:
     // "Internetspiel", the welcome's "OK" with the player's name, then the first room.
     int EnterLobby() {
         const TShellDialogs& s = ShellDialogs();
-        app_.Args = {"serverlist:" + o_.lobby};
+        // "server:<host>:<port>" names a relaying lobby server; anything else is a server list.
+        app_.Args = {o_.lobby.rfind("server:", 0) == 0 ? o_.lobby : "serverlist:" + o_.lobby};
         const int64_t start = SteadyMicros();
         app_.Raise(s.newGameMenu, s.newGameInternet);
         THTTPServer* lobby = HTTPServer();
@@ -406,7 +410,8 @@ private:
         const TShellDialogs& s = ShellDialogs();
         app_.Raise(s.lobby, s.lobbyButtons[2]);
         app_.Raise(s.netHost, app_.ElementByCaption(s.netHost, "OK"));
-        if (!Netz()->isHost)
+        // On a relaying server the table is the relay's, and this copy one of its players.
+        if (!Netz()->isHost && !Netz()->isClient)
             return Fail(4, "the table could not be hosted");
         SetUpTable();
         std::printf("netplay: lobby announced\n");

@@ -90,6 +90,7 @@ TEST_F(RelayTable, TheRelaySeatsThePlayersAndTheLowestSeatAnswersForTheTable) {
     Settle();
     EXPECT_TRUE(anna.netz.IsActingHost());
     EXPECT_FALSE(bert.netz.IsActingHost());
+    EXPECT_EQ(bert.netz.HostSeat(), 1) << "the seat whose reports a guest waits for between hands";
     for (TNetz* n : {&anna.netz, &bert.netz}) {
         EXPECT_EQ(n->slots[1].state, nsClient);
         EXPECT_EQ(n->slots[2].state, nsClient);

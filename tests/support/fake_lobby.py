@@ -53,8 +53,9 @@ http_port = 0
 relay_port = 0
 
 
-def answer(action, params, client):
-    """The reply body of one lobby request, without the request number."""
+def answer(action, params, client, relay=False):
+    """The reply body of one lobby request, without the request number. Over the relay a table is
+    listed once a player opens it there, not when it is announced."""
     action = action.upper()
     if action == "GET_SERVERLIST":
         if config["serverlist"] is not None:
@@ -74,7 +75,8 @@ def answer(action, params, client):
         return 3, rows + config["games"]
     if action == "CREATE":
         room = params.get("PARAM1", "")
-        games.setdefault(room, {})[client] = "Tisch von " + client
+        if not relay:
+            games.setdefault(room, {})[client] = "Tisch von " + client
         return 6, ""
     if action == "CLOSE":
         if params.get("PARAM1") == "1":
@@ -188,7 +190,7 @@ def serve_relay_lobby(conn, client):
         params = {"PARAM1": text[5:]} if len(text) > 5 else {}
         with lock:
             log.append("relay %s PARAM1=%s LOCAL=%d sender=%s" % (action, params.get("PARAM1", ""), data[8], sender))
-            number, body = answer(action, params, client)
+            number, body = answer(action, params, client, relay=True)
         rows = [r for r in body.split("#") if r] if body else []
         out = b"".join(make_record(10, sub, r) for r in rows)
         out += make_record(10, sub, "END")
