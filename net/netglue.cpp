@@ -104,6 +104,11 @@ bool TNetz::SeatHuman(int localSeat) const {
 int TNetz::HostSeat() const {
     if (isHost)
         return ownSeat;
+    // At a relayed table every player is a client: the lowest connected seat acts as the host.
+    if (IsInternetSession())
+        for (int s = 1; s <= 7; ++s)
+            if (slots[s].state == nsClient)
+                return s;
     for (int s = 1; s <= kNetSeats; ++s)
         if (slots[s].state == nsHost)
             return s;

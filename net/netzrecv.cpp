@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "net/httpserver.h"
 #include "net/netglue.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
@@ -168,10 +169,15 @@ void TNetz::HandleRecord(TNetRecord r, plat::SocketId connection) {
 
 void TNetz::HandleTableMessage(const TNetRecord& r, plat::SocketId connection) {
     switch (r.kind) {
-        case nkRefresh:
-            if (IsInternetSession() && r.data[9] != 0)
+        case nkRefresh: {
+            // A relay's settings push; not while the player is at the lobby's welcome or on the
+            // way into a table.
+            const THTTPServer* lobby = HTTPServer();
+            const bool lobbyBusy = lobby && (lobby->state == lsWelcome || lobby->state == lsDirectConnecting);
+            if (IsInternetSession() && !lobbyBusy && r.data[9] != 0)
                 ApplySettingsPush(r);
             return;
+        }
         case nkInfoPush:
             switch (r.sub) {
                 case ipBlockMsg:
@@ -375,6 +381,11 @@ void TNetz::ApplySettingsPush(const TNetRecord& r) {
     const int displayTime = InRange(r.data[4], 1, 6) ? r.data[4] : -1;
     const int dealMode = InRange(r.data[5], 1, 2) ? r.data[5] : -1;
     const int pokerSpeed = InRange(r.data[6], 1, 3) ? r.data[6] : -1;
+    if (cardSpeed < 0 && displayTime < 0 && dealMode < 0 && pokerSpeed < 0) {
+        // Nothing in it is a setting: not even the derived timings are touched.
+        LogRecord("Einstellungen verworfen (Wertebereich): ", r);
+        return;
+    }
     Note("settings " + std::to_string(cardSpeed) + " " + std::to_string(displayTime) + " " + std::to_string(dealMode) +
          " " + std::to_string(pokerSpeed));
     if (ui.ApplySettings)

@@ -99,12 +99,7 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
     ui.AskMessage = [a](int number) { return a->MessageById(number) == mrYes; };
     ui.ShowMessage = [a](int number) { a->MessageById(number); };
     ui.NetMessage = [a](int number) { ShowNetMessage(*a, number); };
-    ui.ShowHelpPage = [a](const std::string& page) {
-        if (auto* form = dynamic_cast<Tglapp*>(a)) {
-            form->buildhelp(page);
-            a->OpenDialog(S().help);
-        }
-    };
+    ui.ShowHelpPage = [a](const std::string& page) { ShowHelpPage(*a, page); };
     ui.OpenWelcome = [a](const std::string& title, const std::string& text) {
         const TShellDialogs& s = S();
         const int h = s.netHost;
@@ -182,6 +177,13 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
 }
 
 }  // namespace
+
+void ShowHelpPage(TQLXApplication& app, const std::string& page) {
+    if (auto* form = dynamic_cast<Tglapp*>(&app)) {
+        form->buildhelp(page);
+        app.OpenDialog(S().help);
+    }
+}
 
 bool& InternetGameFlag() {
     static bool flag = false;

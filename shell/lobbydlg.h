@@ -12,6 +12,8 @@ class TNetz;
 
 // The controller's internet flag: set by "Internetspiel", cleared by the other game starts.
 bool& InternetGameFlag();
+// A page of the help file in the help dialog (the lobby's terms, "eula").
+void ShowHelpPage(TQLXApplication& app, const std::string& page);
 // The program's lobby client, created (with the dialogs wired in) when there is none.
 THTTPServer& EnsureLobbyClient(TQLXApplication& app);
 // "Netzwerkspiel" (internet false: the client in local-network mode) and "Internetspiel".

@@ -426,6 +426,17 @@ void InstallNetDialogHooks() {
         if (TQLXApplication* app = form())
             MarkDroppedPlate(*app, seat, true);
     };
+    // A relay server's notices: 12342 as the framework's message dialog titled by its sender, the
+    // others as a plain box.
+    net->ui.ShowNotice = [form](int kind, const std::string& text, const std::string& title) {
+        TQLXApplication* app = form();
+        if (!app)
+            return;
+        if (kind == kNoticeDialog)
+            app->MessageDialog(text, title, 0, "", 0, false);
+        else
+            app->ShowNotice(text, "");
+    };
     net->ui.ApplyGameInfo = [](const std::string& text, int senderSeat) {
         if (Netz())
             ApplyGameInfo(*Netz(), text, senderSeat);

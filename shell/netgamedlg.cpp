@@ -8,6 +8,7 @@
 #include "core/ctlservices.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
 #include "net/httpserver.h"
@@ -202,9 +203,16 @@ void AddressDialogEvent(TQLXApplication& app, int e) {
             Message(101);
             return;
         }
-        if (n->IsInternetSession())
+        // A relayed table is reached through the lobby server's relay port; the number names it.
+        bool connecting = false;
+        if (n->IsInternetSession()) {
             n->gameNumber = number;
-        if (!n->ConnectAsClient(0, address, false))
+            const THTTPServer* lobby = HTTPServer();
+            connecting = n->ConnectAsClient(static_cast<uint16_t>(lobby->relayPort), lobby->serverAddress, false);
+        } else {
+            connecting = n->ConnectAsClient(0, address, false);
+        }
+        if (!connecting)
             Message(101);
     } else if (e == ButtonOf(app, d, plat::W1252("Zurück"))) {
         app.CloseDialog(d);
@@ -249,9 +257,41 @@ void RoundMessageEvent(TQLXApplication& app, int e) {
     n->SendSync(false);
     cg.ShowStandings(true);
     app.OpenDialog(s.gameList);
+    // The standings go on at once at an Internet table of a lobby server of a class below 6 (while
+    // seat 1 plays on), or for the computer playing this seat; Skat and Zurizud always wait.
     const bool autoPlay = CtlServices().AutoPlay && CtlServices().AutoPlay();
-    if (autoPlay && cg.gameType != gtSkat && cg.gameType != gtCanasta)
+    const THTTPServer* lobby = HTTPServer();
+    const bool quickServer = Internet() && lobby && !NetSeatDropped(1) && lobby->serverClass < 6;
+    if ((quickServer || autoPlay) && cg.gameType != gtSkat && cg.gameType != gtCanasta)
         app.Raise(s.gameList, 2);
+}
+
+// A table on a relay server: this program joins it as a client like every player there, asking
+// for a new table (number -1); the relay seats it and the lowest seat acts as the host.
+bool OpenRelayedTable(TQLXApplication& app, TNetz& n) {
+    const TShellDialogs& s = S();
+    THTTPServer* lobby = HTTPServer();
+    n.gameNumber = -1;
+    n.ownSeat = 0;
+    bool connecting = false;
+    try {
+        connecting = lobby && n.ConnectAsClient(static_cast<uint16_t>(lobby->relayPort), lobby->serverAddress, false);
+    } catch (...) {
+        connecting = false;
+    }
+    if (!connecting) {
+        app.MessageById(27);
+        return false;
+    }
+    lobby->Disconnect(false, app.GetFragment("f_einleiten"));
+    RefreshNetGameSetup(app, true, true);
+    n.timerRunning = false;
+    n.countdownRunning = false;
+    app.SetElementText(s.netTable, 1, 0, n.gameName);
+    NetPickOwnVoice(app);
+    if (n.isClient)
+        app.OpenDialog(s.netTable);
+    return true;
 }
 
 }  // namespace
@@ -294,6 +334,8 @@ bool OpenNetGame(TQLXApplication& app, bool start) {
     }
     app.SetChecked(s.netTable, s.netReady, false);
     n->ready = false;
+    if (n->IsInternetSession())
+        return OpenRelayedTable(app, *n);
     bool hosting = false;
     try {
         hosting = n->StartHost(1, false);
@@ -360,6 +402,25 @@ void AddChatLine(TQLXApplication& app, const std::string& text) {
     // The newest lines show: a list box's top index counts the lines above its first row from 0.
     if (const TQLXElement* list = app.Element(d, s.chatList))
         app.SetTopIndex(d, s.chatList, std::max(0, list->Stringscount - list->visibleRows));
+}
+
+bool BannedNotice(TQLXApplication& app, const std::string& text, bool leave) {
+    TNetz* n = Netz();
+    if (!n || n->banned)
+        return false;
+    // Once per lobby connection.
+    n->banned = true;
+    if (n->phase <= 1) {
+        LeaveTable(app);
+        for (int i = 0; i < 2; ++i)
+            LobbyDialogEvent(app, app.ElementByCaption(S().lobby, plat::W1252("Zurück")));
+    } else if (leave && IsNetGameActive()) {
+        LeaveNetGame(app);
+    }
+    n->Log("BannedNotice: " + text);
+    if (app.MessageById(39) == mrYes)
+        ShowHelpPage(app, "eula");
+    return false;
 }
 
 void LeaveNotice(TQLXApplication& app, const std::string& text, bool leave) {
@@ -704,6 +765,11 @@ void InstallNetGameDialog() {
             n->ui.AddChatLine = [app](const std::string& line) {
                 if (app())
                     AddChatLine(*app(), line);
+            };
+        if (!n->ui.BannedNotice)
+            n->ui.BannedNotice = [app](const std::string& text, bool leave) {
+                if (app())
+                    BannedNotice(*app(), text, leave);
             };
         if (!n->ui.LeaveNotice)
             n->ui.LeaveNotice = [app](const std::string& text, bool leave) {

@@ -26,6 +26,9 @@ void NetDialogSetBusy(TQLXApplication& app, bool connecting);
 bool NetDialogIdle();
 // A line of the waiting room's chat list, broken into at most two lines.
 void AddChatLine(TQLXApplication& app, const std::string& text);
+// The lobby server banned this player: the table and the lobby are left (in a running game only
+// with leave), then message 39 offers the lobby's terms. Once per lobby connection; false.
+bool BannedNotice(TQLXApplication& app, const std::string& text, bool leave);
 // The table is left (kicked or the own seat left the game); a text is shown first when given.
 void LeaveNotice(TQLXApplication& app, const std::string& text, bool leave);
 

@@ -7,7 +7,17 @@
 //           [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S]
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
 //           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
-//           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer]
+//           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]
+//
+// --lobby URL plays through the Internet lobby whose server list is at URL (or, given as
+// "server:<host>:<port>", on that relaying lobby server, where the table too runs through the
+// relay and the lowest seat starts it): "Internetspiel", the
+// welcome's "OK" with the player's name, the first room. A host then announces its table with the
+// game list's "Spiel eröffnen" and opens it ("netplay: lobby announced"); a guest (no --join needed)
+// refreshes the game list until a table that answered the probe is listed, prints each row
+// ("netplay: lobby list"), and joins the first such one with "Teilnehmen". The time from
+// "Internetspiel" to the welcome and that of each refresh with its probes are printed ("netplay:
+// lobby welcome N ms", "netplay: lobby refresh N ms").
 //
 // --join "" finds the table through the local-network scan (to the broadcast address, or the one
 // given with --broadcast) and joins the first entry of the list of tables; it prints "netplay: scan
@@ -67,6 +77,7 @@
 #include "framework/qlxquicktimer.h"
 #include "framework/qlxrandom.h"
 #include "games/games.h"
+#include "net/httpserver.h"
 #include "net/netglue.h"
 #include "net/netlan.h"
 #include "net/netoptions.h"
@@ -75,6 +86,7 @@
 #include "platform/ticks.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/lobbydlg.h"
 #include "shell/exceptions.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
@@ -91,6 +103,7 @@ struct Options {
     std::string name;
     std::string game = "canasta";
     std::string chat;
+    std::string lobby;  // the lobby's server-list address
     std::string result = "netplay-result.txt";
     int players = 3;
     int points = 1;  // option 3's choice: 1 plays to 2500
@@ -217,6 +230,19 @@ public:
         switch (stage_) {
             case 0: {
                 app_.SetElementText(s.netTable, s.netNameField, 0, o_.name);
+                if (!o_.lobby.empty()) {
+                    if (const int failed = EnterLobby())
+                        return failed;
+                    if (o_.host) {
+                        if (const int failed = AnnounceInLobby())
+                            return failed;
+                        stage_ = 1;
+                    } else {
+                        stage_ = 5;
+                    }
+                    stageTick_ = now;
+                    break;
+                }
                 app_.Raise(s.newGameMenu, s.newGameNetwork);
                 const int menu = s.netMenu;
                 if (o_.host) {
@@ -283,7 +309,8 @@ public:
                     stageTick_ = now;
                 }
                 const int players = o_.host ? o_.players : ViewChoice(1) + 1;
-                if (n->isHost && n->AllReady() && NetOccupiedSeats() == players && players >= 2 &&
+                const bool startsTable = n->isHost || (o_.host && n->IsActingHost());
+                if (startsTable && n->AllReady() && NetOccupiedSeats() == players && players >= 2 &&
                     !n->countdownRunning && !n->recoveryRunning && n->phase == 1 && now - stageTick_ > 300 &&
                     !aborted_ && o_.removeSeat == 0) {
                     const int start = app_.ElementByCaption(s.netTable, "Start");
@@ -301,6 +328,8 @@ public:
             }
             case 2:
                 return Play(now);
+            case 5:
+                return JoinFromLobby(now);
             default:
                 break;
         }
@@ -349,6 +378,77 @@ private:
             bubbles_[seat] = text;
         }
         std::fflush(stdout);
+    }
+
+    int LobbyList() const { return app_.ElementByCaption(ShellDialogs().lobby, "InternetLB"); }
+
+    // "Internetspiel", the welcome's "OK" with the player's name, then the first room.
+    int EnterLobby() {
+        const TShellDialogs& s = ShellDialogs();
+        // "server:<host>:<port>" names a relaying lobby server; anything else is a server list.
+        app_.Args = {o_.lobby.rfind("server:", 0) == 0 ? o_.lobby : "serverlist:" + o_.lobby};
+        const int64_t start = SteadyMicros();
+        app_.Raise(s.newGameMenu, s.newGameInternet);
+        THTTPServer* lobby = HTTPServer();
+        if (!lobby || lobby->state != lsWelcome)
+            return Fail(4, "the lobby gave no welcome");
+        std::printf("netplay: lobby welcome %lld ms\n", static_cast<long long>((SteadyMicros() - start) / 1000));
+        app_.SetElementText(s.netHost, s.netHostName, 0, o_.name);
+        app_.Raise(s.netHost, app_.ElementByCaption(s.netHost, "OK"));
+        if (lobby->state != lsConnected || !lobby->roomList.valid || lobby->roomList.count < 1)
+            return Fail(4, "the lobby listed no room");
+        app_.SetSelIndex(s.lobby, LobbyList(), 1);
+        app_.Raise(s.lobby, s.lobbyButtons[1]);
+        if (lobby->state != lsInRoom)
+            return Fail(4, "the room was not entered");
+        std::printf("netplay: lobby room \"%s\"\n", Visible(lobby->roomName).c_str());
+        return 0;
+    }
+
+    // The game list's second button announces the table; the connect dialog's "OK" opens it.
+    int AnnounceInLobby() {
+        const TShellDialogs& s = ShellDialogs();
+        app_.Raise(s.lobby, s.lobbyButtons[2]);
+        app_.Raise(s.netHost, app_.ElementByCaption(s.netHost, "OK"));
+        // On a relaying server the table is the relay's, and this copy one of its players.
+        if (!Netz()->isHost && !Netz()->isClient)
+            return Fail(4, "the table could not be hosted");
+        SetUpTable();
+        std::printf("netplay: lobby announced\n");
+        return 0;
+    }
+
+    // Refreshes the game list about once a second until a table answered the probe, then joins it.
+    int JoinFromLobby(uint32_t now) {
+        const TShellDialogs& s = ShellDialogs();
+        const THTTPServer* lobby = HTTPServer();
+        if (!lobby || now - stageTick_ > 60000)
+            return Fail(4, "no table in the lobby's game list");
+        if (now - lobbyTick_ < 1000)
+            return 0;
+        lobbyTick_ = now;
+        const int64_t start = SteadyMicros();
+        app_.Raise(s.lobby, s.lobbyButtons[3]);
+        std::printf("netplay: lobby refresh %lld ms\n", static_cast<long long>((SteadyMicros() - start) / 1000));
+        const int list = LobbyList();
+        const TQLXElement* rows = app_.Element(s.lobby, list);
+        int chosen = 0;
+        for (int i = 1; rows && i <= rows->Stringscount; ++i) {
+            const std::string row = app_.GetListString(s.lobby, list, i);
+            std::printf("netplay: lobby list \"%s\"\n", Visible(row).c_str());
+            if (chosen == 0 && row.find("(SCHLECHTE") == std::string::npos)
+                chosen = i;
+        }
+        if (chosen > 0) {
+            app_.SetSelIndex(s.lobby, list, chosen);
+            app_.Raise(s.lobby, s.lobbyButtons[1]);
+            if (!Netz()->isClient)
+                return Fail(4, "could not connect to the listed table");
+            stage_ = 1;
+            stageTick_ = now;
+            return 0;
+        }
+        return 0;
     }
 
     // After a scan: what the list of tables shows, then "!Teilnehmen" on its first entry.
@@ -539,7 +639,7 @@ private:
     std::vector<std::string>& sink_;
     int stage_ = 0;
     uint32_t stageTick_ = 0, progressTick_ = 0, continueTick_ = 0;
-    uint32_t countdownTick_ = 0, abortTick_ = 0;
+    uint32_t countdownTick_ = 0, abortTick_ = 0, lobbyTick_ = 0;
     int lastMoves_ = -1, lastRound_ = -1, lastPhase_ = -1, lastSeat_ = -1;
     bool started_ = false, chatSent_ = false, playChatSent_ = false, removed_ = false, aborted_ = false;
     bool refusalSeen_ = false;
@@ -580,7 +680,7 @@ int main(int argc, char** argv) {
                      "[--points C] [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S] "
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
                      "[--remove-seat N] [--broadcast A] [--time-limit C] [--idle] [--expect-host-loss] "
-                     "[--expect-seat-loss] [--idle-turn R] [--quick-timer]\n");
+                     "[--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]\n");
         return 2;
     }
     Options o;
@@ -614,6 +714,8 @@ int main(int argc, char** argv) {
             o.name = value;
         else if (key == "--game")
             o.game = value;
+        else if (key == "--lobby")
+            o.lobby = value;
         else if (key == "--chat")
             o.chat = value;
         else if (key == "--result")
@@ -643,8 +745,8 @@ int main(int argc, char** argv) {
         else
             return Fail(2, "unknown switch " + key);
     }
-    if (!o.host && o.join.empty() && !o.joinByScan)
-        return Fail(2, "--host or --join <address>");
+    if (!o.host && o.join.empty() && !o.joinByScan && o.lobby.empty())
+        return Fail(2, "--host, --join <address> or --lobby <address>");
     if (o.name.empty())
         o.name = o.host ? "Host" : "Gast " + o.bind;
     const std::string result = std::filesystem::absolute(o.result).string();

@@ -47,6 +47,11 @@ public:
         std::string body;
         plat::HttpGet(Base() + "/_set?" + key + "=" + plat::UrlEncode(value), plat::HttpGetOptions(), body);
     }
+    // One record to every player at a relayed table (the fields as a query: kind=7&sub=6&...).
+    void Send(const std::string& query) const {
+        std::string body;
+        plat::HttpGet(Base() + "/_send?" + query, plat::HttpGetOptions(), body);
+    }
     // Every request the lobby got, one per line.
     std::string Log() const {
         std::string body;

@@ -4,7 +4,13 @@
 HTTP side: answers the "?ACTION=" requests on any path with the counted lists and texts the
 test sets, registers tables announced with CREATE under the caller's address and keeps a log of
 every request. Relay side: on the relay port + 1 it answers lobby requests sent as 244-byte
-records of kind 10 with one reply record per list entry and an "END" record.
+records of kind 10 with one reply record per list entry and an "END" record. On the relay port
+itself it holds the relayed tables: a JOINREQ whose number is -1 opens a table in the room it
+names (listed in that room's games under its number), any other number joins that table; seats
+go in join order (JOINRESP), every seated player then gets the table's seats in a game
+information record with data[0] 7 (which asks the acting host for its game information and
+every player for its own), and what a player sends goes on as a host would relay it: chat lines
+and information to everybody, the sender included, everything else to the others.
 
 Started with no arguments it binds free loopback ports and prints one line,
 "PORTS <http> <relay>", then serves until it is killed or asked for /_quit.
@@ -13,6 +19,9 @@ Control (plain GET on the HTTP port):
   /_set?<key>=<value>   keys: serverlist, state, state2, rooms, games (extra game rows),
                         ip, silent (1: accept and answer nothing), delay (ms before each answer);
                         clearlog empties the log
+  /_send?<fields>       one record to every player at a relayed table: magic, kind, sub, route,
+                        valueA, text, sender, and data as "index:value,..."
+  /_tables              the relayed tables, one line each: "<number> <room> <seats>"
   /_log                 every request so far, one per line
   /_quit                ends the server
 """
@@ -38,12 +47,15 @@ config = {
 }
 log = []
 games = {}  # room text -> {address: description}
+tables = {}  # relayed table number -> {"room", "name", "seats": {seat: socket}}
+next_table = [7]
 http_port = 0
 relay_port = 0
 
 
-def answer(action, params, client):
-    """The reply body of one lobby request, without the request number."""
+def answer(action, params, client, relay=False):
+    """The reply body of one lobby request, without the request number. Over the relay a table is
+    listed once a player opens it there, not when it is announced."""
     action = action.upper()
     if action == "GET_SERVERLIST":
         if config["serverlist"] is not None:
@@ -58,10 +70,13 @@ def answer(action, params, client):
     if action == "GET_GAMELIST":
         room = params.get("PARAM1", "")
         rows = "".join("%s|0|0|0|%s|#" % (a, d) for a, d in games.get(room.split("!")[0], {}).items())
+        rows += "".join("%d|0|0|0|%s~%d/2|#" % (n, t["name"], len(t["seats"]))
+                        for n, t in sorted(tables.items()) if t["room"] == room.split("!")[0])
         return 3, rows + config["games"]
     if action == "CREATE":
         room = params.get("PARAM1", "")
-        games.setdefault(room, {})[client] = "Tisch von " + client
+        if not relay:
+            games.setdefault(room, {})[client] = "Tisch von " + client
         return 6, ""
     if action == "CLOSE":
         if params.get("PARAM1") == "1":
@@ -101,6 +116,14 @@ class Handler(BaseHTTPRequestHandler):
                     else:
                         config[k.lower()] = v
             return self.reply("ok")
+        if parts.path == "/_send":
+            send_to_tables(params)
+            return self.reply("ok")
+        if parts.path == "/_tables":
+            with lock:
+                lines = ["%d %s %s" % (n, t["room"], ",".join(str(k) for k in sorted(t["seats"])))
+                         for n, t in sorted(tables.items())]
+            return self.reply("\n".join(lines))
         if parts.path == "/_log":
             with lock:
                 return self.reply("\n".join(log))
@@ -127,13 +150,15 @@ def read_text(b, offset, width):
     return b[offset + 1:offset + 1 + n].decode("cp1252", "replace")
 
 
-def make_record(kind, sub, text, sender="<relay>", value_a=0):
+def make_record(kind, sub, text, sender="<relay>", value_a=0, route=5, data=None, magic=12345, origin=5):
     b = bytearray(RECORD)
-    struct.pack_into("<i", b, 0, 12345)
+    struct.pack_into("<i", b, 0, magic)
     b[4] = kind
-    b[5] = 5
-    b[6] = 5
+    b[5] = origin
+    b[6] = route
     b[7] = sub & 255
+    for i, v in (data or {}).items():
+        b[8 + i] = v & 255
     struct.pack_into("<i", b, 28, value_a)
     t = text.encode("cp1252", "replace")[:184]
     b[36] = len(t)
@@ -165,13 +190,121 @@ def serve_relay_lobby(conn, client):
         params = {"PARAM1": text[5:]} if len(text) > 5 else {}
         with lock:
             log.append("relay %s PARAM1=%s LOCAL=%d sender=%s" % (action, params.get("PARAM1", ""), data[8], sender))
-            number, body = answer(action, params, client)
+            number, body = answer(action, params, client, relay=True)
         rows = [r for r in body.split("#") if r] if body else []
         out = b"".join(make_record(10, sub, r) for r in rows)
         out += make_record(10, sub, "END")
         conn.sendall(out)
     finally:
         conn.close()
+
+
+send_lock = threading.Lock()  # records to one player never interleave
+
+
+def send_quietly(conn, data):
+    try:
+        with send_lock:
+            conn.sendall(data)
+    except OSError:
+        pass
+
+
+def seat_record(number):
+    """The table's seats as a game information text, asking for everybody's information."""
+    t = tables[number]
+    seats = "".join("200" if k in t["seats"] else "400" for k in range(1, 9))
+    return make_record(7, 1, "00000000" + seats, route=0, data={0: 7}, origin=4)
+
+
+def tell_table(number):
+    with lock:
+        if number not in tables:
+            return
+        record = seat_record(number)
+        conns = list(tables[number]["seats"].values())
+    for c in conns:
+        send_quietly(c, record)
+
+
+def send_to_tables(params):
+    data = {}
+    for part in filter(None, params.get("DATA", "").split(",")):
+        i, v = part.split(":")
+        data[int(i)] = int(v)
+    record = make_record(int(params.get("KIND", "11")), int(params.get("SUB", "0")), params.get("TEXT", ""),
+                         sender=params.get("SENDER", "<relay>"), value_a=int(params.get("VALUEA", "0")),
+                         route=int(params.get("ROUTE", "0")), data=data,
+                         magic=int(params.get("MAGIC", "12345")))
+    with lock:
+        conns = [c for t in tables.values() for c in t["seats"].values()]
+    for c in conns:
+        send_quietly(c, record)
+
+
+def read_record(conn):
+    data = b""
+    while len(data) < RECORD:
+        chunk = conn.recv(RECORD - len(data))
+        if not chunk:
+            return None
+        data += chunk
+    return data
+
+
+def serve_relay_table(conn, client):
+    number, seat = None, 0
+    try:
+        while True:
+            data = read_record(conn)
+            if data is None:
+                return
+            kind, sub = data[4], data[7]
+            if kind == 1 and number is None:
+                wanted, room = struct.unpack_from("<ii", data, 28)
+                name = read_text(data, 36, 184)
+                with lock:
+                    log.append("relay JOIN %d room %d by %s" % (wanted, room, name))
+                    if wanted == -1:
+                        wanted = next_table[0]
+                        next_table[0] += 1
+                        tables[wanted] = {"room": str(room), "name": name, "seats": {}}
+                    table = tables.get(wanted)
+                    free = [k for k in range(1, 9) if table is not None and k not in table["seats"]]
+                    if free:
+                        number, seat = wanted, free[0]
+                        table["seats"][seat] = conn
+                if number is None:
+                    send_quietly(conn, make_record(2, 2, "Teilnahme nicht m\xf6glich. Kein Spielerplatz frei.",
+                                                   route=2, origin=4))
+                    return
+                send_quietly(conn, make_record(2, 1, "Teilnahme erfolgreich, Spielernr.:%d" % seat, route=2,
+                                               data={0: seat}, origin=4))
+                tell_table(number)
+                continue
+            if number is None or kind in (1, 9, 10):
+                continue
+            # As a host relays: chat lines and information (but time limits) to everybody, the rest
+            # to the others.
+            everybody = kind == 0 or (kind == 7 and sub != 5)
+            out = bytearray(data)
+            out[6] = 0 if everybody else 1
+            with lock:
+                conns = [c for k, c in tables[number]["seats"].items() if everybody or k != seat]
+            for c in conns:
+                send_quietly(c, bytes(out))
+    except OSError:
+        pass
+    finally:
+        conn.close()
+        if number is not None:
+            with lock:
+                tables[number]["seats"].pop(seat, None)
+                empty = not tables[number]["seats"]
+                if empty:
+                    del tables[number]
+            if not empty:
+                tell_table(number)
 
 
 def accept_loop(listener, handler):
@@ -209,6 +342,7 @@ def main():
     lobby.listen(16)
     table.listen(16)
     threading.Thread(target=accept_loop, args=(lobby, serve_relay_lobby), daemon=True).start()
+    threading.Thread(target=accept_loop, args=(table, serve_relay_table), daemon=True).start()
     print("PORTS %d %d" % (http_port, relay_port), flush=True)
     server.serve_forever()
 
