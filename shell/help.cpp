@@ -7,9 +7,11 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/help.h"
+#include "net/netz.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/services.h"
 #include "shell/sink_menus.h"
 #include "shell/unit1.h"
 
@@ -225,6 +227,31 @@ void Tglapp::showinnerhelp() {
         const TShellDialogIds& ids = ShellDialogIds();
         if (ids.buttonBar > 0 && ids.helpButton > 0)
             SetVisible(ids.buttonBar, ids.helpButton, false);
+    }
+}
+
+void Tglapp::HintMakesWayForChat() {
+    const TShellDialogs& s = ShellDialogs();
+    const TQLXDialog* panel = Dialog(s.helpPanel);
+    const TNetz* n = Netz();
+    if (!panel)
+        return;
+    const bool playing = n && MenuButtonMode != 0 && IsNetGameActive();
+    bool otherChat = false;
+    if (playing)
+        for (int seat = 2; seat <= cg.seatCount && !otherChat; ++seat) {
+            const int net = LocalToNetSeat(seat);
+            otherChat = net >= 1 && net <= kNetSeats && !n->SeatChatText(net).empty();
+        }
+    if (otherChat && panel->visible) {
+        HideDialog(s.helpPanel);
+        hintAsideForChat = true;
+    } else if (!otherChat && hintAsideForChat) {
+        hintAsideForChat = false;
+        // The hint of a prompt that is over was cleared meanwhile.
+        const std::string text = GetElementText(s.helpPanel, s.helpText);
+        if (playing && cg.gs.akspieler == 1 && !text.empty() && text != "0")
+            OpenDialog(s.helpPanel);
     }
 }
 

@@ -20,6 +20,7 @@
 #include "platform/keys.h"
 #include "platform/ticks.h"
 #include "shell/diagcreate.h"
+#include "shell/mainloop.h"
 #include "shell/env.h"
 #include "shell/factory.h"
 #include "shell/lobbydlg.h"
@@ -259,6 +260,10 @@ void Tglapp::TableClick() {
     if (Ziehcard.index > 0 && aStatus == 1) {
         cg.SubmitMove(mkTakeCard, Ziehcard.pile, Ziehcard.index, nullptr, false, false);
         Ziehcard = TPileIndex();
+        // The card under the mouse is found again for the next click: below 40 frames a second a
+        // resting mouse is not picked again, and a second click on the same card (a lay-off the
+        // game refused, tried once more) would reach nothing.
+        FrameState().prevMouseCell = TMouseCell();
     }
     if (ShellSubsystems().ClickChip)
         ShellSubsystems().ClickChip();

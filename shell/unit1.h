@@ -147,6 +147,10 @@ public:
     // showinnerhelp: the hint panel with the current prompt's hint; bildrebuild ("rebuild the
     // pictures"): the texts that depend on the card pictures again.
     void showinnerhelp();
+    // In a network game another player's chat bubble stands where the hint panel opens: the panel
+    // steps aside while such a line shows and comes back after it, if its hint still holds.
+    void HintMakesWayForChat();
+    bool hintAsideForChat = false;
     void bildrebuild();
     // buildhelp: fills "Hilfe" with the current game's rules, or with a licence text.
     void buildhelp(const std::string& licence);

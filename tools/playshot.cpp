@@ -109,6 +109,7 @@
 #include "platform/window.h"
 #include "shell/diagcreate.h"
 #include "shell/exceptions.h"
+#include "shell/mainloop.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -869,6 +870,43 @@ private:
     int lastDecision_ = 0;
     long layOffShotAt_ = 0;
 
+    // Zurizud's lay-off: the meld group the pointed card must belong to, and which of the group's
+    // spots is tried (the rows of groups nearer the player cover the lower part of the rows behind
+    // them, and a long group's cards lie under the next group's).
+    int layOffGroup_ = 0;
+    int layOffSpot_ = 0;
+    bool PointsAtGroup(int group) const {
+        const THand64& g = k12.groups[group];
+        for (int i = 1; i <= g.anz; ++i)
+            if (Ziehcard.pile == kCanastaMelds && Ziehcard.index == g.k(i).hi)
+                return true;
+        return false;
+    }
+    // Points at the group's spot number `spot`: its cards from the last on, each at its upper edge,
+    // its lower edge and its middle, on the side that lies higher on the screen first. False once
+    // every spot was tried.
+    bool AimAtGroup(int group, int spot) {
+        static const float kDown[3][2] = {{0.25f, 0.75f}, {0.75f, 0.25f}, {0.5f, 0.5f}};
+        const THand64& g = k12.groups[group];
+        for (; spot < 3 * g.anz; ++spot) {
+            const int slot = g.k(g.anz - spot / 3).hi;
+            double ux = 0, uy = 0, lx = 0, ly = 0;
+            const float* down = kDown[spot % 3];
+            if (slot < 1 || !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.25f, ux, uy) ||
+                !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.75f, lx, ly))
+                continue;
+            const float v = uy < ly ? down[0] : down[1];
+            double x = 0, y = 0;
+            if (!CardScreenPoint(kCanastaMelds, slot, 0.5f, v, x, y))
+                continue;
+            layOffGroup_ = group;
+            layOffSpot_ = spot;
+            Point(static_cast<int>(x), static_cast<int>(y), 8);
+            return true;
+        }
+        return false;
+    }
+
     // Schnapsen's options: closing and exchanging ticked on the "Regeln" page (there and back
     // through the page buttons, with a picture of the ticked page), the match of `rounds_`
     // Bummerl; then start.
@@ -1181,6 +1219,19 @@ private:
             if (trace)
                 std::fprintf(stderr, "frame %ld: click at %d,%d: pick %s, draw card %d.%d, hand card %d\n", frames_,
                              px_, py_, PickDebugText().c_str(), Ziehcard.pile, Ziehcard.index, Selcard);
+            if (layOffGroup_ > 0 && !PointsAtGroup(layOffGroup_)) {
+                // Another group in front covers this spot: the card under the mouse is not one of the
+                // target group's. A player looks for a spot of the group that shows; so does the script.
+                clickAt_ = 0;
+                if (!AimAtGroup(layOffGroup_, ++layOffSpot_)) {
+                    layOffGroup_ = 0;
+                    clickPending_ = false;
+                    ++ignoredClicks;
+                    PressAnswer(37);
+                }
+                return;
+            }
+            layOffGroup_ = 0;
             Click(px_, py_);
             clickAt_ = 0;
             wait_ = frames_ + 8;
@@ -1196,8 +1247,11 @@ private:
             if (cg.gs.step == lastStep_ && spi(1).anzahl == lastHand_) {
                 ++ignoredClicks;
                 if (trace)
-                    std::fprintf(stderr, "frame %ld: the click at %d,%d in step %d changed nothing\n", frames_, px_,
-                                 py_, lastStep_);
+                    std::fprintf(stderr,
+                                 "frame %ld: the click at %d,%d in step %d changed nothing (dialog %d element %d "
+                                 "under the mouse, card clicks %s, prompt %d)\n",
+                                 frames_, px_, py_, lastStep_, FrameState().hoverDialog, FrameState().hoverElement,
+                                 cg.gs.prompt.takeExpected ? "taken" : "refused", cg.gs.prompt.code);
             }
         }
         lastStep_ = cg.gs.step;
@@ -1299,14 +1353,8 @@ private:
             } else {
                 const THand64& g = k12.groups[target_];
                 const int slot = g.anz > 0 ? g.k(g.anz).hi : 0;
-                // The rows of groups nearer the player cover the lower part of the rows behind
-                // them: the group's last card is clicked near its upper edge, the side that shows.
-                double ux = 0, uy = 0, lx = 0, ly = 0;
-                if (slot < 1 || !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.25f, ux, uy) ||
-                    !CardScreenPoint(kCanastaMelds, slot, 0.5f, 0.75f, lx, ly))
+                if (slot < 1 || !AimAtGroup(target_, 0))
                     return;
-                cx = uy < ly ? ux : lx;
-                cy = uy < ly ? uy : ly;
                 ++layOffs;
                 if (trace) {
                     THand sel;
@@ -1317,7 +1365,6 @@ private:
                     std::fprintf(stderr, "frame %ld: lay-off of%s onto group %d (%d cards, owner %d) at its slot %d\n",
                                  frames_, cards.c_str(), target_, g.anz, g.owner, slot);
                 }
-                Point(static_cast<int>(cx), static_cast<int>(cy), 8);
                 clickPending_ = true;
             }
         } else if (cg.gs.step == 6) {

@@ -19,8 +19,11 @@ bool Has(const fs::path& shots, const std::string& name) {
     return fs::exists(shots / (name + ".png"));
 }
 
-// Off until a whole match of it has been seen to pass: on a loaded machine a hand of the release
-// build took about 12 minutes, and the debug build's match was not run to its end yet.
+// Off: too slow for the suite's 30-minute limit. Whole matches of the release build at 480 x 270 on a
+// machine under heavy load (about 7 frames a second per copy, nearly all of it the software
+// renderer) took 24 minutes (two hands, 8,846 frames) and 51 minutes (three hands, 17,283 frames),
+// and 2500 points is already the shortest match the table offers. Both ended with the same
+// checksums and totals on both machines; run it by hand with --gtest_also_run_disabled_tests.
 TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     // A small window keeps the software renderer's share of the run small; one rendering thread per
     // copy keeps two copies from crowding each other on a busy machine.

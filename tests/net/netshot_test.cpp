@@ -8,12 +8,14 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "games/canasta/canasta.h"
 #include "table/glu.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "net/netz.h"
 #include "shell/diagcreate.h"
+#include "shell/mainloop.h"
 #include "shell/netevents.h"
 #include "shell/netgamedlg.h"
 #include "shell/unit1.h"
@@ -160,6 +162,26 @@ TEST(NetLocalMeld, TheRaisedCardsGoOutBeforeTheMoveThatLaysThem) {
         // seat on turn's on every machine, and this machine's seat number is another seat there.
         EXPECT_EQ(sent.back().a, c.kind == mkPlayCard ? 0 : c.a);
     }
+    ResetGameAndTableState();
+}
+
+// Below 40 frames a second the hover pick skips a resting mouse. A click on a meld card uses up the
+// picked card; a second click on the same card without a move of the mouse (a lay-off the game
+// refused, tried again) must reach the card again, not nothing.
+TEST(NetLayOff, TheCardUnderARestingMouseIsPickedAgainAfterAClick) {
+    TempProgramFolder folder(true);
+    const std::unique_ptr<Tglapp> app = HeadlessMainForm();
+    TFrameState& st = FrameState();
+    st.prevMouseCell = TMouseCell();
+    ASSERT_TRUE(HoverPickDue(st, 289, 118, 7, 1));
+    ASSERT_FALSE(HoverPickDue(st, 289, 118, 7, 1)) << "a resting mouse is not picked again";
+    const uint8_t status = aStatus;
+    aStatus = 1;
+    Ziehcard = TPileIndex{kCanastaMelds, 3};
+    app->TableClick();
+    aStatus = status;
+    EXPECT_EQ(Ziehcard.index, 0) << "the click used the picked card";
+    EXPECT_TRUE(HoverPickDue(st, 289, 118, 7, 1)) << "the card under the mouse is found again for the next click";
     ResetGameAndTableState();
 }
 
