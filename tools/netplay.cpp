@@ -37,10 +37,13 @@
 // players that came back); --expect-seat-loss: a dropped seat is no failure. Without them either
 // ends the run (5). Every loss is printed ("netplay: host lost", "netplay: seat N dropped",
 // "netplay: now host", "netplay: recovery K on" and "netplay: recovery off after T ms" for the
-// waits of a substitute host), and so is the progress: "netplay: hand R" when the hand after R
-// rounds is dealt, "netplay: turn S" when network seat S comes on turn, "netplay: move R.M by S at
+// waits of a substitute host; a guest that leaves after answering its round message, as the one
+// that ended the match first does, is "netplay: seat N left after answering its round message",
+// a failure only if another hand is dealt), and so is the progress: "netplay: hand R" when the
+// hand after R rounds is dealt, "netplay: turn S" when network seat S comes on turn, "netplay: move R.M by S at
 // T" when the M-th move of that hand (by seat S, steady clock T in microseconds) is on the table,
-// and "netplay: continue R" when the standings list is answered.
+// "netplay: continue R" when the standings list is answered, and "netplay: match end at T" when
+// the final standings show.
 //
 // What a player would see of the others is printed as it changes: "netplay: seats" (the state
 // digit of seats 1..8), "netplay: names", "netplay: countdown on|off", "netplay: chat list" (each
@@ -514,6 +517,8 @@ private:
             }
         }
         if (cg.gs.phase == 4 && lastPhase_ != 4) {
+            if (leftAfterRound_ > 0)
+                return Fail(5, "seat " + std::to_string(leftAfterRound_) + " dropped before the next hand");
             stamps_ << "deal " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
             std::printf("netplay: hand %d\n", cg.gs.roundCounter);
             std::fflush(stdout);
@@ -545,6 +550,8 @@ private:
             const std::string caption = app_.GetElementText(s.gameList, 2);
             const std::string end = app_.GetFragment("f_dialog_ende");
             if (cg.gs.matchOver && !end.empty() && caption.find(end) != std::string::npos) {
+                std::printf("netplay: match end at %lld\n", static_cast<long long>(SteadyMicros()));
+                std::fflush(stdout);
                 WriteResult();
                 finished = true;
                 return 0;
@@ -620,8 +627,18 @@ private:
                 continue;
             dropped_[seat] = true;
             std::printf("netplay: seat %d dropped\n", seat);
-            if (!o_.expectSeatLoss && !o_.expectHostLoss)
-                return Fail(5, "seat " + std::to_string(seat) + " dropped");
+            if (o_.expectSeatLoss || o_.expectHostLoss)
+                continue;
+            // The guest that goes out in the last hand ends the match on its own machine first
+            // (its move needs no trip over the network) and leaves once it has answered its round
+            // message and seen the final standings, while this table may still be laying out that
+            // hand. Such a leave is a loss only if another hand is dealt after it.
+            if (n.slots[seat].syncValue == 4) {
+                leftAfterRound_ = seat;
+                std::printf("netplay: seat %d left after answering its round message\n", seat);
+                continue;
+            }
+            return Fail(5, "seat " + std::to_string(seat) + " dropped");
         }
         std::fflush(stdout);
         return 0;
@@ -647,6 +664,7 @@ private:
     bool hostLost_ = false, nowHost_ = false, seatsFilled_ = false, recovery_ = false;
     uint32_t recoveryTick_ = 0, hostTick_ = 0;
     bool dropped_[kNetSeats + 1] = {};
+    int leftAfterRound_ = 0;  // a seat that left after answering its round message
     uint32_t refusalTick_ = 0;
     // What Observe printed last.
     std::string seats_, names_, status_, bubbles_[kNetSeats + 1];

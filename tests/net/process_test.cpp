@@ -260,9 +260,7 @@ TEST_F(NetProcesses, ThreeSeatsChatAndARawSocketMisbehavesDuringPlay) {
 }
 
 // Whole matches to 2500 points.
-// Switched off until a fault is found: at times the guest that goes out on the last hand ends the
-// match on its own machine while the others go on with the next turn (the totals then differ).
-TEST_F(NetProcesses, DISABLED_ThreeSeatsPlayAWholeMatchAlikeWhileARawSocketMisbehaves) {
+TEST_F(NetProcesses, ThreeSeatsPlayAWholeMatchAlikeWhileARawSocketMisbehaves) {
     const std::string chat = LongChatLine();
     std::vector<std::unique_ptr<Seat>> seats = ThreeSeats(*this, chat);
     ASSERT_TRUE(WaitForOutput(*seats[0], "netplay: started", 300)) << seats[0]->Output();
@@ -273,9 +271,7 @@ TEST_F(NetProcesses, DISABLED_ThreeSeatsPlayAWholeMatchAlikeWhileARawSocketMisbe
         ExpectChatShown(seats[i]->Output(), chat, "Gast " + Address(2));
 }
 
-// Switched off until a fault is found: at times the guest that goes out on the last hand ends the
-// match on its own machine while the others go on with the next turn (the totals then differ).
-TEST_F(NetProcesses, DISABLED_FourSeatsInTeamsOfTwoWithThreeSetsPlayAWholeMatchAlike) {
+TEST_F(NetProcesses, FourSeatsInTeamsOfTwoWithThreeSetsPlayAWholeMatchAlike) {
     std::vector<std::unique_ptr<Seat>> seats;
     seats.push_back(std::make_unique<Seat>(
         Folder("host"), std::vector<std::string>{"--host", "--bind", Address(1), "--players", "4", "--teams", "1",

@@ -1,5 +1,10 @@
 // Lost players and the move time limit on a fake clock: keep-alives, the silence limit, the
 // warning stages, the announced limits, the recovery waits and the substitute host.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cmath>
 
@@ -473,6 +478,69 @@ TEST_F(NetRecovery, TheHostLostInTheWaitingRoomTheFirstJoinerTakesOver) {
     EXPECT_EQ(a.netz.slots[3].name, "Bert");
     EXPECT_EQ(b.netz.slots[2].state, nsHost);
     EXPECT_EQ(a.netz.phase, 1);
+}
+
+// The host of a running game on the local network as the guest's socket sees it go: a connection
+// closed in order is a lost host and starts the recovery; a reset is a socket error, and a socket
+// error ends the game (event 14) like any other broken connection.
+TEST_F(NetRecovery, AResetFromTheHostEndsTheGameWhereAClosedConnectionStartsTheRecovery) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "closed");
+        // A host of the test's own: a plain socket, so that it can answer with a reset.
+        const int listener = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(listener, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+        ASSERT_EQ(listen(listener, 1), 0);
+        ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&at), &size), 0);
+        LoggedNetz g("Anna");
+        g.netz.substitutePort = 0;
+        ASSERT_TRUE(g.netz.ConnectAsClient(ntohs(at.sin_port), "127.0.0.1", false));
+        int connection = -1;
+        PollUntil([&] { return (connection = accept4(listener, nullptr, nullptr, SOCK_NONBLOCK)) >= 0; });
+        close(listener);
+        ASSERT_GE(connection, 0);
+        ASSERT_TRUE(PollUntil([&] { return g.netz.connected != 0; }));
+        // A running game in which Anna holds seat 2 and the mark of the substitute host.
+        g.netz.phase = 2;
+        g.netz.gameStarted = true;
+        g.netz.ownSeat = 2;
+        g.netz.slots[1].state = nsHost;
+        g.netz.slots[2].state = nsClient;
+        g.netz.slots[2].substitute = true;
+        // The guest's join request is read first: bytes left unread would make the close a reset.
+        size_t got = 0;
+        ASSERT_TRUE(PollUntil([&] {
+            char buffer[kNetRecordSize];
+            const ssize_t n = recv(connection, buffer, sizeof buffer, 0);
+            got += n > 0 ? static_cast<size_t>(n) : 0;
+            return got >= kNetRecordSize;
+        }));
+        if (reset) {
+            const linger now{1, 0};
+            setsockopt(connection, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        }
+        close(connection);
+        ASSERT_TRUE(PollUntil([&] { return g.netz.isHost || Contains(g.netz.uiCalls, "event 14"); }));
+        if (reset) {
+            EXPECT_TRUE(Contains(g.log, "c_error: 10054"));
+            EXPECT_FALSE(Contains(g.netz.uiCalls, "host lost"));
+            EXPECT_FALSE(g.netz.isHost || g.netz.isClient || g.netz.recoveryRunning);
+            EXPECT_FALSE(Contains(g.log, "ERSATZ"));
+        } else {
+            EXPECT_TRUE(Contains(g.netz.uiCalls, "host lost"));
+            EXPECT_TRUE(Contains(g.log, "create ERSATZHOST erfolgreich"));
+            EXPECT_TRUE(g.netz.recoveryRunning);
+            EXPECT_EQ(g.netz.recoveryKind, 1);
+            EXPECT_FALSE(Contains(g.netz.uiCalls, "event 14"));
+            EXPECT_TRUE(Contains(g.log, "DISCONNECTED: "));
+        }
+        g.netz.CloseHost();
+        g.netz.CloseClient();
+    }
 }
 
 }  // namespace
