@@ -16,6 +16,7 @@
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/net/dialogpicture.h"
+#include "tests/net/hostedtable.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
@@ -32,19 +33,8 @@ TEST(NetTableHint, AGuestsChatBubbleIsNotHiddenUnderTheHintPanel) {
     TempProgramFolder folder(true);
     FakeClock clock;
     Tglapp app(true);
-    app.aspectMode = 4;  // the wide screen's layout
-    ASSERT_TRUE(OpenZurizudTable(app, 1280, 720, 4));
-    SetupMidGameTable();
-    ctlui::ShowDialog(ShellDialogIds().tableDialog);
+    ASSERT_TRUE(OpenHostedMidGameTable(app, {"", plat::W1252("Jürgen"), plat::W1252("Bärbel"), "Paul", "Computer 1"}));
     TNetz& n = *Netz();
-    n.isHost = true;
-    n.gameStarted = true;
-    n.ownSeat = 1;
-    const char* const names[5] = {"", "Jürgen", "Bärbel", "Paul", "Computer 1"};
-    for (int seat = 1; seat <= 4; ++seat) {
-        n.slots[seat].state = seat == 1 ? nsHost : seat == 4 ? nsComputer : nsClient;
-        n.slots[seat].name = plat::W1252(names[seat]);
-    }
     cg.gs.akspieler = 1;
     const TShellDialogs& s = ShellDialogs();
     const std::string hint = "Ziehen Sie eine Karte vom Stapel oder nehmen Sie den Ablagestapel auf.";

@@ -32,6 +32,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
 #include "tests/net/dialogpicture.h"
+#include "tests/net/hostedtable.h"
 
 namespace {
 
@@ -271,20 +272,9 @@ TEST(NetTableGL, AChatLineShowsAsABubbleAtItsSeat) {
     TempProgramFolder folder(true);
     FakeClock clock;
     Tglapp app(true);
-    app.aspectMode = 4;  // the wide screen's layout
-    ASSERT_TRUE(OpenZurizudTable(app, 1280, 720, 4));
-    SetupMidGameTable();
-    ctlui::ShowDialog(ShellDialogIds().tableDialog);
     // This machine holds network seat 1; seats 2 and 3 are guests, seat 4 a computer.
+    ASSERT_TRUE(OpenHostedMidGameTable(app, {"", "Robin", "Greta", "Paul", "Computer 1"}));
     TNetz& n = *Netz();
-    n.isHost = true;
-    n.gameStarted = true;
-    n.ownSeat = 1;
-    const char* const names[5] = {"", "Robin", "Greta", "Paul", "Computer 1"};
-    for (int seat = 1; seat <= 4; ++seat) {
-        n.slots[seat].state = seat == 1 ? nsHost : seat == 4 ? nsComputer : nsClient;
-        n.slots[seat].name = names[seat];
-    }
     const auto frame = [&] {
         for (int k = 0; k < 4; ++k) {
             clock.Advance(400);
