@@ -35,22 +35,7 @@ inline bool PileHolds(int pile, int code) {
 
 // data/help/<game>t.txt and its English copy: lessons "I." and "II." and the same sections.
 inline void ExpectTheSameTwoLessonsInBothLanguages(const std::string& game) {
-    std::vector<std::string> headers[2];
-    std::vector<int> kinds[2];
-    for (int lang = 0; lang < 2; ++lang) {
-        std::string fault;
-        const std::string path = RepoDataFolder() + "/help/" + (lang ? "en/" : "") + game + "t.txt";
-        ASSERT_TRUE(TutorialParseLessons(ReadFile(path), fault)) << path << ": " << fault;
-        const TTutorialState& t = Tutorial();
-        for (int i = 0; i < t.count; ++i) {
-            kinds[lang].push_back(t.sections[i].kind * 1000 + t.sections[i].param1);
-            if (t.sections[i].kind == 3 && t.sections[i].param1 == 255)
-                headers[lang].push_back(t.sections[i].text.substr(0, t.sections[i].text.find(' ')));
-        }
-    }
-    EXPECT_EQ(headers[0], (std::vector<std::string>{"I.", "II."})) << game;
-    EXPECT_EQ(headers[0], headers[1]) << game;
-    EXPECT_EQ(kinds[0], kinds[1]) << game;
+    ExpectTheSameLessonsInBothLanguages(game, {"I.", "II."});
 }
 
 // Loads every delivered snapshot data/help/tut*.<code> as its game; the number loaded.

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/help.h"
+#include "core/tutorial.h"
 #include "tests/support/fakes.h"
 
 inline std::string ReadFile(const std::string& path) {
@@ -49,6 +51,28 @@ inline void ExpectSameChaptersInBothLanguages(const std::string& name, int least
         EXPECT_FALSE(de.chapters[i].title.empty()) << name << " chapter " << i;
         EXPECT_FALSE(en.chapters[i].text.empty()) << name << " chapter " << i;
     }
+}
+
+// data/help/<game>t.txt and its English copy hold the lessons whose headers are given (the sections
+// that open with "Start ", "I. " .. "V."), and the same kinds of section in the same order.
+inline void ExpectTheSameLessonsInBothLanguages(const std::string& game, const std::vector<std::string>& lessons) {
+    std::vector<std::string> headers[2];
+    std::vector<int> kinds[2];
+    for (int lang = 0; lang < 2; ++lang) {
+        std::string fault;
+        const std::string path = RepoDataFolder() + "/help/" + (lang ? "en/" : "") + game + "t.txt";
+        ASSERT_TRUE(TutorialParseLessons(ReadFile(path), fault)) << path << ": " << fault;
+        const TTutorialState& t = Tutorial();
+        for (int i = 0; i < t.count; ++i) {
+            kinds[lang].push_back(t.sections[i].kind * 1000 + t.sections[i].param1);
+            for (const char* lesson : {"Start", "I.", "II.", "III.", "IV.", "V."})
+                if (t.sections[i].kind == 3 && t.sections[i].text.rfind(std::string(lesson) + " ", 0) == 0)
+                    headers[lang].push_back(lesson);
+        }
+    }
+    EXPECT_EQ(headers[0], lessons) << game;
+    EXPECT_EQ(headers[0], headers[1]) << game;
+    EXPECT_EQ(kinds[0], kinds[1]) << game;
 }
 
 #endif

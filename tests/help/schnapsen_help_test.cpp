@@ -43,25 +43,8 @@ TEST(SchnapsenHelpData, EveryPromptTheGameShowsHasItsHint) {
 }
 
 TEST(SchnapsenLessonData, BothLanguagesHoldTheSameLessonsSectionBySection) {
-    for (const std::string game : kGames) {
-        std::vector<std::string> headers[2];
-        std::vector<int> kinds[2];
-        for (int lang = 0; lang < 2; ++lang) {
-            std::string fault;
-            const std::string path = RepoDataFolder() + "/help/" + (lang ? "en/" : "") + game + "t.txt";
-            ASSERT_TRUE(TutorialParseLessons(ReadFile(path), fault)) << path << ": " << fault;
-            const TTutorialState& t = Tutorial();
-            for (int i = 0; i < t.count; ++i) {
-                kinds[lang].push_back(t.sections[i].kind * 1000 + t.sections[i].param1);
-                for (const char* lesson : {"Start", "I.", "II.", "III.", "IV.", "V."})
-                    if (t.sections[i].kind == 3 && t.sections[i].text.rfind(std::string(lesson) + " ", 0) == 0)
-                        headers[lang].push_back(lesson);
-            }
-        }
-        EXPECT_EQ(headers[0], (std::vector<std::string>{"Start", "I.", "II.", "III.", "IV.", "V."})) << game;
-        EXPECT_EQ(headers[0], headers[1]) << game;
-        EXPECT_EQ(kinds[0], kinds[1]) << game;
-    }
+    for (const std::string game : kGames)
+        ExpectTheSameLessonsInBothLanguages(game, {"Start", "I.", "II.", "III.", "IV.", "V."});
 }
 
 TEST(SchnapsenLessonData, EverySnapshotLoadsAsItsVariant) {
