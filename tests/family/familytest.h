@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/controller.h"
+#include "core/ctlservices.h"
+#include "framework/qlxrandom.h"
 #include "games/family/family.h"
 #include "games/family/war.h"
 #include "table/glu.h"
@@ -41,6 +43,10 @@ protected:
     }
     static void Reset() {
         ResetFamily();
+        // Every deal of a test comes from one fixed sequence: a deal drawn from the clock can
+        // end a round at once (31 in Schwimmen) and fail a test now and then.
+        RandSeed(20261213);
+        CtlServices().SeedFromClock = [] {};
         InstallTableEngine();
         war::Register();
         InstantFlights = true;
