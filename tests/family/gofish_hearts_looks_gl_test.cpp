@@ -102,21 +102,37 @@ protected:
     // Every seat's turn marker shows, and stands nearer that seat's hand than any other seat's.
     void ExpectEachMarkerBesideItsSeat(int seats) {
         RunToHumanPrompt();
-        const auto settle = [&] {
+        // The table once two pictures ten frames apart agree: a hand still sliding into place
+        // (its pace follows the measured frame rate) would otherwise be taken for the marker.
+        const auto settled = [&] {
             for (int i = 0; i < 40; ++i)
                 Frame();
+            std::vector<unsigned char> last = Pixels();
+            for (int n = 0; n < 12; ++n) {
+                for (int i = 0; i < 10; ++i)
+                    Frame();
+                std::vector<unsigned char> now = Pixels();
+                long changed = 0;
+                for (size_t i = 0; i + 2 < now.size(); i += 3)
+                    changed += std::abs(now[i] - last[i]) + std::abs(now[i + 1] - last[i + 1]) +
+                                       std::abs(now[i + 2] - last[i + 2]) >
+                                   60
+                                   ? 1
+                                   : 0;
+                last = std::move(now);
+                if (changed < 50)
+                    break;
+            }
+            return last;
         };
         FamilyServices().TurnMarker(0);
-        settle();
-        const std::vector<unsigned char> before = Pixels();
+        const std::vector<unsigned char> before = settled();
         for (int seat = 1; seat <= seats; ++seat) {
             SCOPED_TRACE("seat " + std::to_string(seat));
             FamilyServices().TurnMarker(seat);
-            settle();
-            const std::vector<unsigned char> with = Pixels();
+            const std::vector<unsigned char> with = settled();
             FamilyServices().TurnMarker(0);
-            settle();
-            const std::vector<unsigned char> after = Pixels();
+            const std::vector<unsigned char> after = settled();
             Box b{1e9, 1e9, -1e9, -1e9};
             long count = 0;
             for (int y = 0; y < kH; ++y)
@@ -127,7 +143,12 @@ protected:
                                    std::abs(with[i + 2] - o[i + 2]) >
                                60;
                     };
-                    if (differs(before) && differs(after)) {
+                    // Only pixels that were the same before and after the marker count, so
+                    // that anything else moving between the pictures is not taken for it.
+                    const bool still = std::abs(before[i] - after[i]) + std::abs(before[i + 1] - after[i + 1]) +
+                                           std::abs(before[i + 2] - after[i + 2]) <=
+                                       30;
+                    if (still && differs(before) && differs(after)) {
                         b = {std::min(b[0], double(x)), std::min(b[1], double(y)), std::max(b[2], double(x)),
                              std::max(b[3], double(y))};
                         ++count;
