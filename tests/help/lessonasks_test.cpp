@@ -58,8 +58,9 @@ TEST(LessonAsks, NoLessonAsksForAButtonALessonDoesNotShow) {
             const std::string file = entry.path().filename().string();
             if (file.size() < 6 || file.substr(file.size() - 5) != "t.txt" || file.rfind("tut", 0) == 0)
                 continue;
-            // Still owed: Zurizud's, Rommé's and Gin Rummy's lessons have the player lay out, knock,
-            // pass and finish with the hidden buttons; their texts and moves are yet to be rewritten.
+            // Still owed: Zurizud's and Rommé's lessons have the player lay out and finish with the
+            // hidden buttons, Gin Rummy's second lesson knock and finish; their texts and moves are
+            // yet to be rewritten.
             if (file == "canastat.txt" || file == "rummyt.txt" || file == "ginrummyt.txt")
                 continue;
             ++files;
