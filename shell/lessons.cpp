@@ -149,8 +149,13 @@ void Tglapp::OpenLessonDialog() {
         if (i == 1 && caption.empty())
             caption = TutorialSectionText("Start");
         const bool exists = TutorialFindSection(kLessons[i - 1]) > 0 || (i == 1 && TutorialFindSection("Start") > 0);
-        if (i >= 2)
-            SetVisibleNow(s.tutorialMenu, button, exists);
+        // Shown with the dialog's own fade: a button shown at once keeps the alpha it faded out to
+        // while the dialog was closed, and would stay transparent. A missing lesson's button goes
+        // at once.
+        if (i >= 2 && exists)
+            SetVisible(s.tutorialMenu, button, true);
+        else if (i >= 2)
+            SetVisibleNow(s.tutorialMenu, button, false);
         if (!exists && lessonCount == 5)
             lessonCount = i - 1;
         SetElementText(s.tutorialMenu, button, 0, caption.empty() ? std::string(kLessons[i - 1]) : caption);

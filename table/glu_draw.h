@@ -208,6 +208,10 @@ int StripCount(int detail);
 
 // --- Camera, picking ----------------------------------------------------------------------------
 void SetupCamera();
+// How much smaller the table is drawn while a lesson of a family game runs (1 otherwise): the lesson
+// panel at the top of the window then leaves the far seats' cards and name plates free.
+constexpr float kLessonTableShrink = 0.75f;
+float LessonTableShrink();
 // glEnable, unless a developer switch forbids the capability; then glDisable.
 void GLSwitch(uint32_t capability);
 void SetGreyColor(int n);

@@ -798,6 +798,10 @@ void DrawSeatStatus(int seat, float xOffset) {
     const TNoCulling noCulling;
     SetSeatLabelTransform(seat);
     const int players = std::max(1, static_cast<int>(cg.seatCount));
+    // The family games: at the label's origin (or Mau-Mau's old place a little beside it) seat 1's
+    // marker stood at or below the window's bottom edge.
+    const bool besidePlate = gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar ||
+                             gt == gtOldMaid || gt == gtMauMau;
     float ox = 0, oy = 0;
     if (gt == gtPoker)
         oy = seat == 1 ? 32 : 33;
@@ -805,7 +809,7 @@ void DrawSeatStatus(int seat, float xOffset) {
         oy = seat == 1 ? 32 : 30.0f * static_cast<float>(seat) / static_cast<float>(players) + 10;
     else if (gt == gtCanasta)
         oy = 58;
-    else if (gt == gtGoFish || gt == gtHearts) {
+    else if (besidePlate) {
         // Beside the seat's name plate, on the side away from it: at the label's own origin the
         // marker stood under the seat's cards (or below the window for seat 1) and was never seen.
         // The other seats' frames are turned, so their plates run the other way.
@@ -819,7 +823,7 @@ void DrawSeatStatus(int seat, float xOffset) {
     else if (gt == gtSkat && seat == 1)
         oy = 8;
     glTranslatef((ox + xOffset) / 639, oy / 639, 0);
-    if (gt == gtGoFish || gt == gtHearts) {
+    if (besidePlate) {
         // A marker seen from behind is turned to the player over the same place.
         double ax = 0, ay = 0, bx = 0, by = 0;
         if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax) {
@@ -836,6 +840,11 @@ void DrawSeatStatus(int seat, float xOffset) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, opacity);
+    TDrawnLabel d;
+    d.seat = seat;
+    d.kind = kDrawnStatusPicture;
+    ScreenRect(0, -60.0f / 639, 60.0f / 639, 0, d.box);
+    DrawnLabels().push_back(d);
     app->DrawPictureAt(picture, 60, 60, 1, 0, 0);
     GLSwitch(GL_LIGHTING);
 }

@@ -73,13 +73,15 @@ TSeatLabelHooks& SeatLabelHooks();
 // layer, so that a plate can be checked against its text and the screen.
 struct TDrawnLabel {
     int seat = 0;
-    int kind = 0;  // 1 name plate, 2 seat label, 3 speech bubble
+    int kind = 0;  // 1 name plate, 2 seat label, 3 speech bubble, 5 status picture (kDrawnStatusPicture)
     std::string text;
     int group = 0;                 // the meld group of an owner number
     float box[4] = {0, 0, 0, 0};   // x0, y0, x1, y1
     float textBox[4] = {0, 0, 0, 0};
 };
 std::vector<TDrawnLabel>& DrawnLabels();
+// The kind of a seat's status picture (the turn marker beside its plate) among the drawn labels.
+constexpr int kDrawnStatusPicture = 5;
 // The meld groups' owner numbers of the last scene pass (kind 4, seat = the owner).
 std::vector<TDrawnLabel>& DrawnMeldBadges();
 

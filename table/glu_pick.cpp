@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <cmath>
 #include <string>
 
 #include "framework/qlxapp.h"
@@ -12,9 +13,30 @@ uint8_t PickMode = 0;
 int32_t ForcedPick = 0;
 int32_t PickName = 0;
 
+float LessonTableShrink() {
+    const int gt = cg.gameType;
+    const bool family = gt == gtMauMau || gt == gtSchwimmen || gt == gtHearts || gt == gtWar || gt == gtGoFish ||
+                        gt == gtOldMaid;
+    if (!cg.gs.tutorial || !family || MenuButtonMode == 0 || SceneOptions().letterbox)
+        return 1.0f;
+    return kLessonTableShrink;
+}
+
 void SetupCamera() {
     glLoadIdentity();
     const TSceneOptions& o = SceneOptions();
+    // In a lesson of a family game the far seats' hands and name plates would rise into the band at
+    // the top that the lesson panel covers. The table is drawn smaller about the window's bottom
+    // edge instead: the player's hand keeps its place at the bottom and the far seats come down
+    // below the panel. In the eye's frame that is x and y scaled by s and y moved by the depth
+    // times (1 - s) / f, which keeps every point of the bottom edge (y = z / f) where it was.
+    if (const float s = LessonTableShrink(); s != 1.0f) {
+        const TQLXApplication* app = QLXApp();
+        const double fovy = (app ? app->fovBase : 47) * 3.0 / 4.0 * 3.14159265358979 / 180.0;
+        const float f = static_cast<float>(1.0 / std::tan(fovy / 2));
+        const float m[16] = {s, 0, 0, 0, 0, s, 0, 0, 0, (1 - s) / f, 1, 0, 0, 0, 0, 1};
+        glMultMatrixf(m);
+    }
     if (o.cameraMode == 1 || o.cameraMode == 2) {
         if (o.cameraMode == 2) glTranslatef(0, 0, -3);
         // The table turns about its own vertical axis: into the table's frame and back out.

@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
         app->startTick = plat::GetTickCount();
         app->Raise(evOptionsApplied, evOptionsApplied);
         app->InitDisplay(width, height, false);
+        // The window's size picks the picture format, as a resized window's does: 1280 x 720 is 16:9
+        // (the pictures were 4:3 at every size before).
+        app->ResizeHook();
+        app->SetView(width, height);
         app->LoadFonts();
         app->LoadSurfaces();
         app->Raise(evStartup, evStartup);

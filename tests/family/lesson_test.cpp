@@ -78,13 +78,14 @@ TEST_F(FamilyLessons, AStepBackBringsTheGamesOwnStateOfTheEarlierTextBack) {
         const char* backFrom;  // the text at which "Zurueck" is pressed
         std::function<void()> check;
     } cases[] = {
-        // Back from the ten cards won to the two sevens: no war won yet, and the player's seven
-        // lies face up.
+        // Back from the ten cards won to the fourth cards turned: no war won yet, the player's
+        // seven and ace lie face up and the three war cards between them face down.
         {"War2", gtWar, 2, "Sie gewinnen alle zehn Karten",
          [] {
              EXPECT_EQ(WarSt().wars[1], 0);
-             ASSERT_EQ(TablePile(15).anzahl, 1);
-             EXPECT_TRUE(WarCardVisible(15, 1));
+             ASSERT_EQ(TablePile(15).anzahl, 5);
+             for (int i = 1; i <= 5; ++i)
+                 EXPECT_EQ(WarCardVisible(15, i), i == 1 || i == 5) << i;
          }},
         // Back from the first draw to the opening, where the seats still lay down their pairs.
         {"OldMaid1", gtOldMaid, 1, "Jetzt ziehen Sie eine Karte",

@@ -73,18 +73,34 @@ protected:
     }
     ~LessonFormTest() override { cg.Reset(); }
 
-    // The lesson dialog of the game offers exactly these two lessons.
+    // The dialogs' fades run for a while: what a frame of the open program would draw.
+    void RunFades() {
+        for (int i = 0; i < 30; ++i) {
+            clock.Advance(20);
+            app.UpdateFades();
+        }
+    }
+
+    // The lesson dialog of the game offers exactly these two lessons, both buttons drawn opaque once
+    // the dialog has faded in (the closed dialog's buttons have faded out before it is opened).
     void ExpectTheLessonDialogOffers(int game, const char* first, const char* second) {
         const TShellDialogs& s = ShellDialogs();
         SelectMenuGame(app, game, 0);
         cg.gameType = static_cast<uint8_t>(game);
+        RunFades();
         app.OpenLessonDialog();
+        RunFades();
         EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[1]), first);
         EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[2]), second);
         EXPECT_TRUE(app.IsVisible(s.tutorialMenu, s.lessonButtons[2]));
         EXPECT_FALSE(app.IsVisible(s.tutorialMenu, s.lessonButtons[3]));
+        for (int lesson : {1, 2})
+            EXPECT_FLOAT_EQ(app.Element(s.tutorialMenu, s.lessonButtons[lesson])->fade.alpha, 1.0f)
+                << "lesson button " << lesson << " is not drawn";
+        EXPECT_EQ(app.Element(s.tutorialMenu, s.lessonButtons[3])->fade.alpha, 0.0f);
         EXPECT_EQ(app.lessonCount, 2);
         app.CloseDialog(s.tutorialMenu);
+        RunFades();
     }
 
     // Each lesson with the delivered snapshots, from its first section to its end, with no refused
