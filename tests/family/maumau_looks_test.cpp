@@ -252,6 +252,50 @@ TEST_P(MauMauMarkers, OnlyThePlayableCardsKeepTheirElements) {
         EXPECT_TRUE(app.IsVisible(ids.tableDialog, ids.tableList[i])) << i;
 }
 
+// The pointer rests on the stock: a click draws its top card, and once the drawn card has landed
+// the next click on the same spot draws the new top card (the turn prompt comes again). At a low
+// frame rate the resting mouse is not picked again, so the pick the flight kept from running must
+// still be made once the table takes clicks.
+TEST_P(MauMauMarkers, ClicksOnTheRestingPointerDrawFromTheStockAgain) {
+    const auto settle = [&] {
+        for (int f = 0; f < 400 && !(cg.gs.promptState == psAwaiting && FlightsInProgress == 0 && f > 5); ++f) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+    };
+    // Seat 1's turn to play or draw: a penalty or wish asked first is answered with its first button.
+    for (int k = 0; k < 20 && !(cg.gs.akspieler == 1 && cg.gs.prompt.code == 37); ++k) {
+        if (cg.gs.akspieler == 1 && cg.gs.prompt.questionOpen)
+            cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+        for (int f = 0; f < 2000 && (f < 3 || !(cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting &&
+                                                FlightsInProgress == 0)); ++f) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+    }
+    double x = 0, y = 0;
+    ASSERT_TRUE(CardScreenCentre(kMauMauStock, spi(kMauMauStock).anzahl, x, y));
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    app.mouseX = px;
+    app.mouseY = py;
+    for (int draw = 1; draw <= 2; ++draw) {
+        settle();
+        ASSERT_EQ(cg.gs.akspieler, 1) << "draw " << draw;
+        ASSERT_EQ(cg.gs.prompt.code, 37) << "draw " << draw;
+        ASSERT_TRUE(cg.gs.prompt.takeExpected) << "draw " << draw;
+        const int hand = spi(1).anzahl, stock = spi(kMauMauStock).anzahl;
+        EXPECT_EQ(Ziehcard.pile, kMauMauStock) << "draw " << draw << ": the pointer at " << px << "," << py
+                                               << " finds no stock card";
+        // No keyboard focus frame shows (a shown one takes the click), as after any earlier click.
+        app.FocusShown() = 0;
+        app.MouseDownHook(0, 0, px, py);
+        app.MouseUpHook(0, 0, px, py);
+        settle();
+        EXPECT_EQ(spi(1).anzahl, hand + 1) << "draw " << draw << ": the click at " << px << "," << py << " drew nothing";
+        EXPECT_EQ(spi(kMauMauStock).anzahl, stock - 1) << "draw " << draw;
+    }
+}
+
 // Schwimmen with four seats at 1280 x 720 in the side view, the cards flying as in play: once seat 1 has laid a
 // hand card into the middle, every middle card shows its face, and a click on any of them takes it.
 class SchwimmenMiddle : public ::testing::Test {
