@@ -232,6 +232,46 @@ TEST_P(MauMauMarkers, DirectionPenaltyAndSuitToFollow) {
         EXPECT_FALSE(app.Element(td, ids.panelCounters[i])->visible) << i;
 }
 
+// With two deck sets the stock stands at its tallest: no marker (the direction, the suit to follow,
+// a penalty with its counted pictures) lies over any of its cards, and a click at the top card's
+// centre still reaches the table.
+TEST_P(MauMauMarkers, NoMarkerCoversTheTallestStock) {
+    TMauMauState& st = MauMauSt();
+    st.kartenblatt = 2;
+    MauMauBuildDeck();
+    ASSERT_GE(spi(kMauMauStock).anzahl, 80);
+    const TShellDialogIds& ids = ShellDialogIds();
+    double x = 0, y = 0;
+    ASSERT_TRUE(CardScreenCentre(kMauMauStock, spi(kMauMauStock).anzahl, x, y));
+    const auto clickFree = [&](const char* what) {
+        const TQLXDialog* d = app.Dialog(ids.tableDialog);
+        for (int e = 1; e <= d->elementCount; ++e) {
+            const TQLXElement* el = app.Element(ids.tableDialog, e);
+            if (!el || !el->visible)
+                continue;
+            const Box b = ElementBox(ids.tableDialog, e);
+            EXPECT_FALSE(x >= b[0] && x < b[2] && y >= b[1] && y < b[3])
+                << what << ": element " << e << " lies on the stock's top card at " << x << "," << y;
+        }
+    };
+    st.strafzaehler = 0;
+    MauMauRefreshButtons();
+    ASSERT_TRUE(Shown(1));
+    ASSERT_TRUE(Shown(6));
+    ExpectClear(1);
+    ExpectClear(6);
+    clickFree("suit");
+    for (int prompt : {31, 32}) {
+        st.strafzaehler = 6;
+        st.letztesonderabfrage = prompt;
+        MauMauRefreshButtons();
+        ExpectClear(prompt == 31 ? 5 : 3);
+        for (int k = 1; k <= 5; ++k)
+            ExpectElementClear(ids.panelCounters[k]);
+        clickFree(prompt == 31 ? "draw two" : "sit out");
+    }
+}
+
 // On the human's turn only the cards it may play keep their elements (their hover highlight and
 // clicks); while another seat is on turn every position has its element.
 TEST_P(MauMauMarkers, OnlyThePlayableCardsKeepTheirElements) {
