@@ -283,8 +283,14 @@ void Tglapp::main(bool nested) {
         // meld would ever reach the game.
         if (!st.keepDrawCard)
             Ziehcard.index = 0;
-        if (MenuButtonMode != 2 && !listOpen && !menuOpen && !tutorial)
+        if (MenuButtonMode != 2 && !listOpen && !menuOpen && !tutorial) {
+            // While cards fly or the table waits for the game the pick finds nothing: the resting
+            // mouse is picked again once the table takes clicks (after a draw the pointer stays on
+            // the stock, and its next click must find the new top card).
+            if (!TableTakesPick())
+                st.prevMouseCell = TMouseCell();
             picked = PickCard(mouseX, mouseY);
+        }
         if (cg.gameType != gtRomme && cg.gameType != gtCanasta) {
             const int hand = spi(1).anzahl;
             if (picked >= 1 && picked <= hand && picked <= kPileSlots && !GameCardSelectable(spi(1).slot(picked)))

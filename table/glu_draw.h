@@ -216,6 +216,9 @@ float LessonTableShrink();
 void GLSwitch(uint32_t capability);
 void SetGreyColor(int n);
 int32_t PickCard(int mouseX, int mouseY);
+// Whether the table answers a pick now: a local seat is on turn, no card flies and the table takes
+// clicks. While it does not, PickCard leaves the card under the mouse unfound.
+bool TableTakesPick();
 bool MeldHitNearer(int a, int b);
 // A pick the shell forces for the next PickCard that hits (0: none).
 extern int32_t ForcedPick;

@@ -118,13 +118,18 @@ namespace {
 std::string gPickText;
 }
 
-int32_t PickCard(int mouseX, int mouseY) {
-    TQLXApplication* app = QLXApp();
+bool TableTakesPick() {
+    const TQLXApplication* app = QLXApp();
     const int onTurn = cg.gs.akspieler;
     const bool remoteSeat = onTurn >= 1 && onTurn <= kMaxSeats && cg.gs.table.notLocalSeat[onTurn] != 0;
     const auto& flags = cg.gs.table.interaction;
-    if (!app || !app->HasGL() || remoteSeat || aStatus != asWaiting || FlightsInProgress > 0 ||
-        (!flags[1] && !flags[2] && !flags[3]))
+    return app && app->HasGL() && !remoteSeat && aStatus == asWaiting && FlightsInProgress <= 0 &&
+           (flags[1] || flags[2] || flags[3]);
+}
+
+int32_t PickCard(int mouseX, int mouseY) {
+    TQLXApplication* app = QLXApp();
+    if (!TableTakesPick())
         return Selcard;
     PickMode = 1;
     GLint viewport[4];

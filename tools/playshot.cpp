@@ -539,6 +539,10 @@ private:
         if (clickAt_ > 0) {
             if (frames_ < clickAt_)
                 return;
+            if (trace)
+                std::fprintf(stderr, "frame %ld: click at %d,%d (dialog %d element %d under the mouse, card %d of pile %d)\n",
+                             frames_, px_, py_, FrameState().hoverDialog, FrameState().hoverElement, Ziehcard.index,
+                             Ziehcard.pile);
             Click(px_, py_);
             clickAt_ = 0;
             wait_ = frames_ + 3;

@@ -168,7 +168,10 @@ void MauMauRefreshButtons() {
         return;
     }
     const int direction = st.opt.direction == 2 ? kAgainst : kClockwise;
-    ctlui::Place(td, ids.panelIndicators[direction], 100, 240, 40, 40);
+    // The markers stand in a row above the stock and the counted penalty pictures in a column at the
+    // table's left edge below them: a stock of two deck sets rises to just below the row, and its top
+    // card must stay free to be clicked.
+    ctlui::Place(td, ids.panelIndicators[direction], 55, 240, 40, 40);
     ctlui::SetVisible(td, ids.panelIndicators[direction], true);
     int marker = 0;
     if (st.strafzaehler > 0 && st.letztesonderabfrage == 31)
@@ -184,17 +187,15 @@ void MauMauRefreshButtons() {
         ctlui::SetImage(td, ids.panelIndicators[kSuit], suitPicture);
     }
     if (marker != 0) {
-        ctlui::Place(td, ids.panelIndicators[marker], 100, 290, 40, 40);
+        ctlui::Place(td, ids.panelIndicators[marker], 10, 240, 40, 40);
         ctlui::SetVisible(td, ids.panelIndicators[marker], true);
     }
-    // One picture per counted penalty: the first is the marker, the others follow in a row.
+    // One picture per counted penalty: the first is the marker, the others follow below it.
     if (marker == kDrawTwo || marker == kSitOut) {
         const int picture = marker == kDrawTwo ? ids.drawTwoPicture : ids.sitOutPicture;
         for (int i = 1; i < st.strafzaehler && i <= 6; ++i) {
             ctlui::SetImage(td, ids.panelCounters[i], picture);
-            // A column beside the marker at the table's left edge, rising: clear of the stock and
-            // the discard heap.
-            ctlui::Place(td, ids.panelCounters[i], 55, 290 - 45 * (i - 1), 40, 40);
+            ctlui::Place(td, ids.panelCounters[i], 10, 240 + 45 * i, 40, 40);
             ctlui::SetVisible(td, ids.panelCounters[i], true);
         }
     }

@@ -232,6 +232,46 @@ TEST_P(MauMauMarkers, DirectionPenaltyAndSuitToFollow) {
         EXPECT_FALSE(app.Element(td, ids.panelCounters[i])->visible) << i;
 }
 
+// With two deck sets the stock stands at its tallest: no marker (the direction, the suit to follow,
+// a penalty with its counted pictures) lies over any of its cards, and a click at the top card's
+// centre still reaches the table.
+TEST_P(MauMauMarkers, NoMarkerCoversTheTallestStock) {
+    TMauMauState& st = MauMauSt();
+    st.kartenblatt = 2;
+    MauMauBuildDeck();
+    ASSERT_GE(spi(kMauMauStock).anzahl, 80);
+    const TShellDialogIds& ids = ShellDialogIds();
+    double x = 0, y = 0;
+    ASSERT_TRUE(CardScreenCentre(kMauMauStock, spi(kMauMauStock).anzahl, x, y));
+    const auto clickFree = [&](const char* what) {
+        const TQLXDialog* d = app.Dialog(ids.tableDialog);
+        for (int e = 1; e <= d->elementCount; ++e) {
+            const TQLXElement* el = app.Element(ids.tableDialog, e);
+            if (!el || !el->visible)
+                continue;
+            const Box b = ElementBox(ids.tableDialog, e);
+            EXPECT_FALSE(x >= b[0] && x < b[2] && y >= b[1] && y < b[3])
+                << what << ": element " << e << " lies on the stock's top card at " << x << "," << y;
+        }
+    };
+    st.strafzaehler = 0;
+    MauMauRefreshButtons();
+    ASSERT_TRUE(Shown(1));
+    ASSERT_TRUE(Shown(6));
+    ExpectClear(1);
+    ExpectClear(6);
+    clickFree("suit");
+    for (int prompt : {31, 32}) {
+        st.strafzaehler = 6;
+        st.letztesonderabfrage = prompt;
+        MauMauRefreshButtons();
+        ExpectClear(prompt == 31 ? 5 : 3);
+        for (int k = 1; k <= 5; ++k)
+            ExpectElementClear(ids.panelCounters[k]);
+        clickFree(prompt == 31 ? "draw two" : "sit out");
+    }
+}
+
 // On the human's turn only the cards it may play keep their elements (their hover highlight and
 // clicks); while another seat is on turn every position has its element.
 TEST_P(MauMauMarkers, OnlyThePlayableCardsKeepTheirElements) {
@@ -250,6 +290,50 @@ TEST_P(MauMauMarkers, OnlyThePlayableCardsKeepTheirElements) {
     MauMauCardElements();
     for (int i = 1; i <= 48; ++i)
         EXPECT_TRUE(app.IsVisible(ids.tableDialog, ids.tableList[i])) << i;
+}
+
+// The pointer rests on the stock: a click draws its top card, and once the drawn card has landed
+// the next click on the same spot draws the new top card (the turn prompt comes again). At a low
+// frame rate the resting mouse is not picked again, so the pick the flight kept from running must
+// still be made once the table takes clicks.
+TEST_P(MauMauMarkers, ClicksOnTheRestingPointerDrawFromTheStockAgain) {
+    const auto settle = [&] {
+        for (int f = 0; f < 400 && !(cg.gs.promptState == psAwaiting && FlightsInProgress == 0 && f > 5); ++f) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+    };
+    // Seat 1's turn to play or draw: a penalty or wish asked first is answered with its first button.
+    for (int k = 0; k < 20 && !(cg.gs.akspieler == 1 && cg.gs.prompt.code == 37); ++k) {
+        if (cg.gs.akspieler == 1 && cg.gs.prompt.questionOpen)
+            cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+        for (int f = 0; f < 2000 && (f < 3 || !(cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting &&
+                                                FlightsInProgress == 0)); ++f) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+    }
+    double x = 0, y = 0;
+    ASSERT_TRUE(CardScreenCentre(kMauMauStock, spi(kMauMauStock).anzahl, x, y));
+    const int px = static_cast<int>(x), py = static_cast<int>(y);
+    app.mouseX = px;
+    app.mouseY = py;
+    for (int draw = 1; draw <= 2; ++draw) {
+        settle();
+        ASSERT_EQ(cg.gs.akspieler, 1) << "draw " << draw;
+        ASSERT_EQ(cg.gs.prompt.code, 37) << "draw " << draw;
+        ASSERT_TRUE(cg.gs.prompt.takeExpected) << "draw " << draw;
+        const int hand = spi(1).anzahl, stock = spi(kMauMauStock).anzahl;
+        EXPECT_EQ(Ziehcard.pile, kMauMauStock) << "draw " << draw << ": the pointer at " << px << "," << py
+                                               << " finds no stock card";
+        // No keyboard focus frame shows (a shown one takes the click), as after any earlier click.
+        app.FocusShown() = 0;
+        app.MouseDownHook(0, 0, px, py);
+        app.MouseUpHook(0, 0, px, py);
+        settle();
+        EXPECT_EQ(spi(1).anzahl, hand + 1) << "draw " << draw << ": the click at " << px << "," << py << " drew nothing";
+        EXPECT_EQ(spi(kMauMauStock).anzahl, stock - 1) << "draw " << draw;
+    }
 }
 
 // Schwimmen with four seats at 1280 x 720 in the side view, the cards flying as in play: once seat 1 has laid a
