@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,9 @@ struct WindowSize {
     int w, h;
     bool lesson;  // the table as a lesson shows it
 };
+void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.w << "x" << s.h << (s.lesson ? " lesson" : "");
+}
 class HeartsHandLooksGL : public ::testing::TestWithParam<WindowSize> {
 protected:
     HeartsHandLooksGL() : folder(true), app(true) {}
