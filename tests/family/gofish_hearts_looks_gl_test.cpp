@@ -421,9 +421,9 @@ protected:
         glReadBuffer(GL_BACK);
         glReadPixels(0, 0, W(), H(), GL_RGB, GL_UNSIGNED_BYTE, px.data());
         if (const char* dir = std::getenv("FAMILY_SHOTS"))
-            WriteFrameImage(std::string(dir) + "/hearts_hand_" + std::to_string(W()) + "_" + std::to_string(++shot) +
-                                ".png",
-                            W(), H());
+            WriteFrameImage(
+                std::string(dir) + "/hearts_hand_" + std::to_string(W()) + "_" + std::to_string(++shot) + ".png", W(),
+                H());
         return px;
     }
     // A card's outline on the screen: its four corners, drawn pulled towards its middle by `inset`
@@ -482,8 +482,8 @@ TEST_P(HeartsHandLooksGL, RaisedCardsLeaveSeat1sNameReadable) {
         for (double y = t[1]; y <= t[3] && !covers; y += 1)
             for (double x = t[0]; x <= t[2] && !covers; x += 1)
                 covers = Inside(q, x, y);
-        EXPECT_FALSE(covers) << "the card reaches into the name's letters (" << t[0] << "," << t[1] << " - "
-                             << t[2] << "," << t[3] << ")";
+        EXPECT_FALSE(covers) << "the card reaches into the name's letters (" << t[0] << "," << t[1] << " - " << t[2]
+                             << "," << t[3] << ")";
     }
 }
 
