@@ -524,6 +524,14 @@ TEST_P(HeartsHandLooksGL, Seat1sWholeHandLiesInFrontOfTheTable) {
             }
         }
     ASSERT_GT(inside, 20000) << "the hand lies on the screen";
+    // A click on a card's visible top picks that card.
+    for (int i = 1; i <= 13; ++i) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(CardScreenPoint(1, i, i == 13 ? 0.5f : 0.1f, 0.2f, x, y));
+        aStatus = asWaiting;
+        EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), i) << "a click at " << x << "," << y;
+        Selcard = 0;
+    }
     EXPECT_LT(hidden, inside / 200) << hidden << " of " << inside
                                     << " pixels of the hand do not show it, the lowest at y " << lowestHidden;
 }
