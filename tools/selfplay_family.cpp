@@ -128,9 +128,12 @@ void TFamilyCheck::RoundStarts() {
     deck_ = gameType_ == gtWar ? WarDeckSize() : gameType_ == gtOldMaid ? OldMaidSt().deckSize : 52;
     askedSeat_ = askedRank_ = asker_ = stepBefore_ = 0;
     questionChecked_ = false;
-    heartsHand_.clear();
-    trickBefore_.clear();
-    playSeat_ = 0;
+    for (auto& h : handSeen_)
+        h.clear();
+    middleSeen_.clear();
+    trick_.clear();
+    leader_ = 0;
+    roundCards_ = roundTricks_ = 0;
     broken_ = false;
     passesSeen_ = passesChecked_ = false;
     for (auto& p : passed_)
@@ -148,20 +151,6 @@ void TFamilyCheck::RoundStarts() {
 }
 
 void TFamilyCheck::BeforeMove() {
-    if (gameType_ == gtHearts) {
-        const int code = cg.gs.prompt.code;
-        playSeat_ = 0;
-        if (code == kHeartsPromptPlay || code == kHeartsPromptPlay + 1) {
-            playSeat_ = cg.gs.akspieler;
-            heartsHand_.clear();
-            trickBefore_.clear();
-            for (int i = 1; i <= Count(playSeat_); ++i)
-                heartsHand_.push_back(TablePile(playSeat_).slot(i).karte);
-            for (int i = 1; i <= Count(12); ++i)
-                trickBefore_.push_back(TablePile(12).slot(i).karte);
-        }
-        return;
-    }
     if (gameType_ == gtWar && cg.gs.prompt.code == 37 && Count(15) <= 1 && Count(16) <= 1)
         promptFault_ = "seat 1 was asked to go on after a battle without a war";
 }
@@ -216,8 +205,11 @@ bool TFamilyCheck::WarFrame(std::string& fault) {
 }
 
 bool TFamilyCheck::AfterFrame(std::string& fault) {
-    if (cg.gs.phase < 4)
+    if (cg.gs.phase < 4) {
+        if (gameType_ == gtHearts)
+            HeartsLook();
         return true;
+    }
     if (gameType_ == gtGoFish)
         return GoFishFrame(fault);
     if (gameType_ == gtHearts)
@@ -418,22 +410,97 @@ bool TFamilyCheck::HeartsFrame(std::string& fault) {
         fault = "play began without the passes";
         return false;
     }
-    // A card played: it was legal for the seat at its time.
-    if (playSeat_ != 0 && Count(12) == static_cast<int>(trickBefore_.size()) + 1) {
-        const TKarte card = TablePile(12).slot(Count(12)).karte;
-        bool held = false;
-        for (TKarte c : heartsHand_)
-            held = held || ksame(c, card);
-        if (!held || !MayPlay(heartsHand_, trickBefore_, card, broken_)) {
-            fault = "seat " + std::to_string(playSeat_) + " played " + Text(card) + " onto " +
-                    std::to_string(trickBefore_.size()) + " cards";
+    if (!HeartsPlays(fault))
+        return false;
+    HeartsLook();
+    return true;
+}
+
+// What the table shows now, for the next look to compare against.
+void TFamilyCheck::HeartsLook() {
+    for (int s = 1; s <= 4; ++s) {
+        handSeen_[s].clear();
+        for (int i = 1; i <= Count(s); ++i)
+            handSeen_[s].push_back(TablePile(s).slot(i).karte);
+    }
+    middleSeen_.clear();
+    for (int i = 1; i <= Count(kHeartsMiddle); ++i)
+        middleSeen_.push_back(TablePile(kHeartsMiddle).slot(i).karte);
+}
+
+// Every card that came onto the middle since the last look, in the order it lies there: whatever
+// number of cards arrived, each is checked against the hand its seat held at the last look, which
+// during play only ever loses the card played.
+bool TFamilyCheck::HeartsPlays(std::string& fault) {
+    std::vector<TKarte> middle;
+    for (int i = 1; i <= Count(kHeartsMiddle); ++i)
+        middle.push_back(TablePile(kHeartsMiddle).slot(i).karte);
+    size_t kept = middleSeen_.size();
+    if (middle.size() < kept)
+        kept = 0;
+    for (size_t i = 0; i < kept; ++i)
+        if (!ksame(middle[i], middleSeen_[i]))
+            kept = 0;
+    // Before the passes are done the middle holds passed cards only.
+    const bool playing = cg.gs.roundCounter % 4 == 3 || passesChecked_;
+    if (!playing)
+        return true;
+    if (kept < middleSeen_.size() && !trick_.empty()) {
+        fault = "a trick left the middle after " + std::to_string(trick_.size()) + " checked cards";
+        return false;
+    }
+    for (size_t i = kept; i < middle.size(); ++i) {
+        const TKarte card = middle[i];
+        int seat = 0;
+        for (int s = 1; s <= 4 && seat == 0; ++s)
+            for (TKarte c : handSeen_[s])
+                if (ksame(c, card))
+                    seat = s;
+        if (seat == 0) {
+            fault = Text(card) + " came onto the trick from no seat's hand";
             return false;
         }
+        int due = 0;
+        if (!trick_.empty())
+            due = trick_.back().first % 4 + 1;
+        else if (leader_ != 0)
+            due = leader_;
+        else
+            for (int s = 1; s <= 4; ++s)
+                for (TKarte c : handSeen_[s])
+                    if (IsTwoOfClubs(c))
+                        due = s;
+        std::vector<TKarte> trick;
+        for (const auto& played : trick_)
+            trick.push_back(played.second);
+        std::vector<TKarte>& hand = handSeen_[seat];
+        if (seat != due || !MayPlay(hand, trick, card, broken_)) {
+            fault = "seat " + std::to_string(seat) + " played " + Text(card) + " onto " + std::to_string(trick.size()) +
+                    " cards" + (seat != due ? ", seat " + std::to_string(due) + " was on turn" : "");
+            return false;
+        }
+        for (size_t k = 0; k < hand.size(); ++k)
+            if (ksame(hand[k], card)) {
+                hand.erase(hand.begin() + static_cast<long>(k));
+                break;
+            }
         broken_ = broken_ || card.suit == suHearts;
+        trick_.emplace_back(seat, card);
         ++cardsPlayed;
-        if (Count(12) == 4)
+        ++roundCards_;
+        if (trick_.size() == 4) {
+            // The highest card of the led suit takes the trick and leads the next.
+            leader_ = trick_[0].first;
+            TKarte best = trick_[0].second;
+            for (const auto& played : trick_)
+                if (played.second.suit == best.suit && WarValue(played.second) > WarValue(best)) {
+                    best = played.second;
+                    leader_ = played.first;
+                }
+            trick_.clear();
             ++tricks;
-        playSeat_ = 0;
+            ++roundTricks_;
+        }
     }
     return true;
 }
@@ -441,6 +508,11 @@ bool TFamilyCheck::HeartsFrame(std::string& fault) {
 bool TFamilyCheck::HeartsRound(std::string& fault) {
     if (HeartsSt().stichzahl != 13) {
         fault = std::to_string(HeartsSt().stichzahl) + " tricks in the round";
+        return false;
+    }
+    if (roundCards_ != 52 || roundTricks_ != 13) {
+        fault = "the runner checked " + std::to_string(roundCards_) + " cards in " + std::to_string(roundTricks_) +
+                " tricks, not 52 in 13";
         return false;
     }
     const int r = cg.gs.roundCounter;

@@ -6,6 +6,7 @@
 #define ZZ_TOOLS_SELFPLAY_FAMILY_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cards.h"
@@ -59,12 +60,18 @@ private:
     // Go Fish: the question last checked and the step at the last frame.
     int askedSeat_ = 0, askedRank_ = 0, asker_ = 0, stepBefore_ = 0;
     bool questionChecked_ = false;
-    // Hearts: before the move of the seat on turn, its hand and the trick; the passes laid down.
-    std::vector<TKarte> heartsHand_;
-    std::vector<TKarte> trickBefore_;
-    int playSeat_ = 0;
+    // Hearts: each seat's hand and the middle as the last look saw them, the current trick as
+    // checked (seat and card), the seat that must lead next (0: the holder of the two of clubs),
+    // the cards and tricks checked in this round, and the passes laid down.
+    std::vector<TKarte> handSeen_[5];
+    std::vector<TKarte> middleSeen_;
+    std::vector<std::pair<int, TKarte>> trick_;
+    int leader_ = 0;
+    int roundCards_ = 0, roundTricks_ = 0;
     bool broken_ = false;
     bool passesSeen_ = false, passesChecked_ = false;
+    void HeartsLook();
+    bool HeartsPlays(std::string& fault);
     std::vector<TKarte> passed_[5];
 };
 

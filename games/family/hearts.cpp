@@ -630,6 +630,19 @@ void ShowTurnMarker() {
     FamilyShowTurnMarker();
 }
 
+// Seen from the side, seat 1's fan lies lower than the common one, so that cards raised for the
+// pass stay clear of the name plate over the hand; a lesson's view, which shows the table's near
+// rim, brings the fan nearer too, in front of the rim.
+void SeatLayout(TSpieler& pile) {
+    if (pile.nummer != 1 || !IsSideView())
+        return;
+    const float nearer = cg.gs.tutorial ? 60.0f : 0.0f;
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i) {
+        pile.slot(i).pos[1] += 55;
+        pile.slot(i).pos[2] += nearer;
+    }
+}
+
 void Register() {
     TGameEntries& e = GameEntries(gtHearts);
     e.Prepare = [](bool flag) { Prepare(flag); };
@@ -644,6 +657,7 @@ void Register() {
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.MoveAllowed = [](TKarte card, int, int) { return cg.gs.phase == 4 && HeartsFollows(card, HeartsLedCard()); };
+    t.SeatLayout = [](TSpieler& pile, bool, float) { SeatLayout(pile); };
     TCardAIFactory& f = CardAIFactory(gtHearts);
     f.create = [] { return CreateHeartsAI(); };
     f.seatCount = kHeartsSeats;

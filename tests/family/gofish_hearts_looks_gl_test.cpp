@@ -1,7 +1,9 @@
 // Go Fish and Hearts in the real main form, drawn offscreen at 1280 x 720: what seat 1 does with
 // the mouse and what it sees. Hearts' pass takes exactly three raised cards, its button waits for
 // them under a hint line; the turn marker stands by the seat on turn; Go Fish's ask buttons keep
-// their names inside and leave the hand free; the hand's cards show bright faces.
+// their names inside and leave the hand free; the hand's cards show bright faces. At 1280 x 720 and
+// 960 x 720, in play and in a lesson's view, Hearts' raised cards leave seat 1's name readable and
+// no part of the table covers the hand.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -388,5 +391,176 @@ TEST_F(FamilyLooksGL, FiveAskButtonsStandAboveSeat1sNameAndHand) {
         EXPECT_LE(b.y1, handTop) << "the button covers seat 1's hand";
     }
 }
+
+// Hearts at the two window shapes: seat 1's hand and its name plate as the player sees them.
+struct WindowSize {
+    int w, h;
+    bool lesson;  // the table as a lesson shows it
+};
+void PrintTo(const WindowSize& s, std::ostream* os) {
+    *os << s.w << "x" << s.h << (s.lesson ? " lesson" : "");
+}
+class HeartsHandLooksGL : public ::testing::TestWithParam<WindowSize> {
+protected:
+    HeartsHandLooksGL() : folder(true), app(true) {}
+    void TearDown() override { CloseFamilyTable(); }
+    void Frame() {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    void Settle() {
+        for (int i = 0; i < 40; ++i)
+            Frame();
+    }
+    // Seat 1 asked to pass, its hand at rest, the table seen from the side as the program starts.
+    bool StartAtThePass() {
+        TableServices().View = [] { return static_cast<int>(vwSide); };
+        if (!OpenFamilyTable(app, W(), H(), gtHearts, 11))
+            return false;
+        for (int i = 0; i < 4000; ++i) {
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0) {
+                if (GetParam().lesson) {
+                    cg.gs.tutorial = 1;
+                    SetupTableLayout(false);
+                }
+                Settle();
+                return spi(1).anzahl == 13;
+            }
+            Frame();
+        }
+        return false;
+    }
+    int W() const { return GetParam().w; }
+    int H() const { return GetParam().h; }
+    std::vector<unsigned char> Pixels() {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        app.DrawGui();
+        std::vector<unsigned char> px(static_cast<size_t>(W()) * H() * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, W(), H(), GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        if (const char* dir = std::getenv("FAMILY_SHOTS"))
+            WriteFrameImage(
+                std::string(dir) + "/hearts_hand_" + std::to_string(W()) + "_" + std::to_string(++shot) + ".png", W(),
+                H());
+        return px;
+    }
+    // A card's outline on the screen: its four corners, drawn pulled towards its middle by `inset`
+    // of its size (the rounded corners lie inside the square ones).
+    std::array<std::array<double, 2>, 4> Outline(int index, float inset) {
+        std::array<std::array<double, 2>, 4> q{};
+        const float uv[4][2] = {{inset, inset}, {1 - inset, inset}, {1 - inset, 1 - inset}, {inset, 1 - inset}};
+        for (int k = 0; k < 4; ++k)
+            EXPECT_TRUE(CardScreenPoint(1, index, uv[k][0], uv[k][1], q[k][0], q[k][1]));
+        return q;
+    }
+    static bool Inside(const std::array<std::array<double, 2>, 4>& q, double x, double y) {
+        int sign = 0;
+        for (int k = 0; k < 4; ++k) {
+            const auto& a = q[k];
+            const auto& b = q[(k + 1) % 4];
+            const double c = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+            const int sc = c > 0 ? 1 : c < 0 ? -1 : 0;
+            if (sc != 0 && sign != 0 && sc != sign)
+                return false;
+            if (sc != 0)
+                sign = sc;
+        }
+        return true;
+    }
+
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+    int shot = 0;
+};
+
+// With every card of the hand raised, as a player choosing its pass may raise them, no card's
+// outline reaches into the letters of seat 1's name plate.
+TEST_P(HeartsHandLooksGL, RaisedCardsLeaveSeat1sNameReadable) {
+    ASSERT_TRUE(StartAtThePass());
+    for (int i = 1; i <= 13; ++i) {
+        Selcard = i;
+        aStatus = asWaiting;
+        app.TableClick();
+        Selcard = 0;
+    }
+    Settle();
+    Pixels();
+    const TDrawnLabel* plate = nullptr;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if ((l.kind == 1 || l.kind == 2) && l.seat == 1)
+            plate = &l;
+    ASSERT_NE(plate, nullptr) << "seat 1's name plate is drawn";
+    const float* t = plate->textBox;
+    for (int i = 1; i <= 13; ++i) {
+        SCOPED_TRACE("card " + std::to_string(i));
+        ASSERT_TRUE(spi(1).slot(i).bewegt && spi(1).slot(i).animart == 1) << "the card is raised";
+        const auto q = Outline(i, 0);
+        bool covers = false;
+        for (double y = t[1]; y <= t[3] && !covers; y += 1)
+            for (double x = t[0]; x <= t[2] && !covers; x += 1)
+                covers = Inside(q, x, y);
+        EXPECT_FALSE(covers) << "the card reaches into the name's letters (" << t[0] << "," << t[1] << " - " << t[2]
+                             << "," << t[3] << ")";
+    }
+}
+
+// Every card of the hand shows wherever it lies on the screen: no part of the table, its wooden
+// rim above all, is drawn over it. What changes when the hand is taken away is the hand.
+TEST_P(HeartsHandLooksGL, Seat1sWholeHandLiesInFrontOfTheTable) {
+    ASSERT_TRUE(StartAtThePass());
+    const std::vector<unsigned char> with = Pixels();
+    std::vector<std::array<float, 4>> labels;
+    for (const TDrawnLabel& l : DrawnLabels())
+        labels.push_back({l.box[0], l.box[1], l.box[2], l.box[3]});
+    std::vector<std::array<std::array<double, 2>, 4>> outlines;
+    for (int i = 1; i <= 13; ++i)
+        outlines.push_back(Outline(i, 0.04f));
+    const int count = spi(1).anzahl;
+    spi(1).anzahl = 0;
+    const std::vector<unsigned char> without = Pixels();
+    spi(1).anzahl = count;
+    long inside = 0, hidden = 0;
+    double lowestHidden = -1;
+    for (int y = 0; y < H(); ++y)
+        for (int x = 0; x < W(); ++x) {
+            bool card = false;
+            for (const auto& q : outlines)
+                card = card || Inside(q, x + 0.5, y + 0.5);
+            bool label = false;
+            for (const auto& b : labels)
+                label = label || (x >= b[0] - 2 && x <= b[2] + 2 && y >= b[1] - 2 && y <= b[3] + 2);
+            if (!card || label)
+                continue;
+            ++inside;
+            const size_t i = (static_cast<size_t>(H() - 1 - y) * W() + x) * 3;
+            const int d = std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) +
+                          std::abs(with[i + 2] - without[i + 2]);
+            if (d <= 24) {
+                ++hidden;
+                lowestHidden = std::max(lowestHidden, double(y));
+            }
+        }
+    ASSERT_GT(inside, 20000) << "the hand lies on the screen";
+    // A click on a card's visible top picks that card.
+    for (int i = 1; i <= 13; ++i) {
+        double x = 0, y = 0;
+        ASSERT_TRUE(CardScreenPoint(1, i, i == 13 ? 0.5f : 0.1f, 0.2f, x, y));
+        aStatus = asWaiting;
+        EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), i) << "a click at " << x << "," << y;
+        Selcard = 0;
+    }
+    EXPECT_LT(hidden, inside / 200) << hidden << " of " << inside
+                                    << " pixels of the hand do not show it, the lowest at y " << lowestHidden;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, HeartsHandLooksGL, ::testing::Values(WindowSize{1280, 720, false}, WindowSize{960, 720, false},
+                                           WindowSize{1280, 720, true}, WindowSize{960, 720, true}),
+                         [](const ::testing::TestParamInfo<WindowSize>& i) {
+                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h) + (i.param.lesson ? "Lesson" : "");
+                         });
 
 }  // namespace
