@@ -64,8 +64,10 @@ void SetButton(TQLXApplication& app, int button, const std::string& caption, boo
     app.SetVisible(d, e, shown);
     app.SetEnabled(d, e, enabled);
     if (position == -1) {
+        // Beside button 1, one button's step on: on button 1's own place it would hide "Teilnehmen"
+        // and take the clicks meant for it.
         if (const TQLXElement* first = app.Element(d, s.lobbyButtons[1]))
-            el->x = first->x;
+            el->x = static_cast<int16_t>(first->x + 190);
     } else if (position > 0) {
         el->x = static_cast<int16_t>(position);
     } else if (button == 2 && el->x >= 700) {
@@ -124,13 +126,13 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
     };
     ui.SetLobbyStatus = [a](const std::string& text) {
         // The status line stands just before the list (its caption changes with its text).
-        const int list = a->ElementByCaption(S().lobby, "InternetLB");
+        const int list = S().lobbyList;
         if (list > 1)
             a->SetElementText(S().lobby, list - 1, 0, text);
     };
     ui.SetLobbyRows = [a](const std::vector<std::string>& rows) {
         const int d = S().lobby;
-        const int list = a->ElementByCaption(d, "InternetLB");
+        const int list = S().lobbyList;
         a->ClearList(d, list, true);
         a->SetEnabled(d, list, true);
         const int previous = a->dlg.current;
@@ -142,13 +144,13 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
     };
     ui.SelectFirstRow = [a] {
         const int d = S().lobby;
-        const int list = a->ElementByCaption(d, "InternetLB");
+        const int list = S().lobbyList;
         a->SetSelIndex(d, list, 1);
         a->SetTopIndex(d, list, 0);
     };
     ui.SelectedRow = [a] {
         const int d = S().lobby;
-        return a->GetSelIndex(d, a->ElementByCaption(d, "InternetLB"));
+        return a->GetSelIndex(d, S().lobbyList);
     };
     ui.SetLobbyButton = [a](int button, const std::string& caption, bool shown, bool enabled, int position) {
         SetButton(*a, button, caption, shown, enabled, position);
