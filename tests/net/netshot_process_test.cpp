@@ -2,9 +2,11 @@
 // program folder of its own, click their way through the network dialogs (the guest finds the table
 // through the local-network search), chat, and play a whole match with the mouse. Each copy's
 // settings file gives its name, its bind address and, for the guest, where the search is sent.
+// A second pair meets through "Internetspiel" and the fake lobby and plays to the first deal.
 #include <cstdlib>
 #include <fstream>
 
+#include "fakelobby.h"
 #include "tests/net/netprocess.h"
 
 namespace {
@@ -61,6 +63,45 @@ TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     }
     EXPECT_TRUE(Has(guestDir / "shots", "netgames"));
     EXPECT_TRUE(Has(guestDir / "shots", "chatpanel"));
+}
+
+// Through the Internet lobby: both pass the welcome and the room list into the first room; the host
+// announces its table with "Spiel eröffnen", the guest refreshes the game list until the table's host
+// answered its probe and joins it with "Teilnehmen"; both get the same first deal.
+TEST_F(NetProcesses, TwoPlayersMeetThroughTheInternetLobbyAndGetTheFirstDeal) {
+    setenv("LP_NUM_THREADS", "1", 0);
+    FakeLobby fake;
+    ASSERT_TRUE(fake.Running());
+    // A table whose host is gone stands in the list below the live one.
+    fake.Set("games", Address(7) + "|0|0|0|weg|#");
+    const fs::path hostDir = Folder("host"), guestDir = Folder("guest");
+    WriteSettings(hostDir, "BindAddress=" + Address(1) + "\nUsername=Jürgen\n");
+    WriteSettings(guestDir, "BindAddress=" + Address(2) + "\nUsername=Bärbel\n");
+    const auto args = [&](const fs::path& dir, const std::string& role) {
+        return std::vector<std::string>{(dir / "shots").string(), "--net", role, "--lobby", fake.Lobby(), "--speed", "6",
+                                        "--size", "480x270", "--max-frames", "100000"};
+    };
+    Seat host(hostDir, args(hostDir, "lobby-host"), ZZ_PLAYSHOT);
+    Seat guest(guestDir, args(guestDir, "lobby-join"), ZZ_PLAYSHOT);
+    ASSERT_EQ(guest.Wait(900), 0) << guest.Output();
+    ASSERT_EQ(host.Wait(150), 0) << host.Output();
+
+    // The host's table was announced in the first room and listed to the guest, who joined it.
+    const std::string log = fake.Log();
+    EXPECT_NE(log.find("ACTION=CREATE&PARAM1=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("ACTION=GET_GAMELIST&PARAM1=1"), std::string::npos) << log;
+    // Both dealt the same cards.
+    const std::vector<std::string> hostSums = LinesWith(host.Log(), "CHECKSUM:");
+    ASSERT_FALSE(hostSums.empty()) << host.Log();
+    const std::vector<std::string> guestSums = LinesWith(guest.Log(), "CHECKSUM:");
+    ASSERT_FALSE(guestSums.empty()) << guest.Log();
+    EXPECT_EQ(guestSums[0], hostSums[0]);
+    EXPECT_EQ(host.Log().find("CHECKSUM-ERROR"), std::string::npos);
+    for (const char* name : {"lobbywelcome", "lobbyrooms", "lobbygames", "nettable", "deal"}) {
+        EXPECT_TRUE(Has(hostDir / "shots", name)) << "host " << name;
+        EXPECT_TRUE(Has(guestDir / "shots", name)) << "guest " << name;
+    }
+    EXPECT_TRUE(Has(hostDir / "shots", "lobbyopen"));
 }
 
 }  // namespace
