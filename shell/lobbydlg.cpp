@@ -1,5 +1,6 @@
 #include "shell/lobbydlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,16 +65,22 @@ void SetButton(TQLXApplication& app, int button, const std::string& caption, boo
     app.SetVisible(d, e, shown);
     app.SetEnabled(d, e, enabled);
     if (position == -1) {
-        // Beside button 1, one button's step on: on button 1's own place it would hide "Teilnehmen"
-        // and take the clicks meant for it.
-        if (const TQLXElement* first = app.Element(d, s.lobbyButtons[1]))
-            el->x = static_cast<int16_t>(first->x + 190);
+        // Between buttons 1 and 3: on button 1's own place it would hide "Teilnehmen" and take the
+        // clicks meant for it. Placed by its neighbours, as the dialog may have been fitted to the
+        // window's aspect since it was built.
+        const TQLXElement* first = app.Element(d, s.lobbyButtons[1]);
+        const TQLXElement* third = app.Element(d, s.lobbyButtons[3]);
+        if (first && third)
+            el->x = static_cast<int16_t>((first->x + first->width + third->x - el->width) / 2);
     } else if (position > 0) {
         el->x = static_cast<int16_t>(position);
     } else if (button == 2 && el->x >= 700) {
         el->x = static_cast<int16_t>(40 + 190);
     }
 }
+
+// How far the connect dialog's rows are moved down now.
+int gHostRowsShift = 0;
 
 void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
     TLobbyUi& ui = lobby.ui;
@@ -112,6 +119,7 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
         for (int e : {s.netHostPrivate, s.netHostKey - 1, s.netHostKey, a->ElementByCaption(h, "?")})
             if (e > 0)
                 a->SetVisible(h, e, true);
+        FitHostDialogRows(*a);
         a->OpenDialog(h);
     };
     ui.OpenLobby = [a] {
@@ -232,6 +240,25 @@ bool LobbyDialogEvent(TQLXApplication& app, int element) {
             return true;
         }
     return false;
+}
+
+void FitHostDialogRows(TQLXApplication& app) {
+    const TShellDialogs& s = S();
+    TQLXDialog* d = s.netHost > 0 ? app.Dialog(s.netHost) : nullptr;
+    if (!d || s.netHostName < 2)
+        return;
+    const std::string text = app.GetElementText(s.netHost, s.netHostName - 1);
+    const int breaks = static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+    const int shift = 24 * std::min(breaks, 2);
+    // The rows between the text (its label the one above the name field) and the buttons.
+    const int textRow = app.Element(s.netHost, s.netHostName - 1)->y;
+    for (int e = 1; e <= d->elementCount; ++e) {
+        TQLXElement& el = d->El(e);
+        const int home = el.y - gHostRowsShift;
+        if (e != s.netHostName - 1 && home > textRow && home < 220)
+            el.y = static_cast<int16_t>(home + shift);
+    }
+    gHostRowsShift = shift;
 }
 
 bool WelcomeOk(TQLXApplication& app) {

@@ -58,6 +58,10 @@ TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
     FakeLobby fake;
     ASSERT_TRUE(fake.Running());
     app->Args = {"serverlist:" + fake.Lobby()};
+    // The dialogs fitted to a 16:9 window, as on a wide screen.
+    app->aspectMode = 2;
+    app->aspectValue = 16.0f / 9.0f;
+    app->FitDialogsToAspect(true, -1, false);
     app->SetElementText(s.netTable, s.netNameField, 0, "Hanna");
     app->OnEvent(s.newGameMenu, s.newGameInternet);
     THTTPServer* lobby = HTTPServer();
@@ -67,6 +71,9 @@ TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
     EXPECT_NE(app->GetElementText(s.netHost, s.netHostName - 1).find("Testlobby"), std::string::npos);
     EXPECT_EQ(app->GetElementText(s.netHost, s.netHostName), "Hanna");
     EXPECT_TRUE(app->IsVisible(s.netHost, s.netHostPrivate));
+    // The welcome's second line stays clear of the name field: a row of its own below the first.
+    const int textY = app->Element(s.netHost, s.netHostName - 1)->y;
+    EXPECT_GE(app->Element(s.netHost, s.netHostName)->y, textY + 2 * 24);
 
     app->OnEvent(s.netHost, app->ElementByCaption(s.netHost, "OK"));
     EXPECT_EQ(lobby->state, lsConnected);
