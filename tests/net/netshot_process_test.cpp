@@ -26,6 +26,12 @@ bool Has(const fs::path& shots, const std::string& name) {
 // renderer) took 24 minutes (two hands, 8,846 frames) and 51 minutes (three hands, 17,283 frames),
 // and 2500 points is already the shortest match the table offers. Both ended with the same
 // checksums and totals on both machines; run it by hand with --gtest_also_run_disabled_tests.
+// In the sanitizer build a frame costs about 90 ms of processor time at 480 x 270: about half of it
+// Mesa's software renderer drawing the cards, a sixth the address sanitizer handing Mesa's freed
+// blocks back to the system, the rest the program's own sanitized code. A match of 9,000 to 17,000
+// frames thus needs 14 to 26 minutes on an idle core per copy, well past what the suite can spend.
+// The match's end between processes is covered by the netplay matches (label nettable), and the
+// network dialogs clicked through as a player does by the lobby pair below, to the first deal.
 TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     // A small window keeps the software renderer's share of the run small; one rendering thread per
     // copy keeps two copies from crowding each other on a busy machine.
