@@ -131,6 +131,20 @@ bool TNetScript::PickFirstLobbyRow() {
     return false;
 }
 
+bool TNetScript::ShotAfter(long frame, const char* name, std::string& shot) {
+    if (shotAt_ < 0) {
+        shotAt_ = frame + 30;
+        return false;
+    }
+    if (shotTaken_)
+        return true;
+    if (frame >= shotAt_) {
+        shot = name;
+        shotTaken_ = true;
+    }
+    return false;
+}
+
 bool TNetScript::OtherSeatReady() const {
     const TShellDialogs& s = ShellDialogs();
     // In an Internet game a guest's line is its name alone, without "Client: ".
@@ -167,7 +181,8 @@ bool TNetScript::ChatListHas(const std::string& text) const {
 std::string TNetScript::CountdownText() const {
     const int d = ShellDialogs().netTable;
     const int ip = app_.ElementByCaption(d, "IP");
-    return ip > 0 ? app_.GetElementText(d, ip + 1) : std::string();
+    const std::string text = ip > 0 ? app_.GetElementText(d, ip + 1) : std::string();
+    return text == "Info" ? std::string() : text;  // the label's caption until a text is shown
 }
 
 bool TNetScript::SetUp(long frame, std::string& shot) {
@@ -237,7 +252,7 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
             }
             break;
         case 5: {
-            if (frame == shotAt_) {
+            if (!tableShot_ && frame >= shotAt_) {
                 shot = "nettable";
                 tableShot_ = true;
             }
@@ -266,11 +281,7 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
             }
             if (!Shown(s.netGames))
                 break;
-            if (shotAt_ < 0) {
-                shotAt_ = frame + 30;
-            } else if (frame == shotAt_) {
-                shot = "netgames";
-            } else if (frame > shotAt_) {
+            if (ShotAfter(frame, "netgames", shot)) {
                 const TQLXElement* list = app_.Element(s.netGames, s.netGamesList);
                 const double firstLine = list && list->height > 0 ? 12.0 / list->height : 0.08;
                 if (app_.GetSelIndex(s.netGames, s.netGamesList) != 1)
@@ -301,7 +312,7 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
                 shotAt_ = frame + 30;
                 tableShot_ = true;
             }
-            if (frame == shotAt_) {
+            if (tableShot_ && frame >= shotAt_) {
                 shot = "nettable";
                 step_ = 20;
             }
@@ -309,26 +320,20 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
         case 30:  // the lobby's welcome in the connect dialog: a picture, then "OK" with the name offered
             if (!lobby || lobby->state != lsWelcome || !Shown(s.netHost))
                 break;
-            if (shotAt_ < 0) {
-                shotAt_ = frame + 30;
-            } else if (frame == shotAt_) {
-                shot = "lobbywelcome";
-            } else if (frame > shotAt_ && clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
+            if (ShotAfter(frame, "lobbywelcome", shot) && clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
                 step_ = 31;
                 shotAt_ = -1;
+                shotTaken_ = false;
             }
             break;
         case 31:  // the room list: a picture, the first room picked, "Raum betreten"
             if (!lobby || lobby->state != lsConnected || !Shown(s.lobby) || LobbyRows() < 1)
                 break;
-            if (shotAt_ < 0) {
-                shotAt_ = frame + 30;
-            } else if (frame == shotAt_) {
-                shot = "lobbyrooms";
-            } else if (frame > shotAt_ && PickFirstLobbyRow() &&
-                       clickOn_(s.lobby, s.lobbyButtons[1], 0.5, 0.5)) {
+            if (ShotAfter(frame, "lobbyrooms", shot) && PickFirstLobbyRow() &&
+                clickOn_(s.lobby, s.lobbyButtons[1], 0.5, 0.5)) {
                 step_ = 32;
                 shotAt_ = -1;
+                shotTaken_ = false;
                 rowPicked_ = false;
             }
             break;
@@ -343,19 +348,19 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
                 if (frame >= refreshAt_ && clickOn_(s.lobby, s.lobbyButtons[3], 0.5, 0.5))
                     refreshAt_ = frame + 60;
                 shotAt_ = -1;
+                shotTaken_ = false;
                 break;
             }
-            if (shotAt_ < 0) {
-                shotAt_ = frame + 30;
-            } else if (frame == shotAt_) {
-                shot = "lobbygames";
-            } else if (frame > shotAt_ && Host()) {
+            if (!ShotAfter(frame, "lobbygames", shot))
+                break;
+            if (Host()) {
                 // "Spiel eröffnen" announces the table; the connect dialog asks for its name.
                 if (clickOn_(s.lobby, s.lobbyButtons[2], 0.5, 0.5)) {
                     step_ = 33;
                     shotAt_ = -1;
+                    shotTaken_ = false;
                 }
-            } else if (frame > shotAt_ && PickFirstLobbyRow() && clickOn_(s.lobby, s.lobbyButtons[1], 0.5, 0.5)) {
+            } else if (PickFirstLobbyRow() && clickOn_(s.lobby, s.lobbyButtons[1], 0.5, 0.5)) {
                 // "Teilnehmen": straight to the listed host, to the network game dialog.
                 step_ = 12;
             }
@@ -364,13 +369,10 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
         case 33:  // the announced table's name: a picture, "OK" opens the table
             if (!lobby || lobby->state != lsInGame || !Shown(s.netHost))
                 break;
-            if (shotAt_ < 0) {
-                shotAt_ = frame + 30;
-            } else if (frame == shotAt_) {
-                shot = "lobbyopen";
-            } else if (frame > shotAt_ && clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
+            if (ShotAfter(frame, "lobbyopen", shot) && clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
                 step_ = 2;
                 shotAt_ = -1;
+                shotTaken_ = false;
             }
             break;
         case 20:  // the countdown, then the game

@@ -76,6 +76,10 @@ private:
     long shotAt_ = -1;
     long refreshAt_ = 0;   // the guest's next "Aktualisieren" of the lobby's game list
     bool rowPicked_ = false;
+    bool shotTaken_ = false;
+    // A picture once 30 frames have passed since the first call (nested frames, which do not run
+    // the script, may step past any given frame); true on the calls after it was taken.
+    bool ShotAfter(long frame, const char* name, std::string& shot);
     bool nudged_[2] = {false, false};  // each option list moved off its entry once and back
     bool tableShot_ = false, countdownShot_ = false;
     bool typed_ = false;
