@@ -256,7 +256,9 @@ public:
                 }
                 break;
             case 1:  // "Einzelspiel", "Netzwerkspiel", or "Internetspiel"
-                if (ClickOn(s.newGameMenu, !net ? s.newGameSingle : net->Lobby() ? s.newGameInternet : s.newGameNetwork))
+                if (ClickOn(s.newGameMenu, !net           ? s.newGameSingle
+                                           : net->Lobby() ? s.newGameInternet
+                                                          : s.newGameNetwork))
                     stage_ = net ? 40 : 2;
                 break;
             case 40:  // the network dialogs up to the game's start
@@ -1449,7 +1451,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
                      "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME] "
-                     "[--save-load save|load] [--seats N] [--net host|join|lobby-host|lobby-join] [--lobby ADDRESS] [--result FILE]\n");
+                     "[--save-load save|load] [--seats N] [--net host|join|lobby-host|lobby-join] [--lobby ADDRESS] "
+                     "[--result FILE]\n");
         return 2;
     }
     int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;

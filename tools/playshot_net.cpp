@@ -320,7 +320,8 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
         case 30:  // the lobby's welcome in the connect dialog: a picture, then "OK" with the name offered
             if (!lobby || lobby->state != lsWelcome || !Shown(s.netHost))
                 break;
-            if (ShotAfter(frame, "lobbywelcome", shot) && clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
+            if (ShotAfter(frame, "lobbywelcome", shot) &&
+                clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
                 step_ = 31;
                 shotAt_ = -1;
                 shotTaken_ = false;
@@ -341,8 +342,8 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
             if (!lobby || lobby->state != lsInRoom || !Shown(s.lobby))
                 break;
             const int list = s.lobbyList;
-            const bool tableListed = LobbyRows() >= 1 &&
-                                     app_.GetListString(s.lobby, list, 1).find("(SCHLECHTE") == std::string::npos;
+            const bool tableListed =
+                LobbyRows() >= 1 && app_.GetListString(s.lobby, list, 1).find("(SCHLECHTE") == std::string::npos;
             if (!Host() && !tableListed) {
                 // The host's table is not there yet, or its host did not answer: "Aktualisieren".
                 if (frame >= refreshAt_ && clickOn_(s.lobby, s.lobbyButtons[3], 0.5, 0.5))
@@ -369,7 +370,8 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
         case 33:  // the announced table's name: a picture, "OK" opens the table
             if (!lobby || lobby->state != lsInGame || !Shown(s.netHost))
                 break;
-            if (ShotAfter(frame, "lobbyopen", shot) && clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
+            if (ShotAfter(frame, "lobbyopen", shot) &&
+                clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
                 step_ = 2;
                 shotAt_ = -1;
                 shotTaken_ = false;

@@ -74,7 +74,7 @@ private:
     long lastFrame_ = 0;
     int tracedStep_ = -1;
     long shotAt_ = -1;
-    long refreshAt_ = 0;   // the guest's next "Aktualisieren" of the lobby's game list
+    long refreshAt_ = 0;  // the guest's next "Aktualisieren" of the lobby's game list
     bool rowPicked_ = false;
     bool shotTaken_ = false;
     // A picture once 30 frames have passed since the first call (nested frames, which do not run

@@ -84,8 +84,8 @@ TEST_F(NetProcesses, TwoPlayersMeetThroughTheInternetLobbyAndGetTheFirstDeal) {
     WriteSettings(hostDir, "BindAddress=" + Address(1) + "\nUsername=Jürgen\n");
     WriteSettings(guestDir, "BindAddress=" + Address(2) + "\nUsername=Bärbel\n");
     const auto args = [&](const fs::path& dir, const std::string& role) {
-        return std::vector<std::string>{(dir / "shots").string(), "--net", role, "--lobby", fake.Lobby(), "--speed", "6",
-                                        "--size", "480x270", "--max-frames", "100000"};
+        return std::vector<std::string>{(dir / "shots").string(), "--net", role, "--lobby", fake.Lobby(),
+                                        "--speed", "6", "--size", "480x270", "--max-frames", "100000"};
     };
     Seat host(hostDir, args(hostDir, "lobby-host"), ZZ_PLAYSHOT);
     Seat guest(guestDir, args(guestDir, "lobby-join"), ZZ_PLAYSHOT);
