@@ -62,6 +62,8 @@ struct TShellDialogs {
     int netMenu = 0, netJoin = 0, netJoinHost = 0, netJoinStatus = 0, chatPanel = 0, chatPanelField = 0;
     int messageBox = 0, messageText = 0, netGames = 0, netGamesList = 0, internetInfo = 0, lobby = 0;
     PArray<int, 1, 3> lobbyButtons;
+    // The lobby's list, kept by number: a click on a row makes the row its caption.
+    int lobbyList = 0;
     int netHost = 0, netHostName = 0, netHostVoice = 0, netHostPrivate = 0, netHostKey = 0;
     int credits = 0, creditsList = 0;
     int pokerPanel = 0, rommeSortPanel = 0, clusterPanel = 0;

@@ -203,7 +203,7 @@ void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {
                 s.lobby = app.CreateStandardDialog(1, "Internetspiel");
                 b.Button(250, 470, U("Zurück"), 140, 40);
                 b.Label(40, 60, "InternetTEXT");
-                b.ScrollList(40, 120, 544, 268, "InternetLB");
+                s.lobbyList = b.ScrollList(40, 120, 544, 268, "InternetLB");
                 for (int i = 1; i <= 3; ++i) {
                     s.lobbyButtons[i] = b.Button(40 + 190 * (i - 1), 410, "Button" + std::to_string(i), 170, 38);
                     app.SetVisibleNow(s.lobby, s.lobbyButtons[i], false);

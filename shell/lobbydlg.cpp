@@ -1,5 +1,6 @@
 #include "shell/lobbydlg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,14 +65,22 @@ void SetButton(TQLXApplication& app, int button, const std::string& caption, boo
     app.SetVisible(d, e, shown);
     app.SetEnabled(d, e, enabled);
     if (position == -1) {
-        if (const TQLXElement* first = app.Element(d, s.lobbyButtons[1]))
-            el->x = first->x;
+        // Between buttons 1 and 3: on button 1's own place it would hide "Teilnehmen" and take the
+        // clicks meant for it. Placed by its neighbours, as the dialog may have been fitted to the
+        // window's aspect since it was built.
+        const TQLXElement* first = app.Element(d, s.lobbyButtons[1]);
+        const TQLXElement* third = app.Element(d, s.lobbyButtons[3]);
+        if (first && third)
+            el->x = static_cast<int16_t>((first->x + first->width + third->x - el->width) / 2);
     } else if (position > 0) {
         el->x = static_cast<int16_t>(position);
     } else if (button == 2 && el->x >= 700) {
         el->x = static_cast<int16_t>(40 + 190);
     }
 }
+
+// How far the connect dialog's rows are moved down now.
+int gHostRowsShift = 0;
 
 void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
     TLobbyUi& ui = lobby.ui;
@@ -110,6 +119,7 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
         for (int e : {s.netHostPrivate, s.netHostKey - 1, s.netHostKey, a->ElementByCaption(h, "?")})
             if (e > 0)
                 a->SetVisible(h, e, true);
+        FitHostDialogRows(*a);
         a->OpenDialog(h);
     };
     ui.OpenLobby = [a] {
@@ -124,13 +134,13 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
     };
     ui.SetLobbyStatus = [a](const std::string& text) {
         // The status line stands just before the list (its caption changes with its text).
-        const int list = a->ElementByCaption(S().lobby, "InternetLB");
+        const int list = S().lobbyList;
         if (list > 1)
             a->SetElementText(S().lobby, list - 1, 0, text);
     };
     ui.SetLobbyRows = [a](const std::vector<std::string>& rows) {
         const int d = S().lobby;
-        const int list = a->ElementByCaption(d, "InternetLB");
+        const int list = S().lobbyList;
         a->ClearList(d, list, true);
         a->SetEnabled(d, list, true);
         const int previous = a->dlg.current;
@@ -142,13 +152,13 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
     };
     ui.SelectFirstRow = [a] {
         const int d = S().lobby;
-        const int list = a->ElementByCaption(d, "InternetLB");
+        const int list = S().lobbyList;
         a->SetSelIndex(d, list, 1);
         a->SetTopIndex(d, list, 0);
     };
     ui.SelectedRow = [a] {
         const int d = S().lobby;
-        return a->GetSelIndex(d, a->ElementByCaption(d, "InternetLB"));
+        return a->GetSelIndex(d, S().lobbyList);
     };
     ui.SetLobbyButton = [a](int button, const std::string& caption, bool shown, bool enabled, int position) {
         SetButton(*a, button, caption, shown, enabled, position);
@@ -230,6 +240,25 @@ bool LobbyDialogEvent(TQLXApplication& app, int element) {
             return true;
         }
     return false;
+}
+
+void FitHostDialogRows(TQLXApplication& app) {
+    const TShellDialogs& s = S();
+    TQLXDialog* d = s.netHost > 0 ? app.Dialog(s.netHost) : nullptr;
+    if (!d || s.netHostName < 2)
+        return;
+    const std::string text = app.GetElementText(s.netHost, s.netHostName - 1);
+    const int breaks = static_cast<int>(std::count(text.begin(), text.end(), '\r'));
+    const int shift = 24 * std::min(breaks, 2);
+    // The rows between the text (its label the one above the name field) and the buttons.
+    const int textRow = app.Element(s.netHost, s.netHostName - 1)->y;
+    for (int e = 1; e <= d->elementCount; ++e) {
+        TQLXElement& el = d->El(e);
+        const int home = el.y - gHostRowsShift;
+        if (e != s.netHostName - 1 && home > textRow && home < 220)
+            el.y = static_cast<int16_t>(home + shift);
+    }
+    gHostRowsShift = shift;
 }
 
 bool WelcomeOk(TQLXApplication& app) {

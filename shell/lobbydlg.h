@@ -20,6 +20,9 @@ THTTPServer& EnsureLobbyClient(TQLXApplication& app);
 void PrepareLobbyClient(TQLXApplication& app, bool internet);
 // The lobby dialog's back button and its three list buttons; true when the event was one.
 bool LobbyDialogEvent(TQLXApplication& app, int element);
+// The connect dialog's rows below its text moved down by a row for each line the text has past its
+// first, so that the welcome's two or three lines stay clear of the name field.
+void FitHostDialogRows(TQLXApplication& app);
 // The connect dialog's OK while the lobby is at its welcome: true when it was handled.
 bool WelcomeOk(TQLXApplication& app);
 // The connect dialog's back button's lobby part.

@@ -410,7 +410,7 @@ void Tglapp::specialKey13(int /*dialog*/, int /*element*/) {
     int d = 0, list = 0;
     if (dlg.active == s.lobby && s.lobby > 0) {
         d = s.lobby;
-        list = ElementByCaption(s.lobby, "InternetLB");
+        list = s.lobbyList;
     } else if (dlg.active == s.netGames && s.netGames > 0) {
         d = s.netGames;
         list = s.netGamesList;

@@ -238,6 +238,7 @@ void NetMenuEvent(TQLXApplication& app, int e) {
                        ButtonOf(app, h, "?")})
             if (e2 > 0)
                 app.SetVisible(h, e2, false);
+        FitHostDialogRows(app);
         app.OpenDialog(h);
     } else if (e == ButtonOf(app, d, plat::W1252("Zurück")) || e == 2) {
         app.CloseDialog(d);

@@ -134,7 +134,7 @@ void Tglapp::FormMouseWheelDown(int id, int param) {
         const uint32_t now = plat::GetTickCount();
         if (now - lastDialogClickTick <= 300) {
             const TNetShellHooks& net = NetShellHooks();
-            const int lobbyList = s.lobby ? FindByCaption(*this, s.lobby, "InternetLB") : 0;
+            const int lobbyList = s.lobby ? s.lobbyList : 0;
             if (s.lobby && id == s.lobby && lobbyList && param == lobbyList) {
                 const TQLXElement* list = Element(s.lobby, lobbyList);
                 const bool internet = net.InternetGame && net.InternetGame();

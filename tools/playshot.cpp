@@ -255,8 +255,10 @@ public:
                     shotAt_ = frames_ + 60;  // the load dialog has faded in by then
                 }
                 break;
-            case 1:  // "Einzelspiel", or "Netzwerkspiel"
-                if (ClickOn(s.newGameMenu, net ? s.newGameNetwork : s.newGameSingle))
+            case 1:  // "Einzelspiel", "Netzwerkspiel", or "Internetspiel"
+                if (ClickOn(s.newGameMenu, !net           ? s.newGameSingle
+                                           : net->Lobby() ? s.newGameInternet
+                                                          : s.newGameNetwork))
                     stage_ = net ? 40 : 2;
                 break;
             case 40:  // the network dialogs up to the game's start
@@ -327,6 +329,12 @@ public:
                     if (roundsPlayed_ == 0)
                         shot = "deal";
                     stage_ = 4;
+                    // Through the lobby the way ends at the first deal; a moment on, so that the
+                    // other machine has dealt too before this one leaves.
+                    if (net && net->Lobby()) {
+                        stage_ = 41;
+                        wait_ = frames_ + 150;
+                    }
                 }
                 break;
             case 4:  // play
@@ -354,6 +362,10 @@ public:
                 break;
             case 5:
                 ResultsStep();
+                break;
+            case 41:
+                if (frames_ >= wait_)
+                    stage_ = 7;
                 break;
             case 6:  // the match's end: the messages are answered in their own frames; then the menu
                 // The collection returns to its main menu, the Zurizud edition to its game menu.
@@ -1443,14 +1455,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
                      "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME] "
-                     "[--save-load save|load] [--seats N] [--net host|join] [--result FILE]\n");
+                     "[--save-load save|load] [--seats N] [--net host|join|lobby-host|lobby-join] [--lobby ADDRESS] "
+                     "[--result FILE]\n");
         return 2;
     }
     int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;
     int seats = 0;
     int saveLoad = 0;
     std::string game = "canasta";
-    std::string netRole, resultFile;
+    std::string netRole, resultFile, lobbyAddress;
     long maxFrames = 60000;
     uint32_t seed = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -1482,10 +1495,16 @@ int main(int argc, char** argv) {
             netRole = value;
         else if (key == "--result")
             resultFile = value;
+        else if (key == "--lobby")
+            lobbyAddress = value;
     }
     const NetRole role = NetRoleByName(netRole);
     if (!netRole.empty() && (role == NetRole::kNone || game != "canasta" || edition != kZurizudEdition)) {
         std::fprintf(stderr, "playshot: --net is host, join, lobby-host or lobby-join, in Zurizud's edition\n");
+        return 2;
+    }
+    if ((role == NetRole::kLobbyHost || role == NetRole::kLobbyJoin) == lobbyAddress.empty()) {
+        std::fprintf(stderr, "playshot: --lobby ADDRESS goes with --net lobby-host and lobby-join\n");
         return 2;
     }
     if (edition != kZurizudEdition && edition != kCollectionEdition) {
@@ -1528,6 +1547,9 @@ int main(int argc, char** argv) {
             script.net->trace = script.trace;
             // The player's name from the settings store, as the program takes it at its start.
             app->Raise(evReadUserName, evReadUserName);
+            // The lobby as the command line names it: a server list's address, or "server:<host>:<port>".
+            if (!lobbyAddress.empty())
+                app->Args = {lobbyAddress.rfind("server:", 0) == 0 ? lobbyAddress : "serverlist:" + lobbyAddress};
         }
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
@@ -1626,7 +1648,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "playshot: %s\n", script.net->failure.c_str());
                 status = 1;
             }
-            if (status == 0 && !FinishNetGame(*app, role == NetRole::kHost, resultFile))
+            if (status == 0 && !FinishNetGame(*app, role == NetRole::kHost || role == NetRole::kLobbyHost, resultFile))
                 status = 1;
         }
     }

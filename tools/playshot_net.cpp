@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/controller.h"
+#include "net/httpserver.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -112,12 +113,46 @@ bool TNetScript::ChooseByText(int list, const std::string& text) {
     return false;
 }
 
+int TNetScript::LobbyRows() const {
+    const int d = ShellDialogs().lobby;
+    const TQLXElement* list = app_.Element(d, ShellDialogs().lobbyList);
+    return list ? list->Stringscount : 0;
+}
+
+bool TNetScript::PickFirstLobbyRow() {
+    const int d = ShellDialogs().lobby;
+    const int list = ShellDialogs().lobbyList;
+    // Picked once by a click on its line, even where the lobby has already marked it.
+    if (rowPicked_ && app_.GetSelIndex(d, list) == 1)
+        return true;
+    const TQLXElement* el = app_.Element(d, list);
+    if (el && clickOn_(d, list, el->height > 0 ? 12.0 / el->height : 0.05, 0.5))
+        rowPicked_ = true;
+    return false;
+}
+
+bool TNetScript::ShotAfter(long frame, const char* name, std::string& shot) {
+    if (shotAt_ < 0) {
+        shotAt_ = frame + 30;
+        return false;
+    }
+    if (shotTaken_)
+        return true;
+    if (frame >= shotAt_) {
+        shot = name;
+        shotTaken_ = true;
+    }
+    return false;
+}
+
 bool TNetScript::OtherSeatReady() const {
     const TShellDialogs& s = ShellDialogs();
-    const std::string other = Host() ? "Client: " : "Host: ";
+    // In an Internet game a guest's line is its name alone, without "Client: ".
+    const std::string other = Host() ? (Lobby() ? "" : "Client: ") : "Host: ";
     for (int m = 1; m <= 8; ++m) {
         const std::string line = app_.GetElementText(s.netTable, s.seatName[m]);
-        if (line.rfind(other, 0) == 0 && !line.empty() && line.back() == '\x11')
+        const bool own = Host() && line.rfind("Host: ", 0) == 0;
+        if (!own && line.rfind(other, 0) == 0 && !line.empty() && line.back() == '\x11')
             return true;
     }
     return false;
@@ -128,7 +163,8 @@ bool TNetScript::OwnSeatTaken() const {
     int lines = 0;
     for (int m = 1; m <= 8; ++m) {
         const std::string line = app_.GetElementText(s.netTable, s.seatName[m]);
-        lines += line.rfind("Host: ", 0) == 0 || line.rfind("Client: ", 0) == 0 ? 1 : 0;
+        const bool marked = !line.empty() && (line.back() == '\x11' || line.back() == '\x12');
+        lines += line.rfind("Host: ", 0) == 0 || line.rfind("Client: ", 0) == 0 || (Lobby() && marked) ? 1 : 0;
     }
     return lines >= 2;
 }
@@ -145,7 +181,8 @@ bool TNetScript::ChatListHas(const std::string& text) const {
 std::string TNetScript::CountdownText() const {
     const int d = ShellDialogs().netTable;
     const int ip = app_.ElementByCaption(d, "IP");
-    return ip > 0 ? app_.GetElementText(d, ip + 1) : std::string();
+    const std::string text = ip > 0 ? app_.GetElementText(d, ip + 1) : std::string();
+    return text == "Info" ? std::string() : text;  // the label's caption until a text is shown
 }
 
 bool TNetScript::SetUp(long frame, std::string& shot) {
@@ -167,11 +204,10 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
     }
     if (frame < waitUntil_)
         return false;
-    if (role_ == NetRole::kLobbyHost || role_ == NetRole::kLobbyJoin) {
-        // The way through "Internetspiel" and the lobby follows with the lobby client.
-        failure = "the Internet lobby is not scripted yet";
-        return false;
-    }
+    // "Internetspiel" was clicked: the lobby's welcome comes first.
+    if (step_ == 0 && Lobby())
+        step_ = 30;
+    const THTTPServer* lobby = HTTPServer();
     switch (step_) {
         case 0:  // "Netzwerkspiel": host or join
             if (Shown(s.netMenu) && clickOn_(s.netMenu, app_.ElementByCaption(s.netMenu, Host() ? "Einleiten" : "Teilnehmen"), 0.5, 0.5))
@@ -216,7 +252,7 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
             }
             break;
         case 5: {
-            if (frame == shotAt_) {
+            if (!tableShot_ && frame >= shotAt_) {
                 shot = "nettable";
                 tableShot_ = true;
             }
@@ -245,11 +281,7 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
             }
             if (!Shown(s.netGames))
                 break;
-            if (shotAt_ < 0) {
-                shotAt_ = frame + 30;
-            } else if (frame == shotAt_) {
-                shot = "netgames";
-            } else if (frame > shotAt_) {
+            if (ShotAfter(frame, "netgames", shot)) {
                 const TQLXElement* list = app_.Element(s.netGames, s.netGamesList);
                 const double firstLine = list && list->height > 0 ? 12.0 / list->height : 0.08;
                 if (app_.GetSelIndex(s.netGames, s.netGamesList) != 1)
@@ -280,9 +312,69 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
                 shotAt_ = frame + 30;
                 tableShot_ = true;
             }
-            if (frame == shotAt_) {
+            if (tableShot_ && frame >= shotAt_) {
                 shot = "nettable";
                 step_ = 20;
+            }
+            break;
+        case 30:  // the lobby's welcome in the connect dialog: a picture, then "OK" with the name offered
+            if (!lobby || lobby->state != lsWelcome || !Shown(s.netHost))
+                break;
+            if (ShotAfter(frame, "lobbywelcome", shot) &&
+                clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
+                step_ = 31;
+                shotAt_ = -1;
+                shotTaken_ = false;
+            }
+            break;
+        case 31:  // the room list: a picture, the first room picked, "Raum betreten"
+            if (!lobby || lobby->state != lsConnected || !Shown(s.lobby) || LobbyRows() < 1)
+                break;
+            if (ShotAfter(frame, "lobbyrooms", shot) && PickFirstLobbyRow() &&
+                clickOn_(s.lobby, s.lobbyButtons[1], 0.5, 0.5)) {
+                step_ = 32;
+                shotAt_ = -1;
+                shotTaken_ = false;
+                rowPicked_ = false;
+            }
+            break;
+        case 32: {  // the room's game list
+            if (!lobby || lobby->state != lsInRoom || !Shown(s.lobby))
+                break;
+            const int list = s.lobbyList;
+            const bool tableListed =
+                LobbyRows() >= 1 && app_.GetListString(s.lobby, list, 1).find("(SCHLECHTE") == std::string::npos;
+            if (!Host() && !tableListed) {
+                // The host's table is not there yet, or its host did not answer: "Aktualisieren".
+                if (frame >= refreshAt_ && clickOn_(s.lobby, s.lobbyButtons[3], 0.5, 0.5))
+                    refreshAt_ = frame + 60;
+                shotAt_ = -1;
+                shotTaken_ = false;
+                break;
+            }
+            if (!ShotAfter(frame, "lobbygames", shot))
+                break;
+            if (Host()) {
+                // "Spiel eröffnen" announces the table; the connect dialog asks for its name.
+                if (clickOn_(s.lobby, s.lobbyButtons[2], 0.5, 0.5)) {
+                    step_ = 33;
+                    shotAt_ = -1;
+                    shotTaken_ = false;
+                }
+            } else if (PickFirstLobbyRow() && clickOn_(s.lobby, s.lobbyButtons[1], 0.5, 0.5)) {
+                // "Teilnehmen": straight to the listed host, to the network game dialog.
+                step_ = 12;
+            }
+            break;
+        }
+        case 33:  // the announced table's name: a picture, "OK" opens the table
+            if (!lobby || lobby->state != lsInGame || !Shown(s.netHost))
+                break;
+            if (ShotAfter(frame, "lobbyopen", shot) &&
+                clickOn_(s.netHost, app_.ElementByCaption(s.netHost, "OK"), 0.5, 0.5)) {
+                step_ = 2;
+                shotAt_ = -1;
+                shotTaken_ = false;
             }
             break;
         case 20:  // the countdown, then the game

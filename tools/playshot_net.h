@@ -1,5 +1,6 @@
 // playshot's part in a network game of Zurizud: the way through the network dialogs to the first
-// deal, as a host or as a guest, and the guest's chat line during play. Every step is a click or a
+// deal, as a host or as a guest, on the local network or through the Internet lobby ("Internetspiel":
+// welcome, room list, game list), and the guest's chat line during play. Every step is a click or a
 // key of the player, through the script's hands; the program's state is read only to know when to
 // act and when to take a picture.
 #ifndef ZZ_TOOLS_PLAYSHOT_NET_H
@@ -43,6 +44,8 @@ public:
     bool Play(long frame, bool ownTurn, std::string& shot);
 
     NetRole role() const { return role_; }
+    // Through "Internetspiel" and the lobby rather than "Netzwerkspiel".
+    bool Lobby() const { return role_ == NetRole::kLobbyHost || role_ == NetRole::kLobbyJoin; }
     std::string failure;
     bool trace = false;
     // The lines the players type: the guest's in the waiting room and during play.
@@ -50,7 +53,10 @@ public:
     static const char* const kPlayLine;
 
 private:
-    bool Host() const { return role_ == NetRole::kHost; }
+    bool Host() const { return role_ == NetRole::kHost || role_ == NetRole::kLobbyHost; }
+    // The lobby dialog's list: its number of rows, and a click that picks its first row.
+    int LobbyRows() const;
+    bool PickFirstLobbyRow();
     bool Shown(int d) const;
     // A list of the network game dialog set to the entry with this text by clicks on its arrows.
     bool ChooseByText(int list, const std::string& text);
@@ -68,6 +74,12 @@ private:
     long lastFrame_ = 0;
     int tracedStep_ = -1;
     long shotAt_ = -1;
+    long refreshAt_ = 0;  // the guest's next "Aktualisieren" of the lobby's game list
+    bool rowPicked_ = false;
+    bool shotTaken_ = false;
+    // A picture once 30 frames have passed since the first call (nested frames, which do not run
+    // the script, may step past any given frame); true on the calls after it was taken.
+    bool ShotAfter(long frame, const char* name, std::string& shot);
     bool nudged_[2] = {false, false};  // each option list moved off its entry once and back
     bool tableShot_ = false, countdownShot_ = false;
     bool typed_ = false;

@@ -33,9 +33,9 @@ protected:
     }
     const TShellDialogs& s = ShellDialogs();
     bool Visible(int d) const { return app->Dialog(d) && app->Dialog(d)->visible; }
-    std::string Status() { return app->GetElementText(s.lobby, app->ElementByCaption(s.lobby, "InternetLB") - 1); }
+    std::string Status() { return app->GetElementText(s.lobby, s.lobbyList - 1); }
     int Rows() {
-        const TQLXElement* list = app->Element(s.lobby, app->ElementByCaption(s.lobby, "InternetLB"));
+        const TQLXElement* list = app->Element(s.lobby, s.lobbyList);
         return list ? list->Stringscount : -1;
     }
 
@@ -58,6 +58,10 @@ TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
     FakeLobby fake;
     ASSERT_TRUE(fake.Running());
     app->Args = {"serverlist:" + fake.Lobby()};
+    // The dialogs fitted to a 16:9 window, as on a wide screen.
+    app->aspectMode = 2;
+    app->aspectValue = 16.0f / 9.0f;
+    app->FitDialogsToAspect(true, -1, false);
     app->SetElementText(s.netTable, s.netNameField, 0, "Hanna");
     app->OnEvent(s.newGameMenu, s.newGameInternet);
     THTTPServer* lobby = HTTPServer();
@@ -67,6 +71,9 @@ TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
     EXPECT_NE(app->GetElementText(s.netHost, s.netHostName - 1).find("Testlobby"), std::string::npos);
     EXPECT_EQ(app->GetElementText(s.netHost, s.netHostName), "Hanna");
     EXPECT_TRUE(app->IsVisible(s.netHost, s.netHostPrivate));
+    // The welcome's second line stays clear of the name field: a row of its own below the first.
+    const int textY = app->Element(s.netHost, s.netHostName - 1)->y;
+    EXPECT_GE(app->Element(s.netHost, s.netHostName)->y, textY + 2 * 24);
 
     app->OnEvent(s.netHost, app->ElementByCaption(s.netHost, "OK"));
     EXPECT_EQ(lobby->state, lsConnected);
@@ -76,12 +83,25 @@ TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
     EXPECT_EQ(Status(), app->GetFragment("f_raeume") + "Testlobby:");
     EXPECT_EQ(lobby->lobbyName, "Hanna");
 
-    app->SetSelIndex(s.lobby, app->ElementByCaption(s.lobby, "InternetLB"), 2);
+    // The second room picked with the mouse, which makes its row the list's caption; a moment after
+    // the welcome's "OK", so that the click is not taken for a double click (which enters at once).
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    TQLXElement* list = app->Element(s.lobby, s.lobbyList);
+    ASSERT_NE(list, nullptr);
+    list->mousePosition = static_cast<int16_t>(5 + (list->iconNumber > 0 ? list->iconNumber : 1) + 1);
+    app->ClickElement(s.lobby, s.lobbyList);
+    ASSERT_EQ(app->GetSelIndex(s.lobby, s.lobbyList), 2);
     app->OnEvent(s.lobby, s.lobbyButtons[1]);
     EXPECT_EQ(lobby->state, lsInRoom);
     EXPECT_EQ(lobby->roomId, 2);
     EXPECT_EQ(Status(), app->GetFragment("f_spielevon") + "Turnier:");
     EXPECT_TRUE(app->IsVisible(s.lobby, s.lobbyButtons[2]));
+    // "Spiel eröffnen" stands beside "Teilnehmen" and "Aktualisieren", covering neither.
+    const TQLXElement* join = app->Element(s.lobby, s.lobbyButtons[1]);
+    const TQLXElement* open = app->Element(s.lobby, s.lobbyButtons[2]);
+    const TQLXElement* refresh = app->Element(s.lobby, s.lobbyButtons[3]);
+    EXPECT_GE(open->x, join->x + join->width);
+    EXPECT_GE(refresh->x, open->x + open->width);
 
     const int back = app->ElementByCaption(s.lobby, plat::W1252("Zurück"));
     app->OnEvent(s.lobby, back);

@@ -2,9 +2,11 @@
 // program folder of its own, click their way through the network dialogs (the guest finds the table
 // through the local-network search), chat, and play a whole match with the mouse. Each copy's
 // settings file gives its name, its bind address and, for the guest, where the search is sent.
+// A second pair meets through "Internetspiel" and the fake lobby and plays to the first deal.
 #include <cstdlib>
 #include <fstream>
 
+#include "fakelobby.h"
 #include "tests/net/netprocess.h"
 
 namespace {
@@ -24,6 +26,12 @@ bool Has(const fs::path& shots, const std::string& name) {
 // renderer) took 24 minutes (two hands, 8,846 frames) and 51 minutes (three hands, 17,283 frames),
 // and 2500 points is already the shortest match the table offers. Both ended with the same
 // checksums and totals on both machines; run it by hand with --gtest_also_run_disabled_tests.
+// In the sanitizer build a frame costs about 90 ms of processor time at 480 x 270: about half of it
+// Mesa's software renderer drawing the cards, a sixth the address sanitizer handing Mesa's freed
+// blocks back to the system, the rest the program's own sanitized code. A match of 9,000 to 17,000
+// frames thus needs 14 to 26 minutes on an idle core per copy, well past what the suite can spend.
+// The match's end between processes is covered by the netplay matches (label nettable), and the
+// network dialogs clicked through as a player does by the lobby pair below, to the first deal.
 TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     // A small window keeps the software renderer's share of the run small; one rendering thread per
     // copy keeps two copies from crowding each other on a busy machine.
@@ -61,6 +69,45 @@ TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     }
     EXPECT_TRUE(Has(guestDir / "shots", "netgames"));
     EXPECT_TRUE(Has(guestDir / "shots", "chatpanel"));
+}
+
+// Through the Internet lobby: both pass the welcome and the room list into the first room; the host
+// announces its table with "Spiel eröffnen", the guest refreshes the game list until the table's host
+// answered its probe and joins it with "Teilnehmen"; both get the same first deal.
+TEST_F(NetProcesses, TwoPlayersMeetThroughTheInternetLobbyAndGetTheFirstDeal) {
+    setenv("LP_NUM_THREADS", "1", 0);
+    FakeLobby fake;
+    ASSERT_TRUE(fake.Running());
+    // A table whose host is gone stands in the list below the live one.
+    fake.Set("games", Address(7) + "|0|0|0|weg|#");
+    const fs::path hostDir = Folder("host"), guestDir = Folder("guest");
+    WriteSettings(hostDir, "BindAddress=" + Address(1) + "\nUsername=Jürgen\n");
+    WriteSettings(guestDir, "BindAddress=" + Address(2) + "\nUsername=Bärbel\n");
+    const auto args = [&](const fs::path& dir, const std::string& role) {
+        return std::vector<std::string>{(dir / "shots").string(), "--net", role, "--lobby", fake.Lobby(),
+                                        "--speed", "6", "--size", "480x270", "--max-frames", "100000"};
+    };
+    Seat host(hostDir, args(hostDir, "lobby-host"), ZZ_PLAYSHOT);
+    Seat guest(guestDir, args(guestDir, "lobby-join"), ZZ_PLAYSHOT);
+    ASSERT_EQ(guest.Wait(900), 0) << guest.Output();
+    ASSERT_EQ(host.Wait(150), 0) << host.Output();
+
+    // The host's table was announced in the first room and listed to the guest, who joined it.
+    const std::string log = fake.Log();
+    EXPECT_NE(log.find("ACTION=CREATE&PARAM1=1"), std::string::npos) << log;
+    EXPECT_NE(log.find("ACTION=GET_GAMELIST&PARAM1=1"), std::string::npos) << log;
+    // Both dealt the same cards.
+    const std::vector<std::string> hostSums = LinesWith(host.Log(), "CHECKSUM:");
+    ASSERT_FALSE(hostSums.empty()) << host.Log();
+    const std::vector<std::string> guestSums = LinesWith(guest.Log(), "CHECKSUM:");
+    ASSERT_FALSE(guestSums.empty()) << guest.Log();
+    EXPECT_EQ(guestSums[0], hostSums[0]);
+    EXPECT_EQ(host.Log().find("CHECKSUM-ERROR"), std::string::npos);
+    for (const char* name : {"lobbywelcome", "lobbyrooms", "lobbygames", "nettable", "deal"}) {
+        EXPECT_TRUE(Has(hostDir / "shots", name)) << "host " << name;
+        EXPECT_TRUE(Has(guestDir / "shots", name)) << "guest " << name;
+    }
+    EXPECT_TRUE(Has(hostDir / "shots", "lobbyopen"));
 }
 
 }  // namespace
