@@ -15,6 +15,7 @@
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
+#include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/games.h"
 #include "shell/env.h"
@@ -312,8 +313,85 @@ TEST_P(WarLooksGL, AWarRowKeepsClearOfTheStacksAndTheNames) {
     }
 }
 
+// The table mirrors the cards lying on it. A face-down stack mirrors its back: the deck before the
+// deal showed its blank stand-in faces as a white smear on the cloth before it.
+TEST_P(WarLooksGL, AFaceDownStackMirrorsNoWhiteOnTheCloth) {
+    // The whole deck gathered on the stock, as it lies before the deal.
+    TSpieler& stock = spi(11);
+    for (int s = 1; s <= 2; ++s) {
+        TSpieler& hand = spi(s);
+        while (hand.anzahl > 0 && stock.anzahl < 54) {
+            stock.slot(++stock.anzahl).karte = hand.slot(hand.anzahl).karte;
+            --hand.anzahl;
+        }
+    }
+    ShowView(vwSide);
+    const std::vector<unsigned char> px = Scene("war_stock_mirror");
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    // Just before the stack's front edge the cloth shows its mirror image. White paper lifts every
+    // colour channel there; the cloth and a red back leave one of them low.
+    const Box c = PileBox(11);
+    long sum = 0, count = 0;
+    for (int y = static_cast<int>(c[3]) + 2; y <= static_cast<int>(c[3]) + 16; ++y)
+        for (int x = static_cast<int>((3 * c[0] + c[2]) / 4); x <= static_cast<int>((c[0] + 3 * c[2]) / 4); ++x) {
+            if (x < 0 || x >= w || y < 0 || y >= h)
+                continue;
+            const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+            sum += std::min({px[i], px[i + 1], px[i + 2]});
+            ++count;
+        }
+    ASSERT_GT(count, 100);
+    EXPECT_LT(sum / count, 90) << "the cloth before the stack is whitish " << Describe(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
+
+// Old Maid's discard piles lie face down before every seat. Seat 2's pile was drawn as the face-up
+// pile of other games and showed only as a thin line across the table.
+TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
+    FakeClock clock;
+    TempProgramFolder folder(true);
+    Tglapp app(true);
+    ASSERT_TRUE(OpenFamilyTable(app, 1280, 720, gtOldMaid, 7, 3));
+    // The opening round lays every seat's pairs down.
+    for (int i = 0; i < 3000 && (spi(15).anzahl == 0 || spi(16).anzahl == 0 || spi(17).anzahl == 0 ||
+                                 FlightsInProgress != 0);
+         ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+        if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == kOldMaidPromptPair)
+            cg.SubmitMove(mkAnswer, 0, kOldMaidPromptPair, nullptr, true, false);
+    }
+    TableServices().View = [] { return int(vwSide); };
+    app.LayoutChanged();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    RenderScene(5, false);
+    std::vector<unsigned char> px(1280 * 720 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1280, 720, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    if (const char* dir = std::getenv("FAMILY_SHOTS"))
+        WriteFrameImage(std::string(dir) + "/oldmaid_discards_1280.png", 1280, 720);
+    // Seat 1's pile (15) lies behind its own hand; the others' piles lie open on the cloth.
+    for (int pile : {16, 17}) {
+        ASSERT_GT(spi(pile).anzahl, 0) << pile;
+        // Of 5 x 5 points inside the top card, most show the red back.
+        int red = 0;
+        for (int a = 0; a < 5; ++a)
+            for (int b = 0; b < 5; ++b) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(pile, spi(pile).anzahl, 0.2f + 0.15f * a, 0.2f + 0.15f * b, x, y));
+                const int ix = static_cast<int>(x), iy = 719 - static_cast<int>(y);
+                ASSERT_TRUE(ix >= 0 && ix < 1280 && iy >= 0 && iy < 720) << pile;
+                const size_t i = (static_cast<size_t>(iy) * 1280 + ix) * 3;
+                red += px[i] > px[i + 1] + 50 && px[i] > px[i + 2] + 50;
+            }
+        EXPECT_GT(red, 12) << "discard pile " << pile << " shows its back at " << red << " of 25 points";
+    }
+    CloseFamilyTable();
+}
 
 }  // namespace
