@@ -817,6 +817,22 @@ int SpecialChoice() {
 }
 
 // Hearts: cards passed face down between hands keep their faces hidden in flight.
+// A card resting face down on War's or Old Maid's table: the stock, War's hands, won piles and the
+// hidden cards of a war, Old Maid's discard piles.
+bool FaceDownOnFamilyTable(int pile, int i) {
+    const int gt = cg.gameType, n = SeatCount;
+    if (gt != gtWar && gt != gtOldMaid)
+        return false;
+    if (pile == 11)
+        return true;
+    if (gt == gtOldMaid)
+        return pile >= 15 && pile <= 14 + n;
+    if ((pile >= 1 && pile <= n) || (pile >= 7 && pile <= 6 + n))
+        return true;
+    const TTableHooks& th = TableHooks(gtWar);
+    return (pile == 15 || pile == 16) && th.CardFaceUp && !th.CardFaceUp(pile, i);
+}
+
 bool HeartsFlightBack(const TCardSlot& s) {
     if (cg.gameType != gtHearts || !s.bewegt || cg.gs.step == 99)
         return false;
@@ -944,6 +960,11 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
             front = !th.CardFaceUp || th.CardFaceUp(pile, i);
             back = !front;
         }
+        // Old Maid's pairs lie face down on every seat's discard pile, seat 2's (pile 16) too.
+        if (resting && gt == gtOldMaid && (pile == 15 || pile == 16)) {
+            front = false;
+            back = true;
+        }
         if (shadow) {
             front = true;
             back = false;
@@ -975,6 +996,10 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     }
     if (shadow && pile == 14 && i == 1)
         return;
+    // War's and Old Maid's face-down stacks and rows mirror their backs: their hidden faces, or the
+    // blank stand-in, showed as a white smear on the cloth below them.
+    if (mirror && resting && FaceDownOnFamilyTable(pile, i))
+        face = backFace;
     TQLXApplication* app = QLXApp();
     const int detail = app ? app->options.detail3D : 3;
     if (detail < 4 && NeighboursResting(p, i)) {

@@ -16,6 +16,7 @@
 #include "framework/qlxrandom.h"
 #include "games/casino/chipstacks.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 namespace {
 std::string Frag(const std::string& key) {
@@ -173,8 +174,10 @@ void WarCopyDeckLayout(int pile) {
 }
 
 namespace {
+// Seat 1's stack lies far enough back and to the left that the answer button at the bottom of the
+// window leaves it free.
 float HandZ(int seat) {
-    return seat == 1 ? -240.0f : seat == 2 ? -1640.0f : -1460.0f;
+    return seat == 1 ? -330.0f : seat == 2 ? -1640.0f : -1460.0f;
 }
 }  // namespace
 
@@ -185,11 +188,16 @@ void WarLayHand(TSpieler& hand, int seat) {
     // stock's height, tilt and card places at its own spot.
     const TSpieler& stock = TablePile(kFamilyStock);
     std::copy(stock.anker, stock.anker + 6, hand.anker);
-    hand.anker[0] = seat == 1 ? 240.0f : seat == 2 ? 410.0f : static_cast<float>(600 * seat - 1810);
+    hand.anker[0] = seat == 1 ? 150.0f : seat == 2 ? 410.0f : static_cast<float>(600 * seat - 1810);
     hand.anker[2] = HandZ(seat);
     for (int i = 1; i <= 54; ++i)
         static_cast<TPlacement&>(hand.slot(i)) = static_cast<const TPlacement&>(stock.slot(i));
 }
+
+namespace {
+// How far a face-down battle card is set back, in card heights.
+constexpr float kDownShift = -1.3f;
+}  // namespace
 
 void WarTableLayout(int battlePile, int newPosition) {
     const TSpieler& stock = TablePile(kFamilyStock);
@@ -199,8 +207,9 @@ void WarTableLayout(int battlePile, int newPosition) {
         const float z = HandZ(i);
         TSpieler& won = TablePile(Won(i));
         std::copy(hand.anker, hand.anker + 6, won.anker);
-        // The won pile lies on the table beside the hand, at the same height.
-        const float shift[3] = {i == 1 ? 880.0f : 60.0f, 0.0f, i == 1 ? 110.0f : 90.0f};
+        // The won pile lies on the table beside the hand, at the same height; seat 1's near enough
+        // that it stays inside a 4:3 window.
+        const float shift[3] = {i == 1 ? 690.0f : 60.0f, 0.0f, i == 1 ? 110.0f : 90.0f};
         for (int k = 0; k < 3; ++k)
             won.anker[k] += shift[k];
         WarCopyDeckLayout(Won(i));
@@ -212,8 +221,10 @@ void WarTableLayout(int battlePile, int newPosition) {
         }
         TSpieler& battle = TablePile(Battle(i));
         std::copy(stock.anker, stock.anker + 6, battle.anker);
-        battle.anker[0] = i == 1 ? 375.0f : i == 2 ? 525.0f : static_cast<float>(600 * i - 1575);
-        battle.anker[2] = 0.14f * z - 590;
+        // Seat 2's row runs in line with seat 1's, in front of seat 2's stack and clear of seat 1's
+        // first card.
+        battle.anker[0] = i == 1 ? 375.0f : i == 2 ? 600.0f : static_cast<float>(600 * i - 1575);
+        battle.anker[2] = 0.14f * z - 590 + (i == 2 ? 190.0f : 0.0f);
         if (battlePile == Battle(i) && newPosition >= 1 && newPosition <= kWarPositions)
             gTurned[i][newPosition] = true;
         const bool spent = FamilyPileCount(i) + FamilyPileCount(Won(i)) == 0;
@@ -221,11 +232,13 @@ void WarTableLayout(int battlePile, int newPosition) {
             TCardSlot& s = battle.slot(j);
             const float step = 45.0f * static_cast<float>(j - 1);
             s.pos[0] = i == 1 ? -step : step;
-            s.pos[1] = 0;
+            const bool up = gTurned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
+            // A card turned over pivots off its middle and would lie a card's length nearer the
+            // front: the face-down cards of a war are set back onto the row of the turned ones.
+            s.pos[1] = up ? 0 : kDownShift * static_cast<float>(SceneEnv.cardHeight);
             // Each card a stock card's thickness above the one below it, the first clear of the
             // cloth: cards laid barely above it showed only faintly in the side view.
             s.pos[2] = 2.0f * static_cast<float>(j) + 6;
-            const bool up = gTurned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
             SetVisible(i, j, up);
             s.rot[0] = up ? 0 : 180;
             s.rot[1] = 0;
@@ -317,7 +330,9 @@ void Collect(TGameState& gs) {
             for (int s = 1; s <= FamilyPlayers(); ++s)
                 for (int j = 1; j <= FamilyPileCount(Battle(s)); ++j) {
                     SetVisible(s, j, true);
-                    TablePile(Battle(s)).slot(j).rot[0] = 0;
+                    TCardSlot& c = TablePile(Battle(s)).slot(j);
+                    c.rot[0] = 0;
+                    c.pos[1] = 0;
                 }
         return;
     }

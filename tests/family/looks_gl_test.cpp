@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
+#include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/games.h"
 #include "shell/env.h"
@@ -22,6 +24,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
+#include "tests/net/dialogpicture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
@@ -111,6 +114,71 @@ protected:
         EXPECT_LE(b[2], app.viewportWidth) << what;
         EXPECT_LE(b[3], app.viewportHeight) << what;
     }
+    // The screen box of a pile's cards, the bottom card's and the top card's together: a stack's
+    // sides lie between them.
+    Box PileBox(int pile) {
+        const Box a = CardBox(pile, 1), b = CardBox(pile, spi(pile).anzahl);
+        return {std::min(a[0], b[0]), std::min(a[1], b[1]), std::max(a[2], b[2]), std::max(a[3], b[3])};
+    }
+    static bool Overlap(const Box& a, const Box& b) {
+        return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+    }
+    static std::string Describe(const Box& b) {
+        return "(" + std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + ")-(" + std::to_string(int(b[2])) +
+               "," + std::to_string(int(b[3])) + ")";
+    }
+    // The name plates and seat labels the last scene drew.
+    static std::vector<Box> Plates() {
+        std::vector<Box> plates;
+        for (const TDrawnLabel& l : DrawnLabels())
+            if (l.kind == 1 || l.kind == 2)
+                plates.push_back({l.box[0], l.box[1], l.box[2], l.box[3]});
+        return plates;
+    }
+    // The action panel's button answering the open question with `code`.
+    netpicture::Rect AnswerBox(int code) {
+        const TPromptRecord& q = cg.gs.prompt;
+        for (int i = 1; i <= q.answerCount; ++i)
+            if (q.codes[i] == code)
+                return netpicture::ElementBox(app, ShellDialogIds().actionPanel, AnswerButton(q.answerCount, i));
+        ADD_FAILURE() << "no button answers " << code;
+        return {};
+    }
+    // Battles fought until both seats have won cards, seat 1 then asked to turn its next card.
+    void PlayUntilBothHaveWon() {
+        for (int n = 0; n < 40 && (spi(7).anzahl == 0 || spi(8).anzahl == 0); ++n) {
+            const int code = RunToHumanPrompt();
+            ASSERT_NE(code, 0);
+            if (code == kWarPromptGoOn)
+                cg.SubmitMove(mkAnswer, 0, kWarPromptGoOn, nullptr, true, false);
+            else
+                TurnBattleCards();
+        }
+        ASSERT_EQ(RunToHumanPrompt(), kWarPromptTurn);
+        ASSERT_GT(spi(7).anzahl, 0);
+        ASSERT_GT(spi(8).anzahl, 0);
+    }
+    // A war of `n` cards a seat laid from the hands as the game lays one: the first card of each
+    // turn face up, the three between face down.
+    void LayWar(int n) {
+        for (int s = 1; s <= 2; ++s) {
+            TSpieler& hand = spi(s);
+            TSpieler& battle = spi(s + 14);
+            for (int j = 1; j <= n && hand.anzahl > 1; ++j) {
+                battle.slot(++battle.anzahl).karte = hand.slot(hand.anzahl).karte;
+                --hand.anzahl;
+                if (j % 4 == 1)
+                    WarTableLayout(s + 14, j);
+            }
+        }
+        WarTableLayout(0, 0);
+    }
+    // The table seen from one of its views, laid out for it.
+    void ShowView(int view) {
+        TableServices().View = [view] { return view; };
+        app.LayoutChanged();
+        WarTableLayout(0, 0);
+    }
     static double Distance(const Box& a, const Box& b) {
         return std::hypot((a[0] + a[2] - b[0] - b[2]) / 2, (a[1] + a[3] - b[1] - b[3]) / 2);
     }
@@ -185,8 +253,145 @@ TEST_P(WarLooksGL, TheTurnedBattleCardsAreSolidInEveryView) {
     }
 }
 
+// Seat 1 asked to turn its card with both seats' won piles on the table: every card of the hands
+// and won piles lies whole in the window, and none under the button the player clicks or under a
+// name. Seat 1's won pile lay past the window's right edge, and the button covered a corner of its
+// stack.
+TEST_P(WarLooksGL, EveryStackLiesInTheWindowOffTheButtonAndTheNames) {
+    PlayUntilBothHaveWon();
+    const netpicture::Rect b = AnswerBox(kWarPromptTurn);
+    const Box button{b.x0, b.y0, b.x1, b.y1};
+    for (int view : {int(vwSide), int(vwNormal)}) {
+    SCOPED_TRACE("view " + std::to_string(view));
+    ShowView(view);
+    Scene(view == vwSide ? "war_won_side" : "war_won_normal");
+    const std::vector<Box> plates = Plates();
+    ASSERT_EQ(plates.size(), 2u);
+    for (int pile : {1, 2, 7, 8}) {
+        ASSERT_GT(spi(pile).anzahl, 0) << pile;
+        for (int j = 1; j <= spi(pile).anzahl; ++j) {
+            const Box c = CardBox(pile, j);
+            const std::string what = "card " + std::to_string(j) + " of pile " + std::to_string(pile) + " " + Describe(c);
+            // In the view from above seat 1's stack, near the table's front edge, may reach past
+            // the window's bottom; its middle stays on the screen.
+            if (view == vwNormal && pile == 1)
+                ExpectOnScreen({c[0], c[1], c[2], (c[1] + c[3]) / 2}, what);
+            else
+                ExpectOnScreen(c, what);
+            EXPECT_FALSE(Overlap(c, button)) << what << " under the button " << Describe(button);
+            for (const Box& p : plates)
+                EXPECT_FALSE(Overlap(c, p)) << what << " under the name " << Describe(p);
+        }
+    }
+    }
+}
+
+// Two wars in a row laid on the table: every battle card lies in the window, clear of both stacks
+// and of the names. Seat 2's turned card lay partly under its own stack, and the face-down row
+// reached seat 1's name.
+TEST_P(WarLooksGL, AWarRowKeepsClearOfTheStacksAndTheNames) {
+    LayWar(9);
+    for (int view : {int(vwSide), int(vwNormal)}) {
+    SCOPED_TRACE("view " + std::to_string(view));
+    ShowView(view);
+    Scene(view == vwSide ? "war_row_side" : "war_row_normal");
+    const std::vector<Box> plates = Plates();
+    ASSERT_EQ(plates.size(), 2u);
+    const Box stacks[2] = {PileBox(1), PileBox(2)};
+    for (int pile : {15, 16}) {
+        ASSERT_EQ(spi(pile).anzahl, 9) << pile;
+        for (int j = 1; j <= 9; ++j) {
+            const Box c = CardBox(pile, j);
+            const std::string what = "card " + std::to_string(j) + " of pile " + std::to_string(pile) + " " + Describe(c);
+            ExpectOnScreen(c, what);
+            for (const Box& s : stacks)
+                EXPECT_FALSE(Overlap(c, s)) << what << " under a stack " << Describe(s);
+            for (const Box& p : plates)
+                EXPECT_FALSE(Overlap(c, p)) << what << " under the name " << Describe(p);
+        }
+    }
+    }
+}
+
+// The table mirrors the cards lying on it. A face-down stack mirrors its back: the deck before the
+// deal showed its blank stand-in faces as a white smear on the cloth before it.
+TEST_P(WarLooksGL, AFaceDownStackMirrorsNoWhiteOnTheCloth) {
+    // The whole deck gathered on the stock, as it lies before the deal.
+    TSpieler& stock = spi(11);
+    for (int s = 1; s <= 2; ++s) {
+        TSpieler& hand = spi(s);
+        while (hand.anzahl > 0 && stock.anzahl < 54) {
+            stock.slot(++stock.anzahl).karte = hand.slot(hand.anzahl).karte;
+            --hand.anzahl;
+        }
+    }
+    ShowView(vwSide);
+    const std::vector<unsigned char> px = Scene("war_stock_mirror");
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    // Just before the stack's front edge the cloth shows its mirror image. White paper lifts every
+    // colour channel there; the cloth and a red back leave one of them low.
+    const Box c = PileBox(11);
+    long sum = 0, count = 0;
+    for (int y = static_cast<int>(c[3]) + 2; y <= static_cast<int>(c[3]) + 16; ++y)
+        for (int x = static_cast<int>((3 * c[0] + c[2]) / 4); x <= static_cast<int>((c[0] + 3 * c[2]) / 4); ++x) {
+            if (x < 0 || x >= w || y < 0 || y >= h)
+                continue;
+            const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+            sum += std::min({px[i], px[i + 1], px[i + 2]});
+            ++count;
+        }
+    ASSERT_GT(count, 100);
+    EXPECT_LT(sum / count, 90) << "the cloth before the stack is whitish " << Describe(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
+
+// Old Maid's discard piles lie face down before every seat. Seat 2's pile was drawn as the face-up
+// pile of other games and showed only as a thin line across the table.
+TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
+    FakeClock clock;
+    TempProgramFolder folder(true);
+    Tglapp app(true);
+    ASSERT_TRUE(OpenFamilyTable(app, 1280, 720, gtOldMaid, 7, 3));
+    // The opening round lays every seat's pairs down.
+    for (int i = 0; i < 3000 && (spi(15).anzahl == 0 || spi(16).anzahl == 0 || spi(17).anzahl == 0 ||
+                                 FlightsInProgress != 0);
+         ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+        if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == kOldMaidPromptPair)
+            cg.SubmitMove(mkAnswer, 0, kOldMaidPromptPair, nullptr, true, false);
+    }
+    TableServices().View = [] { return int(vwSide); };
+    app.LayoutChanged();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    RenderScene(5, false);
+    std::vector<unsigned char> px(1280 * 720 * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, 1280, 720, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    if (const char* dir = std::getenv("FAMILY_SHOTS"))
+        WriteFrameImage(std::string(dir) + "/oldmaid_discards_1280.png", 1280, 720);
+    // Seat 1's pile (15) lies behind its own hand; the others' piles lie open on the cloth.
+    for (int pile : {16, 17}) {
+        ASSERT_GT(spi(pile).anzahl, 0) << pile;
+        // Of 5 x 5 points inside the top card, most show the red back.
+        int red = 0;
+        for (int a = 0; a < 5; ++a)
+            for (int b = 0; b < 5; ++b) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(pile, spi(pile).anzahl, 0.2f + 0.15f * a, 0.2f + 0.15f * b, x, y));
+                const int ix = static_cast<int>(x), iy = 719 - static_cast<int>(y);
+                ASSERT_TRUE(ix >= 0 && ix < 1280 && iy >= 0 && iy < 720) << pile;
+                const size_t i = (static_cast<size_t>(iy) * 1280 + ix) * 3;
+                red += px[i] > px[i + 1] + 50 && px[i] > px[i + 2] + 50;
+            }
+        EXPECT_GT(red, 12) << "discard pile " << pile << " shows its back at " << red << " of 25 points";
+    }
+    CloseFamilyTable();
+}
 
 }  // namespace
