@@ -236,9 +236,7 @@ TEST_F(NetRecoveryProcesses, AnIdleGuestUnderFiveSecondsPerMoveIsMovedByItsTimeL
 // The idle guest runs the developer switch of the short limits (at most 0.6 s under "5 Sek. pro
 // Zug"), so that its hand ends within a test: the limit moves for it, and at the hand's end the
 // warnings continue its round message and standings list, so the next hand is dealt everywhere.
-// Disabled: in about one run of six the idle guest's round message stays up with no move timer
-// running (its last limit one the host announced), so nothing continues it and the table stops.
-TEST_F(NetRecoveryProcesses, DISABLED_AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessagesAreContinued) {
+TEST_F(NetRecoveryProcesses, AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessagesAreContinued) {
     host = Start("host", {"--host", "--bind", Address(1), "--players", "2", "--time-limit", "2"});
     ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
     g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--idle", "--quick-timer"});
