@@ -236,10 +236,11 @@ TEST_F(NetRecoveryProcesses, AnIdleGuestUnderFiveSecondsPerMoveIsMovedByItsTimeL
 // The idle guest runs the developer switch of the short limits (at most 0.6 s under "5 Sek. pro
 // Zug"), so that its hand ends within a test: the limit moves for it, and at the hand's end the
 // warnings continue its round message and standings list, so the next hand is dealt everywhere.
-// Disabled: in about one run of six the idle guest's round message stays up with no move timer
-// running (its last limit one the host announced), so nothing continues it and the table stops.
-TEST_F(NetRecoveryProcesses, DISABLED_AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessagesAreContinued) {
-    host = Start("host", {"--host", "--bind", Address(1), "--players", "2", "--time-limit", "2"});
+// The table plays to 15000 points: a long first hand can bring the host past 2500, and the round
+// message of a match's end is left to the player with no limit, so an idle guest would keep it up.
+TEST_F(NetRecoveryProcesses, AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessagesAreContinued) {
+    host = Start("host",
+                 {"--host", "--bind", Address(1), "--players", "2", "--time-limit", "2", "--points", "7"});
     ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
     g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--idle", "--quick-timer"});
     ASSERT_TRUE(WaitForAllWhileRunning({host.get(), g1.get()}, "netplay: hand 1", 600)) << host->Output() << g1->Output();
