@@ -616,8 +616,11 @@ private:
     // Points at a hand card of seat 1 and clicks it.
     bool ClickHandCard(int slot) {
         double x = 0, y = 0;
-        if (slot < 1 || slot > spi(1).anzahl || !VisibleHandPoint(slot, 0.8f, x, y))
+        if (slot < 1 || slot > spi(1).anzahl || !VisibleHandPoint(slot, 0.8f, x, y)) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: hand card %d has no point in the window\n", frames_, slot);
             return false;
+        }
         if (trace)
             std::fprintf(stderr, "frame %ld: hand card %d at %.0f,%.0f\n", frames_, slot, x, y);
         Point(static_cast<int>(x), static_cast<int>(y), 8);
@@ -869,7 +872,8 @@ private:
     // A point of the hand card inside the window: a card whose lower part lies below the window's
     // edge is taken higher up.
     bool VisibleHandPoint(int slot, float v, double& x, double& y) const {
-        for (float h : {v, 0.45f, 0.15f})
+        // The outer cards of a low fan show only their upper edge: the top corner is tried too.
+        for (float h : {v, 0.95f, 0.45f, 0.15f})
             if (HandCardPoint(slot, x, y, h) && y < app_.viewportHeight - 3)
                 return true;
         return false;
