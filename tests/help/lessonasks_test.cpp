@@ -58,11 +58,6 @@ TEST(LessonAsks, NoLessonAsksForAButtonALessonDoesNotShow) {
             const std::string file = entry.path().filename().string();
             if (file.size() < 6 || file.substr(file.size() - 5) != "t.txt" || file.rfind("tut", 0) == 0)
                 continue;
-            // Still owed: Zurizud's and Rommé's lessons have the player lay out and finish with the
-            // hidden buttons, Gin Rummy's second lesson knock and finish; their texts and moves are
-            // yet to be rewritten.
-            if (file == "canastat.txt" || file == "rummyt.txt" || file == "ginrummyt.txt")
-                continue;
             ++files;
             const std::string raw = ReadFile(entry.path().string());
             for (const auto& [section, moves] : LessonPlayerMoves(raw))
@@ -79,7 +74,7 @@ TEST(LessonAsks, NoLessonAsksForAButtonALessonDoesNotShow) {
             }
         }
     }
-    EXPECT_GE(files, 16);
+    EXPECT_GE(files, 22);
 }
 
 }  // namespace
