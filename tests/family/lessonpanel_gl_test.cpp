@@ -20,6 +20,7 @@
 #include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
+#include "tests/support/lessonwaits.h"
 #include "tools/lessondriver.h"
 
 namespace {
@@ -106,28 +107,8 @@ TEST_P(FamilyLessonPanelGL, LeavesSeatTwoFreeAndKeepsTheTurnMarkersInTheWindow) 
     // Opponents' names as long as the delivered ones run.
     for (int i = 0; i < 60; ++i)
         OpponentNames().names[i] = "Maximilian" + std::to_string(i);
-    const TShellDialogs& s = ShellDialogs();
-    // Where the lesson waits: its "next" button comes up, or the player's move is owed.
-    int last = -1;
-    const auto check = [&] {
-        if (cg.gs.tutorial && app.Dialog(s.tutorialPanel)->visible && Tutorial().current != last) {
-            last = Tutorial().current;
-            ExpectSeatTwoFreeAndMarkersInside("section " + std::to_string(last));
-        }
-    };
-    TTutorialServices& sv = TutorialServices();
-    const auto showNext = sv.ShowNextButtons;
-    sv.ShowNextButtons = [&, showNext](bool shown) {
-        showNext(shown);
-        if (shown)
-            check();
-    };
-    const TLessonWalkResult r = WalkLesson(app, c.game, 1, "", [&] {
-        clock.Advance(20);
-        if (cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting)
-            check();
-    });
-    sv.ShowNextButtons = showNext;
+    const TLessonWalkResult r = WalkLessonCheckingEachWait(app, clock, c.game, 1,
+                                                           [&](const std::string& where) { ExpectSeatTwoFreeAndMarkersInside(where); });
     EXPECT_TRUE(r.ended);
     EXPECT_GE(checked, 3);
     EXPECT_GE(markers, 1) << "no turn marker was drawn";

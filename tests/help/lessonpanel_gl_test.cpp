@@ -22,6 +22,7 @@
 #include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
+#include "tests/support/lessonwaits.h"
 #include "tests/support/glframe.h"
 #include "tools/lessondriver.h"
 
@@ -166,28 +167,8 @@ TEST_P(LessonPanelGL, LeavesWhatThePlayerClicksFreeAtEveryText) {
     InstallTableEngine();
     RegisterGames();
     LoadSceneEnvironment(app, 1, 1);
-    const TShellDialogs& s = ShellDialogs();
-    // Where the lesson waits: its "next" button comes up, or the player's move is owed.
-    int last = -1;
-    const auto check = [&] {
-        if (cg.gs.tutorial && app.Dialog(s.tutorialPanel)->visible && Tutorial().current != last) {
-            last = Tutorial().current;
-            ExpectPanelClear("section " + std::to_string(last));
-        }
-    };
-    TTutorialServices& sv = TutorialServices();
-    const auto showNext = sv.ShowNextButtons;
-    sv.ShowNextButtons = [&, showNext](bool shown) {
-        showNext(shown);
-        if (shown)
-            check();
-    };
-    const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [&] {
-        clock.Advance(20);
-        if (cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting)
-            check();
-    });
-    sv.ShowNextButtons = showNext;
+    const TLessonWalkResult r = WalkLessonCheckingEachWait(app, clock, c.game, c.lesson,
+                                                           [&](const std::string& where) { ExpectPanelClear(where); });
     EXPECT_TRUE(r.ended);
     EXPECT_GE(checked, 4);
 }
