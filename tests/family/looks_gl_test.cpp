@@ -365,6 +365,31 @@ TEST_P(WarLooksGL, SeatOnesDealtStackShowsItsBack) {
                                    << Describe(CardBox(1, top));
 }
 
+// Seat 1's turn marker stands beside its name plate, level with it: it stood where other games put
+// the plate, far above and to the left of War's low plate.
+TEST_P(WarLooksGL, SeatOnesTurnMarkerStandsBesideItsPlate) {
+    for (int i = 0; i < 50; ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    Scene("war_marker");
+    const TDrawnLabel* marker = nullptr;
+    const TDrawnLabel* plate = nullptr;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.seat == 1 && l.kind == kDrawnStatusPicture)
+            marker = &l;
+        if (l.seat == 1 && (l.kind == 1 || l.kind == 2))
+            plate = &l;
+    }
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(plate, nullptr);
+    const Box m{marker->box[0], marker->box[1], marker->box[2], marker->box[3]};
+    const Box p{plate->box[0], plate->box[1], plate->box[2], plate->box[3]};
+    const double gap = std::max(p[0] - m[2], m[0] - p[2]);
+    EXPECT_LT(gap, 30) << "marker " << Describe(m) << " plate " << Describe(p);
+    EXPECT_LT(std::abs((m[1] + m[3]) / 2 - (p[1] + p[3]) / 2), 30) << "marker " << Describe(m) << " plate " << Describe(p);
+}
+
 // The table mirrors the cards lying on it. A face-down stack mirrors its back: the deck before the
 // deal showed its blank stand-in faces as a white smear on the cloth before it.
 TEST_P(WarLooksGL, AFaceDownStackMirrorsNoWhiteOnTheCloth) {
