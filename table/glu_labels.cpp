@@ -813,8 +813,9 @@ void DrawSeatStatus(int seat, float xOffset) {
         // Beside the seat's name plate, on the side away from it: at the label's own origin the
         // marker stood under the seat's cards (or below the window for seat 1) and was never seen.
         // The other seats' frames are turned, so their plates run the other way.
+        // War lays seat 1's plate low, close over its stack: the marker follows it there.
         ox = seat == 1 ? -22 : -64;
-        oy = (seat == 1 ? 0.73f : 0.7f) * 639;
+        oy = (gt == gtWar && seat == 1 ? 0.3f : seat == 1 ? 0.73f : 0.7f) * 639;
     } else if (gt == gtMauMau && seat == 1) {
         ox = 12;
         oy = 10;

@@ -568,7 +568,10 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         twin.slot(k).karte = spi(e.pile).slot(e.index).karte;
         twin.slot(k).kartenid = spi(e.pile).slot(e.index).kartenid;
     }
-    if (!appendOnly)
+    // The drawn cards land on the twin's places: War's hands are stacks that its seat layout lays
+    // out, so their twin is laid too (left alone, it kept a stale pose from an earlier table and the
+    // dealt stack lay edge-on, face down, unseen).
+    if (!appendOnly || gt == gtWar)
         LayOutTwin(t);
 
     // The drawn cards fly.

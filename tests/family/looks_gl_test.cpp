@@ -14,6 +14,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/ctlservices.h"
 #include "core/gamedialogs.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
@@ -311,6 +312,82 @@ TEST_P(WarLooksGL, AWarRowKeepsClearOfTheStacksAndTheNames) {
         }
     }
     }
+}
+
+// After the deal seat 1's stack shows its red back where the player clicks to turn a card. The
+// hand's twin, where dealt cards land, took the stock's card places before the stock was laid
+// out: a pose an earlier table left there (here a fanned hand card's) put every dealt card face
+// down and edge-on, and only a thin shadow showed.
+TEST_P(WarLooksGL, SeatOnesDealtStackShowsItsBack) {
+    for (int i = 1; i <= kPileSlots; ++i) {
+        TCardSlot& s = spi(11).slot(i);
+        s.pos[0] = s.pos[1] = s.pos[2] = 0;
+        s.rot[0] = s.rot[1] = 0;
+        s.rot[2] = -20;
+        s.kipp = 1;
+        s.biegung = 0.8f;
+        s.schraeg = 0.95f;
+    }
+    CtlServices().SetupTableLayout(false);
+    // Seat 1's hand dealt again from the stock, as the deal gives it.
+    TSpieler& hand = spi(1);
+    TSpieler& stock = spi(11);
+    const int dealt = hand.anzahl;
+    while (hand.anzahl > 0) {
+        stock.slot(++stock.anzahl).karte = hand.slot(hand.anzahl).karte;
+        --hand.anzahl;
+    }
+    ASSERT_TRUE(sortinto(1, dealt, 0, 0, 11, 0));
+    for (int i = 0; i < 400 && (FlightsInProgress != 0 || hand.anzahl < dealt); ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    ASSERT_EQ(hand.anzahl, dealt);
+    const std::vector<unsigned char> px = Scene("war_stack");
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    const int top = spi(1).anzahl;
+    ASSERT_GT(top, 0);
+    int red = 0, points = 0;
+    for (int a = 0; a < 7; ++a)
+        for (int b = 0; b < 7; ++b) {
+            double x = 0, y = 0;
+            ASSERT_TRUE(CardScreenPoint(1, top, 0.2f + 0.1f * a, 0.2f + 0.1f * b, x, y));
+            const int ix = static_cast<int>(x), iy = h - 1 - static_cast<int>(y);
+            if (ix < 0 || ix >= w || iy < 0 || iy >= h)
+                continue;
+            ++points;
+            const size_t i = (static_cast<size_t>(iy) * w + ix) * 3;
+            // The back's red and its paler pattern; the cloth below is green, a white ring is not counted.
+            red += px[i] > 100 && px[i] > px[i + 1] + 40 && px[i] > px[i + 2] + 30;
+        }
+    ASSERT_GE(points, 30);
+    EXPECT_GE(red, points * 2 / 3) << red << " of " << points << " points of the stack's top card show its red back "
+                                   << Describe(CardBox(1, top));
+}
+
+// Seat 1's turn marker stands beside its name plate, level with it: it stood where other games put
+// the plate, far above and to the left of War's low plate.
+TEST_P(WarLooksGL, SeatOnesTurnMarkerStandsBesideItsPlate) {
+    for (int i = 0; i < 50; ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    Scene("war_marker");
+    const TDrawnLabel* marker = nullptr;
+    const TDrawnLabel* plate = nullptr;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.seat == 1 && l.kind == kDrawnStatusPicture)
+            marker = &l;
+        if (l.seat == 1 && (l.kind == 1 || l.kind == 2))
+            plate = &l;
+    }
+    ASSERT_NE(marker, nullptr);
+    ASSERT_NE(plate, nullptr);
+    const Box m{marker->box[0], marker->box[1], marker->box[2], marker->box[3]};
+    const Box p{plate->box[0], plate->box[1], plate->box[2], plate->box[3]};
+    const double gap = std::max(p[0] - m[2], m[0] - p[2]);
+    EXPECT_LT(gap, 30) << "marker " << Describe(m) << " plate " << Describe(p);
+    EXPECT_LT(std::abs((m[1] + m[3]) / 2 - (p[1] + p[3]) / 2), 30) << "marker " << Describe(m) << " plate " << Describe(p);
 }
 
 // The table mirrors the cards lying on it. A face-down stack mirrors its back: the deck before the
