@@ -126,8 +126,10 @@ protected:
     std::unique_ptr<Seat> host, g1, g2;
 };
 
+// The tables that must reach a second hand play to 15000 points: a long first hand can bring a seat
+// past 2500, and the match would end before the hand the test looks at.
 TEST_F(NetRecoveryProcesses, AGuestKilledInTheSecondHandIsPlayedByTheComputerAndTheOthersGoOnAlike) {
-    ThreeSeats({"--players", "3", "--expect-seat-loss"}, {"--expect-seat-loss"}, {});
+    ThreeSeats({"--players", "3", "--points", "7", "--expect-seat-loss"}, {"--expect-seat-loss"}, {});
     ASSERT_TRUE(WaitForOutput(*host, "netplay: hand 1", 900)) << host->Output();
     const int64_t killed = Micros();
     g2->Signal(SIGKILL);
@@ -199,7 +201,7 @@ TEST_F(NetRecoveryProcesses, TheHostLostInTheWaitingRoomTheFirstJoinerHostsAndTh
 }
 
 TEST_F(NetRecoveryProcesses, AGuestStoppedBetweenHandsIsDroppedAfter30SecondsAndTheMatchGoesOn) {
-    ThreeSeats({"--players", "3", "--expect-seat-loss"}, {"--expect-seat-loss"}, {});
+    ThreeSeats({"--players", "3", "--points", "7", "--expect-seat-loss"}, {"--expect-seat-loss"}, {});
     ASSERT_TRUE(WaitForOutput(*host, "netplay: continue", 900)) << host->Output();
     const int64_t stopped = Micros();
     g2->Signal(SIGSTOP);
