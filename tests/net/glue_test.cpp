@@ -43,7 +43,7 @@ std::string PileWithout(const TSpieler& stock, int drop, int replaceAt = 0, char
         s += i == replaceAt ? replacement : static_cast<char>(k.suit * 15 + k.rank);
         ++n;
     }
-    char count[8];
+    char count[16];
     std::snprintf(count, sizeof count, "%03d", n);
     return count + s;
 }

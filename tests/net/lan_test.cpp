@@ -2,6 +2,8 @@
 // ignores, the candidate addresses of the TCP search, name resolution and the probe's description.
 // Each test binds addresses of 127.A.B.x of its own (A.B from the process id) on the fixed ports,
 // so that runs side by side never hear one another.
+#include <algorithm>
+
 #include "net/netlan.h"
 #include "net/netoptions.h"
 #include "platform/netudp.h"
@@ -10,8 +12,9 @@
 namespace {
 
 std::vector<uint8_t> Datagram(int lengthByte, const std::string& text) {
-    std::vector<uint8_t> d{static_cast<uint8_t>(lengthByte)};
-    d.insert(d.end(), text.begin(), text.end());
+    std::vector<uint8_t> d(1 + text.size());
+    d[0] = static_cast<uint8_t>(lengthByte);
+    std::copy(text.begin(), text.end(), d.begin() + 1);
     return d;
 }
 
