@@ -1,5 +1,6 @@
-// The Internet lobby's lists as a player sees them, drawn offscreen in the real main form: a room's
-// fields stand in columns and every row stays inside the list.
+// The Internet lobby's lists and a guest's network table as a player sees them, drawn offscreen in
+// the real main form: a room's fields stand in columns, every row stays inside the list, and the
+// table shows no countdown line before a countdown runs.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 
 #include "framework/qlxapp.h"
 #include "net/httpserver.h"
+#include "net/netz.h"
 #include "shell/diagcreate.h"
 #include "shell/lobbydlg.h"
 #include "shell/unit1.h"
@@ -185,6 +187,43 @@ TEST_P(LobbyGL, EveryRowStaysInsideTheList) {
             EXPECT_GT(ink.x1, list.x1 - 0.08 * (list.x1 - list.x0)) << "cut close to the edge " << Describe(ink);
         }
     }
+}
+
+// A guest's table opens through the host's answer, without the host's first refresh: before a
+// countdown runs, nothing shows where the countdown's line stands (its placeholder caption "Info"
+// among it); once a countdown runs, its line shows there.
+TEST_P(LobbyGL, AGuestsTableShowsNoCountdownLineBeforeACountdown) {
+    const TShellDialogs& s = ShellDialogs();
+    const int d = s.netTable;
+    TNetz& net = *Netz();
+    net.isClient = true;
+    net.phase = 1;
+    net.RaiseEvent(1);
+    for (int frame = 5; frame <= 10; frame += 5)  // the set-up's tick comes every 5th frame
+        net.TickAt(frame);
+    ASSERT_TRUE(app.Dialog(d)->visible);
+    const GLFrame shown = Gui();
+    KeepPicture(shown, "nettable_guest_" + std::to_string(GetParam().w));
+    const int line = app.ElementByCaption(d, "IP") + 1;
+    const Rect box = ElementBox(app, d, line);
+    const Rect band{box.x0 - 4, box.y0 - 8, app.viewportWidth * 1.0, box.y0 + 40};
+    // The same frame with the line's element out of the way.
+    const bool visible = app.Element(d, line)->visible;
+    app.SetVisibleNow(d, line, false);
+    const GLFrame none = Gui();
+    app.SetVisibleNow(d, line, visible);
+    EXPECT_TRUE(DiffBox(shown, none, band).Empty()) << "something shows at the countdown's place "
+                                                    << Describe(DiffBox(shown, none, band));
+
+    net.StartGameCountdown(1, 5000);
+    net.TickAt(15);
+    const GLFrame counting = Gui();
+    EXPECT_FALSE(DiffBox(counting, none, band).Empty()) << "the countdown shows";
+    net.countdownRunning = false;
+    net.TickAt(20);
+    EXPECT_TRUE(DiffBox(Gui(), none, band).Empty()) << "and goes once it has stopped";
+    net.isClient = false;
+    net.phase = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LobbyGL, ::testing::ValuesIn(kSizes),
