@@ -51,8 +51,8 @@ protected:
         lobby->roomName = "Lounge";
         lobby->state = lsConnected;
         // The hosts "answer" the probe with the descriptions the test gives.
-        lobby->ui.ProbeHosts = [this](const std::vector<std::string>& hosts, int, std::vector<std::string>& descriptions,
-                                      std::vector<std::string>& answered) {
+        lobby->ui.ProbeHosts = [this](const std::vector<std::string>& hosts, int,
+                                      std::vector<std::string>& descriptions, std::vector<std::string>& answered) {
             for (size_t k = 0; k < hosts.size() && k < probeAnswers.size(); ++k)
                 if (!probeAnswers[k].empty()) {
                     answered.push_back(hosts[k]);
@@ -166,7 +166,9 @@ TEST_P(LobbyGL, EveryRowStaysInsideTheList) {
         bool toTheEdge = true;  // the row's last field reaches the list's right edge
     };
     const std::vector<Case> cases = {
-        {"probed", "127.143.7.1|0|0|0|x|#", 1,
+        {"probed",
+         "127.143.7.1|0|0|0|x|#",
+         1,
          {"Hannas Spiel mit Freunden (1/2 Spieler, Kein Zeitlimit, 2500 Punkte)"}},
         {"no answer", "host-with-a-rather-long-name.lobby.example.org|0|0|0|x|#", 1, {""}},
         {"room", "Lounge mit Kamin und Sesseln|1|||" + longName + "|Extrawort Extrawort#", 0, {}},
@@ -178,7 +180,8 @@ TEST_P(LobbyGL, EveryRowStaysInsideTheList) {
         SCOPED_TRACE(c.what);
         probeAnswers = c.answers;
         const GLFrame with = c.kind == 0 ? Rooms(c.records) : Games(c.records, c.kind == 1 ? tmHttp : tmRelay);
-        KeepPicture(with, std::string("lobbyrow_") + std::to_string(GetParam().w) + "_" + std::to_string(&c - &cases[0]));
+        KeepPicture(with,
+                    std::string("lobbyrow_") + std::to_string(GetParam().w) + "_" + std::to_string(&c - &cases[0]));
         const GLFrame without = c.kind == 0 ? Rooms("") : Games("", c.kind == 1 ? tmHttp : tmRelay);
         const Rect ink = DiffBox(with, without, Row(1));
         ASSERT_FALSE(ink.Empty()) << "the row shows";
@@ -212,8 +215,8 @@ TEST_P(LobbyGL, AGuestsTableShowsNoCountdownLineBeforeACountdown) {
     app.SetVisibleNow(d, line, false);
     const GLFrame none = Gui();
     app.SetVisibleNow(d, line, visible);
-    EXPECT_TRUE(DiffBox(shown, none, band).Empty()) << "something shows at the countdown's place "
-                                                    << Describe(DiffBox(shown, none, band));
+    EXPECT_TRUE(DiffBox(shown, none, band).Empty())
+        << "something shows at the countdown's place " << Describe(DiffBox(shown, none, band));
 
     net.StartGameCountdown(1, 5000);
     net.TickAt(15);
@@ -226,7 +229,8 @@ TEST_P(LobbyGL, AGuestsTableShowsNoCountdownLineBeforeACountdown) {
     net.phase = 0;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, LobbyGL, ::testing::ValuesIn(kSizes),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+INSTANTIATE_TEST_SUITE_P(Sizes, LobbyGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
 
 }  // namespace
