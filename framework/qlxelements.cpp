@@ -468,10 +468,23 @@ void DrawSpinner(Ctx& c) {
     }
 }
 
+// A list row's text cut with ".." (one character less per step, as the columns' own shortening
+// does) until it ends before `right`, drawn from x. A text that fits stays whole. The glyphs begin a
+// few units after x, and on a long line they reach a few per cent further than the measure says.
+std::string CutToRight(const TQLXApplication& app, std::string text, float scale, float x, float right) {
+    const auto ends = [&](const std::string& t) { return x + 5 + app.LineWidth(t, scale) * 1.05f; };
+    if (ends(text) <= right) return text;
+    text += "..";
+    while (text.size() > 3 && ends(text) > right) text = text.substr(0, text.size() - 3) + "..";
+    return text;
+}
+
 void DrawListBox(Ctx& c) {
     TQLXApplication& app = c.app;
     TQLXElement& E = c.E;
     const int rowHeight = E.iconNumber > 0 ? E.iconNumber : 24;
+    // No row's text reaches past the selection bar: a longer one ends in "..".
+    const float right = c.X + E.width - 6;
     const int n = E.scrollTotal - E.TopIndex;
     if (n <= 0 || E.TopIndex < 0) return;
     for (int r = 1; r <= n && rowHeight * r < E.height; ++r) {
@@ -484,12 +497,17 @@ void DrawListBox(Ctx& c) {
         const std::string text = app.GetListString(c.i, c.b, entry);
         if (E.columns <= 1) {
             const std::string mask = c.text3.empty() ? std::string() : app.GetListString(c.i + 1000, c.b, entry);
-            app.DrawText(text, rowState, E.textScale, c.X + 4, rowY + 5, E.relief, 2, 0, c.A, 0, false, mask);
+            app.DrawText(CutToRight(app, text, E.textScale, c.X + 4, right), rowState, E.textScale, c.X + 4, rowY + 5,
+                         E.relief, 2, 0, c.A, 0, false, mask);
             continue;
         }
+        const auto columnX = [&](int k) {
+            const int w = k <= 2 ? 200 : 150;
+            return c.X + 4 + (k - 1) * Round(w * 4.0 / 3 / c.aspect);
+        };
         for (int k = 1; k <= E.columns; ++k) {
             const int w = k <= 2 ? 200 : 150;
-            const float x = c.X + 4 + (k - 1) * Round(w * 4.0 / 3 / c.aspect);
+            const float x = columnX(k);
             const float limit = Round((c.X + 4 + (k - 1) * w) * 4.0 / 3 / c.aspect);
             std::string field = TextField(text, k);
             if (k <= 2) {
@@ -498,10 +516,12 @@ void DrawListBox(Ctx& c) {
                     while (field.size() > 3 && app.TextWidth(field) > 15 / c.af)
                         field = field.substr(0, field.size() - 3) + "..";
                 }
-                app.DrawText(field, rowState, E.textScale, x, rowY + 5, E.relief, 2, 0, c.A, limit + 150, false, "~");
-            } else {
-                app.DrawText(field, rowState, E.textScale, x, rowY + 5, E.relief, 2, 0, c.A, limit + 185, false, "~");
             }
+            // A field ends before the next column begins, the last one inside the box.
+            const float end = k < E.columns ? std::min(right, columnX(k + 1) - 6) : right;
+            field = CutToRight(app, field, E.textScale, x, end);
+            app.DrawText(field, rowState, E.textScale, x, rowY + 5, E.relief, 2, 0, c.A, limit + (k <= 2 ? 150 : 185),
+                         false, "~");
         }
     }
 }

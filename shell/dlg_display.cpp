@@ -158,7 +158,9 @@ void BuildNetworkTable(TQLXApplication& app) {
     s.netVoiceList = b.List(680, 404, 40, {std::string(1, '\x07'), std::string(1, '\x06')}, "HorList3");
     s.netReady = b.Check(455, 439, "Bereit zum Start");
     b.Button(300, 470, "IP", 80, 43);
-    b.Label(400, 480, "Info");
+    // The start countdown's line: hidden until a countdown runs.
+    const int countdown = b.Label(400, 480, "Info");
+    app.SetVisibleNow(d, countdown, false);
 }
 
 void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {

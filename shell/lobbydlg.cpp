@@ -79,6 +79,50 @@ void SetButton(TQLXApplication& app, int button, const std::string& caption, boo
     }
 }
 
+// The fields of a lobby row, without the empty ones it ends with.
+std::vector<std::string> RowFields(const std::string& row) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t bar = row.find('|', start);
+        fields.push_back(row.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    while (fields.size() > 1 && fields.back().empty())
+        fields.pop_back();
+    return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> LobbyListRows(const std::vector<std::string>& rows) {
+    std::vector<std::string> out;
+    for (const std::string& row : rows) {
+        std::vector<std::string> fields = RowFields(row);
+        // The list has room for three columns: any further fields go on in the third.
+        while (fields.size() > kLobbyListColumns) {
+            fields[kLobbyListColumns - 1] += " " + fields[kLobbyListColumns];
+            fields.erase(fields.begin() + kLobbyListColumns);
+        }
+        std::string line;
+        for (size_t k = 0; k < fields.size(); ++k)
+            line += (k > 0 ? "|" : "") + fields[k];
+        out.push_back(line);
+    }
+    return out;
+}
+
+int LobbyListColumns(const std::vector<std::string>& rows) {
+    size_t columns = 1;
+    for (const std::string& row : rows)
+        columns = std::max(columns, RowFields(row).size());
+    return static_cast<int>(std::min<size_t>(columns, kLobbyListColumns));
+}
+
+namespace {
+
 // How far the connect dialog's rows are moved down now.
 int gHostRowsShift = 0;
 
@@ -143,9 +187,14 @@ void InstallLobbyUi(TQLXApplication& app, THTTPServer& lobby) {
         const int list = S().lobbyList;
         a->ClearList(d, list, true);
         a->SetEnabled(d, list, true);
+        // The rows' "|"-separated fields (a room's name, extra and text; a relayed table's parts)
+        // stand in the list's columns; a row of one field is one line.
+        const std::vector<std::string> shown = LobbyListRows(rows);
+        if (TQLXElement* el = a->Element(d, list))
+            el->columns = static_cast<int16_t>(LobbyListColumns(shown));
         const int previous = a->dlg.current;
         a->SetCurrentDialog(d);
-        for (const std::string& row : rows)
+        for (const std::string& row : shown)
             a->AddString(list, row, 0);
         if (previous > 0)
             a->SetCurrentDialog(previous);

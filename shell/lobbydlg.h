@@ -5,6 +5,7 @@
 #define ZZ_SHELL_LOBBYDLG_H
 
 #include <string>
+#include <vector>
 
 class TQLXApplication;
 class THTTPServer;
@@ -35,6 +36,12 @@ std::string InternetAddressLine(TQLXApplication& app);
 void InstallLobbyNetHooks(TNetz& net);
 // At program end, after the network object: stops the client's transfers and frees it.
 void FreeLobbyClient();
+// The lobby list's rows as the list shows them: each row's "|"-separated fields without the empty
+// ones it ends with, fields past the third carried on in the third (the list has room for three
+// columns); and the number of columns they take (1 to 3).
+constexpr size_t kLobbyListColumns = 3;
+std::vector<std::string> LobbyListRows(const std::vector<std::string>& rows);
+int LobbyListColumns(const std::vector<std::string>& rows);
 // A game number typed into the address dialog during an Internet game: false (network message
 // 101 shown by the caller) when the text is not a number.
 bool ReadGameNumber(const std::string& text, int& number);

@@ -80,12 +80,17 @@ void ShowCountdownLine(TQLXApplication& app, int seconds, const std::string& tex
         const int start = app.ElementByCaption(d, "Start");
         if (start > 0)
             app.SetEnabled(d, start, Netz() && Netz()->IsActingHost());
-    } else if (countdownShown) {
-        // Only when the countdown ends: the tick hides it every few frames.
-        app.SetElementText(d, line, 0, "");
-        SetSetupElementsEnabled(app, true);
-        if (NetTableView().Refresh)
-            NetTableView().Refresh();
+    } else {
+        // No countdown: the line is hidden, so its caption from the dialog's construction never
+        // shows (a guest's table opens without the host's first refresh, which empties it).
+        app.SetVisible(d, line, false);
+        if (countdownShown) {
+            // Only when the countdown ends: the tick hides it every few frames.
+            app.SetElementText(d, line, 0, "");
+            SetSetupElementsEnabled(app, true);
+            if (NetTableView().Refresh)
+                NetTableView().Refresh();
+        }
     }
     countdownShown = running;
 }

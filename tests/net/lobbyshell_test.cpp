@@ -80,6 +80,7 @@ TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
     EXPECT_FALSE(Visible(s.netHost));
     ASSERT_TRUE(Visible(s.lobby));
     EXPECT_EQ(Rows(), 2);
+    EXPECT_EQ(app->Element(s.lobby, s.lobbyList)->columns, 3) << "a room's name, extra and text";
     EXPECT_EQ(Status(), app->GetFragment("f_raeume") + "Testlobby:");
     EXPECT_EQ(lobby->lobbyName, "Hanna");
 
@@ -110,6 +111,28 @@ TEST_F(LobbyDialogs, InternetGameFromWelcomeToDisconnect) {
     EXPECT_EQ(lobby->state, lsNotConnected);
     EXPECT_FALSE(Visible(s.lobby));
     EXPECT_NE(fake.Log().find("ACTION=CLOSE"), std::string::npos);
+}
+
+// The lobby list's rows: fields in columns, the empty ones a row ends with dropped, no more than
+// three columns (further fields go on in the third), a row without "|" one column.
+TEST(LobbyListRows, FieldsBecomeColumns) {
+    struct Case {
+        std::vector<std::string> rows, shown;
+        int columns;
+    };
+    const std::vector<Case> cases = {
+        {{"Lounge|Plaudern||"}, {"Lounge|Plaudern"}, 2},
+        {{"Lounge|Plaudern||", "Turnier|x|Ernst|"}, {"Lounge|Plaudern", "Turnier|x|Ernst"}, 3},
+        {{"127.0.0.1 (SCHLECHTE/KEINE VERBINDUNG)"}, {"127.0.0.1 (SCHLECHTE/KEINE VERBINDUNG)"}, 1},
+        {{"Tisch|1/2|a|b|c"}, {"Tisch|1/2|a b c"}, 3},
+        {{"|Plaudern||"}, {"|Plaudern"}, 2},
+        {{""}, {""}, 1},
+        {{}, {}, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LobbyListRows(c.rows), c.shown);
+        EXPECT_EQ(LobbyListColumns(LobbyListRows(c.rows)), c.columns) << (c.rows.empty() ? "" : c.rows.back());
+    }
 }
 
 // The welcome's back button leaves the lobby.
