@@ -39,7 +39,9 @@ namespace {
 struct Case {
     int w, h, game;
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.w << "x" << c.h << " " << c.game; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " " << c.game;
+}
 
 using Quad = std::array<std::array<double, 2>, 4>;
 
@@ -126,8 +128,8 @@ protected:
             if (top == 0 || top > kPileSlots)
                 continue;
             int shown = 0;
-            for (const auto& uv : {std::array<float, 2>{0.5f, 0.5f}, {0.15f, 0.15f}, {0.85f, 0.15f}, {0.15f, 0.85f},
-                                   {0.85f, 0.85f}}) {
+            for (const auto& uv :
+                 {std::array<float, 2>{0.5f, 0.5f}, {0.15f, 0.15f}, {0.85f, 0.15f}, {0.15f, 0.85f}, {0.85f, 0.85f}}) {
                 double x = 0, y = 0;
                 ASSERT_TRUE(CardScreenPoint(pile, top, uv[0], uv[1], x, y));
                 shown += inHand(x, y, 0) ? 0 : 1;
