@@ -10,6 +10,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 namespace {
 std::string Frag(const std::string& key, const std::string& s1 = "", const std::string& s2 = "") {
@@ -261,4 +262,13 @@ void FamilyShowTurnMarker() {
         return;
     const TGameState& gs = cg.gs;
     sv.TurnMarker(gs.step == kFamilyRoundEndStep || gs.phase == 5 ? 0 : gs.akspieler);
+}
+
+void FamilyLessonSeatLayout(TSpieler& pile) {
+    if (pile.nummer != 1 || LessonTableShrink() == 1.0f)
+        return;
+    // Far enough for the lower corners of the outer cards, which the fan's bow holds furthest back.
+    constexpr float kNearer = 60.0f;
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
+        pile.slot(i).pos[2] += kNearer;
 }

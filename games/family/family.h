@@ -14,6 +14,7 @@
 
 struct TGameResult;
 struct TGameState;
+struct TSpieler;
 
 // The limit that stands for none.
 constexpr int32_t kFamilyNoLimit = 99999;
@@ -105,5 +106,11 @@ std::string FamilyHighscoreEntry(int gameType, int tables, int score);
 int FamilyRelativeScore();
 // The in-game panel with the marker of the seat on turn; hidden once the round has ended.
 void FamilyShowTurnMarker();
+
+// Seat 1's hand fan while a lesson draws the table smaller about the window's bottom edge: the
+// shrink lifts the table's near rim into the lower middle of the fan, so the fan comes nearer, in
+// front of the rim. Every other pile, and every hand outside a lesson, stays as it is. The games
+// run it from their seat-layout hooks.
+void FamilyLessonSeatLayout(TSpieler& pile);
 
 #endif

@@ -677,7 +677,7 @@ void Register() {
     t.HandFaceUp = [](int seat) { return cg.gs.phase == 5 && seat >= 2 && seat <= FamilyPlayers(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.TableLayout = [] { GoFishTableLayout(); };
-    t.SeatLayout = [](TSpieler&, bool, float) {};
+    t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
     TCardAIFactory& f = CardAIFactory(gtGoFish);
     f.create = [] { return CreateGoFishAI(); };
     f.seatCount = 6;

@@ -631,16 +631,14 @@ void ShowTurnMarker() {
 }
 
 // Seen from the side, seat 1's fan lies lower than the common one, so that cards raised for the
-// pass stay clear of the name plate over the hand; a lesson's view, which shows the table's near
-// rim, brings the fan nearer too, in front of the rim.
+// pass stay clear of the name plate over the hand; a lesson's smaller table brings the fan nearer
+// too, in front of the table's rim, as in every family game.
 void SeatLayout(TSpieler& pile) {
+    FamilyLessonSeatLayout(pile);
     if (pile.nummer != 1 || !IsSideView())
         return;
-    const float nearer = cg.gs.tutorial ? 60.0f : 0.0f;
-    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i) {
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
         pile.slot(i).pos[1] += 55;
-        pile.slot(i).pos[2] += nearer;
-    }
 }
 
 void Register() {

@@ -1027,6 +1027,7 @@ void Register() {
     t.CardSelectable = [](const TCardSlot& slot) { return MauMauCardSelectable(slot); };
     t.AllCardsClickable = [] { return false; };
     t.SpecialRole = [](TKarte card) { return MauMauSpecialRole(card); };
+    t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
     CtlServices().ClearMauMauPenalty = [] {
         MauMauSt().strafzaehler = 0;
         MauMauSt().letztesonderabfrage = 0;

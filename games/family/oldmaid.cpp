@@ -549,6 +549,7 @@ void Register() {
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };
     t.TableLayout = [] { OldMaidTableLayout(); };
+    t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
     TCardAIFactory& f = CardAIFactory(gtOldMaid);
     f.create = [] { return CreateOldMaidAI(); };
     f.seatCount = 6;

@@ -642,6 +642,7 @@ void Register() {
     t.HandFaceUp = [](int seat) { return seat != 1 && cg.gs.step == kSwimResult; };
     t.CardSelectable = [](const TCardSlot&) { return true; };
     t.MoveAllowed = [](TKarte, int, int) { return true; };
+    t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
     // A lesson plays at two seats, the player deals (and so chooses his hand first), all three
     // cards may be exchanged, three of a rank count by their suit; seat 2 moves as the lesson script
     // says.
