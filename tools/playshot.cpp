@@ -78,6 +78,8 @@
 // click, where it otherwise rests for a hand's pace (six to ten frames before, eight after); the
 // cards fly by the largest step per frame the table takes (the one it takes at 10 frames a second
 // or fewer). The game is the same; a slow (sanitizer) build plays a match in far fewer frames.
+// In a network game (--net) each hand's deck is shuffled from the seed and the hand's number, so
+// that a match deals the same cards in every run, whatever the machines' pace.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -1571,6 +1573,18 @@ int main(int argc, char** argv) {
         }
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
+        // A network game's deck of each hand from the seed and the hand's number. The random source
+        // is drawn from in frames whose number follows the machine's pace (the menu's flying cards,
+        // the waits for the other seat) before the host shuffles: the deals, and with them the
+        // match's length, would differ from run to run.
+        if (role != NetRole::kNone) {
+            TGameEntries& entries = GameEntries(gtCanasta);
+            entries.BuildDeck = [build = entries.BuildDeck, seed] {
+                RandSeed(seed * 1000u + static_cast<uint32_t>(cg.gs.roundCounter));
+                if (build)
+                    build();
+            };
+        }
         // Quick: the cards move by the table's largest step each frame, the one a machine drawing
         // at the table's lowest counted frame rate sees, however fast this one draws.
         if (quick != 0)

@@ -33,12 +33,11 @@ bool Has(const fs::path& shots, const std::string& name) {
     return fs::exists(shots / (name + ".png"));
 }
 
-// A whole match to 2500 points (two or three hands) in the sanitizer build. What keeps it short:
-// the seats click as soon as the table takes a click (--quick 1), which cuts the frames a match
-// needs to less than half (a frame at the other's turn waits for that seat's click); each copy draws
-// with no rendering thread of Mesa's beside it, and its address sanitizer keeps the memory Mesa
-// frees every frame instead of handing it back to the system at once (LeanChildren). A sanitized
-// frame at 480 x 270 costs about 60 ms of processor time so.
+// A whole match to 2500 points in the sanitizer build, kept short on the tool's side: each seat
+// clicks as soon as the table takes the click and the cards fly by the table's largest step a frame
+// (playshot --quick 1), and each hand's deck follows the seed, so that every run plays the same two
+// hands (3430 to 470 points, about 4,700 frames a copy). With LeanChildren's environment a frame at
+// 480 x 270 costs about 52 ms of processor time: about four minutes a copy, six on a busy machine.
 TEST_F(NetProcesses, TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     // A small window keeps the software renderer's share of the run small.
     LeanChildren();
