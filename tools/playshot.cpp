@@ -4,7 +4,7 @@
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
 //            [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME]
-//            [--save-load save|load] [--seats N]
+//            [--save-load save|load] [--seats N] [--quick 1]
 //
 // --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
@@ -72,6 +72,14 @@
 // turns in a round) and otherwise passes. Their pictures: deal.png, wish.png and penalty.png
 // (Mau-Mau: seat 1's first wish and penalty prompt), knock.png (Schwimmen: the first knock),
 // midgame.png, results1.png .., end.png.
+//
+// --quick 1: the human seat's clicks on cards and answer buttons follow the mouse as soon as the
+// table's hover pick has seen it, and the script looks at the table again three frames after a
+// click, where it otherwise rests for a hand's pace (six to ten frames before, eight after); the
+// cards fly by the largest step per frame the table takes (the one it takes at 10 frames a second
+// or fewer). The game is the same; a slow (sanitizer) build plays a match in far fewer frames.
+// In a network game (--net) each hand's deck is shuffled from the seed and the hand's number, so
+// that a match deals the same cards in every run, whatever the machines' pace.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -467,6 +475,7 @@ public:
     int roundsPlayed() const { return roundsPlayed_; }
     const TSchwimmenScript& swim() const { return swim_; }
     bool trace = false;
+    bool quick = false;  // the human seat clicks as soon as the table can take it (--quick 1)
 
 private:
     bool Shown(int d) const { return d > 0 && app_.Dialog(d) && app_.Dialog(d)->visible; }
@@ -1104,7 +1113,9 @@ private:
         Move(x, y);
         px_ = x;
         py_ = y;
-        clickAt_ = frames_ + settle;
+        // Quick: the click follows as soon as the hover pick has seen the mouse, the frame after the
+        // move (or after the few frames a fast machine picks only every so often).
+        clickAt_ = frames_ + (quick ? std::min(settle, 1 + Tglapp::PickInterval(app_.info.fps)) : settle);
     }
 
     // What seat 1 lays in this step, from the computer player's searches: while the pile's top card
@@ -1254,7 +1265,8 @@ private:
             layOffGroup_ = 0;
             Click(px_, py_);
             clickAt_ = 0;
-            wait_ = frames_ + 8;
+            // The table answers a click in the frame that takes it; quick play looks again soon after.
+            wait_ = frames_ + (quick ? 3 : 8);
             return;
         }
         if (!HumanToAct()) {
@@ -1460,12 +1472,13 @@ int main(int argc, char** argv) {
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
                      "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME] "
                      "[--save-load save|load] [--seats N] [--net host|join|lobby-host|lobby-join] [--lobby ADDRESS] "
-                     "[--result FILE]\n");
+                     "[--result FILE] [--quick 1]\n");
         return 2;
     }
     int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;
     int seats = 0;
     int saveLoad = 0;
+    int quick = 0;
     std::string game = "canasta";
     std::string netRole, resultFile, lobbyAddress;
     long maxFrames = 60000;
@@ -1501,6 +1514,8 @@ int main(int argc, char** argv) {
             resultFile = value;
         else if (key == "--lobby")
             lobbyAddress = value;
+        else if (key == "--quick")
+            quick = std::atoi(value);
     }
     const NetRole role = NetRoleByName(netRole);
     if (!netRole.empty() && (role == NetRole::kNone || game != "canasta" || edition != kZurizudEdition)) {
@@ -1545,6 +1560,7 @@ int main(int argc, char** argv) {
         script.seats = seats;
         script.takePile = takePile != 0;
         script.saveLoad = saveLoad;
+        script.quick = quick != 0;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         if (role != NetRole::kNone) {
             script.UseNetwork(role);
@@ -1557,6 +1573,22 @@ int main(int argc, char** argv) {
         }
         // The same seed for every run, whatever the clock says at the game's start.
         CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
+        // A network game's deck of each hand from the seed and the hand's number. The random source
+        // is drawn from in frames whose number follows the machine's pace (the menu's flying cards,
+        // the waits for the other seat) before the host shuffles: the deals, and with them the
+        // match's length, would differ from run to run.
+        if (role != NetRole::kNone) {
+            TGameEntries& entries = GameEntries(gtCanasta);
+            entries.BuildDeck = [build = entries.BuildDeck, seed] {
+                RandSeed(seed * 1000u + static_cast<uint32_t>(cg.gs.roundCounter));
+                if (build)
+                    build();
+            };
+        }
+        // Quick: the cards move by the table's largest step each frame, the one a machine drawing
+        // at the table's lowest counted frame rate sees, however fast this one draws.
+        if (quick != 0)
+            FlightServices().FrameRate = [] { return kMinFrameRate; };
         const auto sink = app->OnEvent;
         std::function<void(const std::string&)> saveNested;
         app->OnEvent = [&](int id, int param) {

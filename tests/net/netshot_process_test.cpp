@@ -17,31 +17,36 @@ void WriteSettings(const fs::path& folder, const std::string& lines) {
     std::ofstream(folder / "settings.txt") << "[\\SOFTWARE\\Olmira\\Zurizud]\n" << lines;
 }
 
+// The playshot copies' environment: Mesa draws on the copy's own thread (no rendering thread that
+// two copies on a busy machine would crowd each other with), and the address sanitizer keeps the
+// memory Mesa frees every frame instead of handing it back to the system (its madvise calls, the
+// other threads' TLB flushes and the page faults after them cost about a sixth of a frame).
+void LeanChildren() {
+    setenv("LP_NUM_THREADS", "0", 0);
+    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    const std::string keep = "allocator_release_to_os_interval_ms=-1";
+    if (asan.find(keep) == std::string::npos)
+        setenv("ASAN_OPTIONS", (asan.empty() ? keep : asan + ":" + keep).c_str(), 1);
+}
+
 bool Has(const fs::path& shots, const std::string& name) {
     return fs::exists(shots / (name + ".png"));
 }
 
-// Off: too slow for the suite's 30-minute limit. Whole matches of the release build at 480 x 270 on a
-// machine under heavy load (about 7 frames a second per copy, nearly all of it the software
-// renderer) took 24 minutes (two hands, 8,846 frames) and 51 minutes (three hands, 17,283 frames),
-// and 2500 points is already the shortest match the table offers. Both ended with the same
-// checksums and totals on both machines; run it by hand with --gtest_also_run_disabled_tests.
-// In the sanitizer build a frame costs about 90 ms of processor time at 480 x 270: about half of it
-// Mesa's software renderer drawing the cards, a sixth the address sanitizer handing Mesa's freed
-// blocks back to the system, the rest the program's own sanitized code. A match of 9,000 to 17,000
-// frames thus needs 14 to 26 minutes on an idle core per copy, well past what the suite can spend.
-// The match's end between processes is covered by the netplay matches (label nettable), and the
-// network dialogs clicked through as a player does by the lobby pair below, to the first deal.
-TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
-    // A small window keeps the software renderer's share of the run small; one rendering thread per
-    // copy keeps two copies from crowding each other on a busy machine.
-    setenv("LP_NUM_THREADS", "1", 0);
+// A whole match to 2500 points in the sanitizer build, kept short on the tool's side: each seat
+// clicks as soon as the table takes the click and the cards fly by the table's largest step a frame
+// (playshot --quick 1), and each hand's deck follows the seed, so that every run plays the same two
+// hands (3430 to 470 points, about 4,700 frames a copy). With LeanChildren's environment a frame at
+// 480 x 270 costs about 52 ms of processor time: about four minutes a copy, six on a busy machine.
+TEST_F(NetProcesses, TwoPlayersPlayAWholeMatchThroughTheDialogs) {
+    // A small window keeps the software renderer's share of the run small.
+    LeanChildren();
     const fs::path hostDir = Folder("host"), guestDir = Folder("guest");
     WriteSettings(hostDir, "BindAddress=" + Address(1) + "\nUsername=Jürgen\n");
     WriteSettings(guestDir, "BindAddress=" + Address(2) + "\nBroadcastAddress=" + Address(1) + "\nUsername=Bärbel\n");
     const auto args = [](const fs::path& dir, const std::string& role) {
         return std::vector<std::string>{(dir / "shots").string(), "--net", role, "--speed", "6", "--size", "480x270",
-                                        "--max-frames", "2000000"};
+                                        "--quick", "1", "--max-frames", "2000000"};
     };
     Seat host(hostDir, args(hostDir, "host"), ZZ_PLAYSHOT);
     Seat guest(guestDir, args(guestDir, "join"), ZZ_PLAYSHOT);
@@ -75,7 +80,7 @@ TEST_F(NetProcesses, DISABLED_TwoPlayersPlayAWholeMatchThroughTheDialogs) {
 // announces its table with "Spiel eröffnen", the guest refreshes the game list until the table's host
 // answered its probe and joins it with "Teilnehmen"; both get the same first deal.
 TEST_F(NetProcesses, TwoPlayersMeetThroughTheInternetLobbyAndGetTheFirstDeal) {
-    setenv("LP_NUM_THREADS", "1", 0);
+    LeanChildren();
     FakeLobby fake;
     ASSERT_TRUE(fake.Running());
     // A table whose host is gone stands in the list below the live one.
