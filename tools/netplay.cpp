@@ -610,11 +610,14 @@ private:
         }
         if (n.recoveryRunning != recovery_) {
             recovery_ = n.recoveryRunning;
-            if (recovery_)
+            // The wait counts from the table's own start of the recovery: this loop sees it a frame
+            // or more later on a busy machine, which made a full wait look shorter than it was.
+            if (recovery_) {
                 std::printf("netplay: recovery %d on\n", n.recoveryKind);
-            else
+                recoveryTick_ = n.recoveryStart;
+            } else {
                 std::printf("netplay: recovery off after %u ms\n", plat::GetTickCount() - recoveryTick_);
-            recoveryTick_ = plat::GetTickCount();
+            }
         }
         if (n.isHost && !o_.host && !nowHost_) {
             nowHost_ = true;
