@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ struct Size {
     int w, h;
 };
 const Size kSizes[] = {{1280, 720}, {960, 720}, {800, 600}};
+void PrintTo(const Size& s, std::ostream* os) {
+    *os << s.w << "x" << s.h;
+}
 
 int Lum(const GLFrame& f, int x, int y) {
     const size_t i = (static_cast<size_t>(f.h - 1 - y) * f.w + x) * 3;
