@@ -254,6 +254,11 @@ public:
     // The game type whose options dialog holds the local player's name: the variants Gin Rummy and
     // Sechsundsechzig have options dialogs of their own.
     int PlayerNameDialogType() const;
+    // The game as the player chose it, a variant as itself: Gin Rummy, Sechsundsechzig and
+    // Siebzehn und Vier while the menus name them (the game type holds the game they are played
+    // as, their flag is set only when the game starts) and while they are played. The lessons and
+    // the help of the chosen game are found by it.
+    int ChosenGameType() const;
     void RefreshActionPanel(bool loadHelp);
     void UpdateHelpButton();
 

@@ -114,6 +114,14 @@ void TCG::NewRound() {
     if (gs.tutorial && sv.TutorialFixOptions) sv.TutorialFixOptions();
 }
 
+int TCG::ChosenGameType() const {
+    if (gs.optionsGameType != gameType && PlayedAsType(gs.optionsGameType) == gameType) return gs.optionsGameType;
+    if (gameType == gtRomme && gs.ginFlag) return gtGinRummy;
+    if (gameType == gtSchnapsen && gs.sixtySixFlag) return gtSechsundsechzig;
+    if (gameType == gtBlackjack && gs.seventeenFourFlag) return gtSiebzehnUndVier;
+    return gameType;
+}
+
 int TCG::PlayerNameDialogType() const {
     if (gameType == gtRomme && gs.ginFlag) return gtGinRummy;
     if (gameType == gtSchnapsen && gs.sixtySixFlag) return gtSechsundsechzig;

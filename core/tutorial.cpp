@@ -54,8 +54,7 @@ bool FileExists(const std::string& path) {
 }
 
 std::string InternalName() {
-    const int type = (cg.gameType == gtRomme && cg.gs.ginFlag) ? int(gtGinRummy) : int(cg.gameType);
-    return GameNames().internal[type];
+    return GameNames().internal[cg.ChosenGameType()];
 }
 
 bool IsDigit(char c) {

@@ -32,8 +32,11 @@ float TQLXApplication::TextWidth(const std::string& text, bool corrected) const 
 }
 
 float TQLXApplication::DesignRatio() const {
-    const bool plain = aspectMode == 0 || aspectMode == 3;
-    return designStored && !plain ? static_cast<float>(1.3333333333333333 / aspectValue) : 1.0f;
+    // Texts are measured at the font scale of the screen's shape from the moment the window has
+    // it, also while the dialogs are still being built at start-up: a wide window's narrower
+    // measure is turned into the design's units then too. Fitted against the design's room with
+    // the narrow measure, a title built in a wide window came out a third too wide for its box.
+    return StretchesGui() ? static_cast<float>(1.3333333333333333 / aspectValue) : 1.0f;
 }
 
 float TQLXApplication::DesignTextWidth(const std::string& text, bool corrected) const {

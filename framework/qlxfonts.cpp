@@ -188,6 +188,11 @@ bool IsSmallCapital(uint8_t c) {
     return (c >= 'a' && c <= 'z') || (c >= 224 && c <= 254 && c != 247);
 }
 
+uint8_t SmallCapitalOf(uint8_t c) {
+    // Windows-1252 puts each accented capital 32 codes below its small letter, as ASCII does.
+    return IsSmallCapital(c) ? static_cast<uint8_t>(c - 32) : c;
+}
+
 // --- Drawing --------------------------------------------------------------------------------
 
 namespace {
@@ -218,7 +223,7 @@ void DrawFontGlyph(TQLXApplication& app, uint8_t c, int mode, float alpha, float
         glColor4f(1, 1, 1, alpha);
     bool smallCap = false;
     if (ft.FontSmallCaps[f] && IsSmallCapital(c)) {
-        c = static_cast<uint8_t>(c - 32);
+        c = SmallCapitalOf(c);
         h *= 0.85f;
         smallCap = true;
     }
@@ -533,7 +538,7 @@ float TQLXApplication::Text3DWidth(const std::string& text, float size) const {
         if (!IsSymbolCode(c)) {
             float h = size * 0.91f * 1.22f;
             if (ft.FontSmallCaps[ft.CurrentFont] && IsSmallCapital(c)) {
-                c = static_cast<uint8_t>(c - 32);
+                c = SmallCapitalOf(c);
                 h *= 0.85f;
                 x += FontGlyphAdvance(*this, FontGlyphWidth(*this, c, h) * 1.1f, h);
             } else {

@@ -57,5 +57,8 @@ int SymbolSheetCell(int code);
 
 // Lower-case letters that small capitals draw as capitals (suit glyph codes are not letters).
 bool IsSmallCapital(uint8_t c);
+// The Windows-1252 capital a small capital is drawn as (ä as Ä, ü as Ü); c itself for a character
+// that is no small capital (ß, which has no capital in the character set, stays ß).
+uint8_t SmallCapitalOf(uint8_t c);
 
 #endif

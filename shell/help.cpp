@@ -295,8 +295,7 @@ void Tglapp::buildhelp(const std::string& licence) {
     if (isLicence) {
         help->LoadFromFile(licence);
     } else {
-        const int type = (cg.gameType == gtRomme && cg.gs.ginFlag) ? int(gtGinRummy) : int(cg.gameType);
-        help->LoadFromFile(GameNames().internal[type]);
+        help->LoadFromFile(GameNames().internal[cg.ChosenGameType()]);
     }
     // Contents lines stand for the chapters of level 0 to 2, in file order.
     helpContentsChapters.clear();

@@ -140,8 +140,7 @@ void Tglapp::RemoveTutorialServices() {
 
 void Tglapp::OpenLessonDialog() {
     const TShellDialogs& s = ShellDialogs();
-    const int type = (cg.gameType == gtRomme && cg.gs.ginFlag) ? int(gtGinRummy) : int(cg.gameType);
-    TutorialLoadLessons(GameNames().internal[type] + "t.txt");
+    TutorialLoadLessons(GameNames().internal[cg.ChosenGameType()] + "t.txt");
     lessonCount = 5;
     for (int i = 1; i <= 5; ++i) {
         const int button = s.lessonButtons[i];

@@ -360,6 +360,11 @@ void endis(TQLXApplication& app, int d, bool /*hide*/) {
 void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
     cg.gameType = static_cast<uint8_t>(PlayedAsType(gameType));
     cg.gs.optionsGameType = static_cast<uint8_t>(gameType);
+    // A variant played before leaves its flag set until a game starts: the menu's choice counts
+    // now, or Rommé's lessons and help chosen after a game of Gin Rummy would be Gin Rummy's.
+    cg.gs.ginFlag = 0;
+    cg.gs.sixtySixFlag = 0;
+    cg.gs.seventeenFourFlag = 0;
     FillOpponentNames(cg.gameType);
     TGameNameTables& names = GameNames();
     if (gameType == gtPoker) {

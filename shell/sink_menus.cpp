@@ -122,7 +122,8 @@ void Tglapp::start_neuesspiel(int mode, bool force) {
         HideDialog(d);
     cg.SetMenuButtonMode(1);
     ShowMenuButton(*this, true);
-    cg.SelectGame(cg.gameType, 0, false);
+    // A variant the menu chose (a lesson of Gin Rummy) starts as itself, with its flag.
+    cg.SelectGame(cg.ChosenGameType(), 0, false);
 }
 
 bool Tglapp::GameOptionsEvent(int id, int e) {

@@ -201,7 +201,35 @@ def font_cell_x(c):
     return (c % 16) * STRIDE
 
 
-def glyph_layer(c, font, colour):
+# The capitals with an umlaut and the letter each is built on.
+UMLAUT_CAPITALS = {196: "A", 214: "O", 220: "U"}
+# Where the drawn part of a cell begins (the glyph drawing leaves the rows above it out).
+DRAWN_TOP = 3.2
+
+
+def umlaut_capital_mask(c, font):
+    """Ä, Ö or Ü of a small-capital font: the letter with two larger dots standing higher.
+
+    These fonts draw every lower-case letter as a capital at 85 % size, so a caption's ä, ö and ü
+    are the small capitals of these glyphs; on a fitted button caption the font's own dots, one
+    pixel above the letter, blur into its top and the word reads without its umlaut. The dots here
+    are as big as the cell's room above the letter allows, with a gap almost as high as a dot under them.
+    """
+    base = Image.new("L", (64, CELL_H), 0)
+    ImageDraw.Draw(base).text((8, BASELINE), UMLAUT_CAPITALS[c], font=font, fill=255, anchor="ls")
+    x0, top, x1, _ = base.point(lambda v: 255 if v > 96 else 0).getbbox()
+    width = x1 - x0
+    dot_w = max(3.5, width * 0.26)
+    dot_h = (top - DRAWN_TOP) * 0.55
+    cv = Canvas(64, CELL_H)
+    for centre in (x0 + width * 0.24, x0 + width * 0.76):
+        cv.rrect((centre - dot_w / 2, DRAWN_TOP, centre + dot_w / 2, DRAWN_TOP + dot_h), dot_h * 0.35,
+                 fill=(255, 255, 255, 255))
+    dots = cv.result().split()[3]
+    return ImageChops.lighter(base, dots)
+
+
+def glyph_layer(c, font, colour, small_caps=False):
     """The glyph of code c as an RGBA picture (32 px high, pen at x = 8) and its advance."""
     layer = Image.new("RGBA", (64, CELL_H), (0, 0, 0, 0))
     if 152 <= c <= 159:
@@ -219,8 +247,11 @@ def glyph_layer(c, font, colour):
         return shape, size * 0.86 + 3
     # The soft hyphen shows as a hyphen, as in the system's own fonts.
     ch = "-" if c == 173 else bytes([c]).decode("cp1252")
-    mask = Image.new("L", (64, CELL_H), 0)
-    ImageDraw.Draw(mask).text((8, BASELINE), ch, font=font, fill=255, anchor="ls")
+    if small_caps and c in UMLAUT_CAPITALS:
+        mask = umlaut_capital_mask(c, font)
+    else:
+        mask = Image.new("L", (64, CELL_H), 0)
+        ImageDraw.Draw(mask).text((8, BASELINE), ch, font=font, fill=255, anchor="ls")
     layer.paste(Image.new("RGBA", layer.size, colour + (255,)), (0, 0), mask)
     return layer, font.getlength(ch)
 
@@ -242,7 +273,7 @@ def make_font(stem, ttf, px, colour, slot, small_caps, shadow=True):
     for c in range(32, 256):
         if c in UNDEFINED:
             continue
-        layer, advance = glyph_layer(c, font, colour)
+        layer, advance = glyph_layer(c, font, colour, small_caps)
         if shadow and not 152 <= c <= 159:
             layer = with_shadow(layer)
         box = layer.split()[3].getbbox()

@@ -169,9 +169,6 @@ TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::s
     // The names of a variant played before (Sechsundsechzig's in Schnapsen's slot) go first.
     resetGameNames(app);
     SelectMenuGame(app, menuGame, 0);
-    cg.gameType = static_cast<uint8_t>(menuGame);
-    cg.gs.ginFlag = 0;
-    cg.gs.sixtySixFlag = 0;
     const std::string file = GameNames().internal[menuGame] + "t.txt";
     const std::map<int, std::vector<std::string>> moves = LessonPlayerMoves(ReadAll(TutorialLessonPath(file)));
 

@@ -11,8 +11,10 @@
 #include "core/controller.h"
 #include "core/actionpanel.h"
 #include "core/gamedialogs.h"
+#include "core/help.h"
 #include "core/tutorial.h"
 #include "games/games.h"
+#include "shell/optdialogs.h"
 #include "table/glu.h"
 #include "tests/shell/shellfixture.h"
 #include "tools/lessondriver.h"
@@ -178,6 +180,56 @@ TEST_F(AfterLessonTest, AGameStartedAfterALessonShowsOnlyItsOwnAnswers) {
             EXPECT_EQ(app.Element(ids.actionPanel, e)->visible != 0, asked)
                 << "prompt " << q.code << " open " << int(q.questionOpen) << " answers " << int(q.answerCount) << ": \"" << app.GetElementText(ids.actionPanel, e) << "\"";
         }
+}
+
+}  // namespace
+
+namespace {
+
+class ChosenGameLessonTest : public LessonWalkTest {};
+
+// "Extras" of a variant's menu (Gin Rummy, Sechsundsechzig) offers that variant's lessons and help,
+// not those of the game it is played as, and its lesson plays the variant; the game chosen after
+// it gets its own again, although the variant's flag was left set by the game before.
+TEST_F(ChosenGameLessonTest, AVariantsMenuOffersAndPlaysItsOwnLessonsAndHelp) {
+    const TShellDialogs& s = ShellDialogs();
+    TutorialServices().StartNewGame = [this] { app.start_neuesspiel(3, true); };
+    const struct {
+        int menu;
+        const char* name;
+    } cases[] = {{gtGinRummy, "ginrummy"},
+                 {gtRomme, "rummy"},
+                 {gtSechsundsechzig, "66"},
+                 {gtSchnapsen, "schnapsen"},
+                 {gtGinRummy, "ginrummy"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialLoadLessons(std::string(c.name) + "t.txt");
+        const TTutorialState own = Tutorial();
+        ASSERT_GT(own.count, 4);
+        resetGameNames(app);
+        SelectMenuGame(app, c.menu, 0);
+        app.ClickElement(s.gameMenu, s.gameMenuExtras);
+        app.ClickElement(s.extrasMenu, app.ElementByCaption(s.extrasMenu, "Hilfe"));
+        ASSERT_NE(helpContainer, nullptr);
+        EXPECT_EQ(helpContainer->fileName, c.name);
+        app.CloseDialog(s.help);
+        app.ClickElement(s.extrasMenu, app.ElementByCaption(s.extrasMenu, app.GetFragment("f_tutorialtitel")));
+        ASSERT_TRUE(app.Dialog(s.tutorialMenu)->visible);
+        app.ClickElement(s.tutorialMenu, s.lessonButtons[1]);
+        ASSERT_TRUE(cg.gs.tutorial);
+        // The lesson read is the variant's own file, and the game it starts is the variant.
+        const TTutorialState& t = Tutorial();
+        ASSERT_EQ(t.count, own.count);
+        for (int i = 0; i < own.count; ++i)
+            ASSERT_EQ(t.sections[i].text, own.sections[i].text) << "section " << i;
+        EXPECT_EQ(cg.ChosenGameType(), c.menu);
+        EXPECT_EQ(cg.gs.ginFlag != 0, c.menu == gtGinRummy);
+        EXPECT_EQ(cg.gs.sixtySixFlag != 0, c.menu == gtSechsundsechzig);
+        // The lesson ends through the in-game menu, as the player ends it.
+        TutorialServices().EndLessonButton();
+        EXPECT_FALSE(cg.gs.tutorial);
+    }
 }
 
 }  // namespace
