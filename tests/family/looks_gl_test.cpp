@@ -180,6 +180,9 @@ protected:
         app.LayoutChanged();
         WarTableLayout(0, 0);
     }
+    static std::string ViewName(const char* what, int view) {
+        return std::string(what) + (view == vwSide ? "_side" : view == vwTop ? "_top" : "_normal");
+    }
     static double Distance(const Box& a, const Box& b) {
         return std::hypot((a[0] + a[2] - b[0] - b[2]) / 2, (a[1] + a[3] - b[1] - b[3]) / 2);
     }
@@ -254,31 +257,29 @@ TEST_P(WarLooksGL, TheTurnedBattleCardsAreSolidInEveryView) {
     }
 }
 
-// Seat 1 asked to turn its card with both seats' won piles on the table: every card of the hands
-// and won piles lies whole in the window, and none under the button the player clicks or under a
-// name. Seat 1's won pile lay past the window's right edge, and the button covered a corner of its
-// stack.
+// Seat 1 asked to turn its card with both seats' won piles on the table: in every view every card
+// of the hands and won piles lies whole in the window, and none under the button the player clicks
+// or under a name. Seat 1's won pile lay past the window's right edge, the button covered a corner
+// of its stack, and seen from above seat 1's stack reached past the window's bottom and seat 2's
+// past its top.
 TEST_P(WarLooksGL, EveryStackLiesInTheWindowOffTheButtonAndTheNames) {
     PlayUntilBothHaveWon();
     const netpicture::Rect b = AnswerBox(kWarPromptTurn);
     const Box button{b.x0, b.y0, b.x1, b.y1};
-    for (int view : {int(vwSide), int(vwNormal)}) {
+    for (int view : {int(vwSide), int(vwNormal), int(vwTop)}) {
     SCOPED_TRACE("view " + std::to_string(view));
     ShowView(view);
-    Scene(view == vwSide ? "war_won_side" : "war_won_normal");
+    Scene(ViewName("war_won", view).c_str());
     const std::vector<Box> plates = Plates();
     ASSERT_EQ(plates.size(), 2u);
+    for (const Box& p : plates)
+        ExpectOnScreen(p, "a name " + Describe(p));
     for (int pile : {1, 2, 7, 8}) {
         ASSERT_GT(spi(pile).anzahl, 0) << pile;
         for (int j = 1; j <= spi(pile).anzahl; ++j) {
             const Box c = CardBox(pile, j);
             const std::string what = "card " + std::to_string(j) + " of pile " + std::to_string(pile) + " " + Describe(c);
-            // In the view from above seat 1's stack, near the table's front edge, may reach past
-            // the window's bottom; its middle stays on the screen.
-            if (view == vwNormal && pile == 1)
-                ExpectOnScreen({c[0], c[1], c[2], (c[1] + c[3]) / 2}, what);
-            else
-                ExpectOnScreen(c, what);
+            ExpectOnScreen(c, what);
             EXPECT_FALSE(Overlap(c, button)) << what << " under the button " << Describe(button);
             for (const Box& p : plates)
                 EXPECT_FALSE(Overlap(c, p)) << what << " under the name " << Describe(p);
@@ -292,10 +293,10 @@ TEST_P(WarLooksGL, EveryStackLiesInTheWindowOffTheButtonAndTheNames) {
 // reached seat 1's name.
 TEST_P(WarLooksGL, AWarRowKeepsClearOfTheStacksAndTheNames) {
     LayWar(9);
-    for (int view : {int(vwSide), int(vwNormal)}) {
+    for (int view : {int(vwSide), int(vwNormal), int(vwTop)}) {
     SCOPED_TRACE("view " + std::to_string(view));
     ShowView(view);
-    Scene(view == vwSide ? "war_row_side" : "war_row_normal");
+    Scene(ViewName("war_row", view).c_str());
     const std::vector<Box> plates = Plates();
     ASSERT_EQ(plates.size(), 2u);
     const Box stacks[2] = {PileBox(1), PileBox(2)};
@@ -388,6 +389,57 @@ TEST_P(WarLooksGL, SeatOnesTurnMarkerStandsBesideItsPlate) {
     const double gap = std::max(p[0] - m[2], m[0] - p[2]);
     EXPECT_LT(gap, 30) << "marker " << Describe(m) << " plate " << Describe(p);
     EXPECT_LT(std::abs((m[1] + m[3]) / 2 - (p[1] + p[3]) / 2), 30) << "marker " << Describe(m) << " plate " << Describe(p);
+}
+
+// The hint to seat 1's question stands where the player can read it without it hiding seat 2's
+// stack or name: the panel stood over the opponents' side of the table, right over seat 2. Nor
+// does it cover seat 1's stack or the button the player clicks.
+TEST_P(WarLooksGL, TheHintLeavesSeatTwosStackAndNameFree) {
+    const int helpPanel = ShellDialogIds().helpPanel;
+    const int32_t hints = env.showHints;
+    env.showHints = 1;
+    for (int view : {int(vwSide), int(vwTop)}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        ShowView(view);
+        Scene(ViewName("war_hint_table", view).c_str());
+        // The hint shows as the question is asked, after the table's picture.
+        cg.SubmitMove(mkAnswer, 0, kWarPromptTurn, nullptr, true, false);
+        ASSERT_EQ(RunToHumanPrompt(), kWarPromptTurn);
+        const TQLXDialog* panel = app.Dialog(helpPanel);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->visible) << "no hint shows";
+        // The panel fades in over a few frames; the picture shows it over the table.
+        for (int i = 0; i < 20; ++i) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+        Scene(ViewName("war_hint", view).c_str());
+        if (const char* dir = std::getenv("FAMILY_SHOTS")) {
+            app.DrawGui();
+            WriteFrameImage(std::string(dir) + "/" + ViewName("war_hint_panel", view) + "_" +
+                                std::to_string(app.viewportWidth) + ".png",
+                            app.viewportWidth, app.viewportHeight);
+        }
+        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+        const Box hint{panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
+        ExpectOnScreen(hint, "the hint " + Describe(hint));
+        const netpicture::Rect b = AnswerBox(kWarPromptTurn);
+        EXPECT_FALSE(Overlap(hint, {b.x0, b.y0, b.x1, b.y1})) << "the hint " << Describe(hint) << " covers the button";
+        for (int pile : {1, 2}) {
+            for (int j = 1; j <= spi(pile).anzahl; ++j) {
+                EXPECT_FALSE(Overlap(hint, CardBox(pile, j)))
+                    << "the hint " << Describe(hint) << " covers card " << j << " of seat " << pile << " "
+                    << Describe(CardBox(pile, j));
+            }
+        }
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            if (l.seat != 2 || (l.kind != 1 && l.kind != 2))
+                continue;
+            EXPECT_FALSE(Overlap(hint, {l.box[0], l.box[1], l.box[2], l.box[3]}))
+                << "the hint " << Describe(hint) << " covers seat 2's name";
+        }
+    }
+    env.showHints = hints;
 }
 
 // The table mirrors the cards lying on it. A face-down stack mirrors its back: the deck before the
