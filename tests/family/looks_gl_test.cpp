@@ -180,6 +180,23 @@ protected:
         app.LayoutChanged();
         WarTableLayout(0, 0);
     }
+    // Just before a stack's front edge the cloth shows its mirror image. White paper lifts every
+    // colour channel there; the cloth and a red back leave one of them low: the mean of the lowest
+    // channel over a band below the middle half of the stack's box `c`.
+    long ClothWhiteness(const std::vector<unsigned char>& px, const Box& c) {
+        const int w = app.viewportWidth, h = app.viewportHeight;
+        long sum = 0, count = 0;
+        for (int y = static_cast<int>(c[3]) + 2; y <= static_cast<int>(c[3]) + 16; ++y)
+            for (int x = static_cast<int>((3 * c[0] + c[2]) / 4); x <= static_cast<int>((c[0] + 3 * c[2]) / 4); ++x) {
+                if (x < 0 || x >= w || y < 0 || y >= h)
+                    continue;
+                const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+                sum += std::min({px[i], px[i + 1], px[i + 2]});
+                ++count;
+            }
+        EXPECT_GT(count, 100);
+        return count > 0 ? sum / count : 0;
+    }
     static std::string ViewName(const char* what, int view) {
         return std::string(what) + (view == vwSide ? "_side" : view == vwTop ? "_top" : "_normal");
     }
@@ -456,21 +473,42 @@ TEST_P(WarLooksGL, AFaceDownStackMirrorsNoWhiteOnTheCloth) {
     }
     ShowView(vwSide);
     const std::vector<unsigned char> px = Scene("war_stock_mirror");
-    const int w = app.viewportWidth, h = app.viewportHeight;
-    // Just before the stack's front edge the cloth shows its mirror image. White paper lifts every
-    // colour channel there; the cloth and a red back leave one of them low.
-    const Box c = PileBox(11);
-    long sum = 0, count = 0;
-    for (int y = static_cast<int>(c[3]) + 2; y <= static_cast<int>(c[3]) + 16; ++y)
-        for (int x = static_cast<int>((3 * c[0] + c[2]) / 4); x <= static_cast<int>((c[0] + 3 * c[2]) / 4); ++x) {
-            if (x < 0 || x >= w || y < 0 || y >= h)
-                continue;
-            const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
-            sum += std::min({px[i], px[i + 1], px[i + 2]});
-            ++count;
+    EXPECT_LT(ClothWhiteness(px, PileBox(11)), 90) << "the cloth before the stack is whitish " << Describe(PileBox(11));
+}
+
+// Cards flying from the stock while they are dealt mirror their backs: their hidden faces left a
+// white glow on the cloth under the stock.
+TEST_P(WarLooksGL, CardsDealtMirrorNoWhiteOnTheCloth) {
+    TSpieler& stock = spi(11);
+    for (int s = 1; s <= 2; ++s) {
+        TSpieler& hand = spi(s);
+        while (hand.anzahl > 0 && stock.anzahl < 54) {
+            stock.slot(++stock.anzahl).karte = hand.slot(hand.anzahl).karte;
+            --hand.anzahl;
         }
-    ASSERT_GT(count, 100);
-    EXPECT_LT(sum / count, 90) << "the cloth before the stack is whitish " << Describe(c);
+    }
+    ShowView(vwSide);
+    CtlServices().SetupTableLayout(false);
+    const int dealt = stock.anzahl / 2;
+    InstantFlights = false;
+    ASSERT_TRUE(sortinto(1, dealt, 0, 0, 11, 0));
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    InstantFlights = true;
+    ASSERT_NE(FlightsInProgress, 0);
+    const std::vector<unsigned char> px = Scene("war_deal_flight");
+    // The cloth before seat 1's stack is dark green: a mirrored face lifts every colour channel.
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    int white = 0;
+    for (int y = h * 4 / 5; y < h; ++y)
+        for (int x = w / 5; x < w * 4 / 5; ++x) {
+            const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+            white += std::min({px[i], px[i + 1], px[i + 2]}) > 80;
+        }
+    // A mirrored back's ring is light too, a mirrored face many times more.
+    EXPECT_LT(white, 2500) << white << " whitish points on the cloth below the cards in flight";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
