@@ -515,13 +515,17 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](cons
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
 
-// Old Maid's discard piles lie face down before every seat. Seat 2's pile was drawn as the face-up
-// pile of other games and showed only as a thin line across the table.
-TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
+// Old Maid's discard piles lie face down before every seat, each where the player sees it. Seat 2's
+// pile was drawn as the face-up pile of other games and showed only as a thin line across the
+// table; seat 1's lay behind its own hand.
+class OldMaidLooksGL : public ::testing::TestWithParam<Size> {};
+
+TEST_P(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
+    const Size sz = GetParam();
     FakeClock clock;
     TempProgramFolder folder(true);
     Tglapp app(true);
-    ASSERT_TRUE(OpenFamilyTable(app, 1280, 720, gtOldMaid, 7, 3));
+    ASSERT_TRUE(OpenFamilyTable(app, sz.w, sz.h, gtOldMaid, 7, 3));
     // The opening round lays every seat's pairs down.
     for (int i = 0; i < 3000 && (spi(15).anzahl == 0 || spi(16).anzahl == 0 || spi(17).anzahl == 0 ||
                                  FlightsInProgress != 0);
@@ -536,14 +540,13 @@ TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RenderScene(5, false);
-    std::vector<unsigned char> px(1280 * 720 * 3);
+    std::vector<unsigned char> px(static_cast<size_t>(sz.w) * sz.h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 1280, 720, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(0, 0, sz.w, sz.h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     if (const char* dir = std::getenv("FAMILY_SHOTS"))
-        WriteFrameImage(std::string(dir) + "/oldmaid_discards_1280.png", 1280, 720);
-    // Seat 1's pile (15) lies behind its own hand; the others' piles lie open on the cloth.
-    for (int pile : {16, 17}) {
+        WriteFrameImage(std::string(dir) + "/oldmaid_discards_" + std::to_string(sz.w) + ".png", sz.w, sz.h);
+    for (int pile : {15, 16, 17}) {
         ASSERT_GT(spi(pile).anzahl, 0) << pile;
         // Of 5 x 5 points inside the top card, most show the red back.
         int red = 0;
@@ -551,14 +554,33 @@ TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
             for (int b = 0; b < 5; ++b) {
                 double x = 0, y = 0;
                 ASSERT_TRUE(CardScreenPoint(pile, spi(pile).anzahl, 0.2f + 0.15f * a, 0.2f + 0.15f * b, x, y));
-                const int ix = static_cast<int>(x), iy = 719 - static_cast<int>(y);
-                ASSERT_TRUE(ix >= 0 && ix < 1280 && iy >= 0 && iy < 720) << pile;
-                const size_t i = (static_cast<size_t>(iy) * 1280 + ix) * 3;
+                const int ix = static_cast<int>(x), iy = sz.h - 1 - static_cast<int>(y);
+                ASSERT_TRUE(ix >= 0 && ix < sz.w && iy >= 0 && iy < sz.h) << pile;
+                const size_t i = (static_cast<size_t>(iy) * sz.w + ix) * 3;
                 red += px[i] > px[i + 1] + 50 && px[i] > px[i + 2] + 50;
             }
         EXPECT_GT(red, 12) << "discard pile " << pile << " shows its back at " << red << " of 25 points";
     }
+    // Seat 1's pile lies clear of its name.
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int i : {1, int(spi(15).anzahl)})
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(15, i, u, v, x, y));
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.seat != 1 || (l.kind != 1 && l.kind != 2))
+            continue;
+        EXPECT_FALSE(x0 < l.box[2] && l.box[0] < x1 && y0 < l.box[3] && l.box[1] < y1)
+            << "seat 1's discard pile (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") reaches its name";
+    }
     CloseFamilyTable();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OldMaidLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
 
 }  // namespace
