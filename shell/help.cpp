@@ -308,6 +308,12 @@ void Tglapp::PlaceHintPanel() {
     THintBox own;
     if (PileScreenBox(1, own))
         keepFree.push_back(own);
+    // The other seats' hands, which the player may have to draw from, are spared where a place
+    // allows it.
+    std::vector<THintBox> others;
+    for (int seat = 3; seat <= cg.seatCount && seat <= 6; ++seat)
+        if (THintBox b; PileScreenBox(seat, b))
+            others.push_back(b);
     const double sx = viewportWidth / 808.0, sy = viewportHeight / 608.0;
     const TShellDialogIds& ids = ShellDialogIds();
     if (const TQLXDialog* answers = Dialog(ids.actionPanel); answers && answers->visible)
@@ -318,7 +324,11 @@ void Tglapp::PlaceHintPanel() {
                                     (answers->x + el.x + el.width) * sx, (answers->y + el.y + el.height) * sy});
         }
     const THintBox made{panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
-    const THintBox placed = PlaceHintBox(made, seat2, keepFree, viewportWidth, viewportHeight);
+    std::vector<THintBox> all = keepFree;
+    all.insert(all.end(), others.begin(), others.end());
+    THintBox placed = PlaceHintBox(made, seat2, all, viewportWidth, viewportHeight);
+    if (placed.x0 == made.x0 && placed.y0 == made.y0)
+        placed = PlaceHintBox(made, seat2, keepFree, viewportWidth, viewportHeight);
     panel->x = static_cast<int16_t>(std::lround(placed.x0 / sx));
     panel->y = static_cast<int16_t>(std::lround(placed.y0 / sy));
 }

@@ -20,6 +20,7 @@
 #include "games/family/war.h"
 #include "games/games.h"
 #include "shell/env.h"
+#include "shell/help.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -514,6 +515,32 @@ TEST_P(WarLooksGL, CardsDealtMirrorNoWhiteOnTheCloth) {
 INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
+
+// Where the hint panel goes when it would cover a seat: below it, else right of it, else left of
+// it, the first of them inside the window and off every box to keep free; else where it was made.
+TEST(HintPlace, FirstFreePlaceOffTheSeat) {
+    const THintBox panel{100, 50, 500, 200};
+    const THintBox seat{250, 20, 350, 120};
+    const struct {
+        const char* what;
+        THintBox seat;
+        std::vector<THintBox> keepFree;
+        double w;
+        THintBox expected;
+    } cases[] = {
+        {"clear of the seat", {600, 20, 700, 120}, {}, 800, panel},
+        {"below", seat, {}, 800, {100, 126, 500, 276}},
+        {"below would cover a button: right", seat, {{300, 250, 400, 280}}, 800, {356, 50, 756, 200}},
+        {"right would leave the window: left", {450, 20, 520, 120}, {{300, 250, 400, 280}}, 800, {44, 50, 444, 200}},
+        {"no free place: as made", seat, {{300, 250, 400, 280}}, 700, panel},
+    };
+    for (const auto& c : cases) {
+        const THintBox p = PlaceHintBox(panel, c.seat, c.keepFree, c.w, 600);
+        EXPECT_EQ(std::vector<double>({p.x0, p.y0, p.x1, p.y1}),
+                  std::vector<double>({c.expected.x0, c.expected.y0, c.expected.x1, c.expected.y1}))
+            << c.what;
+    }
+}
 
 // Old Maid's discard piles lie face down before every seat, each where the player sees it. Seat 2's
 // pile was drawn as the face-up pile of other games and showed only as a thin line across the
