@@ -308,6 +308,11 @@ void Tglapp::PlaceHintPanel() {
     THintBox own;
     if (PileScreenBox(1, own))
         keepFree.push_back(own);
+    // War's battle rows are what the question is about: rather over seat 2 than over them.
+    if (cg.gameType == gtWar)
+        for (int pile : {15, 16})
+            if (THintBox b; PileScreenBox(pile, b))
+                keepFree.push_back(b);
     // The other seats' hands, which the player may have to draw from, are spared where a place
     // allows it.
     std::vector<THintBox> others;
