@@ -330,7 +330,7 @@ void Tglapp::BuildHelpPanel() {
     TShellDialogs& s = S();
     // A hint's line holds 62 characters (the panel's height follows its line count); it stands
     // over the opponents' side of the table, away from the hand and the piles the player clicks.
-    s.helpPanel = CreateDialog(180, 60, 620, 200, false, "#helppanel", false, 0, "", 1);
+    s.helpPanel = CreateDialog(180, kHintPanelY, 620, 200, false, "#helppanel", false, 0, "", 1);
     SetDialogHeader(s.helpPanel, 1, "menu2.jpg", 1, 0);
     s.helpText = b.Label(20, 30, "text", 76, 0.9f);
     if (TQLXElement* el = Element(s.helpPanel, s.helpText))

@@ -22,6 +22,9 @@ extern uint8_t EditionGame;
 // (the variants that are played as another type follow that type's slot).
 bool GameHasRules(int gameType);
 
+// The hint panel's top as made, in dialog units.
+constexpr int kHintPanelY = 60;
+
 struct TShellDialogs {
     // Menus and service dialogs.
     int optionsUnused = 0;  // 8, never opened

@@ -2,6 +2,7 @@
 #include "shell/help.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
@@ -14,6 +15,9 @@
 #include "shell/services.h"
 #include "shell/sink_menus.h"
 #include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
 
 namespace {
 
@@ -50,6 +54,31 @@ int HintPanelHeight(int lines) {
     if (lines >= 10)
         return 410;
     return kHeights[std::max(0, lines)];
+}
+
+namespace {
+bool Covers(const THintBox& a, const THintBox& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+}  // namespace
+
+THintBox PlaceHintBox(const THintBox& panel, const THintBox& avoid, const std::vector<THintBox>& keepFree, double w,
+                      double h) {
+    if (!Covers(panel, avoid))
+        return panel;
+    const double gap = 6, pw = panel.x1 - panel.x0, ph = panel.y1 - panel.y0;
+    const THintBox places[] = {
+        {panel.x0, avoid.y1 + gap, panel.x1, avoid.y1 + gap + ph},
+        {avoid.x1 + gap, panel.y0, avoid.x1 + gap + pw, panel.y1},
+        {avoid.x0 - gap - pw, panel.y0, avoid.x0 - gap, panel.y1},
+    };
+    for (const THintBox& p : places) {
+        if (p.x0 < 0 || p.y0 < 0 || p.x1 > w || p.y1 > h)
+            continue;
+        if (std::none_of(keepFree.begin(), keepFree.end(), [&p](const THintBox& k) { return Covers(p, k); }))
+            return p;
+    }
+    return panel;
 }
 
 std::string FilterTerms(const std::string& textArgument, int gameType, int cardPicture, bool germanPokerTerms) {
@@ -223,11 +252,90 @@ void Tglapp::showinnerhelp() {
     }
     SetElementText(s.helpPanel, s.helpText, 0, text);
     if (!text.empty() && text != "0") {
+        PlaceHintPanel();
         OpenDialog(s.helpPanel);
         const TShellDialogIds& ids = ShellDialogIds();
         if (ids.buttonBar > 0 && ids.helpButton > 0)
             SetVisible(ids.buttonBar, ids.helpButton, false);
     }
+}
+
+namespace {
+bool FamilyTable(int gameType) {
+    return gameType == gtWar || gameType == gtGoFish || gameType == gtOldMaid || gameType == gtHearts ||
+           gameType == gtMauMau || gameType == gtSchwimmen;
+}
+
+// The screen box of every card of a pile, and whether any of it lies on the screen.
+bool PileScreenBox(int pile, THintBox& box) {
+    bool any = false;
+    for (int i = 1; i <= spi(pile).anzahl && i <= kPileSlots; ++i)
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                if (!CardScreenPoint(pile, i, u, v, x, y))
+                    continue;
+                box = any ? THintBox{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)}
+                          : THintBox{x, y, x, y};
+                any = true;
+            }
+    return any;
+}
+}  // namespace
+
+void Tglapp::PlaceHintPanel() {
+    const TShellDialogs& s = ShellDialogs();
+    TQLXDialog* panel = Dialog(s.helpPanel);
+    if (!panel)
+        return;
+    // Every hint starts from the panel's place as made: over the opponents' side of the table.
+    panel->y = kHintPanelY;
+    FitDialogsToAspect(false, s.helpPanel, false);
+    if (!FamilyTable(cg.gameType) || !HasGL() || cg.seatCount < 2 || viewportWidth <= 0 || viewportHeight <= 0)
+        return;
+    // The family tables seat the second player where the panel stands: it moves off that seat's
+    // cards and name, and keeps clear of seat 1's hand and of the answer buttons.
+    THintBox seat2;
+    if (!PileScreenBox(2, seat2))
+        return;
+    std::vector<THintBox> keepFree;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.seat != 2 || (l.kind != 1 && l.kind != 2))
+            continue;
+        seat2 = {std::min<double>(seat2.x0, l.box[0]), std::min<double>(seat2.y0, l.box[1]),
+                 std::max<double>(seat2.x1, l.box[2]), std::max<double>(seat2.y1, l.box[3])};
+    }
+    THintBox own;
+    if (PileScreenBox(1, own))
+        keepFree.push_back(own);
+    // War's battle rows are what the question is about: rather over seat 2 than over them.
+    if (cg.gameType == gtWar)
+        for (int pile : {15, 16})
+            if (THintBox b; PileScreenBox(pile, b))
+                keepFree.push_back(b);
+    // The other seats' hands, which the player may have to draw from, are spared where a place
+    // allows it.
+    std::vector<THintBox> others;
+    for (int seat = 3; seat <= cg.seatCount && seat <= 6; ++seat)
+        if (THintBox b; PileScreenBox(seat, b))
+            others.push_back(b);
+    const double sx = viewportWidth / 808.0, sy = viewportHeight / 608.0;
+    const TShellDialogIds& ids = ShellDialogIds();
+    if (const TQLXDialog* answers = Dialog(ids.actionPanel); answers && answers->visible)
+        for (int e = 1; e <= answers->elementCount; ++e) {
+            const TQLXElement& el = answers->El(e);
+            if (el.visible)
+                keepFree.push_back({(answers->x + el.x) * sx, (answers->y + el.y) * sy,
+                                    (answers->x + el.x + el.width) * sx, (answers->y + el.y + el.height) * sy});
+        }
+    const THintBox made{panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
+    std::vector<THintBox> all = keepFree;
+    all.insert(all.end(), others.begin(), others.end());
+    THintBox placed = PlaceHintBox(made, seat2, all, viewportWidth, viewportHeight);
+    if (placed.x0 == made.x0 && placed.y0 == made.y0)
+        placed = PlaceHintBox(made, seat2, keepFree, viewportWidth, viewportHeight);
+    panel->x = static_cast<int16_t>(std::lround(placed.x0 / sx));
+    panel->y = static_cast<int16_t>(std::lround(placed.y0 / sy));
 }
 
 void Tglapp::HintMakesWayForChat() {

@@ -13,6 +13,16 @@ int HintLineCount(const std::string& text);
 // The hint panel's height for a line count.
 int HintPanelHeight(int lines);
 
+// A box on the screen in pixels, y downwards.
+struct THintBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// Where the hint panel goes: where it was made unless it covers `avoid`; else the first of the
+// places just below `avoid`, right of it and left of it that lies in the w x h window and covers
+// no box of `keepFree`. When none does it stays where it was made.
+THintBox PlaceHintBox(const THintBox& panel, const THintBox& avoid, const std::vector<THintBox>& keepFree, double w,
+                      double h);
+
 // Game terms replaced by game type, card-picture option (2: German suit and court names) and the
 // poker terms option.
 std::string FilterTerms(const std::string& text, int gameType, int cardPicture, bool germanPokerTerms);

@@ -150,6 +150,8 @@ public:
     // In a network game another player's chat bubble stands where the hint panel opens: the panel
     // steps aside while such a line shows and comes back after it, if its hint still holds.
     void HintMakesWayForChat();
+    // The hint panel at its place as made, or on a family table moved off seat 2's cards and name.
+    void PlaceHintPanel();
     bool hintAsideForChat = false;
     void bildrebuild();
     // buildhelp: fills "Hilfe" with the current game's rules, or with a licence text.

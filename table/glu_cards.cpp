@@ -817,14 +817,18 @@ int SpecialChoice() {
 }
 
 // Hearts: cards passed face down between hands keep their faces hidden in flight.
-// A card resting face down on War's or Old Maid's table: the stock, War's hands, won piles and the
-// hidden cards of a war, Old Maid's discard piles.
+// A card face down on a family game's table: every such game's stock, War's hands, won piles and
+// the hidden cards of a war, Old Maid's discard piles.
 bool FaceDownOnFamilyTable(int pile, int i) {
     const int gt = cg.gameType, n = SeatCount;
-    if (gt != gtWar && gt != gtOldMaid)
+    const bool family = gt == gtWar || gt == gtOldMaid || gt == gtGoFish || gt == gtHearts || gt == gtMauMau ||
+                        gt == gtSchwimmen;
+    if (!family)
         return false;
     if (pile == 11)
         return true;
+    if (gt != gtWar && gt != gtOldMaid)
+        return false;
     if (gt == gtOldMaid)
         return pile >= 15 && pile <= 14 + n;
     if ((pile >= 1 && pile <= n) || (pile >= 7 && pile <= 6 + n))
@@ -996,9 +1000,11 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     }
     if (shadow && pile == 14 && i == 1)
         return;
-    // War's and Old Maid's face-down stacks and rows mirror their backs: their hidden faces, or the
-    // blank stand-in, showed as a white smear on the cloth below them.
-    if (mirror && resting && FaceDownOnFamilyTable(pile, i))
+    // A family table's face-down stacks and rows mirror their backs: their hidden faces, or the
+    // blank stand-in, showed as a white smear on the cloth below them. So do the stock's cards while
+    // they fly to the hands (they stay the stock's until they land): their blank stand-ins left a
+    // white glow on the cloth during the deal.
+    if (mirror && (resting || pile == 11) && FaceDownOnFamilyTable(pile, i))
         face = backFace;
     TQLXApplication* app = QLXApp();
     const int detail = app ? app->options.detail3D : 3;

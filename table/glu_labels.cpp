@@ -719,6 +719,9 @@ void DrawSeatLabel(int seat) {
     } else if (gt == gtWar && seat == 1) {
         // Close over the near edge of the stack on the table, not high above it.
         my = 0.3f;
+    } else if (gt == gtWar && IsTopView()) {
+        // Seen from above seat 2's name stands just over its stack: higher, it left the window.
+        my = -0.05f;
     } else if (seat == 1) {
         my = 0.73f;
     }

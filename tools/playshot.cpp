@@ -45,6 +45,7 @@
 // with "Fertig" and discards by a click in the hand. Their pictures: deal.png, midgame.png, layoff.png
 // (the first lay-off by the human seat), results1.png .., end.png.
 // A run that stops before the match's end saves what the table showed last as stopped.png.
+// --view top or side chooses the table's view as the display options' "Perspektive" list does.
 //
 // Schnapsen and Sechsundsechzig start through their options with closing and exchanging ticked
 // and a match of N Bummerl (--rounds, at most 3). The human seat presses the exchange whenever offered,
@@ -1472,13 +1473,14 @@ int main(int argc, char** argv) {
                      "usage: playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] "
                      "[--auto 1] [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME] "
                      "[--save-load save|load] [--seats N] [--net host|join|lobby-host|lobby-join] [--lobby ADDRESS] "
-                     "[--result FILE] [--quick 1]\n");
+                     "[--result FILE] [--quick 1] [--view top|side]\n");
         return 2;
     }
     int width = 1280, height = 720, autoPlay = 0, rounds = 2, takePile = 1, speed = 0, edition = kZurizudEdition;
     int seats = 0;
     int saveLoad = 0;
     int quick = 0;
+    int view = 0;  // 0 as the settings say, 1 "Von oben", 2 "Seitlich"
     std::string game = "canasta";
     std::string netRole, resultFile, lobbyAddress;
     long maxFrames = 60000;
@@ -1516,6 +1518,8 @@ int main(int argc, char** argv) {
             lobbyAddress = value;
         else if (key == "--quick")
             quick = std::atoi(value);
+        else if (key == "--view")
+            view = std::string(value) == "top" ? 1 : std::string(value) == "side" ? 2 : 0;
     }
     const NetRole role = NetRoleByName(netRole);
     if (!netRole.empty() && (role == NetRole::kNone || game != "canasta" || edition != kZurizudEdition)) {
@@ -1610,6 +1614,9 @@ int main(int argc, char** argv) {
             app->SetTopIndex(d.display, d.speedList, speed);
             app->SetTopIndex(d.display, d.showTimeList, speed);
         }
+        // The table's view as the display options' "Perspektive" list chooses it.
+        if (view > 0)
+            app->SetTopIndex(ShellDialogs().display, ShellDialogs().viewList, view);
         if (!app->HasGL()) {
             std::fprintf(stderr, "playshot: no OpenGL context\n");
             return 1;

@@ -144,7 +144,8 @@ bool OldMaidDrawAllowed(int seat, int position) {
 
 // --- Layout hooks ---------------------------------------------------------------------------------
 void OldMaidTableLayout() {
-    // The discard piles lie before the seats, pulled toward the stock.
+    // The discard piles lie before the seats, pulled toward the stock; seat 1's on the cloth beyond
+    // its hand.
     const TSpieler& stock = TablePile(kFamilyStock);
     const int n = FamilyPlayers();
     for (int seat = 1; seat <= n; ++seat) {
@@ -152,8 +153,9 @@ void OldMaidTableLayout() {
         const TSpieler& hand = TablePile(seat);
         std::copy(stock.anker, stock.anker + 6, pile.anker);
         if (seat == 1) {
-            pile.anker[0] = hand.anker[0] - 420;
-            pile.anker[2] = hand.anker[2] - 200;
+            // Left of seat 1's name and far enough back that the fanned hand leaves it free.
+            pile.anker[0] = hand.anker[0] - 540;
+            pile.anker[2] = hand.anker[2] - 520;
         } else {
             pile.anker[0] = hand.anker[0] + (stock.anker[0] - hand.anker[0]) * 0.06f;
             pile.anker[2] = hand.anker[2] + (stock.anker[2] - hand.anker[2]) * 0.10f;

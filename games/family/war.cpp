@@ -175,8 +175,17 @@ void WarCopyDeckLayout(int pile) {
 
 namespace {
 // Seat 1's stack lies far enough back and to the left that the answer button at the bottom of the
-// window leaves it free.
+// window leaves it free. Seen from above the camera comes nearer and the table's ends leave the
+// window: there seat 1's stack moves back, seat 2's forward far enough that its name shows above it,
+// and the battle rows toward seat 1 to keep clear of seat 2's stack.
 float HandZ(int seat) {
+    if (seat == 1)
+        return IsSideView() ? -330.0f : IsTopView() ? -420.0f : -450.0f;
+    return seat == 2 ? (IsTopView() ? -1400.0f : -1640.0f) : -1460.0f;
+}
+// The depth the battle rows are measured from: the side view's, so that the rows keep their place
+// in the middle whatever the view.
+float RowZ(int seat) {
     return seat == 1 ? -330.0f : seat == 2 ? -1640.0f : -1460.0f;
 }
 }  // namespace
@@ -188,7 +197,7 @@ void WarLayHand(TSpieler& hand, int seat) {
     // stock's height, tilt and card places at its own spot.
     const TSpieler& stock = TablePile(kFamilyStock);
     std::copy(stock.anker, stock.anker + 6, hand.anker);
-    hand.anker[0] = seat == 1 ? 150.0f : seat == 2 ? 410.0f : static_cast<float>(600 * seat - 1810);
+    hand.anker[0] = seat == 1 ? (IsSideView() ? 150.0f : 120.0f) : seat == 2 ? 410.0f : static_cast<float>(600 * seat - 1810);
     hand.anker[2] = HandZ(seat);
     for (int i = 1; i <= 54; ++i)
         static_cast<TPlacement&>(hand.slot(i)) = static_cast<const TPlacement&>(stock.slot(i));
@@ -204,12 +213,12 @@ void WarTableLayout(int battlePile, int newPosition) {
     for (int i = 1; i <= FamilyPlayers(); ++i) {
         TSpieler& hand = TablePile(i);
         WarLayHand(hand, i);
-        const float z = HandZ(i);
         TSpieler& won = TablePile(Won(i));
         std::copy(hand.anker, hand.anker + 6, won.anker);
         // The won pile lies on the table beside the hand, at the same height; seat 1's near enough
         // that it stays inside a 4:3 window.
-        const float shift[3] = {i == 1 ? 690.0f : 60.0f, 0.0f, i == 1 ? 110.0f : 90.0f};
+        // Seen from above seat 2's won pile moves aside to leave its name free.
+        const float shift[3] = {i == 1 ? 690.0f : IsTopView() ? 280.0f : 60.0f, 0.0f, i == 1 ? 110.0f : 90.0f};
         for (int k = 0; k < 3; ++k)
             won.anker[k] += shift[k];
         WarCopyDeckLayout(Won(i));
@@ -224,7 +233,7 @@ void WarTableLayout(int battlePile, int newPosition) {
         // Seat 2's row runs in line with seat 1's, in front of seat 2's stack and clear of seat 1's
         // first card.
         battle.anker[0] = i == 1 ? 375.0f : i == 2 ? 600.0f : static_cast<float>(600 * i - 1575);
-        battle.anker[2] = 0.14f * z - 590 + (i == 2 ? 190.0f : 0.0f);
+        battle.anker[2] = 0.14f * RowZ(i) - 590 + (i == 2 ? 190.0f : 0.0f) + (IsTopView() ? 215.0f : 0.0f);
         if (battlePile == Battle(i) && newPosition >= 1 && newPosition <= kWarPositions)
             gTurned[i][newPosition] = true;
         const bool spent = FamilyPileCount(i) + FamilyPileCount(Won(i)) == 0;

@@ -400,6 +400,40 @@ struct WindowSize {
 void PrintTo(const WindowSize& s, std::ostream* os) {
     *os << s.w << "x" << s.h << (s.lesson ? " lesson" : "");
 }
+// The table mirrors the cards lying on it. Go Fish's stock lies face down and mirrors its back:
+// its blank stand-in faces showed as a whitish smear on the cloth before it.
+TEST_F(FamilyLooksGL, GoFishsStockMirrorsNoWhiteOnTheCloth) {
+    ASSERT_TRUE(Start(gtGoFish, 3));
+    ASSERT_NE(RunToHumanPrompt(), 0);
+    const TSpieler& stock = spi(11);
+    ASSERT_GT(stock.anzahl, 5);
+    Box c{1e9, 1e9, -1e9, -1e9};
+    for (int i : {1, int(stock.anzahl)})
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(11, i, u, v, x, y));
+                c = {std::min(c[0], x), std::min(c[1], y), std::max(c[2], x), std::max(c[3], y)};
+            }
+    const std::vector<unsigned char> px = Pixels();
+    // Before the stack's front edge, about as far as the stack is deep, the cloth shows its mirror
+    // image. White paper lifts every colour channel there; the cloth and a red back leave one low.
+    long sum = 0, count = 0;
+    for (int y = static_cast<int>(c[3]) + 2; y <= static_cast<int>(c[3] + 0.7 * (c[3] - c[1])); ++y)
+        for (int x = static_cast<int>((3 * c[0] + c[2]) / 4); x <= static_cast<int>((c[0] + 3 * c[2]) / 4); ++x) {
+            if (x < 0 || x >= kW || y < 0 || y >= kH)
+                continue;
+            const size_t i = (static_cast<size_t>(kH - 1 - y) * kW + x) * 3;
+            sum += std::min({px[i], px[i + 1], px[i + 2]});
+            ++count;
+        }
+    ASSERT_GT(count, 100);
+    if (const char* dir = std::getenv("FAMILY_SHOTS"))
+        WriteFrameImage(std::string(dir) + "/gofish_stock_mirror_1280.png", kW, kH);
+    EXPECT_LT(sum / count, 90) << "the cloth before the stock is whitish (" << c[0] << "," << c[1] << ")-(" << c[2]
+                               << "," << c[3] << ")";
+}
+
 class HeartsHandLooksGL : public ::testing::TestWithParam<WindowSize> {
 protected:
     HeartsHandLooksGL() : folder(true), app(true) {}

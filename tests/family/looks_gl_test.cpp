@@ -20,6 +20,7 @@
 #include "games/family/war.h"
 #include "games/games.h"
 #include "shell/env.h"
+#include "shell/help.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -180,6 +181,26 @@ protected:
         app.LayoutChanged();
         WarTableLayout(0, 0);
     }
+    // Just before a stack's front edge the cloth shows its mirror image. White paper lifts every
+    // colour channel there; the cloth and a red back leave one of them low: the mean of the lowest
+    // channel over a band below the middle half of the stack's box `c`.
+    long ClothWhiteness(const std::vector<unsigned char>& px, const Box& c) {
+        const int w = app.viewportWidth, h = app.viewportHeight;
+        long sum = 0, count = 0;
+        for (int y = static_cast<int>(c[3]) + 2; y <= static_cast<int>(c[3]) + 16; ++y)
+            for (int x = static_cast<int>((3 * c[0] + c[2]) / 4); x <= static_cast<int>((c[0] + 3 * c[2]) / 4); ++x) {
+                if (x < 0 || x >= w || y < 0 || y >= h)
+                    continue;
+                const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+                sum += std::min({px[i], px[i + 1], px[i + 2]});
+                ++count;
+            }
+        EXPECT_GT(count, 100);
+        return count > 0 ? sum / count : 0;
+    }
+    static std::string ViewName(const char* what, int view) {
+        return std::string(what) + (view == vwSide ? "_side" : view == vwTop ? "_top" : "_normal");
+    }
     static double Distance(const Box& a, const Box& b) {
         return std::hypot((a[0] + a[2] - b[0] - b[2]) / 2, (a[1] + a[3] - b[1] - b[3]) / 2);
     }
@@ -254,31 +275,29 @@ TEST_P(WarLooksGL, TheTurnedBattleCardsAreSolidInEveryView) {
     }
 }
 
-// Seat 1 asked to turn its card with both seats' won piles on the table: every card of the hands
-// and won piles lies whole in the window, and none under the button the player clicks or under a
-// name. Seat 1's won pile lay past the window's right edge, and the button covered a corner of its
-// stack.
+// Seat 1 asked to turn its card with both seats' won piles on the table: in every view every card
+// of the hands and won piles lies whole in the window, and none under the button the player clicks
+// or under a name. Seat 1's won pile lay past the window's right edge, the button covered a corner
+// of its stack, and seen from above seat 1's stack reached past the window's bottom and seat 2's
+// past its top.
 TEST_P(WarLooksGL, EveryStackLiesInTheWindowOffTheButtonAndTheNames) {
     PlayUntilBothHaveWon();
     const netpicture::Rect b = AnswerBox(kWarPromptTurn);
     const Box button{b.x0, b.y0, b.x1, b.y1};
-    for (int view : {int(vwSide), int(vwNormal)}) {
+    for (int view : {int(vwSide), int(vwNormal), int(vwTop)}) {
     SCOPED_TRACE("view " + std::to_string(view));
     ShowView(view);
-    Scene(view == vwSide ? "war_won_side" : "war_won_normal");
+    Scene(ViewName("war_won", view).c_str());
     const std::vector<Box> plates = Plates();
     ASSERT_EQ(plates.size(), 2u);
+    for (const Box& p : plates)
+        ExpectOnScreen(p, "a name " + Describe(p));
     for (int pile : {1, 2, 7, 8}) {
         ASSERT_GT(spi(pile).anzahl, 0) << pile;
         for (int j = 1; j <= spi(pile).anzahl; ++j) {
             const Box c = CardBox(pile, j);
             const std::string what = "card " + std::to_string(j) + " of pile " + std::to_string(pile) + " " + Describe(c);
-            // In the view from above seat 1's stack, near the table's front edge, may reach past
-            // the window's bottom; its middle stays on the screen.
-            if (view == vwNormal && pile == 1)
-                ExpectOnScreen({c[0], c[1], c[2], (c[1] + c[3]) / 2}, what);
-            else
-                ExpectOnScreen(c, what);
+            ExpectOnScreen(c, what);
             EXPECT_FALSE(Overlap(c, button)) << what << " under the button " << Describe(button);
             for (const Box& p : plates)
                 EXPECT_FALSE(Overlap(c, p)) << what << " under the name " << Describe(p);
@@ -292,10 +311,10 @@ TEST_P(WarLooksGL, EveryStackLiesInTheWindowOffTheButtonAndTheNames) {
 // reached seat 1's name.
 TEST_P(WarLooksGL, AWarRowKeepsClearOfTheStacksAndTheNames) {
     LayWar(9);
-    for (int view : {int(vwSide), int(vwNormal)}) {
+    for (int view : {int(vwSide), int(vwNormal), int(vwTop)}) {
     SCOPED_TRACE("view " + std::to_string(view));
     ShowView(view);
-    Scene(view == vwSide ? "war_row_side" : "war_row_normal");
+    Scene(ViewName("war_row", view).c_str());
     const std::vector<Box> plates = Plates();
     ASSERT_EQ(plates.size(), 2u);
     const Box stacks[2] = {PileBox(1), PileBox(2)};
@@ -390,6 +409,57 @@ TEST_P(WarLooksGL, SeatOnesTurnMarkerStandsBesideItsPlate) {
     EXPECT_LT(std::abs((m[1] + m[3]) / 2 - (p[1] + p[3]) / 2), 30) << "marker " << Describe(m) << " plate " << Describe(p);
 }
 
+// The hint to seat 1's question stands where the player can read it without it hiding seat 2's
+// stack or name: the panel stood over the opponents' side of the table, right over seat 2. Nor
+// does it cover seat 1's stack or the button the player clicks.
+TEST_P(WarLooksGL, TheHintLeavesSeatTwosStackAndNameFree) {
+    const int helpPanel = ShellDialogIds().helpPanel;
+    const int32_t hints = env.showHints;
+    env.showHints = 1;
+    for (int view : {int(vwSide), int(vwTop)}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        ShowView(view);
+        Scene(ViewName("war_hint_table", view).c_str());
+        // The hint shows as the question is asked, after the table's picture.
+        cg.SubmitMove(mkAnswer, 0, kWarPromptTurn, nullptr, true, false);
+        ASSERT_EQ(RunToHumanPrompt(), kWarPromptTurn);
+        const TQLXDialog* panel = app.Dialog(helpPanel);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->visible) << "no hint shows";
+        // The panel fades in over a few frames; the picture shows it over the table.
+        for (int i = 0; i < 20; ++i) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+        Scene(ViewName("war_hint", view).c_str());
+        if (const char* dir = std::getenv("FAMILY_SHOTS")) {
+            app.DrawGui();
+            WriteFrameImage(std::string(dir) + "/" + ViewName("war_hint_panel", view) + "_" +
+                                std::to_string(app.viewportWidth) + ".png",
+                            app.viewportWidth, app.viewportHeight);
+        }
+        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+        const Box hint{panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
+        ExpectOnScreen(hint, "the hint " + Describe(hint));
+        const netpicture::Rect b = AnswerBox(kWarPromptTurn);
+        EXPECT_FALSE(Overlap(hint, {b.x0, b.y0, b.x1, b.y1})) << "the hint " << Describe(hint) << " covers the button";
+        for (int pile : {1, 2}) {
+            for (int j = 1; j <= spi(pile).anzahl; ++j) {
+                EXPECT_FALSE(Overlap(hint, CardBox(pile, j)))
+                    << "the hint " << Describe(hint) << " covers card " << j << " of seat " << pile << " "
+                    << Describe(CardBox(pile, j));
+            }
+        }
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            if (l.seat != 2 || (l.kind != 1 && l.kind != 2))
+                continue;
+            EXPECT_FALSE(Overlap(hint, {l.box[0], l.box[1], l.box[2], l.box[3]}))
+                << "the hint " << Describe(hint) << " covers seat 2's name";
+        }
+    }
+    env.showHints = hints;
+}
+
 // The table mirrors the cards lying on it. A face-down stack mirrors its back: the deck before the
 // deal showed its blank stand-in faces as a white smear on the cloth before it.
 TEST_P(WarLooksGL, AFaceDownStackMirrorsNoWhiteOnTheCloth) {
@@ -404,34 +474,85 @@ TEST_P(WarLooksGL, AFaceDownStackMirrorsNoWhiteOnTheCloth) {
     }
     ShowView(vwSide);
     const std::vector<unsigned char> px = Scene("war_stock_mirror");
-    const int w = app.viewportWidth, h = app.viewportHeight;
-    // Just before the stack's front edge the cloth shows its mirror image. White paper lifts every
-    // colour channel there; the cloth and a red back leave one of them low.
-    const Box c = PileBox(11);
-    long sum = 0, count = 0;
-    for (int y = static_cast<int>(c[3]) + 2; y <= static_cast<int>(c[3]) + 16; ++y)
-        for (int x = static_cast<int>((3 * c[0] + c[2]) / 4); x <= static_cast<int>((c[0] + 3 * c[2]) / 4); ++x) {
-            if (x < 0 || x >= w || y < 0 || y >= h)
-                continue;
-            const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
-            sum += std::min({px[i], px[i + 1], px[i + 2]});
-            ++count;
+    EXPECT_LT(ClothWhiteness(px, PileBox(11)), 90) << "the cloth before the stack is whitish " << Describe(PileBox(11));
+}
+
+// Cards flying from the stock while they are dealt mirror their backs: their hidden faces left a
+// white glow on the cloth under the stock.
+TEST_P(WarLooksGL, CardsDealtMirrorNoWhiteOnTheCloth) {
+    TSpieler& stock = spi(11);
+    for (int s = 1; s <= 2; ++s) {
+        TSpieler& hand = spi(s);
+        while (hand.anzahl > 0 && stock.anzahl < 54) {
+            stock.slot(++stock.anzahl).karte = hand.slot(hand.anzahl).karte;
+            --hand.anzahl;
         }
-    ASSERT_GT(count, 100);
-    EXPECT_LT(sum / count, 90) << "the cloth before the stack is whitish " << Describe(c);
+    }
+    ShowView(vwSide);
+    CtlServices().SetupTableLayout(false);
+    const int dealt = stock.anzahl / 2;
+    InstantFlights = false;
+    ASSERT_TRUE(sortinto(1, dealt, 0, 0, 11, 0));
+    for (int i = 0; i < 4; ++i) {
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    InstantFlights = true;
+    ASSERT_NE(FlightsInProgress, 0);
+    const std::vector<unsigned char> px = Scene("war_deal_flight");
+    // The cloth before seat 1's stack is dark green: a mirrored face lifts every colour channel.
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    int white = 0;
+    for (int y = h * 4 / 5; y < h; ++y)
+        for (int x = w / 5; x < w * 4 / 5; ++x) {
+            const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+            white += std::min({px[i], px[i + 1], px[i + 2]}) > 80;
+        }
+    // A mirrored back's ring is light too, a mirrored face many times more.
+    EXPECT_LT(white, 2500) << white << " whitish points on the cloth below the cards in flight";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WarLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
 
-// Old Maid's discard piles lie face down before every seat. Seat 2's pile was drawn as the face-up
-// pile of other games and showed only as a thin line across the table.
-TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
+// Where the hint panel goes when it would cover a seat: below it, else right of it, else left of
+// it, the first of them inside the window and off every box to keep free; else where it was made.
+TEST(HintPlace, FirstFreePlaceOffTheSeat) {
+    const THintBox panel{100, 50, 500, 200};
+    const THintBox seat{250, 20, 350, 120};
+    const struct {
+        const char* what;
+        THintBox seat;
+        std::vector<THintBox> keepFree;
+        double w;
+        THintBox expected;
+    } cases[] = {
+        {"clear of the seat", {600, 20, 700, 120}, {}, 800, panel},
+        {"below", seat, {}, 800, {100, 126, 500, 276}},
+        {"below would cover a button: right", seat, {{300, 250, 400, 280}}, 800, {356, 50, 756, 200}},
+        {"right would leave the window: left", {450, 20, 520, 120}, {{300, 250, 400, 280}}, 800, {44, 50, 444, 200}},
+        {"no free place: as made", seat, {{300, 250, 400, 280}}, 700, panel},
+    };
+    for (const auto& c : cases) {
+        const THintBox p = PlaceHintBox(panel, c.seat, c.keepFree, c.w, 600);
+        EXPECT_EQ(std::vector<double>({p.x0, p.y0, p.x1, p.y1}),
+                  std::vector<double>({c.expected.x0, c.expected.y0, c.expected.x1, c.expected.y1}))
+            << c.what;
+    }
+}
+
+// Old Maid's discard piles lie face down before every seat, each where the player sees it. Seat 2's
+// pile was drawn as the face-up pile of other games and showed only as a thin line across the
+// table; seat 1's lay behind its own hand.
+class OldMaidLooksGL : public ::testing::TestWithParam<Size> {};
+
+TEST_P(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
+    const Size sz = GetParam();
     FakeClock clock;
     TempProgramFolder folder(true);
     Tglapp app(true);
-    ASSERT_TRUE(OpenFamilyTable(app, 1280, 720, gtOldMaid, 7, 3));
+    ASSERT_TRUE(OpenFamilyTable(app, sz.w, sz.h, gtOldMaid, 7, 3));
     // The opening round lays every seat's pairs down.
     for (int i = 0; i < 3000 && (spi(15).anzahl == 0 || spi(16).anzahl == 0 || spi(17).anzahl == 0 ||
                                  FlightsInProgress != 0);
@@ -446,14 +567,13 @@ TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RenderScene(5, false);
-    std::vector<unsigned char> px(1280 * 720 * 3);
+    std::vector<unsigned char> px(static_cast<size_t>(sz.w) * sz.h * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, 1280, 720, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(0, 0, sz.w, sz.h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     if (const char* dir = std::getenv("FAMILY_SHOTS"))
-        WriteFrameImage(std::string(dir) + "/oldmaid_discards_1280.png", 1280, 720);
-    // Seat 1's pile (15) lies behind its own hand; the others' piles lie open on the cloth.
-    for (int pile : {16, 17}) {
+        WriteFrameImage(std::string(dir) + "/oldmaid_discards_" + std::to_string(sz.w) + ".png", sz.w, sz.h);
+    for (int pile : {15, 16, 17}) {
         ASSERT_GT(spi(pile).anzahl, 0) << pile;
         // Of 5 x 5 points inside the top card, most show the red back.
         int red = 0;
@@ -461,14 +581,33 @@ TEST(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
             for (int b = 0; b < 5; ++b) {
                 double x = 0, y = 0;
                 ASSERT_TRUE(CardScreenPoint(pile, spi(pile).anzahl, 0.2f + 0.15f * a, 0.2f + 0.15f * b, x, y));
-                const int ix = static_cast<int>(x), iy = 719 - static_cast<int>(y);
-                ASSERT_TRUE(ix >= 0 && ix < 1280 && iy >= 0 && iy < 720) << pile;
-                const size_t i = (static_cast<size_t>(iy) * 1280 + ix) * 3;
+                const int ix = static_cast<int>(x), iy = sz.h - 1 - static_cast<int>(y);
+                ASSERT_TRUE(ix >= 0 && ix < sz.w && iy >= 0 && iy < sz.h) << pile;
+                const size_t i = (static_cast<size_t>(iy) * sz.w + ix) * 3;
                 red += px[i] > px[i + 1] + 50 && px[i] > px[i + 2] + 50;
             }
         EXPECT_GT(red, 12) << "discard pile " << pile << " shows its back at " << red << " of 25 points";
     }
+    // Seat 1's pile lies clear of its name.
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int i : {1, int(spi(15).anzahl)})
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                ASSERT_TRUE(CardScreenPoint(15, i, u, v, x, y));
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.seat != 1 || (l.kind != 1 && l.kind != 2))
+            continue;
+        EXPECT_FALSE(x0 < l.box[2] && l.box[0] < x1 && y0 < l.box[3] && l.box[1] < y1)
+            << "seat 1's discard pile (" << x0 << "," << y0 << ")-(" << x1 << "," << y1 << ") reaches its name";
+    }
     CloseFamilyTable();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OldMaidLooksGL, ::testing::ValuesIn(kSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
 
 }  // namespace
