@@ -4,7 +4,7 @@
 //
 //   playshot <program folder> <out folder> [--size WxH] [--seed S] [--rounds N] [--auto 1]
 //            [--max-frames N] [--take-pile 0|1] [--speed 1..6] [--edition 4|18] [--game NAME]
-//            [--save-load save|load] [--seats N] [--quick 1]
+//            [--save-load save|load] [--seats N] [--quick 1] [--view top|side]
 //
 // --edition chooses the edition the main form is created in (4 Zurizud, the default; 18 the
 // collection). In the collection the main menu's picture is saved as mainmenu.png and the button of
