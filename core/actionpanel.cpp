@@ -249,6 +249,8 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             if (IsNetGame() && sv.net.ChatVisible && sv.net.ChatVisible() && sv.net.OpenChatInput)
                 sv.net.OpenChatInput();
         }
+        if (!refreshOnly && sv.PlaceInnerHelp)
+            sv.PlaceInnerHelp();
     }
     if (!refreshOnly) {
         if (gameType == gtRomme && sv.RommeUpdateSelection) sv.RommeUpdateSelection();

@@ -59,6 +59,9 @@ struct TControllerServices {
     std::function<void()> SetKSize;
     std::function<void(bool flag)> LoadEnv;
     std::function<void()> ShowInnerHelp;
+    // Moves a hint that shows off the answer buttons just laid out (the hint comes up while the
+    // prompt is built, before its buttons have their places).
+    std::function<void()> PlaceInnerHelp;
     // The games' options dialogs: the voice list entry, the computer-level entry and the name
     // field of the dialog of a game type (1, 3 and "" when unset).
     std::function<int(int gameType)> OptionsVoiceEntry;

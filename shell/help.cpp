@@ -522,6 +522,10 @@ void Tglapp::InstallHelpServices() {
     TControllerServices& sv = CtlServices();
     sv.AutoHelp = [] { return env.showHints != 0; };
     sv.ShowInnerHelp = [this] { showinnerhelp(); };
+    sv.PlaceInnerHelp = [this] {
+        if (const TQLXDialog* panel = Dialog(ShellDialogs().helpPanel); panel && panel->visible)
+            PlaceHintPanel();
+    };
     sv.LoadInnerHelp = [](const std::string& name) {
         if (innerHelpContainer)
             innerHelpContainer->LoadFromFile(name);
@@ -537,6 +541,7 @@ void Tglapp::RemoveHelpServices() {
     TControllerServices& sv = CtlServices();
     sv.AutoHelp = nullptr;
     sv.ShowInnerHelp = nullptr;
+    sv.PlaceInnerHelp = nullptr;
     sv.LoadInnerHelp = nullptr;
     sv.HasInnerHelpChapter = nullptr;
     delete helpContainer;

@@ -23,6 +23,7 @@
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
 #include "games/games.h"
+#include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -389,6 +390,38 @@ TEST_F(FamilyLooksGL, FiveAskButtonsStandAboveSeat1sNameAndHand) {
         EXPECT_LE(b.x1, kW);
         EXPECT_LE(b.y1, plateTop) << "the button covers seat 1's name";
         EXPECT_LE(b.y1, handTop) << "the button covers seat 1's hand";
+    }
+}
+
+// The hint to the ask comes up while the question is built, before its buttons have their places;
+// once the buttons stand, the hint leaves every one of them free to click (it was moved off seat
+// 2's hand onto the ask buttons of a three-seat table).
+TEST_F(FamilyLooksGL, TheHintToTheAskLeavesEveryAskButtonFree) {
+    for (int seats : {3, 4, 6}) {
+        SCOPED_TRACE(std::to_string(seats) + " seats");
+        ASSERT_TRUE(Start(gtGoFish, seats));
+        // Hints on, as a new player has them (the table's start reads the stored settings).
+        const int32_t hints = env.showHints;
+        env.showHints = 1;
+        ASSERT_TRUE(RunToAsk());
+        for (int i = 0; i < 20; ++i)
+            Frame();
+        const TShellDialogIds& ids = ShellDialogIds();
+        const TQLXDialog* panel = app.Dialog(ShellDialogs().helpPanel);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(panel->visible) << "no hint shows";
+        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+        const netpicture::Rect hint{panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx,
+                                    (panel->y + panel->height) * sy};
+        const TPromptRecord& q = cg.gs.prompt;
+        ASSERT_GE(q.answerCount, 1);
+        for (int k = 1; k <= q.answerCount; ++k) {
+            const netpicture::Rect b = netpicture::ElementBox(app, ids.actionPanel, AnswerButton(q.answerCount, k));
+            EXPECT_FALSE(hint.Overlaps(b)) << "the hint " << netpicture::Describe(hint) << " covers " << q.texts[k]
+                                           << " " << netpicture::Describe(b);
+        }
+        env.showHints = hints;
+        CloseFamilyTable();
     }
 }
 
