@@ -516,26 +516,12 @@ protected:
     }
     // A card's outline on the screen: its four corners, drawn pulled towards its middle by `inset`
     // of its size (the rounded corners lie inside the square ones).
-    std::array<std::array<double, 2>, 4> Outline(int index, float inset) {
-        std::array<std::array<double, 2>, 4> q{};
+    ScreenQuad Outline(int index, float inset) {
+        ScreenQuad q{};
         const float uv[4][2] = {{inset, inset}, {1 - inset, inset}, {1 - inset, 1 - inset}, {inset, 1 - inset}};
         for (int k = 0; k < 4; ++k)
             EXPECT_TRUE(CardScreenPoint(1, index, uv[k][0], uv[k][1], q[k][0], q[k][1]));
         return q;
-    }
-    static bool Inside(const std::array<std::array<double, 2>, 4>& q, double x, double y) {
-        int sign = 0;
-        for (int k = 0; k < 4; ++k) {
-            const auto& a = q[k];
-            const auto& b = q[(k + 1) % 4];
-            const double c = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
-            const int sc = c > 0 ? 1 : c < 0 ? -1 : 0;
-            if (sc != 0 && sign != 0 && sc != sign)
-                return false;
-            if (sc != 0)
-                sign = sc;
-        }
-        return true;
     }
 
     FakeClock clock;
@@ -569,7 +555,7 @@ TEST_P(HeartsHandLooksGL, RaisedCardsLeaveSeat1sNameReadable) {
         bool covers = false;
         for (double y = t[1]; y <= t[3] && !covers; y += 1)
             for (double x = t[0]; x <= t[2] && !covers; x += 1)
-                covers = Inside(q, x, y);
+                covers = InsideQuad(q, x, y);
         EXPECT_FALSE(covers) << "the card reaches into the name's letters (" << t[0] << "," << t[1] << " - " << t[2]
                              << "," << t[3] << ")";
     }
@@ -583,7 +569,7 @@ TEST_P(HeartsHandLooksGL, Seat1sWholeHandLiesInFrontOfTheTable) {
     std::vector<std::array<float, 4>> labels;
     for (const TDrawnLabel& l : DrawnLabels())
         labels.push_back({l.box[0], l.box[1], l.box[2], l.box[3]});
-    std::vector<std::array<std::array<double, 2>, 4>> outlines;
+    std::vector<ScreenQuad> outlines;
     for (int i = 1; i <= 13; ++i)
         outlines.push_back(Outline(i, 0.04f));
     const int count = spi(1).anzahl;
@@ -596,7 +582,7 @@ TEST_P(HeartsHandLooksGL, Seat1sWholeHandLiesInFrontOfTheTable) {
         for (int x = 0; x < W(); ++x) {
             bool card = false;
             for (const auto& q : outlines)
-                card = card || Inside(q, x + 0.5, y + 0.5);
+                card = card || InsideQuad(q, x + 0.5, y + 0.5);
             bool label = false;
             for (const auto& b : labels)
                 label = label || (x >= b[0] - 2 && x <= b[2] + 2 && y >= b[1] - 2 && y <= b[3] + 2);

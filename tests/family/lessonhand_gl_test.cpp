@@ -43,22 +43,7 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.w << "x" << c.h << " " << c.game;
 }
 
-using Quad = std::array<std::array<double, 2>, 4>;
-
-bool Inside(const Quad& q, double x, double y) {
-    int sign = 0;
-    for (int k = 0; k < 4; ++k) {
-        const auto& a = q[k];
-        const auto& b = q[(k + 1) % 4];
-        const double c = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
-        const int sc = c > 0 ? 1 : c < 0 ? -1 : 0;
-        if (sc != 0 && sign != 0 && sc != sign)
-            return false;
-        if (sc != 0)
-            sign = sc;
-    }
-    return true;
-}
+using Quad = ScreenQuad;
 
 class FamilyLessonHandGL : public ::testing::TestWithParam<Case> {
 protected:
@@ -113,7 +98,7 @@ protected:
             cards.push_back(Outline(1, i, 0.04f));
         const auto inHand = [&](double x, double y, int from) {
             for (size_t j = from; j < cards.size(); ++j)
-                if (Inside(cards[j], x, y))
+                if (InsideQuad(cards[j], x, y))
                     return true;
             return false;
         };

@@ -2,6 +2,7 @@
 #ifndef ZZ_TESTS_LOOKS_TABLEFIXTURE_H
 #define ZZ_TESTS_LOOKS_TABLEFIXTURE_H
 
+#include <array>
 #include <cstdint>
 
 class Tglapp;
@@ -29,5 +30,23 @@ void AskZurizudToLayCards(Tglapp& app);
 // A drawn plate or label keeps its text inside its box (a pixel of rounding either way), and the box
 // lies on the w x h screen.
 void ExpectLabelInsideAndOnScreen(const TDrawnLabel& d, int w, int h);
+
+// A card's outline on the screen: four corners in order, either way round.
+using ScreenQuad = std::array<std::array<double, 2>, 4>;
+// Whether the screen point (x, y) lies inside the convex outline q (its edges count as inside).
+inline bool InsideQuad(const ScreenQuad& q, double x, double y) {
+    int sign = 0;
+    for (int k = 0; k < 4; ++k) {
+        const auto& a = q[k];
+        const auto& b = q[(k + 1) % 4];
+        const double c = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+        const int sc = c > 0 ? 1 : c < 0 ? -1 : 0;
+        if (sc != 0 && sign != 0 && sc != sign)
+            return false;
+        if (sc != 0)
+            sign = sc;
+    }
+    return true;
+}
 
 #endif

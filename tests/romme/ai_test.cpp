@@ -298,7 +298,9 @@ TEST_F(RommeAI, TheWorkerSearchesWhileFramesGoOnAndItsMoveIsTheOneDecidedAtOnce)
         const auto start = std::chrono::steady_clock::now();
         rommeki::AIMove();
         const auto took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took, std::chrono::milliseconds(30));
+        // Handing the search over takes no time of its own; the bound leaves room for a sanitizer
+        // build on a machine busy with the whole suite (30 ms was passed there once).
+        EXPECT_LT(took, std::chrono::milliseconds(200));
         EXPECT_EQ(cg.gs.move.kind, 99) << "a move before the search was in";
         gate.set_value();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
