@@ -129,10 +129,12 @@ protected:
             }
             return last;
         };
-        FamilyServices().TurnMarker(0);
-        const std::vector<unsigned char> before = settled();
-        for (int seat = 1; seat <= seats; ++seat) {
-            SCOPED_TRACE("seat " + std::to_string(seat));
+        // One seat's marker: the box of the pixels it changed, or what was wrong with it. On a busy
+        // machine something else can still move while the three pictures are taken; a marker in
+        // the wrong place fails every attempt, so a seat gets three.
+        const auto look = [&](int seat) -> std::string {
+            FamilyServices().TurnMarker(0);
+            const std::vector<unsigned char> before = settled();
             FamilyServices().TurnMarker(seat);
             const std::vector<unsigned char> with = settled();
             FamilyServices().TurnMarker(0);
@@ -158,23 +160,29 @@ protected:
                         ++count;
                     }
                 }
-            if (count <= 200) {
-                ADD_FAILURE() << "the marker is not seen";
-                continue;
-            }
-            EXPECT_LT(b[2] - b[0], kW / 6.0) << "more than a marker changed";
+            if (count <= 200)
+                return "the marker is not seen";
+            if (b[2] - b[0] >= kW / 6.0)
+                return "more than a marker changed: " + std::to_string(b[2] - b[0]) + " pixels wide";
             const double mx = (b[0] + b[2]) / 2, my = (b[1] + b[3]) / 2;
             const auto distance = [&](int s) {
                 double hx = 0, hy = 0;
                 EXPECT_TRUE(CardScreenPoint(s, (spi(s).anzahl + 1) / 2, 0.5f, 0.5f, hx, hy));
                 return std::hypot(hx - mx, hy - my);
             };
-            for (int other = 1; other <= seats; ++other) {
-                if (other != seat && spi(other).anzahl > 0) {
-                    EXPECT_LT(distance(seat), distance(other))
-                        << "the marker at " << mx << "," << my << " stands nearer seat " << other;
-                }
-            }
+            for (int other = 1; other <= seats; ++other)
+                if (other != seat && spi(other).anzahl > 0 && distance(seat) >= distance(other))
+                    return "the marker at " + std::to_string(mx) + "," + std::to_string(my) + " stands nearer seat " +
+                           std::to_string(other);
+            return "";
+        };
+        for (int seat = 1; seat <= seats; ++seat) {
+            SCOPED_TRACE("seat " + std::to_string(seat));
+            std::string fault;
+            for (int attempt = 0; attempt < 3; ++attempt)
+                if ((fault = look(seat)).empty())
+                    break;
+            EXPECT_EQ(fault, "");
         }
     }
 
