@@ -260,8 +260,8 @@ bool TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
             // The text is cut to what the field can hold and show: its maximum length, and never
             // more than its caption's pieces in the string container take.
             std::string text = UnescapeField(f[4]);
-            const size_t limit = std::min(E.visibleRows > 0 ? static_cast<size_t>(E.visibleRows) : 20,
-                                          ElementTextCapacity(E));
+            const size_t limit =
+                std::min(E.visibleRows > 0 ? static_cast<size_t>(E.visibleRows) : 20, ElementTextCapacity(E));
             if (text.size() > limit) {
                 skipped(k, "text beyond the field's length", text.substr(limit));
                 text.resize(limit);

@@ -38,7 +38,8 @@ protected:
         SeatCount = 4;
         cg.SetMenuButtonMode(1);
         cg.SelectGame(gtCanasta, 0, false);
-        for (int s = 2; s <= 8; ++s) cg.SetSeatKind(s, skComputer);
+        for (int s = 2; s <= 8; ++s)
+            cg.SetSeatKind(s, skComputer);
         cg.StartGame();
         for (int n = 0; n < 20000; ++n) {
             if (cg.gs.promptState == psAwaiting && FlightsInProgress == 0 && cg.gs.phase == 4 && cg.gs.akspieler == 1)
@@ -88,7 +89,11 @@ TEST_F(SaveLoaderTest, ADamagedDialogFileLoadsTheGameAndKeepsTheDialogsState) {
     } cases[] = {
         {"cut short", [](auto& d) { d.resize(d.size() / 2); }},
         {"too long", [](auto& d) { d.push_back(0); }},
-        {"an element count out of range", [](auto& d) { d[39776] = 0xff; d[39777] = 0x7f; }},
+        {"an element count out of range",
+         [](auto& d) {
+             d[39776] = 0xff;
+             d[39777] = 0x7f;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,7 +110,8 @@ TEST_F(SaveLoaderTest, ADamagedDialogFileLoadsTheGameAndKeepsTheDialogsState) {
         // One protocol line names the dialog file.
         const std::string log = Protocol();
         size_t lines = 0;
-        for (size_t at = log.find(dialogFile); at != std::string::npos; at = log.find(dialogFile, at + 1)) ++lines;
+        for (size_t at = log.find(dialogFile); at != std::string::npos; at = log.find(dialogFile, at + 1))
+            ++lines;
         EXPECT_EQ(lines, 1u) << log;
     }
 }

@@ -1,5 +1,7 @@
 // Sound files that are damaged or unusual: an Ogg track with a damaged page, voice names with a
 // NUL byte or a path separator, a wave file whose odd chunk lacks its pad byte.
+#include "tests/sound/soundfiles.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +20,8 @@
 #include "platform/musicplayer.h"
 #include "platform/oggreader.h"
 #include "platform/paths.h"
-#include "tools/vorbiswrite.h"
-#include "tests/sound/soundfiles.h"
 #include "tests/support/fakes.h"
+#include "tools/vorbiswrite.h"
 
 namespace {
 

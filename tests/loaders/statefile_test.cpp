@@ -35,7 +35,8 @@ TEST(StateFileLoader, AnOverLongTextIsCutToWhatTheEditFieldHoldsAndShows) {
         const int d = app.CreateDialog(50, 50, 700, 500, false, "#loaders", false, 0, "", 1);
         const int name = app.CreateElement(ekEdit, 10, 10, "", 200, 0, static_cast<float>(c.maxLength), 1);
         const int check = app.CreateElement(ekCheckBox, 10, 50, "Eins", -1, -1, 0, 1);
-        WriteFile(file, "*|" + std::to_string(d) + "|" + Record(name, std::string(40000, 'x'), 0) + Record(check, "", 7));
+        WriteFile(file,
+                  "*|" + std::to_string(d) + "|" + Record(name, std::string(40000, 'x'), 0) + Record(check, "", 7));
         sink.shown.clear();
         EXPECT_TRUE(app.LoadDialogFile(d, file, 0));
         EXPECT_EQ(app.GetElementText(d, name), std::string(c.kept, 'x'));
