@@ -25,6 +25,23 @@ uint16_t U16(const uint8_t* b) {
     return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
+// Whether a chunk identifier stands at pos: four letters, digits or blanks, not starting with a
+// blank (so a pad byte, zero by the rule, never passes for one).
+bool ChunkIdAt(std::istream& s, int64_t pos, int64_t size) {
+    if (pos + 4 > size)
+        return false;
+    uint8_t id[4];
+    s.seekg(pos);
+    ReadExact(s, id, 4);
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t c = id[i];
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!alnum && (i == 0 || c != ' '))
+            return false;
+    }
+    return true;
+}
+
 // Reads the RIFF header and the chunks; the reader's code tells the outcome.
 bool ParseWave(TWaveFile& r) {
     std::istream& s = *r.stream;
@@ -83,8 +100,12 @@ bool ParseWave(TWaveFile& r) {
             ReadExact(s, f, 4);
             r.sampleCount = static_cast<int32_t>(U32(f));
         }
-        // Skip the chunk with its pad byte: chunks start at even offsets.
-        pos += static_cast<int64_t>(size) + (size & 1);
+        // Skip the chunk with its pad byte: chunks start at even offsets. Some writers leave the
+        // pad byte out after an odd chunk; when the next chunk's identifier stands right after
+        // it, reading goes on from there.
+        pos += static_cast<int64_t>(size);
+        if ((size & 1) != 0 && !ChunkIdAt(s, pos, r.streamSize))
+            pos += 1;
         if (pos == 2048)
             break;
     }

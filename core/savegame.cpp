@@ -626,7 +626,11 @@ bool ValidSaveName(const std::string& name) {
 
 std::string SaveFilePath(const std::string& base, const std::string& code, int kind) {
     const char* mid = kind == sfDialog ? "._" : kind == sfMemory ? ".x" : ".";
-    return plat::Utf8FromW1252(base + mid + code);
+    // Only the save's own name is a program text (Windows-1252); the folder before it is a path
+    // as the system gave it and stays byte for byte, whatever letters it holds.
+    const size_t slash = base.find_last_of('/');
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    return base.substr(0, nameAt) + plat::Utf8FromW1252(base.substr(nameAt) + mid + code);
 }
 
 // --- Saving and loading --------------------------------------------------------------------------
@@ -750,12 +754,18 @@ bool TCG::LoadGame(const std::string& base) {
         if (!DecodeGameRecord(bytes.data(), bytes.size(), gameType, *g, &why)) return refuse(why);
         TQLXApplication* app = QLXApp();
         const int table = ShellDialogIds().tableDialog;
-        const bool withDialog = !tutorial && app && table >= 1 && app->Dialog(table) && Exists(dialogFile);
+        bool withDialog = !tutorial && app && table >= 1 && app->Dialog(table) && Exists(dialogFile);
         if (withDialog) {
+            // The dialog file only holds how the table's elements looked: a damaged one costs
+            // that look alone, the game loads and the dialogs keep their current state.
             std::vector<uint8_t> d;
             TQLXDialog probe = *app->Dialog(table);
-            if (!ReadWhole(dialogFile, d) || !ReadDialogRecord(d.data(), d.size(), probe, &why))
-                return refuse("the dialog file: " + why);
+            std::string dialogWhy = "the file cannot be read";
+            if (!ReadWhole(dialogFile, d) || !ReadDialogRecord(d.data(), d.size(), probe, &dialogWhy)) {
+                SaveLog("Saved game " + gameFile + ": the dialog file " + dialogFile + " is not used (" + dialogWhy +
+                        "); the dialogs keep their current state");
+                withDialog = false;
+            }
         }
         // The memory goes into the freshly registered computer player, which the shell drops again
         // when the load fails.

@@ -301,6 +301,11 @@ bool TutorialParseLessons(const std::string& text, std::string& fault) {
         }
         parsed->sections[n++] = s;
     }
+    // A lesson without a section would start and wait for ever with no panel.
+    if (n == 0) {
+        fault = "the file holds no section";
+        return false;
+    }
     TTutorialState& t = Tutorial();
     for (int k = 0; k < kTutorialSections; ++k)
         t.sections[k] = k < n ? parsed->sections[k] : tTutAbschnitt();

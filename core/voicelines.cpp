@@ -49,6 +49,20 @@ int SeatVoice(int seat) {
 std::string VoicePath(const std::string& name, int voice) {
     return ProgramFolder() + "/data/sound/" + std::to_string(voice) + "/" + name + ".wav";
 }
+
+// A recording is named by one file of its voice folder: a NUL byte would cut the name where the
+// file is looked up, and a path separator would lead out of the folder.
+bool VoiceNameRefused(const std::string& text) {
+    return text.find_first_of(std::string("/\\\0", 3)) != std::string::npos;
+}
+
+// The name as the protocol log can hold it.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        out += c == '\0' ? std::string("\\0") : std::string(1, c);
+    return out;
+}
 }  // namespace
 
 bool VoiceCodeSkipped(int code, int f) {
@@ -112,6 +126,12 @@ TSCReader::TSCReader(const std::string& programFolder, uint8_t featured) {
                     continue;
                 std::string name, path;
                 VoiceFileForVoice(n, voice, name, path);
+                if (path.empty()) {
+                    Log("SCReader.Create(" + std::to_string(voice) + "." + std::to_string(code) + "." +
+                        std::to_string(k) + "): the name \"" + Printable(n) +
+                        "\" is refused: it holds a NUL byte or a path separator");
+                    continue;
+                }
                 if (!plat::FileExists(path)) {
                     // One line per missing recording; the line stays silent.
                     ++missingRecordings;
@@ -220,6 +240,12 @@ std::string VoiceFilePath(const std::string& name, int seat) {
 }
 
 void VoiceFileForVoice(const std::string& text, int voice, std::string& name, std::string& path) {
+    if (VoiceNameRefused(text)) {
+        // No file: the line stays silent (its text may still show in the bubble).
+        name.clear();
+        path.clear();
+        return;
+    }
     static const bool kForms[3][2] = {{false, false}, {true, false}, {false, true}};
     for (const auto& f : kForms) {
         name = VoiceNormalizeName(text, f[0], f[1]);

@@ -113,6 +113,15 @@ bool ReadStateFile(const std::string& path, std::string& bytes) {
     return !in.bad();
 }
 
+// The longest text an element's caption holds and shows: a short one stands in the element, a
+// longer one in pieces of the string container, at least four reserved, each followed by the end
+// mark, and read back six pieces at most.
+size_t ElementTextCapacity(const TQLXElement& E) {
+    const int block = std::max<int>(E.blockSize, 4);
+    const int pieces = std::min(6, E.pairedTexts ? block / 2 : block);
+    return std::max<size_t>(kInlineTextLength, static_cast<size_t>(pieces) * kContainerTextLength);
+}
+
 std::string Shorten(const std::string& s) {
     return s.size() > 20 ? s.substr(0, 20) + "..." : s;
 }
@@ -191,8 +200,11 @@ bool TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
     // its "<", then a closing bar. It goes to the element its own number names, so a record that
     // breaks (a hand-typed separator in a text) costs that record alone: reading goes on at the
     // next ">" that starts a record.
+    // Reading stops once the dialog's element count of records has been read: a file of far more
+    // records is not read on to its end.
+    int records = 0;
     size_t at = bytes.find('>');
-    while (at != std::string::npos) {
+    while (at != std::string::npos && records < D->elementCount) {
         size_t pos = at + 1;
         const auto field = [&](std::string& out) {
             const size_t bar = bytes.find('|', pos);
@@ -208,7 +220,9 @@ bool TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
         for (std::string& one : f)
             whole = whole && field(one);
         int16_t number = 0, entries = 0;
-        whole = whole && f[0].empty() && ParseInt16(f[1], number) && ParseInt16(f[9], entries) && entries >= 0;
+        whole = whole && f[0].empty() && ParseInt16(f[1], number) && ParseInt16(f[9], entries);
+        // A negative list count costs the list alone: no entry follows, the record's fields stand.
+        const bool negativeList = whole && entries < 0;
         for (int e = 0; whole && e < entries; ++e) {
             const size_t end = bytes.find('<', pos);
             whole = end != std::string::npos;
@@ -227,7 +241,10 @@ bool TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
             continue;
         }
         at = bytes.find('>', pos);
+        ++records;
         const int k = number;
+        if (negativeList)
+            skipped(k, "list count", f[9]);
         if (k < 1 || k > D->elementCount) {
             // More records than elements is a file of another build, not a damage.
             if (k < 1)
@@ -240,9 +257,11 @@ bool TQLXApplication::LoadDialogFile(int dialog, const std::string& fileName, in
         E.enabled = f[2] == "1" ? 1 : 0;
         E.visible = f[3] == "1" ? 1 : 0;
         if (E.kind == ekEdit && !E.secret) {
-            // The text is cut to what the field can hold.
+            // The text is cut to what the field can hold and show: its maximum length, and never
+            // more than its caption's pieces in the string container take.
             std::string text = UnescapeField(f[4]);
-            const size_t limit = E.visibleRows > 0 ? static_cast<size_t>(E.visibleRows) : 20;
+            const size_t limit =
+                std::min(E.visibleRows > 0 ? static_cast<size_t>(E.visibleRows) : 20, ElementTextCapacity(E));
             if (text.size() > limit) {
                 skipped(k, "text beyond the field's length", text.substr(limit));
                 text.resize(limit);

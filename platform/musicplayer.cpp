@@ -32,7 +32,16 @@ struct OggStream : MixStream {
         const int block = channels * 2;
         const long bytes = reader.Read(reinterpret_cast<uint8_t*>(out), want * block);
         const int got = bytes > 0 ? static_cast<int>(bytes / block) : 0;
-        position += got;
+        if (got < want) {
+            // Fewer frames than asked: the stream has ended (or cannot be read on). The track is
+            // over, so that the next one starts, even when damaged pages left it shorter than its
+            // length.
+            position = end;
+            return got;
+        }
+        // The stream's own position: frames lost in a skipped hole count as passed.
+        const int64_t at = reader.TellFrames();
+        position = std::clamp<int64_t>(at, position + got, end);
         return got;
     }
 };

@@ -6,6 +6,11 @@
 
 namespace plat {
 
+namespace {
+// Holes one after another without a sample between them: beyond this the stream is no music.
+constexpr int kMaxHolesInARow = 64;
+}  // namespace
+
 struct OggReader::State {
     OggVorbis_File file{};
     bool open = false;
@@ -51,6 +56,10 @@ int64_t OggReader::LengthFrames() const {
     return state->open ? static_cast<int64_t>(ov_pcm_total(&state->file, -1)) : -1;
 }
 
+int64_t OggReader::TellFrames() const {
+    return state->open ? static_cast<int64_t>(ov_pcm_tell(&state->file)) : -1;
+}
+
 bool OggReader::Seek(int64_t frame) {
     return state->open && frame >= 0 && ov_pcm_seek(&state->file, static_cast<ogg_int64_t>(frame)) == 0;
 }
@@ -59,14 +68,20 @@ long OggReader::Read(uint8_t* destination, int count) {
     if (!state->open || count <= 0)
         return state->open ? 0 : -1;
     long total = 0;
+    // A damaged or missing page is a hole in the stream that the decoder steps over: the samples
+    // after it play on. Only a stream that yields holes and nothing else is given up as damaged.
+    int holes = 0;
     while (total < count) {
         int section = 0;
         const long n = ov_read(&state->file, reinterpret_cast<char*>(destination) + total,
                                count - static_cast<int>(total), 0 /* little-endian */, 2, 1, &section);
+        if (n == OV_HOLE && ++holes <= kMaxHolesInARow)
+            continue;
         if (n == 0)
             break;
         if (n < 0)
             return total > 0 ? total : -1;
+        holes = 0;
         total += n;
     }
     return total;

@@ -27,9 +27,13 @@ public:
     PcmFormat Format() const;
     // Length in sample frames (-1 when unknown).
     int64_t LengthFrames() const;
+    // The sample frame the next read starts at, counted in the stream (a skipped hole moves it on
+    // by the frames lost in it); -1 when nothing is open.
+    int64_t TellFrames() const;
     // Moves to a sample frame; false outside the stream or when it cannot seek.
     bool Seek(int64_t frame);
-    // Reads up to count bytes of PCM; 0 at the end, -1 on a damaged stream.
+    // Reads up to count bytes of PCM, stepping over holes of damaged pages; 0 at the end, -1 on a
+    // stream damaged beyond that.
     long Read(uint8_t* destination, int count);
 
 private:

@@ -28,6 +28,8 @@ std::string MapPath(const std::string& path) {
 }
 
 bool FileExists(const std::string& path) {
+    // The system would read the path only up to a NUL byte and find another file.
+    if (path.find('\0') != std::string::npos) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(MapPath(path), ec);
 }

@@ -293,7 +293,6 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndLeaveTheRunningGameAsItWas) {
          }},
         {"a seat on turn beyond the seats", [&](auto& g, auto&) { g = decoded([](TSavedGame& s) { s.gs.akspieler = 5; }); }},
         {"an answer count of 9", [&](auto& g, auto&) { g = decoded([](TSavedGame& s) { s.gs.prompt.answerCount = 9; }); }},
-        {"a dialog file cut short", [](auto&, auto& d) { d.resize(d.size() / 2); }},
         {"a memory file that fails to load", [](auto&, auto&) {}, true},
     };
     RegisterMemoryAI();

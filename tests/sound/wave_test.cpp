@@ -34,7 +34,7 @@ TEST(SoundWave, ReaderTable) {
         {"fmt of 16 bytes", Riff({fmt16, data}), true, 0, 14, 0},
         {"fmt of 20 bytes", Riff({Chunk("fmt ", FmtBody(1, 1, 22050, 16, 20)), data}), true, 0, 14, 0x1234},
         {"LIST before data", Riff({fmt16, list, data}), true, 0, 14, 0},
-        {"odd chunk without its pad byte", Riff({fmt16, Chunk("LIST", Bytes{1, 2, 3}, false), data}), false, 2, 0, 0},
+        {"odd chunk without its pad byte", Riff({fmt16, Chunk("LIST", Bytes{1, 2, 3}, false), data}), true, 0, 14, 0},
         {"data after 2048", Riff({fmt16, past2048, data}), true, 0, 14, 0},
         {"chunks end at 2048", Riff({fmt16, to2048, data}), true, 0, 0, 0},
         {"RIFF size one off", Riff({fmt16, data}, 1), false, 5, 0, 0},
