@@ -34,7 +34,9 @@
 // The family games War ("war"), Old Maid ("oldmaid", two to six seats), Go Fish ("gofish") and
 // Hearts ("hearts") play there as well, each match with its options drawn, and the runner's own
 // check of their rules after every frame and round (selfplay_family.cpp); a consistency message
-// of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error.
+// of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error. Mau-Mau ("maumau")
+// and Schwimmen ("schwimmen") play there too, with the runner's own check (selfplay_maumau.cpp);
+// a round of theirs that reaches the turn cap (--turn-cap; 3000 and 300 turns) fails the run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -621,23 +623,16 @@ int main(int argc, char** argv) {
                         cg.gs.promptState = psIdle;
                         cg.gs.step = 10;
                     }
-                    // A Mau-Mau round of computer seats can circle for ever (each wishes a suit the
-                    // next seat lacks, and only wish cards come back from the stock): at the turn
-                    // cap it ends as if everyone had passed.
-                    if (mauMau && cg.gs.phase == 4 && cg.gs.promptState == psAwaiting &&
-                        MauMauSt().zugzaehler >= (o.turnCapGiven ? o.turnCap : 3000)) {
-                        MauMauSt().passzaehler = SeatCount;
-                        cg.gs.promptState = psIdle;
-                        cg.gs.promptKind = mmShowPrompt;
-                        ++mauMauCheck.capped;
-                    }
-                    // Schwimmen's computer seats can exchange in a circle of four plans for ever
-                    // while the others pass: at the turn cap the seat on turn knocks.
-                    if (swim && cg.gs.phase == 4 && cg.gs.promptState == psAwaiting &&
-                        cg.gs.prompt.code == swPromptTurn && SchwimmenSt().turnsThisRound >= (o.turnCapGiven ? o.turnCap : 300) &&
-                        !SchwimmenSt().knocked) {
-                        cg.SubmitMove(mkAnswer, 0, swAnswerKnock, nullptr, true, false);
-                        ++swimCheck.capped;
+                    // Every Mau-Mau and Schwimmen round ends: one that reaches the turn cap (3000
+                    // and 300 turns unless --turn-cap is given) is going round in circles.
+                    const int turnsTaken = mauMau ? MauMauSt().zugzaehler : swim ? SchwimmenSt().turnsThisRound : 0;
+                    const int turnLimit = o.turnCapGiven ? o.turnCap : mauMau ? 3000 : 300;
+                    if ((mauMau || swim) && cg.gs.phase == 4 && turnsTaken >= turnLimit) {
+                        std::fprintf(stderr, "selfplay: round %d (in match %d) did not end within %d turns\n",
+                                     roundsPlayed + 1, matchesPlayed + 1, turnLimit);
+                        PrintProtocolTail(app.protocolFile, 8);
+                        status = 1;
+                        break;
                     }
                     const int stepBefore = cg.gs.step;
                     const int seatBefore = cg.gs.akspieler;
@@ -912,13 +907,13 @@ int main(int argc, char** argv) {
                             familyCheck.suns);
             if (mauMau)
                 std::printf("selfplay: %d cards played and %d penalties checked, %d stocks refilled, %d rounds "
-                            "without a winner (%d ended at the turn cap); longest round %d turns\n",
-                            mauMauCheck.cardsPlayed, mauMauCheck.penalties, mauMauCheck.refills, mauMauCheck.noWinner, mauMauCheck.capped,
+                            "without a winner; longest round %d turns\n",
+                            mauMauCheck.cardsPlayed, mauMauCheck.penalties, mauMauCheck.refills, mauMauCheck.noWinner,
                             mauMauCheck.longestRound);
             if (swim)
-                std::printf("selfplay: %d turns, %d knocks (%d at the turn cap), %d rounds ended by 31, %d middles "
-                            "renewed; longest round %d turns\n",
-                            swimCheck.turns, swimCheck.knocks, swimCheck.capped, swimCheck.thirtyOnes, swimCheck.renewals,
+                std::printf("selfplay: %d turns, %d knocks, %d rounds ended by 31, %d middles renewed; longest "
+                            "round %d turns\n",
+                            swimCheck.turns, swimCheck.knocks, swimCheck.thirtyOnes, swimCheck.renewals,
                             swimCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);

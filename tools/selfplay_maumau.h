@@ -25,7 +25,6 @@ public:
     int penalties = 0;
     int refills = 0;   // stocks refilled from the discards
     int noWinner = 0;  // rounds that everyone passed
-    int capped = 0;    // rounds the runner ended at its turn cap
     int longestRound = 0;  // turns
 
 private:
@@ -61,7 +60,6 @@ public:
     int thirtyOnes = 0;
     int renewals = 0;
     int longestRound = 0;  // turns
-    int capped = 0;        // knocks the runner made at its turn cap
 
 private:
     int thisRound_ = 0;

@@ -619,7 +619,9 @@ void ShowNextPrompt(TGameState& gs) {
                 st.offenekarte.rank = 0;
             else
                 --st.strafzaehler;
-        } else if (role != 0) {
+        } else if (role == mmReverse) {
+            // The reverse card's effect was applied as it landed. Any other effect shown no prompt
+            // of its own here (the play-again card turned up at the round's start) stays pending.
             st.offenekarte.rank = 0;
         }
     }

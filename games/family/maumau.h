@@ -104,6 +104,11 @@ void MauMauCardElements();
 // The computer player: answers the prompt of the seat on turn with one move, or none.
 void MauMauAIMove();
 int MauMauBestSuit();
+// Whether the stock, the discard pile and the refill's holding pile hold nothing but wish cards.
+bool MauMauOnlyWishCardsLeft();
+// The suit the seat on turn wishes: its best suit, but once only wish cards are left outside the
+// hands, of the suits the next seat can follow the one it holds most of.
+int MauMauWishSuit();
 bool MauMauCardMatches(TKarte a, TKarte b);
 float MauMauMatchRatio(int kind, TKarte candidate);
 bool MauMauPlayFirst();

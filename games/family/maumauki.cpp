@@ -19,22 +19,56 @@ void Submit(int kind, int a, int b) {
 }
 }  // namespace
 
-int MauMauBestSuit() {
-    const int seat = cg.gs.akspieler;
-    int counts[5] = {};
-    if (seat >= 1 && seat <= FamilyPlayers()) {
-        const TSpieler& hand = TablePile(seat);
-        for (int i = 1; i <= hand.anzahl; ++i) {
-            const TKarte c = hand.slot(i).karte;
-            if (c.suit >= 1 && c.suit <= 4 && MauMauSpecialRole(c) != mmWish)
-                ++counts[c.suit];
-        }
+namespace {
+// The cards of each suit in a seat's hand, wish cards not counted.
+void SuitCounts(int seat, int counts[5]) {
+    std::fill(counts, counts + 5, 0);
+    if (seat < 1 || seat > FamilyPlayers())
+        return;
+    const TSpieler& hand = TablePile(seat);
+    for (int i = 1; i <= hand.anzahl; ++i) {
+        const TKarte c = hand.slot(i).karte;
+        if (c.suit >= 1 && c.suit <= 4 && MauMauSpecialRole(c) != mmWish)
+            ++counts[c.suit];
     }
+}
+}  // namespace
+
+int MauMauBestSuit() {
+    int counts[5];
+    SuitCounts(cg.gs.akspieler, counts);
     int best = 1;
     for (int s = 2; s <= 4; ++s)
         if (counts[s] >= counts[best])
             best = s;
     return best;
+}
+
+bool MauMauOnlyWishCardsLeft() {
+    for (int pile : {kMauMauStock, kMauMauDiscards, kMauMauHolding}) {
+        const TSpieler& p = TablePile(pile);
+        for (int i = 1; i <= p.anzahl; ++i)
+            if (MauMauSpecialRole(p.slot(i).karte) != mmWish)
+                return false;
+    }
+    return true;
+}
+
+int MauMauWishSuit() {
+    // Once only wish cards are left outside the hands, a seat that cannot follow the wish draws a
+    // wish card, plays it and wishes again: when every seat wishes its own best suit and the next
+    // seat holds none of it, the wish goes round the table for ever and the round never ends. Then
+    // the wish goes to a suit the next seat can follow, the one of them the seat holds most of.
+    if (!MauMauOnlyWishCardsLeft())
+        return MauMauBestSuit();
+    int own[5], next[5];
+    SuitCounts(cg.gs.akspieler, own);
+    SuitCounts(MauMauSeatAfter(1), next);
+    int pick = 0;
+    for (int s = 1; s <= 4; ++s)
+        if (next[s] > 0 && (pick == 0 || own[s] >= own[pick]))
+            pick = s;
+    return pick != 0 ? pick : MauMauBestSuit();
 }
 
 bool MauMauCardMatches(TKarte a, TKarte b) {
@@ -172,7 +206,7 @@ void MauMauAIMove() {
     // 2. A special prompt.
     if (Buttons() && q.code != 37) {
         if (q.code == 33) {
-            Submit(mkAnswer, 0, q.codes[MauMauBestSuit()]);
+            Submit(mkAnswer, 0, q.codes[MauMauWishSuit()]);
             return;
         }
         if (!MauMauPlayFirst())

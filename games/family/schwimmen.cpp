@@ -370,14 +370,17 @@ void Play(TGameState& gs) {
             MoveCards(TopCards(kSwimStock, 3), kSwimMiddle, 1);
             gs.step = 12;
             break;
+        // The discarded middles go under the stock: the stock is laid onto them and the whole pile
+        // back, each time from the bottom card up, so the stock keeps its order and its own cards
+        // come up first. (Moved top card first, both moves turned the stock over twice and put the
+        // middle just discarded back on top: the next renewal brought it back, and a round whose
+        // seats all passed showed the same two middles for ever.)
         case 12:
-            MoveCards(TopCards(kSwimStock, FamilyPileCount(kSwimStock)), kSwimDiscards,
-                      FamilyPileCount(kSwimDiscards) + 1);
+            MoveCards(WholePile(kSwimStock), kSwimDiscards, FamilyPileCount(kSwimDiscards) + 1);
             gs.step = 13;
             break;
         case 13:
-            MoveCards(TopCards(kSwimDiscards, FamilyPileCount(kSwimDiscards)), kSwimStock,
-                      FamilyPileCount(kSwimStock) + 1);
+            MoveCards(WholePile(kSwimDiscards), kSwimStock, FamilyPileCount(kSwimStock) + 1);
             gs.step = 0;
             break;
         case kSwimKnack:

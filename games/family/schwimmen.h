@@ -80,6 +80,12 @@ bool SchwimmenStillToPlay(int seat);
 bool SchwimmenSuitFree(int suit);
 bool SchwimmenRankFree(int rank);
 bool SchwimmenKnocked();
+// Turns per seat after which a round without a knock counts as going in circles: a computer seat
+// then knocks unless its plan raises its hand.
+constexpr int kSwimLongRoundTurns = 16;
+bool SchwimmenLongRound();
+// The value of the seat on turn's hand once its plan is carried out.
+int SchwimmenPlannedValue(const int plan[12]);
 // Fills the seat's plan; kind 0 when no exchange reaches 31.
 void SchwimmenFind31(int plan[12]);
 void SchwimmenBestMove(int plan[12]);

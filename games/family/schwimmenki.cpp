@@ -145,6 +145,27 @@ bool SchwimmenKnocked() {
     return SchwimmenSt().knocked != 0;
 }
 
+// The level-3 player gives up a little now for a better hand next turn and shuns a middle that
+// hands the next seat a strong hand; while the others pass, such a seat can exchange round a
+// circle of four or more plans for ever, longer than the repetition guard looks back, and a round
+// of passing seats renews its middle for ever. Nobody knocks and the round never ends. Once every
+// seat has had this many turns without a knock, the round counts as going in circles.
+bool SchwimmenLongRound() {
+    const TSchwimmenState& st = SchwimmenSt();
+    return !st.knocked && st.turnsThisRound > kSwimLongRoundTurns * FamilyPlayers();
+}
+
+int SchwimmenPlannedValue(const int plan[12]) {
+    const TSwimHand hand = SchwimmenPileHand(cg.gs.akspieler);
+    if (plan[spKind] == 2)
+        return Value(SchwimmenPileHand(kSwimMiddle));
+    if (plan[spKind] != 1 || plan[spGive] < 1 || plan[spGive] > 3)
+        return Value(hand);
+    TSwimHand h = hand;
+    h[static_cast<size_t>(plan[spGive] - 1)] = CardOf(plan[spTakeCard]);
+    return Value(h);
+}
+
 bool SchwimmenStillToPlay(int seat) {
     const TSchwimmenState& st = SchwimmenSt();
     const int onTurn = cg.gs.akspieler;
@@ -331,6 +352,13 @@ void SchwimmenAIMove() {
         plan[spKeys + 2] = plan[spKeys + 1];
         plan[spKeys + 1] = plan[spKeys];
         plan[spKeys] = key;
+        // A long round without a knock goes in circles: the seat knocks rather than pass or make
+        // an exchange that does not raise its hand.
+        if (SchwimmenLongRound() && !SchwimmenKnocked() && Offers(swAnswerKnock) &&
+            SchwimmenPlannedValue(plan) <= SchwimmenPileValue(seat)) {
+            Submit(mkAnswer, 0, swAnswerKnock);
+            return;
+        }
     }
     if (plan[spKind] == 2 && Offers(swAnswerAll)) {
         Submit(mkAnswer, 0, swAnswerAll);

@@ -234,8 +234,14 @@ void PlayChosenCard(TGameState& gs) {
     TrickCardPlacement(seat, to, place);
     place.pos[1] += static_cast<float>(seat == 1 ? 30 + Random(20) : -(30 + Random(20)));
     place.rot[2] = static_cast<float>(Random(20) - 10);
+    // A marriage announced now, or (the computer's) some steps ago while its cards were shown.
+    const bool marriage = announced || st.shownCard1 > 0;
     MoveSelection(seat, index, kSnpTrick, to);
-    (void)announced;
+    // After a marriage every card of the hand takes the lift's own speed for its way back, so the
+    // partner raised beside the announcing card drops back into the closing hand.
+    if (marriage && st.partnerIndex >= 1 && st.partnerIndex <= Count(seat))
+        for (int i = 1; i <= Count(seat); ++i)
+            TablePile(seat).slot(i).tempo = 3.0f;
     st.shownCard1 = 0;
     st.shownCard2 = 0;
     st.turnState = tsCardChosen;
