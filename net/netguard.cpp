@@ -18,10 +18,10 @@ bool TNetz::AdmitConnection(plat::SocketId connection) {
         plat::CloseSocket(connection);
         ++turnedAway;
         // One line a second at most, whatever the flood of connections.
-        if (turnedAway == 1 || now - turnedAwayLogged >= 1000) {
+        if (turnedAwayLogged == 0 || now - turnedAwayLogged >= 1000) {
             Log("h_c_connect abgewiesen: " + std::to_string(kSeatlessMax) + " Verbindungen ohne Platz (" +
                 std::to_string(turnedAway) + " abgewiesen)");
-            turnedAwayLogged = now;
+            turnedAwayLogged = now == 0 ? 1 : now;
             turnedAway = 0;
         }
         return false;
@@ -38,8 +38,12 @@ void TNetz::ForgetConnection(plat::SocketId connection) {
 
 void TNetz::CloseGuestConnection(plat::SocketId connection, const std::string& why) {
     Log("h_c_close: " + why);
+    const bool seated = SeatOfConnection(connection) != 0;
     plat::CloseSocket(connection);
-    HostConnectionGone(connection);
+    // A connection without a seat changes nothing on the table: it only goes.
+    if (seated)
+        HostConnectionGone(connection);
+    recvBuffers.erase(connection);
     ForgetConnection(connection);
 }
 

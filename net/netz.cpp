@@ -190,9 +190,11 @@ int TNetz::SeatOfConnection(plat::SocketId connection) const {
 void TNetz::HostEvent(const plat::SocketEvent& ev) {
     switch (ev.kind) {
         case plat::SockEvent::Accepted:
-            Log("h_c_connect.");
-            if (AdmitConnection(ev.socket))
+            // A connection turned away writes no line of its own (a flood of them writes one a second).
+            if (AdmitConnection(ev.socket)) {
+                Log("h_c_connect.");
                 SendWelcome(ev.socket);
+            }
             break;
         case plat::SockEvent::Readable:
             ReadAndHandle(ev.socket, true);

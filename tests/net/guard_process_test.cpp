@@ -101,7 +101,6 @@ TEST_F(GuardProcesses, TwoHundredConnectionsWithoutASeatDoNotHoldTheMatchAndAFor
     TNetRecord forged = PeerRecord(nkChat, 1, nrToHost);
     forged.text = "Gruss\r\nh_c_read _GAMESTART: gefaelscht";
     bool sent = false;
-    int mostUp = 0;
     // The crowd is filled up again once a second: a siege, not a flood of connects.
     auto nextRefill = std::chrono::steady_clock::now();
     while (!ended) {
@@ -109,8 +108,9 @@ TEST_F(GuardProcesses, TwoHundredConnectionsWithoutASeatDoNotHoldTheMatchAndAFor
             crowd.Refill();
             nextRefill += std::chrono::seconds(1);
         }
-        PollUntil([] { return false; }, 20);
-        mostUp = std::max(mostUp, crowd.Up());
+        // A gentle poll: the test's own loop must not take the processor from the seats.
+        plat::PollNetwork();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         if (!sent && crowd.Up() > 0)
             sent = crowd.Send(forged);
     }
