@@ -49,7 +49,7 @@ constexpr int kSeatlessMax = 32;
 constexpr uint32_t kSeatlessMaxMs = 5000;
 constexpr uint32_t kPartialRecordMaxMs = 5000;
 constexpr int kRefusalLimit = 8;
-constexpr int kRefusalLinesPerSecond = 3;
+constexpr int kRefusalLinesPerSecond = 5;
 
 // One network seat.
 struct TNetSeat {
