@@ -256,6 +256,13 @@ def glyph_layer(c, font, colour, small_caps=False):
     return layer, font.getlength(ch)
 
 
+def narrowed(layer, k):
+    """The glyph picture squeezed horizontally by k about its pen at x = 8."""
+    if k >= 1:
+        return layer
+    return layer.transform(layer.size, Image.AFFINE, (1 / k, 0, 8 - 8 / k, 0, 1, 0), resample=Image.BICUBIC)
+
+
 def with_shadow(layer):
     """A soft dark shadow under the glyph, one pixel down and right, for contrast on any ground."""
     a = layer.split()[3]
@@ -273,20 +280,22 @@ def make_font(stem, ttf, px, colour, slot, small_caps, shadow=True):
     for c in range(32, 256):
         if c in UNDEFINED:
             continue
-        layer, advance = glyph_layer(c, font, colour, small_caps)
-        if shadow and not 152 <= c <= 159:
-            layer = with_shadow(layer)
-        box = layer.split()[3].getbbox()
+        glyph, natural = glyph_layer(c, font, colour, small_caps)
         limit = STRIDE - 7
-        while box and box[2] - 8 + max(0, 9 - box[0]) > limit:
-            # A few glyphs (per mille, ligatures) are wider than a cell: they are narrowed.
-            k = min(0.97, limit / (box[2] - 8 + max(0, 9 - box[0])))
-            layer = layer.resize((int(64 * k), CELL_H), Image.LANCZOS)
-            wide = Image.new("RGBA", (64, CELL_H), (0, 0, 0, 0))
-            wide.alpha_composite(layer, (8 - int(8 * k), 0))
-            layer = wide
-            advance *= k
+        k = 1.0
+        while True:
+            # A few glyphs (W, per mille, ligatures) are wider than a cell with their shadow: they
+            # are narrowed about the pen, each try from the glyph as drawn, and advance by as much
+            # less as their ink is narrower. (Narrowing the narrowed picture again left its blurred
+            # edges as wide while the advance shrank each time, so the next letter sat on the W.)
+            layer = narrowed(glyph, k)
+            if shadow and not 152 <= c <= 159:
+                layer = with_shadow(layer)
             box = layer.split()[3].getbbox()
+            if not box or box[2] - 8 + max(0, 9 - box[0]) <= limit or k < 0.5:
+                break
+            k -= 0.02
+        advance = natural * k
         shift = 0
         if box:
             left = box[0] - 8
