@@ -229,6 +229,29 @@ def umlaut_capital_mask(c, font):
     return ImageChops.lighter(base, dots)
 
 
+def acute_capital_mask(c, font):
+    """É of a small-capital font: the E with a larger, clearly slanted acute over it.
+
+    The font's own acute is three pixels high; drawn as the small capital of é on a fitted button
+    caption ("Rommé") it shrank to a dot. This one is as high as the cell's room above the letter
+    allows, leaning right as an acute does.
+    """
+    base = Image.new("L", (64, CELL_H), 0)
+    ImageDraw.Draw(base).text((8, BASELINE), "E", font=font, fill=255, anchor="ls")
+    x0, top, x1, _ = base.point(lambda v: 255 if v > 96 else 0).getbbox()
+    width = x1 - x0
+    bottom = top - 2.2
+    height = bottom - DRAWN_TOP
+    stroke = max(2.6, width * 0.24)
+    cx = x0 + width * 0.5
+    lean = height * 0.75
+    cv = Canvas(64, CELL_H)
+    cv.poly([(cx - stroke * 0.7, bottom), (cx + stroke * 0.3, bottom), (cx + lean + stroke * 0.7, DRAWN_TOP),
+             (cx + lean - stroke * 0.3, DRAWN_TOP)], (255, 255, 255, 255))
+    accent = cv.result().split()[3]
+    return ImageChops.lighter(base, accent)
+
+
 def glyph_layer(c, font, colour, small_caps=False):
     """The glyph of code c as an RGBA picture (32 px high, pen at x = 8) and its advance."""
     layer = Image.new("RGBA", (64, CELL_H), (0, 0, 0, 0))
@@ -249,6 +272,8 @@ def glyph_layer(c, font, colour, small_caps=False):
     ch = "-" if c == 173 else bytes([c]).decode("cp1252")
     if small_caps and c in UMLAUT_CAPITALS:
         mask = umlaut_capital_mask(c, font)
+    elif small_caps and c == 201:
+        mask = acute_capital_mask(c, font)
     else:
         mask = Image.new("L", (64, CELL_H), 0)
         ImageDraw.Draw(mask).text((8, BASELINE), ch, font=font, fill=255, anchor="ls")

@@ -125,6 +125,33 @@ TEST_P(GlyphsGL, NeighbouringLettersKeepTheirInkApartAndWhole) {
     }
 }
 
+// The acute of a small-capital é ("Romm\xe9" on a menu button) is a stroke leaning right, not a dot.
+TEST_P(GlyphsGL, TheSmallCapitalAcuteIsASlantedStroke) {
+    for (const int font : {0, 3}) {
+        SCOPED_TRACE("font " + std::to_string(font));
+        const GLFrame plain = Draw(font, {"e"}, {0}, 0.85f);
+        const GLFrame acute = Draw(font, {"\xe9"}, {0}, 0.85f);
+        // The accent: ink of the é that the e does not have; its rows from the top.
+        int top = -1, bottom = -1, count = 0;
+        double topX = 0, bottomX = 0;
+        int topN = 0, bottomN = 0;
+        for (int y = acute.h - 1; y >= 0; --y)
+            for (int x = 0; x < acute.w; ++x) {
+                const size_t p = static_cast<size_t>(y) * acute.w + x;
+                if (!Ink(acute, p) || Ink(plain, p)) continue;
+                ++count;
+                const int row = acute.h - 1 - y;
+                if (top < 0) top = row;
+                if (row == top) topX += x, ++topN;
+                if (row > bottom) bottom = row, bottomX = 0, bottomN = 0;
+                if (row == bottom) bottomX += x, ++bottomN;
+            }
+        ASSERT_GT(count, 3) << "no accent, or a dot";
+        EXPECT_GE(bottom - top + 1, 2) << "a dot, not a stroke";
+        EXPECT_GT(topX / topN, bottomX / bottomN) << "not leaning right";
+    }
+}
+
 const WindowSize kSizes[] = {{960, 720}};
 INSTANTIATE_TEST_SUITE_P(Sizes, GlyphsGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
