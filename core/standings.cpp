@@ -145,7 +145,17 @@ void TCG::FillScoreSheet() {
         Cell(ids.scoreList, "!" + std::to_string(i) + ".");
         for (int s = 1; s <= n; ++s)
             Cell(ids.scoreList, "!" + ScoreText(GetTableInt(i, s), false, false));
-        Cell(ids.scoreList, GetTableText(i));
+        // A round's line longer than its column goes on in the rows below it, broken at blanks.
+        TQLXApplication* app = QLXApp();
+        const int rl = ShellDialogIds().resultListDialog;
+        const std::string text = GetTableText(i);
+        const std::vector<std::string> lines =
+            app && rl > 0 ? app->BreakListCell(rl, ids.scoreList, n + 2, text) : std::vector<std::string>{text};
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (k > 0)
+                EmptyRow(ids.scoreList, n + 1);
+            Cell(ids.scoreList, lines[k]);
+        }
     }
     if (gameType == gtRomme && gs.ginFlag)
         AddGinBonusRows();

@@ -549,6 +549,15 @@ public:
     // leading "!" draws the line 1.3 times larger. DrawText starts the line 5 x (scale - 1) left of
     // its x (the larger scale for a "!" line).
     float LineWidth(const std::string& text, float scale) const;
+    // A cell text of column `column` of a multi-column list broken at blanks into lines that each
+    // end inside the list as the list draws them (in its font and scale, measured as DrawText
+    // draws); a word longer than the room stays whole on its own line.
+    // Whether DrawText with this maximum width and margin draws the line whole (not moving its end
+    // to the rest); its fitting rule, for the code that breaks lines before they are drawn.
+    // `drawnLength` is the length of the whole text DrawText was given.
+    bool LineFitsWidth(const std::string& text, float scale, float x, float maxWidth, int margin,
+                       size_t drawnLength) const;
+    std::vector<std::string> BreakListCell(int dialog, int element, int column, const std::string& text);
     float SelectByAspect(float value169, float value1610, float value43) const;
 
     // Image and icon primitives (qlximages.cpp), in layout units.

@@ -575,6 +575,14 @@ int MultiColumnCellX(const TQLXApplication& app, const TQLXDialog& D, const TQLX
     return x;
 }
 
+// The maximum width a cell of column k is drawn with. The last column's cells may reach the list's
+// inner right edge: DrawText keeps 50 units free right of its fitting room, which on a narrow last
+// column left a long word no room at all (it was drawn as "..").
+float CellMaxWidth(const TQLXApplication& app, const TQLXElement& E, int k, int o, const std::string& text) {
+    if (k < std::max<int>(1, E.columns)) return static_cast<float>(E.width - 15 + o);
+    return E.width - 8 + o + 50.0f / app.AspectFactor() - (text.size() < 20 ? 10.0f : 30.0f);
+}
+
 // The game list's cells end at the list's right edge: a line wider than the list (the separator
 // between two countdowns) stops there instead of running on over the window.
 class RightEdgeClip {
@@ -650,8 +658,9 @@ void DrawMultiColumnList(Ctx& c) {
             if (columns == 1) xs -= 7;
         }
         if (row > 0 && !footer) ys += 7;
+        const float cellMax = CellMaxWidth(app, E, k, o, text);
         std::string rest;
-        app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 11, 0, c.A, E.width - 15 + o, false, std::string(),
+        app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 11, 0, c.A, cellMax, false, std::string(),
                      static_cast<int>(left), &rest);
         const bool fit623 = E.fitWidth == 623;
         if (!c.text3.empty() && E.variant == -7 && row > 0 && row >= thirdRow - E.TopIndex) {
@@ -666,14 +675,14 @@ void DrawMultiColumnList(Ctx& c) {
                 SetFont(2);
             } else {
                 app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 2, 0, c.A,
-                             app.IsBlackjackListOnTop() ? 0 : E.width - 15 + o, false, mask, static_cast<int>(left),
+                             app.IsBlackjackListOnTop() ? 0 : cellMax, false, mask, static_cast<int>(left),
                              &rest);
             }
         } else if (y <= 0 && fit623) {
             app.DrawText(TextColorCode(0) + text + TextColorCode(2), 0, 1.2f * E.textScale, xs - 10, ys + 10, E.relief,
                          2, 0, c.A, E.width - 20, false, std::string(), static_cast<int>(left), &rest);
         } else {
-            app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 2, 0, c.A, E.width - 15 + o, false, std::string(),
+            app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 2, 0, c.A, cellMax, false, std::string(),
                          static_cast<int>(left), &rest);
         }
         if (StartsWith(rest, '>')) rest.erase(0, 1);
@@ -787,6 +796,47 @@ void DrawElement(TQLXApplication& app, int i, TQLXDialog& D, int b, float slide)
 }
 
 }  // namespace
+
+std::vector<std::string> TQLXApplication::BreakListCell(int dialog, int element, int column, const std::string& text) {
+    TQLXDialog* D = Dialog(dialog);
+    TQLXElement* E = Element(dialog, element);
+    if (!D || !E || text.empty()) return {text};
+    // Where the list draws the column's cells (a leading "!" centres a cell and is not broken), and
+    // the list's inner right edge.
+    const int x = MultiColumnCellX(*this, *D, *E, column);
+    const float left = D->x + E->x + 8 + Round(x * 4.0 / 3 / aspectValue);
+    const float right = D->x + E->x + E->width - 8;
+    TQLXFontTables& ft = QLXFonts();
+    const int previous = ft.CurrentFont;
+    ft.CurrentFont = 2;
+    // A line is drawn whole by the list's own fitting (the maximum width and margin it draws a cell
+    // with) and its ink ends inside the list.
+    const int margin = D->x + E->x;
+    const auto fits = [&](const std::string& line) {
+        const float maxWidth = CellMaxWidth(*this, *E, column, HelpPanelOffset(), line);
+        return LineFitsWidth(line, E->textScale, left, maxWidth, margin, line.size()) &&
+               left + 5 + LineWidth(line, E->textScale) * 1.05f <= right;
+    };
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        const std::string longer = line.empty() ? word : line + " " + word;
+        if (!line.empty() && !fits(longer)) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    lines.push_back(line);
+    ft.CurrentFont = previous;
+    return lines;
+}
 
 bool TQLXApplication::ListCellFits(int dialog, int element, int column, const std::string& text) {
     const TQLXDialog* D = Dialog(dialog);

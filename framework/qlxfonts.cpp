@@ -355,6 +355,14 @@ void TQLXApplication::SetTextColour(int scheme, int style, float alpha) {
     glColor4f(c.r, c.g, c.b, c.a * alpha);
 }
 
+bool TQLXApplication::LineFitsWidth(const std::string& text, float scale, float x, float maxWidth, int margin,
+                                    size_t drawnLength) const {
+    if (margin == -1) margin = 90;
+    // The maximum width grows by the length of the whole text handed to DrawText.
+    const float m = maxWidth + (drawnLength < 20 ? 10.0f : 30.0f);
+    return TextWidth(text) * 11.5f * scale <= m - x + margin - 50.0f / AspectFactor();
+}
+
 void TQLXApplication::DrawText(const std::string& textArgument, int scheme, float scale, float x, float y,
                                float relief, int style, int alignment, float alpha, float maxWidth,
                                bool alwaysReturnRest, const std::string& maskArgument, int margin,
@@ -381,11 +389,12 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
     // Fitting to the maximum width.
     if (maxWidth > 0) {
         float m = maxWidth + (text.size() < 20 ? 10.0f : 30.0f);
+        const size_t whole = text.size();
         std::string rest;
         if (m - x + margin > 20 && !text.empty()) {
             int run = 0;
             while (!text.empty()) {
-                const bool fits = TextWidth(text) * 11.5f * scale <= m - x + margin - 50.0f / AspectFactor();
+                const bool fits = LineFitsWidth(text, scale, x, maxWidth, margin, whole);
                 if ((fits && rest.empty()) || text.back() == ' ' || mask == "~") break;
                 if (run >= 15) break;
                 const char moved = text.back();

@@ -229,6 +229,29 @@ def umlaut_capital_mask(c, font):
     return ImageChops.lighter(base, dots)
 
 
+def acute_capital_mask(c, font):
+    """É of a small-capital font: the E with a larger, clearly slanted acute over it.
+
+    The font's own acute is three pixels high; drawn as the small capital of é on a fitted button
+    caption ("Rommé") it shrank to a dot. This one is as high as the cell's room above the letter
+    allows, leaning right as an acute does.
+    """
+    base = Image.new("L", (64, CELL_H), 0)
+    ImageDraw.Draw(base).text((8, BASELINE), "E", font=font, fill=255, anchor="ls")
+    x0, top, x1, _ = base.point(lambda v: 255 if v > 96 else 0).getbbox()
+    width = x1 - x0
+    bottom = top - 2.2
+    height = bottom - DRAWN_TOP
+    stroke = max(2.6, width * 0.24)
+    cx = x0 + width * 0.5
+    lean = height * 0.75
+    cv = Canvas(64, CELL_H)
+    cv.poly([(cx - stroke * 0.7, bottom), (cx + stroke * 0.3, bottom), (cx + lean + stroke * 0.7, DRAWN_TOP),
+             (cx + lean - stroke * 0.3, DRAWN_TOP)], (255, 255, 255, 255))
+    accent = cv.result().split()[3]
+    return ImageChops.lighter(base, accent)
+
+
 def glyph_layer(c, font, colour, small_caps=False):
     """The glyph of code c as an RGBA picture (32 px high, pen at x = 8) and its advance."""
     layer = Image.new("RGBA", (64, CELL_H), (0, 0, 0, 0))
@@ -249,11 +272,20 @@ def glyph_layer(c, font, colour, small_caps=False):
     ch = "-" if c == 173 else bytes([c]).decode("cp1252")
     if small_caps and c in UMLAUT_CAPITALS:
         mask = umlaut_capital_mask(c, font)
+    elif small_caps and c == 201:
+        mask = acute_capital_mask(c, font)
     else:
         mask = Image.new("L", (64, CELL_H), 0)
         ImageDraw.Draw(mask).text((8, BASELINE), ch, font=font, fill=255, anchor="ls")
     layer.paste(Image.new("RGBA", layer.size, colour + (255,)), (0, 0), mask)
     return layer, font.getlength(ch)
+
+
+def narrowed(layer, k):
+    """The glyph picture squeezed horizontally by k about its pen at x = 8."""
+    if k >= 1:
+        return layer
+    return layer.transform(layer.size, Image.AFFINE, (1 / k, 0, 8 - 8 / k, 0, 1, 0), resample=Image.BICUBIC)
 
 
 def with_shadow(layer):
@@ -273,20 +305,22 @@ def make_font(stem, ttf, px, colour, slot, small_caps, shadow=True):
     for c in range(32, 256):
         if c in UNDEFINED:
             continue
-        layer, advance = glyph_layer(c, font, colour, small_caps)
-        if shadow and not 152 <= c <= 159:
-            layer = with_shadow(layer)
-        box = layer.split()[3].getbbox()
+        glyph, natural = glyph_layer(c, font, colour, small_caps)
         limit = STRIDE - 7
-        while box and box[2] - 8 + max(0, 9 - box[0]) > limit:
-            # A few glyphs (per mille, ligatures) are wider than a cell: they are narrowed.
-            k = min(0.97, limit / (box[2] - 8 + max(0, 9 - box[0])))
-            layer = layer.resize((int(64 * k), CELL_H), Image.LANCZOS)
-            wide = Image.new("RGBA", (64, CELL_H), (0, 0, 0, 0))
-            wide.alpha_composite(layer, (8 - int(8 * k), 0))
-            layer = wide
-            advance *= k
+        k = 1.0
+        while True:
+            # A few glyphs (W, per mille, ligatures) are wider than a cell with their shadow: they
+            # are narrowed about the pen, each try from the glyph as drawn, and advance by as much
+            # less as their ink is narrower. (Narrowing the narrowed picture again left its blurred
+            # edges as wide while the advance shrank each time, so the next letter sat on the W.)
+            layer = narrowed(glyph, k)
+            if shadow and not 152 <= c <= 159:
+                layer = with_shadow(layer)
             box = layer.split()[3].getbbox()
+            if not box or box[2] - 8 + max(0, 9 - box[0]) <= limit or k < 0.5:
+                break
+            k -= 0.02
+        advance = natural * k
         shift = 0
         if box:
             left = box[0] - 8
