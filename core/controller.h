@@ -311,7 +311,9 @@ public:
     // true when the save failed (false also when the player declined to overwrite); LoadGame true
     // when the game was loaded, and leaves the running game untouched otherwise.
     bool SaveGame(const std::string& base, const std::string& question, bool silent);
-    bool LoadGame(const std::string& base);
+    // A game saved at a round's end goes on with the next round, or, with showRoundEnd (the
+    // player's own load), stands at that round's result list again.
+    bool LoadGame(const std::string& base, bool showRoundEnd = false);
 
 private:
     void FillScoreSheet();

@@ -399,8 +399,8 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
                 rs.ClickElement(rl, 2);
         }
     } else if (loaded) {
-        // A game saved at a round's end: its result list stands open again, and the list's button
-        // leads on as it would have before the save.
+        // A game the player saved at a round's end: its result list stands open again, and the
+        // list's button leads on as it would have before the save.
         if (app && rl > 0)
             app->OpenDialog(rl);
         ctl.SetMenuButtonMode(2);

@@ -759,7 +759,7 @@ bool TCG::SaveGame(const std::string& base, const std::string& question, bool si
     }
 }
 
-bool TCG::LoadGame(const std::string& base) {
+bool TCG::LoadGame(const std::string& base, bool showRoundEnd) {
     const uint8_t tutorial = gs.tutorial;
     const std::string code = GameNames().code[gameType];
     const std::string gameFile = SaveFilePath(base, code, sfGame);
@@ -822,7 +822,7 @@ bool TCG::LoadGame(const std::string& base) {
             ctlui::HideDialog(ids.actionPanel);
             TGameResult again;
             again.kind = 1;
-            ShowRoundResults(again, true);
+            ShowRoundResults(again, showRoundEnd);
         }
         return true;
     } catch (const std::exception& e) {

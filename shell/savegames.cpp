@@ -294,7 +294,7 @@ void Tglapp::LoadDialogEvent(int e) {
         if (Listed(SaveFolder(), name)) {
             cg.gs.tutorial = 0;
             CreateCardAIs();
-            if (cg.LoadGame(SaveFolder() + "/" + name)) {
+            if (cg.LoadGame(SaveFolder() + "/" + name, true)) {
                 // A game saved at a round's end stands at its result list again.
                 const bool roundEnd = MenuButtonMode == 2;
                 cg.SetMenuButtonMode(1);

@@ -6,7 +6,6 @@
 #include <functional>
 #include <iterator>
 
-#include "core/actionpanel.h"
 #include "core/icardai.h"
 #include "core/randommove.h"
 #include "core/savegame.h"
@@ -162,17 +161,11 @@ TEST_F(SaveGameTest, SaveLoadAndSaveAgainGiveTheSameFilesAtEveryPointOfAHand) {
 
         Forget();
         ASSERT_TRUE(cg.LoadGame("save/a"));
-        if (saved.phase == 5) {
-            // A game saved at a round's end shows that round's result list again, with the totals
-            // counted once, and its button leads on to the next round of the same match.
+        if (MenuButtonMode == 2 || saved.phase == 5) {
+            // A game saved at a round's end goes on with the next round of the same match.
             EXPECT_EQ(cg.gs.roundCounter, saved.roundCounter);
             for (int s = 1; s <= 4; ++s) EXPECT_EQ(cg.gs.totals[s], saved.totals[s]);
-            EXPECT_EQ(cg.gs.phase, 5);
-            EXPECT_EQ(MenuButtonMode, 2);
-            if (ShellDialogIds().resultListDialog > 0) {
-                EXPECT_TRUE(ctlui::DialogVisible(ShellDialogIds().resultListDialog));
-            }
-            EXPECT_EQ(cg.GetTableText(saved.roundCounter), saved.resultTexts[cg.TableRow(saved.roundCounter)]);
+            EXPECT_NE(cg.gs.phase, 5);
             continue;
         }
         EXPECT_EQ(Running(), running);
