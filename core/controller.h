@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/canastastate.h"
 #include "core/cardnames.h"
@@ -310,7 +311,9 @@ public:
     // true when the save failed (false also when the player declined to overwrite); LoadGame true
     // when the game was loaded, and leaves the running game untouched otherwise.
     bool SaveGame(const std::string& base, const std::string& question, bool silent);
-    bool LoadGame(const std::string& base);
+    // A game saved at a round's end goes on with the next round, or, with showRoundEnd (the
+    // player's own load), stands at that round's result list again.
+    bool LoadGame(const std::string& base, bool showRoundEnd = false);
 
 private:
     void FillScoreSheet();
@@ -363,6 +366,14 @@ struct TGameEntries {
     std::function<bool(const TGameResult& result)> IsMatchOver;
     std::function<std::string(const TGameResult& result)> MatchInfoText;
     std::function<void(bool matchOver)> ScoreTable;  // Jass and Schnapsen
+    // The game's own record in its section of a saved game, for a game that keeps its state
+    // outside the controller's. SaveRecord gives the record's bytes, always of the one size the
+    // game's serialiser fixes. LoadRecord with apply false checks bytes read from a save and
+    // changes nothing; with apply true (bytes that passed the check, as the rest of the load is
+    // applied) it puts them into the game. False, with the reason, for bytes that cannot be the
+    // game's record: a wrong size or a value out of range.
+    std::function<std::vector<uint8_t>()> SaveRecord;
+    std::function<bool(const std::vector<uint8_t>& bytes, bool apply, std::string& why)> LoadRecord;
 };
 
 // What the card-table engine asks the current game. Empty entries answer as a game without

@@ -307,7 +307,7 @@ std::string ClearListsAndBuildMessage(const TGameResult& result, const TGameEntr
 // Shows the round's outcome: in a network session the results are passed on, otherwise the round's
 // message box; then the result list opens. A casino round without a counted result goes straight on.
 void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& message, int type, bool casino,
-                      bool sparse, bool over, int rl) {
+                      bool sparse, bool over, int rl, bool loaded) {
     const TResultServices& rs = ResultServices();
     const TControllerServices& sv = CtlServices();
     const TShellDialogIds& shell = ShellDialogIds();
@@ -398,6 +398,12 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
             if (ctl.gs.tutorial && rs.ClickElement)
                 rs.ClickElement(rl, 2);
         }
+    } else if (loaded) {
+        // A game the player saved at a round's end: its result list stands open again, and the
+        // list's button leads on as it would have before the save.
+        if (app && rl > 0)
+            app->OpenDialog(rl);
+        ctl.SetMenuButtonMode(2);
     } else {
         if (rs.PokerLogAppend)
             rs.PokerLogAppend("");
@@ -412,7 +418,7 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
 }
 }  // namespace
 
-void TCG::ShowRoundResults(TGameResult result, bool) {
+void TCG::ShowRoundResults(TGameResult result, bool loaded) {
     const TResultServices& rs = ResultServices();
     const TShellDialogIds& shell = ShellDialogIds();
     const int n = PlayerCount();
@@ -478,7 +484,7 @@ void TCG::ShowRoundResults(TGameResult result, bool) {
     }
 
     // Display.
-    ShowRoundOutcome(*this, result, message, type, casino, sparse, over, rl);
+    ShowRoundOutcome(*this, result, message, type, casino, sparse, over, rl, loaded);
 }
 
 // --- Match end --------------------------------------------------------------------------------

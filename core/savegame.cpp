@@ -8,6 +8,7 @@
 #include "core/actionpanel.h"
 #include "core/ctlservices.h"
 #include "core/icardai.h"
+#include "core/recordio.h"
 #include "framework/lebytes.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxdialogio.h"
@@ -16,136 +17,8 @@
 
 namespace {
 
-// Sequential fields of one section. Every field has a fixed size, so a section's layout is fixed
-// by the order of the calls; running past the reserve is remembered and makes the save fail.
-class TWriter {
-public:
-    TWriter(uint8_t* base, size_t reserve) : p_(base), cap_(reserve) {}
-    uint8_t* Take(size_t n) {
-        if (pos_ + n > cap_) {
-            overflow_ = true;
-            pos_ += n;
-            return nullptr;
-        }
-        uint8_t* q = p_ + pos_;
-        pos_ += n;
-        return q;
-    }
-    void U8(uint8_t v) {
-        if (uint8_t* q = Take(1)) *q = v;
-    }
-    void I16(int16_t v) {
-        if (uint8_t* q = Take(2)) {
-            q[0] = static_cast<uint8_t>(v);
-            q[1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
-        }
-    }
-    void I32(int32_t v) {
-        if (uint8_t* q = Take(4)) le::PutI32(q, v);
-    }
-    void U32(uint32_t v) {
-        if (uint8_t* q = Take(4)) le::PutU32(q, v);
-    }
-    void F32(float v) {
-        if (uint8_t* q = Take(4)) le::PutF32(q, v);
-    }
-    void Card(const TKarte& k) {
-        if (uint8_t* q = Take(4)) {
-            q[0] = k.rank;
-            q[1] = k.suit;
-            q[2] = static_cast<uint8_t>(k.hi);
-            q[3] = static_cast<uint8_t>(k.hi >> 8);
-        }
-    }
-    // A length byte and a fixed field of `max` characters; longer texts keep their start.
-    void Str(const std::string& s, size_t max) {
-        uint8_t* q = Take(1 + max);
-        if (!q) return;
-        const size_t n = std::min(s.size(), max);
-        q[0] = static_cast<uint8_t>(n);
-        std::memcpy(q + 1, s.data(), n);
-    }
-    void Hand(const THand& h) {
-        if (uint8_t* q = Take(kHandBytes)) WriteHand(h, q);
-    }
-    size_t Used() const { return pos_; }
-    bool Overflow() const { return overflow_; }
-
-private:
-    uint8_t* p_;
-    size_t cap_;
-    size_t pos_ = 0;
-    bool overflow_ = false;
-};
-
-class TReader {
-public:
-    TReader(const uint8_t* base, size_t size) : p_(base), cap_(size) {}
-    const uint8_t* Take(size_t n) {
-        if (!ok_ || pos_ + n > cap_) {
-            Fail("section ends early");
-            return nullptr;
-        }
-        const uint8_t* q = p_ + pos_;
-        pos_ += n;
-        return q;
-    }
-    uint8_t U8() {
-        const uint8_t* q = Take(1);
-        return q ? *q : 0;
-    }
-    int16_t I16() {
-        const uint8_t* q = Take(2);
-        return q ? static_cast<int16_t>(q[0] | (q[1] << 8)) : 0;
-    }
-    int32_t I32() {
-        const uint8_t* q = Take(4);
-        return q ? le::GetI32(q) : 0;
-    }
-    uint32_t U32() {
-        const uint8_t* q = Take(4);
-        return q ? le::GetU32(q) : 0;
-    }
-    float F32() {
-        const uint8_t* q = Take(4);
-        return q ? le::GetF32(q) : 0.0f;
-    }
-    TKarte Card() {
-        const uint8_t* q = Take(4);
-        if (!q) return TKarte();
-        return TKarte{q[0], q[1], static_cast<uint16_t>(q[2] | (q[3] << 8))};
-    }
-    std::string Str(size_t max) {
-        const uint8_t* q = Take(1 + max);
-        if (!q) return std::string();
-        if (q[0] > max) {
-            Fail("text longer than its field");
-            return std::string();
-        }
-        return std::string(reinterpret_cast<const char*>(q + 1), q[0]);
-    }
-    void Hand(THand& h) {
-        const uint8_t* q = Take(kHandBytes);
-        if (q && !ReadHand(q, kHandBytes, h)) Fail("hand record");
-    }
-    // A value that must lie in lo..hi.
-    void Range(int64_t v, int64_t lo, int64_t hi, const char* what) {
-        if (ok_ && (v < lo || v > hi)) Fail(std::string(what) + " " + std::to_string(v) + " out of range");
-    }
-    void Fail(const std::string& why) {
-        if (ok_) why_ = why;
-        ok_ = false;
-    }
-    bool Ok() const { return ok_; }
-    const std::string& Why() const { return why_; }
-
-private:
-    const uint8_t* p_;
-    size_t cap_;
-    size_t pos_ = 0;
-    bool ok_ = true;
-    std::string why_;
-};
+using TWriter = TRecordWriter;
+using TReader = TRecordReader;
 
 constexpr size_t kTextField = 255;  // result rows, prompt captions, names, trace lines
 
@@ -439,6 +312,94 @@ void ReadCanasta(TReader& r, TCanastaState& c) {
     f.firstMeldNotices = r.I32();
 }
 
+// --- Rommé's and Gin Rummy's record --------------------------------------------------------------
+
+void WriteRomme(TWriter& w, const TRommeState& s) {
+    const TRommeOptions& o = s.options;
+    w.I32(o.firstDealer);
+    w.I32(o.nextDealer);
+    w.U8(o.positiveScoring);
+    for (int32_t v : {o.handLimit, o.pointLimit, o.firstMeldMinimum, o.decks, o.jokerValue}) w.I32(v);
+    for (uint8_t v : {o.cornerRuns, o.doubledSuits, o.layOnOthers, o.sortByValue}) w.U8(v);
+    w.I32(o.cardsDealt);
+    for (uint8_t v : {o.oklahomaGin, o.layOffOnKnocker, o.layOffOnGin}) w.U8(v);
+    w.Card(s.takenDiscard);
+    for (uint8_t v : {s.knocked, s.knockFinal, s.secondTurn}) w.U8(v);
+    for (int32_t v : {s.knocker, s.knockLimit, s.passes}) w.I32(v);
+    w.U8(s.handVoid);
+    w.Hand(s.ginDeadwoodHand);
+    w.Hand(s.ginLayOffList);
+    for (int16_t v : s.deadwoodCache) w.I16(v);
+    w.I32(s.cacheCount);
+    w.U8(s.deadwoodSearch);
+    w.I32(s.turnStartCount);
+    w.Hand(s.turnStartHand);
+    for (int32_t v : {s.turns, s.decisions, s.waitFrames, s.lastDiscarder, s.frameCounter, s.frameCounter2, s.dealTick})
+        w.I32(v);
+    w.I16(s.shuffleCounter);
+    w.U8(s.firstHand);
+    w.U8(s.noGame);
+    for (int32_t v : s.jokerStats) w.I32(v);
+    for (const auto& seat : s.reserved)
+        for (uint8_t v : seat) w.U8(v);
+}
+
+void ReadRomme(TReader& r, TRommeState& s) {
+    TRommeOptions& o = s.options;
+    o.firstDealer = r.I32();
+    r.Range(o.firstDealer, 1, kMaxSeats + 1, "first dealer");
+    o.nextDealer = r.I32();
+    r.Range(o.nextDealer, 1, 7, "next dealer");
+    o.positiveScoring = r.U8();
+    for (int32_t* v : {&o.handLimit, &o.pointLimit, &o.firstMeldMinimum, &o.decks, &o.jokerValue}) *v = r.I32();
+    r.Range(o.handLimit, 0, 99999, "hand limit");
+    r.Range(o.pointLimit, 0, 99999, "point limit");
+    r.Range(o.firstMeldMinimum, 0, 10000, "first meld minimum");
+    r.Range(o.decks, 1, 3, "card sets");
+    r.Range(o.jokerValue, 0, 1000, "joker value");
+    for (uint8_t* v : {&o.cornerRuns, &o.doubledSuits, &o.layOnOthers, &o.sortByValue}) *v = r.U8();
+    o.cardsDealt = r.I32();
+    r.Range(o.cardsDealt, 0, kHandSize, "cards dealt");
+    for (uint8_t* v : {&o.oklahomaGin, &o.layOffOnKnocker, &o.layOffOnGin}) *v = r.U8();
+    s.takenDiscard = r.Card();
+    r.Range(s.takenDiscard.hi, 0, kHandSize, "taken card's place");
+    for (uint8_t* v : {&s.knocked, &s.knockFinal, &s.secondTurn}) *v = r.U8();
+    for (int32_t* v : {&s.knocker, &s.knockLimit, &s.passes}) *v = r.I32();
+    r.Range(s.knocker, 0, kMaxSeats, "knocker");
+    r.Range(s.knockLimit, 0, 1000, "knock limit");
+    r.Range(s.passes, 0, kMaxSeats, "passes");
+    s.handVoid = r.U8();
+    r.Hand(s.ginDeadwoodHand);
+    r.Hand(s.ginLayOffList);
+    for (int16_t& v : s.deadwoodCache) {
+        v = r.I16();
+        r.Range(v, -1, 10000, "deadwood value");
+    }
+    s.cacheCount = r.I32();
+    r.Range(s.cacheCount, 0, kRommeCacheSize, "deadwood cache count");
+    s.deadwoodSearch = r.U8();
+    s.turnStartCount = r.I32();
+    r.Range(s.turnStartCount, 0, kHandSize, "hand count at the draw");
+    r.Hand(s.turnStartHand);
+    for (int32_t* v : {&s.turns, &s.decisions, &s.waitFrames, &s.lastDiscarder, &s.frameCounter, &s.frameCounter2,
+                       &s.dealTick})
+        *v = r.I32();
+    r.Range(s.turns, 0, INT32_MAX, "turns");
+    r.Range(s.lastDiscarder, 0, kMaxSeats, "last discarder");
+    s.shuffleCounter = r.I16();
+    s.firstHand = r.U8();
+    s.noGame = r.U8();
+    for (int32_t& v : s.jokerStats) {
+        v = r.I32();
+        r.Range(v, 0, INT32_MAX, "joker count");
+    }
+    for (auto& seat : s.reserved)
+        for (uint8_t& v : seat) {
+            v = r.U8();
+            r.Range(v, 0, 1, "kept-back mark");
+        }
+}
+
 // --- The record's checks across sections -----------------------------------------------------------
 
 bool CardValid(const TKarte& k) { return k.rank <= rkJoker && k.suit <= suTrumps; }
@@ -499,6 +460,44 @@ size_t CanastaStateBytes() {
     return n;
 }
 
+size_t RommeStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) {
+        auto s = std::make_unique<TRommeState>();
+        WriteRomme(w, *s);
+    });
+    return n;
+}
+
+std::vector<uint8_t> EncodeRommeState(const TRommeState& s) {
+    std::vector<uint8_t> b(RommeStateBytes(), 0);
+    TWriter w(b.data(), b.size());
+    WriteRomme(w, s);
+    return b;
+}
+
+bool DecodeRommeState(const std::vector<uint8_t>& bytes, TRommeState& out, std::string& why) {
+    if (bytes.size() != RommeStateBytes()) {
+        why = "Rommé: " + std::to_string(bytes.size()) + " bytes instead of " + std::to_string(RommeStateBytes());
+        return false;
+    }
+    TReader r(bytes.data(), bytes.size());
+    auto s = std::make_unique<TRommeState>();
+    ReadRomme(r, *s);
+    if (!r.Ok()) {
+        why = "Rommé: " + r.Why();
+        return false;
+    }
+    out = *s;
+    return true;
+}
+
+size_t gsofs::GameSection(int gameType) {
+    // The slots in game-type order; Zurizud and the variants take none.
+    static const int kSlot[kGameTypes] = {0, 1, 2, 3, -1, 4, 5, 6, 7, 8, 6, 8, 9, 10, 3, 11, 12, 13};
+    if (gameType < 0 || gameType >= kGameTypes || kSlot[gameType] < 0) return 0;
+    return games + static_cast<size_t>(kSlot[gameType]) * gameBytes;
+}
+
 void CaptureSavedGame(const TCG& c, TSavedGame& out) {
     out.gameType = c.gameType;
     out.piles = c.piles;
@@ -510,6 +509,8 @@ void CaptureSavedGame(const TCG& c, TSavedGame& out) {
     GetRandomState(out.random);
     std::memset(out.chips, 0, sizeof out.chips);
     if (CtlServices().SaveChipStacks) CtlServices().SaveChipStacks(out.chips);
+    const TGameEntries& e = GameEntries(PlayedAsType(c.gameType));
+    out.record = e.SaveRecord ? e.SaveRecord() : std::vector<uint8_t>();
 }
 
 std::vector<uint8_t> EncodeGameRecord(const TSavedGame& g, std::string* why) {
@@ -542,6 +543,15 @@ std::vector<uint8_t> EncodeGameRecord(const TSavedGame& g, std::string* why) {
     if (common.Overflow() || can.Overflow()) {
         if (why) *why = "the game state does not fit its block";
         return {};
+    }
+    if (const size_t at = gsofs::GameSection(g.gameType)) {
+        const std::vector<uint8_t> own = PlayedAsType(g.gameType) == gtRomme ? EncodeRommeState(g.gs.romme) : g.record;
+        if (own.size() > gsofs::gameBytes - 4) {
+            if (why) *why = "the game's own record does not fit its section";
+            return {};
+        }
+        le::PutU32(gs + at, static_cast<uint32_t>(own.size()));
+        if (!own.empty()) std::memcpy(gs + at + 4, own.data(), own.size());
     }
     WriteK12State(g.k12, gs + gsofs::k12);
     for (int i = 0; i < kRandomStateWords; ++i) le::PutU32(gs + gsofs::random + 4 * i, g.random[i]);
@@ -602,6 +612,24 @@ bool DecodeGameRecord(const uint8_t* data, size_t size, int expectedType, TSaved
     const TPendingRemoval& rm = out.gs.removal;
     if (rm.flag == 3 && (rm.pile < 1 || rm.pile > kPileRecords || rm.card < 1 || rm.card > out.piles[rm.pile].anzahl))
         return refuse("a pending card " + std::to_string(rm.card) + " of pile " + std::to_string(rm.pile));
+    out.record.clear();
+    if (const size_t at = gsofs::GameSection(out.gameType)) {
+        // The game's own record is checked whole here; nothing of it is applied before the load.
+        const uint32_t n = le::GetU32(gs + at);
+        if (n > gsofs::gameBytes - 4) return refuse("a game record of " + std::to_string(n) + " bytes");
+        std::vector<uint8_t> own(gs + at + 4, gs + at + 4 + n);
+        std::string what;
+        if (n == 0) {
+            // A save from before the games' sections: the game keeps the record it has.
+        } else if (PlayedAsType(out.gameType) == gtRomme) {
+            if (!DecodeRommeState(own, out.gs.romme, what)) return refuse(what);
+        } else {
+            const TGameEntries& e = GameEntries(PlayedAsType(out.gameType));
+            if (!e.LoadRecord) return refuse("a record of a game that keeps none");
+            if (!e.LoadRecord(own, false, what)) return refuse(what);
+            out.record = std::move(own);
+        }
+    }
     if (!ReadK12State(gs + gsofs::k12, kK12StateBytes, out.k12)) return refuse("the meld groups");
     std::string what;
     if (!MeldGroupsMatchPile(out.k12, out.piles[kMeldPile], &what)) return refuse(what);
@@ -735,7 +763,7 @@ bool TCG::SaveGame(const std::string& base, const std::string& question, bool si
     }
 }
 
-bool TCG::LoadGame(const std::string& base) {
+bool TCG::LoadGame(const std::string& base, bool showRoundEnd) {
     const uint8_t tutorial = gs.tutorial;
     const std::string code = GameNames().code[gameType];
     const std::string gameFile = SaveFilePath(base, code, sfGame);
@@ -784,6 +812,9 @@ bool TCG::LoadGame(const std::string& base) {
         std::memcpy(gRandomLoaded, g->random, sizeof gRandomLoaded);
         gRandomPending = true;
         if (CtlServices().RestoreChipStacks) CtlServices().RestoreChipStacks(g->chips);
+        // The game's own record passed its check with the rest; the table's layout reads it.
+        if (const TGameEntries& e = GameEntries(PlayedAsType(gameType)); !g->record.empty() && e.LoadRecord)
+            e.LoadRecord(g->record, true, why);
         CopyRecordsToTable();
         if (withDialog) app->LoadDialogRecord(table, dialogFile);
         if (gs.meldGroupsInUse) k12.BuildCardIndex();
@@ -801,7 +832,7 @@ bool TCG::LoadGame(const std::string& base) {
             ctlui::HideDialog(ids.actionPanel);
             TGameResult again;
             again.kind = 1;
-            ShowRoundResults(again, true);
+            ShowRoundResults(again, showRoundEnd);
         }
         return true;
     } catch (const std::exception& e) {

@@ -41,9 +41,18 @@ constexpr size_t common = 8, commonBytes = 100000;
 constexpr size_t canasta = common + commonBytes, canastaBytes = 20000;
 constexpr size_t k12 = canasta + canastaBytes;
 constexpr size_t random = k12 + kK12StateBytes, randomBytes = 4 * kRandomStateWords;
-constexpr size_t end = random + randomBytes;  // the rest stays zero for the other games' sub-records
+constexpr size_t end = random + randomBytes;
+// Then every game type's own record, each in a section of its own at a fixed place: a byte count,
+// then the record. A count of 0 is a save written before these sections (all of this was zero
+// then): the game keeps the record it has. The variants played as another game (Sechsundsechzig,
+// Siebzehn und Vier, Gin Rummy) are saved as that game and use its section; Zurizud's record is
+// the sub-record above. So 14 sections serve the 18 game types.
+constexpr size_t games = end, gameBytes = 4096, gameSlots = 14;
+constexpr size_t gamesEnd = games + gameSlots * gameBytes;  // the rest of the block stays zero
+// The offset of a game type's section in the block, 0 for Zurizud (its sub-record above).
+size_t GameSection(int gameType);
 }  // namespace gsofs
-static_assert(gsofs::end <= kGameStateBlockBytes);
+static_assert(gsofs::gamesEnd <= kGameStateBlockBytes);
 
 // Kinds of the three files of a save.
 enum : int { sfGame = 0, sfDialog = 1, sfMemory = 2 };
@@ -59,11 +68,20 @@ struct TSavedGame {
     Tk12Container k12;
     uint32_t random[kRandomStateWords] = {};
     uint8_t chips[kChipBlockBytes] = {};
+    // The game's own record as its entries give it (empty: the save holds none); Rommé's and
+    // Gin Rummy's lives in gs.romme.
+    std::vector<uint8_t> record;
 };
 
 // The bytes each section uses (a test holds them against their reserve).
 size_t CommonStateBytes();
 size_t CanastaStateBytes();
+
+// Rommé's and Gin Rummy's record (settings and the running hand), the fixed-size form of their
+// section. Decode refuses a wrong size or a value out of range and then leaves `out` as it was.
+std::vector<uint8_t> EncodeRommeState(const TRommeState& s);
+bool DecodeRommeState(const std::vector<uint8_t>& bytes, TRommeState& out, std::string& why);
+size_t RommeStateBytes();
 
 // The running game (controller, meld groups, random source, chips) into a save.
 void CaptureSavedGame(const TCG& c, TSavedGame& out);

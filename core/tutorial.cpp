@@ -648,8 +648,6 @@ void TutorialAdvance() {
     const uint8_t kind = t.sections[t.current].kind;
     if (TutorialServices().EnteringSection)
         TutorialServices().EnteringSection(t.current);
-    if ((kind == 2 || kind == 4) && TutorialGameRows(cg.gameType).KeepTextState)
-        TutorialGameRows(cg.gameType).KeepTextState(t.current);
     if (kind == 2 || kind == 3 || kind == 4 || kind == 7 || kind == 8 || kind == 9)
         TutorialSectionActions();
     else if (kind == 5)
@@ -712,8 +710,7 @@ void TutorialStepBack() {
             break;
         }
     if (chosen >= 0) {
-        if (cg.LoadGame(base + std::to_string(chosen)) && TutorialGameRows(cg.gameType).RestoreTextState)
-            TutorialGameRows(cg.gameType).RestoreTextState(chosen);
+        cg.LoadGame(base + std::to_string(chosen));
     } else {
         const std::string message = "Error: File " + base + std::to_string(t.current) + "." + code + " is missing.";
         Log("Tutorial: " + message);

@@ -84,11 +84,6 @@ struct TTutorialGameRows {
     std::function<void()> AfterLessonLoad;              // kind 9 with parameter 1: buttons of the game
     std::function<void(int count)> HandLayout;          // the engine's fan for pile 1 in its sections
     std::function<int(int current)> PreferredSnapshot;  // a snapshot tried before the others, -1 none
-    // A game whose own round state lies outside the saved game keeps it per text in memory: kept
-    // as a text is entered (where the snapshot generator saves the table), given back when a step
-    // back has loaded that text's snapshot.
-    std::function<void(int section)> KeepTextState;
-    std::function<void(int section)> RestoreTextState;
 };
 TTutorialGameRows& TutorialGameRows(int gameType);
 

@@ -294,9 +294,13 @@ void Tglapp::LoadDialogEvent(int e) {
         if (Listed(SaveFolder(), name)) {
             cg.gs.tutorial = 0;
             CreateCardAIs();
-            if (cg.LoadGame(SaveFolder() + "/" + name)) {
+            if (cg.LoadGame(SaveFolder() + "/" + name, true)) {
+                // A game saved at a round's end stands at its result list again.
+                const bool roundEnd = MenuButtonMode == 2;
                 cg.SetMenuButtonMode(1);
                 cg.StartGame();
+                if (roundEnd)
+                    cg.SetMenuButtonMode(2);
                 HideDialog(d);
                 // The game takes the table: the menus under the load dialog go.
                 for (int menu : {s.gameMenu, s.mainMenu, s.extrasMenu})

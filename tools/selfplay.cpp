@@ -9,15 +9,20 @@
 //   selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
 //            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
 //            [--levels L1,L2,...] [--turn-cap T] [--save-every-round]
+//            [--save-at-round R --save-to <path>] [--load <path>] [--round-totals]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
 // computer seat's level (0: drawn 1..3 per seat and match), --first-level seat 1's alone, --levels
 // one level per seat from seat 1 on. Every run reports the slowest computer decision; Zurizud runs
 // also the match wins per seat.
-// --save-every-round saves each round once its first move is owed, loads it back into a fresh
-// controller, meld-group container and table, and plays on from the loaded game; the final totals
-// line then matches a run without it for the same seed.
+// --save-every-round saves each round once its first move is owed, empties the controller, the
+// meld groups, the table, every game's own record and the computer players as a fresh start
+// has them, loads the save back and plays on from it; the final totals line then matches a run
+// without it for the same seed.
+// --save-at-round R --save-to <path> saves round R at that point to <path> (folder and name, no
+// extension) and ends the run; --load <path> starts a fresh run from such a save and plays on.
+// --round-totals prints every seat's match total after each round, for comparing the two.
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
@@ -93,6 +98,9 @@ struct TOptions {
     int turnCap = 60;
     bool turnCapGiven = false;
     bool saveEveryRound = false;
+    int saveAtRound = 0;
+    std::string saveTo, loadFrom;
+    bool roundTotals = false;
     std::vector<int> levels;  // per seat from seat 1; empty: --level and --first-level decide
 };
 
@@ -100,7 +108,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
                  "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--levels L1,L2,...] "
-                 "[--turn-cap T] [--save-every-round]\n");
+                 "[--turn-cap T] [--save-every-round] [--save-at-round R --save-to <path>] [--load <path>] "
+                 "[--round-totals]\n");
     return 2;
 }
 
@@ -252,22 +261,42 @@ void PrintProtocolTail(const std::string& file, size_t n) {
         std::fprintf(stderr, "protocol: %s\n", l.c_str());
 }
 
-// Saves the running game, empties the controller, the meld groups and the table, and loads the
-// save back as the shell's load does. False when the save or the load failed.
-bool SaveAndReload(int round) {
-    const std::string base = "save/round" + std::to_string(round % 2);
-    if (cg.SaveGame(base, "", true))
-        return false;
-    const uint8_t type = cg.gameType;
-    cg.Reset();
-    k12 = Tk12Container();
-    ClearTable();
+// Every game's own record as a freshly started program has it.
+void ResetGameRecords() {
+    SchnapsenSt() = SchnapsenState();
+    WarSt() = TWarState();
+    OldMaidSt() = TOldMaidState();
+    GoFishSt() = TGoFishState();
+    HeartsSt() = THeartsState();
+    MauMauSt() = TMauMauState();
+    SchwimmenSt() = TSchwimmenState();
+}
+
+// Loads a save into the running program as the shell's load does, into a fresh computer player.
+bool LoadSave(const std::string& base, uint8_t type) {
     cg.gameType = type;
+    cg.gs.tutorial = 0;
+    CreateCardAIs();
     if (!cg.LoadGame(base))
         return false;
     cg.SetMenuButtonMode(1);
     cg.StartGame();
     return true;
+}
+
+// Saves the running game, empties the controller, the meld groups, the table, the games' own
+// records and the computer players, and loads the save back. False when the save or the load failed.
+bool SaveAndReload(int round) {
+    const std::string base = "save/round" + std::to_string(round % 2);
+    if (cg.SaveGame(base, "", true))
+        return false;
+    const uint8_t type = cg.gameType;
+    CleanupCardAIs();
+    cg.Reset();
+    k12 = Tk12Container();
+    ClearTable();
+    ResetGameRecords();
+    return LoadSave(base, type);
 }
 
 // "L1,L2,...": one level 1..3 per seat.
@@ -386,8 +415,8 @@ int main(int argc, char** argv) {
     TOptions o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--save-every-round") {
-            o.saveEveryRound = true;
+        if (a == "--save-every-round" || a == "--round-totals") {
+            (a == "--round-totals" ? o.roundTotals : o.saveEveryRound) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -416,6 +445,12 @@ int main(int argc, char** argv) {
             o.turnCap = std::atoi(v.c_str());
             o.turnCapGiven = true;
         }
+        else if (a == "--save-at-round")
+            o.saveAtRound = std::atoi(v.c_str());
+        else if (a == "--save-to")
+            o.saveTo = v;
+        else if (a == "--load")
+            o.loadFrom = v;
         else if (a == "--levels") {
             if (!ParseLevels(v, o.levels))
                 return Usage();
@@ -424,6 +459,12 @@ int main(int argc, char** argv) {
     }
     if (o.game.empty() || (o.matches <= 0 && o.rounds <= 0) || o.seats < 1 || o.seats > kMaxSeats)
         return Usage();
+    if ((o.saveAtRound > 0) != !o.saveTo.empty())
+        return Usage();
+    // The save's path is the caller's, not the run's own folder.
+    for (std::string* path : {&o.saveTo, &o.loadFrom})
+        if (!path->empty())
+            *path = std::filesystem::absolute(*path).string();
     if (o.level < 0 || o.level > 3 || o.firstLevel > 3)
         return Usage();
     gComputerSeat1 = o.computerSeat1;
@@ -541,8 +582,27 @@ int main(int argc, char** argv) {
             TSchwimmenCheck swimCheck;
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
             bool newMatch = true;
+            // A run from a save goes on with the loaded round instead of beginning one.
+            bool resumed = false;
+            if (!o.loadFrom.empty()) {
+                SetSeatKinds();
+                if (!LoadSave(o.loadFrom, static_cast<uint8_t>(PlayedAsType(type)))) {
+                    std::fprintf(stderr, "selfplay: the save %s does not load\n", o.loadFrom.c_str());
+                    PrintProtocolTail(app.protocolFile, 5);
+                    status = 1;
+                }
+                resumed = true;
+                newMatch = false;
+                roundsInMatch = cg.gs.roundCounter;
+                for (int s = 1; s <= kMaxSeats; ++s)
+                    matchLevels[s] = cg.gs.setup[s].level;
+                for (int s = 1; s <= 2; ++s)
+                    schnapsenLevels[s] = cg.gs.setup[s].level;
+            }
+            bool savedToExit = false;
             while (status == 0 &&
                    !((o.rounds > 0 && roundsPlayed >= o.rounds) || (o.matches > 0 && matchesPlayed >= o.matches))) {
+                if (!resumed) {
                 cg.SetMenuButtonMode(1);
                 if (newMatch && o.game == "canasta")
                     DrawCanastaMatch(o.seatsGiven ? o.seats : 0);
@@ -584,6 +644,8 @@ int main(int argc, char** argv) {
                     else
                         cg.gs.setup[s].level = schnapsenLevels[s];
                 }
+                }
+                resumed = false;
                 if (IsSchnapsen(o.game))
                     snpCheck.GameStarts();
                 if (family >= 0)
@@ -598,6 +660,17 @@ int main(int argc, char** argv) {
                 bool hadGroups = true;  // the seat on turn had groups on the table when it drew
                 bool saved = !o.saveEveryRound;
                 while (MenuButtonMode != 2) {
+                    if (o.saveAtRound == roundsPlayed + 1 && cg.gs.promptState == psAwaiting &&
+                        cg.gs.akspieler != 1 && FlightsInProgress <= 0) {
+                        if (cg.SaveGame(o.saveTo, "", true)) {
+                            std::fprintf(stderr, "selfplay: round %d did not save\n", roundsPlayed + 1);
+                            status = 1;
+                        } else {
+                            std::printf("selfplay: round %d saved to %s\n", roundsPlayed + 1, o.saveTo.c_str());
+                        }
+                        savedToExit = true;
+                        break;
+                    }
                     if (!saved && cg.gs.promptState == psAwaiting && cg.gs.akspieler != 1 && FlightsInProgress <= 0) {
                         saved = true;
                         if (!SaveAndReload(roundsPlayed)) {
@@ -780,7 +853,7 @@ int main(int argc, char** argv) {
                         break;
                     }
                 }
-                if (status)
+                if (status || savedToExit)
                     break;
                 ++roundsPlayed;
                 ++roundsInMatch;
@@ -791,6 +864,12 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
+                if (o.roundTotals) {
+                    std::printf("selfplay: match %d round %d totals", matchesPlayed + 1, cg.gs.roundCounter);
+                    for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
+                        std::printf(" %d", cg.gs.totals[s]);
+                    std::printf("\n");
+                }
                 if (mauMau || swim) {
                     std::string fault;
                     if (!(mauMau ? mauMauCheck.AfterRound(fault) : swimCheck.AfterRound(fault))) {

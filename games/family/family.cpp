@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
+#include "core/recordio.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -97,6 +98,21 @@ int FamilyClampPlayers(int players) {
 void FamilySetPlayers(int players) {
     SeatCount = players;
     cg.seatCount = players;
+}
+
+void WriteFamilyOptions(TRecordWriter& w, const TFamilyOptions& o) {
+    w.I32(o.direction);
+    w.I32(o.roundLimit);
+    w.I32(o.pointsLimit);
+}
+
+void ReadFamilyOptions(TRecordReader& r, TFamilyOptions& o) {
+    o.direction = r.I32();
+    r.Range(o.direction, 1, 2, "direction");
+    o.roundLimit = r.I32();
+    r.Range(o.roundLimit, 0, kFamilyNoLimit, "round limit");
+    o.pointsLimit = r.I32();
+    r.Range(o.pointsLimit, 0, kFamilyNoLimit, "points limit");
 }
 
 void FamilyReadOptions(TFamilyOptions& o, int gameType, int fixedPlayers) {

@@ -15,6 +15,8 @@
 struct TGameResult;
 struct TGameState;
 struct TSpieler;
+class TRecordWriter;
+class TRecordReader;
 
 // The limit that stands for none.
 constexpr int32_t kFamilyNoLimit = 99999;
@@ -29,6 +31,10 @@ struct TFamilyOptions {
     int32_t roundLimit = kFamilyNoLimit;
     int32_t pointsLimit = 0;  // 0 (or kFamilyNoLimit): none
 };
+
+// The block in a game's saved record: three words, each checked on reading.
+void WriteFamilyOptions(TRecordWriter& w, const TFamilyOptions& o);
+void ReadFamilyOptions(TRecordReader& r, TFamilyOptions& o);
 
 // What the family games use of the shell and the sound. Unset entries do nothing.
 struct TFamilyServices {

@@ -10,6 +10,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
+#include "core/recordio.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -43,9 +44,8 @@ bool EveryHandEmpty() {
     return true;
 }
 // The last prompt the step showed, shown again after an answer it cannot use.
-int gLastPrompt = 0;
 void Show(int code) {
-    gLastPrompt = code;
+    GoFishSt().lastPrompt = code;
     cg.ShowPrompt(code);
 }
 }  // namespace
@@ -53,6 +53,71 @@ void Show(int code) {
 TGoFishState& GoFishSt() {
     static TGoFishState s;
     return s;
+}
+
+namespace {
+void WriteGoFishState(TRecordWriter& w, const TGoFishState& s) {
+    WriteFamilyOptions(w, s.opt);
+    w.I32(s.cardsPerHand);
+    w.U8(s.pairs);
+    w.U8(s.spreadDraw);
+    w.I32(s.bookSize);
+    w.I32(s.drawCount);
+    w.U8(s.endFlag);
+    for (int32_t v : {s.askedSeat, s.askedRank, s.asker}) w.I32(v);
+    w.Hand(s.givenCards);
+    w.Hand(s.bookHand);
+    for (int32_t v : {s.bookRank, s.continueFlag, s.phaseCounter, s.lastPrompt}) w.I32(v);
+    for (int32_t v : s.askCounters) w.I32(v);
+}
+
+void ReadGoFishState(TRecordReader& r, TGoFishState& s) {
+    ReadFamilyOptions(r, s.opt);
+    s.cardsPerHand = r.I32();
+    r.Range(s.cardsPerHand, 0, kHandSize, "cards per hand");
+    s.pairs = r.U8();
+    r.Range(s.pairs, 0, 1, "pairs");
+    s.spreadDraw = r.U8();
+    r.Range(s.spreadDraw, 0, 1, "spread draw");
+    s.bookSize = r.I32();
+    r.Range(s.bookSize, 1, 4, "book size");
+    s.drawCount = r.I32();
+    r.Range(s.drawCount, 0, kHandSize, "draw count");
+    s.endFlag = r.U8();
+    r.Range(s.endFlag, 0, 1, "end flag");
+    for (int32_t* v : {&s.askedSeat, &s.askedRank, &s.asker}) *v = r.I32();
+    r.Range(s.askedSeat, 0, kMaxSeats, "asked seat");
+    r.Range(s.askedRank, 0, rkJoker, "asked rank");
+    r.Range(s.asker, 0, kMaxSeats, "asking seat");
+    r.Hand(s.givenCards);
+    r.Hand(s.bookHand);
+    for (int32_t* v : {&s.bookRank, &s.continueFlag, &s.phaseCounter, &s.lastPrompt}) *v = r.I32();
+    r.Range(s.bookRank, 0, rkJoker, "book rank");
+    r.Range(s.continueFlag, 0, 2, "continue flag");
+    r.Range(s.phaseCounter, 0, INT32_MAX, "phase counter");
+    r.Range(s.lastPrompt, 0, 32767, "last prompt");
+    for (int32_t& v : s.askCounters) {
+        v = r.I32();
+        r.Range(v, 0, INT32_MAX, "ask counter");
+    }
+}
+}  // namespace
+
+size_t GoFishStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteGoFishState(w, TGoFishState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeGoFishState(const TGoFishState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteGoFishState(w, s); });
+}
+
+bool DecodeGoFishState(const std::vector<uint8_t>& bytes, TGoFishState& out, std::string& why) {
+    TGoFishState s;
+    if (!ReadRecord(bytes, GoFishStateBytes(), "Go Fish", [&s](TRecordReader& r) { ReadGoFishState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
 }
 
 int GoFishCardsForPlayers(int cards, int players) {
@@ -252,7 +317,7 @@ void Answered(TGameState& gs) {
     }
     if (code != kGoFishPromptAsk) {
         // An answer the prompt did not ask for: the same prompt again.
-        Show(gLastPrompt > 0 ? gLastPrompt : code);
+        Show(GoFishSt().lastPrompt > 0 ? GoFishSt().lastPrompt : code);
         return;
     }
     if (m.kind == mkPlayCard) {
@@ -525,7 +590,7 @@ void NewGame(bool newMatch) {
     st.phaseCounter = 0;
     handclear(st.bookHand);
     handclear(st.givenCards);
-    gLastPrompt = 0;
+    GoFishSt().lastPrompt = 0;
     FamilyChooseFirstSeat(st.opt, newMatch);
     TellAI(-1, -1, makek(0, 0));
 }
@@ -653,6 +718,20 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtGoFish);
+    e.SaveRecord = [] {
+        GoFishKeepAskCounters();
+        return EncodeGoFishState(GoFishSt());
+    };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        TGoFishState s;
+        if (!DecodeGoFishState(bytes, s, why))
+            return false;
+        if (apply) {
+            GoFishSt() = s;
+            GoFishGiveAskCounters();
+        }
+        return true;
+    };
     e.Prepare = [](bool flag) { Prepare(flag); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

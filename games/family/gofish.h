@@ -50,8 +50,18 @@ struct TGoFishState {
     // 1 after a draw from the stock (the turn passes), 2 after cards were received or a book laid.
     int32_t continueFlag = 0;
     int32_t phaseCounter = 0;
+    int32_t lastPrompt = 0;  // the prompt the step showed last, shown again after an answer it cannot use
+    // Per seat 1..6 the ask counter of a strong computer player, which lives in the computer
+    // player: copied here when the game is saved and given back to it when a save is loaded.
+    int32_t askCounters[7] = {};
 };
 TGoFishState& GoFishSt();
+
+// The record's stored form in a saved game: fixed size, little-endian. Decode refuses a wrong
+// size or a value out of range and then leaves `out` as it was.
+size_t GoFishStateBytes();
+std::vector<uint8_t> EncodeGoFishState(const TGoFishState& s);
+bool DecodeGoFishState(const std::vector<uint8_t>& bytes, TGoFishState& out, std::string& why);
 
 // The option limits: six seats cannot hold nine cards each from 52.
 int GoFishCardsForPlayers(int cards, int players);
@@ -79,6 +89,9 @@ void GoFishTableLayout();
 constexpr int kGoFishMemorySeats = 7;
 constexpr int kGoFishMemoryRanks = 13;
 constexpr int kGoFishNeverAgain = -100000;
+// Every memory count stays within this of zero, in play and in a loaded memory, so that the sums
+// the players form with it cannot overflow.
+constexpr int32_t kGoFishMemoryBound = 1000000;
 constexpr size_t kGoFishMemoryBytes = kGoFishMemorySeats * kGoFishMemoryRanks * 4;
 
 // What the computer seats believe each seat holds, per seat 1..7 and rank 1..13.
@@ -138,6 +151,9 @@ private:
     std::vector<int> levels_;
 };
 std::unique_ptr<TAbstractCardAIImpl> CreateGoFishAI();
+// The strong players' ask counters between the computer player and GoFishSt().askCounters.
+void GoFishKeepAskCounters();
+void GoFishGiveAskCounters();
 std::string GoFishRankName(int rank);
 
 namespace gofish {

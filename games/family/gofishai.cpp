@@ -7,6 +7,7 @@
 
 #include "core/cardnames.h"
 #include "core/controller.h"
+#include "core/icardai.h"
 #include "core/prompt.h"
 #include "framework/qlxrandom.h"
 #include "games/family/gofish.h"
@@ -207,7 +208,7 @@ void TGoFishAI::ResetMemory() {
 
 void TGoFishAI::AddMemory(int seat, int rank, int amount) {
     if (seat >= 1 && seat <= kGoFishMemorySeats && rank >= 1 && rank <= kGoFishMemoryRanks)
-        memory.at(seat, rank) += amount;
+        memory.at(seat, rank) = std::clamp(memory.at(seat, rank) + amount, -kGoFishMemoryBound, kGoFishMemoryBound);
 }
 
 void TGoFishAI::karte_bewegt(int32_t a, int32_t b, int32_t card) {
@@ -291,14 +292,22 @@ bool TGoFishAI::LoadState(const std::string& fileName) {
     std::fclose(f);
     if (!read)
         return false;
+    // A count out of bounds refuses the whole memory; the running one stays as it was.
+    TGoFishMemory loaded;
     size_t at = 0;
     for (int s = 1; s <= kGoFishMemorySeats; ++s)
         for (int r = 1; r <= kGoFishMemoryRanks; ++r) {
             uint32_t v = 0;
             for (int b = 0; b < 4; ++b)
                 v |= static_cast<uint32_t>(record[at++]) << (8 * b);
-            memory.at(s, r) = static_cast<int32_t>(v);
+            const int32_t count = static_cast<int32_t>(v);
+            if (count < -kGoFishMemoryBound || count > kGoFishMemoryBound) {
+                Log("memory count " + std::to_string(count) + " of seat " + std::to_string(s) + " out of bounds");
+                return false;
+            }
+            loaded.at(s, r) = count;
         }
+    memory = loaded;
     return true;
 }
 
@@ -306,6 +315,21 @@ void TGoFishAI::MakeMove() {
     Log("cg.gs.akspieler = " + std::to_string(cg.gs.akspieler) + "count: " + std::to_string(FamilyPlayers()));
     if (TFishPlayer* p = Player(cg.gs.akspieler))
         p->Ask(memory);
+}
+
+void GoFishKeepAskCounters() {
+    auto* ai = dynamic_cast<TGoFishAI*>(GetCardAIByType(gtGoFish));
+    for (int s = 1; s <= kMaxSeats; ++s) {
+        const auto* pro = ai ? dynamic_cast<const TFishProPlayer*>(ai->Player(s)) : nullptr;
+        GoFishSt().askCounters[s] = pro ? pro->askCounter : 0;
+    }
+}
+
+void GoFishGiveAskCounters() {
+    auto* ai = dynamic_cast<TGoFishAI*>(GetCardAIByType(gtGoFish));
+    for (int s = 1; ai && s <= kMaxSeats; ++s)
+        if (auto* pro = dynamic_cast<TFishProPlayer*>(ai->Player(s)))
+            pro->askCounter = GoFishSt().askCounters[s];
 }
 
 std::unique_ptr<TAbstractCardAIImpl> CreateGoFishAI() {

@@ -10,6 +10,7 @@
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "core/prompt.h"
+#include "core/recordio.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
@@ -47,9 +48,8 @@ THand PileHand(int pile) {
     return h;
 }
 // The last prompt the step showed, shown again after an answer it cannot use.
-int gLastPrompt = 0;
 void Show(int code) {
-    gLastPrompt = code;
+    HeartsSt().lastPrompt = code;
     cg.ShowPrompt(code);
     if (code == kHeartsPromptPass)
         HeartsUpdatePassPrompt();
@@ -64,6 +64,62 @@ bool PassPromptOpen() {
 THeartsState& HeartsSt() {
     static THeartsState s;
     return s;
+}
+
+namespace {
+void WriteHeartsState(TRecordWriter& w, const THeartsState& s) {
+    WriteFamilyOptions(w, s.opt);
+    w.I32(s.schieberichtung);
+    for (const THand* h : {&s.schiebehand, &s.waehlhand, &s.zughand, &s.herzstich}) w.Hand(*h);
+    w.I32(s.herzstichpos);
+    w.I32(s.stichsieger);
+    w.I32(s.stichzahl);
+    w.U8(s.sonneoption);
+    w.U8(s.herzgebrochen);
+    for (int32_t v : {s.sonnespieler, s.durchmarschspieler, s.phaseCounter, s.passer, s.lastPrompt}) w.I32(v);
+    w.Str(s.passHint, 255);
+}
+
+void ReadHeartsState(TRecordReader& r, THeartsState& s) {
+    ReadFamilyOptions(r, s.opt);
+    s.schieberichtung = r.I32();
+    r.Range(s.schieberichtung, -1, 2, "pass direction");
+    for (THand* h : {&s.schiebehand, &s.waehlhand, &s.zughand, &s.herzstich}) r.Hand(*h);
+    s.herzstichpos = r.I32();
+    r.Range(s.herzstichpos, 1, kHeartsSeats + 1, "trick place");
+    s.stichsieger = r.I32();
+    r.Range(s.stichsieger, 0, kHeartsSeats, "trick winner");
+    s.stichzahl = r.I32();
+    r.Range(s.stichzahl, 0, kHandSize, "trick count");
+    s.sonneoption = r.U8();
+    r.Range(s.sonneoption, 0, 1, "Sonne option");
+    s.herzgebrochen = r.U8();
+    r.Range(s.herzgebrochen, 0, 1, "hearts broken");
+    for (int32_t* v : {&s.sonnespieler, &s.durchmarschspieler, &s.phaseCounter, &s.passer, &s.lastPrompt}) *v = r.I32();
+    r.Range(s.sonnespieler, 0, kHeartsSeats, "Sonne seat");
+    r.Range(s.durchmarschspieler, 0, kHeartsSeats, "Durchmarsch seat");
+    r.Range(s.phaseCounter, 0, INT32_MAX, "phase counter");
+    r.Range(s.passer, 0, kHeartsSeats, "passing seat");
+    r.Range(s.lastPrompt, 0, 32767, "last prompt");
+    s.passHint = r.Str(255);
+}
+}  // namespace
+
+size_t HeartsStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteHeartsState(w, THeartsState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeHeartsState(const THeartsState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteHeartsState(w, s); });
+}
+
+bool DecodeHeartsState(const std::vector<uint8_t>& bytes, THeartsState& out, std::string& why) {
+    THeartsState s;
+    if (!ReadRecord(bytes, HeartsStateBytes(), "Hearts", [&s](TRecordReader& r) { ReadHeartsState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
 }
 
 void HeartsFillOrderTables() {
@@ -326,7 +382,7 @@ void Answered(TGameState& gs) {
         }
         if (!legal) {
             Log("Karte " + std::to_string(i) + " von Spieler " + std::to_string(seat) + " verworfen");
-            Show(gLastPrompt > 0 ? gLastPrompt : kHeartsPromptPlay);
+            Show(HeartsSt().lastPrompt > 0 ? HeartsSt().lastPrompt : kHeartsPromptPlay);
             return;
         }
         TKarte c = TablePile(seat).slot(i).karte;
@@ -346,7 +402,7 @@ void Answered(TGameState& gs) {
         return;
     }
     // An answer the prompt did not ask for: the same prompt again.
-    Show(gLastPrompt > 0 ? gLastPrompt : kHeartsPromptPlay);
+    Show(HeartsSt().lastPrompt > 0 ? HeartsSt().lastPrompt : kHeartsPromptPlay);
 }
 
 // The round's end: the point cards go into the seats' hand places, each seat's bubble tells its score.
@@ -509,7 +565,7 @@ void NewGame(bool newMatch) {
     handclear(st.schiebehand);
     handclear(st.waehlhand);
     handclear(st.zughand);
-    gLastPrompt = 0;
+    HeartsSt().lastPrompt = 0;
     FamilyChooseFirstSeat(st.opt, newMatch);
     cg.gs.akspieler = 1;
 }
@@ -643,6 +699,15 @@ void SeatLayout(TSpieler& pile) {
 
 void Register() {
     TGameEntries& e = GameEntries(gtHearts);
+    e.SaveRecord = [] { return EncodeHeartsState(HeartsSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        THeartsState s;
+        if (!DecodeHeartsState(bytes, s, why))
+            return false;
+        if (apply)
+            HeartsSt() = s;
+        return true;
+    };
     e.Prepare = [](bool flag) { Prepare(flag); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

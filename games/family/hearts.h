@@ -54,8 +54,15 @@ struct THeartsState {
     int32_t phaseCounter = 0;
     int32_t passer = 0;  // the seat whose passed cards lie in the middle
     std::string passHint;  // the hint line of the pass prompt, empty when three cards are chosen
+    int32_t lastPrompt = 0;  // the prompt the step showed last, shown again after an answer it cannot use
 };
 THeartsState& HeartsSt();
+
+// The record's stored form in a saved game: fixed size, little-endian. Decode refuses a wrong
+// size or a value out of range and then leaves `out` as it was.
+size_t HeartsStateBytes();
+std::vector<uint8_t> EncodeHeartsState(const THeartsState& s);
+bool DecodeHeartsState(const std::vector<uint8_t>& bytes, THeartsState& out, std::string& why);
 
 void HeartsFillOrderTables();
 int HeartsCardPoints(TKarte c);

@@ -9,6 +9,7 @@
 #include "core/ctlservices.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
+#include "core/recordio.h"
 #include "core/results.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
@@ -44,6 +45,77 @@ bool Announced(int seat) {
 TMauMauState& MauMauSt() {
     static TMauMauState s;
     return s;
+}
+
+namespace {
+void WriteMauMauState(TRecordWriter& w, const TMauMauState& s) {
+    WriteFamilyOptions(w, s.opt);
+    w.Card(s.offenekarte);
+    for (int32_t v : {s.wunschfarbe, s.strafzaehler, s.gemerkteabfrage, s.letztesonderabfrage}) w.I32(v);
+    for (int32_t v : s.sonderkarten) w.I32(v);
+    for (int32_t v : {s.kartenblatt, s.kartengeber, s.startkarten}) w.I32(v);
+    for (uint8_t v : {s.positivwertung, s.bubeaufbube, s.zweiziehenaddieren, s.aussetzenaddieren, s.sortiertnachwert,
+                      s.neumischen, s.mauzwang})
+        w.U8(v);
+    for (uint8_t v : s.mausagt) w.U8(v);
+    for (int32_t v : {s.passzaehler, s.zugzaehler, s.phaseCounter, s.shuffleCountdown, s.snapCode}) w.I32(v);
+    w.U8(s.snapRuleCheck);
+    w.U8(s.snapAnswers);
+}
+
+void ReadMauMauState(TRecordReader& r, TMauMauState& s) {
+    ReadFamilyOptions(r, s.opt);
+    s.offenekarte = r.CheckedCard("open card");
+    for (int32_t* v : {&s.wunschfarbe, &s.strafzaehler, &s.gemerkteabfrage, &s.letztesonderabfrage}) *v = r.I32();
+    r.Range(s.wunschfarbe, 0, 4, "wished suit");
+    r.Range(s.strafzaehler, 0, 10000, "penalty counter");
+    r.Range(s.gemerkteabfrage, -32768, 1000000, "kept prompt");
+    r.Range(s.letztesonderabfrage, 0, 100, "last special prompt");
+    for (int32_t& v : s.sonderkarten) {
+        v = r.I32();
+        r.Range(v, -1, rkJoker, "special card rank");
+    }
+    for (int32_t* v : {&s.kartenblatt, &s.kartengeber, &s.startkarten}) *v = r.I32();
+    r.Range(s.kartenblatt, 1, 2, "card sets");
+    r.Range(s.kartengeber, 1, kMaxSeats + 1, "dealer entry");
+    r.Range(s.startkarten, 1, 20, "start cards");
+    for (uint8_t* v : {&s.positivwertung, &s.bubeaufbube, &s.zweiziehenaddieren, &s.aussetzenaddieren,
+                       &s.sortiertnachwert, &s.neumischen, &s.mauzwang}) {
+        *v = r.U8();
+        r.Range(*v, 0, 1, "option switch");
+    }
+    for (uint8_t& v : s.mausagt) {
+        v = r.U8();
+        r.Range(v, 0, 1, "Mau said");
+    }
+    for (int32_t* v : {&s.passzaehler, &s.zugzaehler, &s.phaseCounter, &s.shuffleCountdown, &s.snapCode}) *v = r.I32();
+    r.Range(s.passzaehler, 0, 1000, "pass counter");
+    r.Range(s.zugzaehler, 0, INT32_MAX, "turn counter");
+    r.Range(s.phaseCounter, 0, INT32_MAX, "phase counter");
+    r.Range(s.shuffleCountdown, 0, 10000, "shuffle countdown");
+    r.Range(s.snapCode, 0, 32767, "prompt code");
+    s.snapRuleCheck = r.U8();
+    r.Range(s.snapRuleCheck, 0, 1, "rule check");
+    s.snapAnswers = r.U8();
+    r.Range(s.snapAnswers, 0, 1, "prompt answers");
+}
+}  // namespace
+
+size_t MauMauStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteMauMauState(w, TMauMauState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeMauMauState(const TMauMauState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteMauMauState(w, s); });
+}
+
+bool DecodeMauMauState(const std::vector<uint8_t>& bytes, TMauMauState& out, std::string& why) {
+    TMauMauState s;
+    if (!ReadRecord(bytes, MauMauStateBytes(), "Mau-Mau", [&s](TRecordReader& r) { ReadMauMauState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
 }
 
 // --- Cards ------------------------------------------------------------------------------------------
@@ -1014,6 +1086,15 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtMauMau);
+    e.SaveRecord = [] { return EncodeMauMauState(MauMauSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        TMauMauState s;
+        if (!DecodeMauMauState(bytes, s, why))
+            return false;
+        if (apply)
+            MauMauSt() = s;
+        return true;
+    };
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

@@ -60,6 +60,12 @@ struct TMauMauState {
 };
 TMauMauState& MauMauSt();
 
+// The record's stored form in a saved game: fixed size, little-endian. Decode refuses a wrong
+// size or a value out of range and then leaves `out` as it was.
+size_t MauMauStateBytes();
+std::vector<uint8_t> EncodeMauMauState(const TMauMauState& s);
+bool DecodeMauMauState(const std::vector<uint8_t>& bytes, TMauMauState& out, std::string& why);
+
 // The deck of the round in the stock, shuffled: per set the ranks seven to ace of the four suits,
 // once the ranks two to six: 52 cards with one set, 84 with two.
 void MauMauBuildDeck();

@@ -9,6 +9,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
+#include "core/recordio.h"
 #include "core/randommove.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
@@ -32,6 +33,62 @@ void Log(const std::string& text) {
 TOldMaidState& OldMaidSt() {
     static TOldMaidState s;
     return s;
+}
+
+namespace {
+void WriteOldMaidState(TRecordWriter& w, const TOldMaidState& s) {
+    WriteFamilyOptions(w, s.opt);
+    w.U8(s.colourRule);
+    w.I32(s.oldMaidCard);
+    w.U8(s.anySeat);
+    w.I32(s.deckSize);
+    w.U8(s.opening);
+    w.I32(s.passCounter);
+    w.I32(s.keepTurn);
+    w.Hand(s.pairHand);
+    for (int32_t v : {s.pairRank, s.layStep, s.phaseCounter, s.drawsThisRound}) w.I32(v);
+}
+
+void ReadOldMaidState(TRecordReader& r, TOldMaidState& s) {
+    ReadFamilyOptions(r, s.opt);
+    s.colourRule = r.U8();
+    r.Range(s.colourRule, 0, 1, "colour rule");
+    s.oldMaidCard = r.I32();
+    r.Range(s.oldMaidCard, 1, 2, "old maid card");
+    s.anySeat = r.U8();
+    r.Range(s.anySeat, 0, 1, "draw from any seat");
+    s.deckSize = r.I32();
+    r.Range(s.deckSize, 0, 54, "deck size");
+    s.opening = r.U8();
+    r.Range(s.opening, 0, 1, "opening");
+    s.passCounter = r.I32();
+    r.Range(s.passCounter, 0, 1000, "pass counter");
+    s.keepTurn = r.I32();
+    r.Range(s.keepTurn, 0, kMaxSeats, "keep-turn flag");
+    r.Hand(s.pairHand);
+    for (int32_t* v : {&s.pairRank, &s.layStep, &s.phaseCounter, &s.drawsThisRound}) *v = r.I32();
+    r.Range(s.pairRank, 0, rkJoker, "pair rank");
+    r.Range(s.layStep, 0, kHandSize, "lay step");
+    r.Range(s.phaseCounter, 0, INT32_MAX, "phase counter");
+    r.Range(s.drawsThisRound, 0, INT32_MAX, "draws");
+}
+}  // namespace
+
+size_t OldMaidStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteOldMaidState(w, TOldMaidState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeOldMaidState(const TOldMaidState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteOldMaidState(w, s); });
+}
+
+bool DecodeOldMaidState(const std::vector<uint8_t>& bytes, TOldMaidState& out, std::string& why) {
+    TOldMaidState s;
+    if (!ReadRecord(bytes, OldMaidStateBytes(), "Old Maid", [&s](TRecordReader& r) { ReadOldMaidState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
 }
 
 int OldMaidDiscardPile(int seat) {
@@ -215,10 +272,6 @@ std::unique_ptr<TAbstractCardAIImpl> CreateOldMaidAI() {
 
 // --- Flow -------------------------------------------------------------------------------------------
 namespace {
-// A lesson's step back loads the table of an earlier text; Old Maid's own round state (the opening,
-// the pass counter, the pair being laid, the keep-turn flag) is kept per text here, as the saved
-// game has no room for it.
-std::map<int, TOldMaidState> gTextStates;
 
 // The seat on turn looks for a pair; without one the turn passes, and the round may be over.
 void LookForPair(TGameState& gs) {
@@ -524,6 +577,15 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtOldMaid);
+    e.SaveRecord = [] { return EncodeOldMaidState(OldMaidSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        TOldMaidState s;
+        if (!DecodeOldMaidState(bytes, s, why))
+            return false;
+        if (apply)
+            OldMaidSt() = s;
+        return true;
+    };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
@@ -540,12 +602,6 @@ void Register() {
         OldMaidSt().oldMaidCard = 1;
         OldMaidSt().anySeat = 0;
         cg.gs.dealMode = 0;
-    };
-    rows.KeepTextState = [](int section) { gTextStates[section] = OldMaidSt(); };
-    rows.RestoreTextState = [](int section) {
-        const auto it = gTextStates.find(section);
-        if (it != gTextStates.end())
-            OldMaidSt() = it->second;
     };
     TTableHooks& t = TableHooks(gtOldMaid);
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/cards.h"
 #include "core/icardai.h"
@@ -41,6 +42,12 @@ struct TOldMaidState {
     int32_t drawsThisRound = 0;
 };
 TOldMaidState& OldMaidSt();
+
+// The record's stored form in a saved game: fixed size, little-endian. Decode refuses a wrong
+// size or a value out of range and then leaves `out` as it was.
+size_t OldMaidStateBytes();
+std::vector<uint8_t> EncodeOldMaidState(const TOldMaidState& s);
+bool DecodeOldMaidState(const std::vector<uint8_t>& bytes, TOldMaidState& out, std::string& why);
 
 int OldMaidDiscardPile(int seat);
 int OldMaidCardsFor(int seat);

@@ -11,6 +11,7 @@
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "core/prompt.h"
+#include "core/recordio.h"
 #include "core/results.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
@@ -81,6 +82,68 @@ std::vector<std::pair<int, int>> WholePile(int pile) {
 TSchwimmenState& SchwimmenSt() {
     static TSchwimmenState s;
     return s;
+}
+
+namespace {
+void WriteSchwimmenState(TRecordWriter& w, const TSchwimmenState& s) {
+    WriteFamilyOptions(w, s.opt);
+    w.I32(s.kartengeber);
+    for (uint8_t v : {s.positiv, s.pasch, s.alleTauschen}) w.U8(v);
+    w.I32(s.dealer);
+    w.I32(s.passes);
+    w.U8(s.knocked);
+    for (int32_t v : {s.sinceKnock, s.knocker, s.laidPos, s.takePos, s.phaseCounter, s.turnsThisRound}) w.I32(v);
+    for (const auto& seat : s.plans)
+        for (int32_t v : seat) w.I32(v);
+    w.Text(s.resultText, kSwimResultTextBytes);
+}
+
+void ReadSchwimmenState(TRecordReader& r, TSchwimmenState& s) {
+    ReadFamilyOptions(r, s.opt);
+    s.kartengeber = r.I32();
+    r.Range(s.kartengeber, 1, kMaxSeats + 1, "dealer entry");
+    for (uint8_t* v : {&s.positiv, &s.pasch, &s.alleTauschen}) {
+        *v = r.U8();
+        r.Range(*v, 0, 1, "option switch");
+    }
+    s.dealer = r.I32();
+    r.Range(s.dealer, 0, kMaxSeats, "dealer");
+    s.passes = r.I32();
+    r.Range(s.passes, 0, 1000, "passes");
+    s.knocked = r.U8();
+    r.Range(s.knocked, 0, 1, "knocked");
+    for (int32_t* v : {&s.sinceKnock, &s.knocker, &s.laidPos, &s.takePos, &s.phaseCounter, &s.turnsThisRound})
+        *v = r.I32();
+    r.Range(s.sinceKnock, 0, 1000, "turns since the knock");
+    r.Range(s.knocker, 0, kMaxSeats, "knocker");
+    r.Range(s.laidPos, 0, 4, "middle place given");
+    r.Range(s.takePos, 0, 4, "middle place taken");
+    r.Range(s.phaseCounter, 0, INT32_MAX, "phase counter");
+    r.Range(s.turnsThisRound, 0, INT32_MAX, "turns");
+    for (auto& seat : s.plans)
+        for (int32_t& v : seat) {
+            v = r.I32();
+            r.Range(v, -1000000, 1000000, "plan value");
+        }
+    s.resultText = r.Text(kSwimResultTextBytes);
+}
+}  // namespace
+
+size_t SchwimmenStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteSchwimmenState(w, TSchwimmenState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeSchwimmenState(const TSchwimmenState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteSchwimmenState(w, s); });
+}
+
+bool DecodeSchwimmenState(const std::vector<uint8_t>& bytes, TSchwimmenState& out, std::string& why) {
+    TSchwimmenState s;
+    if (!ReadRecord(bytes, SchwimmenStateBytes(), "Schwimmen", [&s](TRecordReader& r) { ReadSchwimmenState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
 }
 
 // --- Values -----------------------------------------------------------------------------------------
@@ -202,7 +265,6 @@ std::string SchwimmenResultText(const int values[7], int n, bool positive, int p
 
 // --- Flow -------------------------------------------------------------------------------------------
 namespace {
-std::string gResultText;
 
 void NextSeat() {
     FamilyAdvanceTurn(SchwimmenSt().opt);
@@ -586,7 +648,7 @@ void MatchResult() {
     int values[7] = {}, points[7] = {};
     for (int s = 1; s <= n; ++s)
         values[s] = SchwimmenPileValue(s);
-    gResultText = SchwimmenResultText(values, n, st.positiv != 0, points);
+    SchwimmenSt().resultText = SchwimmenResultText(values, n, st.positiv != 0, points);
     TGameResult r;
     int best = 0;
     for (int s = 1; s <= n; ++s) {
@@ -600,12 +662,12 @@ void MatchResult() {
     for (int s = 2; s <= n; ++s)
         shown = st.positiv ? std::max(shown, values[s]) : std::min(shown, values[s]);
     r.rowText = SchwimmenValueText(shown) + " Augen";
-    r.message = gResultText;
+    r.message = SchwimmenSt().resultText;
     cg.ShowRoundResults(r, false);
 }
 
 std::string ResultText(const TGameResult& r) {
-    return r.message.empty() ? gResultText : r.message;
+    return r.message.empty() ? SchwimmenSt().resultText : r.message;
 }
 
 bool IsMatchOver(const TGameResult&) {
@@ -631,6 +693,15 @@ std::string HighscoreEntry() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtSchwimmen);
+    e.SaveRecord = [] { return EncodeSchwimmenState(SchwimmenSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        TSchwimmenState s;
+        if (!DecodeSchwimmenState(bytes, s, why))
+            return false;
+        if (apply)
+            SchwimmenSt() = s;
+        return true;
+    };
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

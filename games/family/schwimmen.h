@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/cards.h"
 #include "games/family/family.h"
@@ -55,8 +56,16 @@ struct TSchwimmenState {
     int32_t phaseCounter = 0;
     int32_t turnsThisRound = 0;
     int32_t plans[7][12] = {};  // per seat 1..6: the computer player's plan
+    std::string resultText;     // the round's result sentence, shown again by a save made at its end
 };
+constexpr size_t kSwimResultTextBytes = 1000;
 TSchwimmenState& SchwimmenSt();
+
+// The record's stored form in a saved game: fixed size, little-endian. Decode refuses a wrong
+// size or a value out of range and then leaves `out` as it was.
+size_t SchwimmenStateBytes();
+std::vector<uint8_t> EncodeSchwimmenState(const TSchwimmenState& s);
+bool DecodeSchwimmenState(const std::vector<uint8_t>& bytes, TSchwimmenState& out, std::string& why);
 
 int SchwimmenCardValue(TKarte c);
 // In tenths: the best suit's sum x 10; with the setting three of a rank at least 305, aces 310.

@@ -11,6 +11,7 @@
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
 #include "core/randommove.h"
+#include "core/recordio.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -36,16 +37,53 @@ TKarte Top(int pile) {
 constexpr uint8_t kWarKind = 6;
 constexpr uint8_t kTurnStyle = 7, kGatherStyle = 16;
 
-// Positions turned face up in this round, per seat: the cards turned in a battle.
-bool gTurned[kMaxSeats + 1][kWarPositions + 1];
+void WriteState(TRecordWriter& w, const TWarState& s) {
+    WriteFamilyOptions(w, s.opt);
+    w.U8(s.jokers);
+    w.I32(s.warsLimit);
+    for (int32_t v : s.wars) w.I32(v);
+    for (const auto& row : s.visible)
+        for (uint8_t v : row) w.U8(v);
+    for (int32_t v : {s.comparisons, s.lastWarComment, s.leader, s.collected, s.savedSeat, s.shuffleCounter,
+                      s.shuffleSeat, s.phaseCounter, s.battlesThisRound})
+        w.I32(v);
+    for (const auto& row : s.turned)
+        for (uint8_t v : row) w.U8(v);
+}
 
-// A lesson's step back loads the table of an earlier text; War's own round state (the wars won,
-// the cards turned, the visibility rows) is kept per text here, as the saved game has no room for it.
-struct TWarTextState {
-    TWarState st;
-    bool turned[kMaxSeats + 1][kWarPositions + 1];
-};
-std::map<int, TWarTextState> gTextStates;
+void ReadState(TRecordReader& r, TWarState& s) {
+    ReadFamilyOptions(r, s.opt);
+    s.jokers = r.U8();
+    r.Range(s.jokers, 0, 1, "jokers");
+    s.warsLimit = r.I32();
+    r.Range(s.warsLimit, 0, 99, "wars limit");
+    for (int32_t& v : s.wars) {
+        v = r.I32();
+        r.Range(v, 0, 1000000, "wars won");
+    }
+    for (auto& row : s.visible)
+        for (uint8_t& v : row) {
+            v = r.U8();
+            r.Range(v, 0, 1, "visibility");
+        }
+    for (int32_t* v : {&s.comparisons, &s.lastWarComment, &s.leader, &s.collected, &s.savedSeat, &s.shuffleCounter,
+                       &s.shuffleSeat, &s.phaseCounter, &s.battlesThisRound})
+        *v = r.I32();
+    r.Range(s.comparisons, 0, INT32_MAX, "battles");
+    r.Range(s.lastWarComment, -100, INT32_MAX, "last war comment");
+    r.Range(s.leader, 0, kMaxSeats, "leader");
+    r.Range(s.collected, 0, kPileSlots, "cards collected");
+    r.Range(s.savedSeat, 0, kMaxSeats, "seat kept");
+    r.Range(s.shuffleCounter, 0, 1000, "shuffle passes");
+    r.Range(s.shuffleSeat, 0, kMaxSeats, "shuffling seat");
+    r.Range(s.phaseCounter, 0, INT32_MAX, "phase counter");
+    r.Range(s.battlesThisRound, 0, INT32_MAX, "battles of the round");
+    for (auto& row : s.turned)
+        for (uint8_t& v : row) {
+            v = r.U8();
+            r.Range(v, 0, 1, "turned mark");
+        }
+}
 
 void SetVisible(int row, int position, bool up) {
     if (row >= 1 && row <= kWarPiles && position >= 1 && position <= kWarPositions)
@@ -56,6 +94,23 @@ void SetVisible(int row, int position, bool up) {
 TWarState& WarSt() {
     static TWarState s;
     return s;
+}
+
+size_t WarStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteState(w, TWarState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeWarState(const TWarState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteState(w, s); });
+}
+
+bool DecodeWarState(const std::vector<uint8_t>& bytes, TWarState& out, std::string& why) {
+    TWarState s;
+    if (!ReadRecord(bytes, WarStateBytes(), "War", [&s](TRecordReader& r) { ReadState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
 }
 
 int WarDeckSize() {
@@ -235,13 +290,13 @@ void WarTableLayout(int battlePile, int newPosition) {
         battle.anker[0] = i == 1 ? 375.0f : i == 2 ? 600.0f : static_cast<float>(600 * i - 1575);
         battle.anker[2] = 0.14f * RowZ(i) - 590 + (i == 2 ? 190.0f : 0.0f) + (IsTopView() ? 215.0f : 0.0f);
         if (battlePile == Battle(i) && newPosition >= 1 && newPosition <= kWarPositions)
-            gTurned[i][newPosition] = true;
+            WarSt().turned[i][newPosition] = 1;
         const bool spent = FamilyPileCount(i) + FamilyPileCount(Won(i)) == 0;
         for (int j = 1; j <= 54; ++j) {
             TCardSlot& s = battle.slot(j);
             const float step = 45.0f * static_cast<float>(j - 1);
             s.pos[0] = i == 1 ? -step : step;
-            const bool up = gTurned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
+            const bool up = WarSt().turned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
             // A card turned over pivots off its middle and would lie a card's length nearer the
             // front: the face-down cards of a war are set back onto the row of the turned ones.
             s.pos[1] = up ? 0 : kDownShift * static_cast<float>(SceneEnv.cardHeight);
@@ -371,7 +426,7 @@ void Collect(TGameState& gs) {
     }
     st.collected = moved;
     for (int s = 1; s <= kMaxSeats; ++s)
-        std::fill(std::begin(gTurned[s]), std::end(gTurned[s]), false);
+        std::fill(std::begin(WarSt().turned[s]), std::end(WarSt().turned[s]), uint8_t{0});
     gs.promptKind = wmRefill;
 }
 
@@ -468,7 +523,7 @@ void NewGame(bool newMatch) {
     TWarState& st = WarSt();
     std::memset(st.visible, 1, sizeof st.visible);
     for (int s = 0; s <= kMaxSeats; ++s)
-        std::fill(std::begin(gTurned[s]), std::end(gTurned[s]), false);
+        std::fill(std::begin(WarSt().turned[s]), std::end(WarSt().turned[s]), uint8_t{0});
     if (newMatch) {
         st.comparisons = 0;
         st.lastWarComment = -100;
@@ -587,24 +642,21 @@ void Register() {
     e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
+    e.SaveRecord = [] { return EncodeWarState(WarSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        TWarState s;
+        if (!DecodeWarState(bytes, s, why))
+            return false;
+        if (apply)
+            WarSt() = s;
+        return true;
+    };
     // A lesson plays without jokers and deals one hand at a time, so the deck it lays reaches
     // the hands its texts name.
     TTutorialGameRows& rows = TutorialGameRows(gtWar);
     rows.FixOptions = [] {
         WarSt().jokers = 0;
         cg.gs.dealMode = 0;
-    };
-    rows.KeepTextState = [](int section) {
-        TWarTextState& k = gTextStates[section];
-        k.st = WarSt();
-        std::memcpy(k.turned, gTurned, sizeof gTurned);
-    };
-    rows.RestoreTextState = [](int section) {
-        const auto it = gTextStates.find(section);
-        if (it == gTextStates.end())
-            return;
-        WarSt() = it->second.st;
-        std::memcpy(gTurned, it->second.turned, sizeof gTurned);
     };
     TTableHooks& t = TableHooks(gtWar);
     t.HandFaceUp = [](int) { return false; };

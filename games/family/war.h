@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "games/family/family.h"
 
@@ -42,8 +43,16 @@ struct TWarState {
     int32_t shuffleSeat = 0;
     int32_t phaseCounter = 0;    // steps since the phase changed
     int32_t battlesThisRound = 0;
+    // Per seat 1..6 and battle-pile position 1..60: turned face up in a battle of this round.
+    uint8_t turned[7][kWarPositions + 1] = {};
 };
 TWarState& WarSt();
+
+// The record's stored form in a saved game: fixed size, little-endian. Decode refuses a wrong
+// size or a value out of range and then leaves `out` as it was.
+size_t WarStateBytes();
+std::vector<uint8_t> EncodeWarState(const TWarState& s);
+bool DecodeWarState(const std::vector<uint8_t>& bytes, TWarState& out, std::string& why);
 
 int WarDeckSize();
 std::string WarWarsText(int seat);

@@ -296,6 +296,18 @@ void Register() {
         e.AIMove = [] { schnapsenki::AIMove(); };
         e.BuildPrompt = [](int code) { return BuildPrompt(code); };
         e.MatchStartTotal = [] { return SchnapsenSt().pointsPerBummerl; };
+        e.SaveRecord = [] {
+            const std::string b = EncodeSchnapsenState(SchnapsenSt());
+            return std::vector<uint8_t>(b.begin(), b.end());
+        };
+        e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+            SchnapsenState s;
+            if (!DecodeSchnapsenState(std::string(bytes.begin(), bytes.end()), s, why))
+                return false;
+            if (apply)
+                SchnapsenSt() = s;
+            return true;
+        };
         e.ResultText = [](const TGameResult& r) { return ResultText(r); };
         e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
         e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };

@@ -38,8 +38,10 @@ inline void ExpectTheSameTwoLessonsInBothLanguages(const std::string& game) {
     ExpectTheSameLessonsInBothLanguages(game, {"I.", "II."});
 }
 
-// Loads every delivered snapshot data/help/tut*.<code> as its game; the number loaded.
+// Loads every delivered snapshot data/help/tut*.<code> as its game, registered as the program has
+// it (its own record is checked with its entries); the number loaded.
 inline int LoadDeliveredSnapshots(const std::string& code, int gameType) {
+    RegisterGames();
     int loaded = 0;
     for (const auto& e : std::filesystem::directory_iterator(RepoDataFolder() + "/help")) {
         const std::string name = e.path().filename().string();

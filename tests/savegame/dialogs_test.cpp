@@ -124,6 +124,44 @@ TEST_F(SaveDialogsTest, AGameSavedFromTheInGameMenuLoadsFromTheGameMenu) {
     EXPECT_EQ(cg.gs.phase, 4);
 }
 
+// A game saved at a round's end comes back at that round's result list, with its totals counted
+// once, and the list's button leads on to the next round.
+TEST_F(SaveDialogsTest, AGameSavedAtARoundsEndShowsItsResultListAgain) {
+    StartZurizud();
+    for (int s = 1; s <= SeatCount; ++s) cg.SetSeatKind(s, skComputer);
+    for (int i = 0; i < 200000 && MenuButtonMode != 2; ++i) Frames(1);
+    ASSERT_EQ(MenuButtonMode, 2);
+    ASSERT_EQ(cg.gs.phase, 5);
+    std::filesystem::create_directories("save");
+    ASSERT_FALSE(cg.SaveGame("save/ende", "ende", true));
+    const TGameState saved = cg.gs;
+
+    cg.Reset();
+    k12 = Tk12Container();
+    ClearTable();
+    cg.gameType = gtCanasta;
+    MenuButtonMode = 0;
+    app.HideDialog(S().gameList);
+    app.ActivateDialog(S().mainMenu);
+    app.OpenDialog(S().gameMenu);
+    Click(S().gameMenu, S().gameMenuLoad);
+    ASSERT_TRUE(Active(S().loadMenu));
+    Click(S().loadMenu, S().loadList);
+    Click(S().loadMenu, S().loadOk);
+    EXPECT_EQ(MenuButtonMode, 2);
+    EXPECT_EQ(cg.gs.phase, 5);
+    EXPECT_TRUE(app.Dialog(S().gameList)->visible);
+    EXPECT_EQ(cg.gs.roundCounter, saved.roundCounter);
+    for (int s = 1; s <= SeatCount; ++s) EXPECT_EQ(cg.gs.totals[s], saved.totals[s]) << s;
+    Frames(20);
+    EXPECT_EQ(cg.gs.phase, 5);  // no game step while the list stands
+
+    Click(S().gameList, 2);
+    Frames(200);
+    EXPECT_NE(cg.gs.phase, 5);
+    EXPECT_EQ(MenuButtonMode, 1);
+}
+
 TEST_F(SaveDialogsTest, TheListsShowOnlyTheCurrentGamesPlainNamedSaves) {
     std::filesystem::create_directories("save");
     Touch(File("zwei", sfGame));
