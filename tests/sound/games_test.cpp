@@ -7,9 +7,12 @@
 #include <set>
 #include <string>
 
+#include "core/cardnames.h"
 #include "core/ctlservices.h"
 #include "core/soundcontainer.h"
+#include "core/voicelines.h"
 #include "framework/gametypes.h"
+#include "games/trick/schnapsen.h"
 #include "tests/shell/matchfixture.h"
 #include "tests/sound/soundfiles.h"
 
@@ -138,5 +141,36 @@ INSTANTIATE_TEST_SUITE_P(BuiltGames, GameSound,
                                            TGameCase{gtMauMau, "MauMau", ""},
                                            TGameCase{gtSchwimmen, "Schwimmen", ""}),
                          [](const ::testing::TestParamInfo<TGameCase>& info) { return std::string(info.param.name); });
+
+// The ranks and suits a round speaks depend on the cards: every one of them, in every voice, as the
+// games say them (a Go Fish book or an Old Maid pair by its rank, Go Fish's ask in each of its
+// phrases, Mau-Mau's wished suit in each of its phrases), and Schnapsen's marriages.
+class CardTexts : private soundtest::DummyAudioDriver, public MatchDriver {
+protected:
+    CardTexts() : MatchDriver(kCollectionEdition) {}
+};
+
+TEST_F(CardTexts, EveryRankAndSuitIsRecordedInEveryVoice) {
+    app.Raise(evStartup, evStartup);
+    ASSERT_NE(SoundContainer(), nullptr);
+    cg.gameType = gtGoFish;
+    for (int seat = 1; seat <= 6; ++seat) {
+        cg.voices[seat] = 0;  // the seat's own voice
+        for (int rank = rkSeven; rank <= rkSix; ++rank) {
+            ASSERT_FALSE(RankName(rank).empty()) << rank;
+            for (int code : {1, 23, 23})
+                PlayVoice(RankName(rank), seat, code, false);
+        }
+        for (int suit = 1; suit <= 4; ++suit)
+            for (int k = 0; k < 2; ++k)
+                PlayVoice(CardNameTables().Suit(1, suit), seat, 10, false);
+        PlayVoice(kSchnapsenVoiceLines[0], seat, 1, false);
+        PlayVoice(kSchnapsenVoiceLines[1], seat, 1, false);
+        SoundContainer()->queue.clear();
+    }
+    const std::string log = folder.Read("proto3.txt");
+    const size_t missing = log.find("missing recording");
+    EXPECT_EQ(missing, std::string::npos) << log.substr(missing == std::string::npos ? 0 : missing, 200);
+}
 
 }  // namespace
