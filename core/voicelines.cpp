@@ -312,8 +312,13 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
     // let comments through.
     const int code = kind >= 10 && kind != 100 && kind != 101 ? kind : 0;
     auto queue = [&](const std::string& path) {
-        if (sc)
-            sc->QueueVoice(path, followUp, seat, code);
+        if (!sc)
+            return;
+        // A line without its recording stays silent; the protocol log names the file, so that a
+        // text a game speaks but the voices lack is found.
+        if (!plat::FileExists(path))
+            Log("PlayVoice: missing recording " + path);
+        sc->QueueVoice(path, followUp, seat, code);
     };
     std::string shown = text;
     if (kind == 1) {
@@ -374,7 +379,9 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
                 queue(PathFor(picked, seat));
         } else if (mark == 0) {
             queue(textPath);
-            queue(PathFor(picked, seat));
+            // A phrase that is only "%" says the text alone: nothing of its own is recorded.
+            if (picked.size() > 1)
+                queue(PathFor(picked, seat));
         } else {
             queue(PathFor(picked, seat));
             queue(textPath);

@@ -11,6 +11,7 @@
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
 #include "games/family/family.h"
+#include "games/trick/schnapsen.h"
 #include "platform/audio.h"
 #include "platform/window.h"
 #include "shell/diagcreate.h"
@@ -93,11 +94,25 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
             c->SayComment(seat, kind, code, flag, mood);
     };
     z.PlayVoice = [](const std::string& text, int seat, int code, bool keep) { PlayVoice(text, seat, code, keep); };
-    // Go Fish's comments: the mood and the range of comment codes.
-    FamilyServices().SayMoodComment = [](int seat, int kind, int mood, int from, int to) {
+    // The family games speak by text and voice code and play the table's effects by number.
+    TFamilyServices& f = FamilyServices();
+    f.PlayVoice = [](const std::string& text, int seat, int code) { PlayVoice(text, seat, code, false); };
+    f.PlayEffect = [effect](int kind) { effect(kind, 0, 0); };
+    // War's comments: (seat, kind, weight, code), the weight standing as the mood.
+    f.SayComment = [](int seat, int kind, int weight, int code) {
+        if (TSoundContainer* c = SoundContainer())
+            c->SayComment(seat, kind, code, 0, weight);
+    };
+    // The mood comments of Go Fish, Hearts, Mau-Mau and Schwimmen: the mood and the range of
+    // comment codes.
+    f.SayMoodComment = [](int seat, int kind, int mood, int from, int to) {
         if (TSoundContainer* c = SoundContainer())
             c->SayComment(seat, kind, from, to, mood);
     };
+    // Schnapsen and Sechsundsechzig: the announced marriages and the closing's knock.
+    TSchnapsenServices& n = SchnapsenServices();
+    n.PlayVoice = [](const std::string& text, int seat, int code) { PlayVoice(text, seat, code, false); };
+    n.PlayEffect = [effect](int kind) { effect(kind, 0, 0); };
 }
 
 void FreeSoundContainer() {

@@ -46,9 +46,11 @@ struct TFamilyServices {
     std::function<void(int count)> CardButtons;
     std::function<void(const std::string& line, int seat, int code)> PlayVoice;
     std::function<void(int effect)> PlayEffect;
+    // War's comment of a seat: the comment kind, its weight (the likelier the higher) and its code.
     std::function<void(int seat, int kind, int weight, int code)> SayComment;
     // A spoken comment of the seat with the mood value (the higher, the likelier) and the range of
-    // comment codes `from` .. `to` (negative: annoyed, positive: pleased).
+    // comment codes `from` .. `to` (negative: annoyed, positive: pleased): Go Fish, Hearts,
+    // Mau-Mau and Schwimmen.
     std::function<void(int seat, int kind, int mood, int from, int to)> SayMoodComment;
 };
 TFamilyServices& FamilyServices();

@@ -7,6 +7,7 @@
 #include "core/cardnames.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
+#include "games/family/family.h"
 #include "games/family/hearts.h"
 #include "table/glu.h"
 
@@ -46,6 +47,11 @@ std::string SuitText(int suit) {
         default:
             return "Unbekannte Farbe!";
     }
+}
+// A seat's spoken mood comment: the mood and the range of emotion codes.
+void Comment(int seat, int mood, int from, int to) {
+    if (FamilyServices().SayMoodComment)
+        FamilyServices().SayMoodComment(seat, 0, mood, from, to);
 }
 std::vector<TKarte> Middle() {
     std::vector<TKarte> v;
@@ -192,6 +198,8 @@ int THeartsProAIPlayer::ChooseCard() {
                 }
                 if (IsQueenOfSpades(list[0]) && list.size() > 1)
                     return play(list[1]);
+                if (IsQueenOfSpades(list[0]))
+                    Comment(Seat(), 70, -2, -3);
                 return play(list[0]);
             }
             Log("versucht eine hohe Karte loszuwerden!");
@@ -199,6 +207,10 @@ int THeartsProAIPlayer::ChooseCard() {
         }
         Log("hat die Farbe nicht und will ein Herz loswerden!");
         std::stable_sort(list.begin(), list.end(), HeartsDiscardOrder);
+        if (IsQueenOfSpades(list[0]))
+            Comment(Seat(), 90, 0, 3);
+        else
+            Comment(Seat(), 70, 2, 1);
         return play(list[0]);
     }
     if (follows) {
@@ -214,6 +226,7 @@ int THeartsProAIPlayer::ChooseCard() {
                 if (middle.size() == 3) {
                     Log("muss den Stich nehmen und tut dies mit der höchsten Stichkarte aber versucht die Pik Dame "
                         "zu meiden!");
+                    Comment(Seat(), 70, -1, -1);
                     return play(FirstNotQueen(list));
                 }
                 Log("spielt eine niedrige Karte und hofft noch geschlagen zu werden!");

@@ -33,9 +33,10 @@ void Say(const std::string& text, int seat, int code) {
     if (FamilyServices().PlayVoice)
         FamilyServices().PlayVoice(text, seat, code);
 }
+// A mood comment: kind 0, the emotion drawn from the codes a..b.
 void Comment(int seat, int mood, int a, int b) {
-    if (FamilyServices().SayComment)
-        FamilyServices().SayComment(seat, mood, a, b);
+    if (FamilyServices().SayMoodComment)
+        FamilyServices().SayMoodComment(seat, 0, mood, a, b);
 }
 
 // Moves cards of the table: each (pile, position) onto pile `to` from position `at` up; the cards

@@ -41,16 +41,16 @@ TKarte CardOf(int code) {
 // What a seat says of the hand it is about to make.
 void ValueComment(int seat, int value) {
     const TFamilyServices& sv = FamilyServices();
-    if (seat == 1 || !sv.SayComment)
+    if (seat == 1 || !sv.SayMoodComment)
         return;
     if (value >= 300)
-        sv.SayComment(seat, 90, 3, 3);
+        sv.SayMoodComment(seat, 0, 90, 3, 3);
     else if (value >= 280)
-        sv.SayComment(seat, 80, 3, 2);
+        sv.SayMoodComment(seat, 0, 80, 3, 2);
     else if (value >= 250)
-        sv.SayComment(seat, 50, 3, 1);
+        sv.SayMoodComment(seat, 0, 50, 3, 1);
     else
-        sv.SayComment(seat, 60, 3, 1);
+        sv.SayMoodComment(seat, 0, 60, 3, 1);
 }
 
 struct TCandidate {

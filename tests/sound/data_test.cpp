@@ -8,6 +8,7 @@
 #include "core/isgsound.h"
 #include "core/voicelines.h"
 #include "framework/gametypes.h"
+#include "platform/encoding.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -56,9 +57,14 @@ TEST(SoundData, EffectsAndRecordingsRead) {
 TEST(SoundData, EveryTextOfTheTableIsFoundInEveryVoice) {
     std::vector<std::string> texts, keys;
     std::ifstream table(RepoDataFolder() + "/../tools/voicelines.txt");
-    for (std::string line; std::getline(table, line);) {
-        if (line.rfind("name|", 0) == 0)
+    size_t names = 0;
+    for (std::string utf8; std::getline(table, utf8);) {
+        // The table is UTF-8; the program's texts and the fragments file are Windows-1252.
+        const std::string line = plat::W1252(utf8);
+        if (line.rfind("name|", 0) == 0) {
+            ++names;
             texts.push_back(line.substr(5, line.find('|', 5) - 5));
+        }
         if (line.rfind("fragment|", 0) == 0)
             keys.push_back(line.substr(9));
     }
@@ -74,7 +80,7 @@ TEST(SoundData, EveryTextOfTheTableIsFoundInEveryVoice) {
                 texts.push_back(line.substr(c + 1));
             }
     }
-    EXPECT_EQ(texts.size(), 4 + 2 * keys.size());
+    EXPECT_EQ(texts.size(), names + 2 * keys.size());
     VoiceServices().ProgramFolder = [] { return RepoDataFolder() + "/.."; };
     cg.gameType = gtCanasta;
     for (int seat = 1; seat <= 6; ++seat) {
