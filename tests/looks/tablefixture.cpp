@@ -84,7 +84,7 @@ bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int
     InstallTableEngine();
     RegisterGames();
     InstantFlights = true;
-    FixedDeals(seed);
+    SeedRandom(seed);
     LoadSceneEnvironment(app, 1, 1);
     const TGameDialogIds& ids = GameDialogs(gameType);
     if (ids.optionsDialog <= 0)
