@@ -43,8 +43,9 @@ test: debug
 # The table's frame-time benchmark: the mid-game Zurizud table at 1280 x 720, scene kinds 0, 2, 4
 # and 5 pass by pass with GL call counts and the fragments each pass shades, then the whole frame
 # with every effect (kind 5 and the dialogs' reflection passes) at the factory and at the highest
-# 3D detail, the plain table at 1920 x 1080, and the time from a first start (Mesa's shader cache
-# empty) to the first menu frame. BENCH_FRAMES sets the number of frames per measure.
+# 3D detail, the plain table at 1920 x 1080, the plain table under a dialog with one element of every
+# kind (its "gui" line: the full dialog frame at 1280 x 720), and the time from a first start (Mesa's
+# shader cache empty) to the first menu frame. BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
 bench: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
@@ -56,6 +57,8 @@ bench: deps
 	  --frames $(BENCH_FRAMES) --profile 1 --detail 6
 	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 0 \
 	  --frames $(BENCH_FRAMES) --profile 1 --size 1920x1080
+	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 0 \
+	  --frames $(BENCH_FRAMES) --profile 1 --full-dialog 1
 	@echo "first start (Mesa's shader cache empty), load $$(cut -d' ' -f1-3 /proc/loadavg):"
 	@rm -rf /tmp/zz-bench-start && cp -r build/release/program /tmp/zz-bench-start && cd /tmp/zz-bench-start && \
 	  for i in 1 2 3; do \

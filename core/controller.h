@@ -318,6 +318,7 @@ public:
 private:
     void FillScoreSheet();
     void FillStandings(const TGameResult* result);
+    void FillResultList(const TGameResult& result, bool over, const std::string& info);
     std::string StandingsProgressText() const;
     void ScrollScoreListToEnd();
     void DrawOpponentIdentity(int seat);

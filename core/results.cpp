@@ -418,6 +418,47 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
 }
 }  // namespace
 
+// The result list of the round: the casino games' standings, the score tables of Schnapsen and Jass,
+// every other game's score sheet scrolled to its last row; its button leads to the next round or,
+// once the match is over, to the match's end.
+void TCG::FillResultList(const TGameResult& result, bool over, const std::string& info) {
+    const TResultServices& rs = ResultServices();
+    const int type = gameType;
+    const TGameEntries& entries = GameEntries(type);
+    const bool casino = type == gtPoker || type == gtBlackjack;
+    const bool sparse = ctlui::SparseDrawing();
+    const int rl = ShellDialogIds().resultListDialog;
+    const std::string caption = Frag(over ? "f_dialog_ende" : "f_dialog_weiter");
+    auto setCaption = [&] {
+        ctlui::SetText(rl, 2, caption);
+        if (over && IsNetGame() && rs.SetGameEnded)
+            rs.SetGameEnded();
+    };
+    if (casino && !sparse) {
+        FillStandings(&result);
+        setCaption();
+        if (!info.empty())
+            SetProgressText(info);
+    } else if (type == gtSchnapsen || type == gtJass) {
+        // Laid out before it is filled: the score table fits its texts to the list as shown.
+        ResultLayoutWide();
+        if (type == gtJass)
+            SetProgressText(info);
+        if (entries.ScoreTable)
+            entries.ScoreTable(over);
+        // Their score tables leave the button alone; the end of the match is marked here so that
+        // the button leads to the match result and the high-score entry as in every other game.
+        if (over)
+            setCaption();
+    } else {
+        if (!sparse)
+            FillScoreSheet();
+        ScrollScoreListToEnd();
+        setCaption();
+        SetProgressText(info);
+    }
+}
+
 void TCG::ShowRoundResults(TGameResult result, bool loaded) {
     const TResultServices& rs = ResultServices();
     const TShellDialogIds& shell = ShellDialogIds();
@@ -453,35 +494,7 @@ void TCG::ShowRoundResults(TGameResult result, bool loaded) {
             gs.relScores[i] = gs.totals[i];
 
     // The result list.
-    const std::string caption = Frag(over ? "f_dialog_ende" : "f_dialog_weiter");
-    auto setCaption = [&] {
-        ctlui::SetText(rl, 2, caption);
-        if (over && IsNetGame() && rs.SetGameEnded)
-            rs.SetGameEnded();
-    };
-    if (casino && !sparse) {
-        FillStandings(&result);
-        setCaption();
-        if (!info.empty())
-            SetProgressText(info);
-    } else if (type == gtSchnapsen || type == gtJass) {
-        // Laid out before it is filled: the score table fits its texts to the list as shown.
-        ResultLayoutWide();
-        if (type == gtJass)
-            SetProgressText(info);
-        if (entries.ScoreTable)
-            entries.ScoreTable(over);
-        // Their score tables leave the button alone; the end of the match is marked here so that
-        // the button leads to the match result and the high-score entry as in every other game.
-        if (over)
-            setCaption();
-    } else {
-        if (!sparse)
-            FillScoreSheet();
-        ScrollScoreListToEnd();
-        setCaption();
-        SetProgressText(info);
-    }
+    FillResultList(result, over, info);
 
     // Display.
     ShowRoundOutcome(*this, result, message, type, casino, sparse, over, rl, loaded);

@@ -96,12 +96,6 @@ TAspectBox FitElementBox(int32_t designX, int32_t fitWidth, int32_t currentWidth
     return box;
 }
 
-float FitTextScale(float textWidth, float fitWidth, float aspectFactor, float startScale, float minScale) {
-    float scale = startScale;
-    while (textWidth * scale * 17 / aspectFactor > fitWidth / aspectFactor && scale > minScale) scale -= 0.03f;
-    return scale;
-}
-
 void TQLXApplication::FitElementText(int dialog, int element, int mode, float startScale, float minScale) {
     if (mode >= 2) return;
     TQLXElement* el = Element(dialog, element);

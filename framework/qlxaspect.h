@@ -24,8 +24,4 @@ bool IsLeftAspectDialog(int32_t designX, int32_t designWidth, bool keepWidth);
 TAspectBox FitElementBox(int32_t designX, int32_t fitWidth, int32_t currentWidth, double aspect, bool keepRightEdge,
                          bool leftDialog, bool isLabel, bool isImageButton);
 
-// The largest text scale from startScale down in steps of 0.03 (not below minScale) at which a
-// text of the given width (TextWidth, uncorrected) fits the element's fit width.
-float FitTextScale(float textWidth, float fitWidth, float aspectFactor, float startScale, float minScale);
-
 #endif

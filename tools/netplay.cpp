@@ -20,6 +20,9 @@
 // "Internetspiel" to the welcome and that of each refresh with its probes are printed ("netplay:
 // lobby welcome N ms", "netplay: lobby refresh N ms").
 //
+// --seed S: the random source of match M starts from S + 7919 M, and each Zurizud hand's deck, shuffled
+// by the acting host, from that and the hand's number: a run deals the same cards whatever the pace.
+//
 // --join "" finds the table through the local-network scan (to the broadcast address, or the one
 // given with --broadcast) and joins the first entry of the list of tables; it prints "netplay: scan
 // N ms" and each "netplay: lan list" line.
@@ -876,6 +879,7 @@ int main(int argc, char** argv) {
     InstallTableEngine();
     RegisterGames();
     InstantFlights = true;
+    const std::function<void()> zurizudDeck = GameEntries(gtCanasta).BuildDeck;
     int status = 0;
     int retries = 0;
     for (int match = 1; match <= o.matches && status == 0; ++match) {
@@ -887,6 +891,15 @@ int main(int argc, char** argv) {
         app->Raise(evReadUserName, evReadUserName);
         app->Raise(evStartup, evStartup);
         app->state = qsRunning;
+        // Each hand's deck (the acting host's) from the seed and the hand's number. The random
+        // source is drawn from in frames whose number follows the machine's pace (the waits for the
+        // others) before the host shuffles: the deals, and with them the match's length, would
+        // differ from run to run.
+        GameEntries(gtCanasta).BuildDeck = [zurizudDeck, seed] {
+            RandSeed(seed * 1000u + static_cast<uint32_t>(cg.gs.roundCounter));
+            if (zurizudDeck)
+                zurizudDeck();
+        };
         const int type = GameTypeByInternalName(o.game);
         if (type < 0) {
             status = Fail(2, "no game \"" + o.game + "\"");

@@ -2,7 +2,7 @@
 //
 //   tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] [--view V] [--size WxH]
 //            [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] [--profile 1]
-//            [--dialogs 1] [--game <internal name>] [--seats 4|6] [--bubbles N]
+//            [--dialogs 1] [--game <internal name>] [--seats 4|6] [--bubbles N] [--full-dialog 1]
 // --bubbles N: seats 2 to N + 1 each show a chat line in a speech bubble (with --labels 1).
 // --dialogs 1 draws the written frame whole: the scene, the dialogs' reflection passes and the dialogs.
 // kind: 0 plain, 2 shadows, 4 reflections, 5 both (default 5); view: 0 normal, 1 top, 2 side
@@ -15,6 +15,8 @@
 // With --game the table is that trick game's in mid-game, played there by its computer players.
 // --seats 6 deals Zurizud's late hand at six seats with long names and melds of every kind.
 // --volumes 2 draws the shadow volumes in two passes, one per face (default 1: both in one).
+// --full-dialog 1 opens the GUI tests' dialog with one element of every kind over the table, in the
+// richest window style (the profile's "gui" line is then that dialog's frame).
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
@@ -30,12 +32,15 @@
 #include <vector>
 
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "framework/qlxservices.h"
+#include "platform/ticks.h"
 #include "platform/window.h"
 #include "shell/env.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
+#include "tests/support/everyelement.h"
 #include "tools/glcount.h"
 #include "tools/trickmidgame.h"
 
@@ -278,12 +283,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr,
                      "usage: tablepng <program folder> <out.png|out.ppm> [--table N] [--room N] [--kind K] "
                      "[--view V] [--size WxH] [--frames N] [--labels 0|1] [--menu 1] [--cards 0|1] [--detail 1..6] "
-                     "[--profile 1] [--dialogs 1] [--game <internal name>] [--seats 4|6] [--bubbles N]\n");
+                     "[--profile 1] [--dialogs 1] [--game <internal name>] [--seats 4|6] [--bubbles N] [--full-dialog 1]\n");
         return 2;
     }
     int table = 1, room = 1, kind = 5, view = 2, width = 1280, height = 720, frames = 1, labels = 1, menu = 0,
         cards = 1, seats = 4, bubbles = 0;
-    int profile = 0, detail = 3, reflectionPasses = 0;
+    int profile = 0, detail = 3, reflectionPasses = 0, fullDialog = 0;
     std::string game;
     bool viewGiven = false;
     for (int i = 3; i + 1 < argc; i += 2) {
@@ -328,6 +333,8 @@ int main(int argc, char** argv) {
             seats = std::atoi(value);
         else if (key == "--bubbles")
             bubbles = std::atoi(value);
+        else if (key == "--full-dialog")
+            fullDialog = std::atoi(value);
         else if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
     }
@@ -389,6 +396,21 @@ int main(int argc, char** argv) {
         };
     }
     SceneOptions().hideCards = cards ? 0 : 1;
+    if (fullDialog) {
+        QLXFonts().windowStyle = 4;
+        app.CreateMessageButtons();
+        OpenEveryElementDialog(app, [](int, int) {});
+        app.FitDialogsToAspect(true, -1, false);
+        app.SetView(width, height);
+        // The dialog's fade-in run to its end on a clock of its own.
+        uint32_t now = plat::GetTickCount();
+        plat::SetTickSource([&now] { return now; });
+        for (int k = 0; k < 3; ++k) {
+            now += 400;
+            app.UpdateFades();
+        }
+        plat::SetTickSource(nullptr);
+    }
     if (menu) {
         MenuButtonMode = 0;
         app.LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);

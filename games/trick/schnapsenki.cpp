@@ -136,8 +136,6 @@ void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
         n.trickWinner = static_cast<uint8_t>(w);
         n.toMove = static_cast<uint8_t>(w);
         n.turn = w == gRules.seat ? btSearcher : btOpponent;
-        Add(n.trickPiles[w - 1], n.first);
-        Add(n.trickPiles[w - 1], n.second);
         n.cardsInTrick = 0;
         n.trickPoints[w - 1] = static_cast<int16_t>(n.trickPoints[w - 1] + Points(n.first) + Points(n.second));
         if (!n.strict && n.talon.anz > 0) {
@@ -375,7 +373,6 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
         root.second = C16(trick.slot(2).karte);
     for (int s = 1; s <= 2; ++s) {
         FromPile(root.hands[s - 1], s);
-        FromPile(root.trickPiles[s - 1], s + 6);
         root.trickPoints[s - 1] = static_cast<int16_t>(SchnapsenPilePoints(s + 6));
         root.marriagePoints[s - 1] = static_cast<int16_t>(st.marriagePoints[s - 1]);
     }

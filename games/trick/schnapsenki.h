@@ -49,8 +49,7 @@ struct BaumNode {
     float win = 0;
     float avg = 0;
     THand25 hands[2];
-    THand25 trickPiles[2];  // the cards each seat has won
-    THand25 talon;          // the last card is the top, drawn first
+    THand25 talon;  // the last card is the top, drawn first
 };
 
 // The pool: every search builds its tree here; nothing is allocated while a search runs.

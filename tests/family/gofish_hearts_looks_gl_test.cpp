@@ -4,7 +4,6 @@
 // their names inside and leave the hand free; the hand's cards show bright faces. At 1280 x 720 and
 // 960 x 720, in play and in a lesson's view, Hearts' raised cards leave seat 1's name readable and
 // no part of the table covers the hand.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,17 +59,7 @@ protected:
         return 0;
     }
     // The table and the dialogs over it as the player sees them (RGB rows from the bottom).
-    std::vector<unsigned char> Pixels() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
-        app.DrawGui();
-        std::vector<unsigned char> px(static_cast<size_t>(kW) * kH * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, kW, kH, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        return px;
-    }
+    std::vector<unsigned char> Pixels() { return DrawnTable(kW, kH, true); }
     // Go Fish: seat 1 answers every other prompt with its first button until it may ask.
     bool RunToAsk() {
         for (int n = 0; n < 20; ++n) {
@@ -508,29 +497,12 @@ protected:
     int W() const { return GetParam().w; }
     int H() const { return GetParam().h; }
     std::vector<unsigned char> Pixels() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
-        app.DrawGui();
-        std::vector<unsigned char> px(static_cast<size_t>(W()) * H() * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, W(), H(), GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        if (const char* dir = std::getenv("FAMILY_SHOTS"))
-            WriteFrameImage(
-                std::string(dir) + "/hearts_hand_" + std::to_string(W()) + "_" + std::to_string(++shot) + ".png", W(),
-                H());
-        return px;
+        return DrawnTable(W(), H(), true, "FAMILY_SHOTS",
+                          "hearts_hand_" + std::to_string(W()) + "_" + std::to_string(++shot));
     }
     // A card's outline on the screen: its four corners, drawn pulled towards its middle by `inset`
     // of its size (the rounded corners lie inside the square ones).
-    ScreenQuad Outline(int index, float inset) {
-        ScreenQuad q{};
-        const float uv[4][2] = {{inset, inset}, {1 - inset, inset}, {1 - inset, 1 - inset}, {inset, 1 - inset}};
-        for (int k = 0; k < 4; ++k)
-            EXPECT_TRUE(CardScreenPoint(1, index, uv[k][0], uv[k][1], q[k][0], q[k][1]));
-        return q;
-    }
+    static ScreenQuad Outline(int index, float inset) { return CardOutline(1, index, inset); }
 
     FakeClock clock;
     TempProgramFolder folder;
@@ -584,28 +556,16 @@ TEST_P(HeartsHandLooksGL, Seat1sWholeHandLiesInFrontOfTheTable) {
     spi(1).anzahl = 0;
     const std::vector<unsigned char> without = Pixels();
     spi(1).anzahl = count;
-    long inside = 0, hidden = 0;
-    double lowestHidden = -1;
-    for (int y = 0; y < H(); ++y)
-        for (int x = 0; x < W(); ++x) {
-            bool card = false;
+    const THandShows shows = HandPixelsShown(
+        with, without, W(), H(),
+        [&](double x, double y) {
             for (const auto& q : outlines)
-                card = card || InsideQuad(q, x + 0.5, y + 0.5);
-            bool label = false;
-            for (const auto& b : labels)
-                label = label || (x >= b[0] - 2 && x <= b[2] + 2 && y >= b[1] - 2 && y <= b[3] + 2);
-            if (!card || label)
-                continue;
-            ++inside;
-            const size_t i = (static_cast<size_t>(H() - 1 - y) * W() + x) * 3;
-            const int d = std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) +
-                          std::abs(with[i + 2] - without[i + 2]);
-            if (d <= 24) {
-                ++hidden;
-                lowestHidden = std::max(lowestHidden, double(y));
-            }
-        }
-    ASSERT_GT(inside, 20000) << "the hand lies on the screen";
+                if (InsideQuad(q, x, y))
+                    return true;
+            return false;
+        },
+        labels);
+    ASSERT_GT(shows.inside, 20000) << "the hand lies on the screen";
     // A click on a card's visible top picks that card.
     for (int i = 1; i <= 13; ++i) {
         double x = 0, y = 0;
@@ -614,8 +574,9 @@ TEST_P(HeartsHandLooksGL, Seat1sWholeHandLiesInFrontOfTheTable) {
         EXPECT_EQ(PickCard(static_cast<int>(x), static_cast<int>(y)), i) << "a click at " << x << "," << y;
         Selcard = 0;
     }
-    EXPECT_LT(hidden, inside / 200) << hidden << " of " << inside
-                                    << " pixels of the hand do not show it, the lowest at y " << lowestHidden;
+    EXPECT_LT(shows.hidden, shows.inside / 200) << shows.hidden << " of " << shows.inside
+                                                << " pixels of the hand do not show it, the lowest at y "
+                                                << shows.lowestHidden;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, HeartsHandLooksGL, ::testing::Values(WindowSize{1280, 720, false}, WindowSize{960, 720, false},

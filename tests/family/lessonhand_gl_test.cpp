@@ -8,7 +8,6 @@
 //
 // One source serves three test programs, one per label: LESSON_HAND_GAMES lists the game types of
 // the program's label.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,29 +56,10 @@ protected:
     int H() const { return GetParam().h; }
     // The table as the player sees it (RGB rows from the bottom).
     std::vector<unsigned char> Pixels() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
-        std::vector<unsigned char> px(static_cast<size_t>(W()) * H() * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, W(), H(), GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        if (const char* dir = std::getenv("FAMILY_SHOTS"))
-            WriteFrameImage(std::string(dir) + "/lessonhand_" + std::to_string(GetParam().game) + "_" +
-                                std::to_string(W()) + "_" + std::to_string(++shot) + ".png",
-                            W(), H());
-        return px;
+        return DrawnTable(W(), H(), false, "FAMILY_SHOTS",
+                          "lessonhand_" + std::to_string(GetParam().game) + "_" + std::to_string(W()) + "_" +
+                              std::to_string(++shot));
     }
-    // A card's outline on the screen, pulled towards its middle by `inset` of its size (the rounded
-    // corners lie inside the square ones).
-    Quad Outline(int pile, int index, float inset) {
-        Quad q{};
-        const float uv[4][2] = {{inset, inset}, {1 - inset, inset}, {1 - inset, 1 - inset}, {inset, 1 - inset}};
-        for (int k = 0; k < 4; ++k)
-            EXPECT_TRUE(CardScreenPoint(pile, index, uv[k][0], uv[k][1], q[k][0], q[k][1]));
-        return q;
-    }
-
     void ExpectSeat1InFront(const std::string& where) {
         SCOPED_TRACE(where);
         const int count = spi(1).anzahl;
@@ -95,7 +75,7 @@ protected:
         }
         std::vector<Quad> cards;
         for (int i = 1; i <= count; ++i)
-            cards.push_back(Outline(1, i, 0.04f));
+            cards.push_back(CardOutline(1, i, 0.04f));
         const auto inHand = [&](double x, double y, int from) {
             for (size_t j = from; j < cards.size(); ++j)
                 if (InsideQuad(cards[j], x, y))
@@ -154,29 +134,12 @@ protected:
         spi(1).anzahl = 0;
         const std::vector<unsigned char> without = Pixels();
         spi(1).anzahl = count;
-        long inside = 0, hidden = 0;
-        double lowestHidden = -1;
-        for (int y = 0; y < H(); ++y)
-            for (int x = 0; x < W(); ++x) {
-                if (!inHand(x + 0.5, y + 0.5, 0))
-                    continue;
-                bool label = false;
-                for (const auto& b : labels)
-                    label = label || (x >= b[0] - 2 && x <= b[2] + 2 && y >= b[1] - 2 && y <= b[3] + 2);
-                if (label)
-                    continue;
-                ++inside;
-                const size_t i = (static_cast<size_t>(H() - 1 - y) * W() + x) * 3;
-                const int d = std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) +
-                              std::abs(with[i + 2] - without[i + 2]);
-                if (d <= 24) {
-                    ++hidden;
-                    lowestHidden = std::max(lowestHidden, double(y));
-                }
-            }
-        EXPECT_GT(inside, 3000) << "the hand lies on the screen";
-        EXPECT_LT(hidden, inside / 200) << hidden << " of " << inside
-                                        << " pixels of the hand do not show it, the lowest at y " << lowestHidden;
+        const THandShows shows =
+            HandPixelsShown(with, without, W(), H(), [&](double x, double y) { return inHand(x, y, 0); }, labels);
+        EXPECT_GT(shows.inside, 3000) << "the hand lies on the screen";
+        EXPECT_LT(shows.hidden, shows.inside / 200) << shows.hidden << " of " << shows.inside
+                                                    << " pixels of the hand do not show it, the lowest at y "
+                                                    << shows.lowestHidden;
     }
 
     TempProgramFolder folder;
@@ -187,14 +150,7 @@ protected:
 
 TEST_P(FamilyLessonHandGL, Seat1sCardsLieInFrontOfTheTable) {
     const Case c = GetParam();
-    ASSERT_TRUE(OpenMainFormDisplay(app, c.w, c.h));
-    app.ResizeHook();
-    app.SetView(c.w, c.h);
-    LoadPresetsWithoutState(app);
-    TableServices().View = [] { return static_cast<int>(vwSide); };
-    InstallTableEngine();
-    RegisterGames();
-    LoadSceneEnvironment(app, 1, 1);
+    ASSERT_TRUE(OpenLessonTable(app, c.w, c.h));
     const TLessonWalkResult r =
         WalkLessonCheckingEachWait(app, clock, c.game, 1, [&](const std::string& where) { ExpectSeat1InFront(where); });
     EXPECT_TRUE(r.ended);

@@ -95,15 +95,8 @@ protected:
 
 TEST_P(FamilyLessonPanelGL, LeavesSeatTwoFreeAndKeepsTheTurnMarkersInTheWindow) {
     const Case c = GetParam();
-    ASSERT_TRUE(OpenMainFormDisplay(app, c.w, c.h));
     // The window's size picks the picture format, as a resized window's does: 1280 x 720 is 16:9.
-    app.ResizeHook();
-    app.SetView(c.w, c.h);
-    LoadPresetsWithoutState(app);
-    TableServices().View = [] { return static_cast<int>(vwSide); };
-    InstallTableEngine();
-    RegisterGames();
-    LoadSceneEnvironment(app, 1, 1);
+    ASSERT_TRUE(OpenLessonTable(app, c.w, c.h));
     // Opponents' names as long as the delivered ones run.
     for (int i = 0; i < 60; ++i)
         OpponentNames().names[i] = "Maximilian" + std::to_string(i);

@@ -2,7 +2,6 @@
 // program is played at: both hands lie on the table inside the window, seat 1's in the lower half,
 // the turned battle cards show their faces, and each name plate stands on the screen beside its own
 // seat's hand.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,7 +36,7 @@ struct Size {
 };
 const Size kSizes[] = {{960, 720}, {1280, 720}};
 
-using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
+using Box = ScreenBox;
 
 class WarLooksGL : public ::testing::TestWithParam<Size> {
 protected:
@@ -49,41 +48,13 @@ protected:
         ASSERT_EQ(RunToHumanPrompt(), kWarPromptTurn);
     }
     void TearDown() override { CloseFamilyTable(); }
-    int RunToHumanPrompt() {
-        for (int i = 0; i < 3000; ++i) {
-            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
-                return cg.gs.prompt.code;
-            clock.Advance(40);
-            app.Raise(evFrame, -2);
-        }
-        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
-        return 0;
-    }
+    int RunToHumanPrompt() { return RunToSeatOnesPrompt(app, clock); }
     // The scene drawn, its pixels (RGB rows from the bottom).
     std::vector<unsigned char> Scene(const char* name) {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
-        std::vector<unsigned char> px(static_cast<size_t>(app.viewportWidth) * app.viewportHeight * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, app.viewportWidth, app.viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        if (const char* dir = std::getenv("FAMILY_SHOTS"))
-            WriteFrameImage(std::string(dir) + "/" + name + "_" + std::to_string(app.viewportWidth) + ".png",
-                            app.viewportWidth, app.viewportHeight);
-        return px;
+        return DrawnTable(app.viewportWidth, app.viewportHeight, false, "FAMILY_SHOTS",
+                          std::string(name) + "_" + std::to_string(app.viewportWidth));
     }
-    // The screen box of a pile's card.
-    Box CardBox(int pile, int index) {
-        Box b{1e9, 1e9, -1e9, -1e9};
-        for (float u : {0.0f, 1.0f})
-            for (float v : {0.0f, 1.0f}) {
-                double x = 0, y = 0;
-                EXPECT_TRUE(CardScreenPoint(pile, index, u, v, x, y));
-                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
-            }
-        return b;
-    }
+    static Box CardBox(int pile, int index) { return CardScreenBox(pile, index); }
     // Seat 1 turns its top card and seat 2 answers: both battle piles hold a face-up card.
     void TurnBattleCards() {
         cg.SubmitMove(mkAnswer, 0, kWarPromptTurn, nullptr, true, false);
@@ -564,15 +535,8 @@ TEST_P(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
     }
     TableServices().View = [] { return int(vwSide); };
     app.LayoutChanged();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    RenderScene(5, false);
-    std::vector<unsigned char> px(static_cast<size_t>(sz.w) * sz.h * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, sz.w, sz.h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    if (const char* dir = std::getenv("FAMILY_SHOTS"))
-        WriteFrameImage(std::string(dir) + "/oldmaid_discards_" + std::to_string(sz.w) + ".png", sz.w, sz.h);
+    const std::vector<unsigned char> px =
+        DrawnTable(sz.w, sz.h, false, "FAMILY_SHOTS", "oldmaid_discards_" + std::to_string(sz.w));
     for (int pile : {15, 16, 17}) {
         ASSERT_GT(spi(pile).anzahl, 0) << pile;
         // Of 5 x 5 points inside the top card, most show the red back.

@@ -1,12 +1,10 @@
 // What a player sees of Mau-Mau's and Schwimmen's tables in the real main form, drawn offscreen at
 // the window sizes the program is played at: the cards the player plays onto or takes from show
 // their faces and no name plate lies over them.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -34,7 +32,7 @@ struct Table {
     int seats = 0;        // 0: the options' own count
 };
 
-using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
+using Box = ScreenBox;
 
 class MauMauSchwimmenLooks : public ::testing::TestWithParam<Table> {
 protected:
@@ -59,29 +57,10 @@ protected:
     void TearDown() override { CloseFamilyTable(); }
     // The scene drawn; its pixels, RGB rows from the bottom.
     std::vector<unsigned char> Scene() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
-        std::vector<unsigned char> px(static_cast<size_t>(app.viewportWidth) * app.viewportHeight * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, app.viewportWidth, app.viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        if (const char* dir = std::getenv("MAUMAU_SHOTS"))
-            WriteFrameImage(std::string(dir) + "/" + GameNames().internal[cg.gameType] + "_" +
-                                std::to_string(app.viewportWidth) + ".png",
-                            app.viewportWidth, app.viewportHeight);
-        return px;
+        return DrawnTable(app.viewportWidth, app.viewportHeight, false, "MAUMAU_SHOTS",
+                          GameNames().internal[cg.gameType] + "_" + std::to_string(app.viewportWidth));
     }
-    Box CardBox(int pile, int index) {
-        Box b{1e9, 1e9, -1e9, -1e9};
-        for (float u : {0.0f, 1.0f})
-            for (float v : {0.0f, 1.0f}) {
-                double x = 0, y = 0;
-                EXPECT_TRUE(CardScreenPoint(pile, index, u, v, x, y));
-                b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
-            }
-        return b;
-    }
+    static Box CardBox(int pile, int index) { return CardScreenBox(pile, index); }
     // Of a grid over the card's inner part, the points on the screen and those that show paper (a
     // face is white paper with pips or a picture; a back is patterned in colour).
     void Paper(const std::vector<unsigned char>& px, int pile, int index, int& paper, int& points) {
@@ -370,15 +349,8 @@ protected:
 };
 
 TEST_F(SchwimmenMiddle, EveryMiddleCardShowsItsFace) {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    RenderScene(5, false);
     const int w = app.viewportWidth, h = app.viewportHeight;
-    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-    if (const char* dir = std::getenv("MAUMAU_SHOTS"))
-        WriteFrameImage(std::string(dir) + "/schwimmen_middle.png", w, h);
+    const std::vector<unsigned char> px = DrawnTable(w, h, false, "MAUMAU_SHOTS", "schwimmen_middle");
     for (int i = 1; i <= spi(kSwimMiddle).anzahl; ++i) {
         int paper = 0, points = 0;
         for (int a = 0; a < 7; ++a)

@@ -61,12 +61,7 @@ protected:
     DialogsGL() : folder(true), app(true) {}
     void SetUp() override {
         const Size s = GetParam();
-        ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
-        // The window's size picks the screen's shape, as a resized window's does, and the dialogs
-        // are fitted to it: a wide window shows the wide layout.
-        app.ResizeHook();
-        app.SetView(s.w, s.h);
-        app.LayoutChanged();
+        ASSERT_TRUE(OpenShapedMainForm(app, s.w, s.h));
     }
     // The dialogs over a black scene, or over a white one with `behind` 1.
     Frame Gui(float behind = 0) {

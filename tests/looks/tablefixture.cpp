@@ -1,6 +1,10 @@
 #include "tests/looks/tablefixture.h"
 
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/factory.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -30,6 +35,15 @@ bool OpenMainFormDisplay(Tglapp& app, int w, int h) {
     app.diagcreate();
     app.SetView(w, h);
     app.FitDialogsToAspect(true, -1, false);
+    return true;
+}
+
+bool OpenShapedMainForm(Tglapp& app, int w, int h) {
+    if (!OpenMainFormDisplay(app, w, h))
+        return false;
+    app.ResizeHook();
+    app.SetView(w, h);
+    app.LayoutChanged();
     return true;
 }
 
@@ -86,12 +100,36 @@ bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int
     return true;
 }
 
+bool OpenLessonTable(Tglapp& app, int w, int h) {
+    if (!OpenMainFormDisplay(app, w, h))
+        return false;
+    app.ResizeHook();
+    app.SetView(w, h);
+    LoadPresetsWithoutState(app);
+    TableServices().View = [] { return static_cast<int>(vwSide); };
+    InstallTableEngine();
+    RegisterGames();
+    LoadSceneEnvironment(app, 1, 1);
+    return true;
+}
+
 void CloseFamilyTable() {
     InstantFlights = false;
     SceneOptions() = TSceneOptions();
     TableServices() = TTableServices();
     cg.Reset();
     ClearTable();
+}
+
+int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
+            return cg.gs.prompt.code;
+        clock.Advance(40);
+        app.Raise(evFrame, -2);
+    }
+    ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
+    return 0;
 }
 
 void AskZurizudToLayCards(Tglapp& app) {
@@ -113,4 +151,64 @@ void ExpectLabelInsideAndOnScreen(const TDrawnLabel& d, int w, int h) {
     EXPECT_GE(d.box[1], 0);
     EXPECT_LE(d.box[2], w);
     EXPECT_LE(d.box[3], h);
+}
+
+std::vector<unsigned char> DrawnTable(int w, int h, bool gui, const char* shots, const std::string& name) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    RenderScene(5, false);
+    if (gui)
+        if (TQLXApplication* app = QLXApp())
+            app->DrawGui();
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    if (const char* dir = shots ? std::getenv(shots) : nullptr)
+        WriteFrameImage(std::string(dir) + "/" + name + ".png", w, h);
+    return px;
+}
+
+ScreenBox CardScreenBox(int pile, int index) {
+    ScreenBox b{1e9, 1e9, -1e9, -1e9};
+    for (float u : {0.0f, 1.0f})
+        for (float v : {0.0f, 1.0f}) {
+            double x = 0, y = 0;
+            EXPECT_TRUE(CardScreenPoint(pile, index, u, v, x, y)) << "pile " << pile << ", card " << index;
+            b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+        }
+    return b;
+}
+
+ScreenQuad CardOutline(int pile, int index, float inset) {
+    ScreenQuad q{};
+    const float uv[4][2] = {{inset, inset}, {1 - inset, inset}, {1 - inset, 1 - inset}, {inset, 1 - inset}};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_TRUE(CardScreenPoint(pile, index, uv[k][0], uv[k][1], q[k][0], q[k][1]));
+    return q;
+}
+
+THandShows HandPixelsShown(const std::vector<unsigned char>& with, const std::vector<unsigned char>& without, int w,
+                           int h, const std::function<bool(double x, double y)>& inHand,
+                           const std::vector<std::array<float, 4>>& labels) {
+    THandShows r;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!inHand(x + 0.5, y + 0.5))
+                continue;
+            bool label = false;
+            for (const auto& b : labels)
+                label = label || (x >= b[0] - 2 && x <= b[2] + 2 && y >= b[1] - 2 && y <= b[3] + 2);
+            if (label)
+                continue;
+            ++r.inside;
+            const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+            const int d = std::abs(with[i] - without[i]) + std::abs(with[i + 1] - without[i + 1]) +
+                          std::abs(with[i + 2] - without[i + 2]);
+            if (d <= 24) {
+                ++r.hidden;
+                r.lowestHidden = std::max(r.lowestHidden, double(y));
+            }
+        }
+    return r;
 }

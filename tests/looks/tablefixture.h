@@ -4,13 +4,20 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
+class FakeClock;
 class Tglapp;
 struct TDrawnLabel;
 
 // Starts the display at w x h with the fonts, pictures, texts and dialogs of the program; false when
 // there is no OpenGL.
 bool OpenMainFormDisplay(Tglapp& app, int w, int h);
+// OpenMainFormDisplay, then the window's size picks the screen's shape, as a resized window's does,
+// and the dialogs are fitted to it: a wide window shows the wide layout.
+bool OpenShapedMainForm(Tglapp& app, int w, int h);
 // Starts the display at w x h with the fonts, pictures, texts and dialogs of the program and starts
 // a Zurizud game of `players` seats; false when there is no OpenGL or the game has another seat
 // count. The test then lays out its own table.
@@ -22,14 +29,32 @@ void CloseZurizudTable();
 // players when above 0), its cards flying instantly; false when there is no OpenGL or the game has
 // no options dialog. The test then runs frames to the moment it looks at.
 bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats = 0);
+// The display at w x h shaped by the window's size, the dialogs' presets without their saved states,
+// the side view, the table engine, the games and the scene: where a lesson is walked. False when
+// there is no OpenGL.
+bool OpenLessonTable(Tglapp& app, int w, int h);
 // Undoes what OpenFamilyTable and the game kept of the test.
 void CloseFamilyTable();
+// Frames of the real main loop, 40 ms apart on the test's clock, until seat 1 owes a move and no
+// card flies: the prompt's code (0, and a failure, when none comes within `frames`).
+int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames = 3000);
 // Shows Zurizud's question while cards are owed, asked of seat 1: the heading and its three answers
 // on the action panel.
 void AskZurizudToLayCards(Tglapp& app);
 // A drawn plate or label keeps its text inside its box (a pixel of rounding either way), and the box
 // lies on the w x h screen.
 void ExpectLabelInsideAndOnScreen(const TDrawnLabel& d, int w, int h);
+
+// The table drawn as the player sees it, every effect on (with `gui` also the dialogs over it), and
+// read back: w x h RGB pixels, rows from the bottom. When the environment variable named `shots` names
+// a folder, the picture is kept there as <name>.png.
+std::vector<unsigned char> DrawnTable(int w, int h, bool gui = false, const char* shots = nullptr,
+                                      const std::string& name = "");
+
+// A box on the screen: x0, y0, x1, y1 in pixels from the top left.
+using ScreenBox = std::array<double, 4>;
+// The screen box around a pile's card.
+ScreenBox CardScreenBox(int pile, int index);
 
 // A card's outline on the screen: four corners in order, either way round.
 using ScreenQuad = std::array<std::array<double, 2>, 4>;
@@ -48,5 +73,20 @@ inline bool InsideQuad(const ScreenQuad& q, double x, double y) {
     }
     return true;
 }
+
+// A card's outline on the screen, pulled towards its middle by `inset` of its size (the rounded
+// corners lie inside the square ones).
+ScreenQuad CardOutline(int pile, int index, float inset);
+
+// What shows of a hand: of the w x h pixels (RGB rows from the bottom) that `inHand` holds and that
+// lie outside every label box (and 2 px around it), those that change when the hand is taken away
+// show it; the others are hidden by something drawn over the hand.
+struct THandShows {
+    long inside = 0, hidden = 0;
+    double lowestHidden = -1;  // the lowest hidden row from the top, -1 without one
+};
+THandShows HandPixelsShown(const std::vector<unsigned char>& with, const std::vector<unsigned char>& without, int w,
+                           int h, const std::function<bool(double x, double y)>& inHand,
+                           const std::vector<std::array<float, 4>>& labels);
 
 #endif

@@ -42,28 +42,14 @@ protected:
     NetLanGL() : folder(true), app(true) {}
     void SetUp() override {
         const Size s = GetParam();
-        ASSERT_TRUE(OpenMainFormDisplay(app, s.w, s.h));
-        // The window's size picks the screen's shape, as a resized window's does.
-        app.ResizeHook();
-        app.SetView(s.w, s.h);
-        app.LayoutChanged();
+        ASSERT_TRUE(OpenShapedMainForm(app, s.w, s.h));
         cg.gameType = gtCanasta;
         cg.gs.optionsGameType = gtCanasta;
         cg.seatCount = 4;
     }
     void TearDown() override { cg.Reset(); }
-    void Settle() {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
-    }
-    GLFrame Gui() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        app.DrawGui();
-        return ReadGLFrame(app.viewportWidth, app.viewportHeight);
-    }
+    void Settle() { SettleFades(app, clock); }
+    GLFrame Gui() { return RenderGuiFrame(app); }
     // The list filled with these lines and opened over the address dialog, as the search leaves it.
     GLFrame Found(const std::vector<std::string>& lines) {
         ShowLanGames(app, lines);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/net/nettest.h"
+#include "tests/support/fakes.h"
 
 namespace netprocess {
 
@@ -80,8 +81,10 @@ public:
             waitpid(pid_, nullptr, 0);
         }
     }
+    // Waits for the process's end: at most `seconds` on an idle machine, at the suite's time scale.
     int Wait(int seconds) {
-        for (int i = 0; i < seconds * 10; ++i) {
+        const int limit = ScaledSeconds(seconds) * 10;
+        for (int i = 0; i < limit; ++i) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 done_ = true;
@@ -134,9 +137,10 @@ inline std::vector<std::string> Quoted(const std::string& output, const std::str
     return out;
 }
 
-// Waits until the seat's output holds text; false after the seconds.
+// Waits until the seat's output holds text; false after the seconds (at the suite's time scale).
 inline bool WaitForOutput(const Seat& seat, const std::string& text, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
+    const int limit = ScaledSeconds(seconds) * 10;
+    for (int i = 0; i < limit; ++i) {
         if (seat.Output().find(text) != std::string::npos)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -37,7 +37,9 @@ bool Has(const fs::path& shots, const std::string& name) {
 // clicks as soon as the table takes the click and the cards fly by the table's largest step a frame
 // (playshot --quick 1), and each hand's deck follows the seed, so that every run plays the same two
 // hands (3430 to 470 points, about 4,700 frames a copy). With LeanChildren's environment a frame at
-// 480 x 270 costs about 52 ms of processor time: about four minutes a copy, six on a busy machine.
+// 480 x 270 costs about 52 ms of processor time: about four minutes a copy, six on a busy machine,
+// over twenty when the machine runs four times as many threads as it has cores: the limit is
+// generous (and taken times the suite's time scale).
 TEST_F(NetProcesses, TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     // A small window keeps the software renderer's share of the run small.
     LeanChildren();
@@ -50,7 +52,7 @@ TEST_F(NetProcesses, TwoPlayersPlayAWholeMatchThroughTheDialogs) {
     };
     Seat host(hostDir, args(hostDir, "host"), ZZ_PLAYSHOT);
     Seat guest(guestDir, args(guestDir, "join"), ZZ_PLAYSHOT);
-    ASSERT_EQ(guest.Wait(1700), 0) << guest.Output();
+    ASSERT_EQ(guest.Wait(3300), 0) << guest.Output();
     ASSERT_EQ(host.Wait(150), 0) << host.Output();
 
     // The same hands on both machines, and the same totals; the match went to 2500 points.

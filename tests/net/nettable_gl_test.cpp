@@ -24,17 +24,9 @@ TEST(NetTableGL, TheCountdownLineStandsBesideTheStartButton) {
         if (k != app.dlg.firstPanel && k != app.dlg.overlayDialog)
             app.HideDialog(k);
     app.OpenDialog(d);
-    for (int k = 0; k < 4; ++k) {
-        clock.Advance(400);
-        app.UpdateFades();
-    }
+    SettleFades(app, clock);
     Netz()->isHost = true;
-    const auto frame = [&] {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        app.DrawGui();
-        return ReadGLFrame(app.viewportWidth, app.viewportHeight);
-    };
+    const auto frame = [&] { return RenderGuiFrame(app); };
     ShowCountdownText(4);
     const GLFrame with = frame();
     if (const char* out = std::getenv("ZZ_NETTABLE_PICTURE")) {

@@ -172,21 +172,13 @@ class NetDialogGL : public ::testing::TestWithParam<Size> {
 protected:
     NetDialogGL() : folder(true), app(true) {}
     void SetUp() override { ASSERT_TRUE(OpenMainFormDisplay(app, GetParam().w, GetParam().h)); }
-    GLFrame Gui() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        app.DrawGui();
-        return ReadGLFrame(app.viewportWidth, app.viewportHeight);
-    }
+    GLFrame Gui() { return RenderGuiFrame(app); }
     void ShowAlone(int dialog) {
         for (int k = 1; k <= app.dlg.count; ++k)
             if (k != app.dlg.firstPanel && k != app.dlg.overlayDialog)
                 app.HideDialog(k);
         app.OpenDialog(dialog);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
     // An element's box in window pixels.
     Rect Box(int dialog, int e) const { return ElementBox(app, dialog, e); }
@@ -276,15 +268,9 @@ TEST(NetTableGL, AChatLineShowsAsABubbleAtItsSeat) {
     ASSERT_TRUE(OpenHostedMidGameTable(app, {"", "Robin", "Greta", "Paul", "Computer 1"}));
     TNetz& n = *Netz();
     const auto frame = [&] {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
         RenderTableFrame(app.viewportWidth, app.viewportHeight);  // the bubbles' fade starts here
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
         return RenderTableFrame(app.viewportWidth, app.viewportHeight);
     };
     const GLFrame bare = frame();

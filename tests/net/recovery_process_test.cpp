@@ -54,6 +54,19 @@ int BestTotal(const std::string& result) {
     return best;
 }
 
+// Waits until the seat's output holds `text` after its first `mark`; false after the seconds.
+bool WaitForOutputAfter(const Seat& seat, const std::string& mark, const std::string& text, int seconds) {
+    const int limit = ScaledSeconds(seconds) * 10;
+    for (int i = 0; i < limit; ++i) {
+        const std::string out = seat.Output();
+        const size_t at = out.find(mark);
+        if (at != std::string::npos && out.find(text, at) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 bool WaitForAll(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
     for (const Seat* s : seats)
         if (!WaitForOutput(*s, text, seconds))
@@ -63,15 +76,16 @@ bool WaitForAll(const std::vector<const Seat*>& seats, const std::string& text, 
 
 // The same, but gives up as soon as a seat's run ended (it printed why).
 bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
+    const int limit = ScaledSeconds(seconds) * 10;
+    for (int i = 0; i < limit; ++i) {
         bool all = true;
         for (const Seat* s : seats) {
             const std::string out = s->Output();
             if (out.find(text) == std::string::npos)
                 all = false;
-            // netplay prints nothing else after a failure line of its own.
+            // netplay prints nothing else after a failure line of its own, nor after the match's end.
             if (out.find("netplay: no progress") != std::string::npos ||
-                out.find("netplay: lost") != std::string::npos)
+                out.find("netplay: lost") != std::string::npos || out.find("netplay: match end") != std::string::npos)
                 return false;
         }
         if (all)
@@ -146,13 +160,18 @@ TEST_F(NetRecoveryProcesses, AGuestKilledInTheSecondHandIsPlayedByTheComputerAnd
     std::printf("figures: the computer's first move for the killed guest's seat %.0f ms after the kill\n", firstMove);
 }
 
+// The match plays to its 2500-point end. Its hands are the same in every run (the host's seed
+// shuffles each hand's deck): the first ends at 1,000 to 2,000 points, so the match goes on to the
+// second hand, where the host is killed.
 TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoinerTakesOver) {
     // The second guest leaves its first turn of the second hand to the limit of 10 s: every machine
     // waits for it, and no move is on its way.
     ThreeSeats({"--players", "3", "--time-limit", "3"}, {"--expect-host-loss"},
                {"--idle-turn", "1", "--expect-host-loss"});
-    ASSERT_TRUE(WaitForOutput(*g2, "netplay: idle turn", 1200)) << g2->Output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_TRUE(WaitForAllWhileRunning({g2.get()}, "netplay: idle turn", 1200)) << g2->Output() << host->Output();
+    // The host and the first guest see the idle guest's seat on turn in the second hand.
+    for (const Seat* s : {host.get(), g1.get()})
+        ASSERT_TRUE(WaitForOutputAfter(*s, "netplay: hand 1\n", "netplay: turn 3\n", 60)) << s->Output();
     const int64_t killed = Micros();
     host->Signal(SIGKILL);
     ASSERT_TRUE(WaitForOutput(*g2, "netplay: recovery off", 60)) << g2->Output();
@@ -175,8 +194,12 @@ TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoin
     EXPECT_EQ(LinesWith(g2->Output(), "netplay: hand ").size(), hands);
     ExpectAlike(*g1, *g2, hands, "host killed");
     EXPECT_GE(BestTotal(g1->Result()), 2500) << g1->Result();
-    std::printf("figures: the table stood still %.0f ms from the loss of the host to the next move; %zu hands\n",
-                FirstMoveAfter(g1->Output(), killed, 0), hands);
+    std::string sums;
+    for (const std::string& l : LinesWith(g1->Log(), "CHECKSUM:"))
+        sums += " " + l.substr(l.find("CHECKSUM:") + 9);
+    std::printf("figures: the table stood still %.0f ms from the loss of the host to the next move; %zu hands;"
+                " checksums%s\n",
+                FirstMoveAfter(g1->Output(), killed, 0), hands, sums.c_str());
 }
 
 TEST_F(NetRecoveryProcesses, TheHostLostInTheWaitingRoomTheFirstJoinerHostsAndTheOtherKeepsItsSeat) {

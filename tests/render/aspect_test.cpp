@@ -119,14 +119,6 @@ TEST_F(Aspect, BoxesAt43AreTheDesign) {
     EXPECT_EQ(e.width, 100);
 }
 
-TEST_F(Aspect, TextScaleShrinksInStepsToTheMinimum) {
-    EXPECT_NEAR(FitTextScale(10, 100, 1, 1, 0.5f), 0.58f, 1e-4);
-    EXPECT_FLOAT_EQ(FitTextScale(1, 100, 1, 1, 0.5f), 1.0f);
-    const float floor = FitTextScale(10, 1, 1, 1, 0.5f);
-    EXPECT_LE(floor, 0.5f);
-    EXPECT_GT(floor, 0.46f);
-}
-
 }  // namespace
 
 // Fitting real dialogs: nothing moves before the design positions are stored; at 4:3 the design

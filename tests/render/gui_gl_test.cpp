@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxfonts.h"
 #include "framework/qlxgui.h"
+#include "tests/support/everyelement.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -73,11 +73,6 @@ Diff Difference(const Frame& a, const Frame& b, int threshold = 90) {
     return d;
 }
 
-struct Ids {
-    int dialog = 0, button = 0, disabledButton = 0, label = 0, longLabel = 0, check = 0, edit = 0, spinner = 0,
-        list = 0, multi = 0, group = 0, tab = 0, image = 0, icon = 0, owner = 0, drag = 0;
-};
-
 class GuiRender : public ::testing::TestWithParam<int> {
 protected:
     void Open(int width, int height, int aspectMode) {
@@ -89,47 +84,12 @@ protected:
         app->LoadFonts();
         app->LoadSurfaces();
         app->CreateMessageButtons();
-        Build();
+        ids = OpenEveryElementDialog(*app, [this](int d, int e) { callbacks.push_back(d * 1000 + e); });
         app->FitDialogsToAspect(true, -1, false);
         app->SetView(width, height);
         Settle();
         // The wide modes leave the font scale at its running value after the first frame.
         app->DrawGui();
-    }
-
-    void Build() {
-        TQLXApplication& a = *app;
-        // Dialog 6 is the framework's options dialog, whose elements keep to its right edge.
-        while (a.dlg.count < 6) a.CreateDialog(0, 0, 10, 10, true, "#", false, 0, "", 1);
-        ids.dialog = a.CreateDialog(60, 40, 680, 520, true, "Testdialog", true, 10, "", 1);
-        ids.group = a.CreateElement(ekGroupFrame, 20, 300, "Gruppe", 300, 150, 0, 1);
-        ids.tab = a.CreateElement(ekTabControl, 340, 330, "Seite 1/Seite 2", 320, 120, 0, 1);
-        ids.button = a.CreateElement(ekButton, 30, 50, "!Spielen", 170, 36, 0, 1);
-        ids.disabledButton = a.CreateElement(ekButton, 220, 50, "!Beenden", 170, 36, 0, 1);
-        a.SetEnabled(ids.dialog, ids.disabledButton, false);
-        ids.label = a.CreateElement(ekLabel, 30, 100, "Name", -1, -1, 0, 1);
-        ids.longLabel = a.CreateElement(ekLabel, 30, 125,
-                                        "Ein langer Text, der in mehreren Zeilen steht.", 16,
-                                        -1, 0, 1);
-        ids.check = a.CreateElement(ekCheckBox, 420, 50, "Musik", -1, -1, 0, 1);
-        ids.edit = a.CreateElement(ekEdit, 420, 100, "Wolfgang", 200, -1, 20, 1);
-        ids.spinner = a.CreateElement(ekSpinnerList, 420, 150, "HorList2", 160, 25, 0, 1);
-        for (const char* s : {"Leicht", "Mittel", "Schwer"}) a.AddString(ids.spinner, s, 0);
-        a.SetTopIndex(ids.dialog, ids.spinner, 2);
-        ids.list = a.CreateElement(ekListBox, 230, 100, "", 150, 128, 0, 1);
-        for (int n = 1; n <= 50; ++n) a.AddString(ids.list, n == 21 || n == 26 ? "WWWWWWWW" : "i", 0);
-        ids.image = a.CreateRawElement(ekImageButton, 620, 200, 34, 34, 19, "");
-        ids.icon = a.CreateRawElement(ekImageButton, 580, 200, 34, 34, bkIconButton, "?");
-        a.SetButtonIcon(ids.dialog, ids.icon, 3, "Hilfe zum Spiel");
-        ids.owner = a.CreateElement(ekOwnerDrawn, 40, 420, "", 50, 20, 0, 1);
-        a.Element(ids.dialog, ids.owner)->drawCallback = [this](int d, int e) { callbacks.push_back(d * 1000 + e); };
-        ids.multi = a.CreateElement(ekMultiColumnList, 40, 330, "", 240, 90, 3, 1);
-        for (const char* s : {"Name", "Punkte", "Spiele", "Anna", "120", "3", "Bert", "90", "3", "Summe", "210", "6"})
-            a.AddString(ids.multi, s, 0);
-        ids.drag = a.CreateElement(ekDragArea, 360, 340, "", 280, 100, 0, 1);
-        a.AddString(ids.drag, "!Zurizud", 0);
-        a.AddString(ids.drag, "Karten", 0);
-        a.OpenDialog(ids.dialog);
     }
 
     // Fades run to their end.
@@ -189,7 +149,7 @@ protected:
     TempProgramFolder folder{true};
     FakeClock clock;
     std::unique_ptr<TQLXApplication> app;
-    Ids ids;
+    TEveryElementIds ids;
     std::vector<int> callbacks;
     std::string name = "frame";
 };
@@ -420,28 +380,24 @@ TEST_F(GuiFrame, TheHintBubbleWaitsForTheMouseToRest) {
     EXPECT_GT(Difference(without, with).count, 100);
 }
 
-TEST_F(GuiFrame, AFullDialogFrameAt1280x720StaysFast) {
+// A full dialog frame at 1280 x 720 in the richest window style draws the same picture frame after
+// frame: nothing one frame leaves behind (GL state, a font scale, a fade) changes the next, and the
+// dialog covers its box. How long such a frame takes is a figure of `make bench` (--full-dialog).
+TEST_F(GuiFrame, AFullDialogFrameAt1280x720DrawsTheSamePictureEveryFrame) {
     Open(1280, 720, 2);
     QLXFonts().windowStyle = 4;
-    Draw();
-    glFinish();
-    // The best of a few batches: other processes on the machine only ever add time.
-    double ms = 1e9;
-    for (int batch = 0; batch < 5; ++batch) {
-        const int frames = 10;
-        const auto start = std::chrono::steady_clock::now();
-        for (int k = 0; k < frames; ++k) {
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            app->DrawGui();
-        }
-        glFinish();
-        ms = std::min(ms, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
-                              frames);
+    name = "full_1280";
+    const Frame first = Draw();
+    for (int k = 0; k < 10; ++k) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        app->DrawGui();
     }
-    std::printf("GUI frame at 1280x720: %.2f ms\n", ms);
-    RecordProperty("gui_frame_ms", std::to_string(ms));
-    // Sanitizers slow the CPU side several times over; the release build is measured apart.
-    EXPECT_LT(ms, 100.0);
+    const Frame later = Draw();
+    const Diff d = Difference(first, later, 1);
+    EXPECT_EQ(d.count, 0) << "changed between (" << d.minX << "," << d.minY << ") and (" << d.maxX << "," << d.maxY
+                          << ")";
+    const TQLXDialog& dialog = *app->Dialog(ids.dialog);
+    EXPECT_GT(later.Covered(ToPixels(dialog.x + 20, dialog.y + 40, dialog.width - 40, dialog.height - 80)), 0.8);
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 // What a player sees and clicks of a Rommé or Gin Rummy table in the real main form, at the window
 // sizes the program is played at: the answer row clear of the hand and, with the sort buttons, on
 // the screen, and a click on a hand card in front of the stock taking the hand card.
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -70,7 +68,8 @@ protected:
         InstallTableEngine();
         RegisterGames();
         InstantFlights = true;
-        SeedRandom(5);
+        // The same deal in every run.
+        FixedDeals(5);
         LoadSceneEnvironment(app, 1, 1);
         // The options' start button with two seats; seat 1 plays as the person at the table.
         const int type = c.gin ? gtGinRummy : gtRomme;
@@ -105,25 +104,9 @@ protected:
     }
 
     // Frames of the real main loop until seat 1 owes a move; its prompt code.
-    int RunToHumanPrompt() {
-        for (int i = 0; i < 3000; ++i) {
-            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
-                return cg.gs.prompt.code;
-            clock.Advance(40);
-            app.Raise(evFrame, -2);
-        }
-        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
-        return 0;
-    }
-    std::vector<unsigned char> Scene() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
-        std::vector<unsigned char> px(static_cast<size_t>(app.viewportWidth) * app.viewportHeight * 3);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, app.viewportWidth, app.viewportHeight, GL_RGB, GL_UNSIGNED_BYTE, px.data());
-        return px;
+    int RunToHumanPrompt() { return RunToSeatOnesPrompt(app, clock); }
+    std::vector<unsigned char> Scene(const std::string& shot = "") {
+        return DrawnTable(app.viewportWidth, app.viewportHeight, false, shot.empty() ? nullptr : "ROMME_SHOTS", shot);
     }
 
     FakeClock clock;
@@ -225,10 +208,7 @@ TEST_P(RommeMeldsGL, EveryGroupLiesWholeOnTheScreen) {
     SetupTableLayout(false);
     InstantFlights = true;
     AnimateFrame();
-    Scene();
-    if (const char* dir = std::getenv("ROMME_SHOTS"))
-        WriteFrameImage(std::string(dir) + "/melds_" + std::to_string(app.viewportWidth) + ".png", app.viewportWidth,
-                        app.viewportHeight);
+    Scene("melds_" + std::to_string(app.viewportWidth));
     const int w = app.viewportWidth, h = app.viewportHeight;
     for (int i = 1; i <= meld.anzahl; ++i)
         for (float u : {0.0f, 1.0f})
@@ -249,7 +229,7 @@ TEST_P(RommeMeldsGL, EveryGroupLiesWholeOnTheScreen) {
 class RommeRowsGL : public RommeLooksGL {};
 
 TEST_P(RommeRowsGL, PlateAnswersAndDiscardPileLeaveEachOtherAndTheRaisedHandFree) {
-    using Box = std::array<double, 4>;  // x0, y0, x1, y1 in pixels from the top left
+    using Box = ScreenBox;
     const int w = app.viewportWidth, h = app.viewportHeight;
     // The discard pile shows a card, as it does from the first turn on.
     TSpieler& discard = spi(kRommeDiscard);
@@ -280,13 +260,7 @@ TEST_P(RommeRowsGL, PlateAnswersAndDiscardPileLeaveEachOtherAndTheRaisedHandFree
     ChangedRows(withHand, withoutHand, w, h, handTop, handBottom);
     ASSERT_GT(handTop, 0);
 
-    Box pile{1e9, 1e9, -1e9, -1e9};
-    for (float u : {0.0f, 1.0f})
-        for (float v : {0.0f, 1.0f}) {
-            double x = 0, y = 0;
-            ASSERT_TRUE(CardScreenPoint(kRommeDiscard, discard.anzahl, u, v, x, y));
-            pile = {std::min(pile[0], x), std::min(pile[1], y), std::max(pile[2], x), std::max(pile[3], y)};
-        }
+    const Box pile = CardScreenBox(kRommeDiscard, discard.anzahl);
     std::vector<Box> answers;
     const TQLXDialog& d = *app.Dialog(ShellDialogIds().actionPanel);
     const int n = cg.gs.prompt.answerCount;

@@ -9,7 +9,6 @@
 #include "core/gamedialogs.h"
 #include "games/games.h"
 #include "games/trick/schnapsen.h"
-#include "platform/settings.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
@@ -32,7 +31,6 @@ TEST(SchnapsenSeatName, TheFirstGameNamesTheHumanSeat) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.user);
         TempProgramFolder folder(true);
-        plat::SetSettingsFile(folder.File("settings.txt"));
         RecordingMessageSink sink;
         ResetGameAndTableState();
         {
@@ -56,7 +54,6 @@ TEST(SchnapsenSeatName, TheFirstGameNamesTheHumanSeat) {
         }
         InstantFlights = false;
         ResetGameAndTableState();
-        plat::SetSettingsFile("");
     }
 }
 

@@ -25,13 +25,11 @@ constexpr int kMatchRounds = 2;
 class MatchDriver : public ::testing::Test {
 protected:
     explicit MatchDriver(uint8_t edition) : folder(true), app(false, edition) {
-        plat::SetSettingsFile(folder.File("settings.txt"));
         plat::WriteSetting("\\SOFTWARE\\Olmira\\Zurizud", "Username", "Birgit");
         InstallTableEngine();
         RegisterGames();
-        SeedRandom(11);
+        FixedDeals(11);
     }
-    ~MatchDriver() override { plat::SetSettingsFile(""); }
 
     void Click(int d, int e) {
         ASSERT_GT(d, 0);

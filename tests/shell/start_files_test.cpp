@@ -10,15 +10,13 @@
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "platform/encoding.h"
-#include "platform/settings.h"
 #include "shell/unit1.h"
 #include "tests/support/fakes.h"
 
 namespace {
 
 struct StartFiles : ::testing::Test {
-    StartFiles() : folder(true) { plat::SetSettingsFile(folder.File("settings.txt")); }
-    ~StartFiles() override { plat::SetSettingsFile(""); }
+    StartFiles() : folder(true) {}
     TempProgramFolder folder;
     RecordingMessageSink sink;
 };

@@ -29,8 +29,7 @@ std::string W(const char* s) {
 
 // A program folder of its own, a settings store of its own and a main form without a window.
 struct SystemTest : ::testing::Test {
-    SystemTest() : folder(true) { plat::SetSettingsFile(folder.File("settings.txt")); }
-    ~SystemTest() override { plat::SetSettingsFile(""); }
+    SystemTest() : folder(true) {}
     void Type(const std::string& keys) {
         for (char c : keys)
             app.Raise(evKey, static_cast<unsigned char>(c));

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/ctlservices.h"
 #include "framework/qlxrandom.h"
+#include "platform/settings.h"
 #include "platform/ticks.h"
 
 #ifndef ZZ_SOURCE_DIR
@@ -20,7 +22,29 @@ FakeClock::FakeClock(uint32_t start) : now_(start) {
 
 FakeClock::~FakeClock() { plat::SetTickSource(nullptr); }
 
+void SettleFades(TQLXApplication& app, FakeClock& clock) {
+    for (int k = 0; k < 4; ++k) {
+        clock.Advance(400);
+        app.UpdateFades();
+    }
+}
+
 void SeedRandom(uint32_t seed) { RandSeed(seed); }
+
+void FixedDeals(uint32_t seed) {
+    RandSeed(seed);
+    CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
+}
+
+double TestTimeScale() {
+    const char* text = std::getenv("ZZ_TEST_TIME_SCALE");
+    const double scale = text ? std::atof(text) : 1.0;
+    return scale > 1.0 ? scale : 1.0;
+}
+
+int ScaledSeconds(int seconds) {
+    return static_cast<int>(seconds * TestTimeScale() + 0.5);
+}
 
 RecordingMessageSink::RecordingMessageSink() : previous_(GetMessageSink()) { SetMessageSink(this); }
 
@@ -37,6 +61,10 @@ int RecordingMessageSink::Show(const std::string& text, const std::string& capti
 }
 
 std::string RepoDataFolder() { return std::string(ZZ_SOURCE_DIR) + "/data"; }
+
+namespace {
+int gFoldersAlive = 0;  // TempProgramFolders alive: the innermost one's store is the one in use
+}  // namespace
 
 TempProgramFolder::TempProgramFolder(bool withData) {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zztest-XXXXXX").string();
@@ -68,9 +96,14 @@ TempProgramFolder::TempProgramFolder(bool withData) {
         }
     }
     std::filesystem::current_path(path_);
+    if (++gFoldersAlive > 1)
+        previousSettings_ = plat::SettingsFilePath();
+    plat::SetSettingsFile(File("settings.txt"));
 }
 
 TempProgramFolder::~TempProgramFolder() {
+    // Back to the store before this folder: the enclosing folder's, or the default.
+    plat::SetSettingsFile(--gFoldersAlive > 0 ? previousSettings_ : std::string());
     std::error_code ec;
     std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(path_, ec);

@@ -26,8 +26,21 @@ private:
     uint32_t now_;
 };
 
+// Runs the dialogs' fades to their end: 1.6 s on the clock, in four steps.
+void SettleFades(TQLXApplication& app, FakeClock& clock);
+
 // Seeds the program-wide random source.
 void SeedRandom(uint32_t seed);
+// Every game the test starts draws from `seed`: the controller seeds the random source from the
+// real clock when a game is chosen, which would give each run other cards and other opponents.
+void FixedDeals(uint32_t seed);
+
+// The factor a test takes its limits of real time by (waits for other processes, not what it
+// checks): ZZ_TEST_TIME_SCALE, which the suite sets from its CMake value of that name for a busy
+// machine; 1 when unset or below 1.
+double TestTimeScale();
+// Seconds of real time a test may wait for what takes `seconds` on an idle machine, at the scale.
+int ScaledSeconds(int seconds);
 
 // Records every message box and answers from a script (then with the default answer).
 class RecordingMessageSink : public TQLXMessageSink {
@@ -46,8 +59,10 @@ private:
     TQLXMessageSink* previous_;
 };
 
-// A fresh, empty program folder for one test; the test runs inside it. With withData the
-// repository's data/ is linked in, except data/settings/, which is a private copy.
+// A fresh, empty program folder for one test; the test runs inside it, and its settings.txt is the
+// settings store while it lives (what a user or another run left in the real store never reaches a
+// test). With withData the repository's data/ is linked in, except data/settings/, which is a
+// private copy.
 class TempProgramFolder {
 public:
     explicit TempProgramFolder(bool withData = false);
@@ -59,6 +74,7 @@ public:
 private:
     std::string path_;
     std::string previous_;
+    std::string previousSettings_;
 };
 
 // The repository's data/ folder.

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "framework/qlxapp.h"
 #include "table/glu_draw.h"
 
 struct GLFrame {
@@ -34,6 +35,14 @@ inline GLFrame RenderTableFrame(int w, int h) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     RenderScene(5, false);
     return ReadGLFrame(w, h);
+}
+
+// The dialogs alone, drawn over black.
+inline GLFrame RenderGuiFrame(TQLXApplication& app) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    app.DrawGui();
+    return ReadGLFrame(app.viewportWidth, app.viewportHeight);
 }
 
 // Where a point of the current model-view frame lands in the window (GL pixels, y from below).
