@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <GL/gl.h>
+#include <sys/resource.h>
 
 #include "framework/qlxerrors.h"
 #include "framework/qlxservices.h"
@@ -21,6 +22,10 @@ const char* kSlowGraphicsText =
     "find help to this problem in the start menu at \"Technical Problems\".";
 
 uint32_t Since(uint32_t tick) { return plat::GetTickCount() - tick; }
+
+// The dialogs' reflection lays each frame's picture over the next at a fifth of its strength or
+// less: after this many frames a change no longer moves a pixel.
+constexpr int kReflectionSettleFrames = 6;
 }  // namespace
 
 TQLXNeighbours& QLXNeighbours() {
@@ -226,10 +231,17 @@ void TQLXApplication::StartUp() {
     mainLoopStartTick = plat::GetTickCount();
     // The main loop, paced to the display so an idle menu does not keep the processor busy.
     plat::SetFramePacing(true);
+    // Frames are drawn only when the picture changed; ZZ_DRAW_EVERY_FRAME=1 draws every one.
+    redraw.onChange = true;
+    const char* every = std::getenv("ZZ_DRAW_EVERY_FRAME");
+    redraw.everyFrame = every && std::string(every) == "1";
+    MarkChanged();
     do {
         RunFrameGuarded(false);
+        IdleMeasureStep();
     } while (!(state == qsQuit && closing));
     plat::SetFramePacing(false);
+    redraw.onChange = false;
     // The desktop's own mode back.
     if (options.fullScreen) LeaveDisplay();
 }
@@ -337,55 +349,91 @@ void TQLXApplication::DoFrame(bool nested) {
         }
     }
     StepTimedFades();
-    // Passes.
+    // Drawing on change: the frame's work runs first with the scene left out, and the frame is
+    // drawn only when the picture changed since the last drawn one. The developer switch, the
+    // sparse-drawing mode and the debug passes draw as before.
+    const bool lazy = redraw.onChange && !redraw.everyFrame && glReady && !options.sparseDrawing &&
+                      !options.wireframe && !options.noNormalPass;
     const bool sparseSkip = options.sparseDrawing && info.frameCounter % 200 != 0;
-    for (int pass = 1; pass <= 2; ++pass) {
-        if (pass == 1 && options.noNormalPass) continue;
-        if (pass == 2 && !options.wireframe) continue;
-        if (glReady) {
-            if (pass == 2) {
-                glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-                glDisable(GL_LINE_SMOOTH);
-                glDisable(GL_TEXTURE_2D);
-                glEnable(GL_LIGHTING);
-                glEnable(GL_COLOR_MATERIAL);
-            } else {
-                glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-                glDisable(GL_LINE_SMOOTH);
-                glEnable(GL_TEXTURE_2D);
-                if (options.lightingOff)
-                    glDisable(GL_LIGHTING);
-                else
-                    glEnable(GL_LIGHTING);
-                glEnable(GL_COLOR_MATERIAL);
-            }
+    bool drew = true;
+    if (lazy) {
+        SetPassState(1);
+        StepDialogFades();
+        redraw.sceneDeferred = true;
+        try {
+            Raise(evFrame, nested ? 0 : evFrame);
+        } catch (...) {
+            redraw.sceneDeferred = false;
+            throw;
         }
-        if (!sparseSkip) {
-            if ((pass == 1 || options.noNormalPass) && glReady) {
-                glClear(GL_DEPTH_BUFFER_BIT);
-                glClear(GL_COLOR_BUFFER_BIT);
-            }
-            StepDialogFades();
-        }
-        const uint8_t wire = options.wireframe;
-        if (pass == 1) options.wireframe = 0;
-        Raise(evFrame, nested ? 0 : evFrame);
-        if (!sparseSkip) {
+        redraw.sceneDeferred = false;
+        const bool settling = redraw.settleFrames > 0;
+        drew = skipGui || FrameNeedsDrawing();
+        if (drew) {
+            if (settling) redraw.settleFrames -= 1;
+            gui.anglesDrawn = 0;
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glClear(GL_COLOR_BUFFER_BIT);
+            Raise(evDrawScene, nested ? 0 : evFrame);
             DrawReflectionPasses();
-            if (pass == 1 && options.guiDrawing && !skipGui) DrawGui();
-            if (pass == 1 && reflectionPassesDrawn) CopyScreenForOverlay();
+            if (options.guiDrawing && !skipGui) DrawGui();
+            if (reflectionPassesDrawn) {
+                CopyScreenForOverlay();
+                if (!settling) redraw.settleFrames = kReflectionSettleFrames;
+            }
         }
-        options.wireframe = wire;
+    } else {
+        for (int pass = 1; pass <= 2; ++pass) {
+            if (pass == 1 && options.noNormalPass) continue;
+            if (pass == 2 && !options.wireframe) continue;
+            if (glReady) SetPassState(pass);
+            if (!sparseSkip) {
+                if ((pass == 1 || options.noNormalPass) && glReady) {
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                    glClear(GL_COLOR_BUFFER_BIT);
+                }
+                StepDialogFades();
+            }
+            const uint8_t wire = options.wireframe;
+            if (pass == 1) options.wireframe = 0;
+            Raise(evFrame, nested ? 0 : evFrame);
+            if (!sparseSkip) {
+                DrawReflectionPasses();
+                if (pass == 1 && options.guiDrawing && !skipGui) DrawGui();
+                if (pass == 1 && reflectionPassesDrawn) CopyScreenForOverlay();
+            }
+            options.wireframe = wire;
+        }
     }
     // The page flip, then the pause that holds the display's pace.
-    if (!skipGui) {
+    if (drew && !skipGui) {
         SwapFrame();
+        redraw.drawnFrames += 1;
         ReportFirstFrame();
         if (glReady && !sparseSkip) plat::PaceFrame();
     }
     skipGui = 0;
-    // Pending window events.
-    plat::ProcessPendingEvents(handler);
+    if (drew) {
+        // What this frame showed, to compare the next frames' pictures with.
+        redraw.drawnDigest = lazy ? PictureDigest() : 0;
+        redraw.marked = !lazy;
+        // Pending window events.
+        plat::ProcessPendingEvents(handler);
+    } else {
+        // Nothing changed: wait for the next input event or the next timer that is due.
+        redraw.idlePasses += 1;
+        redraw.lastWaitMs = IdleWaitMs(nested);
+        if (redraw.wait)
+            redraw.wait(redraw.lastWaitMs);
+        else
+            plat::WaitForEvent(handler, redraw.lastWaitMs);
+        // The frame-rate figure measures the drawn frames: a pass that drew nothing and its wait
+        // count neither as a frame nor as time (the animations step by that figure).
+        const uint32_t spent = plat::GetTickCount() - now;
+        info.frameCounter -= 1;
+        info.sampleTick += spent;
+        info.secondTick += spent;
+    }
     // Slow-frame check.
     if (slowFrameCheck == 1) {
         slowFrameCheck = static_cast<int32_t>(plat::GetTickCount());
@@ -409,6 +457,26 @@ void TQLXApplication::DoFrame(bool nested) {
         if (active) MouseDispatch(x, y, 1, true, x == prevMouseX && y == prevMouseY, false);
         prevMouseX = x;
         prevMouseY = y;
+    }
+}
+
+void TQLXApplication::SetPassState(int pass) {
+    if (!glReady) return;
+    if (pass == 2) {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glDisable(GL_LINE_SMOOTH);
+        glDisable(GL_TEXTURE_2D);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_COLOR_MATERIAL);
+    } else {
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        glDisable(GL_LINE_SMOOTH);
+        glEnable(GL_TEXTURE_2D);
+        if (options.lightingOff)
+            glDisable(GL_LIGHTING);
+        else
+            glEnable(GL_LIGHTING);
+        glEnable(GL_COLOR_MATERIAL);
     }
 }
 
@@ -437,6 +505,9 @@ void TQLXApplication::ForceQuit() {
 }
 
 void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
+    // Input, a resize, an expose or a change of focus may change the picture; a plain mouse move
+    // changes it only through what it hovers, which the picture's digest sees.
+    if (ev.kind != plat::EvKind::MouseMove) MarkChanged();
     switch (ev.kind) {
     case plat::EvKind::MouseDown:
         inputSeen = 1;
@@ -500,6 +571,43 @@ void TQLXApplication::ReportFirstFrame() {
     std::printf("first frame presented %.0f ms after the start\n", plat::MillisecondsSinceProcessStart());
     std::fflush(stdout);
     if (std::string(timing) == "quit") ForceQuit();
+}
+
+// The idle measure: with ZZ_IDLE_CPU=<seconds>, once the main loop's picture is at rest (the menu
+// at once; a game started by ZZ_IDLE_GAME once it waits for the player's move) the processor time
+// the program takes over that many seconds is printed, and the program ends.
+void TQLXApplication::IdleMeasureStep() {
+    static double startCpu = -1, startWall = 0;
+    static bool done = false;
+    const char* seconds = std::getenv("ZZ_IDLE_CPU");
+    if (done || !seconds || !glReady) return;
+    const auto cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
+    const double wall = plat::MillisecondsSinceProcessStart() / 1000.0;
+    if (startCpu < 0) {
+        const bool game = std::getenv("ZZ_IDLE_GAME") != nullptr;
+        const bool waiting = QLXNeighbours().SceneWakeMs && QLXNeighbours().SceneWakeMs() < 0 &&
+                             !(QLXNeighbours().SceneAnimating && QLXNeighbours().SceneAnimating());
+        if (game && !waiting) return;
+        // A second for the fades to end.
+        static double readySince = -1;
+        if (readySince < 0) readySince = wall;
+        if (wall - readySince < 1.0) return;
+        startCpu = cpu();
+        startWall = wall;
+        return;
+    }
+    if (wall - startWall < std::atof(seconds)) return;
+    done = true;
+    const double used = cpu() - startCpu;
+    std::printf("idle %s: %.1f %% of one core over %.1f s (%lld frames drawn)\n",
+                std::getenv("ZZ_IDLE_GAME") ? std::getenv("ZZ_IDLE_GAME") : "menu", 100.0 * used / (wall - startWall),
+                wall - startWall, static_cast<long long>(redraw.drawnFrames));
+    std::fflush(stdout);
+    ForceQuit();
 }
 
 void TQLXApplication::DrawReflectionPasses() {

@@ -38,6 +38,28 @@ enum QLXEvent : int {
     evHideStartPanel = -18,
     evLayoutChanged = -22,
     evEditChanged = -88,
+    // Draw-on-change frames: the scene of this frame, after its evFrame ran with the scene left out.
+    evDrawScene = -23,
+};
+
+// Drawing only when the picture changed. The main loop turns `onChange` on; frames that tests and
+// tools drive themselves draw every time unless they turn it on too. `everyFrame` is the developer
+// switch (ZZ_DRAW_EVERY_FRAME=1 in the environment) that draws every frame as before.
+struct TQLXRedraw {
+    bool onChange = false;
+    bool everyFrame = false;
+    bool marked = true;          // a source of change marked the picture since the last drawn frame
+    bool sceneDeferred = false;  // this evFrame leaves the scene out: evDrawScene follows when drawn
+    uint64_t drawnDigest = 0;    // the picture's digest when the last frame was drawn
+    int64_t drawnFrames = 0;     // frames drawn and swapped
+    int64_t idlePasses = 0;      // passes that drew nothing
+    int32_t lastWaitMs = -1;     // the wait of the last pass that drew nothing
+    // Frames still to draw after a change while the dialogs' reflections show: each frame's
+    // reflection shows the last frame's picture, so a change takes a few frames to settle there.
+    int32_t settleFrames = 0;
+    // The wait of a pass that drew nothing: until an event comes or timeoutMs pass (then the
+    // pending events are handled). Tests replace it.
+    std::function<void(int timeoutMs)> wait;
 };
 
 // Application states.
@@ -223,6 +245,20 @@ public:
     void SetAngle(int index, int value);
     float GetAngle(int index) const;
     void StepTimedFades();
+    // --- Drawing on change (qlxredraw.cpp) -----------------------------------------------------
+    // Any source of a change the player would see marks it; the next frame draws.
+    void MarkChanged() { redraw.marked = true; }
+    // The one rule: the frame draws when the developer switch is on, a change was marked, the
+    // picture's digest differs from the last drawn frame's, or something runs on its own (fades,
+    // the caret, an icon hint, the scene's animations).
+    bool FrameNeedsDrawing();
+    // The digest of everything the dialogs and the scene show.
+    uint64_t PictureDigest();
+    // How long a pass that drew nothing may wait: until the next timer that is due.
+    int IdleWaitMs(bool nested);
+    // Whether this evFrame draws the scene itself (false: evDrawScene follows when the frame draws).
+    bool SceneDrawnInFrame() const { return !redraw.sceneDeferred; }
+    TQLXRedraw redraw;
     void StartTimedFade(int index, bool rising, int durationMs);
     // Closes the form: the main loop ends after this frame.
     void CloseForm();
@@ -230,6 +266,8 @@ public:
     void ForceQuit();
     // Prints the time from the process start to the first presented frame once (ZZ_START_TIMING).
     void ReportFirstFrame();
+    // Prints the processor use of the resting main loop once (ZZ_IDLE_CPU) and ends the program.
+    void IdleMeasureStep();
 
     // Display and OpenGL.
     // The display at start-up. An explicit size keeps the window at exactly that size (tests and
@@ -696,6 +734,8 @@ private:
     void RestoreInactiveValues();
     void RestoreSavedFps();
     void RunFrameGuarded(bool nested);
+    // The GL state of a drawing pass: 1 normal, 2 wireframe overlay.
+    void SetPassState(int pass);
     void HandleShutdownError();
     void DrawGlyph(uint8_t c, bool special, float alpha, int mode, float size, bool honourSpecial);
     void SetTextColour(int scheme, int style, float alpha);

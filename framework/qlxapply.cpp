@@ -48,6 +48,7 @@ int Entry(const TQLXApplication& app, int dialog, int element) {
 }  // namespace
 
 void TQLXApplication::ApplyOptions(bool apply) {
+    MarkChanged();
     TQLXOptions& o = options;
     const TQLXOptionElements& el = o.elements;
     const int t = input.toolsDialog, g = input.graphicsDialog;

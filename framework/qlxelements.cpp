@@ -55,7 +55,10 @@ void DrawHintBubble(Ctx& c, float X0, float Y, int pictureState) {
         entry = &app.dlg.icons[static_cast<size_t>(n)];
     if (!entry) return;
     const uint32_t now = plat::GetTickCount();
-    if (c.E.mouseState != 0) app.gui.hoveredIconButton = c.b;
+    if (c.E.mouseState != 0) {
+        app.gui.hoveredIconButton = c.b;
+        app.gui.hoveredIconKey = c.i * 1000 + c.b;
+    }
     entry->shown = c.E.mouseState != 0 && app.gui.hintStartTick != 0 && now - app.gui.hintStartTick >= 1500 ? 1 : 0;
     H = entry->fade.alpha;
     if (!c.E.enabled || c.A < 0.01f || H < 0.01f) return;
@@ -328,6 +331,7 @@ void DrawEdit(Ctx& c) {
     }
     // A key or password shows as stars.
     const std::string text = E.secret ? std::string(c.text1.size(), '*') : c.text1;
+    if (E.editMark) app.gui.caretDrawn = 1;
     if (E.editMark && app.gui.caretOn) {
         const int from = std::clamp<int>(E.TopIndex, 0, static_cast<int>(text.size()));
         const int to = std::clamp<int>(E.SelIndex, from, static_cast<int>(text.size()));
@@ -746,6 +750,9 @@ void DrawElement(TQLXApplication& app, int i, TQLXDialog& D, int b, float slide)
     c.s = E.mouseState;
     if (!E.enabled || (i != app.dlg.active && D.activeOnly)) c.s = 3;
     c.pulse = static_cast<float>(c.A * (0.8 + 0.2 * std::sin(2 * app.angles[1] * kPi / 180)));
+    // A hovered, pressed or edited element and the thumbs of bars pulse with the turning angles.
+    if (E.mouseState == 1 || E.mouseState == 2 || E.editMark || E.kind == ekScrollBar || E.kind == ekSlider)
+        app.gui.anglesDrawn = 1;
     if (E.kind == ekOwnerDrawn && E.drawCallback) E.drawCallback(i, b);
     switch (E.kind) {
         case ekButton:

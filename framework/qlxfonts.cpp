@@ -455,6 +455,8 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
     const int windowStyle = QLXFonts().windowStyle;
     const float phase = static_cast<float>(std::sin(angles[1] * kPi / 180.0));
     if (style == 5 || style == 8) {
+        // These glyphs glow or pulse with the turning angles.
+        if (windowStyle == 4 || (windowStyle != 3 && style == 5)) gui.anglesDrawn = 1;
         if (windowStyle == 4) {
             glyphMode = -4;
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -117,6 +117,8 @@ void TQLXApplication::DrawGui() {
     if (gui.hintStartTick == 0) gui.hintStartTick = now;
     if (gui.hoveredIconButton == 0) gui.hintStartTick = 0;
     gui.hoveredIconButton = 0;
+    gui.hoveredIconKey = 0;
+    gui.caretDrawn = 0;
     // Caret blink.
     gui.caretTime += static_cast<int32_t>(now - gui.caretTick);
     gui.caretTick = now;

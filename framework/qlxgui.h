@@ -23,6 +23,12 @@ struct TQLXGuiState {
     // under the mouse in this frame (0 = none).
     uint32_t hintStartTick = 0;
     int32_t hoveredIconButton = 0;
+    int32_t hoveredIconKey = 0;  // dialog x 1000 + element of that button (0 = none)
+    // A focused edit field's caret was drawn in the last frame (its blink changes the picture).
+    uint8_t caretDrawn = 0;
+    // The last drawn frame showed something that turns with the view angles (a spinning icon, a
+    // pulsing element, glowing glyphs): the angles turn all the time, so it changes every frame.
+    uint8_t anglesDrawn = 0;
     // The dialog being drawn has the active-only flag.
     uint8_t activeOnlyPass = 0;
     // The GUI viewport of the wide aspect modes is in force (the card table reads it).

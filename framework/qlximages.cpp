@@ -76,6 +76,7 @@ void TQLXApplication::DrawImage(int image, float x, float y, float width, float 
     if (icon) IconCell(iconNumber, s0, t0, sw, th);
     const bool hadCulling = glIsEnabled(GL_CULL_FACE);
     if (mode == 4) {
+        gui.anglesDrawn = 1;
         // A spinning icon shows both faces.
         if (blend == 2) glTranslatef(0, 0, -0.1f);
         glRotatef(angles[0], 1, 0, 0);

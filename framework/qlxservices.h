@@ -24,6 +24,12 @@ struct TQLXNeighbours {
     std::function<int()> SeatOnTurn;
     // Application shell: the layout kind of its environment record (0 when unset).
     std::function<int()> EnvLayoutKind;
+    // Application shell: the digest of what the scene shows (0 when unset), whether it moves on its
+    // own (false when unset), and the milliseconds until its next timer is due (-1 none, 0 at the
+    // next frame).
+    std::function<uint64_t()> SceneDigest;
+    std::function<bool()> SceneAnimating;
+    std::function<int()> SceneWakeMs;
     // Sound container: music pause and resume around minimise, restore and activation.
     std::function<void()> PauseMusic;
     std::function<void()> ResumeMusic;

@@ -9,6 +9,7 @@ int TQLXApplication::ReserveStrings(int n) {
     if (n < 0)
         n = 0;
     scon.slotCount += n + 1;
+    scon.changes += 1;
     scon.slots.resize(static_cast<size_t>(scon.slotCount), 0);
     return scon.slotCount - 1;
 }
@@ -29,7 +30,11 @@ void TQLXApplication::StoreString(const std::string& text, int slot) {
         scon.texts.resize(static_cast<size_t>(scon.textCount) + 1);
         number = static_cast<uint16_t>(scon.textCount);
     }
-    scon.texts[number] = text.size() > kContainerTextLength ? text.substr(0, kContainerTextLength) : text;
+    std::string stored = text.size() > kContainerTextLength ? text.substr(0, kContainerTextLength) : text;
+    if (scon.texts[number] != stored) {
+        scon.changes += 1;
+        scon.texts[number] = std::move(stored);
+    }
 }
 
 std::string TQLXApplication::FetchString(int slot) const {

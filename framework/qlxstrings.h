@@ -17,6 +17,7 @@ struct TQLXStringContainer {
     int32_t textCount = 0;
     std::vector<uint16_t> slots = std::vector<uint16_t>(1, 0);     // text number per slot, 0 none
     std::vector<std::string> texts = std::vector<std::string>(1);  // numbered from 1
+    uint32_t changes = 0;  // counts every write (the drawn picture's digest reads it)
 };
 
 // The text is the container's end marker (or an entry outside a block).

@@ -731,5 +731,6 @@ void TQLXApplication::LoadFrameworkTextures(const std::string& folderArgument) {
         ShowLoadingProgress(19, 1);
     }
     ShowLoadingProgress(20, 1);
+    MarkChanged();
     if (!t.suppressTexturesLoadedEvent) Raise(evTexturesLoaded, evTexturesLoaded);
 }

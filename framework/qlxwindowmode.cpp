@@ -223,6 +223,7 @@ void TQLXApplication::ClampWindowSize() {
 }
 
 void TQLXApplication::ResizeHook() {
+    MarkChanged();
     ClampWindowSize();
     const double w = windowWidth, h = windowHeight;
     const double r = h / w;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <atomic>
@@ -14,6 +15,7 @@
 #include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/netsocket.h"
+#include "platform/netudp.h"
 
 namespace plat {
 
@@ -159,6 +161,9 @@ void Translate(const SDL_Event& e, const EventHandler& handler) {
             ev.kind = EvKind::Resize;
             ev.w = e.window.data1;
             ev.h = e.window.data2;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            ev.kind = EvKind::Expose;
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             ev.kind = EvKind::Activate;
@@ -472,7 +477,11 @@ void ProcessPendingEvents(const EventHandler& handler) {
 }
 
 void WaitForEvent(const EventHandler& handler, int timeoutMs) {
-    if (gQueued.empty() && gVideoUp && !gTerminateSignal && !gRaiseSignal) {
+    // A socket's record does not wake the window's queue: while sockets are open the wait ends
+    // after one refresh period at the latest, so the network is polled as often as when drawing.
+    if (OpenSocketCount() + OpenUdpCount() > 0)
+        timeoutMs = std::min(timeoutMs, static_cast<int>(RefreshPeriodMicros() / 1000));
+    if (timeoutMs > 0 && gQueued.empty() && gVideoUp && !gTerminateSignal && !gRaiseSignal) {
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, timeoutMs)) Translate(e, handler);
     }

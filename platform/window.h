@@ -25,6 +25,7 @@ enum class EvKind {
     Terminate,     // SIGTERM / SIGINT: end like an accepted close request
     RaiseRequest,  // a second start asked us to come to the front
     KeyUp,
+    Expose,  // the window's picture must be shown again
 };
 
 // Mouse buttons in the order of their shift-state bits.

@@ -3,7 +3,9 @@
 // hovered cards, the debug panels and the drawing.
 #include "shell/mainloop.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/actionpanel.h"
 #include "core/cardnames.h"
@@ -14,6 +16,7 @@
 #include "shell/services.h"
 #include "core/k12.h"
 #include "core/soundcontainer.h"
+#include "framework/qlxservices.h"
 #include "games/canasta/canasta.h"
 #include "games/family/hearts.h"
 #include "games/trick/schnapsenki.h"
@@ -168,6 +171,21 @@ void Tglapp::main(bool nested) {
     const bool net = cg.IsNetGame();
     const bool tutorial = cg.gs.tutorial != 0;
 
+    // The idle measure starts the game it is asked for from that game's options dialog.
+    if (!nested && MenuButtonMode == 0)
+        if (const char* game = std::getenv("ZZ_IDLE_GAME"); game && std::getenv("ZZ_IDLE_CPU")) {
+            static bool started = false;
+            for (int t = 0; t <= 17 && !started; ++t) {
+                const TGameDialogIds& ids = GameDialogs(t);
+                if (GameNames().internal[t] != game || ids.optionsDialog <= 0 || ids.startButton <= 0)
+                    continue;
+                started = true;
+                cg.gameType = static_cast<uint8_t>(t);
+                cg.gs.optionsGameType = static_cast<uint8_t>(t);
+                OpenDialog(ids.optionsDialog);
+                ClickElement(ids.optionsDialog, ids.startButton);
+            }
+        }
     // The panels follow the game.
     ShowPanel(*this, s.infoPanel, input.InfoPanelSwitch() != 0);
     if (closing)
@@ -265,11 +283,8 @@ void Tglapp::main(bool nested) {
 
     // The menu scene.
     if (!gameOn) {
-        if (HasGL()) {
-            // The scene sets up the camera the menu's flying cards are drawn with.
-            RenderScene(SceneKindFromOptions(), false);
-            DrawMenuScene();
-        }
+        if (SceneDrawnInFrame())
+            DrawFrameScene();
         return;
     }
 
@@ -348,16 +363,150 @@ void Tglapp::main(bool nested) {
         checkupdownmoves(nested);
     ++st.frameCounter;
 
-    // Fast simulation leaves the table undrawn.
+    if (SceneDrawnInFrame())
+        DrawFrameScene();
+}
+
+void Tglapp::DrawFrameScene() {
     if (!HasGL())
         return;
-    if (fast) {
+    if (MenuButtonMode == 0) {
+        // The scene sets up the camera the menu's flying cards are drawn with.
+        RenderScene(SceneKindFromOptions(), false);
+        DrawMenuScene();
+        return;
+    }
+    // Fast simulation leaves the table undrawn.
+    if (input.FastSimulation() != 0) {
         const TSceneHooks& hooks = SceneHooks();
         if (hooks.DrawChips && hooks.IsChipGame && hooks.IsChipGame())
             hooks.DrawChips(7);
     } else {
         RenderScene(SceneKindFromOptions(), false);
     }
+}
+
+namespace {
+struct SceneDigester {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Text(const std::string& t) {
+        Value(t.size());
+        Bytes(t.data(), t.size());
+    }
+};
+}  // namespace
+
+uint64_t Tglapp::SceneDigest() const {
+    SceneDigester d;
+    d.Value(MenuButtonMode);
+    d.Value(cg.gameType);
+    d.Value(FlightsInProgress);
+    d.Value(Selcard);
+    d.Value(RaisedCard);
+    d.Value(Ziehcard.pile);
+    d.Value(Ziehcard.index);
+    d.Value(aStatus);
+    d.Value(TablePileCount);
+    // The cards of every pile, where they lie and how they move.
+    for (int p = 1; p <= kTablePiles; ++p) {
+        const TSpieler& pile = spi(p);
+        d.Value(pile.anzahl);
+        d.Value(pile.nummer);
+        d.Bytes(pile.anker, sizeof pile.anker);
+        d.Bytes(pile.ankerjetzt, sizeof pile.ankerjetzt);
+        d.Value(pile.schiebt);
+        d.Value(pile.shiftProgress);
+        d.Value(pile.info.value);
+        d.Value(pile.info.flag);
+        d.Value(pile.info.value2);
+        d.Text(pile.info.text1);
+        d.Text(pile.info.text2);
+        const int n = std::clamp(pile.anzahl, 0, kPileSlots);
+        d.Bytes(pile.karten, sizeof(TCardSlot) * static_cast<size_t>(n));
+    }
+    // The table's choices.
+    d.Value(env.cardPicture);
+    d.Value(env.room);
+    d.Value(env.cardBack);
+    d.Value(env.cardSize);
+    d.Value(env.sizeFactor);
+    d.Value(env.table);
+    d.Value(env.hideStyle);
+    d.Value(env.view);
+    d.Value(env.showHints);
+    d.Text(env.tableFolder);
+    d.Text(env.roomFolder);
+    // What the seats' labels, plates and bubbles read.
+    const TSeatLabelHooks& l = SeatLabelHooks();
+    if (l.PlateDialogAlpha)
+        d.Value(l.PlateDialogAlpha());
+    if (l.ResultBoxAlpha)
+        d.Value(l.ResultBoxAlpha());
+    if (l.ShowPlates)
+        d.Value(l.ShowPlates());
+    for (int seat = 1; seat <= 6; ++seat) {
+        std::string name = l.NameText ? l.NameText(seat) : std::string();
+        d.Text(name);
+        if (l.NameFade)
+            d.Value(l.NameFade(seat));
+        if (l.StatusFade)
+            d.Value(l.StatusFade(seat));
+        if (l.StatusPicture)
+            d.Value(l.StatusPicture(seat));
+        if (l.SeatItemValue)
+            d.Value(l.SeatItemValue(seat));
+        if (l.ChatText)
+            d.Text(l.ChatText(seat));
+        if (l.BubbleAlpha)
+            d.Value(l.BubbleAlpha(seat));
+        if (l.NetStatus)
+            d.Text(l.NetStatus(seat, name));
+    }
+    return d.h;
+}
+
+bool Tglapp::SceneAnimating() const {
+    // The menu's flying cards, cards in flight and pile shifts move on their own.
+    if (MenuButtonMode == 0 || FlightsInProgress > 0)
+        return true;
+    for (int p = 1; p <= kTablePiles; ++p)
+        if (spi(p).schiebt)
+            return true;
+    return false;
+}
+
+int Tglapp::SceneWakeMs() const {
+    const TShellDialogs& s = ShellDialogs();
+    if (MenuButtonMode == 0)
+        return 0;
+    // Network play, the computer's turn and an open display dialog (whose choices the table takes
+    // up a few frames later) need every frame's work.
+    if (cg.IsNetGame() || IsNetGameActive() || DialogShown(*this, s.display))
+        return 0;
+    if (!(cg.gs.promptState == psAwaiting && cg.SeatKind(cg.gs.akspieler) == skLocal))
+        return 0;
+    // A speech bubble ends at its time.
+    int ms = -1;
+    const int32_t now = static_cast<int32_t>(plat::GetTickCount());
+    for (int i = 0; i <= 10; ++i) {
+        const TBubbleTimer& t = cg.gs.bubbles[i];
+        if (t.state != kBubbleArmed)
+            continue;
+        const int left = std::max(0, t.startTick + t.displayTime - now);
+        ms = ms < 0 ? left : std::min(ms, left);
+    }
+    return ms;
 }
 
 int Tglapp::PickInterval(float fps) {
@@ -538,4 +687,7 @@ void Tglapp::InstallFrameCallbacks() {
         mouseout(dialog);
     };
     CtlServices().AutoPlay = [this] { return input.AutoPlay() != 0; };
+    QLXNeighbours().SceneDigest = [this] { return SceneDigest(); };
+    QLXNeighbours().SceneAnimating = [this] { return SceneAnimating(); };
+    QLXNeighbours().SceneWakeMs = [this] { return SceneWakeMs(); };
 }

@@ -228,6 +228,9 @@ void Tglapp::SystemEvent(int id, int param) {
         case evFrame:
             main(param == 0);
             return;
+        case evDrawScene:
+            DrawFrameScene();
+            return;
         case evEditChanged:
             // A typed name may enable the save dialog's delete button.
             if (dlg.active > 0 && (dlg.active == ShellDialogs().saveMenu || dlg.active == ShellDialogs().loadMenu))

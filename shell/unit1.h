@@ -178,6 +178,13 @@ public:
     // ---- Every frame (mainloop.cpp).
     // The frame's work: finished flights, the computer's turn, animation, hover, drawing.
     void main(bool nested);
+    // The scene of a frame: the menu's or the table's (evDrawScene, or the end of main).
+    void DrawFrameScene();
+    // What the frame loop's draw-on-change rule asks of the scene: the digest of what it shows,
+    // whether it moves on its own, and the milliseconds until its next timer (-1 none, 0 next frame).
+    uint64_t SceneDigest() const;
+    bool SceneAnimating() const;
+    int SceneWakeMs() const;
     // A finished card flight handed to the controller.
     void carddone(int fromPile, int toPile, int fromIndex, int toIndex, uint8_t style);
     // One tick of the card animation.

@@ -1,0 +1,198 @@
+// Drawing only when the picture changed: the one rule that decides it, the digest of what the
+// dialogs and the scene show, and how long a frame that drew nothing may wait.
+//
+// Marks alone would miss the many places that write into dialog and element records directly, so
+// the rule compares a digest of everything the renderer reads with the digest taken when the last
+// frame was drawn; marks cover what no record holds (input, a resize, an expose, textures). A false
+// "changed" costs one frame; a missed one would leave a stale picture, so the digest takes in more
+// than it strictly needs.
+#include <algorithm>
+#include <cstring>
+
+#include "framework/qlxapp.h"
+#include "framework/qlxservices.h"
+#include "platform/ticks.h"
+#include "platform/window.h"
+
+namespace {
+
+// FNV-1a, 64 bits.
+struct Digest {
+    uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    void Text(const std::string& s) {
+        Value(s.size());
+        Bytes(s.data(), s.size());
+    }
+    void Fade(const TQLXFade& f) {
+        Value(f.shown);
+        Value(f.alpha);
+    }
+};
+
+// The caret's phase flips after 500 ms shown and 300 ms hidden.
+int CaretPhaseLength(const TQLXGuiState& g) { return g.caretOn ? 500 : 300; }
+
+constexpr int kHintRestMs = 1500;
+// The longest a pass that drew nothing waits when no timer is due: a timer the loop does not know
+// of is at most this late.
+constexpr int kLongestIdleWaitMs = 250;
+
+}  // namespace
+
+uint64_t TQLXApplication::PictureDigest() {
+    Digest d;
+    // What the whole GUI depends on.
+    d.Value(dlg.count);
+    d.Value(dlg.active);
+    d.Value(dlg.focusedDialog);
+    d.Value(dlg.focusedElement);
+    d.Bytes(keyFocus, sizeof keyFocus);
+    d.Value(scon.changes);
+    d.Value(windowWidth);
+    d.Value(windowHeight);
+    d.Value(viewportWidth);
+    d.Value(viewportHeight);
+    d.Value(aspectMode);
+    d.Value(fullScreenFlag);
+    d.Value(fontScale);
+    d.Value(options.windowStyle);
+    d.Value(options.highlightStyle);
+    d.Value(options.reflection);
+    d.Value(options.detail3D);
+    d.Value(options.guiDrawing);
+    d.Value(options.lightingOff);
+    d.Value(options.noBlend);
+    d.Value(gui.texturingOff);
+    d.Value(gui.caretOn);
+    for (const TQLXTimedFade& f : options.fades) d.Value(f.value);
+    d.Bytes(&fontNormal, sizeof fontNormal);
+    d.Bytes(&fontFocus, sizeof fontFocus);
+    d.Bytes(&fontDisabled, sizeof fontDisabled);
+    d.Bytes(&border1, sizeof border1);
+    d.Bytes(&border2, sizeof border2);
+    for (const TQLXIconButton& icon : dlg.icons) {
+        d.Value(icon.key);
+        d.Fade(icon.fade);
+    }
+    // Every dialog the renderer draws, with its elements.
+    for (int n = 1; n <= dlg.count; ++n) {
+        const TQLXDialog& D = dlg.list[static_cast<size_t>(n)];
+        if (!((D.exists && D.visible) || IsFadeShowing(D.fade))) continue;
+        d.Value(n);
+        d.Value(D.exists);
+        d.Value(D.visible);
+        d.Value(D.x);
+        d.Value(D.y);
+        d.Value(D.width);
+        d.Value(D.height);
+        d.Bytes(D.colour, sizeof D.colour);
+        d.Value(D.elementCount);
+        d.Value(D.activeOnly);
+        d.Value(D.background);
+        d.Value(D.glowFrame);
+        d.Value(D.border);
+        d.Value(D.headerStyle);
+        d.Text(D.name);
+        d.Fade(D.fade);
+        for (int e = 1; e <= D.elementCount; ++e) {
+            const TQLXElement& E = D.El(e);
+            if (!E.visible && !IsFadeShowing(E.fade)) continue;
+            d.Value(e);
+            d.Value(E.kind);
+            d.Value(E.x);
+            d.Value(E.y);
+            d.Value(E.enabled);
+            d.Value(E.visible);
+            d.Text(E.caption);
+            d.Text(E.hint);
+            d.Text(E.thirdText);
+            d.Value(E.mouseState);
+            d.Value(E.tabNumber);
+            d.Value(E.iconNumber);
+            d.Value(E.width);
+            d.Value(E.height);
+            d.Value(E.thumbLength);
+            d.Value(E.relief);
+            d.Value(E.checked);
+            d.Value(E.editMark);
+            d.Value(E.SelIndex);
+            d.Value(E.TopIndex);
+            d.Value(E.visibleRows);
+            d.Value(E.editWidth);
+            d.Value(E.visibleChars);
+            d.Value(E.mousePosition);
+            d.Value(E.columns);
+            d.Value(E.scrollOffset);
+            d.Value(E.textScale);
+            d.Value(E.controlling);
+            d.Value(E.textBlock);
+            d.Value(E.blockSize);
+            d.Value(E.Stringscount);
+            d.Value(E.scrollTotal);
+            d.Value(E.variant);
+            d.Value(E.buttonKind);
+            d.Value(E.fitWidth);
+            d.Fade(E.fade);
+        }
+    }
+    // The scene.
+    if (QLXNeighbours().SceneDigest) d.Value(QLXNeighbours().SceneDigest());
+    return d.h;
+}
+
+bool TQLXApplication::FrameNeedsDrawing() {
+    if (redraw.everyFrame || !redraw.onChange || redraw.marked || redraw.settleFrames > 0) return true;
+    const uint32_t now = plat::GetTickCount();
+    // Timed fades and the scene's own animations run without a record changing in between.
+    for (const TQLXTimedFade& f : options.fades)
+        if (f.state != 0) return true;
+    if (QLXNeighbours().SceneAnimating && QLXNeighbours().SceneAnimating()) return true;
+    if (gui.anglesDrawn) return true;
+    // The caret of a focused edit field blinks.
+    if (gui.caretDrawn && static_cast<int32_t>(now - gui.caretTick) + gui.caretTime > CaretPhaseLength(gui))
+        return true;
+    // An icon button under the mouse: its rest starts at the next drawn frame and its hint shows
+    // after 1500 ms of it.
+    if (gui.hoveredIconKey != 0) {
+        if (gui.hintStartTick == 0) return true;
+        const int n = Element(gui.hoveredIconKey / 1000, gui.hoveredIconKey % 1000)
+                          ? Element(gui.hoveredIconKey / 1000, gui.hoveredIconKey % 1000)->iconNumber
+                          : 0;
+        const bool shown = n >= 1 && n <= 25 && dlg.icons[static_cast<size_t>(n)].shown;
+        if (!shown && now - gui.hintStartTick >= static_cast<uint32_t>(kHintRestMs)) return true;
+    }
+    return PictureDigest() != redraw.drawnDigest;
+}
+
+int TQLXApplication::IdleWaitMs(bool nested) {
+    const int frame = static_cast<int>(plat::RefreshPeriodMicros() / 1000);
+    // A wait of the program (a modal loop, a wait for an animation or a reply) polls what it waits
+    // for in its frames: it never sleeps longer than one refresh period.
+    int ms = nested ? frame : kLongestIdleWaitMs;
+    const uint32_t now = plat::GetTickCount();
+    if (gui.caretDrawn)
+        ms = std::min(ms, CaretPhaseLength(gui) - gui.caretTime - static_cast<int>(now - gui.caretTick));
+    if (gui.hoveredIconKey != 0 && gui.hintStartTick != 0)
+        ms = std::min(ms, kHintRestMs - static_cast<int>(now - gui.hintStartTick));
+    // The frame-rate figure is refreshed five times a second while it shows.
+    if (options.showFps) ms = std::min(ms, 200);
+    if (QLXNeighbours().SceneWakeMs) {
+        const int scene = QLXNeighbours().SceneWakeMs();
+        if (scene == 0)
+            ms = std::min(ms, frame);
+        else if (scene > 0)
+            ms = std::min(ms, scene);
+    }
+    return std::max(ms, 0);
+}

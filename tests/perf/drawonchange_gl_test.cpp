@@ -1,0 +1,185 @@
+// The frame loop draws only when the picture changes: a Mau-Mau table waiting for the player's
+// move draws nothing over hundreds of loop passes, each kind of change draws again, and the last
+// drawn picture is the one a frame drawn every time gives, byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/voicelines.h"
+#include "framework/qlxapp.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+class DrawOnChange : public ::testing::Test {
+protected:
+    DrawOnChange() : folder(true), app(true) {}
+    void SetUp() override {
+        ASSERT_TRUE(OpenFamilyTable(app, kW, kH, gtMauMau, 11, 2));
+        SetupTableLayout(false);
+        for (int i = 0; i < 5000 && !(cg.gs.phase == 4 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 &&
+                                      FlightsInProgress == 0);
+             ++i) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+        ASSERT_EQ(cg.gs.akspieler, 1);
+        // The main loop's mode; a pass that draws nothing "waits" by moving the clock on.
+        app.redraw.onChange = true;
+        app.redraw.wait = [this](int ms) {
+            waits.push_back(ms);
+            clock.Advance(static_cast<uint32_t>(ms));
+            plat::ProcessPendingEvents([this](const plat::Event& e) { app.HandlePlatformEvent(e); });
+        };
+        app.MarkChanged();
+    }
+    void TearDown() override {
+        SeatLabelHooks().NetStatus = nullptr;
+        CloseFamilyTable();
+    }
+    // One pass of the main loop; the frames it drew.
+    int Pass() {
+        clock.Advance(16);
+        const int64_t before = app.redraw.drawnFrames;
+        app.DoFrame(false);
+        return static_cast<int>(app.redraw.drawnFrames - before);
+    }
+    // Passes until one draws nothing; the frames drawn on the way.
+    int Settle() {
+        int drawn = 0;
+        for (int i = 0; i < 400; ++i) {
+            const int d = Pass();
+            if (d == 0)
+                return drawn;
+            drawn += d;
+        }
+        ADD_FAILURE() << "the picture never came to rest";
+        return drawn;
+    }
+    // The last drawn picture against one frame drawn the old way.
+    void ExpectPictureAsDrawnEveryFrame() {
+        const GLFrame lazy = ReadGLFrame(kW, kH);
+        app.redraw.everyFrame = true;
+        clock.Advance(16);
+        app.DoFrame(false);
+        app.redraw.everyFrame = false;
+        const GLFrame every = ReadGLFrame(kW, kH);
+        ASSERT_EQ(lazy.px.size(), every.px.size());
+        EXPECT_TRUE(lazy.px == every.px) << ChangedPixels(lazy, every, 0, 0, kW, kH) << " pixels differ";
+        Settle();
+    }
+
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+    std::vector<int> waits;
+};
+
+TEST_F(DrawOnChange, ATableWaitingForThePlayerDrawsNothingAndWaitsForInput) {
+    EXPECT_GT(Settle(), 0);
+    const int64_t before = app.redraw.drawnFrames;
+    waits.clear();
+    for (int i = 0; i < 300; ++i)
+        app.DoFrame(false);
+    EXPECT_EQ(app.redraw.drawnFrames, before);
+    ASSERT_EQ(waits.size(), 300u);
+    // With nothing due, each pass sleeps far longer than a frame.
+    for (int w : waits)
+        EXPECT_GT(w, 100);
+    ExpectPictureAsDrawnEveryFrame();
+}
+
+struct Change {
+    const char* name;
+    std::function<void(DrawOnChange&, Tglapp&)> make;
+};
+
+TEST_F(DrawOnChange, EachKindOfChangeDrawsAgainAndShowsThePictureOfEveryFrame) {
+    Settle();
+    const std::vector<Change> changes = {
+        {"a key",
+         [](DrawOnChange&, Tglapp&) {
+             plat::Event ev;
+             ev.kind = plat::EvKind::KeyDown;
+             ev.vk = plat::VK_SHIFT;
+             plat::PushEvent(ev);
+         }},
+        {"a dialog opened",
+         [](DrawOnChange&, Tglapp& app) { app.SetDialogVisible(ShellDialogs().fpsPanel, 1); }},
+        {"a network record (a seat's status)",
+         [](DrawOnChange&, Tglapp&) {
+             SeatLabelHooks().NetStatus = [](int seat, const std::string&) {
+                 return seat == 2 ? std::string(1, '\x04') : std::string();
+             };
+         }},
+        {"a move timer's figure",
+         [](DrawOnChange&, Tglapp&) {
+             SeatLabelHooks().NetStatus = [](int seat, const std::string&) {
+                 return seat == 1 ? std::string(1, '\x12') + static_cast<char>(100 + 57) : std::string();
+             };
+         }},
+        {"a resize",
+         [](DrawOnChange&, Tglapp&) {
+             plat::Event ev;
+             ev.kind = plat::EvKind::Resize;
+             ev.w = kW;
+             ev.h = kH;
+             plat::PushEvent(ev);
+         }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.make(*this, app);
+        // The passes that take the change in: an event comes with a pass's wait, and the card
+        // under the mouse is picked every few passes.
+        int drawn = 0;
+        for (int i = 0; i < 8 && drawn == 0; ++i)
+            drawn += Pass();
+        EXPECT_GT(drawn, 0);
+        Settle();
+        ExpectPictureAsDrawnEveryFrame();
+    }
+}
+
+TEST_F(DrawOnChange, ASpeechBubbleIsWokenForAndDrawnAwayWhenItsTimeEnds) {
+    Settle();
+    PlayVoice("Hallo", 2, 0, false);
+    EXPECT_GT(Settle(), 0);
+    // The wait ends no later than the bubble.
+    const TBubbleTimer& t = cg.gs.bubbles[2];
+    ASSERT_EQ(t.state, kBubbleArmed);
+    EXPECT_LE(app.redraw.lastWaitMs, t.displayTime);
+    int drawn = 0;
+    for (int i = 0; i < 400 && cg.gs.bubbles[2].state == kBubbleArmed; ++i)
+        drawn += Pass();
+    ASSERT_NE(cg.gs.bubbles[2].state, kBubbleArmed);
+    drawn += Pass();
+    EXPECT_GT(drawn, 0);
+    Settle();
+    ExpectPictureAsDrawnEveryFrame();
+}
+
+// Frames that tests and tools drive themselves draw every time, as before.
+TEST_F(DrawOnChange, FramesOutsideTheMainLoopDrawEveryTime) {
+    app.redraw.onChange = false;
+    const int64_t before = app.redraw.drawnFrames;
+    for (int i = 0; i < 5; ++i)
+        app.DoFrame(false);
+    EXPECT_EQ(app.redraw.drawnFrames, before + 5);
+}
+
+}  // namespace
