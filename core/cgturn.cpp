@@ -20,6 +20,12 @@ void ControllerLog(const std::string& text) {
     }
 }
 
+void ControllerTrace(const std::string& text) {
+    TQLXApplication* app = QLXApp();
+    if (app && app->input.developerMode)
+        ControllerLog(text);
+}
+
 bool TCG::IsNetGame() const {
     const TNetGameHooks& net = CtlServices().net;
     return net.IsNetGameActive && net.IsNetGameActive();

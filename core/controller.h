@@ -413,6 +413,10 @@ extern std::function<TSpieler&(int n)> TablePileHook;
 
 // Writes a line to the protocol log (nothing without an application object).
 void ControllerLog(const std::string& text);
+// A line of a game flow's trace (the steps a maintainer follows while hunting a fault): written to
+// the protocol log only while the developer switch is on, so that a player's log keeps the faults,
+// refusals and the start-up lines.
+void ControllerTrace(const std::string& text);
 
 // The move codes of the network records: code = kind + 1 for kinds 0..6, 0 for kind 7.
 int NetCodeToMoveKind(int code);

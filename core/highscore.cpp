@@ -315,8 +315,23 @@ std::string TCG::PlaceText(int place) {
     }
 }
 
+namespace {
+// The last insertion went into a list that held no score yet: its "first place" is only the first
+// entry, and the congratulation says so.
+bool gFirstEntryOfList = false;
+
+// A place nobody has reached: a free slot, or the all-zero entry a list starts with.
+bool Unreached(const THighscoreEntry& e) {
+    return e.empty != 0 || (e.score == 0 && e.name.empty());
+}
+}  // namespace
+
 int InsertHighscore(int slot, int variant, int value, bool lowerIsBetter) {
     THighscoreTables& t = cg.highscores;
+    gFirstEntryOfList = false;
+    bool unreached = true;
+    for (int p = 1; p <= 10; ++p)
+        unreached = unreached && Unreached(t.At(slot, variant, p));
     int place = 0;
     for (int p = 1; p <= 10 && place == 0; ++p) {
         const THighscoreEntry& e = t.At(slot, variant, p);
@@ -332,10 +347,13 @@ int InsertHighscore(int slot, int variant, int value, bool lowerIsBetter) {
     e.score = value;
     e.name = cg.PlayerName(1).substr(0, kHighscoreNameLength);
     e.empty = 0;
+    gFirstEntryOfList = unreached;
     cg.SaveHighscores();
     return place;
 }
 
 std::string HighscoreCongratulation(int place) {
+    if (gFirstEntryOfList)
+        return Frag("f_dialog_hs_ersteintrag");
     return Frag("f_dialog_hs_habenplatz") + TCG::PlaceText(place) + Frag("f_dialog_hs_platz");
 }

@@ -506,7 +506,8 @@ void TCG::ShowGameResult() {
     const TShellDialogIds& shell = ShellDialogIds();
     const int n = PlayerCount();
     const int type = gameType;
-    const bool byTotal = type == gtCanasta || (type == gtRomme && !gs.ginFlag);
+    // Old Maid counts lost rounds: its match ends on the totals the result list shows.
+    const bool byTotal = type == gtCanasta || (type == gtRomme && !gs.ginFlag) || type == gtOldMaid;
     auto value = [&](int s) { return byTotal ? gs.totals[s] : gs.relScores[s]; };
 
     // Winners.

@@ -144,7 +144,7 @@ void TCG::FillScoreSheet() {
     for (int i = std::max(1, r - r % 201); i <= r; ++i) {
         Cell(ids.scoreList, "!" + std::to_string(i) + ".");
         for (int s = 1; s <= n; ++s)
-            Cell(ids.scoreList, "!" + ScoreText(GetTableInt(i, s), false, false));
+            Cell(ids.scoreList, "!" + ScoreText(GetTableInt(i, s), true, false));
         // A round's line longer than its column goes on in the rows below it, broken at blanks.
         TQLXApplication* app = QLXApp();
         const int rl = ShellDialogIds().resultListDialog;

@@ -347,7 +347,7 @@ void Tglapp::BuildHelpPanel() {
 void Tglapp::BuildGameMenu() {
     DlgBuild b{*this};
     TShellDialogs& s = S();
-    s.gameMenu = CreateStandardDialog(3, U("Game Menü"));
+    s.gameMenu = CreateStandardDialog(3, U("Spielmenü"));
     FitMenuTitle(*this, s.gameMenu);
     b.Label(70, 8, "", -1, 1.9f);
     b.Label(72, 36, GameDisplayName(*this, EditionGame), -1, 1.14f);

@@ -389,7 +389,7 @@ void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
         if (const int d = GameDialogs(gtPoker).optionsDialog; d > 0)
             app.SetElementText(d, 1, 0, names.display[gtPoker]);
     }
-    // The game menu names the chosen game in its heading line under the title "Game Menü" (the
+    // The game menu names the chosen game in its heading line under the title "Spielmenü" (the
     // menu's title is drawn in the title font, in which longer names would leave the frame).
     if (const int menu = ShellDialogs().gameMenu; menu > 0 && app.Dialog(menu)->elementCount >= 3) {
         app.SetElementText(menu, 2, 0, "");

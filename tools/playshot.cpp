@@ -334,10 +334,18 @@ public:
             }
             case 3:  // the deal: the cards are on their way to the seats
                 snp_.GameStarts();
+                // Rommé and Gin Rummy: the mouse leaves the spot of the button that started the
+                // round, which lies over the hand; a card the hover raised there would stay up when
+                // the draw prompt locks the hand and read as a selection the script cannot lower.
+                if (Rummy() && !mouseOffHand_) {
+                    Move(app_.viewportWidth / 2, 4);
+                    mouseOffHand_ = true;
+                }
                 if (cg.gs.phase > 1 || (cg.gs.phase == 1 && cg.gs.step >= 3 && FlightsInProgress > 4)) {
                     if (roundsPlayed_ == 0)
                         shot = "deal";
                     stage_ = 4;
+                    mouseOffHand_ = false;
                     // Through the lobby the way ends at the first deal; a moment on, so that the
                     // other machine has dealt too before this one leaves.
                     if (net && net->Lobby()) {
@@ -739,6 +747,7 @@ private:
     long warShotAt_ = -1;
     int warsOption_ = 0;  // War's "3 Wars" box: 0 the page, 1 the box, 2 back, 3 done
     long optionsShotAt_ = -1;  // the frame of options.png
+    bool mouseOffHand_ = false;  // the mouse was moved off the hand for this deal
     bool Rummy() const { return PlayedAsType(gameType_) == gtRomme; }
 
     // The human seat in Rommé and Gin Rummy: what the computer player would do, done with the mouse.

@@ -23,6 +23,10 @@ int gFaceTable[15][5] = {};
 void Log(const std::string& text) {
     ControllerLog(text);
 }
+// The flow's trace: only with the developer switch on.
+void Trace(const std::string& text) {
+    ControllerTrace(text);
+}
 std::string Frag(const std::string& key, const std::string& s1 = "") {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, s1) : std::string();
@@ -77,11 +81,11 @@ TKarte HandCard(int seat, int slot) {
 void ClearForced(TKarte laid) {
     TCanastaState& st = St();
     if (st.zwangkarte.rank != 0 && ksame(laid, st.zwangkarte)) {
-        Log("entferne Kartenzwang " + CardText(laid));
+        Trace("entferne Kartenzwang " + CardText(laid));
         st.zwangkarte = TKarte();
     }
     if (st.spielmit2zwang.rank != 0 && ksame(laid, st.spielmit2zwang)) {
-        Log("entferne spielmit2zwang " + CardText(laid));
+        Trace("entferne spielmit2zwang " + CardText(laid));
         st.spielmit2zwang = TKarte();
     }
 }
@@ -188,7 +192,7 @@ void DealStep(TGameState& gs) {
                 handaddk(threes, HandCard(seat, i));
         if (threes.anz > 0) {
             SetSelection(threes);
-            Log("autoablauf: nach austeilen neuen 3er-stapel auslegen");
+            Trace("autoablauf: nach austeilen neuen 3er-stapel auslegen");
             Submit(mkSelection, 0, 0, &threes);
             if (amove(seat, 0, kCanastaMelds, 0, threes.anz, amtLayOut)) {
                 f.redThreesOwed = threes.anz;
@@ -396,11 +400,11 @@ void LayForcedCombination(int seat) {
     f.autoLay = 1;
     const int group = CanastaSideRankGroup(seat, top.rank);
     if (group > 0 && top.rank != rkThree) {
-        Log("autoablauf: 3er-stapel wegen mit2zwang anlegen: 1/3");
+        Trace("autoablauf: 3er-stapel wegen mit2zwang anlegen: 1/3");
         Submit(mkSelection, 0, 0, &sel);
         Submit(mkTakeCard, kCanastaMelds, LastSlotOfGroup(group));
     } else {
-        Log("autoablauf: 3er-stapel wegen mit2zwang neu auslegen");
+        Trace("autoablauf: 3er-stapel wegen mit2zwang neu auslegen");
         Submit(mkSelection, 0, 0, &sel);
         Submit(mkAnswer, 0, 82);
     }
@@ -439,11 +443,11 @@ void BeforeMelding(TGameState& gs) {
         f.autoLay = 1;
         const int group = RedThreeGroup(seat);
         if (group > 0) {
-            Log("autoablauf: an ROT3er-stapel anlegen");
+            Trace("autoablauf: an ROT3er-stapel anlegen");
             Submit(mkSelection, 0, 0, &sel);
             Submit(mkTakeCard, kCanastaMelds, LastSlotOfGroup(group));
         } else {
-            Log("autoablauf: neuen ROT3er-stapel auslegen");
+            Trace("autoablauf: neuen ROT3er-stapel auslegen");
             Submit(mkSelection, 0, 0, &sel);
             Submit(mkAnswer, 0, 82);
         }
@@ -480,10 +484,10 @@ void LayOut(TGameState& gs) {
         gs.step = 2;
         return;
     }
-    Log("caAddHistory(AUSLEGEN)------------------------------");
-    Log("cg.gs.can.selhand.anz=" + std::to_string(sel.anz));
-    Log(CanastaIsRedThree(sel.k(1)) ? "red3(k[1]=true)" : "red3(k[1]=false)");
-    Log("cg.gs.can.spielmit2zwang=" + CardText(st.spielmit2zwang));
+    Trace("caAddHistory(AUSLEGEN)------------------------------");
+    Trace("cg.gs.can.selhand.anz=" + std::to_string(sel.anz));
+    Trace(CanastaIsRedThree(sel.k(1)) ? "red3(k[1]=true)" : "red3(k[1]=false)");
+    Trace("cg.gs.can.spielmit2zwang=" + CardText(st.spielmit2zwang));
     CanastaDebugLog("auslegen");
     const int base = Count(kCanastaMelds);
     if (!amove(seat, 0, kCanastaMelds, 0, sel.anz, amtLayOut)) {
@@ -550,22 +554,22 @@ void LayOff(TGameState& gs) {
     if (CanastaServices().LowerSelection)
         CanastaServices().LowerSelection();
     const int base = Count(kCanastaMelds);
-    Log("caAddHistory(ANLEGEN)------------------------------");
+    Trace("caAddHistory(ANLEGEN)------------------------------");
     for (int k = 1; k <= laid.anz; ++k) {
         int q = 0;
         for (int p = 1; p <= newh.anz && q == 0; ++p)
             if (newh.k(p).hi == laid.k(k).hi)
                 q = p;
         const bool red = CanastaIsRedThree(laid.k(k));
-        Log("u=" + std::to_string(q) + (red ? " red=true" : " red=false"));
+        Trace("u=" + std::to_string(q) + (red ? " red=true" : " red=false"));
         if (!red) {
             AddHistory(group, q, base + k);
-            Log("ADD " + CardText(laid.k(k)));
+            Trace("ADD " + CardText(laid.k(k)));
         }
         ClearForced(laid.k(k));
     }
-    Log(std::string(f.autoLay ? "autolegen=true" : "autolegen=false") +
-        ", cg.gs.can.selhand=" + std::to_string(sel.anz));
+    Trace(std::string(f.autoLay ? "autolegen=true" : "autolegen=false") +
+          ", cg.gs.can.selhand=" + std::to_string(sel.anz));
     CanastaDebugLog("anlegen");
     CountLaidCards(gs, laid);
 }
@@ -666,8 +670,8 @@ void EndTurn(TGameState& gs) {
     CanastaCheckFirstMeld();
     f.lastSeat = gs.akspieler;
     gs.akspieler = CanastaNextSeat(gs.akspieler);
-    Log("Player " + std::to_string(gs.akspieler) +
-        " ist dran ---------------------------------------------------------------------");
+    Trace("Player " + std::to_string(gs.akspieler) +
+          " ist dran ---------------------------------------------------------------------");
     gs.step = 0;
 }
 

@@ -15,6 +15,10 @@ namespace {
 void Log(const std::string& text) {
     ControllerLog(text);
 }
+// The flow's trace: only with the developer switch on.
+void Trace(const std::string& text) {
+    ControllerTrace(text);
+}
 
 void LogMeldTable() {
     auto groupLines = [](int first, int last) {
@@ -22,13 +26,13 @@ void LogMeldTable() {
             THand cards;
             k12.GetGroupCards(g, cards);
             for (int p = 1; p <= cards.anz; ++p)
-                Log("hi[" + std::to_string(g) + "][" + std::to_string(p) + "]=" + std::to_string(cards.k(p).suit) +
-                    "," + std::to_string(cards.k(p).rank));
+                Trace("hi[" + std::to_string(g) + "][" + std::to_string(p) + "]=" + std::to_string(cards.k(p).suit) +
+                      "," + std::to_string(cards.k(p).rank));
         }
     };
-    Log("s1count=" + std::to_string(k12.nearCount));
+    Trace("s1count=" + std::to_string(k12.nearCount));
     groupLines(1, k12.nearCount);
-    Log("sothercount=" + std::to_string(k12.farCount));
+    Trace("sothercount=" + std::to_string(k12.farCount));
     groupLines(kK12NearGroups + 1, kK12NearGroups + k12.farCount);
 }
 
@@ -121,7 +125,7 @@ void ReturnMeldSlotsToHand(int seat, const std::vector<int>& leaving,
         const int slot = firstLeaving + from - held - 1;
         const TKarte card = meld.slot(slot).karte;
         if (movecard(kMeldPile, slot, -seat, q, 1, 2, 3))
-            Log("movecard 12," + std::to_string(slot) + " -> " + std::to_string(-seat) + "," + std::to_string(q));
+            Trace("movecard 12," + std::to_string(slot) + " -> " + std::to_string(-seat) + "," + std::to_string(q));
         if (returned)
             returned(slot, card);
     }
@@ -131,11 +135,11 @@ void caresethistory() {
     TCanastaState& st = cg.gs.can;
     TCanastaFlow& f = st.flow;
     const int seat = cg.gs.akspieler;
-    Log("caresethistory------------------------------");
-    Log("hcount=" + std::to_string(f.historyCount));
+    Trace("caresethistory------------------------------");
+    Trace("hcount=" + std::to_string(f.historyCount));
     for (int i = 1; i <= f.historyCount; ++i)
-        Log("cg.gs.can.history[" + std::to_string(i) + "] = " + std::to_string(f.history[i].group) + "," +
-            std::to_string(f.history[i].position));
+        Trace("cg.gs.can.history[" + std::to_string(i) + "] = " + std::to_string(f.history[i].group) + "," +
+              std::to_string(f.history[i].position));
     LogMeldTable();
     for (int g = 1; g <= kK12NearGroups; ++g)
         k12.canastaMarks[g] = 0;
@@ -160,7 +164,7 @@ void caresethistory() {
         const TGameEntries& entries = GameEntries(gtCanasta);
         if (entries.OnMove)
             entries.OnMove(5, kMeldPile, slot);
-        Log("cainput srcii=" + std::to_string(slot));
+        Trace("cainput srcii=" + std::to_string(slot));
     });
     if (st.pointsThisTurn < 0)
         st.pointsThisTurn = 0;

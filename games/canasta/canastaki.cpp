@@ -22,6 +22,10 @@ int Level(int seat) {
 void Log(const std::string& text) {
     ControllerLog(text);
 }
+// The flow's trace: only with the developer switch on.
+void Trace(const std::string& text) {
+    ControllerTrace(text);
+}
 std::string SeatText(int seat) {
     return "ACHTUNG! Logikfehler: Spieler " + std::to_string(seat);
 }
@@ -271,10 +275,10 @@ void Draw(int seat) {
     if (level == 1 && RandomReal() < 0.2)
         want = false;
     if (want && cg.gs.prompt.secondTakePile == kCanastaDiscard) {
-        Log("Zieht von Ablage");
+        Trace("Zieht von Ablage");
         Submit(mkTakeCard, kCanastaDiscard, p);
     } else {
-        Log("Zieht von Talon");
+        Trace("Zieht von Talon");
         Submit(mkTakeCard, kCanastaStock, std::max(1, Count(kCanastaStock)));
     }
 }
@@ -308,7 +312,7 @@ bool PlayCachedMeld(int seat, const THand& hand) {
             Log(SeatText(seat) + " Multizugabschnitt kann nicht angelegt werden");
             return false;
         }
-        Log("(2) Multizugabschnitt ANLEGEN");
+        Trace("(2) Multizugabschnitt ANLEGEN");
         SubmitLayOff(sel, target);
     } else {
         if (!CanastaSelectionValid(sel, seat)) {
@@ -320,7 +324,7 @@ bool PlayCachedMeld(int seat, const THand& hand) {
                 std::to_string(ai.plan.count) + ", Hand " + std::to_string(Count(seat)) + ":" + cardsText + ")");
             return false;
         }
-        Log("(1) Multizugabschnitt AUSLEGEN");
+        Trace("(1) Multizugabschnitt AUSLEGEN");
         SubmitLayOut(sel);
     }
     if (idx == ai.plan.count) {
@@ -368,7 +372,7 @@ bool LayCanasta(int seat, const THand& hand, int strongRank) {
         THand sel;
         handaddk(sel, hand.k(p));
         if (LayOffAllowed(seat, sel, g)) {
-            Log("(8) Zum Zurizud anlegen");
+            Trace("(8) Zum Zurizud anlegen");
             SubmitLayOff(sel, g);
             return true;
         }
@@ -406,23 +410,23 @@ bool LayForcedCard(int seat) {
     HandWithPositions(seat, hand);
     const int g = CanastaSideRankGroup(seat, forced.rank);
     if (g != 0 && forced.rank != rkThree) {
-        Log("(4) Karte anlegen unter Zwang");
+        Trace("(4) Karte anlegen unter Zwang");
         THand sel;
         const int p = handfindk(hand, forced);
         if (p != 0)
             handaddk(sel, hand.k(p));
         if (sel.anz == 1 && LayOffAllowed(seat, sel, g)) {
-            Log("(5) Kartenzwang: Karte anlegen");
+            Trace("(5) Kartenzwang: Karte anlegen");
             SubmitLayOff(sel, g);
             return true;
         }
-        Log("pre.keine_gueltige_anlage");
+        Trace("pre.keine_gueltige_anlage");
         return false;
     }
     THand sel;
     CanastaPickMeldCards(hand, forced.rank, forced.suit, sel);
     if (CanastaSelectionValid(sel, seat) && handfindk(sel, forced) != 0) {
-        Log("(6) Unter Zwang: Meldung auslegen mit Karte");
+        Trace("(6) Unter Zwang: Meldung auslegen mit Karte");
         SubmitLayOut(sel);
         return true;
     }

@@ -688,8 +688,7 @@ std::string MatchInfoText(const TGameResult&) {
 
 std::string HighscoreEntry() {
     const int place = InsertHighscore(gtSchwimmen, cg.gs.roundCounter < 11 ? 1 : 2, cg.gs.totals[1], false);
-    return place > 0 ? "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht."
-                     : std::string();
+    return place > 0 ? HighscoreCongratulation(place) : std::string();
 }
 
 void Register() {

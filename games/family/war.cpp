@@ -615,7 +615,8 @@ std::string ResultText(const TGameResult& r) {
         text += ".";
     text += "\r\r" + Frag("f_dialog_abrechnung") + ": ";
     for (int s = 1; s <= FamilyPlayers(); ++s)
-        text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + " " + Frag("f_war_wars2");
+        text += "\r" + cg.PlayerName(s) + ": " + cg.ScoreText(r.scores[s], true, false) + " " +
+                Frag(r.scores[s] == 1 ? "f_war_wars1" : "f_war_wars2");
     return text;
 }
 

@@ -168,7 +168,7 @@ TEST_F(ResultTest, TheScoreSheetAfter205RoundsShowsRounds201To205) {
         const std::vector<std::string> row = Row(list, 4, k);
         EXPECT_EQ(row[0], "!" + std::to_string(200 + k) + ".");
         EXPECT_EQ(row[1], "!+" + std::to_string(200 + k));
-        EXPECT_EQ(row[2], "!");  // a 0 shows as an empty cell
+        EXPECT_EQ(row[2], "!0");  // a 0 shows as a number, not an empty cell
     }
     EXPECT_EQ(Row(list, 4, 6), (std::vector<std::string>{"", "", "", ""}));
     // Totals in the score sheet's columns, each label after its numbers; the match-score row

@@ -41,8 +41,8 @@ TEST(EditionPrograms, EachShowsItsFirstMenuAndEndsCleanlyOnSigterm) {
         const std::string copy = CopyProgramFolder(program, folder);
         StartedProgram started(copy, folder.Path());
         ASSERT_TRUE(started.Started());
-        // The collection's main menu is titled "Zurizud"; the Zurizud edition opens "Game Menü".
-        const std::string menu = program.edition == 18 ? "first menu Zurizud" : "first menu Game Men";
+        // The collection's main menu is titled "Zurizud"; the Zurizud edition opens "Spielmenü".
+        const std::string menu = program.edition == 18 ? "first menu Zurizud" : "first menu Spielmen";
         ASSERT_TRUE(WaitForText(folder, "proto3.txt", menu, 90)) << folder.Read("proto3.txt");
         EXPECT_TRUE(started.Running());
         started.Signal(SIGTERM);

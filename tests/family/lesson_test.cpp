@@ -23,7 +23,7 @@ TEST(FamilyLessonData, EverySnapshotLoads) {
 using FamilyLessons = LessonFormTest;
 
 TEST_F(FamilyLessons, TheLessonDialogOffersEachGamesTwoLessons) {
-    ExpectTheLessonDialogOffers(gtWar, "I. Die Schlacht", "II. Der War");
+    ExpectTheLessonDialogOffers(gtWar, "I. Die Schlacht", "II. Der Krieg");
     ExpectTheLessonDialogOffers(gtOldMaid, "I. Paare und Ziehen", "II. Der Schwarze Peter");
 }
 

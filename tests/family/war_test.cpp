@@ -60,7 +60,7 @@ TEST_F(War, TheRoundsResultSentenceEndsWithOneFullStop) {
     r.scores[2] = 2;
     const std::string text = war::ResultText(r);
     EXPECT_EQ(text.find(".."), std::string::npos) << text;
-    EXPECT_NE(text.find(cg.PlayerName(1) + ": 3 Wars"), std::string::npos) << text;
+    EXPECT_NE(text.find(cg.PlayerName(1) + ": 3 Kriege"), std::string::npos) << text;
 }
 
 TEST_F(War, EachSeatGetsHalfTheDeck) {
@@ -109,7 +109,7 @@ TEST_F(War, TheHigherCardTakesTheBattleAndOnlyAWarAsksToGoOn) {
     RunToPrompt();
     EXPECT_EQ(spi(7).anzahl, 12);
     EXPECT_EQ(WarSt().wars[1], 1);
-    EXPECT_EQ(WarWarsText(1), "Wars: 1");
+    EXPECT_EQ(WarWarsText(1), "Kriege: 1");
 }
 
 TEST_F(War, AWarThatEmptiesASeatEndsTheRoundAndCounts) {

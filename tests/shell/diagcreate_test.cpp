@@ -19,7 +19,7 @@ TEST_F(ShellDialogsTest, CatalogueIdsAndNames) {
         {9, "#fpspanel"},
         {10, "#ipanel"},
         {11, "#helppanel"},
-        {12, U8("Game Menü")},
+        {12, U8("Spielmenü")},
         {13, "Highscore"},
         {14, "Hilfe"},
         {15, U8("#farbsortiermenü_skat")},
