@@ -10,30 +10,15 @@
 #include <cstring>
 
 #include "framework/qlxapp.h"
+#include "framework/qlxdigest.h"
 #include "framework/qlxservices.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
 
 namespace {
 
-// FNV-1a, 64 bits.
-struct Digest {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <typename T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    void Text(const std::string& s) {
-        Value(s.size());
-        Bytes(s.data(), s.size());
-    }
+// The GUI's digest also takes in fades.
+struct Digest : TPictureDigest {
     void Fade(const TQLXFade& f) {
         Value(f.shown);
         Value(f.alpha);

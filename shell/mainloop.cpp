@@ -16,6 +16,7 @@
 #include "shell/services.h"
 #include "core/k12.h"
 #include "core/soundcontainer.h"
+#include "framework/qlxdigest.h"
 #include "framework/qlxservices.h"
 #include "games/canasta/canasta.h"
 #include "games/family/hearts.h"
@@ -386,29 +387,8 @@ void Tglapp::DrawFrameScene() {
     }
 }
 
-namespace {
-struct SceneDigester {
-    uint64_t h = 1469598103934665603ull;
-    void Bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
-        }
-    }
-    template <typename T>
-    void Value(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    void Text(const std::string& t) {
-        Value(t.size());
-        Bytes(t.data(), t.size());
-    }
-};
-}  // namespace
-
 uint64_t Tglapp::SceneDigest() const {
-    SceneDigester d;
+    TPictureDigest d;
     d.Value(MenuButtonMode);
     d.Value(cg.gameType);
     d.Value(FlightsInProgress);
