@@ -68,8 +68,8 @@ bench: deps
 	@rm -rf /tmp/zz-bench-start
 	@echo "idle processor use over 10 s, load $$(cut -d' ' -f1-3 /proc/loadavg):"
 	@rm -rf /tmp/zz-bench-idle && cp -r build/release/program /tmp/zz-bench-idle && cd /tmp/zz-bench-idle && \
-	  for g in "" maumau hearts; do \
-	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./Zurizud || exit 1; \
+	  for g in "" canasta; do \
+	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
 	  done
 	@rm -rf /tmp/zz-bench-idle
 

@@ -588,7 +588,8 @@ void TQLXApplication::IdleMeasureStep() {
     };
     const double wall = plat::MillisecondsSinceProcessStart() / 1000.0;
     if (startCpu < 0) {
-        const bool game = std::getenv("ZZ_IDLE_GAME") != nullptr;
+        const char* name = std::getenv("ZZ_IDLE_GAME");
+        const bool game = name && *name;
         const bool waiting = QLXNeighbours().SceneWakeMs && QLXNeighbours().SceneWakeMs() < 0 &&
                              !(QLXNeighbours().SceneAnimating && QLXNeighbours().SceneAnimating());
         if (game && !waiting) return;
@@ -603,8 +604,9 @@ void TQLXApplication::IdleMeasureStep() {
     if (wall - startWall < std::atof(seconds)) return;
     done = true;
     const double used = cpu() - startCpu;
-    std::printf("idle %s: %.1f %% of one core over %.1f s (%lld frames drawn)\n",
-                std::getenv("ZZ_IDLE_GAME") ? std::getenv("ZZ_IDLE_GAME") : "menu", 100.0 * used / (wall - startWall),
+    const char* name = std::getenv("ZZ_IDLE_GAME");
+    std::printf("idle %s: %.1f %% of one core over %.1f s (%lld frames drawn)\n", name && *name ? name : "menu",
+                100.0 * used / (wall - startWall),
                 wall - startWall, static_cast<long long>(redraw.drawnFrames));
     std::fflush(stdout);
     ForceQuit();
