@@ -24,17 +24,10 @@ std::string Cut(const std::string& s, size_t n) {
 }  // namespace
 
 void TNetz::Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close) {
-    bool tooMany = false;
-    if (CountRefusal(connection, tooMany)) {
-        TNetRecord logged = r;
-        logged.text = MaskPrivateTag(logged.text);
-        logged.sender = MaskPrivateTag(logged.sender);
-        Log(why + RecordToText(logged));
-    }
-    if (tooMany && !close) {
-        Log("h_c_close: " + std::to_string(kRefusalLimit) + " Nachrichten abgewiesen");
-        close = true;
-    }
+    TNetRecord logged = r;
+    logged.text = MaskPrivateTag(logged.text);
+    logged.sender = MaskPrivateTag(logged.sender);
+    Log(why + RecordToText(logged));
     if (!close)
         return;
     // The stream has lost its alignment: nothing more from it can be trusted.
@@ -46,7 +39,6 @@ void TNetz::Refuse(const TNetRecord& r, plat::SocketId connection, const std::st
     } else {
         plat::CloseSocket(connection);
         recvBuffers.erase(connection);
-        ForgetConnection(connection);
     }
 }
 

@@ -320,10 +320,11 @@ bool WelcomeOk(TQLXApplication& app) {
     const std::string name = Cut(app.GetElementText(s.netHost, s.netHostName), 20);
     app.SetElementText(s.netTable, s.netNameField, 0, name);
     NetPickOwnVoice(app);
-    // The private area's key is never part of the name: the name goes to every player at the
-    // table, the key only to the lobby server.
+    std::string gameName = name;
+    if (lobby->PrivateGames())
+        gameName += "<" + lobby->PaddedPassword() + ">";
     if (TNetz* n = Netz())
-        n->playerName = Cut(name, 32);
+        n->playerName = Cut(gameName, 32);
     lobby->WelcomeAccepted(name);
     return true;
 }
