@@ -48,7 +48,11 @@ void TAIThread::Execute() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        const auto start = std::chrono::steady_clock::now();
         job();
+        busyUs_.fetch_add(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                              .count(),
+                          std::memory_order_acq_rel);
     }
     finished_ = true;
 }
