@@ -44,7 +44,8 @@ public:
     bool Post(std::function<void()> job);
     // Jobs queued and not yet begun.
     int Pending() const;
-    // Milliseconds spent in finished jobs so far (the benchmark's share of the decisions).
+    // The processor time of the finished jobs so far in milliseconds (the benchmark's share of the
+    // decisions).
     double BusyMs() const { return static_cast<double>(busyUs_.load(std::memory_order_acquire)) / 1000.0; }
 
 private:

@@ -10,7 +10,7 @@
 //            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
 //            [--levels L1,L2,...] [--turn-cap T] [--save-every-round]
 //            [--save-at-round R --save-to <path>] [--load <path>] [--round-totals]
-//            [--worker] [--decision-times]
+//            [--worker] [--decision-times] [--bench]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
@@ -29,8 +29,10 @@
 // search's time limit reads a clock that stands still, as the runner's own does): the digest
 // matches a run without it for the same seed.
 // --decision-times prints one line "decide <game> <median ms> <worst ms> <main ms>": the computer
-// decisions' times (their calls on the main thread and the worker's jobs for them, summed) and the
-// longest single call on the main thread any of them made.
+// --bench prints one line "selfplay <game> <wall s> <digest>" for the benchmark's table, with the
+// run's processor time after it.
+// decisions' processor times (their calls on the main thread and the worker's jobs for them,
+// summed) and the longest single call on the main thread any of them made.
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
@@ -114,6 +116,7 @@ struct TOptions {
     bool roundTotals = false;
     bool worker = false;
     bool decisionTimes = false;
+    bool bench = false;
     std::vector<int> levels;  // per seat from seat 1; empty: --level and --first-level decide
 };
 
@@ -122,7 +125,7 @@ int Usage() {
                  "usage: selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
                  "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--levels L1,L2,...] "
                  "[--turn-cap T] [--save-every-round] [--save-at-round R --save-to <path>] [--load <path>] "
-                 "[--round-totals] [--worker] [--decision-times]\n");
+                 "[--round-totals] [--worker] [--decision-times] [--bench]\n");
     return 2;
 }
 
@@ -432,8 +435,8 @@ int main(int argc, char** argv) {
             (a == "--round-totals" ? o.roundTotals : o.saveEveryRound) = true;
             continue;
         }
-        if (a == "--worker" || a == "--decision-times") {
-            (a == "--worker" ? o.worker : o.decisionTimes) = true;
+        if (a == "--worker" || a == "--decision-times" || a == "--bench") {
+            (a == "--worker" ? o.worker : a == "--bench" ? o.bench : o.decisionTimes) = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -492,6 +495,8 @@ int main(int argc, char** argv) {
         return 2;
     std::filesystem::current_path(folder);
 
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock();
     uint32_t now = 100000;
     plat::SetTickSource([&now] { return now; });
     int status = 0;
@@ -742,7 +747,8 @@ int main(int argc, char** argv) {
                         familyCheck.BeforeMove();
                     // A game whose computer players are objects: their decision is timed with the turn.
                     const bool cardAIMove = cg.gs.promptState == psAwaiting && GetCardAIByType(cg.gameType) != nullptr;
-                    const auto turnStart = std::chrono::steady_clock::now();
+                    const auto turnStart = cardAIMove ? std::chrono::steady_clock::now()
+                                                      : std::chrono::steady_clock::time_point();
                     if (mauMau && cg.gs.promptState == psAwaiting)
                         mauMauCheck.BeforeMove();
                     if (swim && cg.gs.promptState == psAwaiting)
@@ -754,12 +760,12 @@ int main(int argc, char** argv) {
                         decisionMs = 0;
                         decisionBusyStart = worker ? worker->BusyMs() : 0;
                     }
-                    const auto callStart = std::chrono::steady_clock::now();
+                    const double callStart = o.decisionTimes && computerOnTurn ? ThreadMs() : 0;
                     cg.AITurn();
                     if (o.decisionTimes && computerOnTurn) {
-                        const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - callStart;
-                        decisionMs += d.count();
-                        longestCallMs = std::max(longestCallMs, d.count());
+                        const double d = ThreadMs() - callStart;
+                        decisionMs += d;
+                        longestCallMs = std::max(longestCallMs, d);
                         if (cg.gs.promptState != psAwaiting || cg.gs.akspieler != seatBefore) {
                             decisions.push_back(decisionMs + (worker ? worker->BusyMs() - decisionBusyStart : 0));
                             deciding = false;
@@ -1056,6 +1062,11 @@ int main(int argc, char** argv) {
                             swimCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
+            if (o.bench) {
+                const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+                std::printf("selfplay %s %.2f %ld (processor %.2f s)\n", o.game.c_str(), wall.count(), totalsDigest,
+                            static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC);
+            }
             if (o.decisionTimes) {
                 std::sort(decisions.begin(), decisions.end());
                 const double median = decisions.empty() ? 0
