@@ -98,6 +98,7 @@
 namespace {
 struct TOptions {
     std::string game;
+    std::string shownName;  // the game's name as given, for the benchmark's lines
     int matches = 0;
     int rounds = 0;
     uint32_t seed = 1;
@@ -442,8 +443,10 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc)
             return Usage();
         const std::string v = argv[++i];
-        if (a == "--game")
+        if (a == "--game") {
             o.game = v == "zurizud" ? "canasta" : v == "maumau" ? "crazyeights" : v;  // the game's name, or its internal one
+            o.shownName = v;
+        }
         else if (a == "--matches")
             o.matches = std::atoi(v.c_str());
         else if (a == "--rounds")
@@ -1064,8 +1067,9 @@ int main(int argc, char** argv) {
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
             if (o.bench) {
                 const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-                std::printf("selfplay %s %.2f %ld (processor %.2f s)\n", o.game.c_str(), wall.count(), totalsDigest,
-                            static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC);
+                std::printf("selfplay %s %.2f %ld (processor %.2f s%s)\n", o.shownName.c_str(), wall.count(), totalsDigest,
+                            static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC,
+                            status == 0 ? "" : ", FAILED");
             }
             if (o.decisionTimes) {
                 std::sort(decisions.begin(), decisions.end());
@@ -1073,7 +1077,7 @@ int main(int argc, char** argv) {
                                       : decisions.size() % 2 ? decisions[decisions.size() / 2]
                                                              : (decisions[decisions.size() / 2 - 1] + decisions[decisions.size() / 2]) / 2;
                 const long over = std::count_if(decisions.begin(), decisions.end(), [](double d) { return d > 2.0; });
-                std::printf("decide %s %.3f %.3f %.3f (%zu decisions, %ld over 2 ms)\n", o.game.c_str(), median,
+                std::printf("decide %s %.3f %.3f %.3f (%zu decisions, %ld over 2 ms)\n", o.shownName.c_str(), median,
                             decisions.empty() ? 0 : decisions.back(), longestCallMs, decisions.size(), over);
             }
         }
