@@ -247,8 +247,13 @@ bool SearchFor(const THand& hand, int limit, bool single, bool deadwood = false)
         return true;
     }
     gJobs.push_back(job);
-    if (gJobs.size() > kKeptJobs)
+    if (gJobs.size() > kKeptJobs) {
+        // The oldest is let go on the worker: giving its large buffers back to the system takes
+        // a frame's share of time.
+        const std::shared_ptr<TSearchJob> dropped = gJobs.front();
         gJobs.erase(gJobs.begin());
+        worker->Post([dropped] {});
+    }
     gWaiting = true;
     return false;
 }
