@@ -47,6 +47,11 @@ test: debug
 # kind (its "gui" line: the full dialog frame at 1280 x 720), and the time from a first start (Mesa's
 # shader cache empty) to the first menu frame. BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
+# The self-play lines of the benchmark: each built game's computer decisions and its matches. A
+# Schnapsen match searches every move to the end of the game, so those two run fewer matches.
+BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts maumau schwimmen
+BENCH_MATCHES ?= 1000
+BENCH_SNP_MATCHES ?= 100
 bench: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
 	cmake --build build/release -j$(JOBS) --target tablebench Zurizud
@@ -72,6 +77,18 @@ bench: deps
 	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
 	  done
 	@rm -rf /tmp/zz-bench-idle
+	cmake --build build/release -j$(JOBS) --target selfplay
+	@echo "computer decisions over 20 self-play matches at the strongest level with the worker (processor ms: median, worst, longest main-thread call), load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@cd build/release && for g in $(BENCH_GAMES); do \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tools/selfplay --game $$g --matches 20 --players computer --level 3 \
+	    --worker --decision-times | grep '^decide ' || exit 1; \
+	done
+	@echo "self-play of computer-only matches on seed 1 (wall s, digest; Schnapsen and 66: $(BENCH_SNP_MATCHES) matches), load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@cd build/release && for g in $(BENCH_GAMES); do \
+	  n=$(BENCH_MATCHES); case $$g in schnapsen|66) n=$(BENCH_SNP_MATCHES);; esac; \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tools/selfplay --game $$g --matches $$n --players computer --seed 1 \
+	    --bench | grep '^selfplay [a-z0-9]* [0-9]' | sed "s/)$$/, $$n matches)/" || exit 1; \
+	done
 
 # Makes the generated files under data/ again (needs the generators' packages, which the
 # build itself does not).
