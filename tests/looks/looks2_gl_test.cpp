@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/actionpanel.h"
+#include "core/results.h"
 #include "framework/qlxrandom.h"
 #include "framework/qlxservices.h"
 #include "shell/diagcreate.h"
@@ -165,5 +166,35 @@ TEST_P(ReflectionGL, ADialogsReflectionLiesBelowItsWindowAndNowhereElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReflectionGL, ::testing::ValuesIn(kSizes), WindowSizeName);
+
+}  // namespace
+
+namespace {
+
+class ResultListGL : public ShapedGuiTest {};
+
+TEST_P(ResultListGL, TheButtonAndTheRoundLineStandInTheListsMiddle) {
+    const int rl = ShellDialogIds().resultListDialog;
+    cg.ResultLayoutWide();
+    cg.SetProgressText("Runde 1 von 3");
+    app.SetElementText(rl, 2, 0, app.GetFragment("f_dialog_weiter"));
+    ShowAlone(rl);
+    const TQLXDialog& d = *app.Dialog(rl);
+    const double middle = PixelX(d.x + d.width / 2.0);
+    const int label = ResultDialogIds().progressLabel;
+    for (int e : {2, label}) {
+        SCOPED_TRACE(app.GetElementText(rl, e));
+        const GLFrame with = Gui();
+        app.SetVisibleNow(rl, e, false);
+        const GLFrame without = Gui();
+        app.SetVisibleNow(rl, e, true);
+        const InkExtent ink = InkBetween(with, without);
+        ASSERT_GT(ink.count, 50) << "not drawn";
+        // A player sees it in the middle: its ink's middle within 2 % of the list's width of the list's.
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, middle, PixelX(d.width) * 0.02);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ResultListGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 }  // namespace
