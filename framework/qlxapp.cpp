@@ -632,7 +632,7 @@ void TQLXApplication::DrawReflectionPasses() {
             BeginReflectionPass();
             if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
             EndReflectionPass();
-            DrawOverlayPlane(2, screenTextures[1], kAlphas[j]);
+            DrawDialogReflections(screenTextures[1], kAlphas[j]);
             FinishReflectionPass();
         }
         reflectionPass = -1;

@@ -183,9 +183,10 @@ std::string WindowSizeText(int width, int height);
 // Major x 10 + minor from a GL version text ("1.5 Mesa" gives 15).
 int ParseGLVersion(const char* text);
 
-// The tilted plane of the dialogs' reflections, textured with `texture` at opacity `alpha`;
-// kind 2 or 3 select the tilt.
-void DrawOverlayPlane(int kind, uint32_t texture, float alpha);
+// The dialogs' reflections on the table: below each shown dialog's window its picture in `texture`
+// (the last frame's screen copy) mirrored about the window's lower edge, at opacity `alpha` there
+// and fading out away from it.
+void DrawDialogReflections(uint32_t texture, float alpha);
 
 // The framework's stopwatches: timers 0..20, timer 0 stamped by the reset. Totals are
 // milliseconds; labels are shown in the result and nothing fills them.
@@ -327,6 +328,9 @@ public:
 
     // Drawing of the dialogs, the overlay and the aspect fitting; filled by the GUI.
     void DrawGui();
+    // Sets the stencil buffer to 1 where a shown dialog's window lies, drawing nothing else: the
+    // scene drawn under the stencil test then stays out of the see-through windows.
+    void MaskShownDialogs();
     // The dialog model: fades of all dialogs and elements, and the active dialog's visibility.
     void StepDialogFades();
     bool ActiveDialogVisible() const;

@@ -153,6 +153,50 @@ void TQLXApplication::DrawGui() {
     EndGuiViewport();
 }
 
+void TQLXApplication::MaskShownDialogs() {
+    if (!glReady) return;
+    BeginGuiViewport();
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    for (int i = 1; i <= dlg.count; ++i) {
+        const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+        // The screen-wide layers carry elements only and have no window of their own.
+        if (i == dlg.overlayDialog || i == dlg.firstPanel || i == dlg.tablePanel) continue;
+        if (D.width <= 0 || D.height <= 0) continue;
+        // Shown as DrawGui shows it.
+        const bool showing = IsFadeShowing(D.fade);
+        if (D.name == "#" && !showing) continue;
+        if (i != dlg.active && D.activeOnly && !showing) continue;
+        if (!(D.exists && D.visible) && !showing) continue;
+        // The window's quad where DrawGuiDialog lays it.
+        glLoadIdentity();
+        glTranslatef(-0.803f, 0.605f, -1.9f);
+        glTranslatef(D.x / 502.0f, -D.y / 502.0f, 0);
+        const float w = D.width / 497.0f, h = -D.height / 497.0f;
+        glBegin(GL_QUADS);
+        glVertex2f(0, 0);
+        glVertex2f(0, h);
+        glVertex2f(w, h);
+        glVertex2f(w, 0);
+        glEnd();
+    }
+    glPopMatrix();
+    glPopAttrib();
+    EndGuiViewport();
+}
+
 void TQLXApplication::UpdateFpsLabel() {
     TQLXDialog* overlay = dlg.overlayDialog ? Dialog(dlg.overlayDialog) : nullptr;
     if (!overlay || dlg.fpsLabel < 1) return;
