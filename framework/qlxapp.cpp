@@ -355,7 +355,6 @@ void TQLXApplication::DoFrame(bool nested) {
                       !options.wireframe && !options.noNormalPass;
     const bool sparseSkip = options.sparseDrawing && info.frameCounter % 200 != 0;
     bool drew = true;
-    uint64_t digestDrawnFrom = 0;
     if (lazy) {
         SetPassState(1);
         StepDialogFades();
@@ -375,10 +374,6 @@ void TQLXApplication::DoFrame(bool nested) {
         redraw.settleFrames = settle;
         drew = changed || settle > 0;
         if (drew) {
-            // The picture is drawn from this state. Drawing itself steps the scene (a lowered
-            // card comes to rest in the pass that draws it), so a state that drawing changed is
-            // drawn once more, until drawing changes nothing.
-            digestDrawnFrom = PictureDigest();
             gui.anglesDrawn = 0;
             glClear(GL_DEPTH_BUFFER_BIT);
             glClear(GL_COLOR_BUFFER_BIT);
@@ -421,7 +416,7 @@ void TQLXApplication::DoFrame(bool nested) {
     skipGui = 0;
     if (drew) {
         // What this frame showed, to compare the next frames' pictures with.
-        redraw.drawnDigest = lazy ? digestDrawnFrom : 0;
+        redraw.drawnDigest = lazy ? PictureDigest() : 0;
         redraw.marked = !lazy;
         // Pending window events.
         plat::ProcessPendingEvents(handler);

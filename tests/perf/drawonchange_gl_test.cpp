@@ -71,11 +71,11 @@ protected:
         ADD_FAILURE() << "the picture never came to rest";
         return drawn;
     }
-    // The last drawn picture against one frame drawn the old way.
+    // The last drawn picture against one frame drawn the old way at the same moment (a figure that
+    // moves on with the clock, such as the frame rate panel's, would differ a moment later).
     void ExpectPictureAsDrawnEveryFrame() {
         const GLFrame lazy = ReadGLFrame(kW, kH);
         app.redraw.everyFrame = true;
-        clock.Advance(16);
         app.DoFrame(false);
         app.redraw.everyFrame = false;
         const GLFrame every = ReadGLFrame(kW, kH);
