@@ -199,13 +199,20 @@ void TNetz::CloseSilentGuest(int seat, uint32_t silentMs) {
         " sec. keine Nachricht.");
     const plat::SocketId connection = slots[seat].socket;
     if (connection) {
-        plat::CloseSocket(connection);
+        SendDropNotice(seat, connection);
+        plat::CloseSocketWhenSent(connection);
         HostConnectionGone(connection);
     } else {
         SendDisconnect(seat);
         DropSeat(seat);
         EnsureSubstitute();
     }
+}
+
+void TNetz::SendDropNotice(int seat, plat::SocketId connection) {
+    TNetRecord r = MakeRecord(nkInfoPush, ipDropped, nrOne, 4);
+    r.valueA = seat;
+    SendOwn(r, connection);
 }
 
 void TNetz::WaitBeforeDrop() {

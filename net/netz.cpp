@@ -39,6 +39,10 @@ void TNetz::ResetSlots() {
     offline = false;
     transferRunning = false;
     ready = false;
+    relayHeld = false;
+    watchSeat = 0;
+    watchTurn = -1;
+    overdueSeat = 0;
     checker.Reset(ui.InternetGame && ui.InternetGame());
 }
 
@@ -101,6 +105,7 @@ bool TNetz::ConnectAsClient(uint16_t port, const std::string& host, bool keepQue
         connected = false;
         isHost = false;
         isClient = true;
+        droppedByHost = false;
         ClearQueue(inputQueue);
         if (!keepQueues)
             ClearQueue(sendCache);
@@ -245,7 +250,9 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
             if (!connected)
                 phase = 0;
             const bool internet = ui.InternetGame && ui.InternetGame();
-            if (internet || (phase != 1 && phase != 2)) {
+            // A guest the host dropped has lost its seat, not its host: it leaves the table, and
+            // the table goes on without it.
+            if (internet || (phase != 1 && phase != 2) || droppedByHost) {
                 Event(3);
                 if (!quietClose) {
                     if (phase >= 1) {

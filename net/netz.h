@@ -199,6 +199,11 @@ public:
     // the other guests here, when it is played, and dropped when its connection does not hold the
     // seat on turn.
     TNetRecord PopQueuedInput();
+    // The host: the move PopQueuedInput gave out last goes to the other guests, once the game has
+    // accepted it; a move refused is never relayed.
+    void RelayAcceptedInput();
+    // A guest: the next queued move is one the host made for the own seat.
+    bool OwnMoveQueued() const;
     bool SendChat(const std::string& line);
     bool SendJoinRequest(int seat, bool rejoin);
     // kind 0..7; for kind 1 the cards (nullptr: the controller's selection).
@@ -259,6 +264,17 @@ public:
     // for nothing to say); with advance the stages move on.
     int MoveTimerWarning(bool advance);
 
+    // The host times the turn of every remote seat too: once a seat owes its move past the
+    // table's limit and the grace, the host plays that seat's turn (turn names the prompt; remote
+    // false resets the watch). Keep-alives do not hold the table.
+    bool RemoteTurnOverdue(int localSeat, int64_t turn, bool remote);
+    bool PlaysForSeat(int localSeat) const { return overdueSeat != 0 && overdueSeat == localSeat; }
+    static constexpr int32_t kRemoteGraceMs = 5000;
+    int32_t watchSeat = 0;
+    int64_t watchTurn = -1;
+    uint32_t watchStart = 0;
+    int32_t overdueSeat = 0;
+
     // ---- Announced time limits
     void PushLimit(int seat, int value);
     void ClearLimits() { limitCount = 0; }
@@ -272,6 +288,10 @@ public:
     void ResetSyncValues();
     // The host's pile for the coming hand arrived before this machine began waiting for it.
     bool pileReceived = false;
+    // A pile is taken only from the host, between hands, and once per exchange.
+    bool PileWindowOpen() const { return !pileReceived && (transferRunning || syncValue != 0); }
+    // A guest the host told it was dropped: the closing connection is not a lost host.
+    bool droppedByHost = false;
 
     // ---- Seats as the table sees them (local numbering, 1 is the own seat)
     // The seat has left the game: its slot is dropped (and, with otherThanOwn, it is not the own
@@ -331,6 +351,11 @@ private:
     void HandleTableMessage(const TNetRecord& r, plat::SocketId connection);
     void ApplySettingsPush(const TNetRecord& r);
     bool FromGuestAllowed(const TNetRecord& r, plat::SocketId connection);
+    // Tells a seat's connection it was dropped, before the host closes it.
+    void SendDropNotice(int seat, plat::SocketId connection);
+    // The entry PopQueuedInput gave out last on the host, waiting for the game's verdict.
+    TNetQueue::Entry relayPending;
+    bool relayHeld = false;
     bool SendOn(plat::SocketId connection, const TNetRecord& r);
     // A new record of a kind, subkind, route and origin.
     TNetRecord MakeRecord(uint8_t kind, uint8_t sub, uint8_t route, uint8_t origin = 5) const;

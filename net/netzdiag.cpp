@@ -190,6 +190,9 @@ std::string TNetz::RecordToText(const TNetRecord& r) const {
             case ipKick:
                 s = "_KICK:" + std::to_string(r.data[0]);
                 break;
+            case ipDropped:
+                s = "_DROPPED(" + std::to_string(r.valueA) + ")";
+                break;
             default:
                 break;
         }

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <deque>
@@ -48,6 +49,7 @@ struct Conn {
     bool writing = false;
     bool ended = false;       // the peer closed or an error struck; the end event is queued
     bool userClosed = false;  // CloseSocket ran: nothing more is delivered
+    bool closeWhenSent = false;  // CloseSocketWhenSent ran: closed once the send queue is empty
 };
 
 struct Listener {
@@ -69,6 +71,8 @@ struct State {
     std::map<SocketId, std::shared_ptr<Conn>> conns;
     std::map<SocketId, std::shared_ptr<Listener>> listeners;
     std::deque<Pending> events;
+    // Connections closed by their owner that still write what was queued before the close.
+    std::vector<std::shared_ptr<Conn>> closing;
 };
 
 State& S() {
@@ -166,6 +170,13 @@ void StartWrite(const std::shared_ptr<Conn>& c) {
                                  if (!c->out.empty() && c->outFirstSent >= c->out.front().size()) {
                                      c->out.pop_front();
                                      c->outFirstSent = 0;
+                                 }
+                                 if (c->closeWhenSent && c->out.empty()) {
+                                     c->userClosed = true;
+                                     asio::error_code ignored;
+                                     c->sock.shutdown(tcp::socket::shutdown_send, ignored);
+                                     c->sock.close(ignored);
+                                     return;
                                  }
                                  StartWrite(c);
                              });
@@ -369,6 +380,19 @@ void CloseSocket(SocketId socket) {
     Release(socket);
 }
 
+void CloseSocketWhenSent(SocketId socket) {
+    auto c = FindConn(socket);
+    if (!c || c->ended || c->out.empty()) {
+        CloseSocket(socket);
+        return;
+    }
+    // The owner is done with it: no more events, but the queued bytes still go out.
+    c->closeWhenSent = true;
+    c->handler = nullptr;
+    S().closing.push_back(c);
+    S().conns.erase(socket);
+}
+
 bool SocketOpen(SocketId socket) {
     if (S().listeners.count(socket))
         return true;
@@ -445,6 +469,15 @@ void PollNetwork() {
     for (const auto& [id, c] : s.conns)
         if (!c->out.empty() && !c->ended && now - c->lastProgress > std::chrono::milliseconds(kSendStallMs))
             End(c, kSockNoBuffers);
+    for (const std::shared_ptr<Conn>& c : s.closing)
+        if (!c->userClosed && now - c->lastProgress > std::chrono::milliseconds(kSendStallMs)) {
+            c->userClosed = true;
+            asio::error_code ignored;
+            c->sock.close(ignored);
+        }
+    s.closing.erase(std::remove_if(s.closing.begin(), s.closing.end(),
+                                   [](const std::shared_ptr<Conn>& c) { return c->userClosed; }),
+                    s.closing.end());
     // Bytes a handler left unread are announced again, as a socket with data keeps signalling.
     for (const auto& [id, c] : s.conns) {
         if (c->in.empty() || c->userClosed)
