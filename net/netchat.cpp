@@ -85,8 +85,10 @@ void TNetz::Tick() {
 }
 
 void TNetz::TickAt(int32_t frame) {
-    if (isHost)
+    if (isHost) {
         checker.OnTick();
+        GuardConnections();
+    }
     if (phase == 1 && frame % 5 == 0) {
         TNetTableView& view = NetTableView();
         if (IsActingHost() && countdownRunning) {

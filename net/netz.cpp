@@ -36,6 +36,9 @@ void TNetz::ResetSlots() {
     for (int s = 1; s <= kNetSeats; ++s)
         slots[s].lastTick = now;
     recvBuffers.clear();
+    seatlessSince.clear();
+    partialSince.clear();
+    refusals.clear();
     offline = false;
     transferRunning = false;
     ready = false;
@@ -134,6 +137,9 @@ void TNetz::CloseHost() {
     for (int s = 1; s <= kNetSeats; ++s)
         slots[s].socket = 0;
     recvBuffers.clear();
+    seatlessSince.clear();
+    partialSince.clear();
+    refusals.clear();
     isHost = false;
     Event(3);
 }
@@ -145,6 +151,8 @@ void TNetz::CloseClient() {
         plat::CloseSocket(clientSocket);
     clientSocket = 0;
     recvBuffers.clear();
+    partialSince.clear();
+    refusals.clear();
     isClient = false;
     Event(3);
 }
@@ -187,8 +195,11 @@ int TNetz::SeatOfConnection(plat::SocketId connection) const {
 void TNetz::HostEvent(const plat::SocketEvent& ev) {
     switch (ev.kind) {
         case plat::SockEvent::Accepted:
-            Log("h_c_connect.");
-            SendWelcome(ev.socket);
+            // A connection turned away writes no line of its own (a flood of them writes one a second).
+            if (AdmitConnection(ev.socket)) {
+                Log("h_c_connect.");
+                SendWelcome(ev.socket);
+            }
             break;
         case plat::SockEvent::Readable:
             ReadAndHandle(ev.socket, true);
@@ -209,6 +220,7 @@ void TNetz::HostEvent(const plat::SocketEvent& ev) {
 
 void TNetz::HostConnectionGone(plat::SocketId connection) {
     recvBuffers.erase(connection);
+    ForgetConnection(connection);
     const int seat = SeatOfConnection(connection);
     if (seat == 0) {
         Event(2);
@@ -323,11 +335,17 @@ int TNetz::ReadRecords(TNetRecord& out, plat::SocketId connection) {
     if (held.size() == kNetRecordSize) {
         out = ReadNetRecord(held.data());
         held.clear();
+        partialSince.erase(connection);
         return 1;
     }
     const int count = static_cast<int>(held.size());
-    if (count == 0)
+    if (count == 0) {
         recvBuffers.erase(connection);
+        partialSince.erase(connection);
+    } else {
+        // The age of a record counts from its first byte: a peer that trickles bytes gains nothing.
+        partialSince.emplace(connection, plat::GetTickCount());
+    }
     return -count;
 }
 

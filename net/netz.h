@@ -41,6 +41,16 @@ constexpr int kNetNameMax = 20;
 constexpr int kNetChatMax = 64;
 constexpr int kNetChecksumMax = 32;
 
+// What a host bears from connections before it closes them: so many connections without a seat at
+// once (more are closed as they come), how long one may stay without a seat, how long the first
+// bytes of a record may wait for the rest, how many records of one connection are refused before
+// it is closed, and how many refusal lines one connection writes to the log per second.
+constexpr int kSeatlessMax = 32;
+constexpr uint32_t kSeatlessMaxMs = 5000;
+constexpr uint32_t kPartialRecordMaxMs = 5000;
+constexpr int kRefusalLimit = 8;
+constexpr int kRefusalLinesPerSecond = 5;
+
 // One network seat.
 struct TNetSeat {
     uint8_t state = nsFree;
@@ -183,6 +193,11 @@ public:
     int ReadRecords(TNetRecord& out, plat::SocketId connection);
     // The seat a connection holds on this host (0: none).
     int SeatOfConnection(plat::SocketId connection) const;
+    // The host closes connections that stayed too long without a seat or with half a record
+    // (netguard.cpp); the network tick calls it.
+    void GuardConnections();
+    // Connections the host holds that have no seat yet.
+    int SeatlessCount() const { return static_cast<int>(seatlessSince.size()); }
 
     // ---- Records
     void NewRecord(TNetRecord& r) const;
@@ -335,6 +350,26 @@ private:
     plat::SocketId clientSocket = 0;
     // Bytes of a record not yet complete, per connection; dropped when the connection closes.
     std::map<plat::SocketId, std::vector<uint8_t>> recvBuffers;
+    // The host's watch over its connections (netguard.cpp): since when each connection without a
+    // seat is there, since when each one's record is incomplete, and each one's refusals.
+    struct RefusalCount {
+        int count = 0;
+        uint32_t secondStart = 0;
+        int linesThisSecond = 0;
+        int unlogged = 0;
+    };
+    std::map<plat::SocketId, uint32_t> seatlessSince;
+    std::map<plat::SocketId, uint32_t> partialSince;
+    std::map<plat::SocketId, RefusalCount> refusals;
+    // Connections closed at once because too many were without a seat, since the last line on it.
+    int turnedAway = 0;
+    uint32_t turnedAwayLogged = 0;
+    bool AdmitConnection(plat::SocketId connection);
+    void ForgetConnection(plat::SocketId connection);
+    void CloseGuestConnection(plat::SocketId connection, const std::string& why);
+    // Counts a refusal of a record from the connection: whether its line is written (at most a few a
+    // second), and whether the connection has now been refused often enough to be closed.
+    bool CountRefusal(plat::SocketId connection, bool& closeNow);
 
     void HostEvent(const plat::SocketEvent& ev);
     void ClientEvent(const plat::SocketEvent& ev);
@@ -380,6 +415,9 @@ std::string StripPrivateTag(const std::string& name);
 std::function<bool()>& PrivateGamesOn();
 // Codes below 32 become blanks: they mean marks and line breaks to the bitmap font.
 std::string BlankControlCodes(std::string text);
+// A line as the protocol log takes it: control bytes (line breaks among them) written as "\xNN" and
+// a backslash as "\\", so that no peer's text can start a line of its own or pass for an escape.
+std::string EscapeLogText(const std::string& line);
 // A name as it may appear in the protocol log: its private tag, if any, written as "*".
 std::string MaskPrivateTag(const std::string& name);
 

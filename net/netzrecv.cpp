@@ -24,10 +24,17 @@ std::string Cut(const std::string& s, size_t n) {
 }  // namespace
 
 void TNetz::Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close) {
-    TNetRecord logged = r;
-    logged.text = MaskPrivateTag(logged.text);
-    logged.sender = MaskPrivateTag(logged.sender);
-    Log(why + RecordToText(logged));
+    bool tooMany = false;
+    if (CountRefusal(connection, tooMany)) {
+        TNetRecord logged = r;
+        logged.text = MaskPrivateTag(logged.text);
+        logged.sender = MaskPrivateTag(logged.sender);
+        Log(why + RecordToText(logged));
+    }
+    if (tooMany && !close) {
+        Log("h_c_close: " + std::to_string(kRefusalLimit) + " Nachrichten abgewiesen");
+        close = true;
+    }
     if (!close)
         return;
     // The stream has lost its alignment: nothing more from it can be trusted.
@@ -39,6 +46,7 @@ void TNetz::Refuse(const TNetRecord& r, plat::SocketId connection, const std::st
     } else {
         plat::CloseSocket(connection);
         recvBuffers.erase(connection);
+        ForgetConnection(connection);
     }
 }
 

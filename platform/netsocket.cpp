@@ -53,12 +53,17 @@ struct Conn {
 };
 
 struct Listener {
-    explicit Listener(asio::io_context& io) : acceptor(io) {}
+    explicit Listener(asio::io_context& io) : acceptor(io), pause(io) {}
     SocketId id = 0;
     SocketHandler handler;
     tcp::acceptor acceptor;
+    asio::steady_timer pause;  // accepting waits on it while descriptors or buffers run out
     bool userClosed = false;
 };
+
+// How long a listener stops accepting when the process or the system has no descriptor (or no
+// buffer) left: retried at once, the failing accept would spin the frame loop at full load.
+constexpr int kAcceptPauseMs = 250;
 
 struct Pending {
     SocketEvent ev;
@@ -203,9 +208,23 @@ void StartAccept(const std::shared_ptr<Listener>& l) {
             Established(c);
             Queue(c, SockEvent::Accepted);
         }
-        // A failed accept (the peer gave up at once, no descriptors left) ends nothing: listen on.
-        if (l->acceptor.is_open())
+        if (!l->acceptor.is_open())
+            return;
+        // A failed accept ends nothing: listen on. A peer that gave up at once is simply passed
+        // over; out of descriptors or memory, the next try waits a moment so that the listener
+        // does not spin while the connections already held keep being served.
+        const bool exhausted = ec && (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
+                                      ec == asio::error::no_memory ||
+                                      ec == std::errc::too_many_files_open_in_system);
+        if (!exhausted) {
             StartAccept(l);
+            return;
+        }
+        l->pause.expires_after(std::chrono::milliseconds(kAcceptPauseMs));
+        l->pause.async_wait([l](const asio::error_code& waitError) {
+            if (!waitError && !l->userClosed && l->acceptor.is_open())
+                StartAccept(l);
+        });
     });
 }
 
@@ -367,6 +386,7 @@ void CloseSocket(SocketId socket) {
         std::shared_ptr<Listener> l = lit->second;
         l->userClosed = true;
         asio::error_code ignored;
+        l->pause.cancel();
         l->acceptor.close(ignored);
         S().listeners.erase(lit);
         std::vector<SocketId> accepted;
