@@ -138,6 +138,7 @@ void TNetz::TickAt(int32_t frame) {
             ui.NetEvent(27, "");
     }
     AgeChatLines(0);
+    CheckHostProbe();
     RunRecoveryWait();
     KeepAliveAndSilence();
 }

@@ -50,7 +50,21 @@ void TNetz::CloseGuestConnection(plat::SocketId connection, const std::string& w
 void TNetz::GuardConnections() {
     if (!isHost)
         return;
-    const uint32_t now = plat::GetTickCount();
+    // Before a connection is closed for its time, what has come in meanwhile is handled: a host
+    // whose own loop ran late must not close a peer that was in time (its join request or the
+    // rest of its record may be waiting).
+    uint32_t now = plat::GetTickCount();
+    bool due = false;
+    for (const auto& [connection, since] : seatlessSince)
+        due = due || now - since > kSeatlessMaxMs;
+    for (const auto& [connection, since] : partialSince)
+        due = due || (connection != clientSocket && now - since > kPartialRecordMaxMs);
+    if (!due)
+        return;
+    plat::PollNetwork();
+    if (!isHost)
+        return;
+    now = plat::GetTickCount();
     std::vector<std::pair<plat::SocketId, std::string>> closing;
     for (auto it = seatlessSince.begin(); it != seatlessSince.end();) {
         if (SeatOfConnection(it->first) != 0 || !plat::SocketOpen(it->first)) {

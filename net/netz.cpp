@@ -26,6 +26,7 @@ TNetz::~TNetz() {
         plat::CloseSocket(serverSocket);
     if (clientSocket)
         plat::CloseSocket(clientSocket);
+    EndHostProbe();
     for (int s = 1; s <= kNetSeats; ++s)
         if (slots[s].socket)
             plat::CloseSocket(slots[s].socket);
@@ -109,6 +110,9 @@ bool TNetz::ConnectAsClient(uint16_t port, const std::string& host, bool keepQue
         isHost = false;
         isClient = true;
         droppedByHost = false;
+        EndHostProbe();
+        hostAddressSeen.clear();
+        hostPortSeen = port == 0 ? kNetDefaultPort : port;
         ClearQueue(inputQueue);
         if (!keepQueues)
             ClearQueue(sendCache);
@@ -150,6 +154,7 @@ void TNetz::CloseClient() {
     if (clientSocket)
         plat::CloseSocket(clientSocket);
     clientSocket = 0;
+    EndHostProbe();
     recvBuffers.clear();
     partialSince.clear();
     refusals.clear();
@@ -247,6 +252,7 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
         case plat::SockEvent::Connected:
             connected = true;
             quietClose = false;
+            hostAddressSeen = plat::PeerAddress(clientSocket);
             Log("c_connect.");
             if (!SendJoinRequest(ownSeat, phase == 2))
                 Message(101);
@@ -263,24 +269,11 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
                 phase = 0;
             const bool internet = ui.InternetGame && ui.InternetGame();
             // A guest the host dropped has lost its seat, not its host: it leaves the table, and
-            // the table goes on without it.
-            if (internet || (phase != 1 && phase != 2) || droppedByHost) {
-                Event(3);
-                if (!quietClose) {
-                    if (phase >= 1) {
-                        Message(1);
-                        MarkOthersDropped();
-                        if (phase == 2)
-                            Event(7);
-                    } else {
-                        Message(102);
-                    }
-                }
-                quietClose = false;
-                Log("c_disconnect.");
-            } else {
+            // the table goes on without it. In a running game the host is asked again first.
+            if (internet || (phase != 1 && phase != 2) || droppedByHost)
+                LeaveClosedTable();
+            else if (phase != 2 || !StartHostProbe())
                 HostLost();
-            }
             break;
         }
         case plat::SockEvent::Error: {
@@ -307,6 +300,76 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
         case plat::SockEvent::Accepted:
             break;
     }
+}
+
+void TNetz::LeaveClosedTable() {
+    Event(3);
+    if (!quietClose) {
+        if (phase >= 1) {
+            Message(1);
+            MarkOthersDropped();
+            if (phase == 2)
+                Event(7);
+        } else {
+            Message(102);
+        }
+    }
+    quietClose = false;
+    Log("c_disconnect.");
+}
+
+bool TNetz::StartHostProbe() {
+    if (hostAddressSeen.empty() || hostPortSeen == 0)
+        return false;
+    EndHostProbe();
+    hostProbe = plat::ConnectTcp(hostAddressSeen, hostPortSeen, bindAddress,
+                                 [this](const plat::SocketEvent& ev) { HostProbeEvent(ev); });
+    if (!hostProbe)
+        return false;
+    hostProbeStart = plat::GetTickCount();
+    Log("c_disconnect: Host " + hostAddressSeen + " wird erneut gefragt.");
+    return true;
+}
+
+void TNetz::EndHostProbe() {
+    if (hostProbe)
+        plat::CloseSocket(hostProbe);
+    hostProbe = 0;
+}
+
+void TNetz::HostProbeEvent(const plat::SocketEvent& ev) {
+    if (ev.socket != hostProbe || !isClient)
+        return;
+    switch (ev.kind) {
+        case plat::SockEvent::Connected: {
+            // The host is there and closed only this guest's connection: the seat is lost, the
+            // table is not. Nothing is sent on the probe; it closes in order.
+            const plat::SocketId probe = hostProbe;
+            hostProbe = 0;
+            plat::CloseSocketWhenSent(probe);
+            Log("c_disconnect: Host erreichbar, vom Host entfernt.");
+            droppedByHost = true;
+            Note("dropped by host");
+            LeaveClosedTable();
+            break;
+        }
+        case plat::SockEvent::Disconnected:
+        case plat::SockEvent::Error:
+            hostProbe = 0;  // released by the socket layer after this event
+            Log("c_disconnect: Host nicht erreichbar (" + std::to_string(ev.error) + ").");
+            HostLost();
+            break;
+        default:
+            break;
+    }
+}
+
+void TNetz::CheckHostProbe() {
+    if (!hostProbe || plat::GetTickCount() - hostProbeStart < kHostProbeMs)
+        return;
+    EndHostProbe();
+    Log("c_disconnect: Host antwortet nicht.");
+    HostLost();
 }
 
 void TNetz::MarkOthersDropped() {

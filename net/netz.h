@@ -307,6 +307,15 @@ public:
     bool PileWindowOpen() const { return !pileReceived && (transferRunning || syncValue != 0); }
     // A guest the host told it was dropped: the closing connection is not a lost host.
     bool droppedByHost = false;
+    // A guest whose connection the host closed in a running game, with no notice, connects to
+    // the host's address once more before it counts the host as lost: a host that still answers
+    // has dropped this guest only, and the guest leaves rather than open a second table. No
+    // answer within kHostProbeMs (or a refusal) is a lost host.
+    static constexpr uint32_t kHostProbeMs = 1500;
+    std::string hostAddressSeen;  // where the connection to the host went (empty: not connected)
+    uint16_t hostPortSeen = 0;
+    plat::SocketId hostProbe = 0;
+    uint32_t hostProbeStart = 0;
 
     // ---- Seats as the table sees them (local numbering, 1 is the own seat)
     // The seat has left the game: its slot is dropped (and, with otherThanOwn, it is not the own
@@ -373,6 +382,14 @@ private:
 
     void HostEvent(const plat::SocketEvent& ev);
     void ClientEvent(const plat::SocketEvent& ev);
+    // The guest leaves a table whose host closed the connection (dropped, an internet table, or
+    // the waiting room): no substitute starts.
+    void LeaveClosedTable();
+    bool StartHostProbe();
+    void HostProbeEvent(const plat::SocketEvent& ev);
+    void EndHostProbe();
+    // On the tick: a probe without an answer in time counts as a lost host.
+    void CheckHostProbe();
     void ReadAndHandle(plat::SocketId connection, bool host);
     void HostConnectionGone(plat::SocketId connection);
     void CloseSilentGuest(int seat, uint32_t silentMs);

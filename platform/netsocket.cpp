@@ -50,6 +50,8 @@ struct Conn {
     bool ended = false;       // the peer closed or an error struck; the end event is queued
     bool userClosed = false;  // CloseSocket ran: nothing more is delivered
     bool closeWhenSent = false;  // CloseSocketWhenSent ran: closed once the send queue is empty
+    bool draining = false;       // all was sent and the sending side shut: waits for the peer's end
+    Clock::time_point drainSince;
 };
 
 struct Listener {
@@ -133,6 +135,26 @@ void End(const std::shared_ptr<Conn>& c, int error) {
     Queue(c, error == 0 ? SockEvent::Disconnected : SockEvent::Error, error);
 }
 
+// A connection its owner closed ends now.
+void Finish(const std::shared_ptr<Conn>& c) {
+    c->userClosed = true;
+    asio::error_code ignored;
+    c->sock.close(ignored);
+}
+
+void StartRead(const std::shared_ptr<Conn>& c);
+
+// Everything queued went out: the sending side is shut (the peer reads the end after the last
+// record), and what the peer still sends is read and dropped until it closes too. Closing with
+// bytes unread would reset the connection, and the peer could lose the last records.
+void BeginDrain(const std::shared_ptr<Conn>& c) {
+    c->draining = true;
+    c->drainSince = Clock::now();
+    asio::error_code ignored;
+    c->sock.shutdown(tcp::socket::shutdown_send, ignored);
+    StartRead(c);
+}
+
 void StartRead(const std::shared_ptr<Conn>& c) {
     if (c->reading || c->ended || c->userClosed || !c->connected || c->in.size() >= kMaxWaiting)
         return;
@@ -141,6 +163,14 @@ void StartRead(const std::shared_ptr<Conn>& c) {
         c->reading = false;
         if (c->userClosed || c->ended)
             return;
+        if (c->closeWhenSent) {
+            // Its owner closed it: what still comes is dropped; the peer's end finishes it.
+            if (ec)
+                Finish(c);
+            else
+                StartRead(c);
+            return;
+        }
         if (n > 0) {
             const bool had = !c->in.empty();
             c->in.insert(c->in.end(), c->buffer.begin(), c->buffer.begin() + static_cast<std::ptrdiff_t>(n));
@@ -177,10 +207,7 @@ void StartWrite(const std::shared_ptr<Conn>& c) {
                                      c->outFirstSent = 0;
                                  }
                                  if (c->closeWhenSent && c->out.empty()) {
-                                     c->userClosed = true;
-                                     asio::error_code ignored;
-                                     c->sock.shutdown(tcp::socket::shutdown_send, ignored);
-                                     c->sock.close(ignored);
+                                     BeginDrain(c);
                                      return;
                                  }
                                  StartWrite(c);
@@ -402,15 +429,18 @@ void CloseSocket(SocketId socket) {
 
 void CloseSocketWhenSent(SocketId socket) {
     auto c = FindConn(socket);
-    if (!c || c->ended || c->out.empty()) {
+    if (!c || c->ended || !c->connected) {
         CloseSocket(socket);
         return;
     }
     // The owner is done with it: no more events, but the queued bytes still go out.
     c->closeWhenSent = true;
     c->handler = nullptr;
+    c->in.clear();
     S().closing.push_back(c);
     S().conns.erase(socket);
+    if (c->out.empty() && !c->writing)
+        BeginDrain(c);
 }
 
 bool SocketOpen(SocketId socket) {
@@ -489,12 +519,10 @@ void PollNetwork() {
     for (const auto& [id, c] : s.conns)
         if (!c->out.empty() && !c->ended && now - c->lastProgress > std::chrono::milliseconds(kSendStallMs))
             End(c, kSockNoBuffers);
+    // A closing connection waits for its peer at most the stall limit, sending or drained.
     for (const std::shared_ptr<Conn>& c : s.closing)
-        if (!c->userClosed && now - c->lastProgress > std::chrono::milliseconds(kSendStallMs)) {
-            c->userClosed = true;
-            asio::error_code ignored;
-            c->sock.close(ignored);
-        }
+        if (!c->userClosed && now - (c->draining ? c->drainSince : c->lastProgress) > std::chrono::milliseconds(kSendStallMs))
+            Finish(c);
     s.closing.erase(std::remove_if(s.closing.begin(), s.closing.end(),
                                    [](const std::shared_ptr<Conn>& c) { return c->userClosed; }),
                     s.closing.end());

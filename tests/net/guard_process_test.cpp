@@ -12,6 +12,8 @@ namespace {
 using namespace netprocess;
 
 constexpr int kHeld = 200;
+// The longest pause between two moves of a hand on an idle machine; a busy one gets the suite's
+// time scale on top.
 constexpr int64_t kLongestGapMicros = 2000000;
 
 // The move times of a result file by hand: "move R.M T".
@@ -128,14 +130,15 @@ TEST_F(GuardProcesses, TwoHundredConnectionsWithoutASeatDoNotHoldTheMatchAndAFor
         if (i == 0)
             totals = t;
         EXPECT_EQ(t, totals) << "peer " << i;
-        // Within every hand, each move followed the one before it within 2 s.
+        // Within every hand, each move followed the one before it within 2 s (at the time scale).
+        const auto longestGap = static_cast<int64_t>(static_cast<double>(kLongestGapMicros) * TestTimeScale());
         const auto hands = MovesByHand(seats[i]->Result());
         EXPECT_FALSE(hands.empty()) << "peer " << i;
         for (const auto& [round, moves] : hands) {
             int64_t before = -1;
             for (const auto& [m, t] : moves) {
                 if (before >= 0) {
-                    EXPECT_LE(t - before, kLongestGapMicros) << "peer " << i << " hand " << round << " move " << m;
+                    EXPECT_LE(t - before, longestGap) << "peer " << i << " hand " << round << " move " << m;
                 }
                 before = t;
             }

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -78,9 +79,21 @@ TEST_F(NetGuard, ConnectionsWithoutASeatAreCappedAndClosedAfterTheirTime) {
 // free again.
 TEST_F(NetGuard, WithoutDescriptorsLeftTheHostKeepsServingItsSeats) {
     LoggedNetz& anna = Join("Anna");
-    // Another process knocks twenty times and holds its connections.
+    // A connection opened and closed before descriptors run out: the sanitizer's first check of a
+    // closed connection's parts needs a descriptor of its own, and would fail inside the window.
+    {
+        RawPeer warm;
+        ASSERT_TRUE(warm.Connect(port));
+    }
+    Settle(50);  // its cancelled reads end, and the connection with them
+    // Another process knocks twenty times and holds its connections (it ends with this process,
+    // whatever stops this test).
+    const pid_t parent = getpid();
     const pid_t knocker = fork();
     if (knocker == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(0);
         for (int i = 0; i < 20; ++i) {
             const int fd = socket(AF_INET, SOCK_STREAM, 0);
             sockaddr_in to{};
@@ -164,6 +177,70 @@ TEST_F(NetGuard, APeersLineBreaksAndControlBytesAreLoggedEscapedOnOneLine) {
         for (char c : line)
             EXPECT_GE(static_cast<unsigned char>(c), 32) << line;
     EXPECT_TRUE(Contains(host->log, "hallo\\x0D\\x0AACHTUNG! Logikfehler: gefaelscht\\x01\\\\x41"));
+}
+
+// The host's own loop ran late: a join request and a guest's line that came in meanwhile are read
+// before the times are judged, so neither the newcomer nor the guest is closed for them.
+TEST_F(NetGuard, WhatCameWhileTheHostRanLateIsReadBeforeItsTimesAreJudged) {
+    LoggedNetz& anna = Join("Anna");
+    RawPeer newcomer;
+    ASSERT_TRUE(newcomer.Connect(port));
+    ASSERT_TRUE(PollUntil([&] { return H().SeatlessCount() == 1; }));
+    // Nobody polls while the clock passes the limit for taking a seat; the request comes late in
+    // that time, and the host's tick judges before its loop has read it.
+    clock->Advance(kSeatlessMaxMs + 1000);
+    ASSERT_TRUE(newcomer.Send(JoinRequest(3, "Spaet")));
+    H().TickAt(1);
+    EXPECT_EQ(H().slots[3].state, nsClient) << "the join request was in time";
+    EXPECT_FALSE(Contains(host->log, "h_c_close"));
+    // In play the same for the silence limit: Anna's line counts, the silent newcomer is dropped.
+    H().phase = 2;
+    anna.netz.phase = 2;
+    clock->Advance(kSilenceLimitMs + 1000);
+    ASSERT_TRUE(anna.netz.SendChat("bin noch da"));
+    H().TickAt(1);
+    EXPECT_EQ(H().slots[2].state, nsClient) << "Anna's line was in time";
+    EXPECT_EQ(CountOf(host->log, "GEKICKT"), 1);
+    EXPECT_NE(H().slots[3].state, nsClient);
+}
+
+// A guest whose connection the host closed in a running game asks the host's address once more:
+// a host that answers dropped only this guest, which leaves without opening a table of its own;
+// a host that is gone is lost, and the substitute takes over.
+TEST_F(NetGuard, AGuestTakesOverOnlyWhenTheHostNoLongerAnswers) {
+    for (const bool hostGone : {false, true}) {
+        SCOPED_TRACE(hostGone ? "host gone" : "host still there");
+        // A fresh table each time.
+        guests.clear();
+        host = std::make_unique<LoggedNetz>("Hanna");
+        ASSERT_TRUE(H().StartHost(1, false));
+        port = plat::LocalPort(H().ServerSocket());
+        LoggedNetz& anna = Join("Anna");
+        anna.netz.substitutePort = 0;
+        ASSERT_TRUE(anna.netz.slots[2].substitute || H().slots[2].substitute);
+        anna.netz.slots[2].substitute = true;
+        anna.netz.slots[1].state = nsHost;
+        H().phase = 2;
+        anna.netz.phase = 2;
+        if (hostGone)
+            host.reset();
+        else
+            plat::CloseSocketWhenSent(H().slots[2].socket);  // closed in order, with no notice
+        ASSERT_TRUE(PollUntil([&] {
+            return Contains(anna.netz.uiCalls, "host lost") || Contains(anna.netz.uiCalls, "dropped by host");
+        }));
+        EXPECT_TRUE(Contains(anna.log, "wird erneut gefragt"));
+        if (hostGone) {
+            EXPECT_TRUE(Contains(anna.netz.uiCalls, "host lost"));
+            EXPECT_TRUE(anna.netz.isHost);
+            EXPECT_TRUE(Contains(anna.log, "create ERSATZHOST erfolgreich"));
+        } else {
+            EXPECT_FALSE(Contains(anna.netz.uiCalls, "host lost"));
+            EXPECT_FALSE(anna.netz.isHost);
+            EXPECT_FALSE(Contains(anna.log, "ERSATZ"));
+            EXPECT_TRUE(Contains(anna.log, "Host erreichbar"));
+        }
+    }
 }
 
 TEST(NetGuardLog, EscapeLogText) {
