@@ -109,6 +109,15 @@
 
 namespace {
 
+// The tool's own give-up limits, which only end a run that would otherwise hang: generous enough
+// for a sanitizer build on a busy machine, and stretched further by the test suite's time factor
+// (ZZ_TEST_TIME_SCALE), as the tests' own waits are.
+uint32_t GiveUpMs(uint32_t seconds) {
+    const char* text = std::getenv("ZZ_TEST_TIME_SCALE");
+    const int scale = text ? std::max(1, std::atoi(text)) : 1;
+    return seconds * 1000u * static_cast<uint32_t>(scale);
+}
+
 struct Options {
     bool host = false;
     std::string join;
@@ -347,7 +356,7 @@ public:
                     stage_ = 2;
                     progressTick_ = now;
                 }
-                if (now - stageTick_ > 60000)
+                if (now - stageTick_ > GiveUpMs(300))
                     return Fail(7, "the game did not start");
                 break;
             }
@@ -447,7 +456,7 @@ private:
     int JoinFromLobby(uint32_t now) {
         const TShellDialogs& s = ShellDialogs();
         const THTTPServer* lobby = HTTPServer();
-        if (!lobby || now - stageTick_ > 60000)
+        if (!lobby || now - stageTick_ > GiveUpMs(300))
             return Fail(4, "no table in the lobby's game list");
         if (now - lobbyTick_ < 1000)
             return 0;
@@ -592,8 +601,8 @@ private:
                 app_.Raise(s.gameList, 2);
             }
         }
-        if (now - progressTick_ > 90000)
-            return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
+        if (now - progressTick_ > GiveUpMs(300))
+            return Fail(7, "no progress for 300 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
                                std::to_string(cg.gs.akspieler) + "; " + WaitState() + ")");
         return 0;
     }
