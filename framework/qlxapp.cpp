@@ -63,6 +63,7 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     mainLoopStartTick = 0;
     programFolder = plat::CurrentDirectory();
     protocolFile = programFolder + "/proto3.txt";
+    std::remove((programFolder + "/proto3.old.txt").c_str());  // the rest of an earlier run's log
     if (FILE* f = std::fopen(protocolFile.c_str(), "wb"))
         std::fclose(f);
     else

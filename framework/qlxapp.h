@@ -291,8 +291,10 @@ public:
     void EndReflectionPass();
     void FinishReflectionPass();
 
-    // Protocol log and exception report.
+    // Protocol log and exception report. The log stays below protocolLimit bytes: the line that
+    // would pass it first moves the log to "proto3.old.txt" (over an older one) and starts it anew.
     void WriteProtocol(const std::string& text);
+    size_t protocolLimit = 8u << 20;
     void AppendLine(const std::string& fileName, const std::string& text);
     void Trace(const std::string&) {}
     void HandleException(const std::exception_ptr& ex);
@@ -745,5 +747,9 @@ private:
 
 // The one application object of the program (the main form), or nullptr before it exists.
 TQLXApplication* QLXApp();
+
+// Appends the text and CR LF to a log file; when the file would grow past limit bytes it is first
+// renamed to rotated (an older copy there is replaced) and the line starts a new file.
+void AppendRotatedLine(const std::string& file, const std::string& rotated, const std::string& text, size_t limit);
 
 #endif
