@@ -12,9 +12,11 @@ namespace {
 using namespace netprocess;
 
 constexpr int kHeld = 200;
-// The longest pause between two moves of a hand on an idle machine; a busy one gets the suite's
-// time scale on top.
-constexpr int64_t kLongestGapMicros = 2000000;
+// The longest pause allowed between two moves of a hand. A frozen host pauses for as long as the
+// crowd is held, which is the whole match; a healthy one on a busy machine running the suite
+// pauses a few seconds at most (3.3 s was seen at a load of 40 on eight cores). The suite's time
+// scale comes on top.
+constexpr int64_t kLongestGapMicros = 15000000;
 
 // The move times of a result file by hand: "move R.M T".
 std::map<int, std::map<int, int64_t>> MovesByHand(const std::string& result) {
@@ -130,7 +132,7 @@ TEST_F(GuardProcesses, TwoHundredConnectionsWithoutASeatDoNotHoldTheMatchAndAFor
         if (i == 0)
             totals = t;
         EXPECT_EQ(t, totals) << "peer " << i;
-        // Within every hand, each move followed the one before it within 2 s (at the time scale).
+        // Within every hand, each move followed the one before it without a freeze.
         const auto longestGap = static_cast<int64_t>(static_cast<double>(kLongestGapMicros) * TestTimeScale());
         const auto hands = MovesByHand(seats[i]->Result());
         EXPECT_FALSE(hands.empty()) << "peer " << i;
