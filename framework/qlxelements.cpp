@@ -1000,7 +1000,7 @@ std::vector<std::string> TQLXApplication::ButtonCaptionLines(const TQLXElement& 
     std::vector<std::string> lines{caption};
     // The caption keeps 12 units from either end of its button, as a fitted caption does; both
     // measured in the design's units, so that a caption takes the same lines at every shape.
-    if (button.kind == ekButton && button.height >= 2 * kButtonLinePitch * scale - 4 &&
+    if (button.kind == ekButton && button.height >= 2 * kButtonLinePitch * scale + 2 &&
         caption.find(' ') != std::string::npos &&
         LineWidth(caption, scale) / DesignRatio() > (button.fitWidth > 0 ? button.fitWidth : button.width) - 24)
         lines = CaptionInTwoLines(caption, scale);
