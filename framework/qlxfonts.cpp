@@ -432,7 +432,7 @@ bool TQLXApplication::LineFitsWidth(const std::string& text, float scale, float 
     if (margin == -1) margin = 90;
     // The maximum width grows by the length of the whole text handed to DrawText.
     const float m = maxWidth + (drawnLength < 20 ? 10.0f : 30.0f);
-    return LineWidth(text, scale) <= m - x + margin - 50.0f / AspectFactor();
+    return TextWidth(text) * 11.5f * scale <= m - x + margin - 50.0f / AspectFactor();
 }
 
 void TQLXApplication::DrawText(const std::string& textArgument, int scheme, float scale, float x, float y,
