@@ -330,6 +330,11 @@ public:
 
     // Drawing of the dialogs, the overlay and the aspect fitting; filled by the GUI.
     void DrawGui();
+    // Whether DrawGui draws dialog i this frame: shown, or still fading.
+    bool DialogDrawn(int i) const;
+    // Whether dialog i's own window stands on the screen this frame (the screen-wide layers carry
+    // elements only and have none).
+    bool DialogWindowDrawn(int i) const;
     // Sets the stencil buffer to 1 where a shown dialog's window lies, drawing nothing else: the
     // scene drawn under the stencil test then stays out of the see-through windows.
     void MaskShownDialogs();

@@ -139,11 +139,7 @@ void TQLXApplication::DrawGui() {
                           : pass == 2 ? !overlay && D.activeOnly != 0
                                       : overlay;
             if (i == 3) inPass = pass == 3;
-            if (!inPass) continue;
-            const bool showing = IsFadeShowing(D.fade);
-            if (D.name == "#" && !showing) continue;
-            if (i != dlg.active && D.activeOnly && !showing) continue;
-            if (!(D.exists && D.visible) && !showing) continue;
+            if (!inPass || !DialogDrawn(i)) continue;
             DrawGuiDialog(*this, i);
         }
     }
@@ -151,6 +147,20 @@ void TQLXApplication::DrawGui() {
     glDepthFunc(GL_LEQUAL);
     if (fog) glEnable(GL_FOG);
     EndGuiViewport();
+}
+
+bool TQLXApplication::DialogDrawn(int i) const {
+    const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+    const bool showing = IsFadeShowing(D.fade);
+    if (D.name == "#" && !showing) return false;
+    if (i != dlg.active && D.activeOnly && !showing) return false;
+    return (D.exists && D.visible) || showing;
+}
+
+bool TQLXApplication::DialogWindowDrawn(int i) const {
+    const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+    if (i == dlg.overlayDialog || i == dlg.firstPanel || i == dlg.tablePanel) return false;
+    return D.width > 0 && D.height > 0 && DialogDrawn(i);
 }
 
 void TQLXApplication::MaskShownDialogs() {
@@ -171,15 +181,8 @@ void TQLXApplication::MaskShownDialogs() {
     glStencilFunc(GL_ALWAYS, 1, 0xff);
     glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
     for (int i = 1; i <= dlg.count; ++i) {
+        if (!DialogWindowDrawn(i)) continue;
         const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
-        // The screen-wide layers carry elements only and have no window of their own.
-        if (i == dlg.overlayDialog || i == dlg.firstPanel || i == dlg.tablePanel) continue;
-        if (D.width <= 0 || D.height <= 0) continue;
-        // Shown as DrawGui shows it.
-        const bool showing = IsFadeShowing(D.fade);
-        if (D.name == "#" && !showing) continue;
-        if (i != dlg.active && D.activeOnly && !showing) continue;
-        if (!(D.exists && D.visible) && !showing) continue;
         // The window's quad where DrawGuiDialog lays it.
         glLoadIdentity();
         glTranslatef(-0.803f, 0.605f, -1.9f);

@@ -88,14 +88,8 @@ void DrawDialogReflections(uint32_t texture, float alpha) {
     glShadeModel(GL_SMOOTH);
     const TQLXDialogState& dlg = app->dlg;
     for (int i = 1; i <= dlg.count; ++i) {
+        if (!app->DialogWindowDrawn(i)) continue;
         const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
-        // The screen-wide layers have no window of their own to stand on the table.
-        if (i == dlg.overlayDialog || i == dlg.firstPanel || i == dlg.tablePanel) continue;
-        if (D.width <= 0 || D.height <= 0) continue;
-        const bool showing = IsFadeShowing(D.fade);
-        if (D.name == "#" && !showing) continue;
-        if (i != dlg.active && D.activeOnly && !showing) continue;
-        if (!(D.exists && D.visible) && !showing) continue;
         // The window's frame as DrawGuiDialog lays it.
         glLoadIdentity();
         glTranslatef(-0.803f, 0.605f, -1.9f);

@@ -73,25 +73,14 @@ void ExpectAlike(const Seat& a, const Seat& b, size_t hands, const std::string& 
     }
 }
 
-class NetGuardProcesses : public NetProcesses {
+class NetGuardProcesses : public ThreeSeatProcesses {
 protected:
-    std::unique_ptr<Seat> Start(const std::string& name, std::vector<std::string> args) {
-        return std::make_unique<Seat>(Folder(name), args);
-    }
-    // A host of three, playing to 15000 so that the match outlasts the hands a test looks at, and
-    // two guests; the first guest takes seat 2 and is the designated substitute host.
+    // The host plays to 15000, so that the match outlasts the hands a test looks at.
     void ThreeSeats(std::vector<std::string> hostArgs, std::vector<std::string> g1Args,
                     std::vector<std::string> g2Args) {
-        hostArgs.insert(hostArgs.begin(), {"--host", "--bind", Address(1), "--players", "3", "--points", "7"});
-        host = Start("host", hostArgs);
-        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
-        g1Args.insert(g1Args.begin(), {"--join", Address(1), "--bind", Address(2), "--seed", "2"});
-        g1 = Start("g1", g1Args);
-        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats 21", 300)) << host->Output();
-        g2Args.insert(g2Args.begin(), {"--join", Address(1), "--bind", Address(3), "--seed", "3"});
-        g2 = Start("g2", g2Args);
+        hostArgs.insert(hostArgs.begin(), {"--players", "3", "--points", "7"});
+        ThreeSeatProcesses::ThreeSeats(hostArgs, g1Args, g2Args);
     }
-    std::unique_ptr<Seat> host, g1, g2;
 };
 
 TEST_F(NetGuardProcesses, AGuestsHostOnlyRecordsAreRefusedNotRelayedAndTheMatchGoesOnAlike) {

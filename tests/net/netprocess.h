@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -227,6 +228,27 @@ public:
 
 protected:
     fs::path root;
+};
+
+// A host and two guests at addresses of their own; the first guest takes seat 2, which makes it
+// the designated substitute host.
+class ThreeSeatProcesses : public NetProcesses {
+protected:
+    std::unique_ptr<Seat> Start(const std::string& name, std::vector<std::string> args) {
+        return std::make_unique<Seat>(Folder(name), args);
+    }
+    void ThreeSeats(std::vector<std::string> hostArgs, std::vector<std::string> g1Args,
+                    std::vector<std::string> g2Args) {
+        hostArgs.insert(hostArgs.begin(), {"--host", "--bind", Address(1)});
+        host = Start("host", hostArgs);
+        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
+        g1Args.insert(g1Args.begin(), {"--join", Address(1), "--bind", Address(2), "--seed", "2"});
+        g1 = Start("g1", g1Args);
+        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats 21", 300)) << host->Output();
+        g2Args.insert(g2Args.begin(), {"--join", Address(1), "--bind", Address(3), "--seed", "3"});
+        g2 = Start("g2", g2Args);
+    }
+    std::unique_ptr<Seat> host, g1, g2;
 };
 
 }  // namespace netprocess
