@@ -37,6 +37,7 @@ public:
     void BuildGameRunMenu();
     void BuildMainMenu();
     void BuildMainMenuGameButtons();
+    void FitMainMenuCaption(int element);
     void FitMainMenuCaptions();
     void ApplyEditionTitle();
     void BuildQuestionPanels();
