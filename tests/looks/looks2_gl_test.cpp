@@ -23,20 +23,6 @@ namespace {
 
 const WindowSize kSizes[] = {{960, 720}, {1280, 720}};
 
-// Pixels of a box (GL pixels, y from below) whose channels differ by more than 6 in all: the faint
-// reflections show as small differences.
-int FaintlyChanged(const GLFrame& a, const GLFrame& b, double x0, double y0, double x1, double y1) {
-    int n = 0;
-    for (int py = std::max(0, static_cast<int>(y0)); py < std::min(a.h, static_cast<int>(y1)); ++py)
-        for (int px = std::max(0, static_cast<int>(x0)); px < std::min(a.w, static_cast<int>(x1)); ++px) {
-            const size_t i = (static_cast<size_t>(py) * a.w + px) * 3;
-            const int d =
-                std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) + std::abs(a.px[i + 2] - b.px[i + 2]);
-            n += d > 6;
-        }
-    return n;
-}
-
 class MenuSceneGL : public ShapedGuiTest {
 protected:
     MenuSceneGL() : ShapedGuiTest(kCollectionEdition) {}
@@ -157,11 +143,11 @@ TEST_P(ReflectionGL, ADialogsReflectionLiesBelowItsWindowAndNowhereElse) {
     const double x0 = PixelX(d.x) - 2, x1 = PixelX(d.x + d.width) + 2;
     const double edge = app.viewportHeight - PixelY(d.y + d.height);
     const double reach = PixelY(d.height) * 0.6 + 3;
-    const int below = FaintlyChanged(without, with, x0, edge - reach, x1, edge + 3);
+    const int below = ChangedPixels(without, with, x0, edge - reach, x1, edge + 3, 6);
     EXPECT_GT(below, 1000) << "no reflection below the window";
     // Above the lower edge (over the window and the cards above it), beside it and further down,
     // nothing changes.
-    const int all = FaintlyChanged(without, with, 0, 0, app.viewportWidth, app.viewportHeight);
+    const int all = ChangedPixels(without, with, 0, 0, app.viewportWidth, app.viewportHeight, 6);
     EXPECT_EQ(all - below, 0) << "a copy of the window stands elsewhere";
 }
 
