@@ -253,15 +253,13 @@ TEST_F(NetRecoveryProcesses, AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessages
     g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--idle", "--quick-timer"});
     ASSERT_TRUE(WaitForAllWhileRunning({host.get(), g1.get()}, "netplay: hand 1", 600)) << host->Output() << g1->Output();
     EXPECT_NE(g1->Log().find("send_msg _TL:"), std::string::npos);
-    // Every move of the idle seat came within the short limit after the move before it.
+    // Every move of the idle seat was made by its own machine's limit: the host, which plays for a
+    // remote seat only once the limit and its grace have passed, never had to. (A gap between two
+    // moves would be a timing, and a busy machine stretches it.)
     const std::vector<std::pair<int, int64_t>> moves = Moves(g1->Output());
-    int idleMoves = 0;
-    for (size_t i = 1; i < moves.size(); ++i)
-        if (moves[i].first == 2 && moves[i - 1].first == 1) {
-            ++idleMoves;
-            EXPECT_LT(moves[i].second - moves[i - 1].second, 3000000) << "move " << i;
-        }
+    const auto idleMoves = std::count_if(moves.begin(), moves.end(), [](const auto& m) { return m.first == 2; });
     EXPECT_GE(idleMoves, 3) << "the idle seat never moved";
+    EXPECT_EQ(host->Log().find("abgelaufen: der Host zieht."), std::string::npos) << host->Log();
     EXPECT_EQ(g1->Output().find("netplay: continue"), std::string::npos) << "the idle player pressed nothing";
     EXPECT_NE(host->Output().find("netplay: continue"), std::string::npos) << host->Output();
     ExpectAlike(*host, *g1, 1, "idle guest");
