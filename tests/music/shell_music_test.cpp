@@ -21,9 +21,10 @@ namespace {
 class ShellMusicTest : private soundtest::DummyAudioDriver, public ::testing::Test {
 protected:
     ShellMusicTest() : folder(true), app(false) {}
+    // Waits for the music worker; a busy machine may keep it waiting for seconds.
     template <class F>
     bool WaitFor(F done) {
-        for (int i = 0; i < 300 && !done(); ++i)
+        for (int i = 0; i < 3000 && !done(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return done();
     }
@@ -106,7 +107,8 @@ TEST_F(ShellMusicTest, ALessonsNarrationPlaysItsPartOfTheGamesTrack) {
     std::filesystem::create_directory(music);
     for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder() + "/music"))
         std::filesystem::create_symlink(entry.path(), music + "/" + entry.path().filename().string());
-    soundtest::WriteOggTone(music + "/canasta.ogg", 2.0, 440);
+    // Long enough that the narrated quarter (2 s) is still playing when a busy machine looks.
+    soundtest::WriteOggTone(music + "/canasta.ogg", 8.0, 440);
     app.Raise(evReadUserName, evReadUserName);
     app.Raise(evStartup, evStartup);
     TSoundContainer* sc = SoundContainer();

@@ -6,6 +6,7 @@
 #include "net/netglue.h"
 #include "platform/ticks.h"
 #include "tests/net/nettest.h"
+#include "tests/support/fakes.h"
 
 namespace {
 
@@ -182,16 +183,25 @@ TEST_F(NetGlue, TheHostsLoopEndsWithinOnePassOfTheLastReportAndHandsOutItsDeck) 
     H().phase = a.netz.phase = 2;
     H().syncValue = 1;
     H().slots[1].checksum = "3_1_00";
+    // The exchange's clock moves only by the frames: once the guest's report has been handled, each
+    // further frame is 10 ms, so a loop that sat out its pass would show 280 ms however busy the
+    // machine is.
+    FakeClock clock;
     uint32_t reported = 0;
     NetGlueServices().RunNestedFrame = [&] {
         plat::PollNetwork();
-        if (reported == 0 && Contains(host->log, ">in - TRANSFER.")) {
-            reported = plat::GetTickCount();
+        if (reported != 0) {
+            clock.Advance(10);
+        } else if (Contains(host->log, ">in - TRANSFER.")) {
+            reported = clock.Now();
             Report(a.netz, 1, "3_1_00");
+            PollUntil([&] { return H().allSynced == 1; }, 30000);
+        } else {
+            clock.Advance(1);
         }
     };
     NetTransferSync(1);
-    const uint32_t took = plat::GetTickCount() - reported;
+    const uint32_t took = clock.Now() - reported;
     EXPECT_NE(reported, 0u);
     EXPECT_LT(took, 280u);
     EXPECT_TRUE(Contains(host->log, ">out - TRANSFER syncs:1"));
