@@ -157,6 +157,8 @@ void schafkopfsetgame(const SchafkopfGameChoice& bid);
 // The number before the text's last blank ("10 Runden": 10); 99999 without a blank; "Keine
 // Grenze" (no limit) 99999.
 int schafkopfparselimit(const std::string& text);
+// Reads the options dialog into the settings; the player count becomes 4.
+void schafkopfreadoptions();
 
 // --- Scoring ----------------------------------------------------------------------------------
 // The deal's result: score changes, texts, the declarer-won flag; counts the match statistics.

@@ -1,9 +1,13 @@
+#include <algorithm>
 #include <vector>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
+#include "core/gamedialogs.h"
 #include "core/results.h"
+#include "framework/qlxapp.h"
 #include "games/trick/schafkopf.h"
+#include "platform/encoding.h"
 
 namespace {
 
@@ -184,4 +188,50 @@ void schafkopfresult() {
     TGameResult result;
     SchafkopfScoreDeal(result);
     cg.ShowRoundResults(result);
+}
+
+// --- Options -----------------------------------------------------------------------------------
+void schafkopfreadoptions() {
+    SchafkopfOptions& o = SchafkopfSt().options;
+    SeatCount = kSkfPlayers;
+    cg.seatCount = kSkfPlayers;
+    TQLXApplication* app = QLXApp();
+    const TGameDialogIds& ids = GameDialogs(gtSchafkopf);
+    const int d = ids.optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    // A list follows its label.
+    auto listAfter = [&](const char* label) {
+        const int l = app->ElementByCaption(d, plat::W1252(label));
+        return l > 0 ? l + 1 : 0;
+    };
+    if (const int e = listAfter("Kartengeber"); e > 0)
+        o.startSeat = std::max(1, app->GetTopIndex(d, e));
+    if (ids.roundsList > 0)
+        o.dealLimit = schafkopfparselimit(app->GetCurrentItemText(d, ids.roundsList));
+    if (ids.pointsList > 0) {
+        const std::string item = app->GetCurrentItemText(d, ids.pointsList);
+        o.pointLimit = item == "Keine Grenze" ? 0 : schafkopfparselimit(item);
+    }
+    if (const int e = listAfter("Um Geld spielen"); e > 0) {
+        static const int kTariffs[7] = {0, 1, 2, 5, 10, 20, 50};
+        const int i = app->GetTopIndex(d, e);
+        o.tariff = i >= 1 && i <= 7 ? kTariffs[i - 1] : 0;
+    }
+    if (const int e = listAfter("Solo, Wenz und Geier Spielwert"); e > 0)
+        o.soloValue = schafkopfparselimit(app->GetCurrentItemText(d, e));
+    auto checked = [&](const char* caption) {
+        const int e = app->ElementByCaption(d, plat::W1252(caption));
+        return e > 0 && app->GetChecked(d, e);
+    };
+    o.tout = checked("Tout");
+    o.farbgeier = checked("Farbgeier");
+    o.farbwenz = checked("Farbwenz");
+    o.bettel = checked("Bettel");
+    o.sie = checked("Sie");
+    o.kontra = checked("Kontra");
+    o.re = checked("Re");
+    o.ramsch = checked("Ramsch, wenn keiner spielen will");
+    o.laufende = checked("Laufende zählen");
+    o.rufspielWithThreeAces = checked("Eigenes As rufen erlauben (Stilles Solo)");
 }
