@@ -45,9 +45,9 @@ enum : int { skpNone = 0, skpUndecided = 9, skpDeclarer = 10, skpOther = 11 };
 // One game choice or bid.
 struct SchafkopfGameChoice {
     uint8_t type = 0;
-    uint8_t suit = 0;   // 1..4: the trump suit of a suit game, the called suit of a Rufspiel
+    uint8_t suit = 0;  // 1..4: the trump suit of a suit game, the called suit of a Rufspiel
     uint8_t spare = 0;
-    uint8_t tout = 0;   // nonzero: Tout (the declarer takes every trick)
+    uint8_t tout = 0;     // nonzero: Tout (the declarer takes every trick)
     std::string caption;  // the chosen button's caption (at most 20 characters)
     // The first four bytes read as one little-endian integer (the party views keep it).
     int32_t Word() const;
@@ -65,7 +65,7 @@ struct TParteiView {  // "Partei": party
 
 // The settings read from the options dialog at a match's start.
 struct SchafkopfOptions {
-    int32_t startSeat = 1;   // list index: 1 a random seat, k >= 2 seat k - 1
+    int32_t startSeat = 1;  // list index: 1 a random seat, k >= 2 seat k - 1
     int32_t dealLimit = kSkfNoDealLimit;
     int32_t pointLimit = 0;  // 0: none
     int32_t tariff = 0;      // money per point: 0, 1, 2, 5, 10, 20, 50
@@ -101,12 +101,12 @@ struct SchafkopfState {
     int32_t trickPos = 1;     // the position of the next card in the trick
     THand trick;              // each card carries its seat in `hi`
     uint8_t calledAcePlayed = 0;
-    int32_t partner = 0;  // the seat holding the called ace when the Rufspiel was set
-    THand trumps;         // the trump list of the current game
-    THand playable;       // the cards the seat on turn may play
-    TParteiView views[5];  // 0 the table's view, 1..4 each seat's own
-    int32_t announcer = 0;   // the seat that won the bidding
-    int32_t lonePlayer = 0;  // the declarer when he plays alone
+    int32_t partner = 0;        // the seat holding the called ace when the Rufspiel was set
+    THand trumps;               // the trump list of the current game
+    THand playable;             // the cards the seat on turn may play
+    TParteiView views[5];       // 0 the table's view, 1..4 each seat's own
+    int32_t announcer = 0;      // the seat that won the bidding
+    int32_t lonePlayer = 0;     // the declarer when he plays alone
     uint8_t declarerAlone = 0;  // the announcer played his own called ace
     int32_t stats[5] = {};
 };

@@ -61,10 +61,10 @@ bool schafkopfisbettelorramsch() {
 }
 
 void schafkopfgametypename(int type, bool withSuit, std::string& out) {
-    static const char* const kPlain[10] = {"Fehler",    "Sie",       "Farbsolo", "Wenz",     "Geier",
-                                           "Farbwenz",  "Farbgeier", "Bettel",   "Rufspiel", "Ramsch"};
-    static const char* const kWithSuit[10] = {"",      "Sie",   "Solo",   "Wenz",     "Geier",
-                                              "Wenz",  "Geier", "Bettel", "Rufspiel", "Ramsch"};
+    static const char* const kPlain[10] = {"Fehler",   "Sie",       "Farbsolo", "Wenz",     "Geier",
+                                           "Farbwenz", "Farbgeier", "Bettel",   "Rufspiel", "Ramsch"};
+    static const char* const kWithSuit[10] = {"",     "Sie",   "Solo",   "Wenz",     "Geier",
+                                              "Wenz", "Geier", "Bettel", "Rufspiel", "Ramsch"};
     if (type < 0 || type > 9)
         out = "Fehler";
     else

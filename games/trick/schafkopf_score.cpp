@@ -151,8 +151,8 @@ void SchafkopfScoreDeal(TGameResult& r) {
         if (winners.size() == 1)
             sentence = Name(winners[0]) + " gewinnt mit " + std::to_string(winnerAugen) + " Augen.";
         else if (winners.size() == 2)
-            sentence = Name(winners[0]) + " und " + Name(winners[1]) + " gewinnen mit " +
-                       std::to_string(winnerAugen) + " Augen.";
+            sentence = Name(winners[0]) + " und " + Name(winners[1]) + " gewinnen mit " + std::to_string(winnerAugen) +
+                       " Augen.";
         else if (losers.size() == 1)
             sentence = Name(losers[0]) + " verliert mit " + std::to_string(losingAugen) + " Augen.";
     }

@@ -21,13 +21,20 @@ protected:
     }
 };
 
-const char* const kSwitches[10] = {"Tout",  "Farbgeier", "Farbwenz", "Bettel", "Sie", "Kontra", "Re",
-                                   "Ramsch, wenn keiner spielen will", "Laufende zählen",
+const char* const kSwitches[10] = {"Tout",
+                                   "Farbgeier",
+                                   "Farbwenz",
+                                   "Bettel",
+                                   "Sie",
+                                   "Kontra",
+                                   "Re",
+                                   "Ramsch, wenn keiner spielen will",
+                                   "Laufende zählen",
                                    "Eigenes As rufen erlauben (Stilles Solo)"};
 
 std::vector<bool> Switches(const SchafkopfOptions& o) {
-    return {o.tout, o.farbgeier, o.farbwenz, o.bettel, o.sie, o.kontra, o.re, o.ramsch, o.laufende,
-            o.rufspielWithThreeAces};
+    return {o.tout,   o.farbgeier, o.farbwenz, o.bettel,   o.sie,
+            o.kontra, o.re,        o.ramsch,   o.laufende, o.rufspielWithThreeAces};
 }
 
 TEST_F(Options, TheDialogIsReadWithNoDealLimitAndTheSoloValue) {

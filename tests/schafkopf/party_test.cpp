@@ -79,7 +79,7 @@ TEST_F(Parties, SoloPartiesAreFixedAndKontraGoesToTheOthers) {
         bool kontra, re;
         bool allowed[4];
     } cases[] = {
-        {1, 0, true, true, {true, false, true, true}},     // first pass: Kontra for the opponents
+        {1, 0, true, true, {true, false, true, true}},      // first pass: Kontra for the opponents
         {8, 0, false, true, {false, false, false, false}},  // Kontra switched off
         {8, 1, true, true, {false, false, false, false}},   // a Kontra stands: no second one
         {9, 1, true, true, {false, true, false, false}},    // second pass: Re for the declarer

@@ -34,16 +34,13 @@ TEST_F(Rules, TrumpListAndOrderOfEveryGame) {
         {"Rufspiel", Game(skgRufspiel, G), normal},
         {"Ramsch", Game(skgRamsch), normal},
         {"Sie", Game(skgSie), join(obers, unters)},
-        {"Farbsolo Schellen",
-         Game(skgFarbsolo, S),
+        {"Farbsolo Schellen", Game(skgFarbsolo, S),
          join(join(obers, unters), {K(A, S), K(Z, S), K(Kg, S), K(rkNine, S), K(rkEight, S), K(rkSeven, S)})},
         {"Wenz", Game(skgWenz), unters},
         {"Geier", Game(skgGeier), obers},
-        {"Farbwenz Eichel",
-         Game(skgFarbwenz, E),
+        {"Farbwenz Eichel", Game(skgFarbwenz, E),
          join(unters, {K(A, E), K(Z, E), K(Kg, E), K(O, E), K(rkNine, E), K(rkEight, E), K(rkSeven, E)})},
-        {"Farbgeier Gras",
-         Game(skgFarbgeier, G),
+        {"Farbgeier Gras", Game(skgFarbgeier, G),
          join(obers, {K(A, G), K(Z, G), K(Kg, G), K(U, G), K(rkNine, G), K(rkEight, G), K(rkSeven, G)})},
         {"Bettel", Game(skgBettel), {}},
     };
@@ -76,15 +73,15 @@ TEST_F(Rules, PlainSuitOrders) {
         SCOPED_TRACE("Wenz: the Ober between König and 9, Herz a plain suit");
         BuildFor(Game(skgWenz));
         for (int suit : {E, G, H, S})
-            expectOrder({K(A, suit), K(Z, suit), K(Kg, suit), K(O, suit), K(rkNine, suit), K(rkEight, suit),
-                         K(rkSeven, suit)});
+            expectOrder(
+                {K(A, suit), K(Z, suit), K(Kg, suit), K(O, suit), K(rkNine, suit), K(rkEight, suit), K(rkSeven, suit)});
     }
     {
         SCOPED_TRACE("Bettel: the Zehn between Unter and 9");
         BuildFor(Game(skgBettel));
         for (int suit : {E, G, H, S})
-            expectOrder({K(A, suit), K(Kg, suit), K(O, suit), K(U, suit), K(Z, suit), K(rkNine, suit),
-                         K(rkEight, suit), K(rkSeven, suit)});
+            expectOrder({K(A, suit), K(Kg, suit), K(O, suit), K(U, suit), K(Z, suit), K(rkNine, suit), K(rkEight, suit),
+                         K(rkSeven, suit)});
     }
     {
         SCOPED_TRACE("Rufspiel: Eichel-Ober highest, Herz-7 the lowest trump");
@@ -114,12 +111,24 @@ TEST_F(Rules, GameRanks) {
         SchafkopfGameChoice game;
         int rank;
     } cases[] = {
-        {Game(skgSie), 13},         {Game(skgSie, 0, true), 13},        {Game(skgFarbsolo, 1, true), 12},
-        {Game(skgWenz, 0, true), 11}, {Game(skgGeier, 0, true), 10},    {Game(skgFarbwenz, 2, true), 9},
-        {Game(skgFarbgeier, 3, true), 8}, {Game(skgFarbsolo, 1), 7},    {Game(skgWenz), 6},
-        {Game(skgGeier), 5},        {Game(skgFarbwenz, 2), 4},          {Game(skgFarbgeier, 3), 3},
-        {Game(skgBettel), 2},       {Game(skgBettel, 0, true), 2},      {Game(skgRufspiel, 4), 1},
-        {Game(skgNone), 0},         {Game(skgRamsch), 0},               {Game(12), 0},
+        {Game(skgSie), 13},
+        {Game(skgSie, 0, true), 13},
+        {Game(skgFarbsolo, 1, true), 12},
+        {Game(skgWenz, 0, true), 11},
+        {Game(skgGeier, 0, true), 10},
+        {Game(skgFarbwenz, 2, true), 9},
+        {Game(skgFarbgeier, 3, true), 8},
+        {Game(skgFarbsolo, 1), 7},
+        {Game(skgWenz), 6},
+        {Game(skgGeier), 5},
+        {Game(skgFarbwenz, 2), 4},
+        {Game(skgFarbgeier, 3), 3},
+        {Game(skgBettel), 2},
+        {Game(skgBettel, 0, true), 2},
+        {Game(skgRufspiel, 4), 1},
+        {Game(skgNone), 0},
+        {Game(skgRamsch), 0},
+        {Game(12), 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(schafkopfgamerank(c.game), c.rank) << int(c.game.type) << " tout " << int(c.game.tout);
@@ -217,10 +226,7 @@ TEST_F(Rules, PlayableUnderTheCalledAceRules) {
          {K(O, E), K(A, G), K(Z, G), K(rkNine, G), K(rkSeven, G)},
          {},
          {K(O, E), K(A, G), K(Z, G), K(rkNine, G), K(rkSeven, G)}},
-        {"Gras led: the called ace must fall",
-         {K(O, E), K(A, G), K(Z, G), K(A, S)},
-         K(Kg, G, 4),
-         {K(A, G)}},
+        {"Gras led: the called ace must fall", {K(O, E), K(A, G), K(Z, G), K(A, S)}, K(Kg, G, 4), {K(A, G)}},
         {"Gras led without the ace: any Gras",
          {K(O, E), K(Z, G), K(rkNine, G), K(A, S)},
          K(Kg, G, 4),
