@@ -28,8 +28,16 @@ namespace {
 int ControllerGameType() {
     return cg.gameType;
 }
+// The trump test is the current game's own.
+bool ControllerIsTrump(TKarte card) {
+    if (cg.gameType >= kGameTypes)
+        return false;
+    const TGameEntries& entries = GameEntries(cg.gameType);
+    return entries.IsTrump ? entries.IsTrump(card) : false;
+}
 const bool kGameTypeInstalled = [] {
     CardRules().GameType = &ControllerGameType;
+    CardRules().IsTrump = &ControllerIsTrump;
     return true;
 }();
 }  // namespace

@@ -375,6 +375,9 @@ struct TGameEntries {
     // game's record: a wrong size or a value out of range.
     std::function<std::vector<uint8_t>()> SaveRecord;
     std::function<bool(const std::vector<uint8_t>& bytes, bool apply, std::string& why)> LoadRecord;
+    // The game's trump test, which istrumpf and the trump selections of the card tools ask while
+    // the game runs; unset: the game has no trumps.
+    std::function<bool(TKarte card)> IsTrump;
 };
 
 // What the card-table engine asks the current game. Empty entries answer as a game without

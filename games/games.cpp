@@ -8,12 +8,15 @@
 #include "games/family/oldmaid.h"
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
+#include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 
 void RegisterGames() {
     canasta::Register();
     romme::Register();
     schnapsen::Register();
+    // Schafkopf's rules only: its trump test; the game itself is not offered yet.
+    schafkopf::RegisterRules();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

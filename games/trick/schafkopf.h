@@ -1,0 +1,187 @@
+// Schafkopf: four seats, the 32-card deck, a bidding round for the game to play, eight tricks and
+// the scoring with Schneider, Schwarz, Laufende, Tout and Sie. This unit holds the rules the flow,
+// the table and the computer player stand on: the game choices and their names and ranks, the
+// trumps and card order of the game being played, trick winner and best card, Augen (card
+// points), the cards a seat may play, the deal's scoring and what each seat knows of the parties.
+//
+// Cards: rank codes 7, 8, 9, Unter (jack, rkJack), Ober (queen, rkQueen), König, Zehn, Sau (ace);
+// suits 1 Eichel (acorns), 2 Gras (leaves), 3 Herz (hearts), 4 Schellen (bells).
+// Piles of the table: 1..4 the hands, seat + 6 the cards each seat has won, 11 the deck, 12 the
+// trick in the middle.
+#ifndef ZZ_GAMES_TRICK_SCHAFKOPF_H
+#define ZZ_GAMES_TRICK_SCHAFKOPF_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "core/cards.h"
+
+struct TGameResult;
+
+constexpr int kSkfPlayers = 4;
+constexpr int kSkfDeck = 11;
+constexpr int kSkfTrick = 12;
+constexpr int kSkfNoDealLimit = 99999;
+
+// Game type codes.
+enum : uint8_t {
+    skgNone = 0,       // no game decided
+    skgSie = 1,        // "Sie": all four Ober and Unter in one hand
+    skgFarbsolo = 2,   // suit solo
+    skgWenz = 3,       // only the Unter are trumps
+    skgGeier = 4,      // only the Ober are trumps
+    skgFarbwenz = 5,   // Unter and a suit
+    skgFarbgeier = 6,  // Ober and a suit
+    skgBettel = 7,     // the declarer must take no trick
+    skgRufspiel = 8,   // "called game": the declarer calls an ace, its holder is his partner
+    skgRamsch = 9,     // nobody played: the seat with the most Augen loses
+};
+
+// Party codes of the party views.
+enum : int { skpNone = 0, skpUndecided = 9, skpDeclarer = 10, skpOther = 11 };
+
+// One game choice or bid.
+struct SchafkopfGameChoice {
+    uint8_t type = 0;
+    uint8_t suit = 0;  // 1..4: the trump suit of a suit game, the called suit of a Rufspiel
+    uint8_t spare = 0;
+    uint8_t tout = 0;     // nonzero: Tout (the declarer takes every trick)
+    std::string caption;  // the chosen button's caption (at most 20 characters)
+    // The first four bytes read as one little-endian integer (the party views keep it).
+    int32_t Word() const;
+};
+
+// What each seat knows of the parties: one view per viewer.
+struct TParteiView {  // "Partei": party
+    int32_t known[4] = {};
+    int32_t guessed[4] = {};
+    int32_t total[4] = {};          // the computer player's evidence totals
+    int32_t partei_evt[4][4] = {};  // the computer player's evidence that seat a plays for seat b
+    int32_t gameWord = 0;           // the game when the view was reset
+    uint8_t flag = 0;
+};
+
+// The settings read from the options dialog at a match's start.
+struct SchafkopfOptions {
+    int32_t startSeat = 1;  // list index: 1 a random seat, k >= 2 seat k - 1
+    int32_t dealLimit = kSkfNoDealLimit;
+    int32_t pointLimit = 0;  // 0: none
+    int32_t tariff = 0;      // money per point: 0, 1, 2, 5, 10, 20, 50
+    int32_t soloValue = 0;   // the solo's base value; 0 (unset): 2
+    bool tout = true;
+    bool farbgeier = true;
+    bool farbwenz = true;
+    bool bettel = true;
+    bool sie = true;
+    bool kontra = true;
+    bool re = true;
+    bool ramsch = true;
+    bool laufende = true;
+    bool rufspielWithThreeAces = true;  // off: a seat holding the Sau of suits 1, 2 and 4 may not call
+};
+
+// The match statistics counters.
+enum : int { skstNoGameOrRamsch = 0, skstToutWon = 1, skstToutLost = 2, skstWon = 3, skstLost = 4 };
+
+struct SchafkopfState {
+    SchafkopfOptions options;
+    SchafkopfGameChoice current;  // the game being played
+    SchafkopfGameChoice highestBid;
+    SchafkopfGameChoice seatBid[4];
+    uint8_t seatSpoken[4] = {};
+    int32_t laufende[4] = {};  // Laufende (top trumps in an unbroken run) per seat, counted when the game was set
+    int32_t bidders = 0;
+    int32_t firstAnnouncer = 0;
+    int32_t secondAnnouncer = 0;
+    int32_t highestBidder = 0;
+    int32_t bidCounter = 0;
+    int32_t kontraLevel = 0;  // 0 none, 1 Kontra, 2 Re
+    int32_t trickPos = 1;     // the position of the next card in the trick
+    THand trick;              // each card carries its seat in `hi`
+    uint8_t calledAcePlayed = 0;
+    int32_t partner = 0;        // the seat holding the called ace when the Rufspiel was set
+    THand trumps;               // the trump list of the current game
+    THand playable;             // the cards the seat on turn may play
+    TParteiView views[5];       // 0 the table's view, 1..4 each seat's own
+    int32_t announcer = 0;      // the seat that won the bidding
+    int32_t lonePlayer = 0;     // the declarer when he plays alone
+    uint8_t declarerAlone = 0;  // the announcer played his own called ace
+    int32_t stats[5] = {};
+};
+SchafkopfState& SchafkopfSt();
+
+// What Schafkopf asks of the shell. Unset entries do nothing.
+struct TSchafkopfServices {
+    // The developer's party display: the switch, one label per seat and the panel's repaint.
+    std::function<bool()> DebugSwitch;
+    std::function<void(int seat, const std::string& text)> DebugLabel;
+    std::function<void()> RepaintDebugPanel;
+};
+TSchafkopfServices& SchafkopfServices();
+
+// The trump test istrumpf asks while Schafkopf is played; filled into the game's slot by
+// schafkopf::RegisterRules.
+bool SchafkopfIsTrump(TKarte card);
+
+// --- Rules ------------------------------------------------------------------------------------
+void schafkopfgetgame(SchafkopfGameChoice& out);
+bool schafkopfisbettelorramsch();
+void schafkopfgametypename(int type, bool withSuit, std::string& out);
+void schafkopfsuitname(int suit, std::string& out);
+void schafkopfgamename(const SchafkopfGameChoice& choice, std::string& out);
+int schafkopfgamerank(const SchafkopfGameChoice& choice);
+bool schafkopftrumpf(TKarte card);
+bool schafkopfbeats(TKarte card, TKarte best);
+int schafkopftrickwinner(const THand& trick);
+TKarte schafkopfbestcard(const THand& hand);
+TKarte schafkopfleadcard();
+bool schafkopffollows(TKarte card, TKarte lead);
+bool schafkopffollowslead(TKarte card);
+int schafkopfcardaugen(TKarte card);
+int schafkopfaugen(const THand& hand);
+int schafkopfmaxprlwert(const THand& hand);
+void schafkopfbuildtrumps();
+void schafkopfplayable(THand& out);
+bool schafkopfcanplay(TKarte card);
+int schafkopfseatnext(int seat, int n);
+int schafkopfseatprev(int seat, int n);
+int schafkopfcardsinhands();
+bool schafkopfhassie(const THand& hand);
+// Makes the bid the game being played: announcer and lone player, the Rufspiel's partner, each
+// seat's Laufende, trumps and order.
+void schafkopfsetgame(const SchafkopfGameChoice& bid);
+
+// --- Options ----------------------------------------------------------------------------------
+// The number before the text's last blank ("10 Runden": 10); 99999 without a blank; "Keine
+// Grenze" (no limit) 99999.
+int schafkopfparselimit(const std::string& text);
+// Reads the options dialog into the settings; the player count becomes 4.
+void schafkopfreadoptions();
+
+// --- Scoring ----------------------------------------------------------------------------------
+// The deal's result: score changes, texts, the declarer-won flag; counts the match statistics.
+void SchafkopfScoreDeal(TGameResult& result);
+// The deal's result handed to the controller.
+void schafkopfresult();
+
+// --- Party knowledge --------------------------------------------------------------------------
+int parteievt(int seat, int viewer);
+int schafkopfpartei(int seat, int viewer);
+bool schafkopfanyunknown();
+bool schafkopfpartyfixed();
+bool schafkopfpartyopen();
+bool schafkopfkontraallowed(int seat);
+void schafkopfpartyevent(int kind, int seat);
+void schafkopfpartystart();
+// One viewer's label of the party display.
+std::string SchafkopfPartyLabel(int viewer);
+void schafkopfpartydebug();
+
+namespace schafkopf {
+// Fills the rules Schafkopf's slot offers before the game itself is registered: the trump test.
+void RegisterRules();
+}  // namespace schafkopf
+
+#endif
