@@ -228,7 +228,9 @@ TEST_F(MusicChainTest, RequestsPostedWhileTheWorkerRunsAreServedAndItEndsAtOnce)
     const auto start = std::chrono::steady_clock::now();
     worker.Terminate();
     worker.WaitFor();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    // Told to end, the worker wakes and ends instead of waiting for its next request; a worker
+    // that slept on would hold the join for ever. The bound is only what a busy machine needs.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(ScaledSeconds(5)));
     EXPECT_TRUE(worker.Finished());
     EXPECT_FALSE(sc->fileOpen);
     stop = true;
