@@ -415,6 +415,10 @@ void LayTrickPiles(int gt) {
             p.anker[aX] += 160;
             p.anker[aZ] -= 60;
         }
+        // Hearts' fourth seat sits at the table's right end: its pile of won tricks lies further in,
+        // below its hand, so that a 4:3 window shows it whole.
+        if (t == 3 && gt == gtHearts)
+            p.anker[aX] -= 130;
     }
 }
 

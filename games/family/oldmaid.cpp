@@ -216,6 +216,12 @@ void OldMaidTableLayout() {
         } else {
             pile.anker[0] = hand.anker[0] + (stock.anker[0] - hand.anker[0]) * 0.06f;
             pile.anker[2] = hand.anker[2] + (stock.anker[2] - hand.anker[2]) * 0.10f;
+            // The last seat sits at the table's right end: its pile lies further in, below its hand,
+            // so that a 4:3 window shows it whole.
+            if (seat == n && n >= 3) {
+                pile.anker[0] -= 200;
+                pile.anker[2] += 60;
+            }
         }
         pile.anker[5] = pile.anker[4] + 70;
         for (int j = 1; j <= 52; ++j) {
