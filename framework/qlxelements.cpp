@@ -363,10 +363,9 @@ bool FollowList(TQLXElement& part, TQLXElement* C) {
     if (!C) return true;
     if (C->enabled) part.enabled = C->visibleRows < C->scrollTotal ? 1 : 0;
     if (C->kind == ekSpinnerList) {
-        // A spinner shows its arrows whenever it has entries, so that it reads as a list; with a
-        // single entry there is nothing to step to and they show disabled.
-        if (C->enabled) part.enabled = C->Stringscount > 1 ? 1 : 0;
-        return C->Stringscount >= 1;
+        if (C->enabled) part.enabled = 1;
+        // A spinner always steps through its entries; it hides its arrows only with one entry.
+        return C->Stringscount > 1;
     }
     return C->visibleRows < C->scrollTotal;
 }

@@ -49,15 +49,22 @@ TEST_P(DialogFaultsGL, TheSizeListsShowTheirArrowsAndNoLabelLiesOverAList) {
     const TQLXOptionElements& el = app.options.elements;
     ShowAlone(g);
     app.ShowGraphicsOptions();
+    // The offscreen driver offers one display mode, and a spinner with one entry rightly shows no
+    // arrows: the full-screen list gets a second size, as a real display offers several.
+    std::vector<std::string> sizes = Entries(g, el.fullList);
+    ASSERT_GE(sizes.size(), 1u);
+    if (sizes.size() == 1) {
+        sizes.push_back(sizes[0] == "1920 x 1080" ? "1280 x 720" : "1920 x 1080");
+        Fill(g, el.fullList, sizes, 1);
+    }
     Settle();
     const TQLXDialog& d = *app.Dialog(g);
     const GLFrame with = Gui();
 
-    // Both size lists show an arrow at each end, the full-screen list too, whose single entry
-    // offscreen (one display mode) leaves nothing to step to.
+    // Both size lists show an arrow at each end.
     int arrows = 0;
     for (int list : {el.windowList, el.fullList}) {
-        ASSERT_GE(d.El(list).Stringscount, 1);
+        ASSERT_GE(d.El(list).Stringscount, 2);
         for (int part : d.El(list).links) {
             if (d.El(part).kind != ekArrow)
                 continue;
