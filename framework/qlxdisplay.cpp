@@ -66,6 +66,9 @@ void TQLXApplication::InitDisplay(int width, int height, bool reuse) {
         textures.suppressTexturesLoadedEvent = false;
         SetView(windowWidth, windowHeight);
     }
+    // The window buttons as the display now stands, from the first frame on: a display started at
+    // a given size passes neither the window nor the full-screen switch, which set them.
+    UpdateWindowButtons();
 }
 
 void TQLXApplication::InitGLContext(int, int) {

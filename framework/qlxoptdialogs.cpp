@@ -180,7 +180,11 @@ void TQLXApplication::CreateOptionDialogs() {
                   {"Effekte Detail", {"Niedrig", "Standard", "Hoch"}}};
     int32_t* detailLists[4] = {&el.textureList, &el.detailList, &el.effectsList, &el.effectsDetailList};
     for (int i = 0; i < 4; ++i) {
-        b.Page(gtab, b.Label(335, 118 + 40 * i, detail[i].label), 1);
+        // The labels take a smaller text than the dialog's, so that the longest one
+        // ("Texturgenauigkeit") ends before its list's left arrow.
+        const int label = b.Label(325, 119 + 40 * i, detail[i].label);
+        if (TQLXElement* l = Element(g, label)) l->textScale = 0.8f;
+        b.Page(gtab, label, 1);
         const int e = CreateElement(ekSpinnerList, 470, 114 + 40 * i, "HorList2", 120, 25, 0, 0.9f);
         for (const char* v : detail[i].values)
             AddString(e, plat::W1252(v), 0);

@@ -10,6 +10,17 @@ namespace {
 TShellDialogs& S() {
     return ShellDialogs();
 }
+// The player's voice choice, a click on it steps between the female voices (entry 1) and the male
+// ones: its entry button at (x, y), `width` wide, shows the voices' names. Made with a narrow width
+// the list lies on its entry button; both then take the width the names need.
+int VoiceList(TQLXApplication& app, int x, int y, int width) {
+    DlgBuild b{app};
+    const int list = b.List(x - 35, y, 40, Strings({"Frau", "Mann"}), "HorList3");
+    for (int e : {list, list + 1})
+        if (TQLXElement* el = app.Element(app.dlg.current, e))
+            el->width = static_cast<int16_t>(width);
+    return list;
+}
 std::vector<std::string> Series(const char* word, int n) {
     std::vector<std::string> out;
     for (int i = 1; i <= n; ++i)
@@ -154,8 +165,8 @@ void BuildNetworkTable(TQLXApplication& app) {
     b.Label(455, 328, app.GetFragment("f_multiplayerinfo1") + "\r\n" + app.GetFragment("f_multiplayerinfo2"), 52,
             0.7f);
     b.Label(455, 408, "Name:");
-    s.netNameField = b.Edit(527, 404, "Spieler 1", 20, 148);
-    s.netVoiceList = b.List(680, 404, 40, {std::string(1, '\x07'), std::string(1, '\x06')}, "HorList3");
+    s.netNameField = b.Edit(527, 404, "Spieler 1", 20, 138);
+    s.netVoiceList = VoiceList(app, 670, 404, 62);
     s.netReady = b.Check(455, 439, "Bereit zum Start");
     b.Button(300, 470, "IP", 80, 43);
     // The start countdown's line: hidden until a countdown runs.
@@ -218,7 +229,7 @@ void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {
                 s.netHostName = b.Edit(180, 70, "Spiel", 28, 300);
                 b.Button(60, 260, U("Zurück"), 140, 40);
                 b.Button(400, 260, "OK", 140, 40);
-                s.netHostVoice = b.List(500, 70, 40, {std::string(1, '\x07'), std::string(1, '\x06')}, "HorList3");
+                s.netHostVoice = VoiceList(app, 490, 70, 62);
                 s.netHostPrivate = b.Check(40, 120, "Privater Bereich");
                 b.Label(40, 164, "Passwort:");
                 // The key of a private game: masked on screen, never in a state file or the log.
