@@ -323,13 +323,16 @@ int TNetz::TakeFreeSeat(int wanted, bool rejoin) {
 
 void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
     const int wanted = r.data[0];
-    const bool rejoin = r.data[9] != 0;
+    bool rejoin = r.data[9] != 0;
     // A dropped player asking for its seat in the running match with its token. The recovery after
     // a lost host has its own way back (the substitute issued no tokens).
     const uint64_t token = rejoin && !IsInternetSession() ? RecordToken(r) : 0;
-    if (token != 0 && phase >= 2 && PendingRecovery() == 0) {
-        HandleRejoinRequest(r, connection, token);
-        return;
+    if (token != 0 && PendingRecovery() == 0) {
+        if (phase >= 2) {
+            HandleRejoinRequest(r, connection, token);
+            return;
+        }
+        rejoin = false;  // the match it was dropped from is over: an ordinary join
     }
     uint8_t before[kNetSeats + 1];
     for (int i = 1; i <= kNetSeats; ++i)

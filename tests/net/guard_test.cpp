@@ -319,6 +319,11 @@ TEST_F(NetGuard, ADroppedSeatComesBackOnlyWithItsOwnTokenAndAtTheNextHand) {
     }));
     // Hands played, the seat on turn and the dealer (network seats), every network seat's total.
     EXPECT_EQ(state, "3;2;1;-150;-50;50;150");
+    // Once the match is over, a join with a token is an ordinary one: the lowest free seat.
+    H().phase = 1;
+    const TNetRecord later = ask(renewed);
+    EXPECT_EQ(later.sub, 1);
+    EXPECT_EQ(later.data[0], 2);
     for (const std::string& line : host->log)
         for (const uint64_t t : {token, renewed})
             for (const int32_t half : {static_cast<int32_t>(t & 0xffffffffu), static_cast<int32_t>(t >> 32)})
