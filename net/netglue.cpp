@@ -408,6 +408,8 @@ void NetTransferSync(int /*mode*/) {
 
     if (RoleHeld()) {
         if (n->IsActingHost()) {
+            // Players that came back take their seats now, before the deck goes out to everyone.
+            n->GiveBackSeats();
             NetBuildDeck();
             n->SendPile(PileText(TablePile(kStockPile)));
             n->SendSync(true);
@@ -430,6 +432,8 @@ bool NetFinishMove(bool newMatch) {
     }
     if (newMatch)
         n->syncValue = 1;
+    // A seat given back starts from the match as the host has it, so its summary is the host's.
+    NetApplyRejoinState(false);
     if (NetSeatDropped(1))
         n->syncValue = 1;
     if (SessionOpen()) {
@@ -449,6 +453,27 @@ bool NetFinishMove(bool newMatch) {
     if (RoleHeld() && !n->offline)
         cg.NewRound();
     return false;
+}
+
+void NetApplyRejoinState(bool done) {
+    TNetz* n = Netz();
+    if (!n || !n->rejoinStateHeld || !RoleHeld())
+        return;
+    const int seats = std::min<int>(static_cast<int>(n->rejoinTotals.size()), kNetSeats);
+    for (int net = 1; net <= seats; ++net) {
+        const int local = NetToLocalSeat(net);
+        if (local >= 1 && local <= kMaxSeats)
+            cg.gs.totals[local] = n->rejoinTotals[static_cast<size_t>(net - 1)];
+    }
+    cg.gs.roundCounter = n->rejoinRound;
+    if (!done) {
+        cg.gs.akspieler = std::clamp(NetToLocalSeat(n->rejoinTurn), 1, std::max(1, cg.seatCount));
+        cg.gs.dealer = std::clamp(NetToLocalSeat(n->rejoinDealer), 1, std::max(1, cg.seatCount));
+    }
+    if (done) {
+        n->rejoinStateHeld = false;
+        n->Log("Spielstand uebernommen: Runde " + std::to_string(n->rejoinRound));
+    }
 }
 
 void NetRefreshStandings() {

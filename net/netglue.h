@@ -62,6 +62,10 @@ void NetTransferSync(int mode);
 void NetSeatSyncStatus();
 void CompareChecksums();
 void NetRefreshStandings();
+// A seat the host gave back: the hands played, the seat on turn, the dealer and the totals the host
+// sent take the place of this machine's (the start of its game first resets them); with done, the
+// state is used up.
+void NetApplyRejoinState(bool done);
 
 // A pile text the acting host sent (network event 11): the own deck is built and the stock takes
 // the host's order, only when the text holds exactly the cards of that deck. A refused text is

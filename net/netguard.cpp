@@ -34,6 +34,12 @@ void TNetz::ForgetConnection(plat::SocketId connection) {
     seatlessSince.erase(connection);
     partialSince.erase(connection);
     refusals.erase(connection);
+    // A player waiting to come back whose connection went: the seat stays the computer's.
+    for (int s = 1; s <= kNetSeats; ++s)
+        if (connection && slots[s].rejoinConnection == connection) {
+            slots[s].rejoinConnection = 0;
+            Log("Platz " + std::to_string(s) + ": Rueckkehr abgebrochen, Verbindung weg.");
+        }
 }
 
 void TNetz::CloseGuestConnection(plat::SocketId connection, const std::string& why) {

@@ -61,7 +61,13 @@ enum : uint8_t {
     ipWelcome = 7,     // _UNIINFO: the table's description for a new connection
     ipChecksum = 8,    // _CHECKSUM
     ipBlockMsg = 9,    // _BLOCKMSG
+    // _REJOIN: the host's state of the match for a seat it gives back to its returning player, text
+    // "hands;seat on turn;dealer;total of seat 1;...;total of seat n" (a subkind older peers ignore)
+    ipRejoin = 10,
 };
+// A seat's rejoin token travels in the two value fields (valueA the low, valueB the high 32 bits):
+// from the host in the join answer that seats a guest (sub 1), and back from a dropped guest in the
+// join request that asks for its seat again (data[9] 1, the rejoin mark). Neither is ever logged.
 enum : uint8_t { syState = 1 };  // _STATE
 
 // Routing codes.
@@ -105,6 +111,16 @@ struct TNetRecord {
 };
 
 using TNetRecordBytes = std::array<uint8_t, kNetRecordSize>;
+
+// A rejoin token in the two value fields, and out of them.
+inline void PutRecordToken(TNetRecord& r, uint64_t token) {
+    r.valueA = static_cast<int32_t>(static_cast<uint32_t>(token & 0xffffffffu));
+    r.valueB = static_cast<int32_t>(static_cast<uint32_t>(token >> 32));
+}
+inline uint64_t RecordToken(const TNetRecord& r) {
+    return static_cast<uint64_t>(static_cast<uint32_t>(r.valueA)) |
+           static_cast<uint64_t>(static_cast<uint32_t>(r.valueB)) << 32;
+}
 
 // The wire form; texts longer than their field are cut, unused bytes are 0.
 TNetRecordBytes WriteNetRecord(const TNetRecord& r);

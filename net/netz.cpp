@@ -53,6 +53,8 @@ void TNetz::ResetSlots() {
 void TNetz::FreeAllSlots() {
     for (int s = 1; s <= kNetSeats; ++s) {
         slots[s].state = nsFree;
+        slots[s].token = 0;
+        slots[s].rejoinConnection = 0;
         slots[s].chatCount = 0;
     }
     seatSlots = 8;
@@ -254,7 +256,11 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
             quietClose = false;
             hostAddressSeen = plat::PeerAddress(clientSocket);
             Log("c_connect.");
-            if (!SendJoinRequest(ownSeat, phase == 2))
+            // A guest its host dropped in the running match asks the same host for its own seat
+            // with the seat's token; any other join asks as it always did.
+            rejoinAsked = rejoinPossible && ownToken != 0 && tokenSeat >= 1 && tokenSeat <= kNetSeats &&
+                          hostAddressSeen == tokenHost && hostPortSeen == tokenPort;
+            if (!(rejoinAsked ? SendJoinRequest(tokenSeat, true, ownToken) : SendJoinRequest(ownSeat, phase == 2)))
                 Message(101);
             break;
         case plat::SockEvent::Readable:
@@ -349,6 +355,7 @@ void TNetz::HostProbeEvent(const plat::SocketEvent& ev) {
             plat::CloseSocketWhenSent(probe);
             Log("c_disconnect: Host erreichbar, vom Host entfernt.");
             droppedByHost = true;
+            rejoinPossible = ownToken != 0;
             Note("dropped by host");
             LeaveClosedTable();
             break;

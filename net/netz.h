@@ -67,6 +67,12 @@ struct TNetSeat {
     plat::SocketId socket = 0;  // the host's connection to this guest
     std::string checksum;       // at most 32
     uint32_t lastTick = 0;
+    // The host's rejoin token of the seat: handed to its player when seated, asked back when a
+    // dropped player comes again; 0 while none is out. Never logged.
+    uint64_t token = 0;
+    // The host: the dropped seat's player came back on this connection; it takes the seat at the
+    // start of the next hand (0: nobody waiting).
+    plat::SocketId rejoinConnection = 0;
 };
 
 // A queue of records with the connection each came on or is meant for; at most 40 entries. The
@@ -220,7 +226,8 @@ public:
     // A guest: the next queued move is one the host made for the own seat.
     bool OwnMoveQueued() const;
     bool SendChat(const std::string& line);
-    bool SendJoinRequest(int seat, bool rejoin);
+    // With a token: the request of a dropped player for its own seat in the running match.
+    bool SendJoinRequest(int seat, bool rejoin, uint64_t token = 0);
     // kind 0..7; for kind 1 the cards (nullptr: the controller's selection).
     bool SendInput(int kind, int a, int b, const THand* cards = nullptr);
     bool SendGameStart(int value);
@@ -317,6 +324,32 @@ public:
     plat::SocketId hostProbe = 0;
     uint32_t hostProbeStart = 0;
 
+    // ---- A dropped player back at its seat (netrejoin.cpp)
+    // The guest: the token its host handed out with the seat, the seat and the host it holds for;
+    // rejoinPossible once the host dropped this guest in a running match (the next join to the same
+    // host asks for the seat with the token); rejoinAsked while such a join waits for its answer,
+    // rejoinAwaited once it was taken, until the host's state of the match has come.
+    uint64_t ownToken = 0;
+    int32_t tokenSeat = 0;
+    std::string tokenHost;
+    uint16_t tokenPort = 0;
+    bool rejoinPossible = false;
+    bool rejoinAsked = false;
+    bool rejoinAwaited = false;
+    // The host's state of the match for the returning guest, held until its game starts.
+    bool rejoinStateHeld = false;
+    int32_t rejoinRound = 0;
+    int32_t rejoinTurn = 0;             // network seat
+    int32_t rejoinDealer = 0;           // network seat
+    std::vector<int32_t> rejoinTotals;  // by network seat, from seat 1
+    // The host, at the start of the next hand (the transfer, before the deck goes out): every seat
+    // whose player came back is given back, with the match's state sent to that player.
+    void GiveBackSeats();
+    // Seats waiting for the next hand to be given back.
+    int SeatsComingBack() const;
+    static uint64_t NewSeatToken();
+    static bool TokensEqual(uint64_t a, uint64_t b);
+
     // ---- Seats as the table sees them (local numbering, 1 is the own seat)
     // The seat has left the game: its slot is dropped (and, with otherThanOwn, it is not the own
     // seat; with silent, it has also sent nothing for 5 s). Always false without a role.
@@ -399,6 +432,12 @@ private:
     void Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close);
     bool SeatFieldsValid(const TNetRecord& r, plat::SocketId connection);
     void HandleJoinRequest(const TNetRecord& r, plat::SocketId connection);
+    // A dropped player's join with its token in a running match (netrejoin.cpp).
+    void HandleRejoinRequest(const TNetRecord& r, plat::SocketId connection, uint64_t token);
+    // The seat whose returning player waits on the connection (0: none).
+    int ComingBackSeat(plat::SocketId connection) const;
+    // The guest: the host's state of the match for the seat it gives back.
+    void TakeRejoinState(const TNetRecord& r);
     void HandleClientOnly(const TNetRecord& r);
     void HandleTableMessage(const TNetRecord& r, plat::SocketId connection);
     void ApplySettingsPush(const TNetRecord& r);

@@ -177,8 +177,11 @@ std::string TNetz::RecordToText(const TNetRecord& r) const {
     std::string s = NetKindName(r.kind);
     if (r.kind == nkInput)
         s += "[]";
-    s += ",  z" + deg + ":" + std::to_string(r.data[0]) + ",  i" + deg + ":" + std::to_string(r.valueA) +
-         ",  i^:" + std::to_string(r.valueB);
+    // The value fields of a join carry a seat's rejoin token, which no log line shows.
+    const bool token = (r.kind == nkJoinRequest && r.data[9] != 0) || (r.kind == nkJoinAnswer && r.sub == 1);
+    s += ",  z" + deg + ":" + std::to_string(r.data[0]) + ",  i" + deg + ":" +
+         (token ? std::string("*") : std::to_string(r.valueA)) +
+         ",  i^:" + (token ? std::string("*") : std::to_string(r.valueB));
     if (!r.text.empty())
         s += ",  s:" + r.text;
     if (!r.sender.empty())
@@ -213,6 +216,9 @@ std::string TNetz::RecordToText(const TNetRecord& r) const {
                 break;
             case ipDropped:
                 s = "_DROPPED(" + std::to_string(r.valueA) + ")";
+                break;
+            case ipRejoin:
+                s = "_REJOIN: " + r.text;
                 break;
             default:
                 break;

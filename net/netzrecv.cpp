@@ -129,6 +129,10 @@ bool GuestMaySend(const TNetRecord& r) {
 // The host binds each connection to the seat it was given: a guest speaks only for its own seat.
 bool TNetz::FromGuestAllowed(const TNetRecord& r, plat::SocketId connection) {
     const int seat = SeatOfConnection(connection);
+    // A player coming back waits for the next hand: what its machine sends meanwhile (keep-alives,
+    // its name and readiness) is neither relayed nor counted against it.
+    if (seat == 0 && ComingBackSeat(connection) != 0)
+        return false;
     if (r.kind == nkJoinRequest) {
         if (seat == 0)
             return true;
@@ -319,7 +323,17 @@ int TNetz::TakeFreeSeat(int wanted, bool rejoin) {
 
 void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
     const int wanted = r.data[0];
-    const bool rejoin = r.data[9] != 0;
+    bool rejoin = r.data[9] != 0;
+    // A dropped player asking for its seat in the running match with its token. The recovery after
+    // a lost host has its own way back (the substitute issued no tokens).
+    const uint64_t token = rejoin && !IsInternetSession() ? RecordToken(r) : 0;
+    if (token != 0 && PendingRecovery() == 0) {
+        if (phase >= 2) {
+            HandleRejoinRequest(r, connection, token);
+            return;
+        }
+        rejoin = false;  // the match it was dropped from is over: an ordinary join
+    }
     uint8_t before[kNetSeats + 1];
     for (int i = 1; i <= kNetSeats; ++i)
         before[i] = slots[i].state;
@@ -341,6 +355,10 @@ void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
         seat.state = nsClient;
         seat.socket = connection;
         seat.lastTick = plat::GetTickCount();
+        seat.rejoinConnection = 0;
+        // The token the player asks for this seat with, should it be dropped in the match.
+        seat.token = NewSeatToken();
+        PutRecordToken(a, seat.token);
         seat.substitute = true;
         for (int i = 1; i <= seatSlots && i <= kNetSeats; ++i)
             if (i != s && slots[i].state == nsClient && slots[i].substitute)
@@ -374,6 +392,7 @@ void TNetz::HandleClientOnly(const TNetRecord& r) {
         // The host closes this connection next: that is no lost host, and no substitute starts.
         if (r.valueA == ownSeat && ownSeat >= 1) {
             droppedByHost = true;
+            rejoinPossible = phase == 2 && ownToken != 0;
             Log("c_dropped: vom Host entfernt.");
             Note("dropped by host");
         }
@@ -397,9 +416,24 @@ void TNetz::HandleClientOnly(const TNetRecord& r) {
                 SendGameInfo();
             SendPlayerInfo(false, 0);
         }
+    } else if (r.kind == nkInfoPush && r.sub == ipRejoin) {
+        TakeRejoinState(r);
     } else if (r.kind == nkJoinAnswer) {
+        // A join with the token is answered once: the seat comes back at the next hand, or not.
+        const bool asked = rejoinAsked;
+        rejoinAsked = false;
+        rejoinPossible = false;
         // Only an acceptance is taken; in an internet game the id is not compared.
         if (r.sub == 1 && (r.sender == GetGameId() || internet)) {
+            rejoinAwaited = asked;
+            rejoinStateHeld = false;
+            // The host's token for this seat (none from a relay or an older host).
+            ownToken = internet ? 0 : RecordToken(r);
+            tokenSeat = r.data[0];
+            tokenHost = hostAddressSeen;
+            tokenPort = hostPortSeen;
+            if (asked)
+                Note("rejoined " + std::to_string(r.data[0]));
             ownSeat = r.data[0];
             slots[ownSeat].name = OwnName();
             slots[ownSeat].state = nsClient;

@@ -222,7 +222,7 @@ bool TNetz::SendChat(const std::string& line) {
     return SendOwn(r, 0);
 }
 
-bool TNetz::SendJoinRequest(int seat, bool rejoin) {
+bool TNetz::SendJoinRequest(int seat, bool rejoin, uint64_t token) {
     ByteValues b;
     TNetRecord r = MakeRecord(nkJoinRequest, 0, nrToHost);
     r.data[0] = b(seat);
@@ -233,6 +233,8 @@ bool TNetz::SendJoinRequest(int seat, bool rejoin) {
     if (IsInternetSession()) {
         r.valueA = gameNumber;
         r.valueB = roomId;
+    } else if (rejoin && token != 0) {
+        PutRecordToken(r, token);
     }
     return b.ok && SendOwn(r, 0);
 }

@@ -649,6 +649,9 @@ bool StartNetworkGame(TQLXApplication& app) {
     cg.SetMenuButtonMode(1);
     ShowMenuButton(app, true);
     cg.SelectGame(cg.gameType, 0, false);
+    // A seat given back in a running match goes on from the host's hands and totals, which the
+    // start of the match above has just reset.
+    NetApplyRejoinState(true);
     return false;
 }
 

@@ -8,7 +8,7 @@
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
 //           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
 //           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]
-//           [--stall-turn R] [--forge records|moves]
+//           [--stall-turn R] [--forge records|moves] [--rejoin yes|wrong-first]
 //
 // --lobby URL plays through the Internet lobby whose server list is at URL (or, given as
 // "server:<host>:<port>", on that relaying lobby server, where the table too runs through the
@@ -34,6 +34,12 @@
 // again, game information, a welcome and a block message) or seven moves no prompt can take
 // ("moves": values 4711 where a slot, a pile or a seat belongs), printing "netplay: forged".
 // A guest that the host tells it was dropped prints "netplay: dropped by the host" and ends (5).
+// --rejoin yes|wrong-first (guest): such a guest instead joins the same host again through the join
+// dialog ("netplay: rejoin asked"), which asks for its seat with the seat's token; once the host
+// takes it ("netplay: rejoined seat N") it waits in the waiting room until the host gives the seat
+// back at the next hand and plays on to the match's end. With wrong-first the first join presents a
+// spoilt token ("netplay: rejoin asked with a wrong token", "netplay: rejoin refused") and the next
+// the right one. A second drop ends the run (5).
 //
 // --abort-countdown (host): "Abbruch" while the start countdown runs, a second "Abbruch" a moment
 // later leaves the table, and the run ends. --remove-seat N (host): the seat's remove button is
@@ -144,6 +150,7 @@ struct Options {
     bool quickTimer = false;
     int stallTurn = -1;
     std::string forge;
+    std::string rejoin;  // "", "yes" or "wrong-first"
     int matches = 1;
     long frameCap = 2000000;
     uint32_t seed = 1;
@@ -230,11 +237,20 @@ public:
             return Fail(1, "no network object");
         if (stage_ >= 1)
             Observe(*n);
+        if (stage_ == 6 || stage_ == 7)
+            return Rejoin(*n);
         for (const std::string& c : n->uiCalls) {
             if (c == "dropped by host") {
                 std::printf("netplay: dropped by the host\n");
                 std::fflush(stdout);
-                return Fail(5, "dropped by the host");
+                if (o_.rejoin.empty() || rejoined_)
+                    return Fail(5, "dropped by the host");
+                // The player joins the same host again, as the join dialog does.
+                n->uiCalls.clear();
+                started_ = false;
+                stage_ = 6;
+                stageTick_ = plat::GetTickCount();
+                return 0;
             }
             // The host's pile of this hand, for --forge to send it again mid-hand.
             if (c.rfind("event 11 ", 0) == 0)
@@ -373,6 +389,66 @@ public:
     bool finished = false;
 
 private:
+    // --rejoin: once the connection the host dropped is closed, the join dialog again (stage 6), then
+    // the host's answer (stage 7). With "wrong-first" the first join presents a spoilt token and is
+    // refused; the next one presents the right token.
+    int Rejoin(TNetz& n) {
+        const TShellDialogs& s = ShellDialogs();
+        const uint32_t now = plat::GetTickCount();
+        if (stage_ == 6) {
+            if (n.isClient || n.isHost) {
+                if (now - stageTick_ > GiveUpMs(120))
+                    return Fail(5, "the dropped connection did not close");
+                return 0;
+            }
+            n.uiCalls.clear();
+            sink_.clear();
+            refusalSeen_ = false;
+            if (o_.rejoin == "wrong-first" && !wrongTried_) {
+                wrongTried_ = true;
+                rightToken_ = n.ownToken;
+                n.ownToken ^= 0x5a5a5a5a5a5a5a5aull;
+            } else if (rightToken_ != 0) {
+                n.ownToken = rightToken_;
+                n.rejoinPossible = true;  // the refused join used it up
+                rightToken_ = 0;
+            }
+            app_.Raise(s.newGameMenu, s.newGameNetwork);
+            app_.Raise(s.netMenu, app_.ElementByCaption(s.netMenu, "Teilnehmen"));
+            app_.SetElementText(s.netJoin, s.netJoinHost, 0, o_.join);
+            app_.Raise(s.netJoin, app_.ElementByCaption(s.netJoin, "Verbinden"));
+            std::printf("netplay: rejoin asked%s\n", rightToken_ != 0 ? " with a wrong token" : "");
+            std::fflush(stdout);
+            stage_ = 7;
+            stageTick_ = now;
+            return 0;
+        }
+        for (const std::string& c : n.uiCalls) {
+            if (c.rfind("rejoined ", 0) == 0) {
+                std::printf("netplay: rejoined seat %s\n", c.substr(9).c_str());
+                std::fflush(stdout);
+                n.uiCalls.clear();
+                rejoined_ = true;
+                lastMoves_ = lastRound_ = lastPhase_ = lastSeat_ = -1;
+                stage_ = 1;
+                stageTick_ = now;
+                return 0;
+            }
+            if (c == "message 5" || c == "message 3" || c == "message 4") {
+                std::printf("netplay: rejoin refused\n");
+                std::fflush(stdout);
+                if (rightToken_ == 0)
+                    return Fail(4, "rejoin refused: " + c);
+                stage_ = 6;
+                stageTick_ = now;
+                return 0;
+            }
+        }
+        if (now - stageTick_ > GiveUpMs(120))
+            return Fail(4, "no answer to the rejoin");
+        return 0;
+    }
+
     // Prints what changed of what a player sees of the table and the other players.
     void Observe(TNetz& n) {
         const TShellDialogs& s = ShellDialogs();
@@ -762,6 +838,8 @@ private:
     int lastMoves_ = -1, lastRound_ = -1, lastPhase_ = -1, lastSeat_ = -1;
     bool started_ = false, chatSent_ = false, playChatSent_ = false, removed_ = false, aborted_ = false;
     bool refusalSeen_ = false;
+    bool rejoined_ = false, wrongTried_ = false;
+    uint64_t rightToken_ = 0;
     bool idleTurnOn_ = false, idleTurnDone_ = false;
     bool stallTurnOn_ = false, stallTurnDone_ = false, forged_ = false;
     std::string lastPile_;
@@ -803,7 +881,7 @@ int main(int argc, char** argv) {
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
                      "[--remove-seat N] [--broadcast A] [--time-limit C] [--idle] [--expect-host-loss] "
                      "[--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL] [--stall-turn R] "
-                     "[--forge records|moves]\n");
+                     "[--forge records|moves] [--rejoin yes|wrong-first]\n");
         return 2;
     }
     Options o;
@@ -857,6 +935,8 @@ int main(int argc, char** argv) {
             o.stallTurn = std::atoi(value);
         else if (key == "--forge")
             o.forge = value;
+        else if (key == "--rejoin")
+            o.rejoin = value;
         else if (key == "--idle-turn")
             o.idleTurn = std::atoi(value);
         else if (key == "--time-limit")

@@ -243,6 +243,93 @@ TEST_F(NetGuard, AGuestTakesOverOnlyWhenTheHostNoLongerAnswers) {
     }
 }
 
+// A dropped player asks for its seat with the token it got with the seat: a wrong token and a used
+// one are refused with one line each, the right one holds the seat for the next hand, when the
+// seat is given back with the match's state. No token shows in the log.
+TEST_F(NetGuard, ADroppedSeatComesBackOnlyWithItsOwnTokenAndAtTheNextHand) {
+    auto first = SeatedRaw();
+    ASSERT_TRUE(PollUntil([&] { return !first->Records().empty() && first->Records().back().kind != nkEmpty; }));
+    uint64_t token = 0;
+    for (const TNetRecord& r : first->Records())
+        if (r.kind == nkJoinAnswer && r.sub == 1)
+            token = RecordToken(r);
+    ASSERT_NE(token, 0u);
+    H().phase = 2;
+    cg.gs.roundCounter = 3;
+    cg.gs.akspieler = 2;
+    cg.gs.dealer = 1;
+    for (int s = 1; s <= 4; ++s)
+        cg.gs.totals[s] = 100 * s - 250;
+    plat::CloseSocket(first->socket);
+    first->closed = true;
+    ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsDropped; }));
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    // Asks for seat 3 with a token; the host's answer (sub 1 taken, 4 refused) and its token.
+    auto ask = [&](uint64_t presented) {
+        peers.push_back(std::make_unique<RawPeer>());
+        RawPeer& p = *peers.back();
+        EXPECT_TRUE(p.Connect(port));
+        TNetRecord r = JoinRequest(3, "Raw", true);
+        PutRecordToken(r, presented);
+        EXPECT_TRUE(p.Send(r));
+        TNetRecord answer;
+        EXPECT_TRUE(PollUntil([&] {
+            for (const TNetRecord& x : p.Records())
+                if (x.kind == nkJoinAnswer)
+                    answer = x;
+            return answer.kind == nkJoinAnswer;
+        }));
+        return answer;
+    };
+    const TNetRecord wrong = ask(token ^ 1);
+    EXPECT_EQ(wrong.sub, 4);
+    EXPECT_EQ(H().slots[3].state, nsDropped);
+    const TNetRecord right = ask(token);
+    ASSERT_EQ(right.sub, 1);
+    const uint64_t renewed = RecordToken(right);
+    EXPECT_NE(renewed, 0u);
+    EXPECT_NE(renewed, token);
+    RawPeer& back = *peers.back();
+    // Until the next hand the computer keeps the seat; the waiting machine's keep-alives are no fault.
+    EXPECT_EQ(H().slots[3].state, nsDropped);
+    EXPECT_NE(H().slots[3].rejoinConnection, 0u);
+    TNetRecord alive = PeerRecord(nkRefresh, 1, nrToHost);
+    alive.text = "REFRESHMSG";
+    ASSERT_TRUE(back.Send(alive));
+    Settle();
+    const TNetRecord reused = ask(token);
+    EXPECT_EQ(reused.sub, 4);
+    EXPECT_EQ(CountOf(host->log, "Msg abgewiesen (Platz nicht zurueckgegeben)"), 2) << "wrong and reused";
+    EXPECT_EQ(CountOf(host->log, "Msg abgewiesen (ohne Platz)"), 0);
+    // The seat waits for the hand to end, even past the limit for taking a seat.
+    Pass(kSeatlessMaxMs + 1000);
+    EXPECT_FALSE(back.closed);
+    H().GiveBackSeats();
+    EXPECT_EQ(H().slots[3].state, nsClient);
+    EXPECT_EQ(H().slots[3].token, renewed);
+    std::string state;
+    bool started = false;
+    ASSERT_TRUE(PollUntil([&] {
+        for (const TNetRecord& x : back.Records()) {
+            if (x.kind == nkInfoPush && x.sub == ipRejoin)
+                state = x.text;
+            started = started || (x.kind == nkStatusPush && x.sub == spGameStart && x.valueA == 0);
+        }
+        return started;
+    }));
+    // Hands played, the seat on turn and the dealer (network seats), every network seat's total.
+    EXPECT_EQ(state, "3;2;1;-150;-50;50;150");
+    // Once the match is over, a join with a token is an ordinary one: the lowest free seat.
+    H().phase = 1;
+    const TNetRecord later = ask(renewed);
+    EXPECT_EQ(later.sub, 1);
+    EXPECT_EQ(later.data[0], 2);
+    for (const std::string& line : host->log)
+        for (const uint64_t t : {token, renewed})
+            for (const int32_t half : {static_cast<int32_t>(t & 0xffffffffu), static_cast<int32_t>(t >> 32)})
+                EXPECT_EQ(line.find(std::to_string(half)), std::string::npos) << line;
+}
+
 TEST(NetGuardLog, EscapeLogText) {
     const struct {
         std::string in, out;

@@ -179,6 +179,56 @@ TEST_P(NetGuardDropped, AGuestDroppedByTheHostLeavesAndExactlyOneTableGoesOn) {
     ExpectAlike(*host, other, 2, "dropped seat " + std::to_string(seat));
 }
 
+// The seat totals a seat wrote to its result file ("seat total" lines).
+std::vector<std::string> Totals(const Seat& seat) {
+    std::vector<std::string> out;
+    for (const std::string& l : Lines(seat.Result()))
+        if (!l.empty() && l.find_first_not_of("0123456789 -") == std::string::npos)
+            out.push_back(l);
+    return out;
+}
+
+// A guest stopped until the host drops it, then resumed: it joins the same host again, first with a
+// spoilt token (refused, the match goes on), then with its own. The computer plays its seat to the
+// end of the hand; at the next hand the seat is its player's again, and all three machines play the
+// match to the same end. The match runs to 2500 (the driver's default), three players.
+TEST_F(ThreeSeatProcesses, ADroppedGuestRejoinsItsSeatAtTheNextHandAndTheMatchEndsAlike) {
+    ThreeSeats({"--expect-seat-loss"}, {"--expect-seat-loss", "--expect-host-loss"},
+               {"--expect-seat-loss", "--expect-host-loss", "--rejoin", "wrong-first"});
+    ASSERT_TRUE(WaitForOutput(*host, "netplay: move 0.3 ", 600)) << host->Output();
+    g2->Signal(SIGSTOP);
+    ASSERT_TRUE(WaitForOutput(*host, "netplay: seat 3 dropped", 120)) << host->Output();
+    g2->Signal(SIGCONT);
+    ASSERT_TRUE(WaitForOutput(*g2, "netplay: rejoined seat 3", 300)) << g2->Output() << host->Log();
+    EXPECT_NE(g2->Output().find("netplay: rejoin refused"), std::string::npos) << g2->Output();
+    EXPECT_EQ(host->Wait(1200), 0) << host->Output();
+    EXPECT_EQ(g1->Wait(300), 0) << g1->Output();
+    EXPECT_EQ(g2->Wait(300), 0) << g2->Output();
+    for (const Seat* s : {host.get(), g1.get(), g2.get()}) {
+        EXPECT_NE(s->Output().find("match 1 done"), std::string::npos) << s->Output();
+        EXPECT_EQ(s->Log().find("CHECKSUM-ERROR"), std::string::npos) << s->Log();
+        EXPECT_EQ(s->Log().find("Logikfehler"), std::string::npos);
+    }
+    // One line for the wrong token; the right one gave the seat back once.
+    const std::string hostLog = host->Log();
+    EXPECT_EQ(Count(hostLog, "Msg abgewiesen (Platz nicht zurueckgegeben)"), 1u) << hostLog;
+    EXPECT_EQ(Count(hostLog, "Platz 3 zurueck: "), 1u) << hostLog;
+    // The same final totals everywhere.
+    const std::vector<std::string> totals = Totals(*host);
+    EXPECT_EQ(totals.size(), 3u) << host->Result();
+    EXPECT_EQ(Totals(*g1), totals);
+    EXPECT_EQ(Totals(*g2), totals);
+    // Back at its seat the guest played its own moves, and every hand summary it wrote from then
+    // on is the host's of that hand.
+    const std::string back = After(g2->Log(), "Spielstand uebernommen");
+    ASSERT_FALSE(back.empty()) << g2->Log();
+    EXPECT_NE(back.find("send_msg CGINPUT"), std::string::npos) << back;
+    const std::vector<std::string> own = LinesWith(back, ". CHECKSUM:");
+    EXPECT_GE(own.size(), 1u) << back;
+    for (const std::string& line : own)
+        EXPECT_NE(hostLog.find(line), std::string::npos) << line;
+}
+
 INSTANTIATE_TEST_SUITE_P(SubstituteAndOrdinary, NetGuardDropped, ::testing::Values(2, 3),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 2 ? std::string("Substitute") : std::string("OrdinaryGuest");

@@ -17,7 +17,7 @@ TEST_F(NetJoin, SeatsInJoinOrderTheFirstJoinerIsSubstitute) {
     for (LoggedNetz* g : {&a, &b, &c}) {
         EXPECT_EQ(g->netz.ownSeat, seat);
         EXPECT_TRUE(Contains(g->log, "c_read JOINRESP,  z" + deg + ":" + std::to_string(seat) + ",  i" + deg +
-                                         ":0,  i^:0,  s:Teilnahme erfolgreich, Spielernr.:" + std::to_string(seat) +
+                                         ":*,  i^:*,  s:Teilnahme erfolgreich, Spielernr.:" + std::to_string(seat) +
                                          ",  sht:canas"));
         EXPECT_EQ(H().slots[seat].state, nsClient);
         ++seat;
