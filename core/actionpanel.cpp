@@ -140,6 +140,10 @@ int ActionPanelY(int game) {
     return game == gtCanasta ? 372 : 560;
 }
 
+bool AnswersInColumn(int game) {
+    return game == gtMauMau || game == gtSchwimmen || game == gtSchnapsen;
+}
+
 int AnswerButton(int n, int k) {
     return ShellDialogIds().answerButtons[n][k];
 }
@@ -161,6 +165,10 @@ double LoneCaptionWidth(const TQLXApplication& app, const std::string& caption) 
     return std::ceil(width) + 24 + 16;
 }
 }  // namespace
+
+// The answer column of AnswersInColumn, in the 808 x 608 layout: its right edge, the lower edge of
+// its last button, its buttons' width and the step from one button to the next.
+constexpr int kColumnRight = 768, kColumnBottom = 396, kColumnWidth = 140, kColumnStep = 40, kColumnGap = 6;
 
 // --- The panel --------------------------------------------------------------------------------
 void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
@@ -204,6 +212,13 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
                 const double aspect = app ? app->aspectValue / 4 * 3 : 1.0;
                 ActionPanelLayout(n, ActionPanelBaseOffset(), gameType == gtOldMaid, aspect, places,
                                   n == 1 && app ? LoneCaptionWidth(*app, q.texts[1]) : 0);
+                // Mau-Mau's, Schwimmen's and Schnapsen's hands fill the window's lower edge from
+                // side to side, raised cards higher still: their answers stand in a column at the
+                // right, above the hand and right of the middle cards, where no card lies under a
+                // button (a card under a button would rise under the pointer and hide the answer).
+                const bool column = AnswersInColumn(gameType);
+                if (column && pd)
+                    pd->y = static_cast<int16_t>(kColumnBottom - n * kColumnStep + kColumnGap);
                 for (int k = 1; k <= n; ++k) {
                     const int el = AnswerButton(n, k);
                     ctlui::SetVisible(panel, el, true);
@@ -218,6 +233,17 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
                         e.designX = places[k - 1].designX;
                         e.x = static_cast<int16_t>(places[k - 1].liveX);
                         e.fitWidth = places[k - 1].fitWidth;
+                        if (gameType != gtPoker)
+                            e.y = 0;
+                        if (column) {
+                            // Right-aligned a little left of the window's right edge, where the sort
+                            // buttons stand; fitted to the screen's shape like every element.
+                            const double r = 1 / aspect;
+                            e.fitWidth = kColumnWidth;
+                            e.designX = static_cast<int>(std::nearbyint((kColumnRight - 400) / r)) - kColumnWidth;
+                            e.x = static_cast<int16_t>(std::nearbyint(e.designX * r));
+                            e.y = static_cast<int16_t>((k - 1) * kColumnStep);
+                        }
                         app->FitElementText(panel, el, 0, 1.22f, 0.7f);
                     }
                 }

@@ -74,6 +74,9 @@ void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButto
 // The panel's y: the answer row's top edge in the 808 x 608 layout.
 int ActionPanelY(int game);
 
+// Whether the game's answers stand in a column beside its hand instead of a row under it.
+bool AnswersInColumn(int game);
+
 // The element ids of the answer group for n answers (button k shows answer k; with eight
 // answers the eighth button is the one group 8 adds to group 7).
 int AnswerButton(int n, int k);

@@ -350,11 +350,13 @@ void Tglapp::BuildGameMenu() {
     s.gameMenu = CreateStandardDialog(3, U("Spielmenü"));
     FitMenuTitle(*this, s.gameMenu);
     b.Label(70, 8, "", -1, 1.9f);
+    // The game's name under the title; the buttons stand a little lower than the other menus' so
+    // that the name has its own line.
     b.Label(72, 36, GameDisplayName(*this, EditionGame), -1, 1.14f);
-    s.gameMenuNew = b.MenuButton(60, "Neues Spiel");
-    s.gameMenuLoad = b.MenuButton(110, "Spiel laden");
-    s.gameMenuOptions = b.MenuButton(160, "Optionen");
-    s.gameMenuExtras = b.MenuButton(210, "Extras");
+    s.gameMenuNew = b.MenuButton(70, "Neues Spiel");
+    s.gameMenuLoad = b.MenuButton(120, "Spiel laden");
+    s.gameMenuOptions = b.MenuButton(170, "Optionen");
+    s.gameMenuExtras = b.MenuButton(220, "Extras");
     s.gameMenuBack = b.MenuButton(360, U("Zurück"));
 }
 
@@ -479,8 +481,6 @@ void Tglapp::BuildMainMenu() {
         D->El(1).width = D->width;
         b.Label(40, 100, "");
         s.mainMenuEnd = b.MenuButton(360, "Ende");
-        if (TQLXElement* el = Element(s.mainMenu, s.mainMenuEnd))
-            el->x = static_cast<int16_t>(el->x + 100);
         s.mainMenuLogo = b.Picture(150, 120, 200, 200, 2);
         SetVisibleNow(s.mainMenu, s.mainMenuLogo, false);
         // The game buttons come after the elements both editions share, so that those keep their

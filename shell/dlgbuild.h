@@ -24,9 +24,11 @@ struct DlgBuild {
     int Button(int x, int y, const std::string& text, int width = -1, int height = -1, float scale = 1) {
         return a.CreateElement(ekButton, x, y, text, width, height, 0, scale);
     }
-    // Menu buttons: tab-style, 196 x 45 at x 70.
+    // Menu buttons: tab-style, 196 x 45, in the middle of the menu's window.
     int MenuButton(int y, const std::string& text) {
-        return a.CreateTabButton(ekButton, 70, y, 196, 45, 0, text, "", 0, 0, 0, 0, 1);
+        const TQLXDialog* d = a.Dialog(a.dlg.current);
+        const int x = d ? (d->width - 196) / 2 : 52;
+        return a.CreateTabButton(ekButton, x, y, 196, 45, 0, text, "", 0, 0, 0, 0, 1);
     }
     int Check(int x, int y, const std::string& text) { return a.CreateElement(ekCheckBox, x, y, text, -1, -1, 0, 1); }
     // A spinner list with its values; "HorList2" takes four numbers, "HorList3" two.

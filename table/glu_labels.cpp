@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxfonts.h"
@@ -252,6 +253,22 @@ void KeepOnScreen(float w, float y0, float y1) {
         glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
 }
 
+// Whether the box 0..w, h..0 of the current frame (a plate's, which stands below its origin until
+// its border is drawn) crosses the result list's window while it is open:
+// drawn, a seat's name or marker stood half over the window's edge, cut by it.
+bool CutByResultList(float w, float h) {
+    TQLXApplication* app = QLXApp();
+    const int list = ShellDialogIds().resultListDialog;
+    const TQLXDialog* d = app && list > 0 ? app->Dialog(list) : nullptr;
+    if (!d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0)
+        return false;
+    const float sx = app->viewportWidth / 808.0f, sy = app->viewportHeight / 608.0f;
+    const float window[4] = {d->x * sx, d->y * sy, (d->x + d->width) * sx, (d->y + d->height) * sy};
+    float r[4];
+    ScreenRect(0, std::min(0.0f, h), w, std::max(0.0f, h), r);
+    return r[0] < window[2] && window[0] < r[2] && r[1] < window[3] && window[1] < r[3];
+}
+
 void RecordLabel(const std::string& text, float w, float h, float textX, float textW, float textY0, float textY1) {
     if (RecordKind == 0)
         return;
@@ -481,6 +498,11 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
     if (plate) {
         KeepOnScreen(plateWidth / 497, -plateHeight / 497, 0);
         KeepClearOfMelds(RecordKind, RecordSeat, plateWidth / 497, plateHeight / 497);
+        if (CutByResultList(plateWidth / 497, -plateHeight / 497)) {
+            glEnable(GL_TEXTURE_2D);
+            GLSwitch(GL_LIGHTING);
+            return;
+        }
         glDisable(GL_DEPTH_TEST);
     }
     // The plate leaves the origin at its lower edge, where the text starts.
@@ -748,6 +770,11 @@ void DrawSeatLabel(int seat) {
                                       std::round((0.009f + widestDrawn + kPlateMargin) * 497));
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
+    if (CutByResultList(plateWidth / 497, -lineHeight * n / 497)) {
+        glEnable(GL_TEXTURE_2D);
+        GLSwitch(GL_LIGHTING);
+        return;
+    }
     // The label stands in front of its seat's cards.
     const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
     glDisable(GL_DEPTH_TEST);
@@ -844,6 +871,10 @@ void DrawSeatStatus(int seat, float xOffset) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, opacity);
+    if (CutByResultList(60.0f / 639, -60.0f / 639)) {
+        GLSwitch(GL_LIGHTING);
+        return;
+    }
     TDrawnLabel d;
     d.seat = seat;
     d.kind = kDrawnStatusPicture;
