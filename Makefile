@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc)
 EDITION ?= 4
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps release debug data clean bench
+.PHONY: run test deps release debug data clean bench bench-steps
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -45,7 +45,8 @@ test: debug
 # with every effect (kind 5 and the dialogs' reflection passes) at the factory and at the highest
 # 3D detail, the plain table at 1920 x 1080, the plain table under a dialog with one element of every
 # kind (its "gui" line: the full dialog frame at 1280 x 720), the time from a first start (Mesa's
-# shader cache empty) to the first menu frame, and the processor use and resident memory of the
+# shader cache empty) and from a warm start (its cache filled) to the first menu frame, each with the
+# main thread's and the other threads' processor time, and the processor use and resident memory of the
 # program over 10 s in the main menu and while each built game waits for the player's move (the
 # games beyond Zurizud in the collection's program). BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
@@ -54,22 +55,43 @@ BENCH_FRAMES ?= 300
 BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts maumau schwimmen
 BENCH_MATCHES ?= 1000
 BENCH_SNP_MATCHES ?= 100
+# The steps print their lines as they go; the end is one table of every figure (tools/benchtable.py).
+BENCH_LOG ?= /tmp/zz-bench.log
 bench: deps
+	@( $(MAKE) --no-print-directory bench-steps || echo "bench: a step failed" ) 2>&1 | tee $(BENCH_LOG)
+	@python3 tools/benchtable.py $(BENCH_LOG)
+	@! grep -q '^bench: a step failed' $(BENCH_LOG)
+
+bench-steps:
+	@echo "bench load: $$(cut -d' ' -f1-3 /proc/loadavg)"
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
 	cmake --build build/release -j$(JOBS) --target tablebench Zurizud Zurizud_other_edition
 	cd build/release/program && for k in 0 2 4 5; do \
+	  echo "bench scene: kind $$k"; \
 	  SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind $$k --frames $(BENCH_FRAMES) --profile 1 || exit 1; \
 	done
+	@echo "bench scene: kind 5, detail 6"
 	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 5 \
 	  --frames $(BENCH_FRAMES) --profile 1 --detail 6
+	@echo "bench scene: kind 0, 1920x1080"
 	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 0 \
 	  --frames $(BENCH_FRAMES) --profile 1 --size 1920x1080
+	@echo "bench scene: kind 0, full dialog"
 	cd build/release/program && SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind 0 \
 	  --frames $(BENCH_FRAMES) --profile 1 --full-dialog 1
 	@echo "first start (Mesa's shader cache empty), load $$(cut -d' ' -f1-3 /proc/loadavg):"
 	@rm -rf /tmp/zz-bench-start && cp -r build/release/program /tmp/zz-bench-start && cd /tmp/zz-bench-start && \
 	  for i in 1 2 3; do \
+	    echo "bench start: first"; \
 	    XDG_CACHE_HOME=/tmp/zz-bench-start/cache$$i MESA_SHADER_CACHE_DISABLE=true ZZ_START_TIMING=quit \
+	    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./Zurizud || exit 1; \
+	  done && \
+	  echo "warm start (Mesa's shader cache filled by a start before), load $$(cut -d' ' -f1-3 /proc/loadavg):" && \
+	  XDG_CACHE_HOME=/tmp/zz-bench-start/warm ZZ_START_TIMING=quit SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy \
+	    ./Zurizud > /dev/null && \
+	  for i in 1 2 3; do \
+	    echo "bench start: warm"; \
+	    XDG_CACHE_HOME=/tmp/zz-bench-start/warm ZZ_START_TIMING=quit \
 	    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./Zurizud || exit 1; \
 	  done
 	@rm -rf /tmp/zz-bench-start
@@ -95,6 +117,7 @@ bench: deps
 	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tools/selfplay --game $$g --matches $$n --players computer --seed 1 \
 	    --bench | grep '^selfplay [a-z0-9]* [0-9]' | sed "s/)$$/, $$n matches)/" || exit 1; \
 	done
+	@echo "bench load end: $$(cut -d' ' -f1-3 /proc/loadavg)"
 
 # Makes the generated files under data/ again (needs the generators' packages, which the
 # build itself does not).

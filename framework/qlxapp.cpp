@@ -1,6 +1,8 @@
 #include "framework/qlxapp.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,6 +10,7 @@
 #include <sys/resource.h>
 
 #include "framework/qlxerrors.h"
+#include "framework/qlxprefetch.h"
 #include "framework/qlxservices.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -199,8 +202,16 @@ void TQLXApplication::StartUp() {
     // The window presets of the command line.
     if (second == '2' || second == '3') ApplyWindowPreset(second == '3');
     Raise(evOptionsApplied, evOptionsApplied);
+    // The pictures are decoded on workers while the window and its context are made.
+    if (withDisplay) {
+        std::vector<std::string> pictures;
+        AddStartPictures(pictures);
+        StartPicturePrefetch(pictures);
+    }
+    StartPhase("options");
     // The display: full screen or the window at its chosen size.
     InitDisplay(0, 0, false);
+    StartPhase("framework pictures");
     if (state == qsQuit) {
         // The display could not be switched; the player has been told and the program ends.
         closing = 1;
@@ -217,7 +228,11 @@ void TQLXApplication::StartUp() {
     // Fonts, surfaces and the start-up event.
     LoadFonts();
     LoadSurfaces();
+    StartPhase("fonts and surfaces");
     Raise(evStartup, evStartup);
+    StartPhase("start-up event");
+    // Every picture of the start is loaded; what was decoded ahead and not taken goes.
+    EndPicturePrefetch();
     state = qsRunning;
     info.sampleTick = info.secondTick = plat::GetTickCount();
     info.frameCounter = 20;
@@ -228,6 +243,7 @@ void TQLXApplication::StartUp() {
         ShowNotice(benchmarkReport, Title);
         benchmarkReport.clear();
     }
+    StartPhase("after the start-up event");
     mainLoopStartTick = plat::GetTickCount();
     // The main loop, paced to the display so an idle menu does not keep the processor busy.
     plat::SetFramePacing(true);
@@ -564,13 +580,52 @@ void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
 // The start-up timing: with ZZ_START_TIMING set, the time from the process start to the first frame
 // the main loop presents (the menu at a start) is printed once; the value "quit" then ends the
 // program, so that a benchmark can time a start.
+void TQLXApplication::AddStartPictures(std::vector<std::string>& paths) {
+    // Every picture of the framework's folder: the loading screen's first, then the rest in the
+    // order of their names.
+    const std::string folder = frameworkFolder + "/";
+    for (const char* first : {"load0.jpg", "loadback.bmp", "loadbacka.bmp", "back.bmp", "titel.bmp", "titela.bmp"})
+        paths.push_back(folder + first);
+    std::vector<std::string> rest;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::MapPath(frameworkFolder), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 4) continue;
+        const std::string ext = name.substr(name.size() - 4);
+        if ((ext == ".bmp" || ext == ".jpg") &&
+            std::find(paths.begin(), paths.end(), folder + name) == paths.end())
+            rest.push_back(folder + name);
+    }
+    std::sort(rest.begin(), rest.end());
+    paths.insert(paths.end(), rest.begin(), rest.end());
+}
+
+void TQLXApplication::StartPhase(const char* name) {
+    static const bool timing = std::getenv("ZZ_START_TIMING") != nullptr;
+    if (!timing) return;
+    startPhases.push_back({name, plat::ThreadCpuMilliseconds(), plat::ProcessCpuMilliseconds(),
+                           plat::MillisecondsSinceProcessStart()});
+}
+
 void TQLXApplication::ReportFirstFrame() {
     static bool reported = false;
     const char* timing = std::getenv("ZZ_START_TIMING");
     if (reported || !timing || !glReady) return;
     reported = true;
     glFinish();
+    StartPhase("first menu frame");
     std::printf("first frame presented %.0f ms after the start\n", plat::MillisecondsSinceProcessStart());
+    // The steps: processor time of the main thread and of all other threads (Mesa's, the picture
+    // decoders), and wall time, each since the step before.
+    TStartPhase last{"", 0, 0, 0};
+    for (const TStartPhase& p : startPhases) {
+        std::printf("start step %-28s main %6.1f ms, other threads %6.1f ms, wall %6.1f ms\n", p.name,
+                    p.mainCpu - last.mainCpu, (p.processCpu - p.mainCpu) - (last.processCpu - last.mainCpu),
+                    p.wall - last.wall);
+        last = p;
+    }
+    std::printf("start total: main thread %.1f ms processor (%d loading frames %.1f ms), other threads %.1f ms\n",
+                last.mainCpu, loadingFrames, loadingFramesCpu, last.processCpu - last.mainCpu);
     std::fflush(stdout);
     if (std::string(timing) == "quit") ForceQuit();
 }

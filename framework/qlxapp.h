@@ -265,8 +265,24 @@ public:
     void CloseForm();
     // Ends the program like an accepted close request (SIGTERM, SIGINT).
     void ForceQuit();
-    // Prints the time from the process start to the first presented frame once (ZZ_START_TIMING).
+    // Prints the time from the process start to the first presented frame once (ZZ_START_TIMING),
+    // with the start's steps: the main thread's and the other threads' processor time and the wall
+    // time of each.
     void ReportFirstFrame();
+    // The pictures the start loads, decoded ahead on workers while the window opens: the
+    // framework's own; a derived application adds its own.
+    virtual void AddStartPictures(std::vector<std::string>& paths);
+    // Marks the end of one step of the start (recorded only with ZZ_START_TIMING set).
+    void StartPhase(const char* name);
+    struct TStartPhase {
+        const char* name;
+        double mainCpu, processCpu, wall;
+    };
+    std::vector<TStartPhase> startPhases;
+    bool loadingFrameShown = false;
+    uint32_t lastLoadingFrameTick = 0;
+    double loadingFramesCpu = 0;  // the main thread's processor time in loading frames
+    int loadingFrames = 0;
     // Prints the processor use of the resting main loop once (ZZ_IDLE_CPU) and ends the program.
     void IdleMeasureStep();
 

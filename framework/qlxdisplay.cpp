@@ -10,6 +10,8 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
 #include "framework/qlxfonts.h"
+#include "platform/process.h"
+#include "platform/ticks.h"
 
 namespace {
 // Light vectors: program data that other code may change while the program runs.
@@ -47,6 +49,7 @@ void TQLXApplication::InitDisplay(int width, int height, bool reuse) {
         req.width = width;
         req.height = height;
         if (!plat::CreateMainWindow(req)) throw EPlatformError("Could not create the OpenGL window: " + plat::LastError());
+        StartPhase("window and context");
     }
     // Full screen when the options say so, else the window at its chosen size. The switches pass
     // through the running state; the start-up itself comes there only after evStartup.
@@ -257,6 +260,22 @@ void TQLXApplication::ShowLoadingProgress(int percent, int mode) {
     if (percent > 100) percent = 100;
     loadingPercent = percent;
     if (!glReady) return;
+    // The steps of a start come faster than a display shows frames: a loading frame is drawn at
+    // most every 100 ms (each waits for the swap), the bar showing the step reached by then; the
+    // full bar is always drawn.
+    const uint32_t now = plat::GetTickCount();
+    if (loadingFrameShown && now - lastLoadingFrameTick < 100 && percent < 100) return;
+    loadingFrameShown = true;
+    lastLoadingFrameTick = now;
+    const double cpuBefore = plat::ThreadCpuMilliseconds();
+    struct Account {
+        TQLXApplication& app;
+        double before;
+        ~Account() {
+            app.loadingFramesCpu += plat::ThreadCpuMilliseconds() - before;
+            ++app.loadingFrames;
+        }
+    } account{*this, cpuBefore};
     const float bar = static_cast<float>(std::nearbyint(percent * 400.0 / 100.0));
     glClearColor(0, 0, 0, 1);
     glClearDepth(1);

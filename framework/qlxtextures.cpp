@@ -16,6 +16,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
 #include "framework/qlxfonts.h"
+#include "framework/qlxprefetch.h"
 #include "platform/paths.h"
 
 #ifndef GL_GENERATE_MIPMAP
@@ -361,17 +362,22 @@ TTexture::TTexture(int32_t id, const std::string& alphaFileName, bool alphaWante
     // A missing or unreadable picture must not end the program: it gets a plain stand-in and a
     // line in the protocol log.
     std::string bytes;
-    if (!plat::FileExists(fileName) || !ReadWholeFile(fileName, bytes)) {
+    TDecodedImage colour;
+    std::string error;
+    const std::string ext = Extension(fileName);
+    // A picture of the start may have been decoded ahead on a worker.
+    bool prefetchedOk = false;
+    const bool prefetched = (ext == ".BMP" || ext == ".JPG") && plat::FileExists(fileName) &&
+                            TakePrefetchedPicture(fileName, bytes, prefetchedOk, colour, error);
+    if (!prefetched && (!plat::FileExists(fileName) || !ReadWholeFile(fileName, bytes))) {
         problems_.push_back(fileName + " not found");
         MakeFallback();
         return;
     }
-    const std::string ext = Extension(fileName);
-    TDecodedImage colour;
-    std::string error;
     if (ext == ".BMP" || ext == ".JPG") {
         const bool isBmp = ext == ".BMP";
-        const bool ok = isBmp ? DecodeBmp(bytes, colour, error) : DecodeJpeg(bytes, colour, error);
+        const bool ok = prefetched ? prefetchedOk
+                                   : (isBmp ? DecodeBmp(bytes, colour, error) : DecodeJpeg(bytes, colour, error));
         if (!ok) {
             problems_.push_back(fileName + ": " + error);
             if (isBmp) userMessage_ = "Error: cannot open/write " + fileName;
@@ -391,7 +397,18 @@ TTexture::TTexture(int32_t id, const std::string& alphaFileName, bool alphaWante
         bool haveAlpha = false;
         if (alphaWanted_ && plat::FileExists(alphaName)) {
             std::string alphaBytes, alphaError;
-            bool read = ReadWholeFile(alphaName, alphaBytes), decoded = read && alphaBytes == lastAlphaBytes;
+            TDecodedImage ahead;
+            bool aheadOk = false;
+            if (TakePrefetchedPicture(alphaName, alphaBytes, aheadOk, ahead, alphaError) && alphaBytes != lastAlphaBytes) {
+                // Decoded ahead: kept as the last alpha picture, as if decoded here.
+                lastAlphaBytes.clear();
+                if (aheadOk) {
+                    alpha = std::move(ahead);
+                    lastAlphaBytes = alphaBytes;
+                }
+            }
+            bool read = !alphaBytes.empty() || ReadWholeFile(alphaName, alphaBytes),
+                 decoded = read && alphaBytes == lastAlphaBytes;
             if (read && !decoded) {
                 lastAlphaBytes.clear();
                 decoded = DecodeBmp(alphaBytes, alpha, alphaError);

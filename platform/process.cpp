@@ -117,6 +117,18 @@ long ResidentKilobytes() {
     return kb;
 }
 
+double ThreadCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
 double MillisecondsSinceProcessStart() {
     FILE* f = std::fopen("/proc/self/stat", "r");
     if (!f) return -1;

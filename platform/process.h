@@ -29,6 +29,9 @@ bool SignalRaise(int pid);
 double MillisecondsSinceProcessStart();
 // The memory this process holds resident, in kibibytes (VmRSS), or -1 when it cannot be read.
 long ResidentKilobytes();
+// Processor time (user and system) in milliseconds: of the calling thread, and of the whole process.
+double ThreadCpuMilliseconds();
+double ProcessCpuMilliseconds();
 
 }  // namespace plat
 

@@ -2,13 +2,17 @@
 
 #include <GL/gl.h>
 
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/k12.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxprefetch.h"
 #include "platform/paths.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -202,17 +206,41 @@ std::string DetailFolder(const TQLXApplication& app) {
     return app.programFolder + "/data/bilder/2";
 }
 
+void AddEnvStartPictures(const TQLXApplication& app, std::vector<std::string>& paths) {
+    const std::string bilder = app.programFolder + "/data/bilder";
+    std::string folder = bilder + "/" + std::to_string(app.textures.textureDetailOption);
+    if (!plat::FileExists(folder + "/kb0.jpg")) folder = bilder + "/2";
+    const int style = env.cardPicture >= 1 && env.cardPicture <= 2 ? env.cardPicture : 1;
+    const std::string s = std::to_string(style - 1);
+    for (const std::string& name : {"/kb" + s + ".jpg", "/kbp" + s + ".jpg", std::string("/kbp.jpg"),
+                                    std::string("/j0.jpg"), std::string("/a.bmp"), std::string("/s0.jpg"),
+                                    std::string("/ha.bmp")})
+        paths.push_back(folder + name);
+    for (int i = 0; i <= 8; ++i) {
+        paths.push_back(folder + "/h" + std::to_string(i) + ".jpg");
+        paths.push_back(folder + "/hr" + std::to_string(i) + ".jpg");
+    }
+    for (int suit = 1; suit <= 4; ++suit) paths.push_back(bilder + "/f" + std::to_string(style) + std::to_string(suit) + ".jpg");
+    const int table = env.table >= 1 && env.table <= 5 ? env.table : 1, room = env.room >= 1 && env.room <= 5 ? env.room : 1;
+    for (const char* name : {"/tisch.jpg", "/tisch2.jpg", "/tisch3.jpg", "/tischlm.jpg"})
+        paths.push_back(folder + "/env" + std::to_string(table) + name);
+    for (const char* name : {"/out.jpg", "/boden.jpg"}) paths.push_back(folder + "/env" + std::to_string(room) + name);
+}
+
 namespace {
 TCardCell gCells[5][15];
 
 bool DecodePicture(const std::string& path, TDecodedImage& out, TQLXApplication& app) {
     std::string bytes, error;
-    if (!plat::FileExists(path) || !ReadWholeFile(path, bytes)) {
+    // A picture of the start may have been decoded ahead on a worker.
+    bool ok = false;
+    const bool prefetched = plat::FileExists(path) && TakePrefetchedPicture(path, bytes, ok, out, error);
+    if (!prefetched && (!plat::FileExists(path) || !ReadWholeFile(path, bytes))) {
         app.WriteProtocol(path + " not found");
         return false;
     }
     const bool bmp = path.size() >= 4 && (path.compare(path.size() - 4, 4, ".bmp") == 0);
-    const bool ok = bmp ? DecodeBmp(bytes, out, error) : DecodeJpeg(bytes, out, error);
+    if (!prefetched) ok = bmp ? DecodeBmp(bytes, out, error) : DecodeJpeg(bytes, out, error);
     if (!ok) app.WriteProtocol(path + ": " + error);
     return ok;
 }
@@ -223,10 +251,8 @@ void EnsureName(TQLXApplication& app, int32_t& texture) {
 }
 
 // Uploads a cut card with the alpha mask's blue byte as its alpha.
-void UploadCell(TQLXApplication& app, int32_t& texture, const TCardCell& cell, const TDecodedImage* mask) {
-    EnsureName(app, texture);
-    app.textures.uploadCount += 1;
-    if (!app.HasGL() || cell.width <= 0) return;
+// A cut card's RGBA rows, with the alpha mask's blue byte as its alpha.
+std::vector<uint8_t> CellRgba(const TCardCell& cell, const TDecodedImage* mask) {
     const size_t n = static_cast<size_t>(cell.width) * cell.height;
     std::vector<uint8_t> rgba(n * 4);
     for (int y = 0; y < cell.height; ++y)
@@ -244,6 +270,14 @@ void UploadCell(TQLXApplication& app, int32_t& texture, const TCardCell& cell, c
             }
             rgba[i * 4 + 3] = a;
         }
+    return rgba;
+}
+
+// Uploads a cut card from its RGBA rows (CellRgba).
+void UploadCell(TQLXApplication& app, int32_t& texture, const TCardCell& cell, const std::vector<uint8_t>& rgba) {
+    EnsureName(app, texture);
+    app.textures.uploadCount += 1;
+    if (!app.HasGL() || cell.width <= 0) return;
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -333,13 +367,32 @@ void lkb(TQLXApplication& app, bool facesOnly) {
     const std::string folder = DetailFolder(app);
     TDecodedImage mask;
     const bool haveMask = DecodePicture(folder + "/a.bmp", mask, app);
+    // The cards' RGBA rows are built on a few workers (plain arithmetic, the same bytes in any
+    // order); the uploads stay here, in order, on the thread of the GL context.
+    std::vector<uint8_t> rows[5][15];
+    if (app.HasGL()) {
+        std::atomic<int> next{0};
+        const auto build = [&] {
+            for (int k; (k = next++) < 4 * 14;) {
+                const int suit = 1 + k / 14, number = 1 + k % 14;
+                if (facesOnly && number != 4 && number != 5) continue;
+                if (gCells[suit][number].width > 0)
+                    rows[suit][number] = CellRgba(gCells[suit][number], haveMask ? &mask : nullptr);
+            }
+        };
+        std::vector<std::thread> workers;
+        for (int i = 0; i < 3; ++i) workers.emplace_back(build);
+        build();
+        for (std::thread& t : workers) t.join();
+    }
     for (int suit = 1; suit <= 4; ++suit) {
         app.ShowLoadingProgress(facesOnly ? 20 * suit : 50 + 5 * suit, 1);
         for (int number = 1; number <= 14; ++number) {
             if (facesOnly && number != 4 && number != 5) continue;
             const TCardCell& cell = gCells[suit][number];
             if (cell.width == 0) continue;
-            UploadCell(app, FaceTextures[suit][number], cell, haveMask ? &mask : nullptr);
+            UploadCell(app, FaceTextures[suit][number], cell, rows[suit][number]);
+            rows[suit][number] = std::vector<uint8_t>();
             if (number == 4 || number == 5) envTextures.courts[suit][number - 4] = FaceTextures[suit][number];
         }
     }

@@ -105,6 +105,9 @@ void PublishSceneEnvironment();
 
 // The picture folder of the texture detail in force ("/data/bilder/2" when its own is missing).
 std::string DetailFolder(const TQLXApplication& app);
+// The pictures the start's loadenv and dialogs read with the present choices, in the order read
+// (the large card sheets early): decoded ahead while the window opens.
+void AddEnvStartPictures(const TQLXApplication& app, std::vector<std::string>& paths);
 
 // One cut card picture, rows bottom-up, RGB.
 struct TCardCell {

@@ -1,6 +1,8 @@
 #include "shell/unit1.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "core/actionpanel.h"
 #include "core/cards.h"
@@ -18,6 +20,7 @@
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
+#include "platform/paths.h"
 #include "platform/ticks.h"
 #include "shell/diagcreate.h"
 #include "shell/mainloop.h"
@@ -62,6 +65,22 @@ Tglapp::Tglapp(bool display, uint8_t edition) : TQLXApplication(display) {
     InstallSceneDrawing();
     InstallTableHooks(*this);
     FormCreate();
+}
+
+void Tglapp::AddStartPictures(std::vector<std::string>& paths) {
+    TQLXApplication::AddStartPictures(paths);
+    // The menus' and panels' pictures that the dialogs load, then the cards and the table.
+    const std::string bilder = programFolder + "/data/bilder";
+    std::vector<std::string> menu;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(plat::MapPath(bilder), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 4 && (name.ends_with(".jpg") || name.ends_with(".bmp")) && !name.starts_with("st_"))
+            menu.push_back(bilder + "/" + name);
+    }
+    std::sort(menu.begin(), menu.end());
+    paths.insert(paths.end(), menu.begin(), menu.end());
+    AddEnvStartPictures(*this, paths);
 }
 
 Tglapp::~Tglapp() {
@@ -384,6 +403,7 @@ void Tglapp::StartupEvent() {
     ShowLoadingProgress(20, 1);
     Trace("Diagcreate proc..");
     diagcreate();
+    StartPhase("dialogs");
     Trace("OK");
     cg.LoadHighscores();
     highscoresLoaded = true;
@@ -395,12 +415,15 @@ void Tglapp::StartupEvent() {
     LoadPresetsWithoutState(*this);
     Trace("OK");
     Trace("Loadenv proc..");
+    StartPhase("settings");
     loadenv(*this, true);
+    StartPhase("cards and table pictures");
     Trace("OK");
     Trace("Initk proc..");
     if (HasGL())
         LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
     InitMenuScene();
+    StartPhase("menu scene");
     setksize();
     // The computer-player registry is a static list; it starts empty.
     Trace("OK..All Load Procs Done!");

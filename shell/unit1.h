@@ -18,6 +18,8 @@ public:
     // edition: kZurizudEdition or kCollectionEdition (shell/diagcreate.h).
     explicit Tglapp(bool withDisplay = true, uint8_t edition = 4);
     ~Tglapp() override;
+    // The framework's start pictures and the shell's: the menu's, the cards' and the table's.
+    void AddStartPictures(std::vector<std::string>& paths) override;
 
     // The one event sink: framework events (negative ids) and dialog activations.
     void FormMouseWheelDown(int id, int param);
