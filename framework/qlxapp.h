@@ -604,6 +604,13 @@ public:
     // `drawnLength` is the length of the whole text DrawText was given.
     bool LineFitsWidth(const std::string& text, float scale, float x, float maxWidth, int margin,
                        size_t drawnLength) const;
+    // A caption cut at the blank that leaves its wider part narrowest, as measured at `scale` in the
+    // current font: the two lines; the caption alone when it holds no blank.
+    std::vector<std::string> CaptionInTwoLines(const std::string& caption, float scale) const;
+    // The lines of a button's caption as the button draws them at its scale in the button font: two
+    // where the caption holds a blank, is wider than the button keeps room for, and the button is
+    // tall enough for two lines; else one.
+    std::vector<std::string> ButtonCaptionLines(const TQLXElement& button, const std::string& caption) const;
     std::vector<std::string> BreakListCell(int dialog, int element, int column, const std::string& text);
     float SelectByAspect(float value169, float value1610, float value43) const;
 

@@ -313,11 +313,14 @@ int maketabcon(TQLXApplication& app, int d) {
     app.AddString(ids.sexList, "\x0c", 0);
     const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar) ? 115 : 155;
     const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : g == gtSkat ? 172 : 120;
-    app.CreateElement(ekGroupFrame, x - 65, y + 60, "Spieler", 490, playersHeight, 0, 1);
-    app.CreateElement(ekGroupFrame, x - 65, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", 490,
+    // The other games' duration lists, under their longer check boxes, reach further right than
+    // Zurizud's: their frames are wider, so that the lists' arrows stay inside.
+    const int frameX = zurizud ? x - 65 : x - 75, frameWidth = zurizud ? 490 : 565;
+    app.CreateElement(ekGroupFrame, frameX, y + 60, "Spieler", frameWidth, playersHeight, 0, 1);
+    app.CreateElement(ekGroupFrame, frameX, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", frameWidth,
                       durationHeight + (zurizud ? 6 : 0), 0, 1);
     if (g == gtPoker)
-        app.CreateElement(ekGroupFrame, x - 65, 310 + yOffset + durationHeight + 10, "Optionen", 490, 150, 0, 1);
+        app.CreateElement(ekGroupFrame, frameX, 310 + yOffset + durationHeight + 10, "Optionen", frameWidth, 150, 0, 1);
     for (int i = first; i <= dialog->elementCount; ++i) {
         TQLXElement& e = dialog->El(i);
         if (e.controlling != 0)

@@ -37,7 +37,6 @@ public:
     void BuildGameRunMenu();
     void BuildMainMenu();
     void BuildMainMenuGameButtons();
-    void FitMainMenuCaption(int element);
     void FitMainMenuCaptions();
     void ApplyEditionTitle();
     void BuildQuestionPanels();
