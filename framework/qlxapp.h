@@ -596,6 +596,10 @@ public:
     // leading "!" draws the line 1.3 times larger. DrawText starts the line 5 x (scale - 1) left of
     // its x (the larger scale for a "!" line).
     float LineWidth(const std::string& text, float scale) const;
+    // The lines label `E` of dialog `D` draws for `text` (without a leading "!"): broken by its fit
+    // width, and for a label that breaks by ink also where a line as drawn would pass the dialog's
+    // inner edge, 10 units in from its right side.
+    std::vector<std::string> LabelLines(const TQLXDialog& D, const TQLXElement& E, const std::string& text) const;
     // A cell text of column `column` of a multi-column list broken at blanks into lines that each
     // end inside the list as the list draws them (in its font and scale, measured as DrawText
     // draws); a word longer than the room stays whole on its own line.

@@ -269,7 +269,7 @@ void DrawLabelText(Ctx& c) {
         }
         lines.push_back(c.text1);
     } else {
-        lines = BreakLabelLines(c.text1, E.fitWidth > 0 ? E.fitWidth : E.width);
+        lines = app.LabelLines(D, E, c.text1);
         // A label given a number of rows shows no more lines than that: what its dialog has room for.
         if (E.kind == ekLabel && E.visibleRows > 0 && lines.size() > static_cast<size_t>(E.visibleRows))
             lines.resize(static_cast<size_t>(E.visibleRows));
@@ -487,10 +487,10 @@ void DrawSpinner(Ctx& c) {
 }
 
 // A list row's text cut with ".." (one character less per step, as the columns' own shortening
-// does) until it ends before `right`, drawn from x. A text that fits stays whole. The glyphs begin a
-// few units after x, and on a long line they reach a few per cent further than the measure says.
+// does) until it ends before `right`, drawn from x. A text that fits stays whole. Measured as the
+// glyphs are drawn, with a few units' room for where they begin after x.
 std::string CutToRight(const TQLXApplication& app, std::string text, float scale, float x, float right) {
-    const auto ends = [&](const std::string& t) { return x + 5 + app.LineWidth(t, scale) * 1.05f; };
+    const auto ends = [&](const std::string& t) { return x + 5 + app.LineWidth(t, scale); };
     if (ends(text) <= right) return text;
     text += "..";
     while (text.size() > 3 && ends(text) > right) text = text.substr(0, text.size() - 3) + "..";
@@ -836,7 +836,7 @@ std::vector<std::string> TQLXApplication::BreakListCell(int dialog, int element,
     const auto fits = [&](const std::string& line) {
         const float maxWidth = CellMaxWidth(*this, *E, column, HelpPanelOffset(), line);
         return LineFitsWidth(line, E->textScale, left, maxWidth, margin, line.size()) &&
-               left + 5 + LineWidth(line, E->textScale) * 1.05f <= right;
+               left + 5 + LineWidth(line, E->textScale) <= right;
     };
     std::vector<std::string> lines;
     std::string line;

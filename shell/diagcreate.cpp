@@ -794,6 +794,7 @@ void Tglapp::BuildExtrasMenus() {
     // characters; four of them stand above the buttons.
     Panel(*this, s.tutorialPanel, 82, 2, kTutorialPanelWidth, 118, "#TutorialPanel");
     s.tutorialText = b.Label(12, -2, "Tutorial Text.", 68, 0.85f);
+    Element(s.tutorialPanel, s.tutorialText)->breakByInk = 1;
     s.tutorialNext = b.Button(kTutorialNextX, 90, GetFragment("f_dialog_weiter"), 140, 26);
     s.tutorialBack = b.Button(20, 90, GetFragment(U("*Zurück")), 140, 26);
     s.tutorialMenu = CreateStandardDialog(3, GetFragment("f_tutorialtitel"));
