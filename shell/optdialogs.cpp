@@ -9,6 +9,7 @@
 #include "core/gamedialogs.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/names.h"
@@ -281,6 +282,25 @@ int maketabcon(TQLXApplication& app, int d) {
         if (e.kind == ekCheckBox)
             e.variant = -1;
         app.LinkElement(tab, i);
+    }
+
+    // A rules page's check box whose caption would run past the page's panel is drawn smaller: the
+    // caption begins 50 units right of the box and keeps 10 units from the panel's edge.
+    {
+        TQLXFontTables& ft = QLXFonts();
+        const int font = ft.CurrentFont;
+        ft.CurrentFont = 2;
+        const TQLXElement& panel = dialog->El(tab);
+        for (int i = 3; i <= n; ++i) {
+            TQLXElement& e = dialog->El(i);
+            if (e.kind != ekCheckBox || e.tabNumber < 2)
+                continue;
+            const float room = static_cast<float>(panel.x + panel.width - 10 - (e.x + 50));
+            const std::string caption = app.GetElementText(d, i);
+            while (app.LineWidth(caption, e.textScale) / app.DesignRatio() > room && e.textScale > 0.6f)
+                e.textScale -= 0.03f;
+        }
+        ft.CurrentFont = font;
     }
 
     // The seats. The rows start below the frame's caption; the lists leave room for the longest
