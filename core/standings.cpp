@@ -8,6 +8,7 @@
 #include "core/ctlservices.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "platform/encoding.h"
 
 namespace {
@@ -67,6 +68,9 @@ void StartLists(bool imageReset) {
 }
 }  // namespace
 
+// The size of the round line under the lists; a long line is drawn smaller to fit.
+constexpr float kProgressTextScale = 1.0f;
+
 int TotalsColumns(int players) {
     return players + 2;
 }
@@ -81,11 +85,28 @@ void TCG::SetProgressText(const std::string& text) {
     TQLXElement* el = app->Element(rl, label);
     if (!d || !el)
         return;
-    // The line is centred about 40 units (narrowed with the dialog on wide screens) right of the
-    // label's place: it is put that much left of the dialog's middle.
-    const int x = static_cast<int>(std::nearbyint(d->width / 2.0 - 40 / app->AspectFactor()));
+    // The line is drawn as a centred label draws it: 1.3 times the label's scale, moved left by
+    // the label's own estimate of half its width, begun 10 / aspect factor right of the label and
+    // by DrawText 5 x (drawn scale - 1) left of that. Measured as drawn (in the labels' font), it
+    // gets a smaller scale until it keeps 10 units from either side of the dialog, and the label is
+    // placed so that the line's middle is the dialog's.
+    TQLXFontTables& ft = QLXFonts();
+    const int font = ft.CurrentFont;
+    ft.CurrentFont = 2;
+    const float af = app->AspectFactor();
+    float scale = kProgressTextScale;
+    float width = app->LineWidth("!" + text, scale);
+    while (width > d->width - 20 && scale > kProgressTextScale / 2) {
+        scale -= 0.03f;
+        width = app->LineWidth("!" + text, scale);
+    }
+    const double start =
+        -std::nearbyint(5.7 * app->TextWidth(text) * scale) + 10 / af - 5 * (1.3 * scale - 1);
+    ft.CurrentFont = font;
+    const int x = static_cast<int>(std::nearbyint(d->width / 2.0 - start - width / 2.0));
     el->x = static_cast<int16_t>(x);
     el->designX = x;
+    el->textScale = scale;
     app->SetElementText(rl, label, 0, "!" + text);
 }
 

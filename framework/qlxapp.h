@@ -612,6 +612,10 @@ public:
     // leading "!" draws the line 1.3 times larger. DrawText starts the line 5 x (scale - 1) left of
     // its x (the larger scale for a "!" line).
     float LineWidth(const std::string& text, float scale) const;
+    // The lines label `E` of dialog `D` draws for `text` (without a leading "!"): broken by its fit
+    // width, and for a label that breaks by ink also where a line as drawn would pass the dialog's
+    // inner edge, 10 units in from its right side.
+    std::vector<std::string> LabelLines(const TQLXDialog& D, const TQLXElement& E, const std::string& text) const;
     // A cell text of column `column` of a multi-column list broken at blanks into lines that each
     // end inside the list as the list draws them (in its font and scale, measured as DrawText
     // draws); a word longer than the room stays whole on its own line.
@@ -620,6 +624,13 @@ public:
     // `drawnLength` is the length of the whole text DrawText was given.
     bool LineFitsWidth(const std::string& text, float scale, float x, float maxWidth, int margin,
                        size_t drawnLength) const;
+    // A caption cut at the blank that leaves its wider part narrowest, as measured at `scale` in the
+    // current font: the two lines; the caption alone when it holds no blank.
+    std::vector<std::string> CaptionInTwoLines(const std::string& caption, float scale) const;
+    // The lines of a button's caption as the button draws them at its scale in the button font: two
+    // where the caption holds a blank, is wider than the button keeps room for, and the button is
+    // tall enough for two lines; else one.
+    std::vector<std::string> ButtonCaptionLines(const TQLXElement& button, const std::string& caption) const;
     std::vector<std::string> BreakListCell(int dialog, int element, int column, const std::string& text);
     float SelectByAspect(float value169, float value1610, float value43) const;
 

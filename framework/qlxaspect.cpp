@@ -43,12 +43,6 @@ float TQLXApplication::DesignTextWidth(const std::string& text, bool corrected) 
     return TextWidth(text, corrected) / DesignRatio();
 }
 
-float TQLXApplication::LineWidth(const std::string& text, float scale) const {
-    if (!text.empty() && text[0] == '!') return LineWidth(text.substr(1), scale * 1.3f);
-    // DrawText's own measure of a line in GL units at the text plane, 639 layout units to one.
-    return (TextWidth(text) * 0.076f + 0.04f) * scale / 4.1f * 639.0f;
-}
-
 float TQLXApplication::SelectByAspect(float value169, float value1610, float value43) const {
     if (aspectMode == 5) return (value169 + value1610) / 2;
     if (aspectMode == 4) {

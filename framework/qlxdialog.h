@@ -110,6 +110,9 @@ struct TQLXElement {
     TQLXFade fade;
     int32_t designX = 0;
     int32_t fitWidth = 0;
+    // Labels: a line also ends before its ink would run past the dialog's inner edge, as the line
+    // is drawn (never part of a saved record).
+    uint8_t breakByInk = 0;
 };
 
 struct TQLXDialog {

@@ -91,6 +91,9 @@ int ButtonPicture(Ctx& c) {
     return c.E.variant;
 }
 
+// Glyph height of a line at scale 1 and a gap under it, in layout units.
+constexpr float kButtonLinePitch = 20.0f;
+
 void DrawButton(Ctx& c) {
     TQLXApplication& app = c.app;
     TQLXElement& E = c.E;
@@ -185,12 +188,23 @@ void DrawButton(Ctx& c) {
         const std::string caption = app.GetElementValueText(c.i, c.b, false);
         std::string measured = caption;
         if (StartsWith(measured, '!')) measured.erase(0, 1);
-        const float w = app.TextWidth(measured);
-        return static_cast<float>(X + 2.5 / c.af - 5 * scale / c.af + Round(E.width / 2.0 - w * 6.23 * scale));
+        // Half the line as DrawText draws it lies left of the button's middle.
+        const float half = app.LineWidth(measured, scale) / 2;
+        return static_cast<float>(X + 2.5 / c.af - 5 * scale / c.af + Round(E.width / 2.0 - half));
     };
     if (E.height > 35 || StartsWith(c.text1, '!')) {
         if (StartsWith(t, '!')) t.erase(0, 1);
-        if (picture >= 32 && picture <= 36)
+        const std::vector<std::string> lines =
+            picture >= 32 && picture <= 36 ? std::vector<std::string>{t} : app.ButtonCaptionLines(E, t);
+        if (lines.size() == 2) {
+            // Two lines, each centred, as far above and below the one line's place as half a line.
+            const float pitch = kButtonLinePitch * scale;
+            for (size_t k = 0; k < 2; ++k) {
+                const float x = static_cast<float>(X + 2.5 / c.af - 5 * scale / c.af +
+                                                   Round(E.width / 2.0 - app.LineWidth(lines[k], scale) / 2));
+                app.DrawText(lines[k], c.s, scale, x, Y + 10 + pitch * (k == 0 ? -0.5f : 0.5f), E.relief, 2, align, c.A);
+            }
+        } else if (picture >= 32 && picture <= 36)
             app.DrawText(t, c.s, scale, X + Round(45 * 4.0 / 3 / c.aspect), Y + 12, E.relief, 2, align, c.A);
         else
             app.DrawText(t, c.s, scale, centredX(), Y + 10, E.relief, 2, align, c.A);
@@ -255,7 +269,7 @@ void DrawLabelText(Ctx& c) {
         }
         lines.push_back(c.text1);
     } else {
-        lines = BreakLabelLines(c.text1, E.fitWidth > 0 ? E.fitWidth : E.width);
+        lines = app.LabelLines(D, E, c.text1);
         // A label given a number of rows shows no more lines than that: what its dialog has room for.
         if (E.kind == ekLabel && E.visibleRows > 0 && lines.size() > static_cast<size_t>(E.visibleRows))
             lines.resize(static_cast<size_t>(E.visibleRows));
@@ -473,10 +487,10 @@ void DrawSpinner(Ctx& c) {
 }
 
 // A list row's text cut with ".." (one character less per step, as the columns' own shortening
-// does) until it ends before `right`, drawn from x. A text that fits stays whole. The glyphs begin a
-// few units after x, and on a long line they reach a few per cent further than the measure says.
+// does) until it ends before `right`, drawn from x. A text that fits stays whole. Measured as the
+// glyphs are drawn, with a few units' room for where they begin after x.
 std::string CutToRight(const TQLXApplication& app, std::string text, float scale, float x, float right) {
-    const auto ends = [&](const std::string& t) { return x + 5 + app.LineWidth(t, scale) * 1.05f; };
+    const auto ends = [&](const std::string& t) { return x + 5 + app.LineWidth(t, scale); };
     if (ends(text) <= right) return text;
     text += "..";
     while (text.size() > 3 && ends(text) > right) text = text.substr(0, text.size() - 3) + "..";
@@ -822,7 +836,7 @@ std::vector<std::string> TQLXApplication::BreakListCell(int dialog, int element,
     const auto fits = [&](const std::string& line) {
         const float maxWidth = CellMaxWidth(*this, *E, column, HelpPanelOffset(), line);
         return LineFitsWidth(line, E->textScale, left, maxWidth, margin, line.size()) &&
-               left + 5 + LineWidth(line, E->textScale) * 1.05f <= right;
+               left + 5 + LineWidth(line, E->textScale) <= right;
     };
     std::vector<std::string> lines;
     std::string line;
@@ -958,4 +972,38 @@ void DrawGuiDialog(TQLXApplication& app, int i) {
             if (frame == (pass == 0)) DrawElement(app, i, D, b, slide);
         }
     if (culling) glEnable(GL_CULL_FACE);
+}
+
+std::vector<std::string> TQLXApplication::CaptionInTwoLines(const std::string& caption, float scale) const {
+    std::vector<std::string> best{caption};
+    float widest = 0;
+    for (size_t k = caption.find(' '); k != std::string::npos; k = caption.find(' ', k + 1)) {
+        std::string first = caption.substr(0, k), second = caption.substr(k + 1);
+        while (!first.empty() && first.back() == ' ') first.pop_back();
+        while (!second.empty() && second[0] == ' ') second.erase(0, 1);
+        if (first.empty() || second.empty()) continue;
+        const float w = std::max(LineWidth(first, scale), LineWidth(second, scale));
+        if (best.size() == 1 || w < widest) {
+            best = {first, second};
+            widest = w;
+        }
+    }
+    return best;
+}
+
+std::vector<std::string> TQLXApplication::ButtonCaptionLines(const TQLXElement& button,
+                                                             const std::string& caption) const {
+    TQLXFontTables& ft = QLXFonts();
+    const int previous = ft.CurrentFont;
+    ft.CurrentFont = 3;
+    const float scale = button.textScale;
+    std::vector<std::string> lines{caption};
+    // The caption keeps 12 units from either end of its button, as a fitted caption does; both
+    // measured in the design's units, so that a caption takes the same lines at every shape.
+    if (button.kind == ekButton && button.height >= 2 * kButtonLinePitch * scale + 2 &&
+        caption.find(' ') != std::string::npos &&
+        LineWidth(caption, scale) / DesignRatio() > (button.fitWidth > 0 ? button.fitWidth : button.width) - 24)
+        lines = CaptionInTwoLines(caption, scale);
+    ft.CurrentFont = previous;
+    return lines;
 }

@@ -198,16 +198,80 @@ uint8_t SmallCapitalOf(uint8_t c) {
 namespace {
 
 // The glyph width W of character c of the current font at glyph height h (small capitals as drawn).
-float FontGlyphWidth(const TQLXApplication& app, uint8_t c, float h) {
+float FontGlyphWidth(float fontScale, uint8_t c, float h) {
     const TQLXFontTables& ft = QLXFonts();
     const int f = ft.CurrentFont;
     const float g = ft.FontWidths[f][c] / 100.0f;
-    return h * 0.1f * g * 1.2f * 1.15f * 0.96f * app.fontScale * ft.FontSizeFactor[f] * ft.FontWidthFactor[f];
+    return h * 0.1f * g * 1.2f * 1.15f * 0.96f * fontScale * ft.FontSizeFactor[f] * ft.FontWidthFactor[f];
 }
+float FontGlyphWidth(const TQLXApplication& app, uint8_t c, float h) { return FontGlyphWidth(app.fontScale, c, h); }
 // How far a font glyph of width W moves the origin.
-float FontGlyphAdvance(const TQLXApplication& app, float W, float h) {
+float FontGlyphAdvance(float fontScale, float W, float h) {
     const TQLXFontTables& ft = QLXFonts();
-    return 0.756f * W + h * 0.1f * 0.5f * 1.2f * 1.15f * 0.96f * app.fontScale * ft.FontSpacing[ft.CurrentFont] * 0.7f;
+    return 0.756f * W + h * 0.1f * 0.5f * 1.2f * 1.15f * 0.96f * fontScale * ft.FontSpacing[ft.CurrentFont] * 0.7f;
+}
+float FontGlyphAdvance(const TQLXApplication& app, float W, float h) { return FontGlyphAdvance(app.fontScale, W, h); }
+
+// Walks a line as DrawText draws it, glyph by glyph at glyph size `size` with the font scale the
+// glyphs are drawn at, and gives where the right end of the rightmost glyph's quad lies from the
+// line's start, in GL units: the ink never reaches past it. Font codes switch the font as they do
+// in the drawing; the current font is left as it was.
+float DrawnLineEnd(const std::string& text, float size, float fontScale) {
+    TQLXFontTables& ft = QLXFonts();
+    const int font = ft.CurrentFont;
+    float pen = 0, end = 0;
+    bool special = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<uint8_t>(text[i]);
+        if (c == chFontCode) {
+            if (i + 1 < text.size() && text[i + 1] >= '0' && text[i + 1] <= '5') ft.CurrentFont = text[i + 1] - '0';
+            ++i;
+            continue;
+        }
+        if (c == chProgress) {
+            special = true;
+            continue;
+        }
+        if (c == '#') break;
+        if (special) {
+            // A progress dial: drawn at the pen, which it does not move.
+            special = false;
+            end = std::max(end, pen + 0.08f * size * fontScale / 1.18f * 1.035f);
+            continue;
+        }
+        if (!IsSymbolCode(c)) {
+            float h = size * 0.91f * 1.22f;
+            const bool smallCap = ft.FontSmallCaps[ft.CurrentFont] && IsSmallCapital(c);
+            if (smallCap) {
+                c = SmallCapitalOf(c);
+                h *= 0.85f;
+            }
+            float W = FontGlyphWidth(fontScale, c, h);
+            float dx = 0.03f * h - 0.002f;
+            if (smallCap) {
+                dx += 0.0065f * h;
+                W *= 1.1f;
+            }
+            // The glyph's ink begins at its pen, 0.044 W into its quad, and runs as far as the
+            // glyph advances in the font's own drawing: 0.7 W.
+            end = std::max(end, pen + dx + 0.744f * W);
+            // The drawing moves the glyph's quad 0.056 W left and keeps that move.
+            pen += FontGlyphAdvance(fontScale, W, h) - 0.056f * W;
+            continue;
+        }
+        // A symbol from the symbol sheet (see DrawGlyph).
+        const float a = static_cast<float>(MeasureText(std::string(1, static_cast<char>(c)), false, fontScale) / 2.0 *
+                                           ft.glyphWidth);
+        if (c == 5) {
+            end = std::max(end, pen + 0.84f * size);
+        } else {
+            pen += size / 15.0f * a;
+            end = std::max(end, pen + 0.08f * size * fontScale * 0.95f);
+        }
+        pen += size / 15.0f * a;
+    }
+    ft.CurrentFont = font;
+    return std::max(end, pen);
 }
 
 // One glyph of the current font at the current origin; moves the origin by its advance.
@@ -341,6 +405,14 @@ void TQLXApplication::DrawGlyph(uint8_t c, bool special, float alpha, int mode, 
     if (!isSpecial) glTranslatef(static_cast<float>(bar ? -h / 12.0 * a : h / 15.0 * a), 0, 0);
 }
 
+float TQLXApplication::LineWidth(const std::string& text, float scale) const {
+    if (!text.empty() && text[0] == '!') return LineWidth(text.substr(1), scale * 1.3f);
+    // Measured as DrawText draws it: its glyph size at this scale, the dialogs' font scale, and
+    // 639 layout units to a GL unit. A second column is drawn apart and not measured here.
+    const std::string line = text.substr(0, text.find(static_cast<char>(chSecondColumn)));
+    return DrawnLineEnd(line, scale / 4.1f * 1.08f, GuiFontScale()) * 639.0f;
+}
+
 void TQLXApplication::SetTextOrigin(float x, float y) {
     if (!glReady) return;
     glLoadIdentity();
@@ -442,7 +514,8 @@ void TQLXApplication::DrawText(const std::string& textArgument, int scheme, floa
     }
     glTranslatef((x - 5 * s0) / 639.0f, -(10 * s0 + y) / 639.0f, 0);
     // Alignment.
-    const float w = (TextWidth(text) * 0.076f + 0.04f) * scale;
+    // Centred and right-aligned by the glyphs' own extent, as they are drawn.
+    const float w = DrawnLineEnd(text, scale * 1.08f, fontScale);
     if (style == 9 || alignment == 1)
         glTranslatef(-w / 2, 0, 0);
     else if (alignment == 2)

@@ -25,7 +25,24 @@ int Round(double v) {
 
 // --- Shared element arithmetic -------------------------------------------------------------
 
-std::vector<std::string> BreakLabelLines(const std::string& textArgument, int fitWidth) {
+namespace {
+
+// Whether a line may end after 1-based position p: a blank there, not followed by character 128 or "$".
+bool LabelBreakAfter(const std::string& text, int p) {
+    const int n = static_cast<int>(text.size());
+    const auto next = p < n ? static_cast<unsigned char>(text[static_cast<size_t>(p)]) : 0;
+    return p >= 1 && p <= n && text[static_cast<size_t>(p - 1)] == ' ' && next != 128 && next != '$';
+}
+
+// A line as the label draws it: without the line ends it closes with. Its closing blank is measured
+// too, which keeps the line a blank's width clear of the edge.
+std::string LabelLineInk(std::string line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+}
+
+std::vector<std::string> BreakLabelLinesWith(const std::string& textArgument, int fitWidth,
+                                             const std::function<float(const std::string&)>* measure, float room) {
     std::vector<std::string> lines;
     std::string text = textArgument;
     const double perLine = fitWidth / 1.22;
@@ -37,20 +54,57 @@ std::vector<std::string> BreakLabelLines(const std::string& textArgument, int fi
             e = L;
             int p = e;
             // Positions are 1-based: a blank at p ends the line when the next character may start one.
-            while (p >= 2) {
-                const auto next = p < n ? static_cast<unsigned char>(text[static_cast<size_t>(p)]) : 0;
-                if (text[static_cast<size_t>(p - 1)] == ' ' && next != 128 && next != '$') break;
-                --p;
-            }
+            while (p >= 2 && !LabelBreakAfter(text, p)) --p;
             e = p >= 2 ? p : L;
         }
         const auto cr = text.find('\r');
         if (cr != std::string::npos && static_cast<int>(cr) + 1 < e) e = static_cast<int>(cr) + 1;
         // A label without a fit width would never shorten its text: it shows it as one line.
         if (e < 1) e = n;
+        if (measure && (*measure)(LabelLineInk(text.substr(0, static_cast<size_t>(e)))) > room) {
+            // Back to the last blank that keeps the line's ink inside the room; a first word wider
+            // than the room stays whole.
+            int p = e - 1;
+            while (p >= 2 && !(LabelBreakAfter(text, p) &&
+                               (*measure)(LabelLineInk(text.substr(0, static_cast<size_t>(p)))) <= room))
+                --p;
+            if (p < 2) {
+                p = 2;
+                while (p < e && !LabelBreakAfter(text, p)) ++p;
+            }
+            e = p;
+        }
         lines.push_back(text.substr(0, static_cast<size_t>(e)));
         text.erase(0, static_cast<size_t>(e));
     }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> BreakLabelLines(const std::string& text, int fitWidth) {
+    return BreakLabelLinesWith(text, fitWidth, nullptr, 0);
+}
+
+std::vector<std::string> BreakLabelLines(const std::string& text, int fitWidth,
+                                         const std::function<float(const std::string&)>& measure, float room) {
+    return BreakLabelLinesWith(text, fitWidth, &measure, room);
+}
+
+std::vector<std::string> TQLXApplication::LabelLines(const TQLXDialog& D, const TQLXElement& E,
+                                                     const std::string& text) const {
+    const int fit = E.fitWidth > 0 ? E.fitWidth : E.width;
+    if (!E.breakByInk) return BreakLabelLines(text, fit);
+    // The line is drawn 10 / aspect factor right of the label and keeps 10 units from the edge.
+    const float room = static_cast<float>(D.width - 10 - E.x) - 10 / AspectFactor();
+    const float scale = E.textScale;
+    // Measured in the font the label draws in.
+    TQLXFontTables& ft = QLXFonts();
+    const int previous = ft.CurrentFont;
+    if (E.kind == ekLabel && E.textScale < 1.5f) ft.CurrentFont = 2;
+    std::vector<std::string> lines =
+        BreakLabelLines(text, fit, [this, scale](const std::string& line) { return LineWidth(line, scale); }, room);
+    ft.CurrentFont = previous;
     return lines;
 }
 

@@ -55,6 +55,10 @@ struct TQLXGuiState {
 // The lines a label shows for a text and a fit width: breaks at the last blank before the line
 // length (never before character 128 or "$") and at the first carriage return.
 std::vector<std::string> BreakLabelLines(const std::string& text, int fitWidth);
+// The same breaking where a line must also measure no wider than `room` by `measure`: it ends at
+// the last blank that keeps it inside; a word wider than the room stays whole on its own line.
+std::vector<std::string> BreakLabelLines(const std::string& text, int fitWidth,
+                                         const std::function<float(const std::string&)>& measure, float room);
 
 // Element arithmetic guarded against empty lists and full-length thumbs: each gives the neutral
 // value where the plain formula would divide by zero.

@@ -4,6 +4,7 @@
 #include "shell/diagcreate.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
@@ -501,7 +502,6 @@ void Tglapp::BuildMainMenuGameButtons() {
     const auto AddGameButton = [&](const std::string& caption, bool enabled) {
         const int e = b.Button(kMenuGridX + kMenuGridDX * cell.column, kMenuGridY + kMenuGridDY * cell.row, caption,
                                kMenuCellWidth, kMenuCellHeight, 0.9f);
-        FitMainMenuCaption(e);
         SetEnabled(s.mainMenu, e, enabled);
         return e;
     };
@@ -516,36 +516,49 @@ void Tglapp::BuildMainMenuGameButtons() {
             AddGameButton("Split Limit Poker", GameHasRules(t));
         }
     }
+    FitMainMenuCaptions();
 }
 
-// A game button's caption in the main menu, fitted in the button font it is drawn in. A button and
-// its caption keep their size on the screen whatever its shape (the dialogs are narrowed by as much
-// as the letters), so the caption is measured as on a 4:3 screen: measured at a wide screen's
-// shape, it came out too narrow and ran past its button.
-void Tglapp::FitMainMenuCaption(int element) {
-    TQLXElement* el = Element(S().mainMenu, element);
-    if (!el)
-        return;
-    TQLXFontTables& fonts = QLXFonts();
-    const int previous = fonts.CurrentFont;
-    fonts.CurrentFont = 3;
-    // The button font's letters are about 1.3 times as wide as the widths say.
-    const float wide = static_cast<float>(MeasureText(GetElementText(S().mainMenu, element)) * 0.75 * 22);
-    fonts.CurrentFont = previous;
-    // On a wide screen the caption is centred a little right of the button's middle: it keeps 25
-    // units from either end.
-    constexpr float kRoom = kMenuCellWidth - 50;
-    el->textScale = wide * 0.9f > kRoom ? std::max(0.4f, kRoom / wide) : 0.9f;
-}
-
+// The main menu's game buttons show their captions all at one size: the largest at which every
+// caption fits its button, a caption with a blank in two lines where that lets it be larger (the
+// button draws a caption on two lines when it is too wide for one). Captions of nine sizes side
+// by side left the longest ones too small to read.
 void Tglapp::FitMainMenuCaptions() {
+    std::vector<int> buttons;
     for (int t = 0; t <= 17; ++t)
         if (GameMenuButton(t) > 0)
-            FitMainMenuCaption(GameMenuButton(t));
+            buttons.push_back(GameMenuButton(t));
     // Poker's two limit variants follow Poker's button.
     if (GameMenuButton(gtPoker) > 0)
         for (int k = 1; k <= 2; ++k)
-            FitMainMenuCaption(GameMenuButton(gtPoker) + k);
+            buttons.push_back(GameMenuButton(gtPoker) + k);
+    TQLXFontTables& fonts = QLXFonts();
+    const int previous = fonts.CurrentFont;
+    fonts.CurrentFont = 3;
+    // Captions and buttons are measured in the design's units: both keep their size on the screen
+    // whatever its shape. A caption keeps 12 units from either end of its button.
+    constexpr float kRoom = kMenuCellWidth - 24;
+    // Two lines of glyphs fit the button's height up to this scale.
+    constexpr float kTwoLineScale = 0.8f;
+    float scale = 0.9f;
+    for (const int e : buttons) {
+        const std::string caption = GetElementText(S().mainMenu, e);
+        if (caption.empty())
+            continue;
+        const float one = LineWidth(caption, 1) / DesignRatio();
+        float widest = one;
+        const std::vector<std::string> two = CaptionInTwoLines(caption, 1);
+        if (two.size() == 2 && kRoom / one < kTwoLineScale) {
+            widest = std::max(LineWidth(two[0], 1), LineWidth(two[1], 1)) / DesignRatio();
+            widest = std::max(widest, kRoom / kTwoLineScale);
+        }
+        scale = std::min(scale, kRoom / widest);
+    }
+    fonts.CurrentFont = previous;
+    scale = std::max(0.4f, scale);
+    for (const int e : buttons)
+        if (TQLXElement* el = Element(S().mainMenu, e))
+            el->textScale = scale;
 }
 
 // A one-game edition goes straight into its game's menu under that game's title; the
@@ -781,6 +794,7 @@ void Tglapp::BuildExtrasMenus() {
     // characters; four of them stand above the buttons.
     Panel(*this, s.tutorialPanel, 82, 2, kTutorialPanelWidth, 118, "#TutorialPanel");
     s.tutorialText = b.Label(12, -2, "Tutorial Text.", 68, 0.85f);
+    Element(s.tutorialPanel, s.tutorialText)->breakByInk = 1;
     s.tutorialNext = b.Button(kTutorialNextX, 90, GetFragment("f_dialog_weiter"), 140, 26);
     s.tutorialBack = b.Button(20, 90, GetFragment(U("*Zurück")), 140, 26);
     s.tutorialMenu = CreateStandardDialog(3, GetFragment("f_tutorialtitel"));

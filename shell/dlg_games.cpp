@@ -70,6 +70,9 @@ GameOptionsBuilder::GameOptionsBuilder(TQLXApplication& app, int gameType, const
     GameDialogs(gameType).optionsDialog = dialog;
     S().startButton[gameType] = b.Button(470, 470, U(start.c_str()), 150, 40);
     S().presetButton[gameType] = b.Button(30, 470, U(preset.c_str()), 170, 40);
+    // Both captions shrink to fit their buttons where they are too long at the full size.
+    app.FitElementText(dialog, S().startButton[gameType], 0, 1, 0.6f);
+    app.FitElementText(dialog, S().presetButton[gameType], 0, 1, 0.6f);
     column = -1;
     NextColumn();
 }
@@ -391,6 +394,10 @@ void BuildWarDialog(TQLXApplication& app) {
     const char* wins[] = {"3 Wars", "6 Wars", "9 Wars", "Spielen, bis einer keine Karten mehr hat"};
     for (int i = 0; i < 4; ++i)
         app.LinkElement(group, o.b.Check(50, y + 25 + 30 * i, wins[i]));
+    // The dialog opens on its first page: the group, made after the pages were set up, is hidden
+    // with its boxes until the rules page is chosen (it showed over the match's limits before).
+    if (tab)
+        app.SelectTab(o.dialog, tab, 1);
 }
 
 // --- Trick-taking games --------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "core/gamedialogs.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/names.h"
@@ -283,6 +284,25 @@ int maketabcon(TQLXApplication& app, int d) {
         app.LinkElement(tab, i);
     }
 
+    // A rules page's check box whose caption would run past the page's panel is drawn smaller: the
+    // caption begins 50 units right of the box and keeps 10 units from the panel's edge.
+    {
+        TQLXFontTables& ft = QLXFonts();
+        const int font = ft.CurrentFont;
+        ft.CurrentFont = 2;
+        const TQLXElement& panel = dialog->El(tab);
+        for (int i = 3; i <= n; ++i) {
+            TQLXElement& e = dialog->El(i);
+            if (e.kind != ekCheckBox || e.tabNumber < 2)
+                continue;
+            const float room = static_cast<float>(panel.x + panel.width - 10 - (e.x + 50));
+            const std::string caption = app.GetElementText(d, i);
+            while (app.LineWidth(caption, e.textScale) / app.DesignRatio() > room && e.textScale > 0.6f)
+                e.textScale -= 0.03f;
+        }
+        ft.CurrentFont = font;
+    }
+
     // The seats. The rows start below the frame's caption; the lists leave room for the longest
     // label and the name field for the sex list.
     const int x = zurizud ? 110 : 140, y = 77, dy = 12, dx = 12;
@@ -313,11 +333,14 @@ int maketabcon(TQLXApplication& app, int d) {
     app.AddString(ids.sexList, "\x0c", 0);
     const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar) ? 115 : 155;
     const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : g == gtSkat ? 172 : 120;
-    app.CreateElement(ekGroupFrame, x - 65, y + 60, "Spieler", 490, playersHeight, 0, 1);
-    app.CreateElement(ekGroupFrame, x - 65, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", 490,
+    // The other games' duration lists, under their longer check boxes, reach further right than
+    // Zurizud's: their frames are wider, so that the lists' arrows stay inside.
+    const int frameX = zurizud ? x - 65 : x - 75, frameWidth = zurizud ? 490 : 565;
+    app.CreateElement(ekGroupFrame, frameX, y + 60, "Spieler", frameWidth, playersHeight, 0, 1);
+    app.CreateElement(ekGroupFrame, frameX, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", frameWidth,
                       durationHeight + (zurizud ? 6 : 0), 0, 1);
     if (g == gtPoker)
-        app.CreateElement(ekGroupFrame, x - 65, 310 + yOffset + durationHeight + 10, "Optionen", 490, 150, 0, 1);
+        app.CreateElement(ekGroupFrame, frameX, 310 + yOffset + durationHeight + 10, "Optionen", frameWidth, 150, 0, 1);
     for (int i = first; i <= dialog->elementCount; ++i) {
         TQLXElement& e = dialog->El(i);
         if (e.controlling != 0)

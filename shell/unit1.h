@@ -39,7 +39,6 @@ public:
     void BuildGameRunMenu();
     void BuildMainMenu();
     void BuildMainMenuGameButtons();
-    void FitMainMenuCaption(int element);
     void FitMainMenuCaptions();
     void ApplyEditionTitle();
     void BuildQuestionPanels();

@@ -110,7 +110,8 @@ protected:
         const std::string text = app.GetElementText(s.tutorialPanel, s.tutorialText);
         const GLFrame with = gui();
         TQLXElement& label = *app.Element(s.tutorialPanel, s.tutorialText);
-        EXPECT_EQ(label.height, static_cast<int>(BreakLabelLines(text, label.fitWidth).size()))
+        EXPECT_EQ(label.height,
+                  static_cast<int>(app.LabelLines(*app.Dialog(s.tutorialPanel), label, text).size()))
             << "lines left out of \"" << text << "\"";
         EXPECT_FLOAT_EQ(label.textScale, 1.0f);
         app.SetElementText(s.tutorialPanel, s.tutorialText, 0, "");

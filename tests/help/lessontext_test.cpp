@@ -1,7 +1,7 @@
 // Every lesson text of every game, in German and English, fits the tutorial panel: broken into lines
 // as the panel's label breaks it, at the type size a lesson shows it, it has no more lines than the
 // game's line limit and than the panel holds above its buttons, and no line runs past the panel's
-// right edge. Lessons that later games add are checked here as they arrive.
+// right edge as the line is drawn. Lessons that later games add are checked here as they arrive.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -64,6 +64,11 @@ protected:
 TEST_F(LessonTextFit, EveryLessonTextFitsThePanelAtFullSize) {
     const TPanelRoom room = TutorialPanelRoom(app);
     ASSERT_GE(room.rows, 3);
+    // The panel's text label at the size a lesson shows its text.
+    const TShellDialogs& s = ShellDialogs();
+    const TQLXDialog& panel = *app.Dialog(s.tutorialPanel);
+    TQLXElement label = *app.Element(s.tutorialPanel, s.tutorialText);
+    label.textScale = room.scale;
     int files = 0, texts = 0;
     std::vector<std::string> faults;
     for (const std::string folder : {"", "en/"}) {
@@ -86,7 +91,7 @@ TEST_F(LessonTextFit, EveryLessonTextFitsThePanelAtFullSize) {
                 ++texts;
                 Tutorial().current = static_cast<int>(i);
                 const std::string shown = TextColorCode(2) + TutorialExpandText(app.filtertext(sections[i].text));
-                const std::vector<std::string> lines = BreakLabelLines(shown, room.breakWidth);
+                const std::vector<std::string> lines = app.LabelLines(panel, label, shown);
                 const std::string where = folder + file + " section " + std::to_string(i) + " \"" +
                                           sections[i].text.substr(0, 40) + "...\": ";
                 if (static_cast<int>(lines.size()) > rows)

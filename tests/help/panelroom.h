@@ -1,6 +1,6 @@
 // The room the tutorial panel gives a lesson's text, read from the panel as the dialogs build it
-// (in the units of the 4:3 screen): where a line starts and may end, how many characters a line
-// breaks at and how many lines stand above the panel's buttons.
+// (in the units of the 4:3 screen): where a line starts and may end and how many lines stand above
+// the panel's buttons.
 #ifndef ZZ_TESTS_HELP_PANELROOM_H
 #define ZZ_TESTS_HELP_PANELROOM_H
 
@@ -11,7 +11,6 @@
 #include "shell/unit1.h"
 
 struct TPanelRoom {
-    int breakWidth = 0;  // the label's width that its line breaking reads
     double left = 0, right = 0;
     int rows = 0;
     float scale = kTutorialTextScale;
@@ -22,7 +21,6 @@ inline TPanelRoom TutorialPanelRoom(const Tglapp& app) {
     const TQLXDialog& d = *app.Dialog(s.tutorialPanel);
     const TQLXElement& text = *app.Element(s.tutorialPanel, s.tutorialText);
     TPanelRoom room;
-    room.breakWidth = text.fitWidth > 0 ? text.fitWidth : text.width;
     // A line is drawn 10 units right of the label and keeps 10 units from the panel's edge.
     room.left = d.x + text.x + 10;
     room.right = d.x + d.width - 10;

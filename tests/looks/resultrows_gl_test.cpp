@@ -124,6 +124,37 @@ TEST_P(ResultRowsGL, EveryRoundLineOfEveryGameLiesWholeInsideTheList) {
     }
 }
 
+// Each family game's line of rounds and points under the lists, with the longest numbers, lies
+// inside the result dialog (a long one drawn smaller) and stands in its middle.
+TEST_P(ResultRowsGL, TheRoundAndPointsLineStaysInsideTheDialog) {
+    RegisterGames();
+    for (const int game : {gtSchwimmen, gtMauMau, gtGoFish, gtOldMaid}) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        cg.SelectGame(game, 0, false);
+        cg.gameType = game;
+        for (int s = 1; s <= 4; ++s)
+            cg.gs.totals[s] = 9999;
+        cg.gs.roundCounter = 100;
+        ASSERT_TRUE(GameEntries(game).MatchInfoText);
+        const std::string text = GameEntries(game).MatchInfoText(TGameResult());
+        SCOPED_TRACE(text);
+        cg.ShowStandings(false);
+        cg.SetProgressText(text);
+        const int rl = ShellDialogIds().resultListDialog;
+        const int label = ResultDialogIds().progressLabel;
+        ShowAlone(rl);
+        const TQLXDialog& d = *app.Dialog(rl);
+        const GLFrame with = Gui();
+        app.SetVisibleNow(rl, label, false);
+        const InkExtent ink = InkBetween(with, Gui());
+        app.SetVisibleNow(rl, label, true);
+        ASSERT_GT(ink.count, 50) << "not drawn";
+        EXPECT_GE(ink.left, PixelX(d.x + 5));
+        EXPECT_LE(ink.right, PixelX(d.x + d.width - 5));
+        EXPECT_NEAR((ink.left + ink.right) / 2.0, PixelX(d.x + d.width / 2.0), PixelX(d.width) * 0.02);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ResultRowsGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 }  // namespace

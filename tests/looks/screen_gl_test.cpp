@@ -206,18 +206,37 @@ TEST_P(CollectionMenuGL, EveryGameButtonsCaptionLiesInsideItsButton) {
     buttons.push_back(GameMenuButton(gtPoker) + 1);
     buttons.push_back(GameMenuButton(gtPoker) + 2);
     ASSERT_EQ(buttons.size(), 20u);
+    // One size of text for every caption, large enough to read "Sechsundsechzig" at 1280 x 720.
+    const float scale = d.El(buttons[0]).textScale;
+    EXPECT_GE(scale, 0.65f);
+    int twoLines = 0;
     for (int e : buttons) {
         const std::string caption = app.GetElementText(menu, e);
         SCOPED_TRACE(caption);
         const TQLXElement& b = d.El(e);
-        // The button and the gaps beside it: the other buttons' glow pulses with the clock.
-        const InkExtent ink = InkOf([&](bool on) { app.SetElementText(menu, e, 0, on ? caption : ""); }, d.y + b.y,
-                                    d.y + b.y + b.height, d.x + b.x - 10, d.x + b.x + b.width + 10);
+        EXPECT_EQ(b.textScale, scale);
+        // The button and the gaps around it: the other buttons' glow pulses with the clock.
+        const InkExtent ink = InkOf([&](bool on) { app.SetElementText(menu, e, 0, on ? caption : ""); }, d.y + b.y - 4,
+                                    d.y + b.y + b.height + 4, d.x + b.x - 10, d.x + b.x + b.width + 10);
         EXPECT_GT(ink.count, 50) << "not drawn";
-        // The caption keeps clear of the button's rounded ends.
+        // The caption keeps clear of the button's rounded ends, and of its top and bottom.
         EXPECT_GE(ink.left, PixelX(d.x + b.x) + 2);
         EXPECT_LE(ink.right, PixelX(d.x + b.x + b.width) - 2);
+        EXPECT_GE(ink.top, PixelY(d.y + b.y));
+        EXPECT_LE(ink.bottom, PixelY(d.y + b.y + b.height));
+        // A caption in two lines stands taller than a line of capitals.
+        const bool two = app.ButtonCaptionLines(b, caption).size() == 2;
+        twoLines += two;
+        if (caption.find("Hold") != std::string::npos) {
+            EXPECT_TRUE(two);
+        }
+        if (two) {
+            EXPECT_GT(ink.bottom - ink.top, PixelY(26 * scale));
+        } else {
+            EXPECT_LT(ink.bottom - ink.top, PixelY(22 * scale));
+        }
     }
+    EXPECT_GE(twoLines, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CollectionMenuGL, ::testing::ValuesIn(kSizes), WindowSizeName);

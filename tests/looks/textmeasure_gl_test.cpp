@@ -80,19 +80,22 @@ TEST_P(TextMeasureGL, AMeasuredLineIsAsWideAsItsInk) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         app.BeginGuiViewport();
         app.DrawText(TextColorCode(c.font) + c.text, 0, c.scale, x, y);
+        // DrawText starts the line 5 x (scale - 1) left of its x; the measure runs from there.
         app.SetTextOrigin(0, 0);
+        const double start = (x - 5 * (c.scale - 1)) / 639.0;
         double x0 = 0, x1 = 0, wy = 0;
-        ASSERT_TRUE(ProjectToWindow(0, 0, 0, x0, wy));
-        ASSERT_TRUE(ProjectToWindow(measured / 639.0, 0, 0, x1, wy));
+        ASSERT_TRUE(ProjectToWindow(start, 0, 0, x0, wy));
+        ASSERT_TRUE(ProjectToWindow(start + measured / 639.0, 0, 0, x1, wy));
         app.EndGuiViewport();
         const GLFrame drawn = ReadGLFrame(app.viewportWidth, app.viewportHeight);
         GLFrame blank = drawn;
         std::fill(blank.px.begin(), blank.px.end(), 0);
         const InkExtent ink = InkBetween(drawn, blank);
         ASSERT_GT(ink.count, 50);
-        // The measure follows the glyphs to a few per cent in every font, at every shape alike (a
-        // wide screen measured a quarter short before).
-        EXPECT_NEAR(ink.right - ink.left + 1, x1 - x0, 0.07 * (x1 - x0) + 2);
+        // The ink ends where the measure ends, in every font and at every shape alike, to a pixel
+        // and two per cent of the line either way (it measured 2 to 6 % short of the ink before, and
+        // a quarter short on a wide screen before that).
+        EXPECT_NEAR(ink.right + 1, x1, 0.02 * (x1 - x0) + 1);
     }
 }
 
