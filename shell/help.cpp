@@ -120,7 +120,7 @@ THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THi
                 const THintBox p{x, y, x + pw, y + ph};
                 double covered = 0;
                 for (const THintBox& k : keepFree)
-                    covered += OverlapArea(p, k);
+                    covered += OverlapArea(p, k) * k.weight;
                 const double distance = std::hypot(x - made.x0, y - made.y0);
                 // Less covered wins; at the same cover the wider size (earlier in the list), then
                 // the nearer place.
@@ -352,7 +352,7 @@ void SizeHintPanel(Tglapp& app, int width, const std::string& text) {
     app.FitDialogsToAspect(false, s.helpPanel, false);
 }
 
-THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by}; }
+THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by, b.weight}; }
 
 // The screen box of a card of a pile; false when it has none.
 bool CardBox(int pile, int index, THintBox& box) {
@@ -376,11 +376,20 @@ bool CardBox(int pile, int index, THintBox& box) {
 std::vector<THintBox> HintKeepFree(Tglapp& app) {
     std::vector<THintBox> boxes;
     const double margin = 4;
-    // The scene draws every pile but 14, which keeps cards out of sight.
-    for (int pile = 1; pile <= kTablePiles; ++pile)
+    // The scene draws every pile but 14, which keeps cards out of sight. The stacks of won tricks
+    // (seat + 6 where the games keep them) are what no question is about: where no place is free,
+    // the panel rather lies over them.
+    const bool wonStacks = cg.gameType == gtSchnapsen || cg.gameType == gtSechsundsechzig || cg.gameType == gtWar ||
+                           cg.gameType == gtHearts;
+    for (int pile = 1; pile <= kTablePiles; ++pile) {
+        const bool aside = wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4);
         for (int i = 1; pile != 14 && i <= spi(pile).anzahl && i <= kPileSlots; ++i)
-            if (THintBox b; CardBox(pile, i, b))
-                boxes.push_back(Inflated(b, margin));
+            if (THintBox b; CardBox(pile, i, b)) {
+                b = Inflated(b, margin);
+                b.weight = aside ? 0.1 : 1;
+                boxes.push_back(b);
+            }
+    }
     for (const TDrawnMeldCard& c : DrawnMeldCards())
         boxes.push_back(Inflated({c.box[0], c.box[1], c.box[2], c.box[3]}, margin));
     for (const std::vector<TDrawnLabel>* list : {&DrawnLabels(), &DrawnMeldBadges()})
@@ -416,13 +425,14 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     }
     return boxes;
 }
+
 // What the panel covers of what it must leave free (pixels squared).
 double HintCover(Tglapp& app, const TQLXDialog& panel) {
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const THintBox box{panel.x * sx, panel.y * sy, (panel.x + panel.width) * sx, (panel.y + panel.height) * sy};
     double covered = 0;
     for (const THintBox& k : HintKeepFree(app))
-        covered += OverlapArea(box, k);
+        covered += OverlapArea(box, k) * k.weight;
     return covered;
 }
 }  // namespace
@@ -462,7 +472,8 @@ void Tglapp::PlaceHintPanel() {
 
 void Tglapp::KeepHintClear() {
     const TQLXDialog* panel = Dialog(ShellDialogs().helpPanel);
-    if (!panel || !panel->visible || !HasGL() || viewportWidth <= 0 || viewportHeight <= 0)
+    // Cards in flight pass under the panel: it waits for them to land.
+    if (!panel || !panel->visible || !HasGL() || viewportWidth <= 0 || viewportHeight <= 0 || FlightsInProgress != 0)
         return;
     // A few pixels of rounding are no reason to move a panel the player reads.
     if (HintCover(*this, *panel) > hintPlacedCover + 100)

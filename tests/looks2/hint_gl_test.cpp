@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -14,7 +13,6 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
-#include "core/ctlservices.h"
 #include "core/help.h"
 #include "framework/gametypes.h"
 #include "framework/qlxapp.h"
@@ -98,9 +96,14 @@ protected:
     // melds, every name, label and turn marker, and the answer buttons.
     std::vector<std::pair<Box, std::string>> KeepFree() {
         std::vector<std::pair<Box, std::string>> boxes;
-        // Pile 14 is never drawn: it keeps cards out of sight.
+        // Pile 14 is never drawn: it keeps cards out of sight. No question is about the stacks of
+        // won tricks (seat + 6) in the trick games and War: a crowded table may lay the hint there.
+        const int g = GetParam().gameType;
+        const bool wonStacks = g == gtSchnapsen || g == gtSechsundsechzig || g == gtWar || g == gtHearts;
         for (int pile = 1; pile <= kTablePiles; ++pile)
-            for (int i = 1; pile != 14 && i <= spi(pile).anzahl; ++i)
+            for (int i = 1; pile != 14 && !(wonStacks && pile >= 7 && pile <= 6 + cg.seatCount) &&
+                            i <= spi(pile).anzahl;
+                 ++i)
                 boxes.push_back({CardScreenBox(pile, i), "card " + std::to_string(i) + " of pile " + std::to_string(pile)});
         for (const TDrawnMeldCard& m : DrawnMeldCards())
             boxes.push_back({{m.box[0], m.box[1], m.box[2], m.box[3]}, "a meld card"});
@@ -171,10 +174,6 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
         if (std::getenv("LOOKS2_SHOTS"))
             DrawnTable(c.w, c.h, true, "LOOKS2_SHOTS",
                        std::string("hint_") + c.name + "_" + std::to_string(c.w) + "_" + std::to_string(n + 1));
-        if (std::getenv("LOOKS2_TRACE"))
-            std::fprintf(stderr, "has %d auto %d prompt %d seat %d visible %d text [%s] box %s\n", int(CtlServices().HasInnerHelpChapter(code)), int(CtlServices().AutoHelp()), code, cg.gs.akspieler,
-                         int(panel->visible), app.GetElementText(helpPanel, ShellDialogs().helpText).c_str(),
-                         Describe(PanelBox()).c_str());
         if (panel->visible) {
             ++shown;
             const Box hint = PanelBox();
