@@ -44,12 +44,19 @@ test: debug
 # and 5 pass by pass with GL call counts and the fragments each pass shades, then the whole frame
 # with every effect (kind 5 and the dialogs' reflection passes) at the factory and at the highest
 # 3D detail, the plain table at 1920 x 1080, the plain table under a dialog with one element of every
-# kind (its "gui" line: the full dialog frame at 1280 x 720), and the time from a first start (Mesa's
-# shader cache empty) to the first menu frame. BENCH_FRAMES sets the number of frames per measure.
+# kind (its "gui" line: the full dialog frame at 1280 x 720), the time from a first start (Mesa's
+# shader cache empty) to the first menu frame, and the processor use and resident memory of the
+# program over 10 s in the main menu and while each built game waits for the player's move (the
+# games beyond Zurizud in the collection's program). BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
+# The self-play lines of the benchmark: each built game's computer decisions and its matches. A
+# Schnapsen match searches every move to the end of the game, so those two run fewer matches.
+BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts maumau schwimmen
+BENCH_MATCHES ?= 1000
+BENCH_SNP_MATCHES ?= 100
 bench: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
-	cmake --build build/release -j$(JOBS) --target tablebench Zurizud
+	cmake --build build/release -j$(JOBS) --target tablebench Zurizud Zurizud_other_edition
 	cd build/release/program && for k in 0 2 4 5; do \
 	  SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind $$k --frames $(BENCH_FRAMES) --profile 1 || exit 1; \
 	done
@@ -66,12 +73,28 @@ bench: deps
 	    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./Zurizud || exit 1; \
 	  done
 	@rm -rf /tmp/zz-bench-start
-	@echo "idle processor use over 10 s, load $$(cut -d' ' -f1-3 /proc/loadavg):"
-	@rm -rf /tmp/zz-bench-idle && cp -r build/release/program /tmp/zz-bench-idle && cd /tmp/zz-bench-idle && \
+	@echo "idle processor use over 10 s and memory resident (effects on), load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@rm -rf /tmp/zz-bench-idle && cp -r build/release/program /tmp/zz-bench-idle && \
+	  cp -r build/release/program-edition18 /tmp/zz-bench-idle/edition18 && cd /tmp/zz-bench-idle && \
 	  for g in "" canasta; do \
+	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
+	  done && cd edition18 && \
+	  for g in rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen; do \
 	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
 	  done
 	@rm -rf /tmp/zz-bench-idle
+	cmake --build build/release -j$(JOBS) --target selfplay
+	@echo "computer decisions over 20 self-play matches at the strongest level with the worker (processor ms: median, worst, longest main-thread call), load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@cd build/release && for g in $(BENCH_GAMES); do \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tools/selfplay --game $$g --matches 20 --players computer --level 3 \
+	    --worker --decision-times | grep '^decide ' || exit 1; \
+	done
+	@echo "self-play of computer-only matches on seed 1 (wall s, digest; Schnapsen and 66: $(BENCH_SNP_MATCHES) matches), load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@cd build/release && for g in $(BENCH_GAMES); do \
+	  n=$(BENCH_MATCHES); case $$g in schnapsen|66) n=$(BENCH_SNP_MATCHES);; esac; \
+	  SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy tools/selfplay --game $$g --matches $$n --players computer --seed 1 \
+	    --bench | grep '^selfplay [a-z0-9]* [0-9]' | sed "s/)$$/, $$n matches)/" || exit 1; \
+	done
 
 # Makes the generated files under data/ again (needs the generators' packages, which the
 # build itself does not).

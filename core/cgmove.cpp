@@ -26,6 +26,7 @@ bool TCG::ForwardsMove() const {
     const bool host = net.IsActingHost && net.IsActingHost();
     if (!host) return false;
     if (SeatKind(seat) == skComputer) return true;
+    if (SeatKind(seat) == skRemote && net.PlaysForSeat && net.PlaysForSeat(seat)) return true;
     return SeatKind(seat) == skRemote && net.SeatGone && net.SeatGone(seat, true) &&
            !(net.RecoveryRunning && net.RecoveryRunning());
 }
@@ -133,6 +134,18 @@ bool TCG::TakeRemoteInput() {
                       ", " + std::to_string(in.b) + ", Spieler " + std::to_string(gs.akspieler) + ")");
         return true;
     }
+    // Only what this machine accepts goes on: a card click the prompt does not expect is dropped,
+    // as the machine that made it would not have sent it either.
+    const bool refusedClick = (kind == mkPlayCard && !gs.prompt.playExpected) ||
+                              (kind == mkTakeCard && !gs.prompt.takeExpected);
+    if (refusedClick) {
+        ControllerLog("Netz: unerwarteter Zug verworfen (Code " + std::to_string(in.code) + ", Spieler " +
+                      std::to_string(gs.akspieler) + ")");
+        return true;
+    }
+    if (net.RelayAcceptedInput) net.RelayAcceptedInput();
+    // A move the host made for the own seat (its time ran out there) is not sent back.
+    const bool own = gs.akspieler == 1;
     if (kind == mkSelection) {
         gs.prompt.moveCards = cards;
         if (gameType == gtCanasta && CtlServices().CanastaClearSelectionFlag) CtlServices().CanastaClearSelectionFlag();
@@ -140,7 +153,7 @@ bool TCG::TakeRemoteInput() {
         gs.selhand = cards;
         SubmitMove(mkSelection, in.a, in.b, &cards, true, false);
     } else {
-        SubmitMove(kind, in.a, in.b, nullptr, false, false);
+        SubmitMove(kind, in.a, in.b, nullptr, own, false);
     }
     return true;
 }

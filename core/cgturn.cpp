@@ -196,7 +196,9 @@ void TCG::AITurn() {
             if (sv.PokerRecordSituation) sv.PokerRecordSituation();
         }
         bool remoteTaken = false;
-        if (netGame && ((kind == skComputer && !actingHost) || (kind == skRemote && seat != 1)) &&
+        // A guest also takes the move the host made for the own seat when its time ran out there.
+        const bool ownFromHost = netGame && !actingHost && seat == 1 && net.OwnMoveQueued && net.OwnMoveQueued();
+        if (netGame && ((kind == skComputer && !actingHost) || (kind == skRemote && seat != 1) || ownFromHost) &&
             net.HasQueuedInput && net.HasQueuedInput() && !(net.FirstWindowOpen && net.FirstWindowOpen()))
             remoteTaken = TakeRemoteInput();
         if (!remoteTaken && netGame) {
@@ -211,8 +213,12 @@ void TCG::AITurn() {
         }
         // A remote seat that has dropped out is played by the acting host.
         const bool droppedRemote = kind == skRemote && net.SeatGone && net.SeatGone(seat, true) && !recoveryRunning;
+        // So is one that owes its move past the limit: keep-alives alone do not hold the table.
+        const int64_t turn = static_cast<int64_t>(gs.roundCounter) * 1000000 + gs.movesThisHand * 10 + seat;
+        const bool overdue = netGame && actingHost && !remoteTaken && net.RemoteTurnOverdue &&
+                             net.RemoteTurnOverdue(seat, turn, kind == skRemote && !droppedRemote && !recoveryRunning);
         const bool autoPlay = sv.AutoPlay && sv.AutoPlay();
-        if ((kind == skComputer || droppedRemote) && (!netGame || actingHost || (autoPlay && seat == 1))) {
+        if ((kind == skComputer || droppedRemote || overdue) && (!netGame || actingHost || (autoPlay && seat == 1))) {
             const int replyDelay = sv.ReplyDelay ? sv.ReplyDelay() : 0;
             const int32_t sincePanel = static_cast<int32_t>(now - static_cast<uint32_t>(ActionPanelShownTick));
             if (seat != 1 || sincePanel >= 2 * replyDelay) ComputerMove();

@@ -36,6 +36,15 @@ struct TNetGameHooks {
     std::function<bool()> HasQueuedInput;                 // false
     std::function<bool(TNetMoveInput& input)> PopQueuedInput;  // false: nothing taken
     std::function<bool()> FirstWindowOpen;                // false
+    // The host: sends the move last taken from the queue on to the other guests, once the game
+    // has accepted it (a refused move travels no further).
+    std::function<void()> RelayAcceptedInput;
+    // The host: watches the turn of a seat (turn names the prompt); true once a remote seat has
+    // owed its move past the table's limit and a grace, and for the rest of that seat's turn.
+    std::function<bool(int seat, int64_t turn, bool remote)> RemoteTurnOverdue;  // false
+    std::function<bool(int seat)> PlaysForSeat;  // false: the host is playing this remote seat's turn
+    // A guest: the next queued move is one the host made for the own seat.
+    std::function<bool()> OwnMoveQueued;  // false
     // Sends a local move; for kind 1 with the card set.
     std::function<void(int kind, int a, int b, const THand* cards)> SendInput;
     std::function<void(bool noWriteBack)> NetSortCurrentHand;

@@ -170,6 +170,15 @@ void Tk12Container::GetSeatGroups(int seat, THand& list) const {
             handaddk(list, TKarte{0, 0, static_cast<uint16_t>(g)});
 }
 
+bool Tk12Container::HasSeatGroups(int seat) const {
+    if (NearSide(seat))
+        return nearCount > 0;
+    for (int g = kK12NearGroups + 1; g <= kK12NearGroups + farCount; ++g)
+        if (groups[g].owner == seat)
+            return true;
+    return false;
+}
+
 void Tk12Container::GetTeamGroups(int seat, THand& list) const {
     if (!CanastaTeamPlay()) {
         GetSeatGroups(seat, list);

@@ -90,6 +90,8 @@ public:
     int LastGroup(int seat) const;
     void GetGroupCards(int g, THand& h) const;
     void GetSeatGroups(int seat, THand& list) const;
+    // The seat has a group of its own (GetSeatGroups would list one), without building the list.
+    bool HasSeatGroups(int seat) const;
     void GetTeamGroups(int seat, THand& list) const;
     void GetSeatCards(int seat, THand& h) const;
     void RemoveCard(int g, int p);

@@ -218,7 +218,8 @@ void ApplyResultLayout(const TResultLayout& l) {
 }  // namespace
 
 void TCG::ResultLayoutWide() {
-    ApplyResultLayout({0, 0, 640, 80, 80, 500, 50, 580, 180, 401, 440, 205, true});
+    // The button (140 wide) stands in the middle of the 640-wide list.
+    ApplyResultLayout({0, 0, 640, 80, 80, 500, 50, 580, 180, 401, 440, 250, true});
 }
 
 void TCG::ResultLayoutNarrow() {

@@ -81,7 +81,9 @@ void TCG::SetProgressText(const std::string& text) {
     TQLXElement* el = app->Element(rl, label);
     if (!d || !el)
         return;
-    const int x = static_cast<int>(std::nearbyint((d->width / 2.0 - 40) / app->AspectFactor()));
+    // The line is centred about 40 units (narrowed with the dialog on wide screens) right of the
+    // label's place: it is put that much left of the dialog's middle.
+    const int x = static_cast<int>(std::nearbyint(d->width / 2.0 - 40 / app->AspectFactor()));
     el->x = static_cast<int16_t>(x);
     el->designX = x;
     app->SetElementText(rl, label, 0, "!" + text);

@@ -1,8 +1,19 @@
 #include "core/workers.h"
 
+#include <time.h>
+
 #include <chrono>
 
 #include "core/soundcontainer.h"
+
+namespace {
+// The processor time of the calling thread: a job's own share, whatever else the machine runs.
+int64_t ThreadMicroseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
+}  // namespace
 
 TAIThread::TAIThread() : thread_([this] { Execute(); }) {}
 
@@ -48,7 +59,9 @@ void TAIThread::Execute() {
             job = std::move(jobs_.front());
             jobs_.pop_front();
         }
+        const int64_t start = ThreadMicroseconds();
         job();
+        busyUs_.fetch_add(ThreadMicroseconds() - start, std::memory_order_acq_rel);
     }
     finished_ = true;
 }

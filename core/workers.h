@@ -44,6 +44,9 @@ public:
     bool Post(std::function<void()> job);
     // Jobs queued and not yet begun.
     int Pending() const;
+    // The processor time of the finished jobs so far in milliseconds (the benchmark's share of the
+    // decisions).
+    double BusyMs() const { return static_cast<double>(busyUs_.load(std::memory_order_acquire)) / 1000.0; }
 
 private:
     void Execute();
@@ -52,6 +55,7 @@ private:
     std::deque<std::function<void()>> jobs_;
     std::atomic<bool> terminated_{false};
     std::atomic<bool> finished_{false};
+    std::atomic<int64_t> busyUs_{0};
     std::thread thread_;
 };
 

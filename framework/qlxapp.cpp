@@ -63,6 +63,7 @@ TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     mainLoopStartTick = 0;
     programFolder = plat::CurrentDirectory();
     protocolFile = programFolder + "/proto3.txt";
+    std::remove((programFolder + "/proto3.old.txt").c_str());  // the rest of an earlier run's log
     if (FILE* f = std::fopen(protocolFile.c_str(), "wb"))
         std::fclose(f);
     else
@@ -366,20 +367,22 @@ void TQLXApplication::DoFrame(bool nested) {
             throw;
         }
         redraw.sceneDeferred = false;
-        const bool settling = redraw.settleFrames > 0;
-        drew = skipGui || FrameNeedsDrawing();
+        // Whether the picture changed, apart from the frames that let the reflections settle:
+        // those count from the last change, so a change in a settling frame gets its own.
+        const int settle = redraw.settleFrames;
+        redraw.settleFrames = 0;
+        const bool changed = skipGui || FrameNeedsDrawing();
+        redraw.settleFrames = settle;
+        drew = changed || settle > 0;
         if (drew) {
-            if (settling) redraw.settleFrames -= 1;
             gui.anglesDrawn = 0;
             glClear(GL_DEPTH_BUFFER_BIT);
             glClear(GL_COLOR_BUFFER_BIT);
             Raise(evDrawScene, nested ? 0 : evFrame);
             DrawReflectionPasses();
             if (options.guiDrawing && !skipGui) DrawGui();
-            if (reflectionPassesDrawn) {
-                CopyScreenForOverlay();
-                if (!settling) redraw.settleFrames = kReflectionSettleFrames;
-            }
+            if (reflectionPassesDrawn) CopyScreenForOverlay();
+            redraw.settleFrames = changed ? (reflectionPassesDrawn ? kReflectionSettleFrames : 0) : settle - 1;
         }
     } else {
         for (int pass = 1; pass <= 2; ++pass) {
@@ -577,6 +580,7 @@ void TQLXApplication::ReportFirstFrame() {
 // the program takes over that many seconds is printed, and the program ends.
 void TQLXApplication::IdleMeasureStep() {
     static double startCpu = -1, startWall = 0;
+    static int64_t startFrames = 0;
     static bool done = false;
     const char* seconds = std::getenv("ZZ_IDLE_CPU");
     if (done || !seconds || !glReady) return;
@@ -598,15 +602,19 @@ void TQLXApplication::IdleMeasureStep() {
         if (wall - readySince < 1.0) return;
         startCpu = cpu();
         startWall = wall;
+        startFrames = redraw.drawnFrames;
         return;
     }
     if (wall - startWall < std::atof(seconds)) return;
     done = true;
     const double used = cpu() - startCpu;
     const char* name = std::getenv("ZZ_IDLE_GAME");
-    std::printf("idle %s: %.1f %% of one core over %.1f s (%lld frames drawn)\n", name && *name ? name : "menu",
-                100.0 * used / (wall - startWall),
-                wall - startWall, static_cast<long long>(redraw.drawnFrames));
+    const long residentKb = plat::ResidentKilobytes();
+    std::printf("idle %s: %.1f %% of one core over %.1f s (%lld frames drawn), %.1f MB resident (shadows %d, "
+                "reflections %d)\n",
+                name && *name ? name : "menu", 100.0 * used / (wall - startWall), wall - startWall,
+                static_cast<long long>(redraw.drawnFrames - startFrames), residentKb / 1024.0, effShadows,
+                effReflections);
     std::fflush(stdout);
     ForceQuit();
 }
@@ -632,7 +640,7 @@ void TQLXApplication::DrawReflectionPasses() {
             BeginReflectionPass();
             if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
             EndReflectionPass();
-            DrawOverlayPlane(2, screenTextures[1], kAlphas[j]);
+            DrawDialogReflections(screenTextures[1], kAlphas[j]);
             FinishReflectionPass();
         }
         reflectionPass = -1;

@@ -183,9 +183,10 @@ std::string WindowSizeText(int width, int height);
 // Major x 10 + minor from a GL version text ("1.5 Mesa" gives 15).
 int ParseGLVersion(const char* text);
 
-// The tilted plane of the dialogs' reflections, textured with `texture` at opacity `alpha`;
-// kind 2 or 3 select the tilt.
-void DrawOverlayPlane(int kind, uint32_t texture, float alpha);
+// The dialogs' reflections on the table: below each shown dialog's window its picture in `texture`
+// (the last frame's screen copy) mirrored about the window's lower edge, at opacity `alpha` there
+// and fading out away from it.
+void DrawDialogReflections(uint32_t texture, float alpha);
 
 // The framework's stopwatches: timers 0..20, timer 0 stamped by the reset. Totals are
 // milliseconds; labels are shown in the result and nothing fills them.
@@ -290,8 +291,10 @@ public:
     void EndReflectionPass();
     void FinishReflectionPass();
 
-    // Protocol log and exception report.
+    // Protocol log and exception report. The log stays below protocolLimit bytes: the line that
+    // would pass it first moves the log to "proto3.old.txt" (over an older one) and starts it anew.
     void WriteProtocol(const std::string& text);
+    size_t protocolLimit = 8u << 20;
     void AppendLine(const std::string& fileName, const std::string& text);
     void Trace(const std::string&) {}
     void HandleException(const std::exception_ptr& ex);
@@ -327,6 +330,14 @@ public:
 
     // Drawing of the dialogs, the overlay and the aspect fitting; filled by the GUI.
     void DrawGui();
+    // Whether DrawGui draws dialog i this frame: shown, or still fading.
+    bool DialogDrawn(int i) const;
+    // Whether dialog i's own window stands on the screen this frame (the screen-wide layers carry
+    // elements only and have none).
+    bool DialogWindowDrawn(int i) const;
+    // Sets the stencil buffer to 1 where a shown dialog's window lies, drawing nothing else: the
+    // scene drawn under the stencil test then stays out of the see-through windows.
+    void MaskShownDialogs();
     // The dialog model: fades of all dialogs and elements, and the active dialog's visibility.
     void StepDialogFades();
     bool ActiveDialogVisible() const;
@@ -741,5 +752,9 @@ private:
 
 // The one application object of the program (the main form), or nullptr before it exists.
 TQLXApplication* QLXApp();
+
+// Appends the text and CR LF to a log file; when the file would grow past limit bytes it is first
+// renamed to rotated (an older copy there is replaced) and the line starts a new file.
+void AppendRotatedLine(const std::string& file, const std::string& rotated, const std::string& text, size_t limit);
 
 #endif

@@ -139,17 +139,64 @@ void TQLXApplication::DrawGui() {
                           : pass == 2 ? !overlay && D.activeOnly != 0
                                       : overlay;
             if (i == 3) inPass = pass == 3;
-            if (!inPass) continue;
-            const bool showing = IsFadeShowing(D.fade);
-            if (D.name == "#" && !showing) continue;
-            if (i != dlg.active && D.activeOnly && !showing) continue;
-            if (!(D.exists && D.visible) && !showing) continue;
+            if (!inPass || !DialogDrawn(i)) continue;
             DrawGuiDialog(*this, i);
         }
     }
     if (!fullScreenFlag) DrawGlowFrame(-2, -1, 813, 609, true, false, true, 1);
     glDepthFunc(GL_LEQUAL);
     if (fog) glEnable(GL_FOG);
+    EndGuiViewport();
+}
+
+bool TQLXApplication::DialogDrawn(int i) const {
+    const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+    const bool showing = IsFadeShowing(D.fade);
+    if (D.name == "#" && !showing) return false;
+    if (i != dlg.active && D.activeOnly && !showing) return false;
+    return (D.exists && D.visible) || showing;
+}
+
+bool TQLXApplication::DialogWindowDrawn(int i) const {
+    const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+    if (i == dlg.overlayDialog || i == dlg.firstPanel || i == dlg.tablePanel) return false;
+    return D.width > 0 && D.height > 0 && DialogDrawn(i);
+}
+
+void TQLXApplication::MaskShownDialogs() {
+    if (!glReady) return;
+    BeginGuiViewport();
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_ENABLE_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xff);
+    glStencilOp(GL_REPLACE, GL_REPLACE, GL_REPLACE);
+    for (int i = 1; i <= dlg.count; ++i) {
+        if (!DialogWindowDrawn(i)) continue;
+        const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+        // The window's quad where DrawGuiDialog lays it.
+        glLoadIdentity();
+        glTranslatef(-0.803f, 0.605f, -1.9f);
+        glTranslatef(D.x / 502.0f, -D.y / 502.0f, 0);
+        const float w = D.width / 497.0f, h = -D.height / 497.0f;
+        glBegin(GL_QUADS);
+        glVertex2f(0, 0);
+        glVertex2f(0, h);
+        glVertex2f(w, h);
+        glVertex2f(w, 0);
+        glEnd();
+    }
+    glPopMatrix();
+    glPopAttrib();
     EndGuiViewport();
 }
 

@@ -33,7 +33,19 @@ std::string ExceptionClassName(const std::exception& e) {
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
-void TQLXApplication::WriteProtocol(const std::string& text) { AppendTo(protocolFile, text); }
+void AppendRotatedLine(const std::string& file, const std::string& rotated, const std::string& text, size_t limit) {
+    if (FILE* f = std::fopen(file.c_str(), "rb")) {
+        std::fseek(f, 0, SEEK_END);
+        const long size = std::ftell(f);
+        std::fclose(f);
+        if (size > 0 && static_cast<size_t>(size) + text.size() + 2 > limit) std::rename(file.c_str(), rotated.c_str());
+    }
+    AppendTo(file, text);
+}
+
+void TQLXApplication::WriteProtocol(const std::string& text) {
+    AppendRotatedLine(protocolFile, programFolder + "/proto3.old.txt", text, protocolLimit);
+}
 
 void TQLXApplication::AppendLine(const std::string& fileName, const std::string& text) { AppendTo(fileName, text); }
 

@@ -1,7 +1,8 @@
-// The overlay plane of the dialogs' reflections and the blur overlay: screen copies laid back over
+// The dialogs' reflections on the table and the blur overlay: screen copies laid back over
 // the table with textured quads. The copies go from the frame buffer into existing textures and
 // never through main memory.
 #include <GL/gl.h>
+#include <GL/glu.h>
 
 #include <cmath>
 #include <vector>
@@ -59,56 +60,73 @@ void TQLXApplication::CopyScreenForOverlay() {
     overlayPicture = true;
 }
 
-void DrawOverlayPlane(int kind, uint32_t texture, float alpha) {
+void DrawDialogReflections(uint32_t texture, float alpha) {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL() || !texture) return;
-    // Wide screens widen the plane about its middle.
-    float w = 6.17232f, c = -1.02762f;
-    if (app->aspectValue > 4.0 / 3.0 + 1e-6) {
-        w = static_cast<float>(app->aspectValue) * 6.17232f / 4 * 3;
-        c = -1.02762f - (w - 6.17232f) / 2;
-    }
-    const float tilt = kind == 2 ? -20.0f : kind == 3 ? -10.0f : -50.0f;
-    const float f = (kind == 2 ? 4.95f : 3.3f) / 2, lo = 0.5f - f, hi = 0.5f + f;
+    const int W = app->screenTextureWidth, H = app->screenTextureHeight;
+    if (W < 1 || H < 1) return;
+    // The reflection runs below the window for this share of its height and fades out there.
+    constexpr float kDepth = 0.6f;
+    // The scene's projection and viewport are kept for the passes after this one.
+    GLdouble projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    app->BeginGuiViewport();
     glMatrixMode(GL_MODELVIEW);
-    // A faint blended pass first only for the stronger alphas.
-    for (int pass = alpha <= 0.2f ? 2 : 1; pass <= 2; ++pass) {
-        // Blended and textured, over everything and without writing depth.
-        glBindTexture(GL_TEXTURE_2D, texture);
+    glPushMatrix();
+    // Blended onto what lies there, textured, over everything and without writing depth; the copy's
+    // alpha keeps the table's own picture out.
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glShadeModel(GL_SMOOTH);
+    const TQLXDialogState& dlg = app->dlg;
+    for (int i = 1; i <= dlg.count; ++i) {
+        if (!app->DialogWindowDrawn(i)) continue;
+        const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
+        // The window's frame as DrawGuiDialog lays it.
         glLoadIdentity();
-        glEnable(GL_BLEND);
-        glColor4f(1, 1, 1, pass == 1 ? alpha * 0.3f : alpha);
-        glDisable(GL_LIGHTING);
-        glEnable(GL_TEXTURE_2D);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
-        glBlendFunc(GL_SRC_ALPHA, pass == 1 ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE);
-        // Into the table's frame.
-        glTranslatef(-0.44f, -3.6f, 0);
-        glTranslatef(0, 2.4f, 0);
-        glTranslatef(-1.62f, 3.15f, 0);
-        // The plane tilted about its middle line.
-        glTranslatef(pass == 1 ? 1 - c : c, 0.365f, -4.97f);
-        glTranslatef(w / 2, -2.31275f, 0);
-        glRotatef(tilt, 1, 0, 0);
-        glTranslatef(-w / 2, 2.31275f, 0);
-        glTranslatef(-w, 4.6255f, 0);
-        // The coordinates reach past the picture; its clamped edge fills the rest.
-        glBegin(GL_TRIANGLE_FAN);
-        glTexCoord2f(0.5f, 0.5f);
-        glVertex3f(1.5f * w, -6.93825f, 0);
-        glTexCoord2f(lo, hi);
-        glVertex3f(0, 0, 0);
-        glTexCoord2f(lo, lo);
-        glVertex3f(0, -13.8765f, 0);
-        glTexCoord2f(hi, lo);
-        glVertex3f(3 * w, -13.8765f, 0);
-        glTexCoord2f(hi, hi);
-        glVertex3f(3 * w, 0, 0);
-        glTexCoord2f(lo, hi);
-        glVertex3f(0, 0, 0);
+        glTranslatef(-0.803f, 0.605f, -1.9f);
+        glTranslatef(D.x / 502.0f, -D.y / 502.0f, 0);
+        const float w = D.width / 497.0f, h = -D.height / 497.0f;
+        // Where the window's corners lie in the screen copy.
+        GLdouble mv[16], pr[16];
+        GLint vp[4];
+        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+        glGetDoublev(GL_PROJECTION_MATRIX, pr);
+        glGetIntegerv(GL_VIEWPORT, vp);
+        GLdouble x0, y0, x1, y1, z;
+        if (!gluProject(0, 0, 0, mv, pr, vp, &x0, &y0, &z) || !gluProject(w, h, 0, mv, pr, vp, &x1, &y1, &z)) continue;
+        const float s0 = static_cast<float>(x0 / W), s1 = static_cast<float>(x1 / W);
+        const float tTop = static_cast<float>(y0 / H), tEdge = static_cast<float>(y1 / H);
+        // The lower edge shows the window's lowest row; further down, the rows above it in turn.
+        const float tFar = tEdge + (tTop - tEdge) * kDepth;
+        glBegin(GL_QUADS);
+        glColor4f(1, 1, 1, alpha);
+        glTexCoord2f(s0, tEdge);
+        glVertex2f(0, h);
+        glTexCoord2f(s1, tEdge);
+        glVertex2f(w, h);
+        glColor4f(1, 1, 1, 0);
+        glTexCoord2f(s1, tFar);
+        glVertex2f(w, h * (1 + kDepth));
+        glTexCoord2f(s0, tFar);
+        glVertex2f(0, h * (1 + kDepth));
         glEnd();
     }
+    glPopMatrix();
+    app->EndGuiViewport();
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(projection);
+    glMatrixMode(GL_MODELVIEW);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glColor4f(1, 1, 1, 1);
     // Depth back on.
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

@@ -175,7 +175,8 @@ bool THTTPServer::CheckReply(std::string& reply, int id) const {
     return true;
 }
 
-std::string THTTPServer::Request(const std::string& address, int id, const std::string& busyText, int channel) {
+std::string THTTPServer::Request(const std::string& address, int id, const std::string& busyText, int channel,
+                                 const std::string& key) {
     ++inProgress;
     if (channel < 1 || channel > 3 || (singleChannel && channel != 3))
         channel = channel == 3 ? 3 : 1;
@@ -227,19 +228,21 @@ std::string THTTPServer::Request(const std::string& address, int id, const std::
         options.maxBytes = kLobbyMaxReply;
         options.bindAddress = bindAddress;
         options.abort = &stopping_;
+        if (!key.empty())
+            options.headers.push_back(std::string(kLobbyKeyHeader) + ": " + plat::UrlEncode(key));
         const std::string bind = bindAddress;
         Worker w;
         w.finished = finished;
         // The worker reaches the client itself (its counters and stop flag, which live until the
         // destructor has joined it) and its own result; nothing on this stack frame.
         w.thread = std::thread([this, result, finished, address, channel, weight, relay, sender, game, port, options,
-                                bind] {
+                                bind, key] {
             try {
                 if (relay) {
                     TPseudoNMHttp p;
                     p.port = port;
                     p.bindAddress = bind;
-                    p.Get(address, sender, game, &stopping_);
+                    p.Get(address, sender, game, &stopping_, key);
                     result->reply = p.resultText;
                     if (p.error)
                         result->error = true;

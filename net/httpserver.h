@@ -26,6 +26,12 @@ constexpr int kLobbyTimeoutMs = 10050;      // HTTP connect and read time-outs, 
 constexpr int kLobbyHttpWaitMs = 60000;     // how long a request waits for its HTTP worker
 constexpr int kLobbyTicketWaitMs = 30000;   // how long a request waits for its channel
 constexpr size_t kLobbyMaxReply = 256 * 1024;
+constexpr const char* kLobbyKeyHeader = "X-Lobby-Key";  // its value percent-encoded
+// The lobby's lists are outside input and must not aim the program at machines of their choice:
+// a connect asks at most this many lobby servers of the server list, and the game list's hosts
+// probed are at most this many different addresses.
+constexpr int kLobbyServerTries = 3;
+constexpr int kLobbyProbeMax = 8;
 
 // Lobby states.
 enum : uint8_t {
@@ -123,7 +129,11 @@ public:
     // ---- Requests
     // Runs one request and returns its reply (empty when it failed). id: the number expected in
     // front of the reply (0: none); channel 1..3 (0 is 1); busyText: shown while waiting.
-    std::string Request(const std::string& address, int id, const std::string& busyText, int channel);
+    // key: the private area's key, sent to the lobby server only and never in the address: in the
+    // header kLobbyKeyHeader over HTTP (HTTPS where the server list names it), in the request
+    // record's text over the relay.
+    std::string Request(const std::string& address, int id, const std::string& busyText, int channel,
+                        const std::string& key = "");
     std::string LobbyParams() const;
     static void ParseList(TLobbyList& list, const std::string& text);
     // The reply check: true with the reply's body in `reply` when its number is `id`.
@@ -154,8 +164,8 @@ public:
     // The lobby's part of network event 8: back to the state before the welcome, with the room
     // list emptied and shown anew.
     void ReturnToPreviousState();
-    // The welcome's OK: the lobby name is the player's name, in private games tagged with the
-    // padded key; then the private room's games or the room list.
+    // The welcome's OK: the lobby name is the player's name; then the private room's games or the
+    // room list.
     void WelcomeAccepted(const std::string& name);
     std::string RequestOwnIP(const std::string& busyText);
     void ShowLobbyInfo(const std::string& message);
@@ -194,7 +204,7 @@ public:
     std::atomic<int32_t> waiting{0}, running{0}, inProgress{0};
     std::atomic<int32_t> workersEnded{0}, requestsEnded{0}, waitsBegun{0}, waitsEnded{0};
     std::array<std::atomic<int32_t>, 4> outstanding{};  // per channel 1..3
-    // The lobby name: the relay requests' sender (the player's name, tagged in private games).
+    // The lobby name: the relay requests' sender (the player's name; the key never goes with it).
     std::string lobbyName;
     std::string bindAddress;
     int connectTimeoutMs = kLobbyTimeoutMs;
@@ -230,7 +240,7 @@ private:
     // A list request in the listing state: a refresh on channel 2 with a status line, else on
     // channel 1 with a busy text.
     std::string ListRequest(const std::string& address, int id, bool refresh, const std::string& statusKey,
-                            const std::string& busyKey);
+                            const std::string& busyKey, const std::string& key = "");
     bool Quitting() const;
     void Log(const std::string& line) const;
     std::string Text(const std::string& key) const;
@@ -242,6 +252,10 @@ private:
 
 // The program's lobby client (nullptr until network play is first chosen).
 THTTPServer*& HTTPServer();
+
+// Whether a list entry names a plain host: a name or dotted address of letters, digits, dots and
+// hyphens, with no port, path or scheme of its own.
+bool LobbyPlainHost(const std::string& name);
 
 // The address as the protocol log may show it: PARAM1's value (which may hold a private key)
 // written as "*".

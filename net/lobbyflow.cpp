@@ -18,6 +18,14 @@ int64_t SecondsSince(uint32_t stamp) { return static_cast<uint32_t>(plat::GetTic
 
 }  // namespace
 
+bool LobbyPlainHost(const std::string& name) {
+    if (name.empty() || name.size() > 64 || name[0] == '-' || name[0] == '.')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+    });
+}
+
 bool THTTPServer::PrivateGames() const { return ui.PrivateGames && ui.PrivateGames(); }
 
 std::string THTTPServer::PaddedPassword() const {
@@ -104,8 +112,20 @@ void THTTPServer::ConnectLobby(int mode) {
     }
     bool accepted = false;
     bool infoShown = false;
+    int tries = 0;
     for (int i = 0; i < serverList.count && !accepted; ++i) {
         const TLobbyEntry& e = serverList.entries[static_cast<size_t>(i)];
+        // Only a few servers are asked, and a relay only at a plain host with a port that leaves
+        // room for its request port above it.
+        const bool server = e.value1 >= 0 && e.value1 <= tmRelay;
+        if (server && tries >= kLobbyServerTries)
+            continue;
+        if (e.value1 == tmRelay && (!LobbyPlainHost(e.name) || e.value3 < 1 || e.value3 > 65534)) {
+            Log("Lobby: Servereintrag verworfen (Relais-Adresse)");
+            continue;
+        }
+        if (server && (e.value1 == tmRelay || plat::IsHttpAddress(e.name)))
+            ++tries;
         transportMode = e.value1;
         keepAliveInterval = e.value2;
         if (transportMode <= tmRelay) {
@@ -199,7 +219,7 @@ void THTTPServer::ConnectLobby(int mode) {
 }
 
 std::string THTTPServer::ListRequest(const std::string& address, int id, bool refresh, const std::string& statusKey,
-                                     const std::string& busyKey) {
+                                     const std::string& busyKey, const std::string& key) {
     const uint8_t before = state;
     previousState = state;
     state = lsListing;
@@ -207,9 +227,9 @@ std::string THTTPServer::ListRequest(const std::string& address, int id, bool re
     if (refresh) {
         if (TNetz* n = Netz())
             n->ShowStatusLine(Text(statusKey));
-        reply = Request(address, id, "", 2);
+        reply = Request(address, id, "", 2, key);
     } else {
-        reply = Request(address, id, Text(busyKey), 1);
+        reply = Request(address, id, Text(busyKey), 1, key);
     }
     state = before;
     return reply;
@@ -227,12 +247,12 @@ void THTTPServer::RequestGameList(bool refresh) {
     keepAliveStamp = plat::GetTickCount();
     if (refresh && !IsIdle())
         return;
-    std::string param = std::to_string(roomId);
-    if (PrivateGames())
-        param += "!" + PaddedPassword();
+    // The private area's key goes with the request, never in its address (which servers and
+    // proxies log).
     const std::string address =
-        serverAddress + "?ACTION=GET_GAMELIST&PARAM1=" + plat::UrlEncode(param) + LobbyParams();
-    ParseList(gameList, ListRequest(address, 3, refresh, "f_spieleakt", "f_spiellist"));
+        serverAddress + "?ACTION=GET_GAMELIST&PARAM1=" + plat::UrlEncode(std::to_string(roomId)) + LobbyParams();
+    ParseList(gameList, ListRequest(address, 3, refresh, "f_spieleakt", "f_spiellist",
+                                    PrivateGames() ? PaddedPassword() : std::string()));
     ShowGameList(!refresh);
 }
 
@@ -295,8 +315,13 @@ void THTTPServer::ShowGameList(bool selectFirst) {
         probeDescriptions.clear();
         probeAddressesIn.clear();
         probeAddressesAnswered.clear();
-        for (int i = 0; i < gameList.count; ++i)
-            probeAddressesIn.push_back(gameList.entries[static_cast<size_t>(i)].name);
+        // A few different plain hosts of the list, each on the table port; nothing else is probed.
+        for (int i = 0; i < gameList.count && static_cast<int>(probeAddressesIn.size()) < kLobbyProbeMax; ++i) {
+            const std::string& host = gameList.entries[static_cast<size_t>(i)].name;
+            if (LobbyPlainHost(host) &&
+                std::find(probeAddressesIn.begin(), probeAddressesIn.end(), host) == probeAddressesIn.end())
+                probeAddressesIn.push_back(host);
+        }
         ShowLobbyInfo(Text("f_spiellist"));
         const uint8_t before = state;
         state = lsListing;
@@ -367,6 +392,13 @@ void THTTPServer::ListAction(int button) {
                     }
                     break;
                 }
+            }
+            // Outside the relay the entry's name is where the program connects (the table port):
+            // only a plain host is followed.
+            if (transportMode != tmRelay && !LobbyPlainHost(g.name)) {
+                Log("Lobby: Spieleintrag verworfen (Adresse)");
+                Note("refused " + g.name);
+                return;
             }
             JoinGame(g.name);
         } else if (button == 2) {
@@ -518,7 +550,8 @@ void THTTPServer::ReturnToPreviousState() {
 }
 
 void THTTPServer::WelcomeAccepted(const std::string& name) {
-    lobbyName = PrivateGames() ? name + "<" + PaddedPassword() + ">" : name;
+    // The key stays out of every name: names travel to the table's other players.
+    lobbyName = name;
     if (lobbyName.size() > 32)
         lobbyName.resize(32);
     if (PrivateGames()) {

@@ -85,8 +85,10 @@ void TNetz::Tick() {
 }
 
 void TNetz::TickAt(int32_t frame) {
-    if (isHost)
+    if (isHost) {
         checker.OnTick();
+        GuardConnections();
+    }
     if (phase == 1 && frame % 5 == 0) {
         TNetTableView& view = NetTableView();
         if (IsActingHost() && countdownRunning) {
@@ -136,6 +138,7 @@ void TNetz::TickAt(int32_t frame) {
             ui.NetEvent(27, "");
     }
     AgeChatLines(0);
+    CheckHostProbe();
     RunRecoveryWait();
     KeepAliveAndSilence();
 }

@@ -254,13 +254,18 @@ bool NetDeckHolds(const TKarte& card) {
 }
 
 bool NetReceivePile(const std::string& text) {
-    NetBuildDeck();
+    // The deck is built and the text laid into a scratch pile: the stock in play is replaced only
+    // by a pile that holds exactly the cards of this game's deck.
     TSpieler& stock = TablePile(kStockPile);
-    const int built = std::clamp(stock.anzahl, 0, kPileSlots);
+    const TSpieler kept = stock;
+    NetBuildDeck();
+    TSpieler scratch = stock;
+    stock = kept;
+    const int built = std::clamp(scratch.anzahl, 0, kPileSlots);
     // The text must hold exactly the cards of the deck just built, in any order.
     std::array<int, 80> want{}, got{};
     for (int i = 1; i <= built; ++i)
-        ++want[static_cast<size_t>(CardKey(stock.slot(i).karte)) % want.size()];
+        ++want[static_cast<size_t>(CardKey(scratch.slot(i).karte)) % want.size()];
     bool ok = text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3, [](char c) { return c >= '0' && c <= '9'; });
     const int count = ok ? std::stoi(text.substr(0, 3)) : -1;
     ok = ok && count == built && text.size() >= 3 + static_cast<size_t>(count);
@@ -272,19 +277,18 @@ bool NetReceivePile(const std::string& text) {
         }
         ++got[c];
     }
-    ok = ok && got == want && LoadPileText(stock, text);
+    ok = ok && got == want && LoadPileText(scratch, text);
     if (ok) {
+        stock = scratch;
         handsyncfromcards(stock);
         if (Netz())
             Netz()->pileReceived = true;
         return true;
     }
-    if (TNetz* n = Netz()) {
+    // Refused, and the game goes on with the table as it was.
+    if (TNetz* n = Netz())
         n->Log("Stapel abgewiesen (nicht das eigene Blatt): " + std::to_string(count) + " von " +
                std::to_string(built) + " Karten");
-        // The machines would no longer deal the same cards: the game cannot go on together.
-        n->RaiseEvent(14);
-    }
     return false;
 }
 

@@ -43,6 +43,15 @@ void InstallNetHooks() {
     h.MoveTimerWarning = [](bool advance) { return Netz() ? Netz()->MoveTimerWarning(advance) : -1; };
     h.NetSortCurrentHand = [](bool noWriteBack) { NetSortCurrentHand(noWriteBack); };
     h.FirstWindowOpen = [] { return Netz() && Netz()->checker.FirstWindowOpen(plat::GetTickCount()); };
+    h.RelayAcceptedInput = [] {
+        if (Netz())
+            Netz()->RelayAcceptedInput();
+    };
+    h.RemoteTurnOverdue = [](int seat, int64_t turn, bool remote) {
+        return Netz() && Netz()->RemoteTurnOverdue(seat, turn, remote);
+    };
+    h.PlaysForSeat = [](int seat) { return Netz() && Netz()->isHost && Netz()->PlaysForSeat(seat); };
+    h.OwnMoveQueued = [] { return Netz() && Netz()->OwnMoveQueued(); };
 
     // The flags the round results keep in the network object.
     TResultServices& rs = ResultServices();

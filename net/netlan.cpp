@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <random>
 #include <thread>
 
 #include "core/ctlservices.h"
@@ -56,6 +58,7 @@ bool TLanDiscovery::StartUDP(bool activate, bool fixedPort) {
         return false;
     if (!activate)
         return true;
+    answers_.clear();
     const uint16_t port = fixedPort ? kLanHostPort : GetNetPort(false);
     // A program told to use one address listens there only (and then hears probes sent to that
     // address rather than broadcasts); otherwise every interface, which is what hears broadcasts.
@@ -83,6 +86,7 @@ bool TLanDiscovery::SendProbe(const std::string& address) {
     const std::string id = GetGameId();
     std::vector<uint8_t> bytes{static_cast<uint8_t>(id.size())};
     bytes.insert(bytes.end(), id.begin(), id.end());
+    bytes.insert(bytes.end(), nonce.begin(), nonce.end());
     const std::string to = address.empty() ? broadcastAddress : address;
     if (!plat::SendUdp(socket_, to, GetNetPort(true), bytes.data(), bytes.size())) {
         // Datagrams cannot go out here (no route for the broadcast): the search probes over TCP.
@@ -94,9 +98,9 @@ bool TLanDiscovery::SendProbe(const std::string& address) {
 }
 
 void TLanDiscovery::HandleDatagram(const std::string& from, const std::vector<uint8_t>& bytes) {
-    // A length byte and at most 255 characters; anything else is no datagram of ours, and a bad one
-    // must never stop the search for the others.
-    if (bytes.empty() || bytes.size() > 256) {
+    // A length byte, at most 255 characters and a scan's number; anything else is no datagram of
+    // ours, and a bad one must never stop the search for the others.
+    if (bytes.empty() || bytes.size() > 256 + kLanNonceSize) {
         LanLog("LAN: fehlerhaftes Paket von " + from + " (" + std::to_string(bytes.size()) + " Bytes)");
         return;
     }
@@ -109,22 +113,48 @@ void TLanDiscovery::HandleDatagram(const std::string& from, const std::vector<ui
         return;
     }
     const std::string text(bytes.begin() + 1, bytes.begin() + 1 + static_cast<long>(length));
+    const size_t behind = bytes.size() - 1 - length;
     if (text != GetGameId()) {
-        if (scanning && scanDescriptions && scanAddresses &&
-            scanDescriptions->size() < static_cast<size_t>(kLanMaxResults)) {
-            scanDescriptions->push_back(DescribeGameInfo(text));
-            scanAddresses->push_back(from);
-        }
+        // An answer counts only when it carries the running scan's number, and a host only once.
+        if (!scanning || !scanDescriptions || !scanAddresses || behind != kLanNonceSize ||
+            !std::equal(nonce.begin(), nonce.end(), bytes.end() - static_cast<long>(kLanNonceSize)))
+            return;
+        if (ListContains(*scanAddresses, from) || scanDescriptions->size() >= static_cast<size_t>(kLanMaxResults))
+            return;
+        scanDescriptions->push_back(DescribeGameInfo(text));
+        scanAddresses->push_back(from);
         return;
     }
-    // A probe for this game: only the host of an open table answers, with its description only.
+    // A probe for this game: only the host of an open table answers, with its description only,
+    // followed by the probe's number when it brought one.
     TNetz* n = Netz();
-    if (!n || !n->isHost || !n->IsActingHost() || n->phase != 1 || bytes.size() != 1 + length)
+    if (!n || !n->isHost || !n->IsActingHost() || n->phase != 1 || (behind != 0 && behind != kLanNonceSize))
+        return;
+    if (!AnswerAllowed(from))
         return;
     const std::string description = NetGameDescription(*n).substr(0, 255);
     std::vector<uint8_t> answer{static_cast<uint8_t>(description.size())};
     answer.insert(answer.end(), description.begin(), description.end());
+    answer.insert(answer.end(), bytes.begin() + 1 + static_cast<long>(length), bytes.end());
     plat::SendUdp(socket_, from, GetNetPort(true), answer.data(), answer.size());
+}
+
+bool TLanDiscovery::AnswerAllowed(const std::string& from) {
+    const uint32_t now = plat::GetTickCount();
+    // Addresses quiet for a second are forgotten, so that the table stays small under a flood of
+    // made-up senders.
+    if (answers_.size() > 256)
+        for (auto it = answers_.begin(); it != answers_.end();)
+            it = now - it->second.secondStart >= 1000 ? answers_.erase(it) : std::next(it);
+    AnswerCount& c = answers_[from];
+    if (c.count == 0 || now - c.secondStart >= 1000) {
+        c.secondStart = now;
+        c.count = 0;
+    }
+    if (c.count >= kLanAnswersPerSecond)
+        return false;
+    ++c.count;
+    return true;
 }
 
 void NetNestedFrame() {
@@ -152,6 +182,10 @@ bool TLanDiscovery::ScanLanGames(std::vector<std::string>& descriptions, std::ve
     addresses.clear();
     scanDescriptions = &descriptions;
     scanAddresses = &addresses;
+    // A number nobody can foresee: only a host that heard this probe can answer it.
+    std::random_device entropy;
+    for (uint8_t& b : nonce)
+        b = static_cast<uint8_t>(entropy());
     const uint32_t start = plat::GetTickCount();
     scanning = true;
     LanLog("LAN: Suche nach " + GetGameId() + " an " + (address.empty() ? broadcastAddress : address));

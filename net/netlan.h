@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ constexpr uint16_t kLanHostPort = 1234;   // where a host listens for probes
 constexpr uint16_t kLanGuestPort = 1235;  // where a scanning guest listens for answers
 constexpr int kLanMaxResults = 64;
 constexpr const char* kLanDefaultBroadcast = "255.255.255.255";
+// A scan's probe carries a random number of this many bytes behind its game id, and an answer is
+// taken only with the same bytes behind its description: the length byte still covers only the
+// text, so a program that reads the text alone reads these datagrams as before.
+constexpr size_t kLanNonceSize = 8;
+// Probes from one address are answered at most this often a second (a forged sender address
+// cannot turn a host into a flood against it).
+constexpr int kLanAnswersPerSecond = 2;
 
 // One nested frame of a network wait: the application's frame, or without one the sockets' work
 // and a short sleep.
@@ -58,12 +66,20 @@ public:
     // The scan's result lists while it runs.
     std::vector<std::string>* scanDescriptions = nullptr;
     std::vector<std::string>* scanAddresses = nullptr;
+    // The running scan's random number; every scan draws a new one.
+    std::array<uint8_t, kLanNonceSize> nonce{};
     // How the own program answers: unset hooks fall back to the network object and the frame.
     std::function<void()> pump;  // one nested frame
 
 private:
     void Pump();
+    bool AnswerAllowed(const std::string& from);
     plat::SocketId socket_ = 0;
+    struct AnswerCount {
+        uint32_t secondStart = 0;
+        int count = 0;
+    };
+    std::map<std::string, AnswerCount> answers_;
 };
 TLanDiscovery& LanDiscovery();
 

@@ -55,6 +55,7 @@ enum : uint8_t {
     ipGameInfo = 1,    // _SPIELINFO ("game information")
     ipPlayerInfo = 2,  // _PLAYERINFO
     ipPile = 3,        // _STAPEL ("pile")
+    ipDropped = 4,     // _DROPPED: the host tells a seat it was dropped (a subkind older peers ignore)
     ipTimeLimit = 5,   // _TL
     ipKick = 6,        // _KICK
     ipWelcome = 7,     // _UNIINFO: the table's description for a new connection

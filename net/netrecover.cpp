@@ -189,9 +189,22 @@ void TNetz::KeepAliveAndSilence() {
         SendKeepAlive();
     if (!isHost || phase < 2)
         return;
+    // Silent for the limit, on the clock as it is when asked.
+    auto silent = [this](int s) {
+        return isHost && slots[s].state == nsClient &&
+               static_cast<int32_t>(plat::GetTickCount() - slots[s].lastTick) >= static_cast<int32_t>(kSilenceLimitMs);
+    };
+    bool due = false;
     for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
-        if (slots[s].state == nsClient && now - slots[s].lastTick >= kSilenceLimitMs)
-            CloseSilentGuest(s, now - slots[s].lastTick);
+        due = due || silent(s);
+    if (!due)
+        return;
+    // Records that came in meanwhile count (this machine may have run late): they are handled
+    // first, so that only a guest that really sent nothing is dropped.
+    plat::PollNetwork();
+    for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
+        if (silent(s))
+            CloseSilentGuest(s, plat::GetTickCount() - slots[s].lastTick);
 }
 
 void TNetz::CloseSilentGuest(int seat, uint32_t silentMs) {
@@ -199,13 +212,20 @@ void TNetz::CloseSilentGuest(int seat, uint32_t silentMs) {
         " sec. keine Nachricht.");
     const plat::SocketId connection = slots[seat].socket;
     if (connection) {
-        plat::CloseSocket(connection);
+        SendDropNotice(seat, connection);
+        plat::CloseSocketWhenSent(connection);
         HostConnectionGone(connection);
     } else {
         SendDisconnect(seat);
         DropSeat(seat);
         EnsureSubstitute();
     }
+}
+
+void TNetz::SendDropNotice(int seat, plat::SocketId connection) {
+    TNetRecord r = MakeRecord(nkInfoPush, ipDropped, nrOne, 4);
+    r.valueA = seat;
+    SendOwn(r, connection);
 }
 
 void TNetz::WaitBeforeDrop() {

@@ -118,3 +118,36 @@ void TNetz::ApplyPendingLimits() {
     else
         PushLimit(seat, value);
 }
+
+bool TNetz::RemoteTurnOverdue(int localSeat, int64_t turn, bool remote) {
+    const int o = cg.netTimeLimit;
+    const uint32_t now = plat::GetTickCount();
+    if (!isHost || !remote || o <= 1 || o > 7) {
+        watchSeat = 0;
+        watchTurn = -1;
+        overdueSeat = 0;
+        return false;
+    }
+    if (localSeat != watchSeat) {
+        // A new turn: the watch starts, and the host no longer plays for anyone.
+        watchSeat = localSeat;
+        watchTurn = turn;
+        watchStart = now;
+        overdueSeat = 0;
+    } else if (turn != watchTurn) {
+        // The next prompt of the same turn: a seat the host plays for stays played to its end;
+        // otherwise the seat has answered in time and the next prompt has a limit of its own.
+        watchTurn = turn;
+        if (overdueSeat != localSeat)
+            watchStart = now;
+    }
+    if (overdueSeat == localSeat)
+        return true;
+    // The seat's own machine moves at the limit; the grace covers the way its move takes.
+    if (static_cast<int32_t>(now - watchStart) < kLimits[o] + kRemoteGraceMs)
+        return false;
+    overdueSeat = localSeat;
+    const int net = LocalToNetSeatFor(localSeat, ownSeat, cg.seatCount);
+    Log("Zeitlimit von Platz " + std::to_string(net) + " abgelaufen: der Host zieht.");
+    return true;
+}

@@ -26,6 +26,7 @@ TNetz::~TNetz() {
         plat::CloseSocket(serverSocket);
     if (clientSocket)
         plat::CloseSocket(clientSocket);
+    EndHostProbe();
     for (int s = 1; s <= kNetSeats; ++s)
         if (slots[s].socket)
             plat::CloseSocket(slots[s].socket);
@@ -36,9 +37,16 @@ void TNetz::ResetSlots() {
     for (int s = 1; s <= kNetSeats; ++s)
         slots[s].lastTick = now;
     recvBuffers.clear();
+    seatlessSince.clear();
+    partialSince.clear();
+    refusals.clear();
     offline = false;
     transferRunning = false;
     ready = false;
+    relayHeld = false;
+    watchSeat = 0;
+    watchTurn = -1;
+    overdueSeat = 0;
     checker.Reset(ui.InternetGame && ui.InternetGame());
 }
 
@@ -101,6 +109,10 @@ bool TNetz::ConnectAsClient(uint16_t port, const std::string& host, bool keepQue
         connected = false;
         isHost = false;
         isClient = true;
+        droppedByHost = false;
+        EndHostProbe();
+        hostAddressSeen.clear();
+        hostPortSeen = port == 0 ? kNetDefaultPort : port;
         ClearQueue(inputQueue);
         if (!keepQueues)
             ClearQueue(sendCache);
@@ -129,6 +141,9 @@ void TNetz::CloseHost() {
     for (int s = 1; s <= kNetSeats; ++s)
         slots[s].socket = 0;
     recvBuffers.clear();
+    seatlessSince.clear();
+    partialSince.clear();
+    refusals.clear();
     isHost = false;
     Event(3);
 }
@@ -139,7 +154,10 @@ void TNetz::CloseClient() {
     if (clientSocket)
         plat::CloseSocket(clientSocket);
     clientSocket = 0;
+    EndHostProbe();
     recvBuffers.clear();
+    partialSince.clear();
+    refusals.clear();
     isClient = false;
     Event(3);
 }
@@ -182,8 +200,11 @@ int TNetz::SeatOfConnection(plat::SocketId connection) const {
 void TNetz::HostEvent(const plat::SocketEvent& ev) {
     switch (ev.kind) {
         case plat::SockEvent::Accepted:
-            Log("h_c_connect.");
-            SendWelcome(ev.socket);
+            // A connection turned away writes no line of its own (a flood of them writes one a second).
+            if (AdmitConnection(ev.socket)) {
+                Log("h_c_connect.");
+                SendWelcome(ev.socket);
+            }
             break;
         case plat::SockEvent::Readable:
             ReadAndHandle(ev.socket, true);
@@ -204,6 +225,7 @@ void TNetz::HostEvent(const plat::SocketEvent& ev) {
 
 void TNetz::HostConnectionGone(plat::SocketId connection) {
     recvBuffers.erase(connection);
+    ForgetConnection(connection);
     const int seat = SeatOfConnection(connection);
     if (seat == 0) {
         Event(2);
@@ -230,6 +252,7 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
         case plat::SockEvent::Connected:
             connected = true;
             quietClose = false;
+            hostAddressSeen = plat::PeerAddress(clientSocket);
             Log("c_connect.");
             if (!SendJoinRequest(ownSeat, phase == 2))
                 Message(101);
@@ -245,23 +268,12 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
             if (!connected)
                 phase = 0;
             const bool internet = ui.InternetGame && ui.InternetGame();
-            if (internet || (phase != 1 && phase != 2)) {
-                Event(3);
-                if (!quietClose) {
-                    if (phase >= 1) {
-                        Message(1);
-                        MarkOthersDropped();
-                        if (phase == 2)
-                            Event(7);
-                    } else {
-                        Message(102);
-                    }
-                }
-                quietClose = false;
-                Log("c_disconnect.");
-            } else {
+            // A guest the host dropped has lost its seat, not its host: it leaves the table, and
+            // the table goes on without it. In a running game the host is asked again first.
+            if (internet || (phase != 1 && phase != 2) || droppedByHost)
+                LeaveClosedTable();
+            else if (phase != 2 || !StartHostProbe())
                 HostLost();
-            }
             break;
         }
         case plat::SockEvent::Error: {
@@ -290,6 +302,76 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
     }
 }
 
+void TNetz::LeaveClosedTable() {
+    Event(3);
+    if (!quietClose) {
+        if (phase >= 1) {
+            Message(1);
+            MarkOthersDropped();
+            if (phase == 2)
+                Event(7);
+        } else {
+            Message(102);
+        }
+    }
+    quietClose = false;
+    Log("c_disconnect.");
+}
+
+bool TNetz::StartHostProbe() {
+    if (hostAddressSeen.empty() || hostPortSeen == 0)
+        return false;
+    EndHostProbe();
+    hostProbe = plat::ConnectTcp(hostAddressSeen, hostPortSeen, bindAddress,
+                                 [this](const plat::SocketEvent& ev) { HostProbeEvent(ev); });
+    if (!hostProbe)
+        return false;
+    hostProbeStart = plat::GetTickCount();
+    Log("c_disconnect: Host " + hostAddressSeen + " wird erneut gefragt.");
+    return true;
+}
+
+void TNetz::EndHostProbe() {
+    if (hostProbe)
+        plat::CloseSocket(hostProbe);
+    hostProbe = 0;
+}
+
+void TNetz::HostProbeEvent(const plat::SocketEvent& ev) {
+    if (ev.socket != hostProbe || !isClient)
+        return;
+    switch (ev.kind) {
+        case plat::SockEvent::Connected: {
+            // The host is there and closed only this guest's connection: the seat is lost, the
+            // table is not. Nothing is sent on the probe; it closes in order.
+            const plat::SocketId probe = hostProbe;
+            hostProbe = 0;
+            plat::CloseSocketWhenSent(probe);
+            Log("c_disconnect: Host erreichbar, vom Host entfernt.");
+            droppedByHost = true;
+            Note("dropped by host");
+            LeaveClosedTable();
+            break;
+        }
+        case plat::SockEvent::Disconnected:
+        case plat::SockEvent::Error:
+            hostProbe = 0;  // released by the socket layer after this event
+            Log("c_disconnect: Host nicht erreichbar (" + std::to_string(ev.error) + ").");
+            HostLost();
+            break;
+        default:
+            break;
+    }
+}
+
+void TNetz::CheckHostProbe() {
+    if (!hostProbe || plat::GetTickCount() - hostProbeStart < kHostProbeMs)
+        return;
+    EndHostProbe();
+    Log("c_disconnect: Host antwortet nicht.");
+    HostLost();
+}
+
 void TNetz::MarkOthersDropped() {
     for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
         if (s != ownSeat && (slots[s].state == nsClient || slots[s].state == nsHost))
@@ -316,11 +398,17 @@ int TNetz::ReadRecords(TNetRecord& out, plat::SocketId connection) {
     if (held.size() == kNetRecordSize) {
         out = ReadNetRecord(held.data());
         held.clear();
+        partialSince.erase(connection);
         return 1;
     }
     const int count = static_cast<int>(held.size());
-    if (count == 0)
+    if (count == 0) {
         recvBuffers.erase(connection);
+        partialSince.erase(connection);
+    } else {
+        // The age of a record counts from its first byte: a peer that trickles bytes gains nothing.
+        partialSince.emplace(connection, plat::GetTickCount());
+    }
     return -count;
 }
 

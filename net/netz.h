@@ -41,6 +41,16 @@ constexpr int kNetNameMax = 20;
 constexpr int kNetChatMax = 64;
 constexpr int kNetChecksumMax = 32;
 
+// What a host bears from connections before it closes them: so many connections without a seat at
+// once (more are closed as they come), how long one may stay without a seat, how long the first
+// bytes of a record may wait for the rest, how many records of one connection are refused before
+// it is closed, and how many refusal lines one connection writes to the log per second.
+constexpr int kSeatlessMax = 32;
+constexpr uint32_t kSeatlessMaxMs = 5000;
+constexpr uint32_t kPartialRecordMaxMs = 5000;
+constexpr int kRefusalLimit = 8;
+constexpr int kRefusalLinesPerSecond = 5;
+
 // One network seat.
 struct TNetSeat {
     uint8_t state = nsFree;
@@ -183,6 +193,11 @@ public:
     int ReadRecords(TNetRecord& out, plat::SocketId connection);
     // The seat a connection holds on this host (0: none).
     int SeatOfConnection(plat::SocketId connection) const;
+    // The host closes connections that stayed too long without a seat or with half a record
+    // (netguard.cpp); the network tick calls it.
+    void GuardConnections();
+    // Connections the host holds that have no seat yet.
+    int SeatlessCount() const { return static_cast<int>(seatlessSince.size()); }
 
     // ---- Records
     void NewRecord(TNetRecord& r) const;
@@ -199,6 +214,11 @@ public:
     // the other guests here, when it is played, and dropped when its connection does not hold the
     // seat on turn.
     TNetRecord PopQueuedInput();
+    // The host: the move PopQueuedInput gave out last goes to the other guests, once the game has
+    // accepted it; a move refused is never relayed.
+    void RelayAcceptedInput();
+    // A guest: the next queued move is one the host made for the own seat.
+    bool OwnMoveQueued() const;
     bool SendChat(const std::string& line);
     bool SendJoinRequest(int seat, bool rejoin);
     // kind 0..7; for kind 1 the cards (nullptr: the controller's selection).
@@ -259,6 +279,17 @@ public:
     // for nothing to say); with advance the stages move on.
     int MoveTimerWarning(bool advance);
 
+    // The host times the turn of every remote seat too: once a seat owes its move past the
+    // table's limit and the grace, the host plays that seat's turn (turn names the prompt; remote
+    // false resets the watch). Keep-alives do not hold the table.
+    bool RemoteTurnOverdue(int localSeat, int64_t turn, bool remote);
+    bool PlaysForSeat(int localSeat) const { return overdueSeat != 0 && overdueSeat == localSeat; }
+    static constexpr int32_t kRemoteGraceMs = 5000;
+    int32_t watchSeat = 0;
+    int64_t watchTurn = -1;
+    uint32_t watchStart = 0;
+    int32_t overdueSeat = 0;
+
     // ---- Announced time limits
     void PushLimit(int seat, int value);
     void ClearLimits() { limitCount = 0; }
@@ -272,6 +303,19 @@ public:
     void ResetSyncValues();
     // The host's pile for the coming hand arrived before this machine began waiting for it.
     bool pileReceived = false;
+    // A pile is taken only from the host, between hands, and once per exchange.
+    bool PileWindowOpen() const { return !pileReceived && (transferRunning || syncValue != 0); }
+    // A guest the host told it was dropped: the closing connection is not a lost host.
+    bool droppedByHost = false;
+    // A guest whose connection the host closed in a running game, with no notice, connects to
+    // the host's address once more before it counts the host as lost: a host that still answers
+    // has dropped this guest only, and the guest leaves rather than open a second table. No
+    // answer within kHostProbeMs (or a refusal) is a lost host.
+    static constexpr uint32_t kHostProbeMs = 1500;
+    std::string hostAddressSeen;  // where the connection to the host went (empty: not connected)
+    uint16_t hostPortSeen = 0;
+    plat::SocketId hostProbe = 0;
+    uint32_t hostProbeStart = 0;
 
     // ---- Seats as the table sees them (local numbering, 1 is the own seat)
     // The seat has left the game: its slot is dropped (and, with otherThanOwn, it is not the own
@@ -315,9 +359,37 @@ private:
     plat::SocketId clientSocket = 0;
     // Bytes of a record not yet complete, per connection; dropped when the connection closes.
     std::map<plat::SocketId, std::vector<uint8_t>> recvBuffers;
+    // The host's watch over its connections (netguard.cpp): since when each connection without a
+    // seat is there, since when each one's record is incomplete, and each one's refusals.
+    struct RefusalCount {
+        int count = 0;
+        uint32_t secondStart = 0;
+        int linesThisSecond = 0;
+        int unlogged = 0;
+    };
+    std::map<plat::SocketId, uint32_t> seatlessSince;
+    std::map<plat::SocketId, uint32_t> partialSince;
+    std::map<plat::SocketId, RefusalCount> refusals;
+    // Connections closed at once because too many were without a seat, since the last line on it.
+    int turnedAway = 0;
+    uint32_t turnedAwayLogged = 0;
+    bool AdmitConnection(plat::SocketId connection);
+    void ForgetConnection(plat::SocketId connection);
+    void CloseGuestConnection(plat::SocketId connection, const std::string& why);
+    // Counts a refusal of a record from the connection: whether its line is written (at most a few a
+    // second), and whether the connection has now been refused often enough to be closed.
+    bool CountRefusal(plat::SocketId connection, bool& closeNow);
 
     void HostEvent(const plat::SocketEvent& ev);
     void ClientEvent(const plat::SocketEvent& ev);
+    // The guest leaves a table whose host closed the connection (dropped, an internet table, or
+    // the waiting room): no substitute starts.
+    void LeaveClosedTable();
+    bool StartHostProbe();
+    void HostProbeEvent(const plat::SocketEvent& ev);
+    void EndHostProbe();
+    // On the tick: a probe without an answer in time counts as a lost host.
+    void CheckHostProbe();
     void ReadAndHandle(plat::SocketId connection, bool host);
     void HostConnectionGone(plat::SocketId connection);
     void CloseSilentGuest(int seat, uint32_t silentMs);
@@ -331,6 +403,11 @@ private:
     void HandleTableMessage(const TNetRecord& r, plat::SocketId connection);
     void ApplySettingsPush(const TNetRecord& r);
     bool FromGuestAllowed(const TNetRecord& r, plat::SocketId connection);
+    // Tells a seat's connection it was dropped, before the host closes it.
+    void SendDropNotice(int seat, plat::SocketId connection);
+    // The entry PopQueuedInput gave out last on the host, waiting for the game's verdict.
+    TNetQueue::Entry relayPending;
+    bool relayHeld = false;
     bool SendOn(plat::SocketId connection, const TNetRecord& r);
     // A new record of a kind, subkind, route and origin.
     TNetRecord MakeRecord(uint8_t kind, uint8_t sub, uint8_t route, uint8_t origin = 5) const;
@@ -355,6 +432,9 @@ std::string StripPrivateTag(const std::string& name);
 std::function<bool()>& PrivateGamesOn();
 // Codes below 32 become blanks: they mean marks and line breaks to the bitmap font.
 std::string BlankControlCodes(std::string text);
+// A line as the protocol log takes it: control bytes (line breaks among them) written as "\xNN" and
+// a backslash as "\\", so that no peer's text can start a line of its own or pass for an escape.
+std::string EscapeLogText(const std::string& line);
 // A name as it may appear in the protocol log: its private tag, if any, written as "*".
 std::string MaskPrivateTag(const std::string& name);
 

@@ -61,6 +61,25 @@ std::string BlankControlCodes(std::string text) {
     return text;
 }
 
+std::string EscapeLogText(const std::string& line) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(line.size());
+    for (char ch : line) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c < 32 || c == 127) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 void TNetz::Note(const std::string& call) {
     if (uiCalls.size() >= 200)
         uiCalls.erase(uiCalls.begin());
@@ -96,11 +115,13 @@ void TNetz::Message(int code) {
 
 void TNetz::Log(const std::string& line) {
     BuildStatusText();
+    // Lines carry texts of peers: each is written as exactly one line of the log.
+    const std::string escaped = EscapeLogText(line);
     try {
         if (logSink)
-            logSink(line);
+            logSink(escaped);
         else if (TQLXApplication* app = QLXApp())
-            app->WriteProtocol(line);
+            app->WriteProtocol(escaped);
     } catch (...) {
         // A log that cannot be written must not end a socket event.
     }
@@ -189,6 +210,9 @@ std::string TNetz::RecordToText(const TNetRecord& r) const {
                 break;
             case ipKick:
                 s = "_KICK:" + std::to_string(r.data[0]);
+                break;
+            case ipDropped:
+                s = "_DROPPED(" + std::to_string(r.valueA) + ")";
                 break;
             default:
                 break;

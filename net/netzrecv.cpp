@@ -24,10 +24,17 @@ std::string Cut(const std::string& s, size_t n) {
 }  // namespace
 
 void TNetz::Refuse(const TNetRecord& r, plat::SocketId connection, const std::string& why, bool close) {
-    TNetRecord logged = r;
-    logged.text = MaskPrivateTag(logged.text);
-    logged.sender = MaskPrivateTag(logged.sender);
-    Log(why + RecordToText(logged));
+    bool tooMany = false;
+    if (CountRefusal(connection, tooMany)) {
+        TNetRecord logged = r;
+        logged.text = MaskPrivateTag(logged.text);
+        logged.sender = MaskPrivateTag(logged.sender);
+        Log(why + RecordToText(logged));
+    }
+    if (tooMany && !close) {
+        Log("h_c_close: " + std::to_string(kRefusalLimit) + " Nachrichten abgewiesen");
+        close = true;
+    }
     if (!close)
         return;
     // The stream has lost its alignment: nothing more from it can be trusted.
@@ -39,6 +46,7 @@ void TNetz::Refuse(const TNetRecord& r, plat::SocketId connection, const std::st
     } else {
         plat::CloseSocket(connection);
         recvBuffers.erase(connection);
+        ForgetConnection(connection);
     }
 }
 
@@ -96,6 +104,28 @@ bool TNetz::SeatFieldsValid(const TNetRecord& r, plat::SocketId connection) {
     return ok;
 }
 
+namespace {
+
+// What a guest may send its host; everything else (piles, game information, table events, the
+// welcome, block messages, kicks) is the host's own word and never comes from a guest.
+bool GuestMaySend(const TNetRecord& r) {
+    switch (r.kind) {
+        case nkChat:
+        case nkJoinRequest:
+        case nkInput:
+        case nkRefresh:
+            return true;
+        case nkSynchronize:
+            return r.sub == syState;
+        case nkInfoPush:
+            return r.sub == ipPlayerInfo || r.sub == ipTimeLimit;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
 // The host binds each connection to the seat it was given: a guest speaks only for its own seat.
 bool TNetz::FromGuestAllowed(const TNetRecord& r, plat::SocketId connection) {
     const int seat = SeatOfConnection(connection);
@@ -118,9 +148,15 @@ bool TNetz::FromGuestAllowed(const TNetRecord& r, plat::SocketId connection) {
         other = true;  // only the host removes players
     if (r.kind == nkSynchronize && r.sub == syState)
         other = r.valueA != seat;
-    if (other)
+    if (other) {
         Refuse(r, connection, "Msg abgewiesen (fremder Platz): ", false);
-    return !other;
+        return false;
+    }
+    if (!GuestMaySend(r)) {
+        Refuse(r, connection, "Msg abgewiesen (nur vom Host): ", false);
+        return false;
+    }
+    return true;
 }
 
 void TNetz::HandleRecord(TNetRecord r, plat::SocketId connection) {
@@ -226,6 +262,12 @@ void TNetz::HandleTableMessage(const TNetRecord& r, plat::SocketId connection) {
                     return;
                 }
                 case ipPile:
+                    // The deck of the next hand comes from the host alone, in the exchange between
+                    // hands, once; a pile at any other moment would replace the cards in play.
+                    if (!isClient || connection != clientSocket || !PileWindowOpen()) {
+                        Refuse(r, connection, "Msg abgewiesen (Stapel nicht zwischen den Spielen): ", false);
+                        return;
+                    }
                     Event(11, r.text);
                     return;
                 default:
@@ -328,7 +370,14 @@ void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
 
 void TNetz::HandleClientOnly(const TNetRecord& r) {
     const bool internet = ui.InternetGame && ui.InternetGame();
-    if (r.kind == nkStatusPush && r.sub == spDisconnect) {
+    if (r.kind == nkInfoPush && r.sub == ipDropped) {
+        // The host closes this connection next: that is no lost host, and no substitute starts.
+        if (r.valueA == ownSeat && ownSeat >= 1) {
+            droppedByHost = true;
+            Log("c_dropped: vom Host entfernt.");
+            Note("dropped by host");
+        }
+    } else if (r.kind == nkStatusPush && r.sub == spDisconnect) {
         DropSeat(r.valueA);
         EnsureSubstitute();
     } else if (r.kind == nkStatusPush && r.sub == spGameStart) {

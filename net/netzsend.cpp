@@ -146,19 +146,36 @@ TNetRecord TNetz::PopQueuedInput() {
         return r;
     const TNetQueue::Entry e = inputQueue.entries.front();
     inputQueue.entries.pop_front();
+    relayHeld = false;
     if (isHost && e.connection) {
         // A guest's move counts only as the move of the seat that guest holds.
         const int onTurn = LocalToNetSeatFor(cg.gs.akspieler, ownSeat, cg.seatCount);
         const int seat = SeatOfConnection(e.connection);
-        if (seat == 0 || seat != onTurn) {
+        if (seat == 0 || seat != onTurn || PlaysForSeat(cg.gs.akspieler)) {
             LogRecord("Zug verworfen (nicht am Zug): ", e.record);
             return r;
         }
-        TNetRecord relay = e.record;
-        relay.route = nrAllBut;
-        SendRecord(relay, e.connection);
+        // It travels on only once the game has checked and accepted it (RelayAcceptedInput).
+        relayPending = e;
+        relayHeld = true;
     }
     return e.record;
+}
+
+void TNetz::RelayAcceptedInput() {
+    if (!relayHeld)
+        return;
+    relayHeld = false;
+    TNetRecord relay = relayPending.record;
+    relay.route = nrAllBut;
+    relay.data[0] = static_cast<int8_t>(SeatOfConnection(relayPending.connection));
+    SendRecord(relay, relayPending.connection);
+}
+
+bool TNetz::OwnMoveQueued() const {
+    // Only a host of our own makes such moves; a relay server of an internet table makes none.
+    return isClient && !IsInternetSession() && !inputQueue.entries.empty() && ownSeat >= 1 &&
+           inputQueue.entries.front().record.data[0] == ownSeat;
 }
 
 // --- Senders ------------------------------------------------------------------------------------
@@ -229,6 +246,10 @@ bool TNetz::SendInput(int kind, int a, int b, const THand* cards) {
     r.sub = static_cast<uint8_t>(MoveKindToNetCode(kind));
     r.valueA = a;
     r.valueB = b;
+    // The mover's seat: a guest takes a move for its own seat only from the host, which makes it
+    // when that seat's time has run out.
+    if (isHost || isClient)
+        r.data[0] = static_cast<int8_t>(std::clamp(LocalToNetSeatFor(cg.gs.akspieler, ownSeat, cg.seatCount), 0, 8));
     if ((isHost || isClient) && kind == 0) {
         // The receivers sort the same hand before they play the move, so the position in the
         // sorted hand names the same card on every machine.

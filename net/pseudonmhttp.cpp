@@ -115,13 +115,13 @@ bool TPseudoNMHttp::Parse(const std::string& address, bool hostOnly, const std::
 }
 
 void TPseudoNMHttp::Get(const std::string& address, const std::string& senderName, const std::string& gameId,
-                        const std::atomic<bool>* abort) {
+                        const std::atomic<bool>* abort, const std::string& key) {
     done = false;
     error = false;
     resultText.clear();
     try {
         TNetRecord host, request;
-        if (!Parse(address, true, "", host) || !Parse(address, false, "", request))
+        if (!Parse(address, true, "", host) || !Parse(address, false, key, request))
             throw std::runtime_error("bad request address");
         request.text = (gameId + request.text).substr(0, kRecordTextMax);
         request.kind = nkLobbyRequest;

@@ -59,9 +59,10 @@ public:
     // parameter). With hostOnly the record's text is the host; otherwise it is PARAM1's value
     // (percent-decoded), followed by "!" and the extra text when one is given.
     static bool Parse(const std::string& address, bool hostOnly, const std::string& extra, TNetRecord& out);
-    // One exchange: the request to the address's host at `port`, the result in resultText.
+    // One exchange: the request to the address's host at `port`, the result in resultText. A key
+    // (the private area's) travels in the record's text behind PARAM1 and "!".
     void Get(const std::string& address, const std::string& senderName, const std::string& gameId,
-             const std::atomic<bool>* abort = nullptr);
+             const std::atomic<bool>* abort = nullptr, const std::string& key = "");
 
     uint16_t port = 0;
     std::string bindAddress;

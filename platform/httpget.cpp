@@ -143,8 +143,14 @@ bool HttpGet(const std::string& url, const HttpGetOptions& options, std::string&
     const std::string bind = "host!" + options.bindAddress;
     if (!options.bindAddress.empty())
         curl_easy_setopt(curl, CURLOPT_INTERFACE, bind.c_str());
+    curl_slist* headers = nullptr;
+    for (const std::string& h : options.headers)
+        headers = curl_slist_append(headers, h.c_str());
+    if (headers)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
     if (rc == CURLE_OK)
         return true;
     if (t.tooLong)

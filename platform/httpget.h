@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -19,6 +20,8 @@ struct HttpGetOptions {
     std::string bindAddress;  // the local address to leave from (empty: any)
     // Set by another thread to end the transfer early (the transfer then fails).
     const std::atomic<bool>* abort = nullptr;
+    // Header lines sent with the request ("Name: value").
+    std::vector<std::string> headers;
 };
 
 // True with the reply's body when the server answered with a 2xx status; false on any failure,

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <asio.hpp>
 #include <chrono>
 #include <deque>
@@ -48,15 +49,23 @@ struct Conn {
     bool writing = false;
     bool ended = false;       // the peer closed or an error struck; the end event is queued
     bool userClosed = false;  // CloseSocket ran: nothing more is delivered
+    bool closeWhenSent = false;  // CloseSocketWhenSent ran: closed once the send queue is empty
+    bool draining = false;       // all was sent and the sending side shut: waits for the peer's end
+    Clock::time_point drainSince;
 };
 
 struct Listener {
-    explicit Listener(asio::io_context& io) : acceptor(io) {}
+    explicit Listener(asio::io_context& io) : acceptor(io), pause(io) {}
     SocketId id = 0;
     SocketHandler handler;
     tcp::acceptor acceptor;
+    asio::steady_timer pause;  // accepting waits on it while descriptors or buffers run out
     bool userClosed = false;
 };
+
+// How long a listener stops accepting when the process or the system has no descriptor (or no
+// buffer) left: retried at once, the failing accept would spin the frame loop at full load.
+constexpr int kAcceptPauseMs = 250;
 
 struct Pending {
     SocketEvent ev;
@@ -69,6 +78,8 @@ struct State {
     std::map<SocketId, std::shared_ptr<Conn>> conns;
     std::map<SocketId, std::shared_ptr<Listener>> listeners;
     std::deque<Pending> events;
+    // Connections closed by their owner that still write what was queued before the close.
+    std::vector<std::shared_ptr<Conn>> closing;
 };
 
 State& S() {
@@ -124,6 +135,26 @@ void End(const std::shared_ptr<Conn>& c, int error) {
     Queue(c, error == 0 ? SockEvent::Disconnected : SockEvent::Error, error);
 }
 
+// A connection its owner closed ends now.
+void Finish(const std::shared_ptr<Conn>& c) {
+    c->userClosed = true;
+    asio::error_code ignored;
+    c->sock.close(ignored);
+}
+
+void StartRead(const std::shared_ptr<Conn>& c);
+
+// Everything queued went out: the sending side is shut (the peer reads the end after the last
+// record), and what the peer still sends is read and dropped until it closes too. Closing with
+// bytes unread would reset the connection, and the peer could lose the last records.
+void BeginDrain(const std::shared_ptr<Conn>& c) {
+    c->draining = true;
+    c->drainSince = Clock::now();
+    asio::error_code ignored;
+    c->sock.shutdown(tcp::socket::shutdown_send, ignored);
+    StartRead(c);
+}
+
 void StartRead(const std::shared_ptr<Conn>& c) {
     if (c->reading || c->ended || c->userClosed || !c->connected || c->in.size() >= kMaxWaiting)
         return;
@@ -132,6 +163,14 @@ void StartRead(const std::shared_ptr<Conn>& c) {
         c->reading = false;
         if (c->userClosed || c->ended)
             return;
+        if (c->closeWhenSent) {
+            // Its owner closed it: what still comes is dropped; the peer's end finishes it.
+            if (ec)
+                Finish(c);
+            else
+                StartRead(c);
+            return;
+        }
         if (n > 0) {
             const bool had = !c->in.empty();
             c->in.insert(c->in.end(), c->buffer.begin(), c->buffer.begin() + static_cast<std::ptrdiff_t>(n));
@@ -167,6 +206,10 @@ void StartWrite(const std::shared_ptr<Conn>& c) {
                                      c->out.pop_front();
                                      c->outFirstSent = 0;
                                  }
+                                 if (c->closeWhenSent && c->out.empty()) {
+                                     BeginDrain(c);
+                                     return;
+                                 }
                                  StartWrite(c);
                              });
 }
@@ -192,9 +235,23 @@ void StartAccept(const std::shared_ptr<Listener>& l) {
             Established(c);
             Queue(c, SockEvent::Accepted);
         }
-        // A failed accept (the peer gave up at once, no descriptors left) ends nothing: listen on.
-        if (l->acceptor.is_open())
+        if (!l->acceptor.is_open())
+            return;
+        // A failed accept ends nothing: listen on. A peer that gave up at once is simply passed
+        // over; out of descriptors or memory, the next try waits a moment so that the listener
+        // does not spin while the connections already held keep being served.
+        const bool exhausted = ec && (ec == asio::error::no_descriptors || ec == asio::error::no_buffer_space ||
+                                      ec == asio::error::no_memory ||
+                                      ec == std::errc::too_many_files_open_in_system);
+        if (!exhausted) {
             StartAccept(l);
+            return;
+        }
+        l->pause.expires_after(std::chrono::milliseconds(kAcceptPauseMs));
+        l->pause.async_wait([l](const asio::error_code& waitError) {
+            if (!waitError && !l->userClosed && l->acceptor.is_open())
+                StartAccept(l);
+        });
     });
 }
 
@@ -356,6 +413,7 @@ void CloseSocket(SocketId socket) {
         std::shared_ptr<Listener> l = lit->second;
         l->userClosed = true;
         asio::error_code ignored;
+        l->pause.cancel();
         l->acceptor.close(ignored);
         S().listeners.erase(lit);
         std::vector<SocketId> accepted;
@@ -367,6 +425,22 @@ void CloseSocket(SocketId socket) {
         return;
     }
     Release(socket);
+}
+
+void CloseSocketWhenSent(SocketId socket) {
+    auto c = FindConn(socket);
+    if (!c || c->ended || !c->connected) {
+        CloseSocket(socket);
+        return;
+    }
+    // The owner is done with it: no more events, but the queued bytes still go out.
+    c->closeWhenSent = true;
+    c->handler = nullptr;
+    c->in.clear();
+    S().closing.push_back(c);
+    S().conns.erase(socket);
+    if (c->out.empty() && !c->writing)
+        BeginDrain(c);
 }
 
 bool SocketOpen(SocketId socket) {
@@ -445,6 +519,13 @@ void PollNetwork() {
     for (const auto& [id, c] : s.conns)
         if (!c->out.empty() && !c->ended && now - c->lastProgress > std::chrono::milliseconds(kSendStallMs))
             End(c, kSockNoBuffers);
+    // A closing connection waits for its peer at most the stall limit, sending or drained.
+    for (const std::shared_ptr<Conn>& c : s.closing)
+        if (!c->userClosed && now - (c->draining ? c->drainSince : c->lastProgress) > std::chrono::milliseconds(kSendStallMs))
+            Finish(c);
+    s.closing.erase(std::remove_if(s.closing.begin(), s.closing.end(),
+                                   [](const std::shared_ptr<Conn>& c) { return c->userClosed; }),
+                    s.closing.end());
     // Bytes a handler left unread are announced again, as a socket with data keeps signalling.
     for (const auto& [id, c] : s.conns) {
         if (c->in.empty() || c->userClosed)

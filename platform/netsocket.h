@@ -61,6 +61,11 @@ size_t ReceiveBytes(SocketId socket, void* out, size_t max);
 // Closes and releases a socket; a listener takes the connections it accepted with it. No event
 // follows for a socket closed here.
 void CloseSocket(SocketId socket);
+// Closes a connection once what was sent on it has gone out: the sending side is shut and what
+// the peer still sends is read and dropped until it closes too (each wait at most the send stall
+// limit), so that the peer reads every record and a clean end, not a reset. No event of it is
+// delivered any more.
+void CloseSocketWhenSent(SocketId socket);
 bool SocketOpen(SocketId socket);
 // Addresses as text ("127.0.0.1"); empty for an unknown socket.
 std::string LocalAddress(SocketId socket);

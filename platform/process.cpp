@@ -103,6 +103,20 @@ bool SignalRaise(int pid) { return kill(pid, SIGUSR1) == 0; }
 
 namespace plat {
 
+long ResidentKilobytes() {
+    FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return -1;
+    char line[256];
+    long kb = -1;
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            kb = std::strtol(line + 6, nullptr, 10);
+            break;
+        }
+    std::fclose(f);
+    return kb;
+}
+
 double MillisecondsSinceProcessStart() {
     FILE* f = std::fopen("/proc/self/stat", "r");
     if (!f) return -1;

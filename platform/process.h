@@ -27,6 +27,8 @@ bool SignalRaise(int pid);
 // Milliseconds since this process was started (the kernel's start time, in its clock ticks of
 // usually 10 ms), or -1 when it cannot be read.
 double MillisecondsSinceProcessStart();
+// The memory this process holds resident, in kibibytes (VmRSS), or -1 when it cannot be read.
+long ResidentKilobytes();
 
 }  // namespace plat
 

@@ -44,6 +44,14 @@ bool OffscreenDriver() {
     return d && std::string(d) == "offscreen";
 }
 
+// The offscreen and dummy drivers have no event source to block on: SDL would poll their queue
+// every millisecond for the whole wait, which costs a resting program a tenth of a core. Their
+// queue only holds what this program's own calls put there, so the wait is one sleep.
+bool QueueCannotWait() {
+    const char* d = SDL_GetCurrentVideoDriver();
+    return d && (std::string(d) == "offscreen" || std::string(d) == "dummy");
+}
+
 bool EnsureVideo() {
     if (gVideoUp) return true;
     // Our own handlers decide what SIGINT and SIGTERM do.
@@ -483,7 +491,13 @@ void WaitForEvent(const EventHandler& handler, int timeoutMs) {
         timeoutMs = std::min(timeoutMs, static_cast<int>(RefreshPeriodMicros() / 1000));
     if (timeoutMs > 0 && gQueued.empty() && gVideoUp && !gTerminateSignal && !gRaiseSignal) {
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, timeoutMs)) Translate(e, handler);
+        if (!QueueCannotWait()) {
+            if (SDL_WaitEventTimeout(&e, timeoutMs)) Translate(e, handler);
+        } else if (SDL_PollEvent(&e)) {
+            Translate(e, handler);
+        } else {
+            SDL_Delay(static_cast<uint32_t>(timeoutMs));
+        }
     }
     ProcessPendingEvents(handler);
 }

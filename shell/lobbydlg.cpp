@@ -320,11 +320,10 @@ bool WelcomeOk(TQLXApplication& app) {
     const std::string name = Cut(app.GetElementText(s.netHost, s.netHostName), 20);
     app.SetElementText(s.netTable, s.netNameField, 0, name);
     NetPickOwnVoice(app);
-    std::string gameName = name;
-    if (lobby->PrivateGames())
-        gameName += "<" + lobby->PaddedPassword() + ">";
+    // The private area's key is never part of the name: the name goes to every player at the
+    // table, the key only to the lobby server.
     if (TNetz* n = Netz())
-        n->playerName = Cut(gameName, 32);
+        n->playerName = Cut(name, 32);
     lobby->WelcomeAccepted(name);
     return true;
 }

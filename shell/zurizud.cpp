@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/instance.h"
+#include "framework/qlxerrors.h"
 #include "games/games.h"
 #include "platform/encoding.h"
 #include "platform/window.h"
@@ -53,6 +54,11 @@ int main(int argc, char** argv) {
     app->Title = "Zurizud";
     try {
         app->StartUp();
+    } catch (const EPlatformError& e) {
+        // The framework passes platform errors over in play; at the start one means there is no
+        // window (no display, no OpenGL), so the program says so and ends as failed.
+        std::fprintf(stderr, "Zurizud: %s\n", e.what());
+        app->errorFlag = 1;
     } catch (...) {
         app->HandleException(std::current_exception());
     }

@@ -147,6 +147,9 @@ extern bool MirrorMaskInTablePass;
 extern bool ShadowVolumesInOnePass;
 // How far a shadow volume reaches past its card, as a multiple of the light-to-card distance.
 extern double ShadowExtrusion;
+// The card faces are sent as vertex arrays, a face in one go; off, vertex by vertex. The frame is
+// the same either way.
+extern bool CardMeshArrays;
 // The plane below the table top where the shadow volumes may end: every surface that can receive
 // a shadow (table top, rim, cards) lies above it. Eye space, n . x = d as {n, d}; set each frame
 // before the volumes are drawn.
@@ -270,6 +273,8 @@ void DrawCardShadowVolume();
 // --- Card shading -------------------------------------------------------------------------------
 void CardShadeColour(float u, float v);
 void ReflectionColour(float v);
+// The alpha ReflectionColour sets for the point at height v of the face.
+float ReflectionAlpha(float v);
 // The end alphas of a card's reflection at height d above the table with the hand weight w.
 void ReflectionEndAlphas(float d, float w, float& rA, float& rB);
 // The colour CardShadeColour would set, without setting it (r = g = b).

@@ -282,6 +282,12 @@ void DrawMenuScene() {
     // The cards are always drawn as in the main pass, whatever pass the table drew last.
     const int32_t pass = DrawPass;
     DrawPass = dpScene;
+    // The cards fly behind the dialogs: the dialogs' windows are see-through, so the cards are left
+    // out where a window lies instead of showing through it.
+    app->MaskShownDialogs();
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_EQUAL, 0, 0xff);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     for (int i = 1; i <= 10; ++i) {
         const TMenuCard& c = MenuCards[i];
         const float bend = std::sin(c.phase / 180 * 3.14159f) * c.amplitude * 2.5f;
@@ -292,5 +298,6 @@ void DrawMenuScene() {
         DrawCard(BackTexture, c.kipp != 0, true, c.x, c.y, c.z, 200, 350, 7, bend, c.skew, c.a[0], c.a[1], c.a[2], 0,
                  -5, -5, false);
     }
+    glDisable(GL_STENCIL_TEST);
     DrawPass = pass;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "framework/qlxapp.h"
 #include "table/glu_draw.h"
@@ -20,6 +21,7 @@ void TOutlineList::Add(float x, float y, float z) {
 }
 
 double ShadowExtrusion = 1;
+bool CardMeshArrays = true;
 TShadowFloor ShadowFloor;
 
 float CardBendOf(const TCardMeshState& c, int mode, float bend, float v, float u) {
@@ -52,6 +54,26 @@ bool InVolumePass() {
     return DrawPass == dpShadow;
 }
 
+// A face drawn from arrays: its vertices and the primitives they form, sent in one go when the
+// face is complete. The software renderer then takes the whole face in a few calls instead of
+// three calls per vertex.
+struct TFaceVertex {
+    float x, y, z, s, t, r, g, b, a;
+};
+struct TFacePrimitive {
+    GLenum mode;
+    GLint first;
+    GLsizei count;
+};
+struct TFaceBatch {
+    bool on = false;
+    bool coloured = false;  // the pass gives every vertex a colour of its own
+    std::vector<TFaceVertex> vertices;
+    TFacePrimitive prims[4] = {};
+    int primCount = 0;
+};
+TFaceBatch Batch;
+
 // One vertex of the face at (u, v); in the shadow-volume pass a point of the outline instead.
 void EmitVertex(float u, float v, TOutlineList& list) {
     const TCardMeshState& c = CardMesh;
@@ -69,12 +91,58 @@ void EmitVertex(float u, float v, TOutlineList& list) {
         s = 1 - u;
         t = 1 - v;
     }
+    if (Batch.on) {
+        TFaceVertex p{x, y, z, s, t, 1, 1, 1, 1};
+        if (DrawPass == dpMirror) {
+            p.a = ReflectionAlpha(v);
+            Batch.coloured = true;
+        } else if (DrawPass == dpScene) {
+            CardShadeValue(s, t, p.r, p.a);
+            p.g = p.b = p.r;
+            Batch.coloured = true;
+        }
+        Batch.vertices.push_back(p);
+        return;
+    }
     glTexCoord2f(s, t);
     if (DrawPass == dpMirror)
         ReflectionColour(v);
     else
         CardShadeColour(s, t);
     glVertex3f(x, y, z);
+}
+
+void BeginFace() {
+    Batch.on = CardMeshArrays && !PickMode && !InVolumePass();
+    Batch.coloured = false;
+    Batch.vertices.clear();
+    Batch.primCount = 0;
+}
+
+// Draws the collected face and leaves the texture coordinate and colour current that the last
+// vertex would have left, as the vertex-by-vertex drawing does.
+void EndFace() {
+    if (!Batch.on) return;
+    Batch.on = false;
+    if (Batch.vertices.empty()) return;
+    const TFaceVertex* v = Batch.vertices.data();
+    constexpr GLsizei stride = sizeof(TFaceVertex);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, stride, &v->x);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, stride, &v->s);
+    if (Batch.coloured) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, stride, &v->r);
+    }
+    for (int i = 0; i < Batch.primCount; ++i)
+        glDrawArrays(Batch.prims[i].mode, Batch.prims[i].first, Batch.prims[i].count);
+    if (Batch.coloured) glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    const TFaceVertex& last = Batch.vertices.back();
+    glTexCoord2f(last.s, last.t);
+    if (Batch.coloured) glColor4f(last.r, last.g, last.b, last.a);
 }
 
 float CornerV() {
@@ -114,9 +182,21 @@ void EmitCardStrip(float p1, float p2, float p3, float p4) {
 }
 
 void Begin(GLenum mode) {
+    if (Batch.on) {
+        if (Batch.primCount < 4)
+            Batch.prims[Batch.primCount] = {mode, static_cast<GLint>(Batch.vertices.size()), 0};
+        return;
+    }
     if (!InVolumePass()) glBegin(mode);
 }
 void End() {
+    if (Batch.on) {
+        if (Batch.primCount < 4) {
+            TFacePrimitive& p = Batch.prims[Batch.primCount++];
+            p.count = static_cast<GLsizei>(Batch.vertices.size()) - p.first;
+        }
+        return;
+    }
     if (!InVolumePass()) glEnd();
 }
 void LoadName() {
@@ -172,11 +252,13 @@ int CornerPoints() {
 void DrawCardFace() {
     const TCardMeshState& c = CardMesh;
     const float r = CornerV(), rw = CornerU();
+    BeginFace();
     if (IsSideMeldReflection()) {
         LoadName();
         Begin(GL_TRIANGLE_STRIP);
         EmitCardStrip(0, 0.4f, 0, 1 - c.corner / 50);
         End();
+        EndFace();
         return;
     }
     if (!c.kipp) {
@@ -210,6 +292,7 @@ void DrawCardFace() {
         EmitCornerFan(1, -1, -1, -1, 1, 1);
         End();
     }
+    EndFace();
 }
 
 void CollectCardOutline() {
@@ -294,7 +377,12 @@ void DrawCardShadowVolume() {
     const int na = OutlineA.count, nb = OutlineB.count;
     int extra = 0;
     if (blockShadow && c.index > 1 && OutlineC.count == 8 && !c.moving) extra = 10;
-    glBegin(GL_QUAD_STRIP);
+    // The volume's walls are quad strips: with arrays on they are collected and sent in one go.
+    static std::vector<float> wall;
+    int stripStart[3] = {0, 0, 0};
+    int strips = 1;
+    wall.clear();
+    if (!CardMeshArrays) glBegin(GL_QUAD_STRIP);
     for (int k = 1; k <= na + nb + 1 + extra; ++k) {
         float p[3];
         if (k <= na) {
@@ -311,18 +399,39 @@ void DrawCardShadowVolume() {
             p[1] = src[1];
             p[2] = (e == 3 || e == 4 || e == 8 || e == 9) ? c.slotZ / kTableScale : 0;
             if (e == 1 || e == 6) {
-                glEnd();
-                glBegin(GL_QUAD_STRIP);
+                if (CardMeshArrays) {
+                    stripStart[strips++] = static_cast<int>(wall.size() / 3);
+                } else {
+                    glEnd();
+                    glBegin(GL_QUAD_STRIP);
+                }
             }
         }
         if (p[0] == -10) continue;
         if (blockShadow) p[1] *= 0.99f;
         if (skipAll) continue;
-        glVertex3f(p[0], p[1], p[2]);
         const double x = ExtrusionToFloor(m, p, kShadowLight);
-        glVertex3d(p[0] + x * (p[0] - q[0]), p[1] + x * (p[1] - q[1]), p[2] + x * (p[2] - q[2]));
+        const double far[3] = {p[0] + x * (p[0] - q[0]), p[1] + x * (p[1] - q[1]), p[2] + x * (p[2] - q[2])};
+        if (!CardMeshArrays) {
+            glVertex3f(p[0], p[1], p[2]);
+            glVertex3d(far[0], far[1], far[2]);
+            continue;
+        }
+        wall.insert(wall.end(), {p[0], p[1], p[2]});
+        for (double f : far) wall.push_back(static_cast<float>(f));
     }
-    glEnd();
+    if (!CardMeshArrays) {
+        glEnd();
+    } else if (!wall.empty()) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, wall.data());
+        const int total = static_cast<int>(wall.size() / 3);
+        for (int i = 0; i < strips; ++i) {
+            const int end = i + 1 < strips ? stripStart[i + 1] : total;
+            if (end - stripStart[i] >= 4) glDrawArrays(GL_QUAD_STRIP, stripStart[i], end - stripStart[i]);
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
     glDisable(GL_BLEND);
     if (!onePass) GLSwitch(GL_CULL_FACE);
 }

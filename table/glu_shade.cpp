@@ -100,6 +100,10 @@ void ReflectionEndAlphas(float d, float w, float& rA, float& rB) {
 
 void ReflectionColour(float v) {
     if (DrawPass != dpMirror) return;
+    glColor4f(1, 1, 1, ReflectionAlpha(v));
+}
+
+float ReflectionAlpha(float v) {
     const TCardMeshState& m = CardMesh;
     const float k = static_cast<float>(SceneEnv.param.reflection) / 99.0f;
     float alpha = k * m.rA * v + k * m.rB * (1 - v);
@@ -129,5 +133,5 @@ void ReflectionColour(float v) {
         alpha = std::min(0.25f, 1 - v - 0.05f);
         if (m.lifted) alpha -= 0.12f * m.g;
     }
-    glColor4f(1, 1, 1, alpha);
+    return alpha;
 }

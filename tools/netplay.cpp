@@ -8,6 +8,7 @@
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
 //           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
 //           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]
+//           [--stall-turn R] [--forge records|moves]
 //
 // --lobby URL plays through the Internet lobby whose server list is at URL (or, given as
 // "server:<host>:<port>", on that relaying lobby server, where the table too runs through the
@@ -25,6 +26,14 @@
 // --join "" finds the table through the local-network scan (to the broadcast address, or the one
 // given with --broadcast) and joins the first entry of the list of tables; it prints "netplay: scan
 // N ms" and each "netplay: lan list" line.
+//
+// --stall-turn R (guest): the own seat's first turn of the hand after R rounds gets no move from this
+// machine at all, not even at the time limit ("netplay: stall turn"); only keep-alives go out.
+// --forge records|moves (guest): at the own seat's first turn of the first hand it sends the host
+// records a guest has no say in ("records": a pile text "000", the host's own pile text of this hand
+// again, game information, a welcome and a block message) or seven moves no prompt can take
+// ("moves": values 4711 where a slot, a pile or a seat belongs), printing "netplay: forged".
+// A guest that the host tells it was dropped prints "netplay: dropped by the host" and ends (5).
 //
 // --abort-countdown (host): "Abbruch" while the start countdown runs, a second "Abbruch" a moment
 // later leaves the table, and the run ends. --remove-seat N (host): the seat's remove button is
@@ -100,6 +109,15 @@
 
 namespace {
 
+// The tool's own give-up limits, which only end a run that would otherwise hang: generous enough
+// for a sanitizer build on a busy machine, and stretched further by the test suite's time factor
+// (ZZ_TEST_TIME_SCALE), as the tests' own waits are.
+uint32_t GiveUpMs(uint32_t seconds) {
+    const char* text = std::getenv("ZZ_TEST_TIME_SCALE");
+    const int scale = text ? std::max(1, std::atoi(text)) : 1;
+    return seconds * 1000u * static_cast<uint32_t>(scale);
+}
+
 struct Options {
     bool host = false;
     std::string join;
@@ -124,6 +142,8 @@ struct Options {
     bool expectHostLoss = false;
     bool expectSeatLoss = false;
     bool quickTimer = false;
+    int stallTurn = -1;
+    std::string forge;
     int matches = 1;
     long frameCap = 2000000;
     uint32_t seed = 1;
@@ -211,6 +231,14 @@ public:
         if (stage_ >= 1)
             Observe(*n);
         for (const std::string& c : n->uiCalls) {
+            if (c == "dropped by host") {
+                std::printf("netplay: dropped by the host\n");
+                std::fflush(stdout);
+                return Fail(5, "dropped by the host");
+            }
+            // The host's pile of this hand, for --forge to send it again mid-hand.
+            if (c.rfind("event 11 ", 0) == 0)
+                lastPile_ = c.substr(9);
             const bool refused =
                 c == "message 2" || c == "message 3" || c == "message 4" || c == "message 5" || c == "message 7";
             // Between the matches of a run the host may still be finishing the last one.
@@ -328,7 +356,7 @@ public:
                     stage_ = 2;
                     progressTick_ = now;
                 }
-                if (now - stageTick_ > 60000)
+                if (now - stageTick_ > GiveUpMs(300))
                     return Fail(7, "the game did not start");
                 break;
             }
@@ -428,7 +456,7 @@ private:
     int JoinFromLobby(uint32_t now) {
         const TShellDialogs& s = ShellDialogs();
         const THTTPServer* lobby = HTTPServer();
-        if (!lobby || now - stageTick_ > 60000)
+        if (!lobby || now - stageTick_ > GiveUpMs(300))
             return Fail(4, "no table in the lobby's game list");
         if (now - lobbyTick_ < 1000)
             return 0;
@@ -500,7 +528,13 @@ private:
         TNetz* n = Netz();
         // The developer switch lets the computer play the own seat of a network game once the seat
         // counts as a computer's; an idle seat is left to its time limit.
-        const bool idleNow = o_.idle || IdleTurn();
+        const bool stallNow = StallTurn();
+        if (o_.stallTurn >= 0)
+            n->timerSuspended = stallNow;  // no limit moves for the stalled seat on this machine
+        const bool idleNow = o_.idle || IdleTurn() || stallNow;
+        if (!o_.forge.empty() && !forged_ && cg.gs.roundCounter == 0 && cg.gs.phase == 4 && cg.gs.akspieler == 1 &&
+            cg.gs.promptState == psAwaiting)
+            Forge(*n);
         if (MenuButtonMode == 1 && cg.SeatKind(1) == skLocal && !idleNow)
             cg.SetSeatKind(1, skComputer);
         if (idleNow && cg.SeatKind(1) == skComputer)
@@ -567,8 +601,8 @@ private:
                 app_.Raise(s.gameList, 2);
             }
         }
-        if (now - progressTick_ > 90000)
-            return Fail(7, "no progress for 90 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
+        if (now - progressTick_ > GiveUpMs(300))
+            return Fail(7, "no progress for 300 s (phase " + std::to_string(cg.gs.phase) + ", seat " +
                                std::to_string(cg.gs.akspieler) + "; " + WaitState() + ")");
         return 0;
     }
@@ -587,6 +621,68 @@ private:
             << " round message " << (s.messageBox > 0 && app_.Dialog(s.messageBox)->visible) << " standings "
             << (s.gameList > 0 && app_.Dialog(s.gameList)->visible);
         return out.str();
+    }
+
+    // The own seat's first turn in the hand of --stall-turn, until the turn passes on.
+    bool StallTurn() {
+        if (o_.stallTurn < 0 || stallTurnDone_)
+            return false;
+        if (cg.gs.roundCounter == o_.stallTurn && cg.gs.phase == 4 && cg.gs.akspieler == 1) {
+            if (!stallTurnOn_)
+                std::printf("netplay: stall turn\n");
+            stallTurnOn_ = true;
+            return true;
+        }
+        stallTurnDone_ = stallTurnOn_;
+        return false;
+    }
+
+    // Records of a hostile guest, sent to the host as a guest sends its own.
+    void Forge(TNetz& n) {
+        forged_ = true;
+        std::vector<TNetRecord> records;
+        auto record = [&](uint8_t kind, uint8_t sub) {
+            TNetRecord r;
+            n.NewRecord(r);
+            r.kind = kind;
+            r.sub = sub;
+            r.route = nrToHost;
+            return r;
+        };
+        if (o_.forge == "records") {
+            TNetRecord r = record(nkInfoPush, ipPile);
+            r.valueA = 11;
+            r.text = "000";
+            records.push_back(r);
+            r.text = lastPile_;
+            records.push_back(r);
+            r = record(nkInfoPush, ipGameInfo);
+            r.data[1] = static_cast<int8_t>(n.ownSeat);
+            r.text = "FORGED-INFO";
+            records.push_back(r);
+            r = record(nkInfoPush, ipWelcome);
+            r.text = "FORGED-WELCOME";
+            records.push_back(r);
+            r = record(nkInfoPush, ipBlockMsg);
+            r.text = "BLOCKMSG";
+            records.push_back(r);
+        } else {
+            // Code = move kind + 1: a card of the hand, a card of a pile, a selection, a flow step.
+            const int moves[7][3] = {{1, 0, 4711}, {1, 4711, 1}, {4, 4711, 1}, {4, 11, 4711},
+                                     {2, 4711, 0}, {5, 4711, 0}, {9, 4711, 4711}};
+            for (const auto& m : moves) {
+                TNetRecord r = record(nkInput, static_cast<uint8_t>(m[0]));
+                r.valueA = m[1];
+                r.valueB = m[2];
+                if (m[0] == 2)
+                    r.text = "005" + std::string(10, '\x01');
+                records.push_back(r);
+            }
+        }
+        for (const TNetRecord& r : records)
+            n.SendRecord(r, 0);
+        std::printf("netplay: forged %zu %s (pile of %zu)\n", records.size(), o_.forge.c_str(), lastPile_.size());
+        std::fflush(stdout);
     }
 
     // The own seat's first turn in the hand of --idle-turn, until the turn passes on.
@@ -667,6 +763,8 @@ private:
     bool started_ = false, chatSent_ = false, playChatSent_ = false, removed_ = false, aborted_ = false;
     bool refusalSeen_ = false;
     bool idleTurnOn_ = false, idleTurnDone_ = false;
+    bool stallTurnOn_ = false, stallTurnDone_ = false, forged_ = false;
+    std::string lastPile_;
     bool hostLost_ = false, nowHost_ = false, seatsFilled_ = false, recovery_ = false;
     uint32_t recoveryTick_ = 0, hostTick_ = 0;
     bool dropped_[kNetSeats + 1] = {};
@@ -704,7 +802,8 @@ int main(int argc, char** argv) {
                      "[--points C] [--teams 0|1] [--sets 2|3] [--computer-seats N] [--chat LINE] [--seed S] "
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
                      "[--remove-seat N] [--broadcast A] [--time-limit C] [--idle] [--expect-host-loss] "
-                     "[--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]\n");
+                     "[--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL] [--stall-turn R] "
+                     "[--forge records|moves]\n");
         return 2;
     }
     Options o;
@@ -754,6 +853,10 @@ int main(int argc, char** argv) {
             o.sets = std::atoi(value);
         else if (key == "--computer-seats")
             o.computerSeats = std::max(0, std::atoi(value));
+        else if (key == "--stall-turn")
+            o.stallTurn = std::atoi(value);
+        else if (key == "--forge")
+            o.forge = value;
         else if (key == "--idle-turn")
             o.idleTurn = std::atoi(value);
         else if (key == "--time-limit")

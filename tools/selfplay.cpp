@@ -10,6 +10,7 @@
 //            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
 //            [--levels L1,L2,...] [--turn-cap T] [--save-every-round]
 //            [--save-at-round R --save-to <path>] [--load <path>] [--round-totals]
+//            [--worker] [--decision-times] [--bench]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
@@ -23,6 +24,15 @@
 // --save-at-round R --save-to <path> saves round R at that point to <path> (folder and name, no
 // extension) and ends the run; --load <path> starts a fresh run from such a save and plays on.
 // --round-totals prints every seat's match total after each round, for comparing the two.
+// --worker runs the computer players' searches on a computer-player worker, as the program does
+// (the runner waits for the worker's queue while a decision is out there, and the Schnapsen
+// search's time limit reads a clock that stands still, as the runner's own does): the digest
+// matches a run without it for the same seed.
+// --decision-times prints one line "decide <game> <median ms> <worst ms> <main ms>": the computer
+// --bench prints one line "selfplay <game> <wall s> <digest>" for the benchmark's table, with the
+// run's processor time after it.
+// decisions' processor times (their calls on the main thread and the worker's jobs for them,
+// summed) and the longest single call on the main thread any of them made.
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
@@ -51,6 +61,8 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +72,7 @@
 #include "core/k12.h"
 #include "core/randommove.h"
 #include "core/savegame.h"
+#include "core/workers.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
@@ -85,6 +98,7 @@
 namespace {
 struct TOptions {
     std::string game;
+    std::string shownName;  // the game's name as given, for the benchmark's lines
     int matches = 0;
     int rounds = 0;
     uint32_t seed = 1;
@@ -101,6 +115,9 @@ struct TOptions {
     int saveAtRound = 0;
     std::string saveTo, loadFrom;
     bool roundTotals = false;
+    bool worker = false;
+    bool decisionTimes = false;
+    bool bench = false;
     std::vector<int> levels;  // per seat from seat 1; empty: --level and --first-level decide
 };
 
@@ -109,7 +126,7 @@ int Usage() {
                  "usage: selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
                  "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--levels L1,L2,...] "
                  "[--turn-cap T] [--save-every-round] [--save-at-round R --save-to <path>] [--load <path>] "
-                 "[--round-totals]\n");
+                 "[--round-totals] [--worker] [--decision-times] [--bench]\n");
     return 2;
 }
 
@@ -419,11 +436,17 @@ int main(int argc, char** argv) {
             (a == "--round-totals" ? o.roundTotals : o.saveEveryRound) = true;
             continue;
         }
+        if (a == "--worker" || a == "--decision-times" || a == "--bench") {
+            (a == "--worker" ? o.worker : a == "--bench" ? o.bench : o.decisionTimes) = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return Usage();
         const std::string v = argv[++i];
-        if (a == "--game")
+        if (a == "--game") {
             o.game = v == "zurizud" ? "canasta" : v == "maumau" ? "crazyeights" : v;  // the game's name, or its internal one
+            o.shownName = v;
+        }
         else if (a == "--matches")
             o.matches = std::atoi(v.c_str());
         else if (a == "--rounds")
@@ -475,6 +498,8 @@ int main(int argc, char** argv) {
         return 2;
     std::filesystem::current_path(folder);
 
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::clock_t processorStart = std::clock();
     uint32_t now = 100000;
     plat::SetTickSource([&now] { return now; });
     int status = 0;
@@ -569,6 +594,18 @@ int main(int argc, char** argv) {
         } else {
             TCountingSink sink;
             SetMessageSink(&sink);
+            // The computer-player worker, as the program has one; ended before anything it
+            // touches goes.
+            std::unique_ptr<TAIThread> worker;
+            if (o.worker) {
+                worker = std::make_unique<TAIThread>();
+                cg.aiThread = worker.get();
+                SchnapsenAIServices().WorkerClock = [] { return 0u; };
+            }
+            // The decisions' times: the running decision's calls and the worker's time at its start.
+            std::vector<double> decisions;
+            double decisionMs = 0, decisionBusyStart = 0, longestCallMs = 0;
+            bool deciding = false;
             std::filesystem::create_directories("data/settings");
             std::filesystem::create_directories("save");
             long totalsDigest = 0;  // every final total, weighted by seat and match
@@ -713,12 +750,38 @@ int main(int argc, char** argv) {
                         familyCheck.BeforeMove();
                     // A game whose computer players are objects: their decision is timed with the turn.
                     const bool cardAIMove = cg.gs.promptState == psAwaiting && GetCardAIByType(cg.gameType) != nullptr;
-                    const auto turnStart = std::chrono::steady_clock::now();
+                    const auto turnStart = cardAIMove ? std::chrono::steady_clock::now()
+                                                      : std::chrono::steady_clock::time_point();
                     if (mauMau && cg.gs.promptState == psAwaiting)
                         mauMauCheck.BeforeMove();
                     if (swim && cg.gs.promptState == psAwaiting)
                         swimCheck.BeforeMove();
+                    const bool computerOnTurn = cg.gs.promptState == psAwaiting &&
+                                                cg.SeatKind(cg.gs.akspieler) == skComputer;
+                    if (o.decisionTimes && computerOnTurn && !deciding) {
+                        deciding = true;
+                        decisionMs = 0;
+                        decisionBusyStart = worker ? worker->BusyMs() : 0;
+                    }
+                    const double callStart = o.decisionTimes && computerOnTurn ? ThreadMs() : 0;
                     cg.AITurn();
+                    if (o.decisionTimes && computerOnTurn) {
+                        const double d = ThreadMs() - callStart;
+                        decisionMs += d;
+                        longestCallMs = std::max(longestCallMs, d);
+                        if (cg.gs.promptState != psAwaiting || cg.gs.akspieler != seatBefore) {
+                            decisions.push_back(decisionMs + (worker ? worker->BusyMs() - decisionBusyStart : 0));
+                            deciding = false;
+                        }
+                    }
+                    // A decision out on the worker: the runner waits until the worker's queue is
+                    // through instead of spinning frames.
+                    if (worker && computerOnTurn && cg.gs.promptState == psAwaiting) {
+                        std::promise<void> through;
+                        std::future<void> reached = through.get_future();
+                        if (worker->Post([&through] { through.set_value(); }))
+                            reached.wait();
+                    }
                     if (cardAIMove) {
                         const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - turnStart;
                         slowestMs = std::max(slowestMs, d.count());
@@ -925,6 +988,12 @@ int main(int argc, char** argv) {
                 status = 1;
             }
             SetMessageSink(nullptr);
+            if (worker) {
+                worker->Terminate();
+                worker->WaitFor();
+                cg.aiThread = nullptr;
+                worker.reset();
+            }
             const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim);
             if (errors > 0 && status == 0)
                 status = 1;
@@ -996,6 +1065,21 @@ int main(int argc, char** argv) {
                             swimCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
+            if (o.bench) {
+                const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+                std::printf("selfplay %s %.2f %ld (processor %.2f s%s)\n", o.shownName.c_str(), wall.count(), totalsDigest,
+                            static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC,
+                            status == 0 ? "" : ", FAILED");
+            }
+            if (o.decisionTimes) {
+                std::sort(decisions.begin(), decisions.end());
+                const double median = decisions.empty() ? 0
+                                      : decisions.size() % 2 ? decisions[decisions.size() / 2]
+                                                             : (decisions[decisions.size() / 2 - 1] + decisions[decisions.size() / 2]) / 2;
+                const long over = std::count_if(decisions.begin(), decisions.end(), [](double d) { return d > 2.0; });
+                std::printf("decide %s %.3f %.3f %.3f (%zu decisions, %ld over 2 ms)\n", o.shownName.c_str(), median,
+                            decisions.empty() ? 0 : decisions.back(), longestCallMs, decisions.size(), over);
+            }
         }
     }
     plat::SetTickSource(nullptr);

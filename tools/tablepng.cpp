@@ -15,6 +15,7 @@
 // With --game the table is that trick game's in mid-game, played there by its computer players.
 // --seats 6 deals Zurizud's late hand at six seats with long names and melds of every kind.
 // --volumes 2 draws the shadow volumes in two passes, one per face (default 1: both in one).
+// --arrays 0 sends the card faces vertex by vertex (default 1: each face from vertex arrays).
 // --full-dialog 1 opens the GUI tests' dialog with one element of every kind over the table, in the
 // richest window style (the profile's "gui" line is then that dialog's frame).
 #define GL_GLEXT_PROTOTYPES
@@ -322,6 +323,8 @@ int main(int argc, char** argv) {
             ShadowFloorDepth = std::atof(value);
         else if (key == "--volumes")
             ShadowVolumesInOnePass = std::atoi(value) == 1;
+        else if (key == "--arrays")
+            CardMeshArrays = std::atoi(value) != 0;
         else if (key == "--detail")
             detail = std::atoi(value);
         else if (key == "--game") {

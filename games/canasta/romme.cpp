@@ -78,9 +78,7 @@ thread_local TRommeView* tView = nullptr;
 bool SeatHasGroups(int seat) {
     if (tView)
         return seat >= 1 && seat <= kMaxSeats && tView->hasGroups[seat] != 0;
-    THand own;
-    k12.GetSeatGroups(seat, own);
-    return own.anz > 0;
+    return k12.HasSeatGroups(seat);
 }
 int GameTypeOfRules() {
     return tView ? tView->gameType : cg.gameType;
@@ -104,11 +102,8 @@ void RommeFillView(TRommeView& view) {
     view.state = cg.gs.romme;
     for (int p = 1; p <= kPileRecords; ++p)
         view.counts[p] = Count(p);
-    for (int s = 1; s <= kMaxSeats; ++s) {
-        THand own;
-        k12.GetSeatGroups(s, own);
-        view.hasGroups[s] = own.anz > 0;
-    }
+    for (int s = 1; s <= kMaxSeats; ++s)
+        view.hasGroups[s] = k12.HasSeatGroups(s);
     view.log.clear();
 }
 

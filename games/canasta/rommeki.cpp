@@ -374,7 +374,10 @@ bool GinBestMelds(int leaveOut) {
     st.deadwoodSearch = 1;
     THand hand;
     GinMeldHand(leaveOut, hand);
-    RommeSearchMelds(hand, 8);
+    // The computer player's knock and discard are checked on the hand it had searched on the
+    // worker: that search's chains are taken instead of searching again here.
+    if (!RommeTakeSearched(hand, 8, false))
+        RommeSearchMelds(hand, 8);
     GinBestFromBuffer(hand);
     st.deadwoodSearch = 0;
     return true;

@@ -70,6 +70,10 @@ void RommeSearchOn(const THand& hand, int limit, bool single, const TRommeSearch
 // The melding of the seat on turn's hand (without the card at position `leaveOut`, 0 none) that
 // leaves the least deadwood; the unmelded cards in the Gin state's deadwood hand.
 bool GinBestMelds(int leaveOut);
+// Main thread: when a search the worker finished had exactly these inputs (the table, the seat on
+// turn and the running state as they are now), its chains are copied into this thread's buffer and
+// the answer is true; else false and nothing changes.
+bool RommeTakeSearched(const THand& hand, int limit, bool single);
 // GinBestMelds in two halves: the hand it searches, and the best melding taken from the buffer of
 // that search.
 void GinMeldHand(int leaveOut, THand& hand);

@@ -92,17 +92,23 @@ void PressDone() {
 }
 
 // --- Searches on the worker -------------------------------------------------------------------------
-// A meld search handed to the worker: what it reads, copied when it was asked for, and what it
-// found. The key holds every input, so a result is only ever used for the very search it answers.
-struct TSearchJob {
-    std::string key;
+// What a meld search reads, copied when it is asked for. The key holds every input, so a result is
+// only ever used for the very search it answers.
+struct TSearchInput {
     THand hand;
     int limit = 0;
     bool single = false;
     int32_t urgency = 0;
     TRommeView view;
     TRommeSearchGroups groups;
-    TZugbuffer found;
+};
+// A meld search handed to the worker and what it found. The found chains (a large buffer) are made
+// on the worker: a decision that waits asks for its searches again every frame, and those frames
+// only build and compare the key.
+struct TSearchJob {
+    std::string key;
+    TSearchInput in;
+    std::unique_ptr<TZugbuffer> found;
     std::atomic<bool> done{false};
 };
 // The searches asked for lately (main thread only); a decision may wait on two of them.
@@ -120,7 +126,7 @@ void AppendCard(std::string& key, TKarte k) {
     AppendKey(key, k.hi);
 }
 
-std::string SearchKey(const TSearchJob& j) {
+std::string SearchKey(const TSearchInput& j) {
     std::string key;
     for (int v : {j.limit, static_cast<int>(j.single), static_cast<int>(j.urgency), static_cast<int>(j.view.seat),
                   static_cast<int>(j.view.gameType), static_cast<int>(j.view.gin)})
@@ -152,6 +158,45 @@ std::string SearchKey(const TSearchJob& j) {
     return key;
 }
 
+// The inputs of a search are gathered in one record kept for this (main thread): a decision that
+// waits asks again every frame without a large allocation.
+TSearchInput& Probe() {
+    static TSearchInput probe;
+    return probe;
+}
+std::string ProbeKey(const THand& hand, int limit, bool single, bool deadwood) {
+    TSearchInput& probe = Probe();
+    probe.hand = hand;
+    probe.limit = limit;
+    probe.single = single;
+    probe.urgency = RommeUrgency;
+    RommeFillView(probe.view);
+    if (deadwood)
+        probe.view.state.deadwoodSearch = 1;
+    RommeCopySearchGroups(probe.groups);
+    return SearchKey(probe);
+}
+std::shared_ptr<TSearchJob> FindJob(const std::string& key) {
+    for (const auto& j : gJobs)
+        if (j->key == key)
+            return j;
+    return nullptr;
+}
+// The chains a search found, without the unused rest of the buffer.
+void CopyChains(const TZugbuffer& from, TZugbuffer& to) {
+    to.count = from.count;
+    to.text = from.text;
+    for (int e = 1; e <= from.count && e <= kZugbufferSize; ++e)
+        to.entries[e] = from.entries[e];
+}
+// A finished search's chains into this thread's buffer, and its log lines into the protocol.
+void TakeFound(TSearchJob& j) {
+    CopyChains(*j.found, Zugbuffer());
+    for (const std::string& line : j.in.view.log)
+        Log(line);
+    j.in.view.log.clear();
+}
+
 // The search on this thread, as the rules do it.
 void SearchHere(const THand& hand, int limit, bool single, bool deadwood) {
     TRommeState& st = RommeSt();
@@ -175,33 +220,25 @@ bool SearchFor(const THand& hand, int limit, bool single, bool deadwood = false)
         SearchHere(hand, limit, single, deadwood);
         return true;
     }
-    auto job = std::make_shared<TSearchJob>();
-    job->hand = hand;
-    job->limit = limit;
-    job->single = single;
-    job->urgency = RommeUrgency;
-    RommeFillView(job->view);
-    if (deadwood)
-        job->view.state.deadwoodSearch = 1;
-    RommeCopySearchGroups(job->groups);
-    job->key = SearchKey(*job);
-    for (const auto& j : gJobs)
-        if (j->key == job->key) {
-            if (!j->done.load(std::memory_order_acquire)) {
-                gWaiting = true;
-                return false;
-            }
-            Zugbuffer() = j->found;
-            for (const std::string& line : j->view.log)
-                Log(line);
-            j->view.log.clear();
-            return true;
+    std::string key = ProbeKey(hand, limit, single, deadwood);
+    if (const std::shared_ptr<TSearchJob> j = FindJob(key)) {
+        if (!j->done.load(std::memory_order_acquire)) {
+            gWaiting = true;
+            return false;
         }
+        TakeFound(*j);
+        return true;
+    }
+    auto job = std::make_shared<TSearchJob>();
+    job->key = std::move(key);
+    job->in = Probe();
     const bool posted = worker->Post([job] {
-        RommeUseView(&job->view);
-        RommeUrgency = job->urgency;
-        RommeSearchOn(job->hand, job->limit, job->single, job->groups);
-        job->found = Zugbuffer();
+        TSearchInput& in = job->in;
+        RommeUseView(&in.view);
+        RommeUrgency = in.urgency;
+        RommeSearchOn(in.hand, in.limit, in.single, in.groups);
+        job->found = std::make_unique<TZugbuffer>();
+        CopyChains(Zugbuffer(), *job->found);
         RommeUseView(nullptr);
         job->done.store(true, std::memory_order_release);
     });
@@ -210,8 +247,13 @@ bool SearchFor(const THand& hand, int limit, bool single, bool deadwood = false)
         return true;
     }
     gJobs.push_back(job);
-    if (gJobs.size() > kKeptJobs)
+    if (gJobs.size() > kKeptJobs) {
+        // The oldest is let go on the worker: giving its large buffers back to the system takes
+        // a frame's share of time.
+        const std::shared_ptr<TSearchJob> dropped = gJobs.front();
         gJobs.erase(gJobs.begin());
+        worker->Post([dropped] {});
+    }
     gWaiting = true;
     return false;
 }
@@ -719,6 +761,16 @@ void RommeSayComment(int kind) {
     static const int ginRows[3][3] = {{63, 3, 3}, {63, 3, 1}, {57, 2, 1}};
     const int* r = Gin() ? ginRows[kind - 1] : rommeRows[kind - 1];
     sv.SayComment(cg.gs.akspieler, r[2], r[0], r[1], 0);
+}
+
+bool RommeTakeSearched(const THand& hand, int limit, bool single) {
+    if (gJobs.empty())
+        return false;
+    const std::shared_ptr<TSearchJob> j = FindJob(ProbeKey(hand, limit, single, false));
+    if (!j || !j->done.load(std::memory_order_acquire))
+        return false;
+    TakeFound(*j);
+    return true;
 }
 
 bool RommeDecide(TRommeChoice& choice) {

@@ -116,22 +116,29 @@ public:
     int ChooseCard() override;
 };
 
+struct THeartsSimulationJob;
+
 class THeartsUltraProAIPlayer : public THeartsProAIPlayer {
 public:
     explicit THeartsUltraProAIPlayer(int32_t seat) : THeartsProAIPlayer(seat) {}
     std::string ClassText() const override { return "THeartsUltraProAIPlayer (pro)"; }
+    // The whole decision at once, on the calling thread.
     int ChooseCard() override;
-    // One candidate lead simulated per call, so a decision never holds up a frame: the hand
+    // So that a decision never holds up a frame, the candidate leads are simulated on the
+    // computer-player worker when the program has one (else one candidate per call): the hand
     // position to play once every candidate is done, else 0.
     int ChooseCardStep();
     // The simulated tricks of the last decision, per candidate.
     std::vector<long> tricksPerCandidate;
 
 private:
+    int Candidate(int i, long tricks, long score);
     THand candidates_;  // the legal leads of the decision under way, hi = the hand position
     int next_ = 0;      // candidates simulated so far
     int bestK_ = -1;
     long bestScore_ = 0;
+    bool here_ = false;  // ChooseCard: no worker
+    std::shared_ptr<THeartsSimulationJob> job_;  // the simulation out on the worker
 };
 
 // Plays out the rest of the round from a lead: every seat plays its first card of the led suit

@@ -3,10 +3,12 @@
 // or fewer, plays out the rest of the round over every seat's real hand for each card it may lead.
 // All three pass alike.
 #include <algorithm>
+#include <atomic>
 
 #include "core/cardnames.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
+#include "core/workers.h"
 #include "games/family/family.h"
 #include "games/family/hearts.h"
 #include "table/glu.h"
@@ -297,15 +299,71 @@ void HeartsSimulateTrick(std::vector<TKarte> lists[5], int leader, int lead, lon
         lists[s].assign(h.c[s], h.c[s] + h.n[s]);
 }
 
+// The candidate leads of one decision simulated on the worker, each on its own copy of the hands
+// as they lay when it was asked for.
+struct THeartsSimulationJob {
+    std::vector<TKarte> lists[5];
+    int seat = 0;
+    std::vector<int> leads;  // 0-based hand positions
+    std::vector<long> tricks, scores;
+    std::atomic<bool> done{false};
+};
+
+namespace {
+void HandsOnTable(std::vector<TKarte> lists[5]) {
+    for (int s = 1; s <= kHeartsSeats; ++s) {
+        lists[s].clear();
+        for (int i = 1; i <= FamilyPileCount(s); ++i)
+            lists[s].push_back(TablePile(s).slot(i).karte);
+    }
+}
+bool SameCards(const std::vector<TKarte>& a, const std::vector<TKarte>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](TKarte x, TKarte y) { return x == y; });
+}
+}  // namespace
+
 int THeartsUltraProAIPlayer::ChooseCard() {
+    here_ = true;
     int card = 0;
     while ((card = ChooseCardStep()) == 0) {
     }
+    here_ = false;
     return card;
+}
+
+// One candidate's result taken up: its log line and the best so far.
+int THeartsUltraProAIPlayer::Candidate(int k, long tricks, long score) {
+    tricksPerCandidate.push_back(tricks);
+    Log("simulating done for card: " + std::to_string(k) + " score: " + std::to_string(score) +
+        " züge: " + std::to_string(tricks));
+    if (bestK_ < 0 || score < bestScore_) {
+        bestK_ = k;
+        bestScore_ = score;
+    }
+    return k;
 }
 
 int THeartsUltraProAIPlayer::ChooseCardStep() {
     const int seat = Seat();
+    if (job_) {
+        if (!job_->done.load(std::memory_order_acquire))
+            return 0;
+        const std::shared_ptr<THeartsSimulationJob> job = std::move(job_);
+        job_.reset();
+        // The table changed meanwhile (a new round, a loaded game): the decision starts afresh.
+        std::vector<TKarte> lists[5];
+        HandsOnTable(lists);
+        bool same = job->seat == seat && static_cast<int>(job->leads.size()) == candidates_.anz;
+        for (int s = 1; s <= kHeartsSeats && same; ++s)
+            same = SameCards(lists[s], job->lists[s]);
+        next_ = 0;
+        if (same) {
+            for (size_t i = 0; i < job->leads.size(); ++i)
+                Candidate(job->leads[i], job->tricks[i], job->scores[i]);
+            Log("should play card at index: " + std::to_string(bestK_));
+            return bestK_ + 1;
+        }
+    }
     if (next_ == 0) {
         tricksPerCandidate.clear();
         if (FamilyPileCount(kHeartsMiddle) > 0 || FamilyPileCount(seat) > 7)
@@ -313,23 +371,40 @@ int THeartsUltraProAIPlayer::ChooseCardStep() {
         HeartsLegalCards(seat, 0, candidates_);
         bestK_ = -1;
         bestScore_ = 0;
+        TAIThread* worker = cg.aiThread;
+        if (!here_ && worker && !worker->Terminated() && candidates_.anz > 0) {
+            auto job = std::make_shared<THeartsSimulationJob>();
+            HandsOnTable(job->lists);
+            job->seat = seat;
+            for (int i = 1; i <= candidates_.anz; ++i)
+                job->leads.push_back(candidates_.k(i).hi - 1);
+            const bool posted = worker->Post([job] {
+                for (const int k : job->leads) {
+                    std::vector<TKarte> lists[5];
+                    for (int s = 1; s <= kHeartsSeats; ++s)
+                        lists[s] = job->lists[s];
+                    long totals[5] = {};
+                    long tricks = 0;
+                    HeartsSimulateTrick(lists, job->seat, k, tricks, totals);
+                    job->tricks.push_back(tricks);
+                    job->scores.push_back(totals[job->seat]);
+                }
+                job->done.store(true, std::memory_order_release);
+            });
+            if (posted) {
+                job_ = job;
+                return 0;
+            }
+        }
     }
     if (next_ < candidates_.anz) {
         const int k = candidates_.k(next_ + 1).hi - 1;
         std::vector<TKarte> lists[5];
-        for (int s = 1; s <= kHeartsSeats; ++s)
-            for (int i = 1; i <= FamilyPileCount(s); ++i)
-                lists[s].push_back(TablePile(s).slot(i).karte);
+        HandsOnTable(lists);
         long totals[5] = {};
         long tricks = 0;
         HeartsSimulateTrick(lists, seat, k, tricks, totals);
-        tricksPerCandidate.push_back(tricks);
-        Log("simulating done for card: " + std::to_string(k) + " score: " + std::to_string(totals[seat]) +
-            " züge: " + std::to_string(tricks));
-        if (bestK_ < 0 || totals[seat] < bestScore_) {
-            bestK_ = k;
-            bestScore_ = totals[seat];
-        }
+        Candidate(k, tricks, totals[seat]);
         ++next_;
         if (next_ < candidates_.anz)
             return 0;

@@ -3,7 +3,11 @@
 #include "games/trick/schnapsenki.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <cstdint>
 #include <cmath>
 #include <cstdio>
@@ -13,6 +17,7 @@
 #include "core/cardnames.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/workers.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schnapsen.h"
@@ -42,6 +47,37 @@ int Count(int pile) {
 }
 uint32_t Ticks() {
     return plat::GetTickCount();
+}
+
+// --- The search on the computer-player worker -----------------------------------------------------
+// With the program's worker running, a search is built on the main thread (its root, with every
+// random guess drawn there) and then handed to the worker, which runs all its slices in a row on
+// the pool; the main thread leaves the pool alone until the worker is done with it and then takes
+// the result up as the last slice would have. A search given up (a reset, another pointed card)
+// is claimed before it begins, or stopped at its next node and waited for.
+struct TPoolJob {
+    std::mutex mutex;
+    std::condition_variable over;
+    bool begun = false;
+    bool ended = false;
+    std::atomic<bool> cancel{false};
+    int budget = 0;  // nodes per slice, fixed at the hand-over
+};
+std::shared_ptr<TPoolJob> gJob;  // main thread: the search the worker holds, if any
+thread_local bool tOnWorker = false;
+thread_local int tBudget = 0;
+thread_local const std::atomic<bool>* tCancel = nullptr;
+
+// The clock of the search's time limit: the worker's own, never the main thread's tick source.
+uint32_t SliceTicks() {
+    if (!tOnWorker)
+        return Ticks();
+    const TSchnapsenAIServices& sv = SchnapsenAIServices();
+    if (sv.WorkerClock)
+        return sv.WorkerClock();
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
 }
 TKarte16 C16(TKarte k) {
     return TKarte16{k.rank, k.suit};
@@ -272,6 +308,80 @@ std::string Number(double v) {
 
 namespace {
 void BackupNode(tBaumBuilder& pool, BaumNode& x);
+
+// A search at its end: the info panel's tree, and the look-ahead's card is answered.
+void SearchEnded() {
+    BaumShowResult();
+    SchnapsenState& st = SchnapsenSt();
+    st.lookAheadSeat = 0;
+    st.lookAheadCard = 0;
+}
+
+// Main thread: true while the worker still holds the pool; a search it finished is taken up.
+bool WorkerBusy() {
+    if (!gJob || tOnWorker)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(gJob->mutex);
+        if (!gJob->ended)
+            return true;
+    }
+    gJob.reset();
+    if (gPool && gPool->state == bsDone)
+        SearchEnded();
+    return false;
+}
+
+// Main thread: the worker's search is given up; when this returns the pool is the main thread's.
+void StopWorkerSearch() {
+    if (!gJob)
+        return;
+    {
+        std::unique_lock<std::mutex> lock(gJob->mutex);
+        gJob->cancel.store(true, std::memory_order_relaxed);
+        if (!gJob->begun)
+            gJob->ended = true;
+        gJob->over.wait(lock, [] { return gJob->ended; });
+    }
+    gJob.reset();
+}
+
+// Main thread: hands the search begun on the pool to the worker; false (the search stays here)
+// when the program has none.
+bool HandOver(tBaumBuilder& pool) {
+    TAIThread* worker = cg.aiThread;
+    if (!worker || worker->Terminated() || gJob)
+        return false;
+    auto job = std::make_shared<TPoolJob>();
+    job->budget = BaumSliceBudget(FrameRate());
+    tBaumBuilder* at = &pool;
+    const bool posted = worker->Post([job, at] {
+        {
+            std::lock_guard<std::mutex> lock(job->mutex);
+            if (job->cancel.load(std::memory_order_relaxed)) {
+                job->ended = true;
+                job->over.notify_all();
+                return;
+            }
+            job->begun = true;
+        }
+        tOnWorker = true;
+        tBudget = job->budget;
+        tCancel = &job->cancel;
+        while ((at->state == bsFirstPhase || at->state == bsSecondPhase) &&
+               !job->cancel.load(std::memory_order_relaxed))
+            BaumSearchSlice(*at);
+        tOnWorker = false;
+        tCancel = nullptr;
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->ended = true;
+        job->over.notify_all();
+    });
+    if (!posted)
+        return false;
+    gJob = job;
+    return true;
+}
 }  // namespace
 
 // --- The pool -----------------------------------------------------------------------------------
@@ -302,15 +412,20 @@ tBaumBuilder* SchnapsenAIPool() {
 }
 
 void SchnapsenAIReset() {
+    WorkerBusy();
+    StopWorkerSearch();
     if (gPool)
         gPool->state = bsIdle;
 }
 
 bool SchnapsenAISearchDone() {
+    if (WorkerBusy())
+        return false;
     return gPool && gPool->state == bsDone;
 }
 
 bool SchnapsenAISearchPending() {
+    WorkerBusy();
     const SchnapsenState& st = SchnapsenSt();
     return st.lookAheadSeat >= 1 && st.lookAheadCard >= 1;
 }
@@ -569,26 +684,28 @@ void BackupStep(tBaumBuilder& pool, int budget) {
     if (pool.backupNext >= 0)
         return;
     pool.state = bsDone;
-    BaumShowResult();
-    SchnapsenState& st = SchnapsenSt();
-    st.lookAheadSeat = 0;
-    st.lookAheadCard = 0;
+    // On the worker the main thread does this once it takes the result up.
+    if (!tOnWorker)
+        SearchEnded();
 }
 }  // namespace
 
 void BaumSearchSlice(tBaumBuilder& pool) {
     if (pool.state != bsFirstPhase && pool.state != bsSecondPhase)
         return;
-    const int n = BaumSliceBudget(FrameRate());
+    const int n = tOnWorker ? tBudget : BaumSliceBudget(FrameRate());
     // Backing up costs a tenth of processing a node.
     const int backupBudget = n > INT32_MAX / 10 ? INT32_MAX : 10 * n;
     if (pool.backupNext >= 0) {
         BackupStep(pool, backupBudget);
         return;
     }
-    const uint32_t start = Ticks();
+    const uint32_t start = SliceTicks();
     for (int j = 0;; ++j) {
-        if (Ticks() - start >= 50 && j >= 20)
+        // A search given up stops here, short of its end.
+        if (tCancel && tCancel->load(std::memory_order_relaxed))
+            return;
+        if (SliceTicks() - start >= 50 && j >= 20)
             break;
         if (j >= n || pool.open <= 0)
             break;
@@ -613,7 +730,7 @@ void BaumSearchSlice(tBaumBuilder& pool) {
         pool.shownSecondPhaseCount = pool.secondPhaseCount;
         ++pool.processed;
     }
-    pool.time += static_cast<int>(Ticks() - start);
+    pool.time += static_cast<int>(SliceTicks() - start);
     if (pool.state == bsFirstPhase && (pool.depthTarget <= pool.depthReached || pool.open <= 0)) {
         pool.openAtPhaseChange = pool.open;
         pool.state = bsSecondPhase;
@@ -743,6 +860,7 @@ void BaumShowResult() {
 
 // --- The turn -----------------------------------------------------------------------------------
 void SchnapsenRunAISearch(int card, int seat) {
+    WorkerBusy();
     SchnapsenState& st = SchnapsenSt();
     if (card == st.lookAheadCard)
         return;
@@ -767,6 +885,9 @@ void SchnapsenAIFrame() {
 
 namespace schnapsenki {
 void AIMove() {
+    // The worker is still searching: the table goes on meanwhile.
+    if (WorkerBusy())
+        return;
     tBaumBuilder& pool = *SchnapsenAIPool();
     SchnapsenState& st = SchnapsenSt();
     const int seat = SchnapsenAISeat();
@@ -785,9 +906,12 @@ void AIMove() {
         pool.state = bsIdle;
     if (pool.state == bsIdle) {
         StartSearch();
+        HandOver(pool);
         return;
     }
     if (pool.state != bsDone) {
+        if (HandOver(pool))
+            return;
         BaumStatsText(pool, false, gInfoText);
         BaumSearchSlice(pool);
         return;

@@ -1,7 +1,8 @@
 // The Schnapsen computer player ("ki": künstliche Intelligenz, the computer player): a
 // breadth-first search over a tree of simulated card play, held in one pool of nodes that is
-// allocated once and reused by every search, and spread over frames in slices so that the table
-// never stalls. Level 3 searches with the real unseen cards; levels 1 and 2 guess them. While the
+// allocated once and reused by every search. With the program's computer-player worker the search
+// runs there, its slices in a row, while the table goes on; without one it is spread over frames
+// in slices. Level 3 searches with the real unseen cards; levels 1 and 2 guess them. While the
 // local player points at a card, the search already works out the computer's answer to it.
 #ifndef ZZ_GAMES_TRICK_SCHNAPSENKI_H
 #define ZZ_GAMES_TRICK_SCHNAPSENKI_H
@@ -109,6 +110,9 @@ const std::string& SchnapsenAIInfoText();
 struct TSchnapsenAIServices {
     std::function<double()> FrameRate;  // frames per second
     std::function<bool()> DebugTexts;   // the developer's info panel is on
+    // The millisecond clock of the search's time limit on the computer-player worker (unset: the
+    // steady clock); called on the worker.
+    std::function<uint32_t()> WorkerClock;
 };
 TSchnapsenAIServices& SchnapsenAIServices();
 

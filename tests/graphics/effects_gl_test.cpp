@@ -1,6 +1,6 @@
 // The effect check boxes of the "Grafik" page reach the frame: the main form, offscreen, with a
 // mid-game Zurizud table draws shadows beside the cards and mirrored cards in the table top only
-// while they are checked, and the dialogs' reflection passes lay the overlay plane over the cards
+// while they are checked, and the dialogs' reflection passes lay their reflections over the cards
 // and the table. A new window size makes new screen textures.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "framework/qlxservices.h"
 #include "shell/env.h"
@@ -116,8 +117,17 @@ TEST_F(Effects, ShadowsAndTheMirrorFollowTheCheckBoxes) {
     EXPECT_EQ(brighter + darker, 0);
 }
 
-TEST_F(Effects, TheReflectionPassesLayTheOverlayPlaneOverCardsAndTable) {
+TEST_F(Effects, TheReflectionPassesLayTheDialogsReflectionOverCardsAndTable) {
     Check(true, true);
+    // A window over the middle of the table to be reflected, its fade done.
+    const int rl = ShellDialogIds().resultListDialog;
+    app->OpenDialog(rl);
+    TQLXDialog& d = *app->Dialog(rl);
+    d.x = 260;
+    d.y = 150;
+    d.width = 300;
+    d.height = 150;
+    d.fade.alpha = 1;
     // The plane shows the last frame's picture: one frame copied first.
     Frame(true);
     app->DrawGui();
@@ -127,7 +137,9 @@ TEST_F(Effects, TheReflectionPassesLayTheOverlayPlaneOverCardsAndTable) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     long brighter = 0, darker = 0;
     Compare(without, with, brighter, darker);
-    EXPECT_GT(brighter, 5000) << "the additive plane brightens the masked cards and table";
+    // The window's faint reflection below it (the whole-screen plane that brightened thousands of
+    // pixels stood over the cards and is gone).
+    EXPECT_GT(brighter, 100) << "the additive reflection brightens the masked cards and table";
     EXPECT_EQ(darker, 0);
     // Off the table and the cards (the room above the table's far edge) nothing changes.
     for (int y = kHeight - 20; y < kHeight; ++y)

@@ -159,13 +159,16 @@ TEST_F(NetGlue, APileTextIsTakenOnlyWhenItHoldsExactlyTheOwnDeck) {
         {"one card short", PileWithout(host, 7)},
         {"count beyond the text", "108" + good.substr(3, 100)},
     };
+    // A refused pile leaves the stock in play as it was, and the game goes on.
+    TablePile(11).anzahl = 40;
+    const std::string inPlay = PileText(TablePile(11));
     for (const auto& r : refused) {
         a.netz.uiCalls.clear();
         a.log.clear();
         EXPECT_FALSE(NetReceivePile(r.text)) << r.what;
-        EXPECT_TRUE(Contains(a.netz.uiCalls, "event 14")) << r.what;
+        EXPECT_FALSE(Contains(a.netz.uiCalls, "event 14")) << r.what;
         EXPECT_TRUE(Contains(a.log, "Stapel abgewiesen")) << r.what;
-        EXPECT_EQ(TablePile(11).anzahl, 108) << r.what;
+        EXPECT_EQ(PileText(TablePile(11)), inPlay) << r.what;
     }
     a.netz.uiCalls.clear();
     EXPECT_TRUE(NetReceivePile(good));

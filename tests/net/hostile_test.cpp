@@ -125,8 +125,22 @@ protected:
 };
 
 TEST_F(NetHostile, EveryBadRecordIsRefusedAndChangesNothing) {
+    int refusedHere = 0;
     for (const BadInput& c : HostileForHost()) {
         SCOPED_TRACE(c.what);
+        // A connection writes only a few refusal lines a second and is closed after a few more:
+        // each case must show its line, so the peer comes back on a fresh connection in time.
+        if (refusedHere == kRefusalLinesPerSecond) {
+            plat::CloseSocket(raw->socket);
+            raw->closed = true;
+            ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsFree; }));
+            raw = std::make_unique<RawPeer>();
+            ASSERT_TRUE(raw->Connect(port));
+            ASSERT_TRUE(raw->Send(JoinRequest(3, "Raw")));
+            ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsClient; }));
+            Settle(30);
+            refusedHere = 0;
+        }
         const TableSnapshot before(H());
         const size_t lines = host->log.size();
         ASSERT_TRUE(raw->Send(c.bytes));
@@ -143,8 +157,10 @@ TEST_F(NetHostile, EveryBadRecordIsRefusedAndChangesNothing) {
             ASSERT_TRUE(raw->Send(JoinRequest(3, "Raw")));
             ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsClient; }));
             Settle(30);
+            refusedHere = 0;
             continue;
         }
+        ++refusedHere;
         Settle(30);
         before.ExpectSame(H(), c.what);
         EXPECT_FALSE(raw->closed);

@@ -110,6 +110,37 @@ TEST_F(LanProcesses, AScanThatNobodyAnswersTakesItsTimeAndShowsMessage103) {
     EXPECT_EQ(guest->Output().find("netplay: lan list"), std::string::npos);
 }
 
+// Nobody hosts, but a forger answers the guest's port all through its scan, without a number and
+// with made-up ones: no forged table is listed and the scan ends as one that nobody answered.
+TEST_F(LanProcesses, ForgedAnswersToAScanAreNotListed) {
+    int error = 0;
+    const plat::SocketId forger = plat::OpenUdp(Address(9), 0, nullptr, &error);
+    ASSERT_NE(forger, 0u) << error;
+    auto guest = ScanningGuest(*this, 2);
+    const std::string text = "21111111220320120" + std::string(15, '0') + "Falscher Tisch";
+    std::vector<uint8_t> plain{static_cast<uint8_t>(text.size())};
+    plain.insert(plain.end(), text.begin(), text.end());
+    int code = -1;
+    for (int round = 0; code < 0; ++round) {
+        // A burst of forged answers, then up to a second for the guest to end.
+        for (int k = 0; k < 20; ++k) {
+            std::vector<uint8_t> numbered = plain;
+            for (size_t i = 0; i < kLanNonceSize; ++i)
+                numbered.push_back(static_cast<uint8_t>(round * 131 + k * 17 + static_cast<int>(i)));
+            plat::SendUdp(forger, Address(2), kLanGuestPort, plain.data(), plain.size());
+            plat::SendUdp(forger, Address(2), kLanGuestPort, numbered.data(), numbered.size());
+        }
+        code = guest->Wait(1);
+        ASSERT_LT(round, 150) << "the guest did not end";
+    }
+    plat::CloseUdp(forger);
+    EXPECT_EQ(code, 4) << guest->Output();
+    EXPECT_EQ(guest->Output().find("netplay: lan list"), std::string::npos) << guest->Output();
+    EXPECT_NE(guest->Output().find("netplay: status \"" + plat::W1252("Kein Spiel im Netzwerk gefunden.") + "\""),
+              std::string::npos)
+        << guest->Output();
+}
+
 // The TCP probe of a hosting copy reads its description; where nothing listens it gives up in time.
 TEST_F(LanProcesses, TheTcpProbeReadsTheHostsDescription) {
     auto host = Host(*this);

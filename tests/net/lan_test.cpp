@@ -18,6 +18,13 @@ std::vector<uint8_t> Datagram(int lengthByte, const std::string& text) {
     return d;
 }
 
+// The scan number of the tests' scans, and a datagram with a number behind it.
+const std::array<uint8_t, kLanNonceSize> kNonce = {7, 1, 200, 3, 99, 5, 0, 250};
+std::vector<uint8_t> Numbered(std::vector<uint8_t> d, const std::array<uint8_t, kLanNonceSize>& nonce = kNonce) {
+    d.insert(d.end(), nonce.begin(), nonce.end());
+    return d;
+}
+
 // A game information text: eight option digits, eight seat triples (kind, level, substitute), the name.
 std::string InfoText(const std::string& name) {
     return "21111111" + std::string("220") + "320" + "120" + std::string(15, '0') + name;
@@ -72,18 +79,28 @@ TEST_F(LanTable, EachDatagramIsAProbeCollectedOrIgnored) {
         std::vector<uint8_t> bytes;
         bool answered, collected, logged;
     };
+    const std::vector<uint8_t> description = Datagram(static_cast<int>(InfoText("Tisch").size()), InfoText("Tisch"));
+    std::array<uint8_t, kLanNonceSize> otherNonce = kNonce;
+    otherNonce[3] ^= 1;
     const std::vector<Case> cases = {
         {"the own id", Datagram(5, own), true, false, false},
-        {"another game's id", Datagram(5, "skat_"), false, true, false},
-        {"length 12", Datagram(12, "abcdefghijkl"), false, false, false},
-        {"21 characters", Datagram(21, InfoText("Tisch").substr(0, 21)), false, true, false},
-        {"a description", Datagram(static_cast<int>(InfoText("Tisch").size()), InfoText("Tisch")), false, true, false},
+        {"the own id with a scan's number", Numbered(Datagram(5, own)), true, false, false},
+        {"another game's id with the scan's number", Numbered(Datagram(5, "skat_")), false, true, false},
+        {"length 12", Numbered(Datagram(12, "abcdefghijkl")), false, false, false},
+        {"21 characters", Numbered(Datagram(21, InfoText("Tisch").substr(0, 21))), false, true, false},
+        {"a description with the scan's number", Numbered(description), false, true, false},
+        // Answers that no probe of this scan asked for.
+        {"a description without a number", description, false, false, false},
+        {"a description with another number", Numbered(description, otherNonce), false, false, false},
+        {"a description with half a number", Datagram(static_cast<int>(InfoText("Tisch").size()), InfoText("Tisch") + "abcd"),
+         false, false, false},
         {"shorter than its length byte", Datagram(40, "abc"), false, false, true},
         {"empty", {}, false, false, true},
         {"300 bytes", Datagram(255, std::string(299, 'x')), false, false, true},
         {"the own id with more behind", Datagram(5, own + "zz"), false, false, false},
     };
     LanDiscovery().scanning = true;
+    LanDiscovery().nonce = kNonce;
     for (const Case& c : cases) {
         caught.clear();
         descriptions.clear();
@@ -97,6 +114,26 @@ TEST_F(LanTable, EachDatagramIsAProbeCollectedOrIgnored) {
         }
         EXPECT_EQ(Contains(host->log, "LAN: "), c.logged) << c.what;
     }
+}
+
+TEST_F(LanTable, AHostIsListedOnceAndAnsweredAFewTimesASecond) {
+    LanDiscovery().scanning = true;
+    LanDiscovery().nonce = kNonce;
+    const std::vector<uint8_t> answer = Numbered(Datagram(21, InfoText("Tisch").substr(0, 21)));
+    for (int i = 0; i < 5; ++i)
+        Feed(answer);
+    LanDiscovery().HandleDatagram(Address(3), answer);
+    EXPECT_EQ(addresses, (std::vector<std::string>{Address(2), Address(3)}));
+    EXPECT_EQ(descriptions.size(), 2u);
+    LanDiscovery().scanning = false;
+    // A flood of probes from one address gets only a few answers, which carry the probe's number.
+    const std::vector<uint8_t> probe = Numbered(Datagram(5, GetGameId()));
+    for (int i = 0; i < 20; ++i)
+        Feed(probe);
+    Settle(100);
+    ASSERT_EQ(caught.size(), static_cast<size_t>(kLanAnswersPerSecond));
+    const std::string text = NetGameDescription(host->netz);
+    EXPECT_EQ(caught[0].bytes, Numbered(Datagram(static_cast<int>(text.size()), text)));
 }
 
 TEST_F(LanTable, TheAnswerIsTheTablesDescriptionOnlyWhileTheWaitingRoomIsOpen) {

@@ -153,15 +153,22 @@ TEST(LobbyFlow, PrivateKeyReachesTheLobbyAndNoLog) {
     s.ReturnToPreviousState();
     s.WelcomeAccepted("Anna");
     EXPECT_EQ(s.state, lsInRoom);
-    EXPECT_EQ(s.lobbyName, "Anna<a &#b     >");
+    // The key is in no name and no address: it reaches the lobby server in the request's header.
+    EXPECT_EQ(s.lobbyName, "Anna");
     const std::string log = fake.Log();
     const size_t p = log.find("GET_GAMELIST&PARAM1=");
     ASSERT_NE(p, std::string::npos);
-    const std::string param = log.substr(p + 20, log.find('&', p + 20) - p - 20);
-    EXPECT_EQ(Decode(param), "1!a &#b     ");
+    const std::string line = log.substr(p, log.find('\n', p) - p);
+    EXPECT_EQ(line.substr(20, line.find('&', 20) - 20), "1") << line;
+    const size_t k = line.find(" key=");
+    ASSERT_NE(k, std::string::npos) << line;
+    const std::string key = line.substr(k + 5);
+    EXPECT_EQ(Decode(key), "a &#b     ");
+    for (const std::string& l : {log.substr(0, p), line.substr(0, k)})
+        EXPECT_EQ(Decode(l).find("a &#b"), std::string::npos) << l;
     EXPECT_EQ(f.status, "f_spieleprivat**********:");
     EXPECT_EQ(f.log.find("a &#b"), std::string::npos);
-    EXPECT_EQ(f.log.find(param), std::string::npos);
+    EXPECT_EQ(f.log.find(key), std::string::npos);
     for (const std::string& call : s.uiCalls)
         EXPECT_EQ(call.find("a &#b"), std::string::npos) << call;
 }

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -137,15 +139,75 @@ inline std::vector<std::string> Quoted(const std::string& output, const std::str
     return out;
 }
 
-// Waits until the seat's output holds text; false after the seconds (at the suite's time scale).
-inline bool WaitForOutput(const Seat& seat, const std::string& text, int seconds) {
+// Waits until a condition holds; false after the seconds (at the suite's time scale).
+inline bool WaitForCondition(const std::function<bool()>& holds, int seconds) {
     const int limit = ScaledSeconds(seconds) * 10;
     for (int i = 0; i < limit; ++i) {
-        if (seat.Output().find(text) != std::string::npos)
+        if (holds())
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return holds();
+}
+
+// Waits until the seat's output holds text; false after the seconds (at the suite's time scale).
+inline bool WaitForOutput(const Seat& seat, const std::string& text, int seconds) {
+    return WaitForCondition([&] { return seat.Output().find(text) != std::string::npos; }, seconds);
+}
+
+// The bytes waiting unread in the receive queues of the TCP sockets bound to an IPv4 address (any
+// port), from the kernel's table; -1 when the table cannot be read.
+inline long UnreadBytesAt(const std::string& address) {
+    std::ifstream in("/proc/net/tcp");
+    if (!in)
+        return -1;
+    std::string line;
+    std::getline(in, line);  // the heading
+    long unread = 0;
+    while (std::getline(in, line)) {
+        // "  sl  local_address rem_address   st tx_queue:rx_queue ..."; the address is the 32-bit
+        // value in the machine's byte order, so its low byte is the address's first number.
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues;
+        if (!(fields >> slot >> local >> remote >> state >> queues))
+            continue;
+        const size_t colon = local.find(':'), qcolon = queues.find(':');
+        if (colon == std::string::npos || qcolon == std::string::npos)
+            continue;
+        const unsigned long v = std::stoul(local.substr(0, colon), nullptr, 16);
+        const std::string at = std::to_string(v & 0xff) + "." + std::to_string(v >> 8 & 0xff) + "." +
+                               std::to_string(v >> 16 & 0xff) + "." + std::to_string(v >> 24 & 0xff);
+        if (at == address)
+            unread += std::stol(queues.substr(qcolon + 1), nullptr, 16);
+    }
+    return unread;
+}
+
+// Kills a seat so that its connections close in order, as a machine that is switched off or
+// loses its program does. A process that ends with input unread resets those connections instead
+// of closing them, and its peers take a reset for a network fault (the game ends) rather than for
+// a lost player (a substitute takes over). So the other seats are held still meanwhile, and so
+// send nothing; the seat is stopped and killed once it has read everything they sent before, and
+// the others go on once it is gone. False when the seat never came to read everything.
+inline bool KillWithNothingUnread(Seat& seat, const std::string& address, const std::vector<Seat*>& others,
+                                  int seconds) {
+    for (Seat* o : others)
+        o->Signal(SIGSTOP);
+    bool drained = false;
+    const int limit = ScaledSeconds(seconds) * 100;
+    for (int i = 0; i < limit && !drained; ++i) {
+        seat.Signal(SIGSTOP);
+        drained = UnreadBytesAt(address) == 0;
+        if (!drained) {
+            seat.Signal(SIGCONT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    seat.Signal(SIGKILL);
+    seat.Wait(seconds);  // its sockets are closed once it is reaped
+    for (Seat* o : others)
+        o->Signal(SIGCONT);
+    return drained;
 }
 
 class NetProcesses : public ::testing::Test {
@@ -166,6 +228,27 @@ public:
 
 protected:
     fs::path root;
+};
+
+// A host and two guests at addresses of their own; the first guest takes seat 2, which makes it
+// the designated substitute host.
+class ThreeSeatProcesses : public NetProcesses {
+protected:
+    std::unique_ptr<Seat> Start(const std::string& name, std::vector<std::string> args) {
+        return std::make_unique<Seat>(Folder(name), args);
+    }
+    void ThreeSeats(std::vector<std::string> hostArgs, std::vector<std::string> g1Args,
+                    std::vector<std::string> g2Args) {
+        hostArgs.insert(hostArgs.begin(), {"--host", "--bind", Address(1)});
+        host = Start("host", hostArgs);
+        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
+        g1Args.insert(g1Args.begin(), {"--join", Address(1), "--bind", Address(2), "--seed", "2"});
+        g1 = Start("g1", g1Args);
+        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats 21", 300)) << host->Output();
+        g2Args.insert(g2Args.begin(), {"--join", Address(1), "--bind", Address(3), "--seed", "3"});
+        g2 = Start("g2", g2Args);
+    }
+    std::unique_ptr<Seat> host, g1, g2;
 };
 
 }  // namespace netprocess

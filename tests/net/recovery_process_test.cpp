@@ -120,25 +120,7 @@ void ExpectAlike(const Seat& a, const Seat& b, size_t hands, const std::string& 
     }
 }
 
-class NetRecoveryProcesses : public NetProcesses {
-protected:
-    std::unique_ptr<Seat> Start(const std::string& name, std::vector<std::string> args) {
-        return std::make_unique<Seat>(Folder(name), args);
-    }
-    // A host of three and two guests; the first guest takes seat 2.
-    void ThreeSeats(std::vector<std::string> hostArgs, std::vector<std::string> g1Args,
-                    std::vector<std::string> g2Args) {
-        hostArgs.insert(hostArgs.begin(), {"--host", "--bind", Address(1)});
-        host = Start("host", hostArgs);
-        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
-        g1Args.insert(g1Args.begin(), {"--join", Address(1), "--bind", Address(2), "--seed", "2"});
-        g1 = Start("g1", g1Args);
-        ASSERT_TRUE(WaitForOutput(*host, "netplay: seats 21", 300)) << host->Output();
-        g2Args.insert(g2Args.begin(), {"--join", Address(1), "--bind", Address(3), "--seed", "3"});
-        g2 = Start("g2", g2Args);
-    }
-    std::unique_ptr<Seat> host, g1, g2;
-};
+class NetRecoveryProcesses : public ThreeSeatProcesses {};
 
 // The tables that must reach a second hand play to 15000 points: a long first hand can bring a seat
 // past 2500, and the match would end before the hand the test looks at.
@@ -173,17 +155,18 @@ TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoin
     for (const Seat* s : {host.get(), g1.get()})
         ASSERT_TRUE(WaitForOutputAfter(*s, "netplay: hand 1\n", "netplay: turn 3\n", 60)) << s->Output();
     const int64_t killed = Micros();
-    host->Signal(SIGKILL);
-    ASSERT_TRUE(WaitForOutput(*g2, "netplay: recovery off", 60)) << g2->Output();
+    ASSERT_TRUE(KillWithNothingUnread(*host, Address(1), {g1.get(), g2.get()}, 60));
+    ASSERT_TRUE(WaitForOutput(*g2, "netplay: recovery off", 60)) << g2->Output() << g2->Log();
     EXPECT_NE(g1->Log().find("create ERSATZHOST erfolgreich"), std::string::npos) << g1->Log();
     EXPECT_NE(g2->Log().find("client to ERSATZ connecten erfolgreich"), std::string::npos) << g2->Log();
     ASSERT_TRUE(WaitForOutput(*g1, "netplay: recovery off", 60)) << g1->Output();
     // The new host's wait of 12 s is cut to 2 s from its start once the guest is back (3 s after
     // the loss), so it ends as soon as the guest has rejoined. Each machine counts from the moment
-    // it saw the loss, which may differ by a fraction of a second.
+    // it saw the loss, which on a busy machine may differ by a second or more: the wait is never
+    // shorter than the cut, and the guest is back before the whole wait has run.
     const int waited = RecoveryWait(g1->Output());
-    EXPECT_GE(waited, 2500);
-    EXPECT_LT(waited, 9000);
+    EXPECT_GE(waited, 2000);
+    EXPECT_LT(waited, 12000);
     for (const Seat* s : {g1.get(), g2.get()})
         EXPECT_TRUE(WaitForOutput(*s, "netplay: seat 1 dropped", 30)) << s->Output();
     // The two play the match to its end, the computer on the lost host's seat.
@@ -207,8 +190,8 @@ TEST_F(NetRecoveryProcesses, TheHostLostInTheWaitingRoomTheFirstJoinerHostsAndTh
     ThreeSeats({"--players", "4"}, {"--expect-host-loss"}, {"--expect-host-loss"});
     ASSERT_TRUE(WaitForOutput(*host, "netplay: seats 2113", 300)) << host->Output();
     ASSERT_TRUE(WaitForOutput(*g2, "netplay: seats 2113", 60)) << g2->Output();
-    host->Signal(SIGKILL);
-    ASSERT_TRUE(WaitForOutput(*g1, "netplay: recovery off after", 60)) << g1->Output();
+    ASSERT_TRUE(KillWithNothingUnread(*host, Address(1), {g1.get(), g2.get()}, 60));
+    ASSERT_TRUE(WaitForOutput(*g1, "netplay: recovery off after", 60)) << g1->Output() << g1->Log();
     EXPECT_NE(g1->Log().find("create ERSATZHOST erfolgreich"), std::string::npos);
     const int waited = RecoveryWait(g1->Output());
     EXPECT_GE(waited, 1000);

@@ -51,6 +51,7 @@ TEST_F(NetJoin, ChatReachesEveryGuestOnceAMoveEveryOtherGuest) {
     const TNetRecord move = H().PopQueuedInput();
     EXPECT_EQ(move.kind, nkInput);
     EXPECT_EQ(move.valueA, 7);
+    H().RelayAcceptedInput();  // the game took it: now it goes on to the other guests
     ASSERT_TRUE(PollUntil([&] { return a.netz.HasQueuedInput() && c.netz.HasQueuedInput(); }));
     Settle();
     EXPECT_FALSE(b.netz.HasQueuedInput());
@@ -313,6 +314,8 @@ TEST_F(NetSend, QueuesSendersAndMoves) {
 TEST_F(NetSend, ARouteOneRecordWithoutConnectionReachesEveryGuest) {
     LoggedNetz& a = Join("Anna");
     LoggedNetz& b = Join("Bert");
+    // Between two hands, where a guest takes the host's pile.
+    a.netz.syncValue = b.netz.syncValue = 1;
     EXPECT_TRUE(H().SendPile("001&"));
     ASSERT_TRUE(PollUntil(
         [&] { return Contains(a.netz.uiCalls, "event 11 001&") && Contains(b.netz.uiCalls, "event 11 001&"); }));

@@ -22,14 +22,13 @@
 #include "tests/support/glframe.h"
 
 namespace {
-
 constexpr int kW = 640, kH = 480;
 
 class DrawOnChange : public ::testing::Test {
 protected:
     DrawOnChange() : folder(true), app(true) {}
     void SetUp() override {
-        ASSERT_TRUE(OpenFamilyTable(app, kW, kH, gtMauMau, 11, 2));
+        ASSERT_TRUE(OpenFamilyTable(app, kW, kH, gtMauMau, Seed(), 2));
         SetupTableLayout(false);
         for (int i = 0; i < 5000 && !(cg.gs.phase == 4 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 &&
                                       FlightsInProgress == 0);
@@ -51,6 +50,8 @@ protected:
         SeatLabelHooks().NetStatus = nullptr;
         CloseFamilyTable();
     }
+    // The deal: with seed 11 seat 1 has no card it may play at its first turn.
+    virtual uint32_t Seed() const { return 11; }
     // One pass of the main loop; the frames it drew.
     int Pass() {
         clock.Advance(16);
@@ -70,11 +71,11 @@ protected:
         ADD_FAILURE() << "the picture never came to rest";
         return drawn;
     }
-    // The last drawn picture against one frame drawn the old way.
+    // The last drawn picture against one frame drawn the old way at the same moment (a figure that
+    // moves on with the clock, such as the frame rate panel's, would differ a moment later).
     void ExpectPictureAsDrawnEveryFrame() {
         const GLFrame lazy = ReadGLFrame(kW, kH);
         app.redraw.everyFrame = true;
-        clock.Advance(16);
         app.DoFrame(false);
         app.redraw.everyFrame = false;
         const GLFrame every = ReadGLFrame(kW, kH);
@@ -170,6 +171,73 @@ TEST_F(DrawOnChange, ASpeechBubbleIsWokenForAndDrawnAwayWhenItsTimeEnds) {
     drawn += Pass();
     EXPECT_GT(drawn, 0);
     Settle();
+    ExpectPictureAsDrawnEveryFrame();
+}
+
+// Mau-Mau lifts only the cards that may be played: this deal gives seat 1 three of them at its
+// first turn.
+class DrawOnChangeWithAPlayableCard : public DrawOnChange {
+protected:
+    uint32_t Seed() const override { return 2; }
+};
+
+// A raised card sways as long as the mouse rests on it, so the table draws every pass then; once the
+// mouse leaves, the card settles and the table comes to rest again.
+TEST_F(DrawOnChangeWithAPlayableCard, AMouseMoveThatLiftsACardDrawsAgainAndShowsThePictureOfEveryFrame) {
+    Settle();
+    int card = 0;
+    double x = 0, y = 0;
+    const TSpieler& hand = spi(1);
+    for (int i = 1; i <= hand.anzahl && card == 0; ++i) {
+        if (!GameCardSelectable(hand.slot(i)))
+            continue;
+        // The visible strip of a card that the next one overlaps; the last card shows whole.
+        ASSERT_TRUE(CardScreenPoint(1, i, i == hand.anzahl ? 0.5f : 0.1f, 0.5f, x, y));
+        card = i;
+    }
+    ASSERT_GT(card, 0) << "no card of the hand may be played";
+    ASSERT_EQ(hand.slot(card).bewegt, 0);
+    plat::Event move;
+    move.kind = plat::EvKind::MouseMove;
+    move.x = static_cast<int>(x);
+    move.y = static_cast<int>(y);
+    plat::PushEvent(move);
+    int drawn = 0;
+    for (int i = 0; i < 8 && drawn == 0; ++i)
+        drawn += Pass();
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(Selcard, card);
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(Pass(), 1) << "pass " << i << " while the card rises and sways";
+    EXPECT_EQ(hand.slot(card).bewegt, 1);
+    EXPECT_NE(hand.slot(card).versatz[1], 0.0f) << "the card is not raised";
+    // The next pass drawn both ways from the same state: the same picture. The dialogs' reflection
+    // on the table shows the frame before, which a restored state cannot bring back: it is left out
+    // here.
+    const uint8_t reflection = app.options.reflection;
+    app.options.reflection = 0;
+    ASSERT_EQ(Pass(), 1);
+    const TSpieler before = hand;
+    const TQLXInfo info = app.info;
+    const uint32_t now = clock.Now();
+    ASSERT_EQ(Pass(), 1);
+    const GLFrame lazy = ReadGLFrame(kW, kH);
+    spi(1) = before;
+    app.info = info;
+    clock.Set(now);
+    app.redraw.everyFrame = true;
+    Pass();
+    app.redraw.everyFrame = false;
+    const GLFrame every = ReadGLFrame(kW, kH);
+    ASSERT_EQ(lazy.px.size(), every.px.size());
+    EXPECT_TRUE(lazy.px == every.px) << ChangedPixels(lazy, every, 0, 0, kW, kH) << " pixels differ";
+    app.options.reflection = reflection;
+    // The mouse leaves: the card goes down and the table rests.
+    move.x = 2;
+    move.y = 2;
+    plat::PushEvent(move);
+    EXPECT_GT(Settle(), 0);
+    EXPECT_EQ(hand.slot(card).bewegt, 0);
     ExpectPictureAsDrawnEveryFrame();
 }
 

@@ -162,9 +162,9 @@ TEST_P(SchnapsenTableGL, TheNamesStandClearOfTheClosedTalon) {
     EXPECT_GE(NamesGapToTalonAndTrump(), kClearRoom);
 }
 
-// The dialogs reflect on the cards a frame later; the table's own picture never does: with no
-// dialog drawn, the reflection passes leave the frame as it is, where a copy of the whole frame laid
-// a faint second picture of each hand card a few pixels above it.
+// The dialogs reflect on the cards a frame later, mirrored below their windows; the table's own
+// picture never does: with no dialog drawn, the reflection passes leave the frame as it is, where a
+// copy of the whole frame laid a faint second picture of each hand card a few pixels above it.
 TEST_P(SchnapsenTableGL, OnlyTheDialogsReflectOnTheCards) {
     const int graphics = app.input.graphicsDialog;
     app.SetChecked(graphics, app.options.elements.reflectionBox, true);
@@ -200,10 +200,23 @@ TEST_P(SchnapsenTableGL, OnlyTheDialogsReflectOnTheCards) {
     frame(true, false);
     const auto withoutDialogs = frame(true, false);
     EXPECT_EQ(changed(frame(false, false), withoutDialogs), 0);
-    // After a frame with its dialogs, their reflection shows.
+    // After a frame with a window over the middle of the table, its faint reflection shows below
+    // it (the answer buttons stand at the screen's lower edge and reflect off the screen).
+    const int rl = ShellDialogIds().resultListDialog;
+    app.OpenDialog(rl);
+    TQLXDialog& d = *app.Dialog(rl);
+    d.x = 260;
+    d.y = 150;
+    d.width = 300;
+    d.height = 150;
+    d.fade.alpha = 1;
     frame(true, true);
     const auto reflected = frame(true, false);
-    EXPECT_GT(changed(frame(false, false), reflected), 500);
+    const auto plain = frame(false, false);
+    long touched = 0;
+    for (size_t i = 0; i < plain.size(); ++i)
+        touched += plain[i] != reflected[i];
+    EXPECT_GT(touched, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SchnapsenTableGL, ::testing::ValuesIn(kSizes), [](const auto& info) {

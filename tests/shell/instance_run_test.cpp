@@ -55,7 +55,7 @@ protected:
         return folder;
     }
 
-    Copy& Start(const fs::path& folder) {
+    Copy& Start(const fs::path& folder, const char* videoDriver = "offscreen") {
         Copy r;
         r.errFile = (folder / "stderr.txt").string();
         r.pid = fork();
@@ -63,7 +63,7 @@ protected:
             if (chdir(folder.c_str()) != 0) _exit(97);
             setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
             setenv("ZURIZUD_SETTINGS", (root / "config" / "settings.txt").c_str(), 1);
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_VIDEODRIVER", videoDriver, 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (!freopen(r.errFile.c_str(), "w", stderr)) _exit(98);
             if (!freopen("/dev/null", "w", stdout)) _exit(98);
@@ -149,6 +149,15 @@ TEST_F(InstanceRun, TwoStartsAtTheSameMomentLeaveExactlyOneRunning) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     ASSERT_EQ(WaitEnd(*winner, 0), -1) << "the winner ended too: " << Text(winner->errFile);
     Terminate(*winner);
+}
+
+// Without a display no window can be made: the program says why and ends as failed, so that a
+// script or a desktop launcher sees the failure.
+TEST_F(InstanceRun, AStartWithoutADisplayEndsAsFailedAndSaysWhy) {
+    Copy& r = Start(Folder("nodisplay"), "no-such-driver");
+    EXPECT_EQ(WaitEnd(r, 120), 1);
+    EXPECT_NE(Text(r.errFile).find("Zurizud: Could not create the OpenGL window"), std::string::npos)
+        << Text(r.errFile);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 """A small lobby server for the lobby client's tests.
 
 HTTP side: answers the "?ACTION=" requests on any path with the counted lists and texts the
-test sets, registers tables announced with CREATE under the caller's address and keeps a log of
+test sets (a private area's key arrives in the X-Lobby-Key header), registers tables announced with CREATE under the caller's address and keeps a log of
 every request. Relay side: on the relay port + 1 it answers lobby requests sent as 244-byte
 records of kind 10 with one reply record per list entry and an "END" record. On the relay port
 itself it holds the relayed tables: a JOINREQ whose number is -1 opens a table in the room it
@@ -131,8 +131,10 @@ class Handler(BaseHTTPRequestHandler):
             self.reply("bye")
             threading.Thread(target=self.server.shutdown).start()
             return
+        key = self.headers.get("X-Lobby-Key")
         with lock:
-            log.append(self.path)
+            # A private area's key comes in its header, percent-encoded; the log shows it after the path.
+            log.append(self.path + (" key=" + key if key else ""))
             silent = config["silent"] == "1"
             delay = int(config["delay"] or 0)
         if delay:

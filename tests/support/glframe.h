@@ -65,15 +65,17 @@ inline bool ProjectToWindow(double x, double y, double z, double& wx, double& wy
     return true;
 }
 
-// Pixels that differ clearly between two frames in a box (GL pixels, y from below).
-inline int ChangedPixels(const GLFrame& a, const GLFrame& b, double x0, double y0, double x1, double y1) {
+// Pixels that differ clearly between two frames in a box (GL pixels, y from below): the three
+// channels' differences add up to more than `threshold` (a faint reflection shows over 6).
+inline int ChangedPixels(const GLFrame& a, const GLFrame& b, double x0, double y0, double x1, double y1,
+                         int threshold = 60) {
     int n = 0;
     for (int py = std::max(0, static_cast<int>(y0)); py < std::min(a.h, static_cast<int>(y1)); ++py)
         for (int px = std::max(0, static_cast<int>(x0)); px < std::min(a.w, static_cast<int>(x1)); ++px) {
             const size_t i = (static_cast<size_t>(py) * a.w + px) * 3;
             const int d =
                 std::abs(a.px[i] - b.px[i]) + std::abs(a.px[i + 1] - b.px[i + 1]) + std::abs(a.px[i + 2] - b.px[i + 2]);
-            n += d > 60;
+            n += d > threshold;
         }
     return n;
 }
