@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/help.h"
+#include "framework/qlxgui.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
@@ -323,7 +324,13 @@ void Tglapp::showinnerhelp() {
 
 namespace {
 // The widths the hint panel tries, widest first (design units; the widest is the panel as made).
-constexpr int kHintWidths[] = {620, 460, 340};
+// The two narrowest stand beside a crowded table: a column at the window's edge, or the gap between
+// the piles and the seats.
+constexpr int kHintWidths[] = {620, 460, 340, 260, 200};
+// From this width down the panel is as tall as its text's lines (the label draws a line every 21
+// units below its top at 30) and a margin: the heights of the wider panels would make a narrow one
+// taller than the window.
+constexpr int kHintTightWidth = 260;
 
 // The characters a hint's line holds in a panel `width` design units wide: 62 in the widest.
 int HintCharsPerLine(int width) { return 62 * (width - 40) / 580; }
@@ -343,6 +350,10 @@ void SizeHintPanel(Tglapp& app, int width, const std::string& text) {
     if (TQLXElement* label = app.Element(s.helpPanel, s.helpText)) {
         label->fitWidth = static_cast<int32_t>(std::ceil(perLine * 1.22));
         label->width = static_cast<int16_t>(label->fitWidth);
+        if (width <= kHintTightWidth) {
+            const int lines = static_cast<int>(BreakLabelLines(text, label->fitWidth).size());
+            panel->height = static_cast<int16_t>(std::min(608, 30 + 21 * lines + 16));
+        }
         label->height = panel->height;
     }
     if (TQLXElement* close = app.Element(s.helpPanel, s.helpButton)) {
@@ -375,6 +386,7 @@ bool CardBox(int pile, int index, THintBox& box) {
 // buttons: the panel finds its place among them by one rule for every game.
 std::vector<THintBox> HintKeepFree(Tglapp& app) {
     std::vector<THintBox> boxes;
+    const TShellDialogs& s = ShellDialogs();
     const double margin = 4;
     // The scene draws every pile but 14, which keeps cards out of sight. The stacks of won tricks
     // (seat + 6 where the games keep them) are what no question is about: where no place is free,
@@ -414,6 +426,20 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     elements(ids.actionPanel, false);
     elements(app.dlg.overlayDialog, true);
     elements(app.dlg.firstPanel, true);
+    // Whatever else the player may click on the table's screen (a hand's scroll arrows, the game's
+    // buttons) stays free as well; a control as large as a quarter of the window is a layer, not one.
+    for (int n = 1; n <= app.dlg.count; ++n) {
+        const TQLXDialog& d = app.dlg.list[static_cast<size_t>(n)];
+        if (n == s.helpPanel || n == ids.actionPanel || n == app.dlg.overlayDialog || n == app.dlg.firstPanel ||
+            !d.exists || !d.visible)
+            continue;
+        for (int e = 1; e <= d.elementCount; ++e) {
+            const TQLXElement& el = d.El(e);
+            const bool control = el.kind == ekButton || el.kind == ekImageButton || el.kind == ekArrow;
+            if (control && el.width * el.height * 4 < 808 * 608)
+                element(d, el);
+        }
+    }
     // The table panel's markers: the direction of play, the suit to follow, the counted penalties.
     if (const TQLXDialog* d = app.Dialog(ids.tableDialog); d && d->visible) {
         for (int i = 1; i <= 6; ++i)
@@ -455,9 +481,29 @@ void Tglapp::PlaceHintPanel() {
         SizeHintPanel(*this, width, text);
         sizes.push_back({panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy});
     }
+    // The panel's usual sizes first; the narrow ones beside the table only where the usual ones find
+    // no free place and a narrow one does (a column at the edge reads worse).
+    const std::vector<THintBox> keepFree = HintKeepFree(*this);
+    const auto cover = [&](const THintBox& b) {
+        double c = 0;
+        for (const THintBox& k : keepFree)
+            c += OverlapArea(b, k) * k.weight;
+        return c;
+    };
+    const size_t usual = std::find(std::begin(kHintWidths), std::end(kHintWidths), kHintTightWidth) - std::begin(kHintWidths);
+    const double step = 12 * std::max(1.0, sx);
     int chosen = -1;
-    const THintBox placed =
-        ChooseHintBox(sizes, HintKeepFree(*this), viewportWidth, viewportHeight, 12 * std::max(1.0, sx), chosen);
+    THintBox placed = ChooseHintBox({sizes.begin(), sizes.begin() + static_cast<long>(usual)}, keepFree,
+                                    viewportWidth, viewportHeight, step, chosen);
+    if (chosen < 0 || cover(placed) > 0.5) {
+        int narrow = -1;
+        const THintBox beside = ChooseHintBox({sizes.begin() + static_cast<long>(usual), sizes.end()}, keepFree,
+                                              viewportWidth, viewportHeight, step, narrow);
+        if (narrow >= 0 && cover(beside) <= 0.5) {
+            placed = beside;
+            chosen = static_cast<int>(usual) + narrow;
+        }
+    }
     if (chosen < 0) {
         SizeHintPanel(*this, kHintWidths[0], text);
         hintPlacedCover = HintCover(*this, *panel);

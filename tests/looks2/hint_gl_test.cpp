@@ -82,8 +82,10 @@ protected:
             app.RemoveHelpServices();
         env.showHints = hints;
     }
+    // One frame as the program runs it: the dialogs' fades step, then the frame's work.
     void Frame() {
         clock.Advance(40);
+        app.StepDialogFades();
         app.Raise(evFrame, -2);
     }
     // The panel's box on the screen.
@@ -147,25 +149,50 @@ protected:
         cg.SetSeatKind(1, skLocal);
     }
 
+    // A round's result is a message box that waits for the player inside a frame: the sink takes
+    // it, and the match's questions end there.
+    bool RoundEnded() const {
+        const std::string caption = app.GetFragment("f_dialog_spielergebnis");
+        return std::any_of(messages.shown.begin(), messages.shown.end(),
+                           [&](const RecordingMessageSink::Shown& m) { return m.caption == caption; });
+    }
+
+    // Frames until seat 1 is asked, its cards landed: the prompt's code, or 0 when the round ended
+    // first.
+    int NextQuestion() {
+        for (int i = 0; i < 3000; ++i) {
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
+                return cg.gs.prompt.code;
+            if (RoundEnded())
+                return 0;
+            Frame();
+        }
+        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
+        return 0;
+    }
+
     FakeClock clock;
     TempProgramFolder folder;
+    RecordingMessageSink messages;
     Tglapp app;
     int32_t hints = 0;
     bool installed = false;
 };
 
-// At each of seat 1's first questions of a match the hint stands inside the window and over none of
+// At each of seat 1's first questions of a match (up to the first round's end) the hint stands inside the window and over none of
 // the table's cards, names or the answer buttons.
 TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
     const Case& c = GetParam();
     const int helpPanel = ShellDialogIds().helpPanel;
     int shown = 0;
     for (int n = 0; n < 4; ++n) {
-        const int code = RunToSeatOnesPrompt(app, clock);
+        const int code = NextQuestion();
+        if (code == 0 && RoundEnded())
+            break;
         ASSERT_NE(code, 0);
         SCOPED_TRACE("prompt " + std::to_string(code) + " (question " + std::to_string(n + 1) + ")");
-        // The player reads the hint over the next frames.
-        for (int i = 0; i < 3; ++i)
+        // The player reads the hint once it has faded in: a little longer than a fade takes.
+        for (int i = 0; i * 40 <= kFadeDuration + 80; ++i)
             Frame();
         const TQLXDialog* panel = app.Dialog(helpPanel);
         ASSERT_NE(panel, nullptr);
@@ -184,9 +211,12 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
             for (const auto& [box, what] : KeepFree())
                 EXPECT_FALSE(Overlap(hint, box)) << "the hint " << Describe(hint) << " covers " << what << " "
                                                  << Describe(box);
-            // Its text is there to read.
+            // Its text is there to read, faded in fully with the panel and its close button.
             const std::string text = app.GetElementText(helpPanel, ShellDialogs().helpText);
             EXPECT_NE(text.find_first_not_of(" \r\n"), std::string::npos) << "an empty hint shows";
+            EXPECT_EQ(panel->fade.alpha, 1.0f) << "the panel is still fading";
+            for (const int e : {ShellDialogs().helpText, ShellDialogs().helpButton})
+                EXPECT_EQ(panel->El(e).fade.alpha, 1.0f) << "element " << e << " of the hint is still fading";
         }
         ComputerAnswers();
     }
