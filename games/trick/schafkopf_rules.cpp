@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "framework/qlxerrors.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/schnapsen.h"
 
 namespace {
 
@@ -205,21 +206,9 @@ bool schafkopffollowslead(TKarte card) {
     return schafkopffollows(card, schafkopfleadcard());
 }
 
+// A card's Augen (card points) are Schnapsen's: Ass 11, Zehn 10, König 4, Ober 3, Unter 2.
 int schafkopfcardaugen(TKarte card) {
-    switch (card.rank) {
-        case rkJack:
-            return 2;
-        case rkQueen:
-            return 3;
-        case rkKing:
-            return 4;
-        case rkTen:
-            return 10;
-        case rkAce:
-            return 11;
-        default:
-            return 0;
-    }
+    return SchnapsenCardPoints(card.rank);
 }
 
 int schafkopfaugen(const THand& hand) {
