@@ -47,7 +47,7 @@ TEST_F(Rules, TrumpListAndOrderOfEveryGame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BuildFor(c.game);
-        EXPECT_EQ(CardsOf(SchafkopfSt().trumps), c.trumps);
+        EXPECT_EQ(PlainCardsOf(SchafkopfSt().trumps), c.trumps);
         // The list runs from the strongest trump down, and every trump outranks every plain card.
         for (size_t i = 1; i < c.trumps.size(); ++i)
             EXPECT_GT(prlwert(c.trumps[i - 1]), prlwert(c.trumps[i]));
@@ -255,7 +255,7 @@ TEST_F(Rules, PlayableUnderTheCalledAceRules) {
         THand playable;
         schafkopfplayable(playable);
         std::vector<TKarte> want = c.playable;
-        std::vector<TKarte> got = CardsOf(playable);
+        std::vector<TKarte> got = PlainCardsOf(playable);
         auto byWord = [](TKarte a, TKarte b) { return kword(a) < kword(b); };
         std::sort(want.begin(), want.end(), byWord);
         std::sort(got.begin(), got.end(), byWord);

@@ -12,22 +12,11 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "games/trick/schafkopf.h"
+#include "tests/cards/cardtest.h"
 #include "tests/support/globals.h"
 
-inline TKarte K(int rank, int suit, int seat = 0) {
-    TKarte c = makek(rank, suit);
-    c.hi = static_cast<uint16_t>(seat);
-    return c;
-}
-
-inline THand HandOf(std::initializer_list<TKarte> cards) {
-    THand h;
-    for (TKarte c : cards)
-        handaddk(h, c);
-    return h;
-}
-
-inline std::vector<TKarte> CardsOf(const THand& h) {
+// A hand's cards without their table marks, as the rules lists compare them.
+inline std::vector<TKarte> PlainCardsOf(const THand& h) {
     std::vector<TKarte> v;
     for (int i = 1; i <= h.anz; ++i)
         v.push_back(makek(h.k(i).rank, h.k(i).suit));
