@@ -209,8 +209,8 @@ void schafkopfmarkers() {
 }
 
 // --- Spoken lines ------------------------------------------------------------------------------
-const char* const kSchafkopfVoiceLines[skvLines] = {"Weiter", "Ich spiele", "Ich spiele auch", "Ramsch",
-                                                     "Kein Spiel", "Kontra", "Re"};
+const char* const kSchafkopfVoiceLines[skvLines] = {"Weiter", "Ich spiele", "Ich spiele auch", "Ramsch", "Kein Spiel",
+                                                    "Kontra", "Re"};
 
 void schafkopfsay(int line, int seat) {
     const TSchafkopfServices& sv = SchafkopfServices();

@@ -6,6 +6,7 @@
 
 #include "core/actionpanel.h"
 #include "games/trick/schafkopf.h"
+#include "table/glu_labels.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/globals.h"
 
@@ -33,6 +34,8 @@ protected:
             EXPECT_EQ(Shown(e), kinds[seat - 1] != 0) << what << ", seat " << seat;
             if (kinds[seat - 1] != 0) {
                 EXPECT_EQ(Image(e), Picture(kinds[seat - 1])) << what << ", seat " << seat;
+                // The picture the table draws beside the seat.
+                EXPECT_EQ(SeatLabelHooks().StatusPicture(seat), Picture(kinds[seat - 1])) << what << ", seat " << seat;
             }
         }
     }

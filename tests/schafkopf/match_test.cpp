@@ -118,7 +118,7 @@ TEST_F(Match, TheStandingsShowTheTotalsInMoneyAtTheTariff) {
     cg.ShowStandings(false);
     const int totals = ResultDialogIds().totalsList;
     EXPECT_EQ(Row(totals, 6, 2), (std::vector<std::string>{"", "!1.85 ", "!-0.60 ", "!-0.60 ", "!-0.65 ",
-                                                             F("f_dialog_gewinn") + " [5 ct/Pkt]"}));
+                                                           F("f_dialog_gewinn") + " [5 ct/Pkt]"}));
     // Without a tariff there is no money row.
     SchafkopfSt().options.tariff = 0;
     cg.ShowStandings(false);
