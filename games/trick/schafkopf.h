@@ -121,7 +121,8 @@ struct TSchafkopfServices {
     // A seat's spoken line: the text, the seat and PlayVoice's kind (1 the recording of the text,
     // 101 a game name spoken part by part).
     std::function<void(const std::string& text, int seat, int kind)> PlayVoice;
-    // The texture of a table marker (a SchafkopfMarker kind) and of a suit's symbol; 0: none.
+    // The texture of a table marker (a marker kind: a game type 1..8 or skm...) and of a suit's
+    // symbol; 0: none.
     std::function<int(int kind)> MarkerPicture;
     std::function<int(int suit)> SuitPicture;
 };
