@@ -402,6 +402,9 @@ bool RommeMeldLeavesDiscard(const THand& hand, const THand& cards) {
     const TKarte taken = RommeSt().takenDiscard;
     if (taken.rank == 0)
         return true;
+    // Each card given takes at most one from the hand: more than one card is left in any case.
+    if (hand.anz - cards.anz > 1)
+        return true;
     THand rest = hand;
     RommeRemoveCards(rest, cards);
     return !(rest.anz == 1 && rest.k(1) == taken);

@@ -201,6 +201,22 @@ int RommeLayOffWay(const THand64& group, TKarte card) {
     if (IsJoker(card) && RommeUrgency <= 18 && seat >= 1 && seat <= kPileRecords &&
         RommePileCount(seat) > 2 && RommeLayOnRuleFlag())
         return 0;
+    // A natural card that neither shares the rank of all the group's natural cards nor their suit
+    // makes neither a set nor a run in any of the three ways: the meld test would refuse each one
+    // (without a word, as the run test is not reached), so it is not built.
+    if (!IsJoker(card)) {
+        bool rankDiffers = false, suitDiffers = false;
+        const int n = std::clamp<int>(group.anz, 0, kHand64Size);
+        for (int i = 0; i < n; ++i) {
+            const TKarte c = group.cards[i];
+            if (IsJoker(c))
+                continue;
+            rankDiffers = rankDiffers || c.rank != card.rank;
+            suitDiffers = suitDiffers || c.suit != card.suit;
+        }
+        if (rankDiffers && suitDiffers)
+            return 0;
+    }
     TLayOffHands& hs = LayOffHands();
     THand& g = hs.group;
     THand& t = hs.trial;
