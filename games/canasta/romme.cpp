@@ -61,13 +61,16 @@ bool InTable(TKarte k) {
 }  // namespace
 
 void RommeRemoveCards(THand& h, const THand& cards) {
+    // Counts within the hand (always, but for a damaged hand) let the cards be read directly.
+    const bool direct = h.anz <= kHandSize && cards.anz <= kHandSize;
     for (int c = 1; c <= cards.anz; ++c) {
+        const TKarte card = direct ? cards.cards[c - 1] : cards.k(c);
         int at = 0;
         for (int i = 1; i <= h.anz && at == 0; ++i)
-            if (h.k(i) == cards.k(c))
+            if ((direct ? h.cards[i - 1] : h.k(i)) == card)
                 at = i;
         for (int i = 1; i <= h.anz && at == 0; ++i)
-            if (ksame(h.k(i), cards.k(c)))
+            if (ksame(direct ? h.cards[i - 1] : h.k(i), card))
                 at = i;
         if (at > 0)
             handdelat(h, at);

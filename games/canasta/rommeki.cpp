@@ -78,6 +78,14 @@ TSearchFrame& Frame(int depth) {
     return *frames[static_cast<size_t>(depth)];
 }
 
+// The cards of a hand for the search's loops, read directly: a count beyond the hand fails as the
+// checked access does.
+const TKarte* CardsOf(const THand& h) {
+    if (h.anz > kHandSize)
+        h.k(kHandSize + 1);
+    return h.cards;
+}
+
 // The hand without one card (by position).
 void Without(const THand& h, int pos, THand& r) {
     CopyCards(r, h);
@@ -162,8 +170,8 @@ void BuildRun(const THand& rest, TKarte x, TKarte joker, bool up, THand& run, TH
             break;
         TKarte card;
         for (int i = 1; i <= pool.anz && card.rank == 0; ++i)
-            if (pool.k(i).rank == next && pool.k(i).suit == x.suit) {
-                card = pool.k(i);
+            if (pool.cards[i - 1].rank == next && pool.cards[i - 1].suit == x.suit) {
+                card = pool.cards[i - 1];
                 handdelat(pool, i);
             }
         if (card.rank == 0 && jokerFree) {
@@ -318,8 +326,9 @@ namespace {
 // The search below one hand. The table of groups is changed for the levels below a step and set
 // back after it, so every level sees the table its chain has made.
 void Search(const THand& hand, TRommeSearchGroups& groups, int depth, int parent) {
+    const TKarte* cards = CardsOf(hand);
     for (int i = 1; i <= hand.anz; ++i)
-        if (hand.k(i).rank == 0) {
+        if (cards[i - 1].rank == 0) {
             SearchLog("error recursivecalc.cardtyp=0");
             return;
         }
@@ -330,7 +339,7 @@ void Search(const THand& hand, TRommeSearchGroups& groups, int depth, int parent
     const int seat = RommeSeatOnTurn();
     // Lay-offs, onto the other sides' groups first.
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
-        const TKarte x = hand.k(i);
+        const TKarte x = cards[i - 1];
         THand& single = frame.single;
         single.anz = 0;
         handaddk(single, x);
@@ -373,15 +382,16 @@ void Search(const THand& hand, TRommeSearchGroups& groups, int depth, int parent
     // New melds: a set, a run upwards and a run downwards from every card.
     const bool doubled = RommeOpt().doubledSuits != 0;
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
-        const TKarte x = hand.k(i);
+        const TKarte x = cards[i - 1];
         if (IsJoker(x))
             continue;
         THand& rest = frame.rest;
         Without(hand, i, rest);
+        const TKarte* restCards = rest.cards;
         TKarte joker;
         for (int j = rest.anz; j >= 1 && joker.rank == 0; --j)
-            if (IsJoker(rest.k(j)))
-                joker = rest.k(j);
+            if (IsJoker(restCards[j - 1]))
+                joker = restCards[j - 1];
         THand& set = frame.set;
         set.anz = 0;
         handaddk(set, x);
@@ -389,8 +399,8 @@ void Search(const THand& hand, TRommeSearchGroups& groups, int depth, int parent
             if (s == x.suit && !doubled)
                 continue;
             for (int j = 1; j <= rest.anz; ++j)
-                if (rest.k(j).rank == x.rank && rest.k(j).suit == s) {
-                    handaddk(set, rest.k(j));
+                if (restCards[j - 1].rank == x.rank && restCards[j - 1].suit == s) {
+                    handaddk(set, restCards[j - 1]);
                     if (!doubled)
                         break;
                 }
