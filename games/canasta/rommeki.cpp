@@ -142,14 +142,13 @@ void TryMeld(const THand& hand, const THand& meld, TRommeSearchGroups& groups, i
     const int g = NewGroupSlot(groups);
     if (g == 0)
         return;
+    // The slot lies past the side's count again afterwards, where the search never reads.
     const int own = groups.own, other = groups.other;
-    const THand64 before = groups.groups[g];
     AddSearchGroup(groups, g, meld);
     THand& rest = Frame(depth).remaining;
     CopyCards(rest, hand);
     RommeRemoveCards(rest, meld);
     Search(rest, groups, depth + 1, entry);
-    groups.groups[g] = before;
     groups.own = own;
     groups.other = other;
 }
@@ -307,14 +306,20 @@ int RommeStoreMove(const TRommeMeldRecord& record, int parent) {
         SearchLog("Rommé: Überlauf Zugbuffer.next[" + std::to_string(parent) + "]");
         return 0;
     }
-    // The new entry is built in its slot: an entry is a few kilobytes.
+    // The new entry is built in its slot from the parent's records in use: an entry holds nine
+    // records of some 280 bytes, and nothing reads a record past an entry's last.
     TZugEntry& entry = b.entries[b.count + 1];
     if (chained) {
-        entry = b.entries[parent];
-        ++entry.last;
+        const TZugEntry& from = b.entries[parent];
+        for (int r = 0; r <= from.last; ++r)
+            entry.records[r] = from.records[r];
+        entry.last = from.last + 1;
+        entry.value = from.value;
+        entry.cards = from.cards;
     } else {
-        entry = TZugEntry();
         entry.last = 0;
+        entry.value = 0;
+        entry.cards = 0;
     }
     entry.records[entry.last] = record;
     entry.value += record.value;
@@ -426,8 +431,9 @@ void RommeCopySearchGroups(TRommeSearchGroups& t) {
     t = TRommeSearchGroups();
     t.own = std::clamp<int>(k12.nearCount, 0, kK12NearGroups);
     t.other = std::clamp<int>(k12.farCount, 0, kK12FarGroups);
+    // One hand for all groups: each group's cards are its count's, nothing behind them is read.
+    THand cards;
     for (int g = 1; g <= kK12Groups; ++g) {
-        THand cards;
         k12.GetGroupCards(g, cards);
         ToHand64(cards, t.groups[g]);
         t.groups[g].owner = k12.groups[g].owner;
