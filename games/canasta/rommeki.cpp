@@ -357,26 +357,27 @@ void Search(const THand& hand, TRommeSearchGroups& groups, int depth, int parent
             const int w = RommeLayOffWay(grp, x);
             if (w == 0 || (w == 3 && IsJoker(x)) || !RommeMeldLeavesDiscard(hand, single))
                 return;
-            THand64 extended = grp;
+            // The group is extended in place for the levels below and set back afterwards.
+            const THand64 before = grp;
             TKarte freed;
-            if (!RommeExtendGroup(extended, x, freed))
+            if (!RommeExtendGroup(groups.groups[g], x, freed)) {
+                groups.groups[g] = before;
                 return;
+            }
             TRommeMeldRecord rec;
             rec.kind = 1;
             handaddk64(rec.cards, x);
             rec.group = g;
-            rec.target = w == 1 ? grp.k(1).hi : grp.k(grp.anz).hi;
+            rec.target = w == 1 ? before.k(1).hi : before.k(before.anz).hi;
             rec.value = RommeCardValue(x);
             const int entry = RommeStoreMove(rec, parent);
-            if (entry == 0 || gSingle)
-                return;
-            THand& rest = frame.remaining;
-            Without(hand, i, rest);
-            if (freed.rank != 0)
-                handinsertk(rest, freed, std::min<int>(i, rest.anz + 1));
-            const THand64 before = groups.groups[g];
-            groups.groups[g] = extended;
-            Search(rest, groups, depth + 1, entry);
+            if (entry != 0 && !gSingle) {
+                THand& rest = frame.remaining;
+                Without(hand, i, rest);
+                if (freed.rank != 0)
+                    handinsertk(rest, freed, std::min<int>(i, rest.anz + 1));
+                Search(rest, groups, depth + 1, entry);
+            }
             groups.groups[g] = before;
         };
         for (int g = kK12NearGroups + 1; g <= kK12NearGroups + groups.other; ++g)
