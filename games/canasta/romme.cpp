@@ -47,9 +47,11 @@ bool IsJoker(TKarte k) {
     return k.rank == rkJoker;
 }
 int Jokers(const THand& h) {
+    if (h.anz > kHandSize)
+        h.k(kHandSize + 1);  // a count beyond the hand fails as the checked access does
     int n = 0;
-    for (int i = 1; i <= h.anz; ++i)
-        if (IsJoker(h.k(i)))
+    for (int i = 0; i < h.anz; ++i)
+        if (IsJoker(h.cards[i]))
             ++n;
     return n;
 }
@@ -59,13 +61,16 @@ bool InTable(TKarte k) {
 }  // namespace
 
 void RommeRemoveCards(THand& h, const THand& cards) {
+    // Counts within the hand (always, but for a damaged hand) let the cards be read directly.
+    const bool direct = h.anz <= kHandSize && cards.anz <= kHandSize;
     for (int c = 1; c <= cards.anz; ++c) {
+        const TKarte card = direct ? cards.cards[c - 1] : cards.k(c);
         int at = 0;
         for (int i = 1; i <= h.anz && at == 0; ++i)
-            if (h.k(i) == cards.k(c))
+            if ((direct ? h.cards[i - 1] : h.k(i)) == card)
                 at = i;
         for (int i = 1; i <= h.anz && at == 0; ++i)
-            if (ksame(h.k(i), cards.k(c)))
+            if (ksame(direct ? h.cards[i - 1] : h.k(i), card))
                 at = i;
         if (at > 0)
             handdelat(h, at);
@@ -177,8 +182,9 @@ void RommeBuildOrderTables() {
 }
 
 // --- Values ----------------------------------------------------------------------------------------
-int RommeCardValue(TKarte card) {
-    const bool gin = RommeIsGin();
+namespace {
+// A card's value with the game's flags read once: the meld search asks for thousands of hands.
+int CardValueIn(TKarte card, bool gin, int jokerValue) {
     switch (card.rank) {
         case rkTwo: case rkThree: case rkFour: case rkFive: case rkSix:
         case rkSeven: case rkEight: case rkNine:
@@ -188,16 +194,27 @@ int RommeCardValue(TKarte card) {
         case rkAce:
             return gin ? 1 : 15;
         case rkJoker:
-            return gin ? 0 : RommeOpt().jokerValue;
+            return gin ? 0 : jokerValue;
         default:
             return 0;
     }
 }
+}  // namespace
+
+int RommeCardValue(TKarte card) {
+    const bool gin = RommeIsGin();
+    return CardValueIn(card, gin, gin ? 0 : RommeOpt().jokerValue);
+}
 
 int RommeHandPoints(const THand& h) {
+    const bool gin = RommeIsGin();
+    const int jokerValue = gin ? 0 : RommeOpt().jokerValue;
+    const int n = std::min<int>(h.anz, kHandSize);
     int sum = 0;
-    for (int i = 1; i <= h.anz; ++i)
-        sum += RommeCardValue(h.k(i));
+    for (int i = 0; i < n; ++i)
+        sum += CardValueIn(h.cards[i], gin, jokerValue);
+    if (h.anz > kHandSize)
+        h.k(kHandSize + 1);  // a count beyond the hand fails as the checked access does
     return sum;
 }
 
@@ -240,13 +257,33 @@ void RommeSeatHand(int seat, THand& out) {
 }
 
 // --- The meld test -------------------------------------------------------------------------------
-int getdif(TKarte a, TKarte b, bool aceLow) {
+namespace {
+// The cards of a hand for the meld test's loops, read directly: a count beyond the hand fails as
+// the checked access does.
+const TKarte* CardsOf(const THand& h) {
+    if (h.anz > kHandSize)
+        h.k(kHandSize + 1);
+    return h.cards;
+}
+
+// The run position of a card with the game's flag read once.
+int RunPositionIn(TKarte card, bool gin) {
+    if (!InTable(card))
+        return 0;
+    if (IsJoker(card))
+        return 53;
+    const int base = (4 - card.suit) * 13;
+    if (gin && card.rank == rkAce)
+        return base;
+    return base + RunOrder(card.rank);
+}
+
+int DifIn(TKarte a, TKarte b, bool aceLow, bool gin, bool corner) {
     if (!InTable(a) || !InTable(b)) {
         ControllerLog("error: no valid cards at romme.getdif");
         return 0;
     }
-    const bool corner = RommeOpt().cornerRuns != 0;
-    int d = RommeRunPosition(b) - RommeRunPosition(a);
+    int d = RunPositionIn(b, gin) - RunPositionIn(a, gin);
     if (a.rank == rkAce && b.rank == rkTwo && (aceLow || corner))
         d = 1;
     if (a.rank == rkAce && b.rank == rkThree && (aceLow || corner))
@@ -255,11 +292,17 @@ int getdif(TKarte a, TKarte b, bool aceLow) {
         d = 2;
     return d;
 }
+}  // namespace
+
+int getdif(TKarte a, TKarte b, bool aceLow) {
+    return DifIn(a, b, aceLow, RommeIsGin(), RommeOpt().cornerRuns != 0);
+}
 
 bool RommeSameSuit(const THand& h) {
+    const TKarte* c = CardsOf(h);
     int suit = 0;
-    for (int i = 1; i <= h.anz; ++i) {
-        const TKarte k = h.k(i);
+    for (int i = 0; i < h.anz; ++i) {
+        const TKarte k = c[i];
         if (IsJoker(k))
             continue;
         if (suit == 0)
@@ -271,9 +314,10 @@ bool RommeSameSuit(const THand& h) {
 }
 
 bool RommeIsSetGroup(const THand& h) {
+    const TKarte* c = CardsOf(h);
     int rank = 0;
-    for (int i = 1; i <= h.anz; ++i) {
-        const TKarte k = h.k(i);
+    for (int i = 0; i < h.anz; ++i) {
+        const TKarte k = c[i];
         if (IsJoker(k))
             continue;
         if (rank == 0)
@@ -285,29 +329,32 @@ bool RommeIsSetGroup(const THand& h) {
 }
 
 bool RommeHasDuplicate(const THand& h) {
-    for (int i = 1; i <= h.anz; ++i)
-        for (int j = i + 1; j <= h.anz; ++j)
-            if (ksame(h.k(i), h.k(j)))
+    const TKarte* c = CardsOf(h);
+    for (int i = 0; i < h.anz; ++i)
+        for (int j = i + 1; j < h.anz; ++j)
+            if (ksame(c[i], c[j]))
                 return true;
     return false;
 }
 
 bool RommeIsRunGroup(const THand& h) {
+    const TKarte* c = CardsOf(h);
     const int n = h.anz;
     const bool corner = RommeOpt().cornerRuns != 0;
+    const bool gin = RommeIsGin();
     bool valid = true;
     for (int i = 1; i <= n - 1 && valid; ++i) {
         const int j = i + 1;
         const int k = std::min(i + 2, n);
         const bool aceLow = i == 1;
-        const TKarte ci = h.k(i), cj = h.k(j);
-        int d = getdif(ci, cj, aceLow);
+        const TKarte ci = c[i - 1], cj = c[j - 1];
+        int d = DifIn(ci, cj, aceLow, gin, corner);
         if (IsJoker(ci)) {
             // A joker may not stand for a low ace in front of a two.
             if (!(i == 1 && cj.rank == rkTwo))
                 d = 1;
         } else if (IsJoker(cj) && j < n) {
-            d = getdif(ci, h.k(k), aceLow);
+            d = DifIn(ci, c[k - 1], aceLow, gin, corner);
         } else if (IsJoker(cj)) {
             // A joker after an ace would continue the run round the corner.
             if (ci.rank == rkAce && !corner)
@@ -318,7 +365,7 @@ bool RommeIsRunGroup(const THand& h) {
         if (!(d == 1 || (d == 2 && IsJoker(cj))))
             valid = false;
     }
-    if (valid && RommeIsGin() && n >= 2 && h.k(n).rank == rkAce)
+    if (valid && gin && n >= 2 && c[n - 1].rank == rkAce)
         valid = false;
     return valid;
 }
@@ -357,6 +404,9 @@ bool RommeMeldLeavesDiscard(const THand& hand, const THand& cards) {
         return false;
     const TKarte taken = RommeSt().takenDiscard;
     if (taken.rank == 0)
+        return true;
+    // Each card given takes at most one from the hand: more than one card is left in any case.
+    if (hand.anz - cards.anz > 1)
         return true;
     THand rest = hand;
     RommeRemoveCards(rest, cards);

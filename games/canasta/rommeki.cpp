@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/controller.h"
 #include "games/canasta/romme.h"
@@ -36,9 +37,6 @@ bool IsJoker(TKarte k) {
     return k.rank == rkJoker;
 }
 
-void ToHand(const THand64& g, THand& h) {
-    handfrom64(g, h);
-}
 void ToHand64(const THand& h, THand64& g) {
     const uint8_t owner = g.owner;
     handto64(h, g);
@@ -54,40 +52,81 @@ bool FullBuffer() {
     return Buffer().count >= kZugbufferSize || gNodes > kRommeSearchBudget;
 }
 
-// The hand without one card (by position).
-THand Without(const THand& h, int pos) {
-    THand r = h;
-    handdelat(r, pos);
-    return r;
+// The search copies hands thousands of times a decision, and a whole THand is some 800 bytes
+// while the search's hands hold a dozen cards: its copies take the count and the cards in use
+// alone. Nothing the search calls reads more of a hand than that.
+void CopyCards(THand& to, const THand& from) {
+    const int n = std::clamp<int>(from.anz, 0, kHandSize);
+    std::copy(from.cards, from.cards + n, to.cards);
+    to.anz = static_cast<int16_t>(n);
+}
+void CopyCards(THand& to, const THand64& from) {
+    const int n = std::clamp<int>(from.anz, 0, kHand64Size);
+    std::copy(from.cards, from.cards + n, to.cards);
+    to.anz = static_cast<int16_t>(n);
 }
 
-// Adds a new group to the search's table on the side of the seat on turn; false, with a log line,
-// when that side is full.
-bool AddSearchGroup(TRommeSearchGroups& t, const THand& cards) {
-    const int seat = RommeSeatOnTurn();
-    int g;
-    if (seat == 1) {
+// The hands one level of the search works on, kept per depth for the thread: a level's hands stay
+// untouched while the levels below it search, and none is built afresh for every step.
+struct TSearchFrame {
+    THand rest, single, set, run, pool, remaining;
+};
+TSearchFrame& Frame(int depth) {
+    thread_local std::vector<std::unique_ptr<TSearchFrame>> frames;
+    while (static_cast<int>(frames.size()) <= depth)
+        frames.push_back(std::make_unique<TSearchFrame>());
+    return *frames[static_cast<size_t>(depth)];
+}
+
+// The cards of a hand for the search's loops, read directly: a count beyond the hand fails as the
+// checked access does.
+const TKarte* CardsOf(const THand& h) {
+    if (h.anz > kHandSize)
+        h.k(kHandSize + 1);
+    return h.cards;
+}
+
+// The hand without one card (by position).
+void Without(const THand& h, int pos, THand& r) {
+    CopyCards(r, h);
+    handdelat(r, pos);
+}
+
+// The slot a new group of the seat on turn takes in the search's table; 0, with a log line, when
+// that side is full.
+int NewGroupSlot(const TRommeSearchGroups& t) {
+    if (RommeSeatOnTurn() == 1) {
         if (t.own >= kK12NearGroups) {
             SearchLog("Rommé: search group table full (side 1)");
-            return false;
+            return 0;
         }
-        g = ++t.own;
-    } else {
-        if (t.other >= kK12FarGroups) {
-            SearchLog("Rommé: search group table full (other sides)");
-            return false;
-        }
-        g = kK12NearGroups + ++t.other;
+        return t.own + 1;
     }
+    if (t.other >= kK12FarGroups) {
+        SearchLog("Rommé: search group table full (other sides)");
+        return 0;
+    }
+    return kK12NearGroups + t.other + 1;
+}
+
+// Adds a new group in that slot, on the side of the seat on turn.
+void AddSearchGroup(TRommeSearchGroups& t, int g, const THand& cards) {
+    const int seat = RommeSeatOnTurn();
+    if (seat == 1)
+        ++t.own;
+    else
+        ++t.other;
     THand64& grp = t.groups[g];
     grp = THand64();
     ToHand64(cards, grp);
     grp.owner = static_cast<uint8_t>(seat);
-    return true;
 }
 
-// Stores a new-meld candidate and searches on without its cards.
-void TryMeld(const THand& hand, const THand& meld, const TRommeSearchGroups& groups, int depth, int parent) {
+void Search(const THand& hand, TRommeSearchGroups& groups, int depth, int parent);
+
+// Stores a new-meld candidate and searches on without its cards. The table gets the meld for the
+// search below and loses it again afterwards, as a copy of the table would have been dropped.
+void TryMeld(const THand& hand, const THand& meld, TRommeSearchGroups& groups, int depth, int parent) {
     if (meld.anz < 3 || FullBuffer())
         return;
     // The first-meld minimum binds only the first meld of a chain; every meld must be valid.
@@ -100,19 +139,25 @@ void TryMeld(const THand& hand, const THand& meld, const TRommeSearchGroups& gro
     const int entry = RommeStoreMove(rec, parent);
     if (entry == 0 || gSingle)
         return;
-    auto next = std::make_unique<TRommeSearchGroups>(groups);
-    if (!AddSearchGroup(*next, meld))
+    const int g = NewGroupSlot(groups);
+    if (g == 0)
         return;
-    THand rest = hand;
+    // The slot lies past the side's count again afterwards, where the search never reads.
+    const int own = groups.own, other = groups.other;
+    AddSearchGroup(groups, g, meld);
+    THand& rest = Frame(depth).remaining;
+    CopyCards(rest, hand);
     RommeRemoveCards(rest, meld);
-    recursivecalc(rest, *next, depth + 1, entry);
+    Search(rest, groups, depth + 1, entry);
+    groups.own = own;
+    groups.other = other;
 }
 
 // The run from card x upwards (up) or downwards, using the joker once where a card is missing.
-void BuildRun(const THand& rest, TKarte x, TKarte joker, bool up, THand& run) {
+void BuildRun(const THand& rest, TKarte x, TKarte joker, bool up, THand& run, THand& pool) {
     run.anz = 0;
     handaddk(run, x);
-    THand pool = rest;
+    CopyCards(pool, rest);
     bool jokerFree = joker.rank != 0;
     int rank = x.rank;
     const bool corner = RommeOpt().cornerRuns != 0;
@@ -124,8 +169,8 @@ void BuildRun(const THand& rest, TKarte x, TKarte joker, bool up, THand& run) {
             break;
         TKarte card;
         for (int i = 1; i <= pool.anz && card.rank == 0; ++i)
-            if (pool.k(i).rank == next && pool.k(i).suit == x.suit) {
-                card = pool.k(i);
+            if (pool.cards[i - 1].rank == next && pool.cards[i - 1].suit == x.suit) {
+                card = pool.cards[i - 1];
                 handdelat(pool, i);
             }
         if (card.rank == 0 && jokerFree) {
@@ -147,24 +192,53 @@ TZugbuffer& Zugbuffer() {
     return Buffer();
 }
 
+namespace {
+// The hands the lay-off test builds, kept for the thread.
+struct TLayOffHands {
+    THand group, trial;
+};
+TLayOffHands& LayOffHands() {
+    thread_local std::unique_ptr<TLayOffHands> hands = std::make_unique<TLayOffHands>();
+    return *hands;
+}
+}  // namespace
+
 int RommeLayOffWay(const THand64& group, TKarte card) {
     const int seat = RommeSeatOnTurn();
     if (IsJoker(card) && RommeUrgency <= 18 && seat >= 1 && seat <= kPileRecords &&
         RommePileCount(seat) > 2 && RommeLayOnRuleFlag())
         return 0;
-    THand g;
-    ToHand(group, g);
-    THand t = g;
+    // A natural card that neither shares the rank of all the group's natural cards nor their suit
+    // makes neither a set nor a run in any of the three ways: the meld test would refuse each one
+    // (without a word, as the run test is not reached), so it is not built.
+    if (!IsJoker(card)) {
+        bool rankDiffers = false, suitDiffers = false;
+        const int n = std::clamp<int>(group.anz, 0, kHand64Size);
+        for (int i = 0; i < n; ++i) {
+            const TKarte c = group.cards[i];
+            if (IsJoker(c))
+                continue;
+            rankDiffers = rankDiffers || c.rank != card.rank;
+            suitDiffers = suitDiffers || c.suit != card.suit;
+        }
+        if (rankDiffers && suitDiffers)
+            return 0;
+    }
+    TLayOffHands& hs = LayOffHands();
+    THand& g = hs.group;
+    THand& t = hs.trial;
+    CopyCards(g, group);
+    CopyCards(t, g);
     handinsertk(t, card, 1);
     if (isset(t, 0, true, false))
         return 1;
-    t = g;
+    CopyCards(t, g);
     handaddk(t, card);
     if (isset(t, 0, true, false))
         return 2;
     for (int i = g.anz; i >= 1; --i)
         if (IsJoker(g.k(i))) {
-            t = g;
+            CopyCards(t, g);
             t.k(i) = card;
             return isset(t, 0, true, false) ? 3 : 0;
         }
@@ -174,7 +248,7 @@ int RommeLayOffWay(const THand64& group, TKarte card) {
 bool RommeExtendGroup(THand64& group, TKarte card, TKarte& freed) {
     freed = TKarte();
     THand g;
-    ToHand(group, g);
+    handfrom64(group, g);
     THand best;
     int bestPoints = -1;
     TKarte bestFreed;
@@ -227,38 +301,52 @@ int RommeStoreMove(const TRommeMeldRecord& record, int parent) {
     TZugbuffer& b = Buffer();
     if (b.count >= kZugbufferSize)
         return 0;
-    TZugEntry entry;
-    if (parent >= 1 && parent <= b.count) {
-        entry = b.entries[parent];
-        if (entry.last >= kZugChain - 1) {
-            SearchLog("Rommé: Überlauf Zugbuffer.next[" + std::to_string(parent) + "]");
-            return 0;
-        }
-        ++entry.last;
+    const bool chained = parent >= 1 && parent <= b.count;
+    if (chained && b.entries[parent].last >= kZugChain - 1) {
+        SearchLog("Rommé: Überlauf Zugbuffer.next[" + std::to_string(parent) + "]");
+        return 0;
+    }
+    // The new entry is built in its slot from the parent's records in use: an entry holds nine
+    // records of some 280 bytes, and nothing reads a record past an entry's last.
+    TZugEntry& entry = b.entries[b.count + 1];
+    if (chained) {
+        const TZugEntry& from = b.entries[parent];
+        for (int r = 0; r <= from.last; ++r)
+            entry.records[r] = from.records[r];
+        entry.last = from.last + 1;
+        entry.value = from.value;
+        entry.cards = from.cards;
     } else {
         entry.last = 0;
+        entry.value = 0;
+        entry.cards = 0;
     }
     entry.records[entry.last] = record;
     entry.value += record.value;
     entry.cards += record.cards.anz;
-    b.entries[++b.count] = entry;
-    return b.count;
+    return ++b.count;
 }
 
-void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int depth, int parent) {
+namespace {
+// The search below one hand. The table of groups is changed for the levels below a step and set
+// back after it, so every level sees the table its chain has made.
+void Search(const THand& hand, TRommeSearchGroups& groups, int depth, int parent) {
+    const TKarte* cards = CardsOf(hand);
     for (int i = 1; i <= hand.anz; ++i)
-        if (hand.k(i).rank == 0) {
+        if (cards[i - 1].rank == 0) {
             SearchLog("error recursivecalc.cardtyp=0");
             return;
         }
     if (depth > gDepthLimit || FullBuffer())
         return;
     ++gNodes;
+    TSearchFrame& frame = Frame(depth);
     const int seat = RommeSeatOnTurn();
     // Lay-offs, onto the other sides' groups first.
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
-        const TKarte x = hand.k(i);
-        THand single;
+        const TKarte x = cards[i - 1];
+        THand& single = frame.single;
+        single.anz = 0;
         handaddk(single, x);
         auto tryGroup = [&](int g) {
             const THand64& grp = groups.groups[g];
@@ -269,24 +357,28 @@ void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int dept
             const int w = RommeLayOffWay(grp, x);
             if (w == 0 || (w == 3 && IsJoker(x)) || !RommeMeldLeavesDiscard(hand, single))
                 return;
-            auto next = std::make_unique<TRommeSearchGroups>(groups);
+            // The group is extended in place for the levels below and set back afterwards.
+            const THand64 before = grp;
             TKarte freed;
-            if (!RommeExtendGroup(next->groups[g], x, freed))
+            if (!RommeExtendGroup(groups.groups[g], x, freed)) {
+                groups.groups[g] = before;
                 return;
+            }
             TRommeMeldRecord rec;
             rec.kind = 1;
             handaddk64(rec.cards, x);
             rec.group = g;
-            const THand64& old = groups.groups[g];
-            rec.target = w == 1 ? old.k(1).hi : old.k(old.anz).hi;
+            rec.target = w == 1 ? before.k(1).hi : before.k(before.anz).hi;
             rec.value = RommeCardValue(x);
             const int entry = RommeStoreMove(rec, parent);
-            if (entry == 0 || gSingle)
-                return;
-            THand rest = Without(hand, i);
-            if (freed.rank != 0)
-                handinsertk(rest, freed, std::min<int>(i, rest.anz + 1));
-            recursivecalc(rest, *next, depth + 1, entry);
+            if (entry != 0 && !gSingle) {
+                THand& rest = frame.remaining;
+                Without(hand, i, rest);
+                if (freed.rank != 0)
+                    handinsertk(rest, freed, std::min<int>(i, rest.anz + 1));
+                Search(rest, groups, depth + 1, entry);
+            }
+            groups.groups[g] = before;
         };
         for (int g = kK12NearGroups + 1; g <= kK12NearGroups + groups.other; ++g)
             tryGroup(g);
@@ -296,22 +388,25 @@ void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int dept
     // New melds: a set, a run upwards and a run downwards from every card.
     const bool doubled = RommeOpt().doubledSuits != 0;
     for (int i = 1; i <= hand.anz && !FullBuffer(); ++i) {
-        const TKarte x = hand.k(i);
+        const TKarte x = cards[i - 1];
         if (IsJoker(x))
             continue;
-        const THand rest = Without(hand, i);
+        THand& rest = frame.rest;
+        Without(hand, i, rest);
+        const TKarte* restCards = rest.cards;
         TKarte joker;
         for (int j = rest.anz; j >= 1 && joker.rank == 0; --j)
-            if (IsJoker(rest.k(j)))
-                joker = rest.k(j);
-        THand set;
+            if (IsJoker(restCards[j - 1]))
+                joker = restCards[j - 1];
+        THand& set = frame.set;
+        set.anz = 0;
         handaddk(set, x);
         for (int s = 1; s <= 4; ++s) {
             if (s == x.suit && !doubled)
                 continue;
             for (int j = 1; j <= rest.anz; ++j)
-                if (rest.k(j).rank == x.rank && rest.k(j).suit == s) {
-                    handaddk(set, rest.k(j));
+                if (restCards[j - 1].rank == x.rank && restCards[j - 1].suit == s) {
+                    handaddk(set, restCards[j - 1]);
                     if (!doubled)
                         break;
                 }
@@ -319,20 +414,27 @@ void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int dept
         if (joker.rank != 0)
             handaddk(set, joker);
         TryMeld(hand, set, groups, depth, parent);
-        THand run;
-        BuildRun(rest, x, joker, true, run);
+        THand& run = frame.run;
+        BuildRun(rest, x, joker, true, run, frame.pool);
         TryMeld(hand, run, groups, depth, parent);
-        BuildRun(rest, x, joker, false, run);
+        BuildRun(rest, x, joker, false, run, frame.pool);
         TryMeld(hand, run, groups, depth, parent);
     }
+}
+}  // namespace
+
+void recursivecalc(const THand& hand, const TRommeSearchGroups& groups, int depth, int parent) {
+    auto table = std::make_unique<TRommeSearchGroups>(groups);
+    Search(hand, *table, depth, parent);
 }
 
 void RommeCopySearchGroups(TRommeSearchGroups& t) {
     t = TRommeSearchGroups();
     t.own = std::clamp<int>(k12.nearCount, 0, kK12NearGroups);
     t.other = std::clamp<int>(k12.farCount, 0, kK12FarGroups);
+    // One hand for all groups: each group's cards are its count's, nothing behind them is read.
+    THand cards;
     for (int g = 1; g <= kK12Groups; ++g) {
-        THand cards;
         k12.GetGroupCards(g, cards);
         ToHand64(cards, t.groups[g]);
         t.groups[g].owner = k12.groups[g].owner;
@@ -349,7 +451,8 @@ void RommeSearchOn(const THand& hand, int limit, bool single, const TRommeSearch
     gDepthLimit = limit;
     gNodes = 0;
     gSingle = single;
-    recursivecalc(h, groups, 0, 0);
+    auto table = std::make_unique<TRommeSearchGroups>(groups);
+    Search(h, *table, 0, 0);
     gSingle = false;
 }
 

@@ -266,6 +266,73 @@ TEST_F(RommeTest, SearchEntriesUseTheHandsCards) {
         EXPECT_EQ(Zugbuffer().entries[e].last, 0);
 }
 
+// The lay-off test answers without building the trial groups when the card can make neither a set
+// nor a run with the group: its answer must stay the meld test's on each of the three ways (in
+// front, behind, in a joker's place), for every card against sets and runs, with and without a
+// joker, in Rommé and Gin Rummy, with runs round the corner or not.
+TEST_F(RommeTest, TheLayOffWayIsTheMeldTestsAnswer) {
+    const TKarte J = kJoker;
+    const THand groups[] = {
+        H({C(rkFive, 2), C(rkSix, 2), C(rkSeven, 2)}),
+        H({C(rkFive, 2), J, C(rkSeven, 2)}),
+        H({C(rkFive, 2), C(rkSix, 2), J}),
+        H({J, C(rkTwo, 3), C(rkThree, 3)}),
+        H({C(rkQueen, 4), C(rkKing, 4), C(rkAce, 4)}),
+        H({C(rkAce, 1), C(rkTwo, 1), C(rkThree, 1)}),
+        H({C(rkNine, 1), C(rkNine, 2), C(rkNine, 3)}),
+        H({C(rkNine, 1), J, C(rkNine, 3)}),
+        H({C(rkJack, 1), C(rkJack, 2), C(rkJack, 3), C(rkJack, 4)}),
+    };
+    // Urgency above 18: a joker is tried like any card.
+    RommeUrgency = 19;
+    int ways[4] = {};  // answers seen: refused, in front, behind, in a joker's place
+    for (const bool gin : {false, true})
+        for (const bool corner : {false, true}) {
+            Reset(gin);
+            RommeOpt().cornerRuns = corner;
+            RommeOpt().firstMeldMinimum = 0;
+            RommeBuildOrderTables();
+            LayGroup(1, H({C(rkTwo, 4), C(rkThree, 4), C(rkFour, 4)}));
+            for (const THand& cards : groups) {
+                THand64 group;
+                handto64(cards, group);
+                for (int r = 1; r <= (gin ? 13 : rkJoker); ++r)
+                    for (int s = 1; s <= 4; ++s) {
+                        if (r == rkJoker && s > 1)
+                            continue;
+                        const TKarte card = makek(r, s);
+                        int expected = 0;
+                        THand t = cards;
+                        handinsertk(t, card, 1);
+                        if (isset(t, 0, true, false)) {
+                            expected = 1;
+                        } else {
+                            t = cards;
+                            handaddk(t, card);
+                            if (isset(t, 0, true, false)) {
+                                expected = 2;
+                            } else {
+                                for (int i = cards.anz; i >= 1; --i)
+                                    if (cards.k(i).rank == rkJoker) {
+                                        t = cards;
+                                        t.k(i) = card;
+                                        expected = isset(t, 0, true, false) ? 3 : 0;
+                                        break;
+                                    }
+                            }
+                        }
+                        EXPECT_EQ(RommeLayOffWay(group, card), expected)
+                            << "card " << r << "/" << s << " on group " << (&cards - groups) << (gin ? " gin" : "")
+                            << (corner ? " corner" : "");
+                        ++ways[expected];
+                    }
+            }
+        }
+    RommeUrgency = 0;
+    for (int w = 0; w <= 3; ++w)
+        EXPECT_GT(ways[w], 0) << "the cases hold answer " << w;
+}
+
 TEST_F(RommeTest, AFullBufferEndsTheSearch) {
     RommeOpt().firstMeldMinimum = 0;
     RommeOpt().decks = 2;
