@@ -3,8 +3,10 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/k12.h"
+#include "core/prompt.h"
 #include "games/canasta/canasta.h"
 #include "games/games.h"
+#include "games/trick/schafkopf.h"
 #include "shell/mainloop.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -20,6 +22,10 @@ void ResetGameAndTableState() {
     k12 = Tk12Container();
     K12Hooks() = TK12Hooks();
     CanastaServices() = TCanastaServices();
+    SchafkopfSt() = SchafkopfState();
+    SchafkopfServices() = TSchafkopfServices();
+    SchafkopfFlowServices() = TSchafkopfFlowServices();
+    QuestionFilterHooks() = TQuestionFilterHooks();
 }
 
 int TableCardTotal() {
