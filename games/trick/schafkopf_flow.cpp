@@ -816,7 +816,7 @@ void ReadView(TRecordReader& r, TParteiView& v) {
 
 void WriteState(TRecordWriter& w, const SchafkopfState& s) {
     const SchafkopfOptions& o = s.options;
-    for (int32_t v : {o.startSeat, o.dealLimit, o.pointLimit, o.tariff, o.soloValue})
+    for (int32_t v : {o.startSeat, o.dealLimit, o.pointLimit, o.soloValue, o.tariff})
         w.I32(v);
     for (bool b : {o.tout, o.farbgeier, o.farbwenz, o.bettel, o.sie, o.kontra, o.re, o.ramsch, o.laufende,
                    o.rufspielWithThreeAces})
@@ -829,8 +829,8 @@ void WriteState(TRecordWriter& w, const SchafkopfState& s) {
         w.U8(s.seatSpoken[i]);
         w.I32(s.laufende[i]);
     }
-    for (int32_t v : {s.bidders, s.firstAnnouncer, s.secondAnnouncer, s.highestBidder, s.bidCounter, s.kontraLevel,
-                      s.trickPos, s.partner, s.announcer, s.lonePlayer})
+    for (int32_t v : {s.bidders, s.firstAnnouncer, s.secondAnnouncer, s.highestBidder, s.partner, s.announcer,
+                      s.lonePlayer, s.bidCounter, s.kontraLevel, s.trickPos})
         w.I32(v);
     w.Hand(s.trick);
     w.U8(s.calledAcePlayed);
