@@ -10,6 +10,7 @@
 #include "net/netglue.h"
 #include "games/family/family.h"
 #include "games/family/maumau.h"
+#include "games/trick/schafkopf.h"
 #include "net/netz.h"
 #include "shell/services.h"
 #include "shell/diagcreate.h"
@@ -254,6 +255,10 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
             for (int i = 1; i <= 8; ++i)
                 SetElementVisible(ShellDialogIds().panelCounters[i], false);
         };
+    // Schafkopf deals in the same direction.
+    TSchafkopfFlowServices& skf = SchafkopfFlowServices();
+    if (!skf.TableDirection)
+        skf.TableDirection = f.TableDirection;
     InstallMauMauHooks();
     InstallOldMaidCardButtons();
 }
