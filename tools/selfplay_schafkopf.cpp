@@ -56,8 +56,8 @@ bool Follows(TKarte c, TKarte lead, const TSkfAnnounced& g) {
 }
 
 // Whether `played` was allowed to a seat holding `hand` (with it) with the trick's cards before it.
-bool Allowed(TKarte played, const std::vector<TKarte>& hand, const std::vector<TKarte>& before,
-             const TSkfAnnounced& g, std::string& why) {
+bool Allowed(TKarte played, const std::vector<TKarte>& hand, const std::vector<TKarte>& before, const TSkfAnnounced& g,
+             std::string& why) {
     const bool ruf = g.type == 8;
     const TKarte ace = makek(kSau, g.suit);
     auto calledSuit = [&](TKarte c) { return ruf && c.suit == g.suit && !Trump(c, g); };

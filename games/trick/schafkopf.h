@@ -113,11 +113,11 @@ struct SchafkopfState {
     uint8_t declarerAlone = 0;  // the announcer played his own called ace
     int32_t stats[5] = {};
     // The flow's own places.
-    int32_t wait = 0;          // the game choice's sub-step; the tricks played during the play
-    uint8_t question97 = 0;    // the first bidder is asked to play against a second one
-    int32_t frames = 0;        // the flow's frame counters: since the deal, since the phase began
+    int32_t wait = 0;        // the game choice's sub-step; the tricks played during the play
+    uint8_t question97 = 0;  // the first bidder is asked to play against a second one
+    int32_t frames = 0;      // the flow's frame counters: since the deal, since the phase began
     int32_t phaseFrames = 0;
-    int32_t startTick = 0;     // when the deal began
+    int32_t startTick = 0;                       // when the deal began
     uint8_t aiReserve[kSkfAIReserveBytes] = {};  // kept for the computer player's plans and knowledge
 };
 SchafkopfState& SchafkopfSt();

@@ -358,8 +358,8 @@ void PlayChosenCard(TGameState& gs) {
     SchafkopfState& st = SchafkopfSt();
     const int seat = gs.akspieler;
     const int i = gs.move.b;
-    const bool valid = gs.move.kind == mkPlayCard && ValidSeat(seat) && i >= 1 && i <= Count(seat) &&
-                       i <= kPileSlots && schafkopfcanplay(TablePile(seat).slot(i).karte);
+    const bool valid = gs.move.kind == mkPlayCard && ValidSeat(seat) && i >= 1 && i <= Count(seat) && i <= kPileSlots &&
+                       schafkopfcanplay(TablePile(seat).slot(i).karte);
     if (!valid) {
         cg.ShowPrompt(kSkfAskCard);  // not a card the seat may play: asked again
         return;
@@ -714,8 +714,8 @@ bool BuildPrompt(int code) {
             SetQuestion({{PromptCaption("f_skat_spielansagen"), akPlayOn}, {PromptCaption("f_skat_passen"), akPass}});
             break;
         case kSkfAskGame: {
-            static const char* const kGames[8] = {"!Sie",       "!Farbsolo", "!Wenz",   "!Geier",
-                                                  "!Farbwenz",  "!Farbgeier", "!Bettel", "!Rufspiel"};
+            static const char* const kGames[8] = {"!Sie",      "!Farbsolo",  "!Wenz",   "!Geier",
+                                                  "!Farbwenz", "!Farbgeier", "!Bettel", "!Rufspiel"};
             std::string captions[8];
             int codes[8] = {};
             int n = 0;
@@ -929,7 +929,8 @@ std::vector<uint8_t> EncodeSchafkopfState(const SchafkopfState& s) {
 
 bool DecodeSchafkopfState(const std::vector<uint8_t>& bytes, SchafkopfState& out, std::string& why) {
     SchafkopfState s;
-    if (!ReadRecord(bytes, SchafkopfStateBytes(), "Schafkopf", [&s](TRecordReader& r) { ReadState(r, s); }, why))
+    if (!ReadRecord(
+            bytes, SchafkopfStateBytes(), "Schafkopf", [&s](TRecordReader& r) { ReadState(r, s); }, why))
         return false;
     // What the record does not carry stays as it is.
     s.trumps = out.trumps;

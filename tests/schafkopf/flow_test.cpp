@@ -45,16 +45,8 @@ TEST_F(Flow, NobodyPlaysWithRamschPlaysItWithoutKontra) {
 TEST_F(Flow, ASingleBidderChoosesGameSuitAndTout) {
     StartMatch(Options(1));
     ASSERT_TRUE(Drive({{{3, 93}, 93}, {{3, 92}, skgFarbsolo}, {{3, 91}, 4}, {{3, 94}, 94}}));
-    EXPECT_EQ(asked, (std::vector<A>{{2, 93},
-                                     {3, 93},
-                                     {4, 93},
-                                     {1, 93},
-                                     {3, 92},
-                                     {3, 91},
-                                     {3, 94},
-                                     {4, 44},
-                                     {1, 44},
-                                     {2, 44}}));
+    EXPECT_EQ(asked, (std::vector<A>{
+                         {2, 93}, {3, 93}, {4, 93}, {1, 93}, {3, 92}, {3, 91}, {3, 94}, {4, 44}, {1, 44}, {2, 44}}));
     const SchafkopfState& st = SchafkopfSt();
     EXPECT_EQ(st.current.type, skgFarbsolo);
     EXPECT_EQ(st.current.suit, 4);
@@ -209,7 +201,7 @@ const std::vector<TKarte> kSie = {SK(rkQueen, 1), SK(rkQueen, 2), SK(rkQueen, 3)
 const std::vector<TKarte> kThreeAces = {SK(rkAce, 1), SK(rkAce, 2), SK(rkAce, 4), SK(rkTen, 1),
                                         SK(rkTen, 2), SK(rkTen, 4), SK(rkAce, 3), SK(rkQueen, 1)};
 // The Sau of Eichel and Gras and no Schellen: no suit left to call without the own-ace switch.
-const std::vector<TKarte> kNoCall = {SK(rkAce, 1), SK(rkAce, 2), SK(rkTen, 1), SK(rkTen, 2),
+const std::vector<TKarte> kNoCall = {SK(rkAce, 1),   SK(rkAce, 2),  SK(rkTen, 1), SK(rkTen, 2),
                                      SK(rkQueen, 1), SK(rkJack, 1), SK(rkAce, 3), SK(rkTen, 3)};
 
 TEST_F(Filters, TheGameQuestionFollowsTheOptionsAndTheHand) {
@@ -223,14 +215,20 @@ TEST_F(Filters, TheGameQuestionFollowsTheOptionsAndTheHand) {
     const Case cases[] = {
         {"every switch on", {}, plain, {2, 3, 4, 5, 6, 7, 8}},
         {"Farbwenz, Farbgeier and Bettel off",
-         [](SchafkopfOptions& o) { o.farbwenz = o.farbgeier = o.bettel = false; }, plain, {2, 3, 4, 8}},
+         [](SchafkopfOptions& o) { o.farbwenz = o.farbgeier = o.bettel = false; },
+         plain,
+         {2, 3, 4, 8}},
         {"the Sie hand", {}, kSie, {1, 2, 3, 4, 5, 6, 7}},
         {"the Sie hand, Sie off", [](SchafkopfOptions& o) { o.sie = false; }, kSie, {2, 3, 4, 5, 6, 7}},
         {"three aces, own ace off", {}, kThreeAces, {2, 3, 4, 5, 6, 7}},
-        {"three aces, own ace on", [](SchafkopfOptions& o) { o.rufspielWithThreeAces = true; }, kThreeAces,
+        {"three aces, own ace on",
+         [](SchafkopfOptions& o) { o.rufspielWithThreeAces = true; },
+         kThreeAces,
          {2, 3, 4, 5, 6, 7, 8}},
         {"no suit to call", {}, kNoCall, {2, 3, 4, 5, 6, 7}},
-        {"no suit to call, own ace on", [](SchafkopfOptions& o) { o.rufspielWithThreeAces = true; }, kNoCall,
+        {"no suit to call, own ace on",
+         [](SchafkopfOptions& o) { o.rufspielWithThreeAces = true; },
+         kNoCall,
          {2, 3, 4, 5, 6, 7, 8}},
     };
     for (const Case& c : cases) {

@@ -9,8 +9,8 @@
 #include <array>
 #include <functional>
 #include <initializer_list>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <utility>
 #include <vector>
 
