@@ -1,6 +1,7 @@
 // Whole Schafkopf deals on the real card table with scripted answers: nobody playing with and
 // without Ramsch, one, two and three bidders, the Kontra phase, the first lead, and a Bettel or a
 // Tout that ends early; the filters of the game and suit questions.
+#include "core/ctlservices.h"
 #include "tests/schafkopf/skftable.h"
 
 namespace {
@@ -179,6 +180,35 @@ TEST_F(Flow, ABettelEndsWithTheDeclarersFirstTrick) {
     EXPECT_EQ(Won(1), 4);
     EXPECT_EQ(Won(1) + Won(2) + Won(3) + Won(4), 4 * st.wait);
     EXPECT_LT(st.wait, 8);
+}
+
+// Dealt at once or in packets of four, against the seat order or with it: eight cards each, the
+// deck empty, the first question to the seat after the starting seat; the next deal starts one
+// seat on.
+TEST_F(Flow, TheDealAndTheNextStartingSeat) {
+    struct Case {
+        int dealMode;
+        int direction;
+    };
+    for (const Case c : {Case{0, 1}, Case{0, 2}, Case{1, 1}, Case{1, 2}}) {
+        SCOPED_TRACE(std::to_string(c.dealMode) + "/" + std::to_string(c.direction));
+        Reset();
+        CtlServices().DealMode = [c] { return static_cast<int16_t>(c.dealMode); };
+        SchafkopfFlowServices().TableDirection = [c] { return c.direction; };
+        StartMatch(Options(3, [](SchafkopfOptions& o) { o.ramsch = false; }));
+        EXPECT_EQ(TablePile(kSkfDeck).anzahl, 0);
+        EXPECT_EQ(cg.gs.akspieler, 4);
+        ASSERT_TRUE(Drive({}));
+        cg.SetMenuButtonMode(1);
+        cg.SelectGame(gtSchafkopf, 1, false);
+        cg.gs.computerOff = 1;
+        cg.StartGame();
+        ASSERT_EQ(RunToPrompt(), kSkfAskBid);
+        for (int seat = 1; seat <= 4; ++seat)
+            EXPECT_EQ(TablePile(seat).anzahl, 8) << seat;
+        EXPECT_EQ(cg.gs.startSeat, 4);
+        EXPECT_EQ(cg.gs.akspieler, 1);
+    }
 }
 
 // --- The filters of the game and suit questions ---------------------------------------------------
