@@ -160,6 +160,27 @@ void InstallMauMauHooks() {
     };
 }
 
+// Schafkopf's table markers: its own pictures, and the suit symbols Mau-Mau's marker shows.
+void InstallSchafkopfHooks() {
+    TSchafkopfServices& k = SchafkopfServices();
+    if (!k.MarkerPicture)
+        k.MarkerPicture = [](int kind) {
+            // The form's texture cache loads each picture once (again for another form).
+            static int32_t textures[16] = {};
+            TQLXApplication* app = Form();
+            const std::string file = kind >= 0 && kind < 16 ? SchafkopfMarkerFile(kind) : "";
+            if (!app || file.empty())
+                return 0;
+            return static_cast<int>(
+                app->LoadTextureCached(textures[kind], app->programFolder + "/data/bilder/" + file, false, -1));
+        };
+    if (!k.SuitPicture)
+        k.SuitPicture = [](int suit) {
+            const TMauMauServices& m = MauMauServices();
+            return m.SuitPicture ? m.SuitPicture(suit) : 0;
+        };
+}
+
 // Old Maid keeps the first `count` hand positions of the panel's card row shown: seat 1's cards
 // and the one it is drawing keep their elements, so the hide option never dims the player's own
 // hand although none of its cards is played.
@@ -260,5 +281,6 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     if (!skf.TableDirection)
         skf.TableDirection = f.TableDirection;
     InstallMauMauHooks();
+    InstallSchafkopfHooks();
     InstallOldMaidCardButtons();
 }

@@ -46,9 +46,9 @@ def disc(fill, rim):
     return img, d
 
 
-def marker(name, fill, text):
+def marker(name, fill, text, px=30):
     img, d = disc(fill, GOLD)
-    centred_text(d, 64, 64, text, 30, INK)
+    centred_text(d, 64, 64, text, px, INK)
     done(img, 64, 64).save(os.path.join(OUT, name), quality=88)
 
 
@@ -160,6 +160,17 @@ def main():
     marker("f110.jpg", SLATE, "1")
     marker("f111.jpg", SLATE, "2")
     marker("f112.jpg", SLATE, "3")
+    # Schafkopf's table markers: a seat's game (teal) or its wish to play, its party once known
+    # (R the declarer's, K the other), and the Ramsch, Kontra and Re of the deal.
+    marker("skf_spielt.jpg", (40, 140, 70), "!")
+    for name, text in (("sie", "Sie"), ("solo", "S"), ("wenz", "W"), ("geier", "G"), ("farbwenz", "FW"),
+                       ("farbgeier", "FG"), ("bettel", "B"), ("ruf", "Ruf")):
+        marker("skf_%s.jpg" % name, TEAL, text, 30 if len(text) == 1 else 22)
+    marker("skf_r.jpg", (40, 140, 70), "R")
+    marker("skf_k.jpg", (60, 90, 150), "K")
+    marker("skf_ramsch.jpg", (120, 72, 40), "Ra", 24)
+    marker("skf_kontra.jpg", RED, "Ko", 24)
+    marker("skf_re.jpg", (150, 30, 110), "Re", 24)
     logo("logo1.jpg", "Zurizud", "Vandore", (30, 80, 84), (14, 40, 44))
     logo("logo2.jpg", "Zurizud", "Kartenspiele", (70, 40, 30), (36, 20, 16))
     logo("logo3.bmp", "OpenGL", "SDL \u00b7 Mesa", (36, 44, 70), (16, 20, 36))

@@ -128,6 +128,13 @@ struct TSchafkopfServices {
     std::function<bool()> DebugSwitch;
     std::function<void(int seat, const std::string& text)> DebugLabel;
     std::function<void()> RepaintDebugPanel;
+    // A seat's spoken line: the text, the seat and PlayVoice's kind (1 the recording of the text,
+    // 101 a game name spoken part by part).
+    std::function<void(const std::string& text, int seat, int kind)> PlayVoice;
+    // The texture of a table marker (a marker kind: a game type 1..8 or skm...) and of a suit's
+    // symbol; 0: none.
+    std::function<int(int kind)> MarkerPicture;
+    std::function<int(int suit)> SuitPicture;
 };
 TSchafkopfServices& SchafkopfServices();
 
@@ -189,6 +196,44 @@ void schafkopfpartystart();
 std::string SchafkopfPartyLabel(int viewer);
 void schafkopfpartydebug();
 
+// --- Match, money, answer previews, table markers, voices ---------------------------------------
+// The match is over: the deal limit reached, or a point limit set and reached by some seat.
+bool SchafkopfIsMatchOver();
+// "<deals> von <limit> Runden gespielt, <highest total> von <point limit> max. Punkten erreicht".
+std::string SchafkopfMatchInfoText();
+// Enters seat 1's total into the high-score table of the match's length (up to 10 deals, up to
+// 25, more); the congratulation, or "" when the total enters no table.
+std::string SchafkopfHighscoreEntry();
+// The high-score table for a match of that many deals: 1, 2 or 3.
+int SchafkopfHighscoreTable(int deals);
+// The pointer resting on an answer of the game choice (question 92) or the suit (91): the local
+// hand is sorted as that game would order it.
+void SchafkopfAnswerPreview(int questionCode, int option);
+
+// Table marker kinds: 1..8 a seat's bid or game by game type, then the marks below.
+enum : int {
+    skmWantsToPlay = 10,  // said "Spielen", no game chosen yet
+    skmDeclarerParty = 11,
+    skmOtherParty = 12,
+    skmRamsch = 13,
+    skmKontra = 14,
+    skmRe = 15,
+};
+// The picture file of a marker kind in data/bilder ("" for no kind).
+const char* SchafkopfMarkerFile(int kind);
+// The marker kind a seat shows now (0: none).
+int SchafkopfSeatMarker(int seat);
+// Sets the table markers from the state: each seat's picture beside it, the called suit, Ramsch,
+// Kontra and Re in the panel's indicator row. The flow calls it at the end of every step.
+void schafkopfmarkers();
+
+// The lines the seats speak, each recorded in every voice.
+enum : int { skvWeiter, skvIchSpiele, skvIchSpieleAuch, skvRamsch, skvKeinSpiel, skvKontra, skvRe, skvLines };
+extern const char* const kSchafkopfVoiceLines[skvLines];
+void schafkopfsay(int line, int seat);
+// The game's name for the seat ("Kreuz-Solo-Tout" as "Kreuz", "Solo", "Tout").
+void schafkopfsaygame(const SchafkopfGameChoice& game, int seat);
+
 // --- Flow ---------------------------------------------------------------------------------------
 // The flow's prompt codes.
 enum : int {
@@ -204,8 +249,6 @@ enum : int {
 // What the flow asks of the shell and the sound. Unset entries do nothing.
 struct TSchafkopfFlowServices {
     std::function<int()> TableDirection;  // 2: cards are dealt against the seat order
-    // A spoken line ("Weiter", "Ich spiele", a game's name, ...) for a seat.
-    std::function<void(const std::string& line, int seat)> Say;
     // A spoken comment of a seat in a mode with three numbers.
     std::function<void(int seat, int mode, int first, int second, int third)> SayComment;
 };
@@ -215,8 +258,6 @@ void schafkopfbuilddeck();
 // No game the options offer outranks the highest bid.
 bool schafkopfnohighergame();
 void schafkopfreaction(int kind, int seat, int n);
-// The table's seat markers: bids, games, parties, the called suit, Ramsch, Kontra and Re.
-void schafkopfmarkers();
 // Whether the seat may call the ace of `suit` in a Rufspiel.
 bool SchafkopfSuitCallable(int seat, int suit);
 // The state as one record of fixed size; the decoder refuses a wrong size or value and leaves
@@ -236,6 +277,9 @@ bool BuildPrompt(int code);
 void Register();
 // Fills the rules Schafkopf's slot offers before the game itself is registered: the trump test.
 void RegisterRules();
+// The match's entries of Schafkopf's slot (match end, status line, result text, high scores) and
+// the standings' money rate; RegisterRules calls it.
+void RegisterMatch();
 }  // namespace schafkopf
 
 #endif

@@ -30,11 +30,6 @@ int Count(int pile) {
     return TablePile(pile).anzahl;
 }
 
-void Say(const std::string& line, int seat) {
-    if (SchafkopfFlowServices().Say)
-        SchafkopfFlowServices().Say(line, seat);
-}
-
 std::string GameName(const SchafkopfGameChoice& g) {
     std::string name;
     schafkopfgamename(g, name);
@@ -132,7 +127,7 @@ void BackFromChoice() {
         gs.move.b = akPlayOn;
     }
     if (ValidSeat(st.highestBidder))
-        Say(GameName(st.highestBid), st.highestBidder);
+        schafkopfsaygame(st.highestBid, st.highestBidder);
     ++st.bidCounter;
     if (schafkopfnohighergame()) {
         for (uint8_t& spoken : st.seatSpoken)
@@ -158,15 +153,15 @@ void BidStep(TGameState& gs) {
         st.seatSpoken[seat - 1] = 1;
         const int answer = gs.move.b;
         if (answer == akWeiter) {
-            Say("Weiter", seat);
+            schafkopfsay(skvWeiter, seat);
         } else if (answer == akPlay || answer == akPlayOn) {
             if (st.bidders == 0) {
-                Say("Ich spiele", seat);
+                schafkopfsay(skvIchSpiele, seat);
                 st.firstAnnouncer = seat;
                 st.bidders = 1;
             } else {
                 if (answer == akPlay)
-                    Say("Ich spiele auch", seat);
+                    schafkopfsay(skvIchSpieleAuch, seat);
                 st.secondAnnouncer = seat;
                 ++st.bidders;
                 if (st.bidders == 2) {
@@ -188,12 +183,12 @@ void BidStep(TGameState& gs) {
     // Every seat has spoken.
     if (st.bidders == 0) {
         if (!st.options.ramsch) {
-            Say("Kein Spiel", 0);
+            schafkopfsay(skvKeinSpiel, gs.akspieler);
             gs.phase = 4;
             gs.step = pkEnd;
             return;
         }
-        Say("Ramsch", 0);
+        schafkopfsay(skvRamsch, gs.akspieler);
         st.highestBid = SchafkopfGameChoice();
         st.highestBid.type = skgRamsch;
         st.highestBidder = 0;
@@ -227,7 +222,6 @@ void ChoiceStep(TGameState& gs) {
             st.highestBidder = st.firstAnnouncer;
             st.secondAnnouncer = 0;
             --st.bidders;
-            Say(ctlui::Fragment("f_skat_passe"), gs.akspieler);
             gs.phase = 3;
             ++gs.step;
         }
@@ -247,7 +241,6 @@ void ChoiceStep(TGameState& gs) {
             return;
         case 1:
             if (answer == akPass) {
-                Say(ctlui::Fragment("f_skat_passe"), seat);
                 bid.type = skgNone;
                 if (ValidSeat(st.secondAnnouncer))
                     gs.akspieler = st.secondAnnouncer;
@@ -346,7 +339,7 @@ void KontraStep(TGameState& gs) {
             else
                 schafkopfreaction(5, seat, 1);
         }
-        Say(re ? "Re" : "Kontra", seat);
+        schafkopfsay(re ? skvRe : skvKontra, seat);
     }
     gs.move.b = 0;
     gs.akspieler = schafkopfseatnext(seat, 1);
@@ -577,10 +570,6 @@ void schafkopfbuilddeck() {
         }
     handsyncfromcards(deck);
     ShuffleDeck(deck);
-}
-
-void schafkopfmarkers() {
-    // The markers' pictures and their drawing come with the table's seat markers.
 }
 
 // --- Entries --------------------------------------------------------------------------------------

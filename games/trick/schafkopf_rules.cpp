@@ -48,6 +48,7 @@ bool SchafkopfIsTrump(TKarte card) {
 namespace schafkopf {
 void RegisterRules() {
     GameEntries(gtSchafkopf).IsTrump = &SchafkopfIsTrump;
+    RegisterMatch();
 }
 }  // namespace schafkopf
 

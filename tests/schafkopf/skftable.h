@@ -67,6 +67,9 @@ protected:
     }
     static void Reset() {
         ResetGameAndTableState();
+        SchafkopfServices() = TSchafkopfServices();
+        SchafkopfFlowServices() = TSchafkopfFlowServices();
+        QuestionFilterHooks() = TQuestionFilterHooks();
         for (int p = 1; p <= kPileRecords; ++p)
             TablePile(p) = TSpieler();
         InstallTableEngine();

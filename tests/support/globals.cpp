@@ -3,7 +3,6 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/k12.h"
-#include "core/prompt.h"
 #include "games/canasta/canasta.h"
 #include "games/games.h"
 #include "games/trick/schafkopf.h"
@@ -22,10 +21,8 @@ void ResetGameAndTableState() {
     k12 = Tk12Container();
     K12Hooks() = TK12Hooks();
     CanastaServices() = TCanastaServices();
+    // Schafkopf's state; its services stay with the shell that installed them.
     SchafkopfSt() = SchafkopfState();
-    SchafkopfServices() = TSchafkopfServices();
-    SchafkopfFlowServices() = TSchafkopfFlowServices();
-    QuestionFilterHooks() = TQuestionFilterHooks();
 }
 
 int TableCardTotal() {
