@@ -375,7 +375,7 @@ void InstallSchafkopf() {
 }
 // The options of a match, from a rotation of sets: every switch on; no Ramsch and no Tout; no
 // Kontra, Re, Sie or suit Wenz and Geier; the own ace callable and no Bettel. Two to four deals.
-int DrawSchafkopfMatch(int match) {
+void DrawSchafkopfMatch(int match) {
     SchafkopfOptions o;
     switch (match % 4) {
         case 1:
@@ -398,7 +398,6 @@ int DrawSchafkopfMatch(int match) {
     o.dealLimit = 2 + match % 3;
     SchafkopfSt().options = o;
     SeatCount = 4;
-    return o.dealLimit;
 }
 // The game as the table announced it.
 TSkfAnnounced SchafkopfAnnounced() {
@@ -665,7 +664,6 @@ int main(int argc, char** argv) {
             SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
             TSchnapsenCheck snpCheck(o.game == "66");
             TSchafkopfCheck skfCheck;
-            int skfDealLimit = 0;
             TFamilyCheck familyCheck(family);
             TMauMauCheck mauMauCheck;
             TSchwimmenCheck swimCheck;
@@ -700,7 +698,7 @@ int main(int argc, char** argv) {
                 if (newMatch && IsSchnapsen(o.game))
                     DrawSchnapsenMatch();
                 if (newMatch && skf)
-                    skfDealLimit = DrawSchafkopfMatch(matchesPlayed);
+                    DrawSchafkopfMatch(matchesPlayed);
                 if (newMatch && family >= 0)
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 if (newMatch && mauMau)
@@ -992,9 +990,6 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
-                // Until Schafkopf ends its matches itself, the runner ends one at its deal limit.
-                if (skf && !GameEntries(gtSchafkopf).IsMatchOver)
-                    newMatch = roundsInMatch >= skfDealLimit;
                 if (skf) {
                     std::string fault;
                     if (!skfCheck.AfterDeal(SchafkopfAnnounced(), fault)) {
