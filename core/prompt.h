@@ -3,6 +3,7 @@
 #ifndef ZZ_CORE_PROMPT_H
 #define ZZ_CORE_PROMPT_H
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -14,6 +15,24 @@ void SetQuestion(const std::string (&captions)[8], const int (&codes)[8]);
 void SetQuestion(std::initializer_list<std::pair<std::string, int>> answers);
 // Removes answer i (1..count); the later answers move up one place.
 void RemoveAnswer(int i);
+// What the filtered questions ask of the game being played: Schafkopf's game choice (92) and its
+// called suit (91). Unset entries filter nothing.
+struct TQuestionFilterHooks {
+    // Question 92: the options and the cards of the seat on turn allow the game of this answer code.
+    std::function<bool(int code)> GameOffered;
+    // The bidding rank of the game of an answer code, played Tout or not.
+    std::function<int(int code, bool tout)> GameRank;
+    // The rank of the game announced so far in this deal; negative while none is.
+    std::function<int()> AnnouncedRank;
+    std::function<bool()> ToutAllowed;
+    // Question 91: the seat on turn may name this suit.
+    std::function<bool(int suit)> SuitOffered;
+};
+TQuestionFilterHooks& QuestionFilterHooks();
+// As SetQuestion, then the answers of question `code` that the game does not offer are removed.
+// At 92, once a game is announced, the answers from the last back to the second that would not
+// outbid it are offered Tout where that outbids it, else dropped; the first answer stays.
+void SetQuestionFiltered(int code, const std::string (&captions)[8], const int (&codes)[8]);
 // "!" followed by the text of a fragment: the captions of the prompt rows.
 std::string PromptCaption(const std::string& key);
 

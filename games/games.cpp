@@ -15,8 +15,7 @@ void RegisterGames() {
     canasta::Register();
     romme::Register();
     schnapsen::Register();
-    // Schafkopf's rules only: its trump test; the game itself is not offered yet.
-    schafkopf::RegisterRules();
+    schafkopf::Register();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

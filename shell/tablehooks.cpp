@@ -276,6 +276,10 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
             for (int i = 1; i <= 8; ++i)
                 SetElementVisible(ShellDialogIds().panelCounters[i], false);
         };
+    // Schafkopf deals in the same direction.
+    TSchafkopfFlowServices& skf = SchafkopfFlowServices();
+    if (!skf.TableDirection)
+        skf.TableDirection = f.TableDirection;
     InstallMauMauHooks();
     InstallSchafkopfHooks();
     InstallOldMaidCardButtons();

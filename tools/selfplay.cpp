@@ -52,6 +52,9 @@
 // of theirs ("ACHTUNG! ", "ConstructError") fails the run like a logic error. Mau-Mau ("maumau")
 // and Schwimmen ("schwimmen") play there too, with the runner's own check (selfplay_maumau.cpp);
 // a round of theirs that reaches the turn cap (--turn-cap; 3000 and 300 turns) fails the run.
+// Schafkopf ("schafkopf") plays there too, four seats, each match with its options drawn from a
+// rotation and a short deal limit, with the runner's own check of its rules after every frame
+// and deal (selfplay_schafkopf.cpp); a consistency message of its fails the run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +89,7 @@
 #include "games/family/oldmaid.h"
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
+#include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
 #include "platform/ticks.h"
@@ -93,6 +97,7 @@
 #include "tests/support/testgame.h"
 #include "tools/selfplay_family.h"
 #include "tools/selfplay_maumau.h"
+#include "tools/selfplay_schafkopf.h"
 #include "tools/selfplay_schnapsen.h"
 
 namespace {
@@ -281,6 +286,7 @@ void PrintProtocolTail(const std::string& file, size_t n) {
 // Every game's own record as a freshly started program has it.
 void ResetGameRecords() {
     SchnapsenSt() = SchnapsenState();
+    SchafkopfSt() = SchafkopfState();
     WarSt() = TWarState();
     OldMaidSt() = TOldMaidState();
     GoFishSt() = TGoFishState();
@@ -359,6 +365,44 @@ void DrawSchnapsenMatch() {
     st.closingAllowed = 1;
     st.exchangeAllowed = 1;
     SeatCount = 2;
+}
+
+// --- Schafkopf ------------------------------------------------------------------------------------
+void InstallSchafkopf() {
+    InstallTableEngine();
+    schafkopf::Register();
+    InstantFlights = true;
+}
+// The options of a match, from a rotation of sets: every switch on; no Ramsch and no Tout; no
+// Kontra, Re, Sie or suit Wenz and Geier; the own ace callable and no Bettel. Two to four deals.
+void DrawSchafkopfMatch(int match) {
+    SchafkopfOptions o;
+    switch (match % 4) {
+        case 1:
+            o.ramsch = false;
+            o.tout = false;
+            break;
+        case 2:
+            o.kontra = o.re = o.sie = o.farbwenz = o.farbgeier = false;
+            o.laufende = false;
+            break;
+        case 3:
+            o.rufspielWithThreeAces = true;
+            o.bettel = false;
+            o.soloValue = 5;
+            break;
+        default:
+            break;
+    }
+    o.startSeat = 1 + match % 5;
+    o.dealLimit = 2 + match % 3;
+    SchafkopfSt().options = o;
+    SeatCount = 4;
+}
+// The game as the table announced it.
+TSkfAnnounced SchafkopfAnnounced() {
+    const SchafkopfGameChoice& g = SchafkopfSt().current;
+    return TSkfAnnounced{g.type, g.suit, g.tout != 0};
 }
 
 // --- Family games ---------------------------------------------------------------------------------
@@ -511,6 +555,11 @@ int main(int argc, char** argv) {
             InstallSchnapsen();
             gTable = true;
         }
+        const bool skf = o.game == "schafkopf";
+        if (skf) {
+            InstallSchafkopf();
+            gTable = true;
+        }
         // Mau-Mau: its own checks (selfplay_maumau.cpp).
         const bool mauMau = o.game == "crazyeights";
         const bool swim = o.game == "schwimmen";
@@ -614,6 +663,7 @@ int main(int argc, char** argv) {
             CtlServices().SeedFromClock = [] {};
             SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
             TSchnapsenCheck snpCheck(o.game == "66");
+            TSchafkopfCheck skfCheck;
             TFamilyCheck familyCheck(family);
             TMauMauCheck mauMauCheck;
             TSchwimmenCheck swimCheck;
@@ -647,6 +697,8 @@ int main(int argc, char** argv) {
                     DrawRummyMatch(o.game == "ginrummy", o.seatsGiven ? o.seats : 0);
                 if (newMatch && IsSchnapsen(o.game))
                     DrawSchnapsenMatch();
+                if (newMatch && skf)
+                    DrawSchafkopfMatch(matchesPlayed);
                 if (newMatch && family >= 0)
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 if (newMatch && mauMau)
@@ -685,6 +737,8 @@ int main(int argc, char** argv) {
                 resumed = false;
                 if (IsSchnapsen(o.game))
                     snpCheck.GameStarts();
+                if (skf)
+                    skfCheck.DealStarts();
                 if (family >= 0)
                     familyCheck.RoundStarts();
                 if (mauMau)
@@ -849,6 +903,15 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
+                    if (skf) {
+                        std::string fault;
+                        if (!skfCheck.AfterFrame(SchafkopfAnnounced(), fault)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
+                            PrintProtocolTail(app.protocolFile, 8);
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (mauMau || swim) {
                         std::string fault;
                         if (!(mauMau ? mauMauCheck.AfterFrame(fault) : swimCheck.AfterFrame(fault))) {
@@ -927,6 +990,14 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
+                if (skf) {
+                    std::string fault;
+                    if (!skfCheck.AfterDeal(SchafkopfAnnounced(), fault)) {
+                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
+                        status = 1;
+                        break;
+                    }
+                }
                 if (o.roundTotals) {
                     std::printf("selfplay: match %d round %d totals", matchesPlayed + 1, cg.gs.roundCounter);
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
@@ -994,7 +1065,7 @@ int main(int argc, char** argv) {
                 cg.aiThread = nullptr;
                 worker.reset();
             }
-            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim);
+            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim || skf);
             if (errors > 0 && status == 0)
                 status = 1;
             if (missedExchanges > 0) {
@@ -1021,6 +1092,10 @@ int main(int argc, char** argv) {
                         std::printf(" %d: %d/%d", s, wins[s], seatMatches[s]);
                 std::printf("\n");
             }
+            if (skf)
+                std::printf("selfplay: %d deals, %d tricks checked; %d Ramsch, %d without a game, %d ended early\n",
+                            skfCheck.deals, skfCheck.tricksPlayed, skfCheck.ramsch, skfCheck.noGame,
+                            skfCheck.endedEarly);
             if (IsSchnapsen(o.game)) {
                 std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
                 if (!o.randomAll) {

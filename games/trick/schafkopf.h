@@ -15,15 +15,18 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/cards.h"
 
 struct TGameResult;
+struct TGameState;
 
 constexpr int kSkfPlayers = 4;
 constexpr int kSkfDeck = 11;
 constexpr int kSkfTrick = 12;
 constexpr int kSkfNoDealLimit = 99999;
+constexpr int kSkfAIReserveBytes = 512;
 
 // Game type codes.
 enum : uint8_t {
@@ -109,6 +112,13 @@ struct SchafkopfState {
     int32_t lonePlayer = 0;     // the declarer when he plays alone
     uint8_t declarerAlone = 0;  // the announcer played his own called ace
     int32_t stats[5] = {};
+    // The flow's own places.
+    int32_t wait = 0;        // the game choice's sub-step; the tricks played during the play
+    uint8_t question97 = 0;  // the first bidder is asked to play against a second one
+    int32_t frames = 0;      // the flow's frame counters: since the deal, since the phase began
+    int32_t phaseFrames = 0;
+    int32_t startTick = 0;                       // when the deal began
+    uint8_t aiReserve[kSkfAIReserveBytes] = {};  // kept for the computer player's plans and knowledge
 };
 SchafkopfState& SchafkopfSt();
 
@@ -224,7 +234,47 @@ void schafkopfsay(int line, int seat);
 // The game's name for the seat ("Kreuz-Solo-Tout" as "Kreuz", "Solo", "Tout").
 void schafkopfsaygame(const SchafkopfGameChoice& game, int seat);
 
+// --- Flow ---------------------------------------------------------------------------------------
+// The flow's prompt codes.
+enum : int {
+    kSkfAskBid = 93,     // "Spielen" or "Auch spielen", or "Weiter"
+    kSkfAskPlayOn = 97,  // the first bidder plays against a second one, or passes
+    kSkfAskGame = 92,
+    kSkfAskSuit = 91,
+    kSkfAskTout = 94,
+    kSkfAskKontra = 44,
+    kSkfAskRe = 63,
+    kSkfAskCard = 47,
+};
+// What the flow asks of the shell and the sound. Unset entries do nothing.
+struct TSchafkopfFlowServices {
+    std::function<int()> TableDirection;  // 2: cards are dealt against the seat order
+    // A spoken comment of a seat in a mode with three numbers.
+    std::function<void(int seat, int mode, int first, int second, int third)> SayComment;
+};
+TSchafkopfFlowServices& SchafkopfFlowServices();
+// The 32 cards into the deck pile, shuffled.
+void schafkopfbuilddeck();
+// No game the options offer outranks the highest bid.
+bool schafkopfnohighergame();
+void schafkopfreaction(int kind, int seat, int n);
+// Whether the seat may call the ace of `suit` in a Rufspiel.
+bool SchafkopfSuitCallable(int seat, int suit);
+// The state as one record of fixed size; the decoder refuses a wrong size or value and leaves
+// `out` as it was.
+size_t SchafkopfStateBytes();
+std::vector<uint8_t> EncodeSchafkopfState(const SchafkopfState& s);
+bool DecodeSchafkopfState(const std::vector<uint8_t>& bytes, SchafkopfState& out, std::string& why);
+
 namespace schafkopf {
+void NewGame(bool newMatch);
+void Prepare();
+void FrameStep(TGameState& gs);
+bool MoveAllowed(TKarte card, TKarte lead);
+bool CardSelectable(TKarte card);
+bool BuildPrompt(int code);
+// Fills Schafkopf's slot: the game's entries, its table hooks and the rules.
+void Register();
 // Fills the rules Schafkopf's slot offers before the game itself is registered: the trump test.
 void RegisterRules();
 // The match's entries of Schafkopf's slot (match end, status line, result text, high scores) and

@@ -22,6 +22,7 @@
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/games.h"
+#include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "tests/support/fakes.h"
 
@@ -71,6 +72,20 @@ const std::vector<RecordCase>& Cases() {
              s.closer = 2;
          },
          [] { SchnapsenSt() = SchnapsenState(); }, [] { return Entries(gtSchnapsen); }},
+        {"Schafkopf", gtSchafkopf,
+         [] {
+             SchafkopfState& s = SchafkopfSt();
+             s.options.startSeat = 3;
+             s.current.type = skgFarbsolo;
+             s.current.suit = 2;
+             s.current.caption = "!Farbsolo";
+             s.kontraLevel = 1;
+             s.trick = HandOf({{rkAce, 2, 1}, {rkTen, 2, 2}});
+             s.trickPos = 3;
+             s.views[1].known[0] = skpDeclarer;
+             s.wait = 4;
+         },
+         [] { SchafkopfSt() = SchafkopfState(); }, [] { return Entries(gtSchafkopf); }},
         {"War", gtWar,
          [] {
              TWarState& s = WarSt();

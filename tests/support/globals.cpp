@@ -5,6 +5,7 @@
 #include "core/k12.h"
 #include "games/canasta/canasta.h"
 #include "games/games.h"
+#include "games/trick/schafkopf.h"
 #include "shell/mainloop.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -20,6 +21,8 @@ void ResetGameAndTableState() {
     k12 = Tk12Container();
     K12Hooks() = TK12Hooks();
     CanastaServices() = TCanastaServices();
+    // Schafkopf's state; its services stay with the shell that installed them.
+    SchafkopfSt() = SchafkopfState();
 }
 
 int TableCardTotal() {

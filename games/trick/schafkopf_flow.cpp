@@ -1,0 +1,1005 @@
+// Schafkopf's game flow: the deal, the bidding with its game choices, the Kontra phase, the eight
+// tricks and the hand-over to the scoring. Each call of the frame step does one step; the
+// controller calls it again only when no answer is owed and no card is in flight, and an answer
+// stands in the controller's move record (gs.move.b) when the step after the question reads it.
+#include <string>
+
+#include "core/actionpanel.h"
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/prompt.h"
+#include "core/randommove.h"
+#include "core/recordio.h"
+#include "framework/qlxrandom.h"
+#include "games/trick/schafkopf.h"
+#include "table/glu.h"
+
+TSchafkopfFlowServices& SchafkopfFlowServices() {
+    static TSchafkopfFlowServices services;
+    return services;
+}
+
+namespace {
+constexpr int kPlayers = kSkfPlayers;
+// The sub-steps of the play.
+enum : int { pkAsk = 1, pkChosen = 2, pkLanded = 3, pkTrickFull = 555, pkCollect = 4, pkCollected = 5, pkEnd = 77 };
+// The controller's answer codes the flow reads.
+enum : int { akWeiter = 37, akPlay = 93, akPlayOn = 96, akPass = 43, akTout = 94, akNormal = 95 };
+
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+
+std::string GameName(const SchafkopfGameChoice& g) {
+    std::string name;
+    schafkopfgamename(g, name);
+    return name;
+}
+
+int StartSeat() {
+    const int s = cg.gs.startSeat;
+    return s >= 1 && s <= kPlayers ? s : 1;
+}
+
+bool ValidSeat(int seat) {
+    return seat >= 1 && seat <= kPlayers;
+}
+
+THand HandOf(int seat) {
+    TSpieler& pile = TablePile(seat);
+    handsyncfromcards(pile);
+    return pile.hand;
+}
+
+// The seat the bidding asks at a step: two steps per seat, from the seat after the starting seat.
+int BidSeat(int step) {
+    return schafkopfseatnext(StartSeat(), step / 2 + 1);
+}
+
+bool AgainstSeatOrder() {
+    const TSchafkopfFlowServices& sv = SchafkopfFlowServices();
+    return sv.TableDirection && sv.TableDirection() == 2;
+}
+
+// --- Phase 1: the deal ----------------------------------------------------------------------------
+void DealStep(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    if (gs.step >= 2 * kPlayers) {
+        gs.phase = 3;
+        gs.step = 0;
+        st.phaseFrames = 0;
+        return;
+    }
+    if (gs.dealMode == 1) {
+        int below = 0;
+        for (int i = 1; i <= kPlayers; ++i) {
+            const int seat = AgainstSeatOrder() ? kPlayers + 1 - i : i;
+            sortinto(seat, 8, below, static_cast<float>(i - 1) * 0.25f, kSkfDeck, 0);
+            below += 8;
+        }
+        gs.step = 4 * kPlayers;
+        return;
+    }
+    gs.akspieler = AgainstSeatOrder() ? schafkopfseatprev(gs.akspieler, 1) : schafkopfseatnext(gs.akspieler, 1);
+    if (Count(kSkfDeck) >= 4)
+        sortinto(gs.akspieler, 4, 0, 0, kSkfDeck, 0);
+    ++gs.step;
+}
+
+// --- Phase 3: the bidding -------------------------------------------------------------------------
+// The highest bid becomes the game, the parties take their places and the first trick is led by
+// the seat before the starting seat; with Kontra allowed the opponents are asked first.
+void StartPlay(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    schafkopfsetgame(st.highestBid);
+    schafkopfpartystart();
+    handclear(st.trick);
+    st.trickPos = 1;
+    st.wait = 0;
+    st.phaseFrames = 0;
+    const int g = st.current.type;
+    if (st.options.kontra && g != skgNone && g != skgRamsch) {
+        gs.phase = 8;
+        gs.step = 0;
+        gs.akspieler = schafkopfseatnext(ValidSeat(st.highestBidder) ? st.highestBidder : StartSeat(), 1);
+    } else {
+        gs.phase = 4;
+        gs.step = pkAsk;
+        gs.akspieler = schafkopfseatprev(StartSeat(), 1);
+    }
+}
+
+void BackFromChoice() {
+    SchafkopfState& st = SchafkopfSt();
+    TGameState& gs = cg.gs;
+    st.wait = 0;
+    if (st.bidders >= 3) {
+        if (ValidSeat(st.secondAnnouncer)) {
+            const SchafkopfGameChoice& bid = st.seatBid[st.secondAnnouncer - 1];
+            if (schafkopfgamerank(bid) > schafkopfgamerank(st.highestBid)) {
+                st.highestBid = bid;
+                st.highestBidder = st.secondAnnouncer;
+            }
+        }
+    } else if (st.bidders == 2 && ValidSeat(st.firstAnnouncer)) {
+        st.highestBid = st.seatBid[st.firstAnnouncer - 1];
+        st.highestBidder = st.firstAnnouncer;
+        gs.move.b = akPlayOn;
+    }
+    if (ValidSeat(st.highestBidder))
+        schafkopfsaygame(st.highestBid, st.highestBidder);
+    ++st.bidCounter;
+    if (schafkopfnohighergame()) {
+        for (uint8_t& spoken : st.seatSpoken)
+            spoken = 1;
+        gs.step = 2 * kPlayers;
+    }
+}
+
+void BidStep(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    if (gs.step == 0 && st.wait == 0)
+        schafkopfpartyevent(1, 0);
+    if (st.wait >= 1)
+        BackFromChoice();
+    if (gs.step < 2 * kPlayers) {
+        if (gs.step % 2 == 0) {
+            gs.akspieler = BidSeat(gs.step);
+            ++gs.step;
+            cg.ShowPrompt(kSkfAskBid);
+            return;
+        }
+        const int seat = BidSeat(gs.step);
+        st.seatSpoken[seat - 1] = 1;
+        const int answer = gs.move.b;
+        if (answer == akWeiter) {
+            schafkopfsay(skvWeiter, seat);
+        } else if (answer == akPlay || answer == akPlayOn) {
+            if (st.bidders == 0) {
+                schafkopfsay(skvIchSpiele, seat);
+                st.firstAnnouncer = seat;
+                st.bidders = 1;
+            } else {
+                if (answer == akPlay)
+                    schafkopfsay(skvIchSpieleAuch, seat);
+                st.secondAnnouncer = seat;
+                ++st.bidders;
+                if (st.bidders == 2) {
+                    gs.akspieler = st.firstAnnouncer;
+                    --gs.step;
+                    st.question97 = 1;
+                    cg.ShowPrompt(kSkfAskPlayOn);
+                } else {
+                    gs.akspieler = seat;
+                }
+                gs.phase = 7;
+                st.wait = 0;
+                st.phaseFrames = 0;
+            }
+        }
+        ++gs.step;
+        return;
+    }
+    // Every seat has spoken.
+    if (st.bidders == 0) {
+        if (!st.options.ramsch) {
+            schafkopfsay(skvKeinSpiel, gs.akspieler);
+            gs.phase = 4;
+            gs.step = pkEnd;
+            return;
+        }
+        schafkopfsay(skvRamsch, gs.akspieler);
+        st.highestBid = SchafkopfGameChoice();
+        st.highestBid.type = skgRamsch;
+        st.highestBidder = 0;
+        st.bidders = 3;
+    } else if (st.bidders == 1) {
+        st.bidders = 2;
+        gs.phase = 7;
+        st.wait = 0;
+        st.phaseFrames = 0;
+        gs.akspieler = st.firstAnnouncer;
+        return;
+    }
+    StartPlay(gs);
+}
+
+// --- Phase 7: the game choice ---------------------------------------------------------------------
+std::string AnswerCaption(int code) {
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+        if (q.codes[i] == code)
+            return q.texts[i];
+    return std::string();
+}
+
+void ChoiceStep(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    if (st.question97) {
+        st.question97 = 0;
+        if (gs.move.b == akPass) {
+            st.firstAnnouncer = st.secondAnnouncer;
+            st.highestBidder = st.firstAnnouncer;
+            st.secondAnnouncer = 0;
+            --st.bidders;
+            gs.phase = 3;
+            ++gs.step;
+        }
+        return;
+    }
+    const int seat = gs.akspieler;
+    if (!ValidSeat(seat)) {
+        gs.phase = 3;
+        return;
+    }
+    SchafkopfGameChoice& bid = st.seatBid[seat - 1];
+    const int answer = gs.move.b;
+    switch (st.wait) {
+        case 0:
+            cg.ShowPrompt(kSkfAskGame);
+            st.wait = 1;
+            return;
+        case 1:
+            if (answer == akPass) {
+                bid.type = skgNone;
+                if (ValidSeat(st.secondAnnouncer))
+                    gs.akspieler = st.secondAnnouncer;
+                gs.phase = 3;
+                return;
+            }
+            if (answer < skgSie || answer > skgRufspiel) {
+                st.wait = 0;  // not an answer of the question: asked again
+                return;
+            }
+            bid = SchafkopfGameChoice();
+            bid.type = static_cast<uint8_t>(answer);
+            bid.caption = AnswerCaption(answer).substr(0, 20);
+            if (answer == skgFarbsolo || answer == skgFarbwenz || answer == skgFarbgeier || answer == skgRufspiel) {
+                st.wait = 2;
+            } else {
+                gs.move.b = 0;
+                st.wait = 3;
+            }
+            return;
+        case 2:
+            cg.ShowPrompt(kSkfAskSuit);
+            st.wait = 3;
+            return;
+        case 3: {
+            const bool suitGame = bid.type == skgFarbsolo || bid.type == skgFarbwenz || bid.type == skgFarbgeier ||
+                                  bid.type == skgRufspiel;
+            if (suitGame && (answer < 1 || answer > 4)) {
+                st.wait = 2;  // no suit named: asked again
+                return;
+            }
+            bid.suit = static_cast<uint8_t>(suitGame ? answer : 0);
+            if (bid.type < skgFarbsolo || bid.type > skgFarbgeier) {
+                gs.move.b = akNormal;
+                st.wait = 5;
+            } else {
+                st.wait = 4;
+            }
+            return;
+        }
+        case 4: {
+            const std::string& c = bid.caption;
+            if (c.size() >= 3 && c.compare(c.size() - 3, 3, "out") == 0)
+                gs.move.b = akTout;
+            else if (st.options.tout)
+                cg.ShowPrompt(kSkfAskTout);
+            else
+                gs.move.b = 0;
+            st.wait = 5;
+            return;
+        }
+        case 5:
+            bid.tout = answer == akTout ? 1 : 0;
+            st.wait = 6;
+            return;
+        default:
+            if (ValidSeat(st.secondAnnouncer))
+                gs.akspieler = st.secondAnnouncer;
+            gs.phase = 3;
+            return;
+    }
+}
+
+// --- Phase 8: Kontra and Re -----------------------------------------------------------------------
+void StartTricks(TGameState& gs) {
+    gs.phase = 4;
+    gs.step = pkAsk;
+    gs.akspieler = schafkopfseatprev(StartSeat(), 1);
+    SchafkopfSt().phaseFrames = 0;
+}
+
+void KontraStep(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    if (gs.step % 2 == 0) {
+        ++gs.step;
+        if (gs.step <= 4 * kPlayers && schafkopfkontraallowed(gs.akspieler)) {
+            cg.ShowPrompt(st.kontraLevel >= 1 ? kSkfAskRe : kSkfAskKontra);
+            return;
+        }
+        if (gs.step > 4 * kPlayers) {
+            StartTricks(gs);
+            return;
+        }
+        ++gs.step;
+        gs.akspieler = schafkopfseatnext(gs.akspieler, 1);
+        return;
+    }
+    const int seat = gs.akspieler;
+    if (gs.move.b >= 1 && st.kontraLevel < 2) {
+        const bool re = st.kontraLevel == 1;
+        st.kontraLevel = re ? 2 : 1;
+        schafkopfpartyevent(re ? 5 : 4, seat);
+        if (schafkopfpartyfixed()) {
+            if (seat == st.lonePlayer)
+                schafkopfreaction(6, seat, 2);
+            else
+                schafkopfreaction(5, seat, 1);
+        }
+        schafkopfsay(re ? skvRe : skvKontra, seat);
+    }
+    gs.move.b = 0;
+    gs.akspieler = schafkopfseatnext(seat, 1);
+    ++gs.step;
+}
+
+// --- Phase 4: the tricks --------------------------------------------------------------------------
+void PlayChosenCard(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    const int seat = gs.akspieler;
+    const int i = gs.move.b;
+    const bool valid = gs.move.kind == mkPlayCard && ValidSeat(seat) && i >= 1 && i <= Count(seat) && i <= kPileSlots &&
+                       schafkopfcanplay(TablePile(seat).slot(i).karte);
+    if (!valid) {
+        cg.ShowPrompt(kSkfAskCard);  // not a card the seat may play: asked again
+        return;
+    }
+    const TKarte card = TablePile(seat).slot(i).karte;
+    if (MoveSelection(seat, i, kSkfTrick, Count(kSkfTrick) + 1) == 0) {
+        cg.ShowPrompt(kSkfAskCard);
+        return;
+    }
+    if (st.current.type == skgRufspiel && ksame(card, makek(rkAce, st.current.suit)))
+        st.calledAcePlayed = 1;
+    gs.move.kind = mkNone;
+    gs.step = pkLanded;
+}
+
+void CardLanded(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    const int seat = gs.akspieler;
+    const int n = Count(kSkfTrick);
+    if (n < 1 || !ValidSeat(seat)) {
+        ControllerLog("ACHTUNG! Logikfehler: Schafkopf: kein Stich in der Mitte");
+        gs.step = pkAsk;
+        return;
+    }
+    TKarte card = TablePile(kSkfTrick).slot(n).karte;
+    card.hi = static_cast<uint16_t>(seat);
+    handaddk(st.trick, card);
+    schafkopfpartyevent(2, seat);
+    if (st.trickPos <= kPlayers)
+        gs.akspieler = schafkopfseatnext(seat, 1);
+    ++st.trickPos;
+    gs.step = st.trickPos < 5 ? pkAsk : pkTrickFull;
+}
+
+void TrickReactions(int winner, int augen) {
+    if (schafkopfisbettelorramsch())
+        return;
+    if (RandomReal() < 0.5) {
+        schafkopfreaction(1, winner, augen);
+        return;
+    }
+    const int own = schafkopfpartei(winner, 0);
+    if (own == skpUndecided)
+        return;
+    for (int i = 1; i <= 2; ++i)
+        for (int seat : {schafkopfseatnext(winner, i), schafkopfseatprev(winner, i)}) {
+            const int p = schafkopfpartei(seat, 0);
+            if (p != skpUndecided && p != own) {
+                schafkopfreaction(2, seat, augen);
+                return;
+            }
+        }
+}
+
+void CollectTrick(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    if (st.trick.anz < 1) {
+        gs.step = pkAsk;
+        return;
+    }
+    const int winner = schafkopftrickwinner(st.trick);
+    gs.akspieler = winner;
+    TrickReactions(winner, schafkopfaugen(st.trick));
+    cg.SubmitMove(mkFlowStep, winner, 0, nullptr, false, false);
+    schafkopfpartyevent(8, 0);
+    handclear(st.trick);
+    st.trickPos = 1;
+    const int to = winner + 6;
+    const int base = Count(to);
+    const int n = Count(kSkfTrick);
+    for (int t = 1; t <= n; ++t)
+        movecard(kSkfTrick, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
+    gs.step = pkCollected;
+}
+
+// A Bettel is lost with the declarer's first trick, a Tout with its first lost trick.
+bool EndsEarly() {
+    const SchafkopfState& st = SchafkopfSt();
+    if (!ValidSeat(st.lonePlayer))
+        return false;
+    if (st.current.type == skgBettel)
+        return Count(st.lonePlayer + 6) > 0;
+    if (st.current.tout)
+        for (int seat = 1; seat <= kPlayers; ++seat)
+            if (seat != st.lonePlayer && Count(seat + 6) > 0)
+                return true;
+    return false;
+}
+
+void PlayStep(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    if (gs.step == pkAsk && schafkopfcardsinhands() == 0)
+        gs.step = pkEnd;
+    switch (gs.step) {
+        case pkAsk: {
+            THand playable;
+            schafkopfplayable(playable);
+            gs.move.kind = mkNone;
+            gs.step = pkChosen;
+            cg.ShowPrompt(kSkfAskCard);
+            // A move without buttons leaves no panel over the hand.
+            if (gs.prompt.answerCount == 0)
+                ctlui::HideDialog(ShellDialogIds().actionPanel);
+            return;
+        }
+        case pkChosen:
+            PlayChosenCard(gs);
+            return;
+        case pkLanded:
+            CardLanded(gs);
+            return;
+        case pkTrickFull:
+            gs.step = pkCollect;
+            return;
+        case pkCollect:
+            CollectTrick(gs);
+            return;
+        case pkCollected:
+            gs.step = pkAsk;
+            ++st.wait;
+            if (EndsEarly())
+                gs.step = pkEnd;
+            return;
+        case pkEnd:
+            gs.step = pkEnd + 1;  // scored once: the controller takes over with the result
+            cg.SetMenuButtonMode(2);
+            schafkopfresult();
+            return;
+        default:
+            return;
+    }
+}
+}  // namespace
+
+// --- Rules the flow asks ------------------------------------------------------------------------
+bool SchafkopfSuitCallable(int seat, int suit) {
+    if (!ValidSeat(seat) || suit < 1 || suit > 4 || suit == suHearts)
+        return false;
+    const THand hand = HandOf(seat);
+    bool holdsSuit = false;
+    for (int i = 1; i <= hand.anz; ++i)
+        holdsSuit = holdsSuit || (hand.k(i).suit == suit && !schafkopftrumpf(hand.k(i)));
+    if (!holdsSuit)
+        return false;
+    return !handhask(hand, makek(rkAce, suit)) || SchafkopfSt().options.rufspielWithThreeAces;
+}
+
+bool schafkopfnohighergame() {
+    const SchafkopfState& st = SchafkopfSt();
+    const SchafkopfOptions& o = st.options;
+    bool anySie = false;
+    for (int seat = 1; seat <= kPlayers; ++seat)
+        anySie = anySie || schafkopfhassie(HandOf(seat));
+    const int top = schafkopfgamerank(st.highestBid);
+    for (int type = skgSie; type <= skgRufspiel; ++type) {
+        if ((type == skgSie && !(o.sie && anySie)) || (type == skgFarbgeier && !o.farbgeier) ||
+            (type == skgFarbwenz && !o.farbwenz) || (type == skgBettel && !o.bettel))
+            continue;
+        for (int tout = 0; tout <= (o.tout ? 1 : 0); ++tout) {
+            SchafkopfGameChoice g;
+            g.type = static_cast<uint8_t>(type);
+            g.tout = static_cast<uint8_t>(tout);
+            if (schafkopfgamerank(g) > top)
+                return false;
+        }
+    }
+    return true;
+}
+
+void schafkopfreaction(int kind, int seat, int n) {
+    const TSchafkopfFlowServices& sv = SchafkopfFlowServices();
+    if (!sv.SayComment)
+        return;
+    auto call = [&](int mode, int a, int b, int c) { sv.SayComment(seat, mode, a, b, c); };
+    switch (kind) {
+        case 1:
+        case 2: {
+            const bool win = kind == 1;
+            if (n >= 40)
+                win ? call(0, 2, 3, 95) : call(0, -3, -2, 95);
+            else if (n >= 36)
+                win ? call(0, 2, 3, 90) : call(0, -3, -2, 90);
+            else if (n >= 33)
+                win ? call(0, 2, 3, 80) : call(0, -2, -1, 80);
+            else if (n >= 30)
+                win ? call(0, 1, 2, 60) : call(0, -2, -1, 60);
+            return;
+        }
+        case 3:
+            call(0, 2, 3, 90);
+            return;
+        case 4:
+            call(0, -3, -2, 90);
+            return;
+        case 5:
+        case 6: {
+            if (seat == 1 || n < 1)
+                return;
+            const int weight = n == 1 ? 60 : n == 2 ? 80 : n == 3 ? 90 : 95;
+            call(2, kind == 5 ? 1 : 2, 0, weight);
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+void schafkopfbuilddeck() {
+    TSpieler& deck = TablePile(kSkfDeck);
+    deck.anzahl = 0;
+    for (int r = rkSeven; r <= rkAce; ++r)
+        for (int suit = 1; suit <= 4; ++suit) {
+            ++deck.anzahl;
+            deck.slot(deck.anzahl).karte = makek(r, suit);
+        }
+    handsyncfromcards(deck);
+    ShuffleDeck(deck);
+}
+
+// --- Entries --------------------------------------------------------------------------------------
+namespace schafkopf {
+void NewGame(bool newMatch) {
+    SchafkopfState& st = SchafkopfSt();
+    TGameState& gs = cg.gs;
+    if (newMatch)
+        for (int32_t& n : st.stats)
+            n = 0;
+    st.firstAnnouncer = 0;
+    st.secondAnnouncer = 0;
+    st.highestBidder = 0;
+    st.highestBid = SchafkopfGameChoice();
+    st.bidders = 0;
+    st.current = SchafkopfGameChoice();
+    st.declarerAlone = 0;
+    st.calledAcePlayed = 0;
+    st.bidCounter = 0;
+    st.kontraLevel = 0;
+    st.announcer = 0;
+    st.lonePlayer = 0;
+    st.partner = 0;
+    st.wait = 0;
+    st.question97 = 0;
+    st.trickPos = 1;
+    handclear(st.trick);
+    handclear(st.playable);
+    if (newMatch)
+        schafkopfreadoptions();
+    SeatCount = kPlayers;
+    cg.seatCount = kPlayers;
+    cg.NewRound();
+    for (int p = 1; p <= 16; ++p)
+        TablePile(p).anzahl = 0;
+    schafkopfbuildtrumps();
+    schafkopfbuilddeck();
+    for (int seat = 1; seat <= kPlayers; ++seat) {
+        st.seatBid[seat - 1] = SchafkopfGameChoice();
+        st.seatSpoken[seat - 1] = 0;
+        st.laufende[seat - 1] = 0;
+    }
+    schafkopfpartyevent(0, 0);
+    if (newMatch)
+        gs.startSeat = st.options.startSeat <= 1 ? Random(kPlayers) + 1 : st.options.startSeat - 1;
+    else
+        gs.startSeat = schafkopfseatnext(StartSeat(), 1);
+    if (!ValidSeat(gs.startSeat))
+        gs.startSeat = 1;
+    gs.akspieler = gs.startSeat;
+}
+
+void Prepare() {
+    cg.NewGame();
+    schafkopfbuildtrumps();
+    // A resumed game finds the trick's cards where their seats laid them.
+    const SchafkopfState& st = SchafkopfSt();
+    TSpieler& middle = TablePile(kSkfTrick);
+    for (int i = 1; i <= middle.anzahl && i <= kPileSlots; ++i) {
+        TCardSlot& slot = middle.slot(i);
+        const int seat = i <= st.trick.anz ? st.trick.k(i).hi : 0;
+        if (ValidSeat(seat))
+            TrickCardPlacement(seat, i, slot);
+        slot.pos[2] = 0.5f * static_cast<float>(i) - 97;
+    }
+    schafkopfmarkers();
+}
+
+void FrameStep(TGameState& gs) {
+    SchafkopfState& st = SchafkopfSt();
+    ++st.frames;
+    ++st.phaseFrames;
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            st.wait = 0;
+            st.current = SchafkopfGameChoice();
+            st.startTick = static_cast<int32_t>(ctlui::Now());
+            st.phaseFrames = 0;
+            break;
+        case 1:
+            DealStep(gs);
+            break;
+        case 3:
+            BidStep(gs);
+            break;
+        case 7:
+            ChoiceStep(gs);
+            break;
+        case 8:
+            KontraStep(gs);
+            break;
+        case 4:
+            PlayStep(gs);
+            break;
+        default:
+            break;
+    }
+    schafkopfmarkers();
+}
+
+bool MoveAllowed(TKarte card, TKarte lead) {
+    return cg.gs.phase == 4 && schafkopffollows(card, lead);
+}
+
+bool CardSelectable(TKarte card) {
+    return cg.gs.phase == 4 && schafkopfcanplay(card);
+}
+
+bool BuildPrompt(int code) {
+    const SchafkopfState& st = SchafkopfSt();
+    TPromptRecord& q = cg.gs.prompt;
+    q.takeExpected = 0;
+    q.playExpected = 0;
+    switch (code) {
+        case kSkfAskBid: {
+            const std::string weiter = PromptCaption("f_dialog_weiter");
+            if (st.bidders >= 1) {
+                SetQuestion({{"!Auch spielen", akPlay}, {weiter, akWeiter}});
+                if (st.highestBid.type != skgNone && ValidSeat(st.highestBidder))
+                    q.texts[0] = cg.PlayerName(st.highestBidder) + ": " + GameName(st.highestBid);
+                else if (ValidSeat(st.firstAnnouncer))
+                    q.texts[0] = cg.PlayerName(st.firstAnnouncer) + " will spielen";
+            } else {
+                SetQuestion({{"!Spielen", akPlay}, {weiter, akWeiter}});
+            }
+            break;
+        }
+        case kSkfAskPlayOn:
+            SetQuestion({{PromptCaption("f_skat_spielansagen"), akPlayOn}, {PromptCaption("f_skat_passen"), akPass}});
+            break;
+        case kSkfAskGame: {
+            static const char* const kGames[8] = {"!Sie",      "!Farbsolo",  "!Wenz",   "!Geier",
+                                                  "!Farbwenz", "!Farbgeier", "!Bettel", "!Rufspiel"};
+            std::string captions[8];
+            int codes[8] = {};
+            int n = 0;
+            if (st.bidCounter == 1) {
+                captions[n] = "!Passen";
+                codes[n++] = akPass;
+            }
+            for (int g = 1; g <= 8 && n < 8; ++g) {
+                captions[n] = kGames[g - 1];
+                codes[n++] = g;
+            }
+            SetQuestionFiltered(code, captions, codes);
+            break;
+        }
+        case kSkfAskSuit: {
+            std::string captions[8];
+            int codes[8] = {};
+            for (int s = 1; s <= 4; ++s) {
+                std::string name;
+                schafkopfsuitname(s, name);
+                captions[s - 1] = "!" + name;
+                codes[s - 1] = s;
+            }
+            SetQuestionFiltered(code, captions, codes);
+            break;
+        }
+        case kSkfAskTout:
+            SetQuestion({{"!Tout", akTout}, {"!Normal", akNormal}});
+            break;
+        case kSkfAskKontra:
+            SetQuestion({{PromptCaption("f_skat_kontra"), 1}, {PromptCaption("f_skat_keinkontra"), -1}});
+            break;
+        case kSkfAskRe:
+            SetQuestion({{PromptCaption("f_skat_re"), 2}, {PromptCaption("f_skat_keinre"), -1}});
+            break;
+        case kSkfAskCard:
+            q.playExpected = 1;
+            q.answerCount = 0;
+            break;
+        default:
+            return false;
+    }
+    q.code = code;
+    return true;
+}
+}  // namespace schafkopf
+
+// --- The saved state ------------------------------------------------------------------------------
+// The trump list is not kept: it follows from the game being played and is rebuilt on loading.
+namespace {
+constexpr size_t kCaptionChars = 20;
+
+void WriteChoice(TRecordWriter& w, const SchafkopfGameChoice& c) {
+    w.U8(c.type);
+    w.U8(c.suit);
+    w.U8(c.spare);
+    w.U8(c.tout);
+    w.Str(c.caption, kCaptionChars);
+}
+
+void ReadChoice(TRecordReader& r, SchafkopfGameChoice& c) {
+    c.type = r.U8();
+    r.Range(c.type, 0, skgRamsch, "game");
+    c.suit = r.U8();
+    r.Range(c.suit, 0, 4, "suit");
+    c.spare = r.U8();
+    c.tout = r.U8();
+    r.Range(c.tout, 0, 1, "Tout flag");
+    c.caption = r.Str(kCaptionChars);
+}
+
+void WriteView(TRecordWriter& w, const TParteiView& v) {
+    for (int i = 0; i < 4; ++i) {
+        w.I32(v.known[i]);
+        w.I32(v.guessed[i]);
+        w.I32(v.total[i]);
+        for (int j = 0; j < 4; ++j)
+            w.I32(v.partei_evt[i][j]);
+    }
+    w.I32(v.gameWord);
+    w.U8(v.flag);
+}
+
+void ReadView(TRecordReader& r, TParteiView& v) {
+    for (int i = 0; i < 4; ++i) {
+        v.known[i] = r.I32();
+        v.guessed[i] = r.I32();
+        for (int32_t code : {v.known[i], v.guessed[i]})
+            if (code != skpNone && code != skpUndecided && code != skpDeclarer && code != skpOther)
+                r.Range(code, skpNone, skpNone, "party code");
+        v.total[i] = r.I32();
+        for (int j = 0; j < 4; ++j)
+            v.partei_evt[i][j] = r.I32();
+    }
+    v.gameWord = r.I32();
+    v.flag = r.U8();
+}
+
+void WriteState(TRecordWriter& w, const SchafkopfState& s) {
+    const SchafkopfOptions& o = s.options;
+    for (int32_t v : {o.startSeat, o.dealLimit, o.pointLimit, o.soloValue, o.tariff})
+        w.I32(v);
+    for (bool b : {o.tout, o.farbgeier, o.farbwenz, o.bettel, o.sie, o.kontra, o.re, o.ramsch, o.laufende,
+                   o.rufspielWithThreeAces})
+        w.U8(b ? 1 : 0);
+    WriteChoice(w, s.current);
+    WriteChoice(w, s.highestBid);
+    for (const SchafkopfGameChoice& c : s.seatBid)
+        WriteChoice(w, c);
+    for (int i = 0; i < 4; ++i) {
+        w.U8(s.seatSpoken[i]);
+        w.I32(s.laufende[i]);
+    }
+    for (int32_t v : {s.bidders, s.firstAnnouncer, s.secondAnnouncer, s.highestBidder, s.partner, s.announcer,
+                      s.lonePlayer, s.bidCounter, s.kontraLevel, s.trickPos})
+        w.I32(v);
+    w.Hand(s.trick);
+    w.U8(s.calledAcePlayed);
+    w.Hand(s.playable);
+    for (const TParteiView& v : s.views)
+        WriteView(w, v);
+    w.U8(s.declarerAlone);
+    for (int32_t v : s.stats)
+        w.I32(v);
+    w.I32(s.wait);
+    w.U8(s.question97);
+    w.I32(s.frames);
+    w.I32(s.phaseFrames);
+    w.I32(s.startTick);
+    for (uint8_t b : s.aiReserve)
+        w.U8(b);
+}
+
+void ReadState(TRecordReader& r, SchafkopfState& s) {
+    SchafkopfOptions& o = s.options;
+    o.startSeat = r.I32();
+    r.Range(o.startSeat, 1, kSkfPlayers + 1, "starting seat");
+    for (int32_t* v : {&o.dealLimit, &o.pointLimit, &o.soloValue}) {
+        *v = r.I32();
+        r.Range(*v, 0, kSkfNoDealLimit, "limit");
+    }
+    o.tariff = r.I32();
+    r.Range(o.tariff, 0, 50, "tariff");
+    for (bool* b : {&o.tout, &o.farbgeier, &o.farbwenz, &o.bettel, &o.sie, &o.kontra, &o.re, &o.ramsch, &o.laufende,
+                    &o.rufspielWithThreeAces}) {
+        const uint8_t v = r.U8();
+        r.Range(v, 0, 1, "switch");
+        *b = v != 0;
+    }
+    ReadChoice(r, s.current);
+    ReadChoice(r, s.highestBid);
+    for (SchafkopfGameChoice& c : s.seatBid)
+        ReadChoice(r, c);
+    for (int i = 0; i < 4; ++i) {
+        s.seatSpoken[i] = r.U8();
+        r.Range(s.seatSpoken[i], 0, 1, "spoken flag");
+        s.laufende[i] = r.I32();
+        r.Range(s.laufende[i], 0, 32, "Laufende");
+    }
+    for (int32_t* v : {&s.bidders, &s.firstAnnouncer, &s.secondAnnouncer, &s.highestBidder, &s.partner, &s.announcer,
+                       &s.lonePlayer}) {
+        *v = r.I32();
+        r.Range(*v, 0, kSkfPlayers, "seat");
+    }
+    s.bidCounter = r.I32();
+    r.Range(s.bidCounter, 0, 1000, "bid counter");
+    s.kontraLevel = r.I32();
+    r.Range(s.kontraLevel, 0, 2, "Kontra level");
+    s.trickPos = r.I32();
+    r.Range(s.trickPos, 1, kSkfPlayers + 1, "trick position");
+    r.Hand(s.trick);
+    r.Range(s.trick.anz, 0, kSkfPlayers, "trick");
+    for (int i = 1; i <= s.trick.anz && r.Ok(); ++i) {
+        const TKarte k = s.trick.k(i);
+        r.Range(k.suit, 1, 4, "trick card");
+        r.Range(k.rank, rkSeven, rkAce, "trick card");
+        r.Range(k.hi, 1, kSkfPlayers, "trick card's seat");
+    }
+    s.calledAcePlayed = r.U8();
+    r.Range(s.calledAcePlayed, 0, 1, "called-ace flag");
+    r.Hand(s.playable);
+    r.Range(s.playable.anz, 0, 8, "playable cards");
+    for (TParteiView& v : s.views)
+        ReadView(r, v);
+    s.declarerAlone = r.U8();
+    r.Range(s.declarerAlone, 0, 1, "plays-alone flag");
+    for (int32_t& v : s.stats) {
+        v = r.I32();
+        r.Range(v, 0, INT32_MAX, "statistics counter");
+    }
+    s.wait = r.I32();
+    r.Range(s.wait, 0, 1000, "sub-step");
+    s.question97 = r.U8();
+    r.Range(s.question97, 0, 1, "question flag");
+    s.frames = r.I32();
+    s.phaseFrames = r.I32();
+    s.startTick = r.I32();
+    for (uint8_t& b : s.aiReserve)
+        b = r.U8();
+}
+}  // namespace
+
+size_t SchafkopfStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteState(w, SchafkopfState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeSchafkopfState(const SchafkopfState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteState(w, s); });
+}
+
+bool DecodeSchafkopfState(const std::vector<uint8_t>& bytes, SchafkopfState& out, std::string& why) {
+    SchafkopfState s;
+    if (!ReadRecord(
+            bytes, SchafkopfStateBytes(), "Schafkopf", [&s](TRecordReader& r) { ReadState(r, s); }, why))
+        return false;
+    // What the record does not carry stays as it is.
+    s.trumps = out.trumps;
+    out = s;
+    return true;
+}
+
+namespace schafkopf {
+void Register() {
+    RegisterRules();
+    TGameEntries& e = GameEntries(gtSchafkopf);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    // The computer seats play the shared random move until Schafkopf has a player of its own.
+    e.AIMove = [] { RandomAIMove(false); };
+    e.OnMove = [](int, int, int) {};
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.SaveRecord = [] { return EncodeSchafkopfState(SchafkopfSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        SchafkopfState s;
+        if (!DecodeSchafkopfState(bytes, s, why))
+            return false;
+        if (apply) {
+            SchafkopfSt() = s;
+            schafkopfbuildtrumps();
+        }
+        return true;
+    };
+    TTableHooks& t = TableHooks(gtSchafkopf);
+    t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
+    t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, schafkopfleadcard()); };
+
+    TQuestionFilterHooks& f = QuestionFilterHooks();
+    f.GameOffered = [](int code) {
+        const SchafkopfOptions& o = SchafkopfSt().options;
+        const int seat = cg.gs.akspieler;
+        switch (code) {
+            case skgSie:
+                return o.sie && seat >= 1 && seat <= kSkfPlayers && schafkopfhassie(HandOf(seat));
+            case skgFarbwenz:
+                return o.farbwenz;
+            case skgFarbgeier:
+                return o.farbgeier;
+            case skgBettel:
+                return o.bettel;
+            case skgRufspiel: {
+                if (seat < 1 || seat > kSkfPlayers)
+                    return false;
+                const THand hand = HandOf(seat);
+                const bool threeAces = handhask(hand, makek(rkAce, 1)) && handhask(hand, makek(rkAce, 2)) &&
+                                       handhask(hand, makek(rkAce, 4));
+                if (threeAces && !o.rufspielWithThreeAces)
+                    return false;
+                // Offered only with a suit left to call.
+                for (int suit = 1; suit <= 4; ++suit)
+                    if (SchafkopfSuitCallable(seat, suit))
+                        return true;
+                return false;
+            }
+            default:
+                return true;
+        }
+    };
+    f.GameRank = [](int code, bool tout) {
+        SchafkopfGameChoice g;
+        g.type = static_cast<uint8_t>(code >= 0 && code <= 255 ? code : 0);
+        g.tout = tout ? 1 : 0;
+        return schafkopfgamerank(g);
+    };
+    f.AnnouncedRank = [] {
+        const SchafkopfGameChoice& h = SchafkopfSt().highestBid;
+        return h.type == skgNone ? -1 : schafkopfgamerank(h);
+    };
+    f.ToutAllowed = [] { return SchafkopfSt().options.tout; };
+    f.SuitOffered = [](int suit) {
+        const int seat = cg.gs.akspieler;
+        if (seat < 1 || seat > kSkfPlayers || SchafkopfSt().seatBid[seat - 1].type != skgRufspiel)
+            return true;
+        return SchafkopfSuitCallable(seat, suit);
+    };
+}
+}  // namespace schafkopf

@@ -1,0 +1,204 @@
+#include "tools/selfplay_schafkopf.h"
+
+#include "core/controller.h"
+#include "table/glu.h"
+
+namespace {
+constexpr int kDeck = 11, kTrick = 12;
+constexpr int kPiles[] = {1, 2, 3, 4, 7, 8, 9, 10, kDeck, kTrick};
+// Rank codes: 4 Unter, 5 Ober, 8 Sau; suit 3 Herz.
+constexpr int kUnter = 4, kOber = 5, kSau = 8, kHerz = 3;
+
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+TKarte Card(int pile, int i) {
+    return TablePile(pile).slot(i).karte;
+}
+// Augen: Unter 2, Ober 3, König 4, Zehn 10, Sau 11.
+int Augen(TKarte c) {
+    static const int kByRank[9] = {0, 0, 0, 0, 2, 3, 4, 10, 11};
+    return c.rank <= 8 ? kByRank[c.rank] : 0;
+}
+std::vector<TKarte> Hand(int seat) {
+    std::vector<TKarte> h;
+    for (int i = 1; i <= Count(seat); ++i)
+        h.push_back(Card(seat, i));
+    return h;
+}
+bool Same(TKarte a, TKarte b) {
+    return a.rank == b.rank && a.suit == b.suit;
+}
+bool Holds(const std::vector<TKarte>& hand, TKarte c) {
+    for (TKarte k : hand)
+        if (Same(k, c))
+            return true;
+    return false;
+}
+std::string Text(TKarte c) {
+    return std::to_string(c.rank) + "/" + std::to_string(c.suit);
+}
+
+// The trumps of each game: Ober and Unter with Herz in a Rufspiel, a Ramsch and before a game is
+// set; the Sie Ober and Unter; a Farbsolo Ober, Unter and its suit; a Wenz the Unter; a Geier the
+// Ober; Farbwenz and Farbgeier with their suit; a Bettel none.
+bool Trump(TKarte c, const TSkfAnnounced& g) {
+    const int t = g.type;
+    const bool ober = t == 0 || t == 1 || t == 2 || t == 4 || t == 6 || t == 8 || t == 9;
+    const bool unter = t == 0 || t == 1 || t == 2 || t == 3 || t == 5 || t == 8 || t == 9;
+    const int suit = (t == 2 || t == 5 || t == 6) ? g.suit : (t == 0 || t == 8 || t == 9) ? kHerz : 0;
+    return (ober && c.rank == kOber) || (unter && c.rank == kUnter) || (suit != 0 && c.suit == suit);
+}
+bool Follows(TKarte c, TKarte lead, const TSkfAnnounced& g) {
+    if (Trump(lead, g))
+        return Trump(c, g);
+    return !Trump(c, g) && c.suit == lead.suit;
+}
+
+// Whether `played` was allowed to a seat holding `hand` (with it) with the trick's cards before it.
+bool Allowed(TKarte played, const std::vector<TKarte>& hand, const std::vector<TKarte>& before, const TSkfAnnounced& g,
+             std::string& why) {
+    const bool ruf = g.type == 8;
+    const TKarte ace = makek(kSau, g.suit);
+    auto calledSuit = [&](TKarte c) { return ruf && c.suit == g.suit && !Trump(c, g); };
+    if (before.empty()) {
+        if (!ruf || !Holds(hand, ace))
+            return true;
+        int inSuit = 0;
+        for (TKarte k : hand)
+            inSuit += calledSuit(k) ? 1 : 0;
+        if (inSuit <= 3 && calledSuit(played) && !Same(played, ace)) {
+            why = "led a low card of the called suit while holding its Sau";
+            return false;
+        }
+        return true;
+    }
+    const TKarte lead = before.front();
+    bool canFollow = false;
+    for (TKarte k : hand)
+        canFollow = canFollow || Follows(k, lead, g);
+    if (canFollow && !Follows(played, lead, g)) {
+        why = "did not follow " + Text(lead);
+        return false;
+    }
+    if (calledSuit(lead) && Holds(hand, ace) && !Same(played, ace)) {
+        why = "kept the called Sau when its suit was led";
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+void TSchafkopfCheck::DealStarts() {
+    tricksThisDeal_ = 0;
+    wonCards_ = 0;
+    trickCount_ = 0;
+    trick_.clear();
+    for (int s = 0; s < 4; ++s) {
+        hands_[s].clear();
+        totals_[s] = cg.gs.totals[s + 1];
+    }
+}
+
+bool TSchafkopfCheck::AfterFrame(const TSkfAnnounced& game, std::string& fault) {
+    int cards = 0, augen = 0;
+    for (int p : kPiles)
+        for (int i = 1; i <= Count(p); ++i) {
+            ++cards;
+            augen += Augen(Card(p, i));
+        }
+    if (cards != 32) {
+        fault = std::to_string(cards) + " cards on the table instead of 32";
+        return false;
+    }
+    if (augen != 120) {
+        fault = "the cards hold " + std::to_string(augen) + " Augen instead of 120";
+        return false;
+    }
+    const int trick = Count(kTrick);
+    if (trick > trickCount_ && trick <= 4) {
+        const TKarte played = Card(kTrick, trick);
+        int seat = 0;
+        for (int s = 1; s <= 4; ++s)
+            if (Holds(hands_[s - 1], played) && !Holds(Hand(s), played))
+                seat = s;
+        if (seat == 0) {
+            fault = "card " + Text(played) + " reached the trick from no hand";
+            return false;
+        }
+        std::string why;
+        if (!Allowed(played, hands_[seat - 1], trick_, game, why)) {
+            fault = "seat " + std::to_string(seat) + " played " + Text(played) + " in game " +
+                    std::to_string(game.type) + ": " + why;
+            return false;
+        }
+        trick_.push_back(played);
+    }
+    if (trick == 0)
+        trick_.clear();
+    trickCount_ = trick;
+
+    const int won = Count(7) + Count(8) + Count(9) + Count(10);
+    if (won >= wonCards_ + 4) {
+        tricksThisDeal_ += (won - wonCards_) / 4;
+        tricksPlayed += (won - wonCards_) / 4;
+        if (tricksThisDeal_ > 8) {
+            fault = std::to_string(tricksThisDeal_) + " tricks in one deal";
+            return false;
+        }
+    }
+    wonCards_ = won;
+    if (FlightsInProgress == 0)
+        for (int s = 1; s <= 4; ++s)
+            hands_[s - 1] = Hand(s);
+    return true;
+}
+
+bool TSchafkopfCheck::AfterDeal(const TSkfAnnounced& game, std::string& fault) {
+    ++deals;
+    int inHands = 0;
+    for (int s = 1; s <= 4; ++s)
+        inHands += Count(s);
+    const bool nobody = inHands == 32;
+    if (nobody) {
+        ++noGame;
+    } else if (tricksThisDeal_ != 8) {
+        const bool mayEnd = game.type == 7 || game.tout;
+        if (!mayEnd || tricksThisDeal_ < 1) {
+            fault = std::to_string(tricksThisDeal_) + " tricks in a deal of game " + std::to_string(game.type);
+            return false;
+        }
+        ++endedEarly;
+    } else {
+        int augen = 0;
+        for (int p : {7, 8, 9, 10})
+            for (int i = 1; i <= Count(p); ++i)
+                augen += Augen(Card(p, i));
+        if (augen != 120) {
+            fault = "a deal played out with " + std::to_string(augen) + " Augen in the trick piles";
+            return false;
+        }
+    }
+    int sum = 0, losers = 0;
+    for (int s = 1; s <= 4; ++s) {
+        const int change = cg.gs.totals[s] - totals_[s - 1];
+        sum += change;
+        losers += change < 0 ? 1 : 0;
+    }
+    if (sum != 0) {
+        fault = "the deal's score changes sum to " + std::to_string(sum);
+        return false;
+    }
+    if (game.type == 9) {
+        ++ramsch;
+        if (losers != 1) {
+            fault = "a Ramsch with " + std::to_string(losers) + " losers";
+            return false;
+        }
+    }
+    if (nobody && losers != 0) {
+        fault = "a deal nobody played changed the scores";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,47 @@
+// The self-play runner's check of Schafkopf, written from the rules as a player knows them and
+// looking only at the card table, the announced game and the controller's totals, never calling
+// the game's own unit: every card played to the trick was allowed to its player (the trumps of the
+// game being played, following trump or suit, the called-ace rules of a Rufspiel), the 32 cards and
+// their 120 Augen stay complete, a deal has eight tricks unless a Bettel or a Tout ended it early
+// or nobody played, and every deal's score changes sum to zero, a Ramsch's with one loser.
+#ifndef ZZ_TOOLS_SELFPLAY_SCHAFKOPF_H
+#define ZZ_TOOLS_SELFPLAY_SCHAFKOPF_H
+
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+
+// The game being played, as the table announced it.
+struct TSkfAnnounced {
+    int type = 0;  // 0 none, 1 Sie, 2 Farbsolo, 3 Wenz, 4 Geier, 5 Farbwenz, 6 Farbgeier, 7 Bettel,
+                   // 8 Rufspiel, 9 Ramsch
+    int suit = 0;
+    bool tout = false;
+};
+
+class TSchafkopfCheck {
+public:
+    // At the start of each deal, after the controller has selected it.
+    void DealStarts();
+    // After every frame, with the game announced so far; false with the fault.
+    bool AfterFrame(const TSkfAnnounced& game, std::string& fault);
+    // After a deal's result has been counted; false with the fault.
+    bool AfterDeal(const TSkfAnnounced& game, std::string& fault);
+
+    int tricksPlayed = 0;  // over the whole run
+    int deals = 0;
+    int ramsch = 0;
+    int noGame = 0;
+    int endedEarly = 0;
+
+private:
+    int tricksThisDeal_ = 0;
+    int wonCards_ = 0;
+    int trickCount_ = 0;
+    int totals_[4] = {};
+    std::vector<TKarte> hands_[4];  // the seats' hands at the last frame without flights
+    std::vector<TKarte> trick_;     // the cards of the trick in the middle, in their order
+};
+
+#endif
