@@ -45,9 +45,15 @@ protected:
     void TearDown() override { CloseFamilyTable(); }
     // The game started from its options dialog with the names of the computer seats set.
     bool Start(int gameType, int seats = 0) { return OpenFamilyTable(app, kW, kH, gameType, 11, seats); }
+    // The frames leave the scene out, unless the test asks for every frame drawn: each look draws
+    // the table itself.
     void Frame() {
-        clock.Advance(40);
-        app.Raise(evFrame, -2);
+        if (drawFrames) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        } else {
+            UndrawnFrame(app, clock, 40);
+        }
     }
     int RunToHumanPrompt() {
         for (int i = 0; i < 4000; ++i) {
@@ -178,6 +184,7 @@ protected:
     FakeClock clock;
     TempProgramFolder folder;
     Tglapp app;
+    bool drawFrames = false;
 };
 
 TEST_F(FamilyLooksGL, HeartsPassesOnlyThreeRaisedCardsAndSaysSoUntilThen) {
@@ -394,6 +401,8 @@ TEST_F(FamilyLooksGL, FiveAskButtonsStandAboveSeat1sNameAndHand) {
 // once the buttons stand, the hint leaves every one of them free to click (it was moved off seat
 // 2's hand onto the ask buttons of a three-seat table).
 TEST_F(FamilyLooksGL, TheHintToTheAskLeavesEveryAskButtonFree) {
+    // The hint keeps clear of the name plates the last drawn frame showed: every frame is drawn.
+    drawFrames = true;
     for (int seats : {3, 4, 6}) {
         SCOPED_TRACE(std::to_string(seats) + " seats");
         ASSERT_TRUE(Start(gtGoFish, seats));
@@ -437,6 +446,8 @@ TEST_F(FamilyLooksGL, GoFishsStockMirrorsNoWhiteOnTheCloth) {
     ASSERT_NE(RunToHumanPrompt(), 0);
     const TSpieler& stock = spi(11);
     ASSERT_GT(stock.anzahl, 5);
+    // The picture first: the cards' places on the screen follow the camera it draws with.
+    const std::vector<unsigned char> px = Pixels();
     Box c{1e9, 1e9, -1e9, -1e9};
     for (int i : {1, int(stock.anzahl)})
         for (float u : {0.0f, 1.0f})
@@ -445,7 +456,6 @@ TEST_F(FamilyLooksGL, GoFishsStockMirrorsNoWhiteOnTheCloth) {
                 ASSERT_TRUE(CardScreenPoint(11, i, u, v, x, y));
                 c = {std::min(c[0], x), std::min(c[1], y), std::max(c[2], x), std::max(c[3], y)};
             }
-    const std::vector<unsigned char> px = Pixels();
     // Before the stack's front edge, about as far as the stack is deep, the cloth shows its mirror
     // image. White paper lifts every colour channel there; the cloth and a red back leave one low.
     long sum = 0, count = 0;
@@ -468,10 +478,8 @@ class HeartsHandLooksGL : public ::testing::TestWithParam<WindowSize> {
 protected:
     HeartsHandLooksGL() : folder(true), app(true) {}
     void TearDown() override { CloseFamilyTable(); }
-    void Frame() {
-        clock.Advance(40);
-        app.Raise(evFrame, -2);
-    }
+    // The frames leave the scene out: each look draws the table itself.
+    void Frame() { UndrawnFrame(app, clock, 40); }
     void Settle() {
         for (int i = 0; i < 40; ++i)
             Frame();
@@ -556,9 +564,16 @@ TEST_P(HeartsHandLooksGL, Seat1sWholeHandLiesInFrontOfTheTable) {
     spi(1).anzahl = 0;
     const std::vector<unsigned char> without = Pixels();
     spi(1).anzahl = count;
+    // The hand's outer box spares the outlines' test for most of the window's pixels.
+    Box hand{1e9, 1e9, -1e9, -1e9};
+    for (const ScreenQuad& q : outlines)
+        for (const auto& p : q)
+            hand = {std::min(hand[0], p[0]), std::min(hand[1], p[1]), std::max(hand[2], p[0]), std::max(hand[3], p[1])};
     const THandShows shows = HandPixelsShown(
         with, without, W(), H(),
         [&](double x, double y) {
+            if (x < hand[0] || x > hand[2] || y < hand[1] || y > hand[3])
+                return false;
             for (const auto& q : outlines)
                 if (InsideQuad(q, x, y))
                     return true;

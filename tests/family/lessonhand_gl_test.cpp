@@ -76,7 +76,18 @@ protected:
         std::vector<Quad> cards;
         for (int i = 1; i <= count; ++i)
             cards.push_back(CardOutline(1, i, 0.04f));
+        // The hand's outer box spares the outlines' test for most of the window's pixels.
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (const Quad& q : cards)
+            for (const auto& corner : q) {
+                x0 = std::min(x0, corner[0]);
+                y0 = std::min(y0, corner[1]);
+                x1 = std::max(x1, corner[0]);
+                y1 = std::max(y1, corner[1]);
+            }
         const auto inHand = [&](double x, double y, int from) {
+            if (x < x0 || x > x1 || y < y0 || y > y1)
+                return false;
             for (size_t j = from; j < cards.size(); ++j)
                 if (InsideQuad(cards[j], x, y))
                     return true;

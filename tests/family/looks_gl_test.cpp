@@ -524,12 +524,12 @@ TEST_P(OldMaidLooksGL, EverySeatsDiscardPileShowsItsBack) {
     TempProgramFolder folder(true);
     Tglapp app(true);
     ASSERT_TRUE(OpenFamilyTable(app, sz.w, sz.h, gtOldMaid, 7, 3));
-    // The opening round lays every seat's pairs down.
+    // The opening round lays every seat's pairs down, its frames with the scene left out: the look
+    // below draws the table itself.
     for (int i = 0; i < 3000 && (spi(15).anzahl == 0 || spi(16).anzahl == 0 || spi(17).anzahl == 0 ||
                                  FlightsInProgress != 0);
          ++i) {
-        clock.Advance(40);
-        app.Raise(evFrame, -2);
+        UndrawnFrame(app, clock, 40);
         if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == kOldMaidPromptPair)
             cg.SubmitMove(mkAnswer, 0, kOldMaidPromptPair, nullptr, true, false);
     }

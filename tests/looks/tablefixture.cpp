@@ -132,6 +132,14 @@ int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames) {
     return 0;
 }
 
+void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms) {
+    clock.Advance(ms);
+    const bool deferred = app.redraw.sceneDeferred;
+    app.redraw.sceneDeferred = true;
+    app.Raise(evFrame, -2);
+    app.redraw.sceneDeferred = deferred;
+}
+
 void AskZurizudToLayCards(Tglapp& app) {
     GameEntries(gtCanasta).BuildPrompt = [&app](int code) {
         SetQuestion({{"!Auslegen", 82}, {"!Neu beginnen", 83}, {"!Fertig", 37}});

@@ -38,6 +38,12 @@ void CloseFamilyTable();
 // Frames of the real main loop, 40 ms apart on the test's clock, until seat 1 owes a move and no
 // card flies: the prompt's code (0, and a failure, when none comes within `frames`).
 int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames = 3000);
+// One frame of the real main loop, `ms` later on the test's clock, with the scene left out as the
+// main loop leaves it out of a frame whose picture has not changed. For the frames a test steps
+// through between its looks: a look draws the table itself (DrawnTable) before it reads pixels,
+// the cards' places on the screen or the drawn labels. Not for a test of what the frame placed by
+// the last drawn picture (the hint panel keeps clear of the name plates drawn last).
+void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms);
 // Shows Zurizud's question while cards are owed, asked of seat 1: the heading and its three answers
 // on the action panel.
 void AskZurizudToLayCards(Tglapp& app);

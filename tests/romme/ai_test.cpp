@@ -299,11 +299,12 @@ TEST_F(RommeAI, TheWorkerSearchesWhileFramesGoOnAndItsMoveIsTheOneDecidedAtOnce)
         rommeki::AIMove();
         const auto took = std::chrono::steady_clock::now() - start;
         // Handing the search over takes no time of its own; the bound leaves room for a sanitizer
-        // build on a machine busy with the whole suite (30 ms was passed there once).
-        EXPECT_LT(took, std::chrono::milliseconds(200));
+        // build on a machine busy with the whole suite (30 ms was passed there once), and is taken
+        // times the suite's time scale on a crowded one.
+        EXPECT_LT(std::chrono::duration<double>(took).count(), 0.2 * TestTimeScale());
         EXPECT_EQ(cg.gs.move.kind, 99) << "a move before the search was in";
         gate.set_value();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(ScaledSeconds(20));
         while (cg.gs.move.kind == 99 && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             rommeki::AIMove();

@@ -401,7 +401,9 @@ TEST_F(RommeTest, AFullBufferStopsTheExplorationOfABigHand) {
     RommeSearchMelds(hand, 8);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_EQ(Zugbuffer().count, kZugbufferSize);
-    EXPECT_LT(seconds, 5.0);
+    // Without the stop the search runs for minutes; the bound is one of real time, taken times the
+    // suite's time scale on a crowded machine.
+    EXPECT_LT(seconds, 5.0 * TestTimeScale());
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(BubbleGL, ASpokenLineShowsAtItsSeatAndGoesAfterItsTime) {
     cg.AITurn();
     EXPECT_EQ(cg.gs.bubbles[3].state, kBubbleArmed) << "kept while the voice speaks";
     // Once the voice has stopped (the dummy driver plays in real time) the sweep hides it.
-    while (SoundContainer()->VoiceBusy(3) != 0 && plat::GetTickCount() - start < 5000)
+    while (SoundContainer()->VoiceBusy(3) != 0 && plat::GetTickCount() - start < 1000u * ScaledSeconds(5))
         plat::SleepMs(20);
     cg.AITurn();
     EXPECT_EQ(cg.gs.bubbles[3].state, 0);

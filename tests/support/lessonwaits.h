@@ -30,11 +30,17 @@ inline TLessonWalkResult WalkLessonCheckingEachWait(Tglapp& app, FakeClock& cloc
         if (shown)
             check();
     };
+    // The walk's frames run with the scene left out, as the main loop runs a frame whose picture has
+    // not changed: every check draws the table itself before it looks at it, and the hundreds of
+    // frames between two checks were drawn into a buffer nobody read (most of the walk's time).
+    const bool deferred = app.redraw.sceneDeferred;
+    app.redraw.sceneDeferred = true;
     const TLessonWalkResult r = WalkLesson(app, game, lesson, "", [&] {
         clock.Advance(20);
         if (cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting)
             check();
     });
+    app.redraw.sceneDeferred = deferred;
     sv.ShowNextButtons = showNext;
     return r;
 }
