@@ -327,9 +327,7 @@ namespace {
 // The two narrowest stand beside a crowded table: a column at the window's edge, or the gap between
 // the piles and the seats.
 constexpr int kHintWidths[] = {620, 460, 340, 260, 200};
-// From this width down the panel is as tall as its text's lines (the label draws a line every 21
-// units below its top at 30) and a margin: the heights of the wider panels would make a narrow one
-// taller than the window.
+// The first of the narrow widths.
 constexpr int kHintTightWidth = 260;
 
 // The characters a hint's line holds in a panel `width` design units wide: 62 in the widest.
@@ -350,7 +348,11 @@ void SizeHintPanel(Tglapp& app, int width, const std::string& text) {
     if (TQLXElement* label = app.Element(s.helpPanel, s.helpText)) {
         label->fitWidth = static_cast<int32_t>(std::ceil(perLine * 1.22));
         label->width = static_cast<int16_t>(label->fitWidth);
-        if (width <= kHintTightWidth) {
+        // Every panel narrower than as made is as tall as its text's lines (the label draws a line
+        // every 21 units below its top at 30) and a margin: the line-count heights of the panel as
+        // made leave room below the text that would cover the cards beside a smaller panel, and
+        // would make a narrow one taller than the window.
+        if (width < kHintWidths[0]) {
             const int lines = static_cast<int>(BreakLabelLines(text, label->fitWidth).size());
             panel->height = static_cast<int16_t>(std::min(608, 30 + 21 * lines + 16));
         }
@@ -389,12 +391,14 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     const TShellDialogs& s = ShellDialogs();
     const double margin = 4;
     // The scene draws every pile but 14, which keeps cards out of sight. The stacks of won tricks
-    // (seat + 6 where the games keep them) are what no question is about: where no place is free,
-    // the panel rather lies over them.
+    // (seat + 6 where the games keep them) and Mau-Mau's opponents' closed hands (piles 2 to the seat
+    // count) are what no question is about: where no place is free, the panel rather lies over them.
     const bool wonStacks = cg.gameType == gtSchnapsen || cg.gameType == gtSechsundsechzig || cg.gameType == gtWar ||
                            cg.gameType == gtHearts;
+    const bool otherHands = cg.gameType == gtMauMau;
     for (int pile = 1; pile <= kTablePiles; ++pile) {
-        const bool aside = wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4);
+        const bool aside = (wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4)) ||
+                           (otherHands && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
         for (int i = 1; pile != 14 && i <= spi(pile).anzahl && i <= kPileSlots; ++i)
             if (THintBox b; CardBox(pile, i, b)) {
                 b = Inflated(b, margin);
