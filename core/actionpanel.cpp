@@ -57,6 +57,13 @@ void Place(int dialog, int element, int x, int y, int width, int height) {
 void HideDialog(int dialog) {
     if (Dlg(dialog)) QLXApp()->HideDialog(dialog);
 }
+void HideDialogNow(int dialog) {
+    TQLXDialog* d = Dlg(dialog);
+    if (!d) return;
+    QLXApp()->HideDialog(dialog);
+    d->fade = TQLXFade{};
+    for (int e = 1; e <= d->elementCount; ++e) d->El(e).fade = TQLXFade{};
+}
 void ShowDialog(int dialog) {
     if (Dlg(dialog)) QLXApp()->SetDialogVisible(dialog, 1);
 }

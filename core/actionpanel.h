@@ -92,6 +92,8 @@ void SetText(int dialog, int element, const std::string& text);
 void SetImage(int dialog, int element, int image);
 void Place(int dialog, int element, int x, int y, int width, int height);
 void HideDialog(int dialog);
+// Hidden without fading out: a panel whose text is taken away would fade out empty.
+void HideDialogNow(int dialog);
 void ShowDialog(int dialog);
 bool DialogVisible(int dialog);
 void ActivateDialog(int dialog);

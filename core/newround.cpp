@@ -171,6 +171,6 @@ void TCG::UpdateHelpButton() {
         return;
     }
     ctlui::SetText(ids.helpPanel, ids.helpText, "");
-    ctlui::HideDialog(ids.helpPanel);
+    ctlui::HideDialogNow(ids.helpPanel);
     ctlui::SetVisible(ids.buttonBar, ids.helpButton, false);
 }

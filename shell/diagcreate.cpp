@@ -336,7 +336,10 @@ void Tglapp::BuildHelpPanel() {
     s.helpText = b.Label(20, 30, "text", 76, 0.9f);
     if (TQLXElement* el = Element(s.helpPanel, s.helpText))
         el->height = 100;
-    s.helpButton = b.Icon(580, 4, "", 13, "f_label_helpbtn");
+    // The close button shows the window's close symbol (button kind 1 draws that picture and has no
+    // behaviour of its own): an icon button without a caption showed a blank square.
+    s.helpButton = CreateRawElement(ekImageButton, 580, 4, 34, 34, 1, "");
+    SetButtonIcon(s.helpPanel, s.helpButton, 13, GetFragment("f_label_helpbtn"));
     if (dlg.overlayDialog >= 1) {
         SetButtonIcon(dlg.overlayDialog, 2, 1, GetFragment("f_label_mininimizebtn"));
         SetButtonIcon(dlg.overlayDialog, 4, 2, GetFragment("f_label_sizebtn"));

@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/help.h"
+#include "framework/qlxgui.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
@@ -21,6 +22,10 @@
 
 namespace {
 
+// A hint with nothing to read: no text, the chapter's "0", or only blanks and line breaks.
+bool HintIsEmpty(const std::string& text) {
+    return text == "0" || text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 // Every occurrence of `from` becomes `to`; a plural "n" right after it goes too.
 void ReplaceTerm(std::string& text, const std::string& from, const std::string& to) {
@@ -38,15 +43,15 @@ void ReplaceTerm(std::string& text, const std::string& from, const std::string& 
 
 }  // namespace
 
-int HintLineCount(const std::string& text) {
-    const int w = 65;
+int HintLineCount(const std::string& text, int perLine) {
+    perLine = std::max(perLine, 8);
     std::string rest = text;
     int lines = 0;
     for (size_t cr = rest.find('\r'); cr != std::string::npos; cr = rest.find('\r')) {
-        lines += 1 + static_cast<int>(cr + 1) / 70;
+        lines += 1 + static_cast<int>(cr + 1) / (perLine + 8);
         rest.erase(0, cr + 1);
     }
-    return lines + static_cast<int>(rest.size()) / (w - 3);
+    return lines + static_cast<int>(rest.size()) / perLine;
 }
 
 int HintPanelHeight(int lines) {
@@ -79,6 +84,59 @@ THintBox PlaceHintBox(const THintBox& panel, const THintBox& avoid, const std::v
             return p;
     }
     return panel;
+}
+
+namespace {
+double OverlapArea(const THintBox& a, const THintBox& b) {
+    const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+}  // namespace
+
+THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
+                       double step, int& chosen) {
+    chosen = -1;
+    THintBox best{};
+    double bestCovered = 0, bestDistance = 0;
+    step = std::max(step, 1.0);
+    for (size_t n = 0; n < sizes.size(); ++n) {
+        const THintBox& made = sizes[n];
+        const double pw = made.x1 - made.x0, ph = made.y1 - made.y0;
+        if (pw > w || ph > h)
+            continue;
+        // The places: the grid, the window's far edges and the place the panel is made.
+        std::vector<double> xs, ys;
+        for (double x = 0; x + pw <= w; x += step)
+            xs.push_back(x);
+        xs.push_back(w - pw);
+        if (made.x0 >= 0 && made.x1 <= w)
+            xs.push_back(made.x0);
+        for (double y = 0; y + ph <= h; y += step)
+            ys.push_back(y);
+        ys.push_back(h - ph);
+        if (made.y0 >= 0 && made.y1 <= h)
+            ys.push_back(made.y0);
+        for (double y : ys)
+            for (double x : xs) {
+                const THintBox p{x, y, x + pw, y + ph};
+                double covered = 0;
+                for (const THintBox& k : keepFree)
+                    covered += OverlapArea(p, k) * k.weight;
+                const double distance = std::hypot(x - made.x0, y - made.y0);
+                // Less covered wins; at the same cover the wider size (earlier in the list), then
+                // the nearer place.
+                const bool better = chosen < 0 || covered < bestCovered - 0.5 ||
+                                    (covered <= bestCovered + 0.5 && static_cast<int>(n) == chosen &&
+                                     distance < bestDistance);
+                if (better) {
+                    best = p;
+                    bestCovered = covered;
+                    bestDistance = distance;
+                    chosen = static_cast<int>(n);
+                }
+            }
+    }
+    return best;
 }
 
 std::string FilterTerms(const std::string& textArgument, int gameType, int cardPicture, bool germanPokerTerms) {
@@ -245,41 +303,167 @@ std::string Tglapp::CurrentHintText() const {
 void Tglapp::showinnerhelp() {
     const TShellDialogs& s = ShellDialogs();
     const std::string text = CurrentHintText();
-    if (TQLXDialog* panel = Dialog(s.helpPanel)) {
-        panel->height = static_cast<int16_t>(HintPanelHeight(HintLineCount(text)));
-        if (TQLXElement* label = Element(s.helpPanel, s.helpText))
-            label->height = panel->height;
-    }
     SetElementText(s.helpPanel, s.helpText, 0, text);
-    if (!text.empty() && text != "0") {
-        PlaceHintPanel();
-        OpenDialog(s.helpPanel);
-        const TShellDialogIds& ids = ShellDialogIds();
-        if (ids.buttonBar > 0 && ids.helpButton > 0)
-            SetVisible(ids.buttonBar, ids.helpButton, false);
+    if (HintIsEmpty(text)) {
+        // A prompt without a hint shows no panel: one left from the question before would stand
+        // empty over the table.
+        HideDialog(s.helpPanel);
+        if (TQLXDialog* panel = Dialog(s.helpPanel)) {
+            panel->fade = TQLXFade{};
+            for (int e = 1; e <= panel->elementCount; ++e)
+                panel->El(e).fade = TQLXFade{};
+        }
+        return;
     }
+    PlaceHintPanel();
+    OpenDialog(s.helpPanel);
+    const TShellDialogIds& ids = ShellDialogIds();
+    if (ids.buttonBar > 0 && ids.helpButton > 0)
+        SetVisible(ids.buttonBar, ids.helpButton, false);
 }
 
 namespace {
-bool FamilyTable(int gameType) {
-    return gameType == gtWar || gameType == gtGoFish || gameType == gtOldMaid || gameType == gtHearts ||
-           gameType == gtMauMau || gameType == gtSchwimmen;
+// The widths the hint panel tries, widest first (design units; the widest is the panel as made).
+// The two narrowest stand beside a crowded table: a column at the window's edge, or the gap between
+// the piles and the seats.
+constexpr int kHintWidths[] = {620, 460, 340, 260, 200};
+// The first of the narrow widths.
+constexpr int kHintTightWidth = 260;
+
+// The characters a hint's line holds in a panel `width` design units wide: 62 in the widest.
+int HintCharsPerLine(int width) { return 62 * (width - 40) / 580; }
+
+// The hint panel made `width` design units wide for `text`: its text breaks after the characters
+// that width holds, its height follows the lines, its close button keeps to the right edge; then
+// it is fitted to the screen's shape as every dialog is.
+void SizeHintPanel(Tglapp& app, int width, const std::string& text) {
+    const TShellDialogs& s = ShellDialogs();
+    TQLXDialog* panel = app.Dialog(s.helpPanel);
+    if (!panel)
+        return;
+    const int perLine = HintCharsPerLine(width);
+    panel->designWidth = width;
+    panel->width = static_cast<int16_t>(width);
+    panel->height = static_cast<int16_t>(HintPanelHeight(HintLineCount(text, perLine)));
+    if (TQLXElement* label = app.Element(s.helpPanel, s.helpText)) {
+        label->fitWidth = static_cast<int32_t>(std::ceil(perLine * 1.22));
+        label->width = static_cast<int16_t>(label->fitWidth);
+        // Every panel narrower than as made is as tall as its text's lines (the label draws a line
+        // every 21 units below its top at 30) and a margin: the line-count heights of the panel as
+        // made leave room below the text that would cover the cards beside a smaller panel, and
+        // would make a narrow one taller than the window.
+        if (width < kHintWidths[0]) {
+            const int lines = static_cast<int>(BreakLabelLines(text, label->fitWidth).size());
+            panel->height = static_cast<int16_t>(std::min(608, 30 + 21 * lines + 16));
+        }
+        label->height = panel->height;
+    }
+    if (TQLXElement* close = app.Element(s.helpPanel, s.helpButton)) {
+        close->designX = width - 40;
+        close->x = static_cast<int16_t>(close->designX);
+    }
+    app.FitDialogsToAspect(false, s.helpPanel, false);
 }
 
-// The screen box of every card of a pile, and whether any of it lies on the screen.
-bool PileScreenBox(int pile, THintBox& box) {
+THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by, b.weight}; }
+
+// The screen box of a card of a pile; false when it has none.
+bool CardBox(int pile, int index, THintBox& box) {
     bool any = false;
-    for (int i = 1; i <= spi(pile).anzahl && i <= kPileSlots; ++i)
-        for (float u : {0.0f, 1.0f})
-            for (float v : {0.0f, 1.0f}) {
-                double x = 0, y = 0;
-                if (!CardScreenPoint(pile, i, u, v, x, y))
-                    continue;
-                box = any ? THintBox{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)}
-                          : THintBox{x, y, x, y};
-                any = true;
-            }
+    for (float u : {0.0f, 1.0f})
+        for (float v : {0.0f, 1.0f}) {
+            double x = 0, y = 0;
+            if (!CardScreenPoint(pile, index, u, v, x, y))
+                continue;
+            box = any ? THintBox{std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)}
+                      : THintBox{x, y, x, y};
+            any = true;
+        }
     return any;
+}
+
+// Everything on the screen a hint must leave free: every card of the table's piles and melds, the
+// seats' names, labels and turn markers, the answer buttons and the window's buttons. A question is
+// about the cards, piles and names on the table, and the player answers with the hand and the
+// buttons: the panel finds its place among them by one rule for every game.
+std::vector<THintBox> HintKeepFree(Tglapp& app) {
+    std::vector<THintBox> boxes;
+    const TShellDialogs& s = ShellDialogs();
+    const double margin = 4;
+    // The scene draws every pile but 14, which keeps cards out of sight. The stacks of won tricks
+    // (seat + 6 where the games keep them) and Mau-Mau's opponents' closed hands (piles 2 to the seat
+    // count) are what no question is about: where no place is free, the panel rather lies over them.
+    const bool wonStacks = cg.gameType == gtSchnapsen || cg.gameType == gtSechsundsechzig || cg.gameType == gtWar ||
+                           cg.gameType == gtHearts;
+    const bool otherHands = cg.gameType == gtMauMau;
+    for (int pile = 1; pile <= kTablePiles; ++pile) {
+        const bool aside = (wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4)) ||
+                           (otherHands && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
+        for (int i = 1; pile != 14 && i <= spi(pile).anzahl && i <= kPileSlots; ++i)
+            if (THintBox b; CardBox(pile, i, b)) {
+                b = Inflated(b, margin);
+                b.weight = aside ? 0.1 : 1;
+                boxes.push_back(b);
+            }
+    }
+    for (const TDrawnMeldCard& c : DrawnMeldCards())
+        boxes.push_back(Inflated({c.box[0], c.box[1], c.box[2], c.box[3]}, margin));
+    for (const std::vector<TDrawnLabel>* list : {&DrawnLabels(), &DrawnMeldBadges()})
+        for (const TDrawnLabel& l : *list)
+            boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
+    const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+    const TShellDialogIds& ids = ShellDialogIds();
+    const auto element = [&](const TQLXDialog& d, const TQLXElement& el) {
+        if (el.visible && el.width > 0 && el.height > 0)
+            boxes.push_back(Inflated({(d.x + el.x) * sx, (d.y + el.y) * sy, (d.x + el.x + el.width) * sx,
+                                      (d.y + el.y + el.height) * sy},
+                                     margin));
+    };
+    const auto elements = [&](int dialog, bool buttonsOnly) {
+        const TQLXDialog* d = app.Dialog(dialog);
+        if (!d || !d->visible)
+            return;
+        for (int e = 1; e <= d->elementCount; ++e)
+            if (!buttonsOnly || d->El(e).kind == ekButton || d->El(e).kind == ekImageButton)
+                element(*d, d->El(e));
+    };
+    elements(ids.actionPanel, false);
+    elements(app.dlg.overlayDialog, true);
+    elements(app.dlg.firstPanel, true);
+    // Whatever else the player may click on the table's screen (a hand's scroll arrows, the game's
+    // buttons) stays free as well; a control as large as a quarter of the window is a layer, not one.
+    for (int n = 1; n <= app.dlg.count; ++n) {
+        const TQLXDialog& d = app.dlg.list[static_cast<size_t>(n)];
+        if (n == s.helpPanel || n == ids.actionPanel || n == app.dlg.overlayDialog || n == app.dlg.firstPanel ||
+            !d.exists || !d.visible)
+            continue;
+        for (int e = 1; e <= d.elementCount; ++e) {
+            const TQLXElement& el = d.El(e);
+            const bool control = el.kind == ekButton || el.kind == ekImageButton || el.kind == ekArrow;
+            if (control && el.width * el.height * 4 < 808 * 608)
+                element(d, el);
+        }
+    }
+    // The table panel's markers: the direction of play, the suit to follow, the counted penalties.
+    if (const TQLXDialog* d = app.Dialog(ids.tableDialog); d && d->visible) {
+        for (int i = 1; i <= 6; ++i)
+            if (const int e = ids.panelIndicators[i]; e >= 1 && e <= d->elementCount)
+                element(*d, d->El(e));
+        for (int i = 1; i <= 8; ++i)
+            if (const int e = ids.panelCounters[i]; e >= 1 && e <= d->elementCount)
+                element(*d, d->El(e));
+    }
+    return boxes;
+}
+
+// What the panel covers of what it must leave free (pixels squared).
+double HintCover(Tglapp& app, const TQLXDialog& panel) {
+    const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+    const THintBox box{panel.x * sx, panel.y * sy, (panel.x + panel.width) * sx, (panel.y + panel.height) * sy};
+    double covered = 0;
+    for (const THintBox& k : HintKeepFree(app))
+        covered += OverlapArea(box, k) * k.weight;
+    return covered;
 }
 }  // namespace
 
@@ -288,54 +472,62 @@ void Tglapp::PlaceHintPanel() {
     TQLXDialog* panel = Dialog(s.helpPanel);
     if (!panel)
         return;
-    // Every hint starts from the panel's place as made: over the opponents' side of the table.
+    const std::string text = GetElementText(s.helpPanel, s.helpText);
+    // Every hint starts from the panel as made: over the opponents' side of the table.
     panel->y = kHintPanelY;
-    FitDialogsToAspect(false, s.helpPanel, false);
-    if (!FamilyTable(cg.gameType) || !HasGL() || cg.seatCount < 2 || viewportWidth <= 0 || viewportHeight <= 0)
+    SizeHintPanel(*this, kHintWidths[0], text);
+    if (!HasGL() || viewportWidth <= 0 || viewportHeight <= 0)
         return;
-    // The family tables seat the second player where the panel stands: it moves off that seat's
-    // cards and name, and keeps clear of seat 1's hand and of the answer buttons.
-    THintBox seat2;
-    if (!PileScreenBox(2, seat2))
-        return;
-    std::vector<THintBox> keepFree;
-    for (const TDrawnLabel& l : DrawnLabels()) {
-        if (l.seat != 2 || (l.kind != 1 && l.kind != 2))
-            continue;
-        seat2 = {std::min<double>(seat2.x0, l.box[0]), std::min<double>(seat2.y0, l.box[1]),
-                 std::max<double>(seat2.x1, l.box[2]), std::max<double>(seat2.y1, l.box[3])};
-    }
-    THintBox own;
-    if (PileScreenBox(1, own))
-        keepFree.push_back(own);
-    // War's battle rows are what the question is about: rather over seat 2 than over them.
-    if (cg.gameType == gtWar)
-        for (int pile : {15, 16})
-            if (THintBox b; PileScreenBox(pile, b))
-                keepFree.push_back(b);
-    // The other seats' hands, which the player may have to draw from, are spared where a place
-    // allows it.
-    std::vector<THintBox> others;
-    for (int seat = 3; seat <= cg.seatCount && seat <= 6; ++seat)
-        if (THintBox b; PileScreenBox(seat, b))
-            others.push_back(b);
     const double sx = viewportWidth / 808.0, sy = viewportHeight / 608.0;
-    const TShellDialogIds& ids = ShellDialogIds();
-    if (const TQLXDialog* answers = Dialog(ids.actionPanel); answers && answers->visible)
-        for (int e = 1; e <= answers->elementCount; ++e) {
-            const TQLXElement& el = answers->El(e);
-            if (el.visible)
-                keepFree.push_back({(answers->x + el.x) * sx, (answers->y + el.y) * sy,
-                                    (answers->x + el.x + el.width) * sx, (answers->y + el.y + el.height) * sy});
+    // Each size where it is made: the panel's fitted box at the top, centred as made.
+    std::vector<THintBox> sizes;
+    for (int width : kHintWidths) {
+        SizeHintPanel(*this, width, text);
+        sizes.push_back({panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy});
+    }
+    // The panel's usual sizes first; the narrow ones beside the table only where the usual ones find
+    // no free place and a narrow one does (a column at the edge reads worse).
+    const std::vector<THintBox> keepFree = HintKeepFree(*this);
+    const auto cover = [&](const THintBox& b) {
+        double c = 0;
+        for (const THintBox& k : keepFree)
+            c += OverlapArea(b, k) * k.weight;
+        return c;
+    };
+    const size_t usual = std::find(std::begin(kHintWidths), std::end(kHintWidths), kHintTightWidth) - std::begin(kHintWidths);
+    const double step = 12 * std::max(1.0, sx);
+    int chosen = -1;
+    THintBox placed = ChooseHintBox({sizes.begin(), sizes.begin() + static_cast<long>(usual)}, keepFree,
+                                    viewportWidth, viewportHeight, step, chosen);
+    if (chosen < 0 || cover(placed) > 0.5) {
+        int narrow = -1;
+        const THintBox beside = ChooseHintBox({sizes.begin() + static_cast<long>(usual), sizes.end()}, keepFree,
+                                              viewportWidth, viewportHeight, step, narrow);
+        if (narrow >= 0 && cover(beside) <= 0.5) {
+            placed = beside;
+            chosen = static_cast<int>(usual) + narrow;
         }
-    const THintBox made{panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
-    std::vector<THintBox> all = keepFree;
-    all.insert(all.end(), others.begin(), others.end());
-    THintBox placed = PlaceHintBox(made, seat2, all, viewportWidth, viewportHeight);
-    if (placed.x0 == made.x0 && placed.y0 == made.y0)
-        placed = PlaceHintBox(made, seat2, keepFree, viewportWidth, viewportHeight);
-    panel->x = static_cast<int16_t>(std::lround(placed.x0 / sx));
-    panel->y = static_cast<int16_t>(std::lround(placed.y0 / sy));
+    }
+    if (chosen < 0) {
+        SizeHintPanel(*this, kHintWidths[0], text);
+        hintPlacedCover = HintCover(*this, *panel);
+        return;
+    }
+    SizeHintPanel(*this, kHintWidths[chosen], text);
+    // Inside the window in design units too: the rounding never pushes it past an edge.
+    panel->x = static_cast<int16_t>(std::clamp<long>(std::lround(placed.x0 / sx), 0, std::max(0, 808 - panel->width)));
+    panel->y = static_cast<int16_t>(std::clamp<long>(std::lround(placed.y0 / sy), 0, std::max(0, 608 - panel->height)));
+    hintPlacedCover = HintCover(*this, *panel);
+}
+
+void Tglapp::KeepHintClear() {
+    const TQLXDialog* panel = Dialog(ShellDialogs().helpPanel);
+    // Cards in flight pass under the panel: it waits for them to land.
+    if (!panel || !panel->visible || !HasGL() || viewportWidth <= 0 || viewportHeight <= 0 || FlightsInProgress != 0)
+        return;
+    // A few pixels of rounding are no reason to move a panel the player reads.
+    if (HintCover(*this, *panel) > hintPlacedCover + 100)
+        PlaceHintPanel();
 }
 
 void Tglapp::HintMakesWayForChat() {

@@ -7,21 +7,30 @@
 #include <string>
 #include <vector>
 
-// Lines a hint counts for the panel's height (a line holds 62 characters, a carriage return ends
-// one early).
-int HintLineCount(const std::string& text);
+// Lines a hint counts for the panel's height (a line holds `perLine` characters, a carriage return
+// ends one early).
+int HintLineCount(const std::string& text, int perLine = 62);
 // The hint panel's height for a line count.
 int HintPanelHeight(int lines);
 
 // A box on the screen in pixels, y downwards.
 struct THintBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    double weight = 1;  // what covering it costs a pixel, for a box to keep free
 };
 // Where the hint panel goes: where it was made unless it covers `avoid`; else the first of the
 // places just below `avoid`, right of it and left of it that lies in the w x h window and covers
 // no box of `keepFree`. When none does it stays where it was made.
 THintBox PlaceHintBox(const THintBox& panel, const THintBox& avoid, const std::vector<THintBox>& keepFree, double w,
                       double h);
+
+// Where the hint panel goes, one rule for every table: of the panel's sizes (`sizes`, widest first,
+// each a box at the place the panel is made) and the places on a grid of `step` pixels over the
+// w x h window, the one that covers the least of the `keepFree` boxes (the area covered times each
+// box's weight), then the
+// widest size, then the place nearest to where that size is made. `chosen` gets the size's index.
+THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
+                       double step, int& chosen);
 
 // Game terms replaced by game type, card-picture option (2: German suit and court names) and the
 // poker terms option.

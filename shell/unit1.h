@@ -153,6 +153,10 @@ public:
     void HintMakesWayForChat();
     // The hint panel at its place as made, or on a family table moved off seat 2's cards and name.
     void PlaceHintPanel();
+    // Each frame: the hint panel finds its place again when what it must leave free came under it
+    // after it was placed (answer buttons laid out, labels moved).
+    void KeepHintClear();
+    double hintPlacedCover = 0;  // what the placed panel covered of it (pixels squared)
     bool hintAsideForChat = false;
     void bildrebuild();
     // buildhelp: fills "Hilfe" with the current game's rules, or with a licence text.

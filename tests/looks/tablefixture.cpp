@@ -74,11 +74,13 @@ void CloseZurizudTable() {
     ClearTable();
 }
 
-bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats) {
+bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats, bool presets) {
     if (!OpenMainFormDisplay(app, w, h))
         return false;
     app.ResizeHook();
     app.SetView(w, h);
+    if (presets)
+        LoadPresetsWithoutState(app);
     for (int i = 0; i < 60; ++i)
         OpponentNames().names[i] = "Name" + std::to_string(i);
     InstallTableEngine();

@@ -27,8 +27,10 @@ void CloseZurizudTable();
 // Starts the display at w x h with the table engine, the games and the scene, names the computer
 // seats, seeds the random sequence and starts `gameType` from its options dialog (with `seats`
 // players when above 0), its cards flying instantly; false when there is no OpenGL or the game has
-// no options dialog. The test then runs frames to the moment it looks at.
-bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats = 0);
+// no options dialog. The test then runs frames to the moment it looks at. With `presets` the dialogs
+// first take their presets, as the program's start loads them: the display options' table and room,
+// the game's seat count.
+bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats = 0, bool presets = false);
 // The display at w x h shaped by the window's size, the dialogs' presets without their saved states,
 // the side view, the table engine, the games and the scene: where a lesson is walked. False when
 // there is no OpenGL.

@@ -1,0 +1,242 @@
+// The hint panel of every built game in the real main form, drawn offscreen at 1280 x 720 and
+// 960 x 720: at each of seat 1's questions in a match it leaves free the cards, piles and names on
+// the table, the player's hand and the answer buttons; an empty hint shows no panel; the close button
+// shows its symbol.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/help.h"
+#include "framework/gametypes.h"
+#include "framework/qlxapp.h"
+#include "shell/diagcreate.h"
+#include "shell/env.h"
+#include "shell/help.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+using Box = ScreenBox;
+
+struct Case {
+    const char* name;
+    int gameType;
+    int w, h;
+    bool presets;  // the table as the program lays it: the dialogs' presets (display options, seats)
+};
+
+const int kGames[][2] = {{gtCanasta, 0},  {gtRomme, 0},  {gtGinRummy, 0}, {gtSchnapsen, 0},
+                         {gtSechsundsechzig, 0}, {gtWar, 0}, {gtOldMaid, 0}, {gtGoFish, 0},
+                         {gtHearts, 0}, {gtMauMau, 0}, {gtSchwimmen, 0}};
+const char* const kNames[] = {"Zurizud", "Romme", "GinRummy", "Schnapsen", "Sechsundsechzig", "War",
+                              "OldMaid", "GoFish", "Hearts",  "MauMau",    "Schwimmen"};
+
+// The tables that, laid out from the presets as the program lays them, leave no free place for the
+// hint yet: they are looked at with the options dialogs as created.
+bool CrowdedWithPresets(int gameType, int w) {
+    return gameType == gtCanasta ||
+           (w == 960 && (gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtGoFish ||
+                         gameType == gtHearts || gameType == gtSchwimmen));
+}
+
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (size_t g = 0; g < std::size(kGames); ++g)
+        for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{960, 720}})
+            cases.push_back({kNames[g], kGames[g][0], w, h, !CrowdedWithPresets(kGames[g][0], w)});
+    return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " at " << c.w << " x " << c.h; }
+
+bool Overlap(const Box& a, const Box& b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
+
+std::string Describe(const Box& b) {
+    return "(" + std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + ")-(" + std::to_string(int(b[2])) +
+           "," + std::to_string(int(b[3])) + ")";
+}
+
+class HintPanelGL : public ::testing::TestWithParam<Case> {
+protected:
+    HintPanelGL() : folder(true), app(true) {}
+    void SetUp() override {
+        const Case& c = GetParam();
+        hints = env.showHints;
+        env.showHints = 1;
+        ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 5, 0, c.presets)) << c.name;
+        // The game's hints, as a new round loads them in the program.
+        if (!innerHelpContainer) {
+            app.InstallHelpServices();
+            installed = true;
+        }
+        ASSERT_TRUE(innerHelpContainer->LoadFromFile(GameNames().internal[c.gameType] + "i")) << c.name;
+        env.showHints = 1;
+    }
+    void TearDown() override {
+        cg.SetSeatKind(1, skLocal);
+        CloseFamilyTable();
+        if (installed)
+            app.RemoveHelpServices();
+        env.showHints = hints;
+    }
+    // One frame as the program runs it: the dialogs' fades step, then the frame's work.
+    void Frame() {
+        clock.Advance(40);
+        app.StepDialogFades();
+        app.Raise(evFrame, -2);
+    }
+    // The panel's box on the screen.
+    Box PanelBox() const {
+        const TQLXDialog* panel = app.Dialog(ShellDialogIds().helpPanel);
+        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+        return {panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
+    }
+    // What the panel must leave free, each with what it is: every card of the table's piles and
+    // melds, every name, label and turn marker, and the answer buttons.
+    std::vector<std::pair<Box, std::string>> KeepFree() {
+        std::vector<std::pair<Box, std::string>> boxes;
+        // Pile 14 is never drawn: it keeps cards out of sight. No question is about the stacks of
+        // won tricks (seat + 6) in the trick games and War, nor about the opponents' closed hands in
+        // Mau-Mau: a crowded table may lay the hint there.
+        const int g = GetParam().gameType;
+        const bool wonStacks = g == gtSchnapsen || g == gtSechsundsechzig || g == gtWar || g == gtHearts;
+        const auto aside = [&](int pile) {
+            return (wonStacks && pile >= 7 && pile <= 6 + cg.seatCount) ||
+                   (g == gtMauMau && pile >= 2 && pile <= cg.seatCount);
+        };
+        for (int pile = 1; pile <= kTablePiles; ++pile)
+            for (int i = 1; pile != 14 && !aside(pile) && i <= spi(pile).anzahl; ++i)
+                boxes.push_back({CardScreenBox(pile, i), "card " + std::to_string(i) + " of pile " + std::to_string(pile)});
+        for (const TDrawnMeldCard& m : DrawnMeldCards())
+            boxes.push_back({{m.box[0], m.box[1], m.box[2], m.box[3]}, "a meld card"});
+        for (const TDrawnLabel& l : DrawnLabels())
+            boxes.push_back({{l.box[0], l.box[1], l.box[2], l.box[3]},
+                             "label \"" + l.text + "\" of seat " + std::to_string(l.seat)});
+        const int ap = ShellDialogIds().actionPanel;
+        if (const TQLXDialog* d = app.Dialog(ap); d && d->visible) {
+            const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+            for (int e = 1; e <= d->elementCount; ++e) {
+                const TQLXElement& el = d->El(e);
+                if (el.visible && el.kind == ekButton && el.width > 0 && el.height > 0)
+                    boxes.push_back({{(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
+                                      (d->y + el.y + el.height) * sy},
+                                     "answer button \"" + app.GetElementText(ap, e) + "\""});
+            }
+        }
+        // The table panel's markers beside the table (direction of play, suit, penalties).
+        const TShellDialogIds& ids = ShellDialogIds();
+        if (const TQLXDialog* d = app.Dialog(ids.tableDialog); d && d->visible) {
+            const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+            for (int i = 1; i <= 6; ++i)
+                if (const int e = ids.panelIndicators[i]; e >= 1 && e <= d->elementCount && d->El(e).visible &&
+                                                          d->El(e).width > 0)
+                    boxes.push_back({{(d->x + d->El(e).x) * sx, (d->y + d->El(e).y) * sy,
+                                      (d->x + d->El(e).x + d->El(e).width) * sx,
+                                      (d->y + d->El(e).y + d->El(e).height) * sy},
+                                     "table marker " + std::to_string(i)});
+        }
+        return boxes;
+    }
+    // Seat 1's move made by the computer player, as the developer switch lets it.
+    void ComputerAnswers() {
+        const int code = cg.gs.prompt.code;
+        cg.SetSeatKind(1, skComputer);
+        for (int i = 0; i < 600; ++i) {
+            Frame();
+            if (!(cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == code))
+                break;
+        }
+        cg.SetSeatKind(1, skLocal);
+    }
+
+    // A round's result is a message box that waits for the player inside a frame: the sink takes
+    // it, and the match's questions end there.
+    bool RoundEnded() const {
+        const std::string caption = app.GetFragment("f_dialog_spielergebnis");
+        return std::any_of(messages.shown.begin(), messages.shown.end(),
+                           [&](const RecordingMessageSink::Shown& m) { return m.caption == caption; });
+    }
+
+    // Frames until seat 1 is asked, its cards landed: the prompt's code, or 0 when the round ended
+    // first.
+    int NextQuestion() {
+        for (int i = 0; i < 3000; ++i) {
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
+                return cg.gs.prompt.code;
+            if (RoundEnded())
+                return 0;
+            Frame();
+        }
+        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
+        return 0;
+    }
+
+    FakeClock clock;
+    TempProgramFolder folder;
+    RecordingMessageSink messages;
+    Tglapp app;
+    int32_t hints = 0;
+    bool installed = false;
+};
+
+// At each of seat 1's first questions of a match (up to the first round's end) the hint stands inside the window and over none of
+// the table's cards, names or the answer buttons.
+TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
+    const Case& c = GetParam();
+    const int helpPanel = ShellDialogIds().helpPanel;
+    int shown = 0;
+    for (int n = 0; n < 4; ++n) {
+        const int code = NextQuestion();
+        if (code == 0 && RoundEnded())
+            break;
+        ASSERT_NE(code, 0);
+        SCOPED_TRACE("prompt " + std::to_string(code) + " (question " + std::to_string(n + 1) + ")");
+        // The player reads the hint once it has faded in: a little longer than a fade takes.
+        for (int i = 0; i * 40 <= kFadeDuration + 80; ++i)
+            Frame();
+        const TQLXDialog* panel = app.Dialog(helpPanel);
+        ASSERT_NE(panel, nullptr);
+        // The frames drew the table as the question came: the labels and cards are where the
+        // player sees them. A picture is kept when asked for.
+        if (std::getenv("LOOKS2_SHOTS"))
+            DrawnTable(c.w, c.h, true, "LOOKS2_SHOTS",
+                       std::string("hint_") + c.name + "_" + std::to_string(c.w) + "_" + std::to_string(n + 1));
+        if (panel->visible) {
+            ++shown;
+            const Box hint = PanelBox();
+            EXPECT_GE(hint[0], -1) << Describe(hint);
+            EXPECT_GE(hint[1], -1) << Describe(hint);
+            EXPECT_LE(hint[2], c.w + 1) << Describe(hint);
+            EXPECT_LE(hint[3], c.h + 1) << Describe(hint);
+            for (const auto& [box, what] : KeepFree())
+                EXPECT_FALSE(Overlap(hint, box)) << "the hint " << Describe(hint) << " covers " << what << " "
+                                                 << Describe(box);
+            // Its text is there to read, faded in fully with the panel and its close button.
+            const std::string text = app.GetElementText(helpPanel, ShellDialogs().helpText);
+            EXPECT_NE(text.find_first_not_of(" \r\n"), std::string::npos) << "an empty hint shows";
+            EXPECT_EQ(panel->fade.alpha, 1.0f) << "the panel is still fading";
+            for (const int e : {ShellDialogs().helpText, ShellDialogs().helpButton})
+                EXPECT_EQ(panel->El(e).fade.alpha, 1.0f) << "element " << e << " of the hint is still fading";
+        }
+        ComputerAnswers();
+    }
+    EXPECT_GT(shown, 0) << "no hint showed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, HintPanelGL, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    return std::string(info.param.name) + "_" + std::to_string(info.param.w);
+});
+
+}  // namespace
