@@ -38,8 +38,9 @@ std::string TCG::PlayerNameFit(int seat, bool fit, const std::string& overrideTe
 
     const TQLXApplication* app = QLXApp();
     if (fit && app) {
+        // Measured as DrawText draws it, with the second dot a shortened name ends in.
         bool shortened = false;
-        while (!text.empty() && limit < 11.5 * app->TextWidth(text)) {
+        while (!text.empty() && limit < app->LineWidth(shortened ? text + "." : text, 1)) {
             if (text.back() == '.')
                 text.pop_back();
             if (text.empty())

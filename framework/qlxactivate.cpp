@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "platform/window.h"
 
 namespace {
@@ -217,13 +218,25 @@ void TQLXApplication::PressElement(int d, int e) {
         E->editWidth = E->mousePosition;
     // The caret goes under the mouse.
     if (E->kind == ekEdit) {
-        const std::string text = GetElementText(d, e);
+        // Measured as the field draws its text: in the dialogs' font, from the first shown
+        // character (4 units further right when the start is scrolled away), stars for a secret.
+        const std::string value = GetElementText(d, e);
+        const std::string text = E->secret ? std::string(value.size(), '*') : value;
         const int length = static_cast<int>(text.size());
         const int first = std::max(0, std::min<int>(E->TopIndex, length));
-        const double limit = E->mousePosition / 12.0 * AspectFactor() / 4 * 3 / 1.01 - 0.8;
+        const float start = (E->TopIndex > 0 ? 4.0f : 0.0f) + 2 / AspectFactor() - 5 * (E->textScale - 1);
+        const float at = E->mousePosition - start;
+        TQLXFontTables& ft = QLXFonts();
+        const int font = ft.CurrentFont;
+        ft.CurrentFont = 2;
+        const auto end = [&](int n) {
+            return n <= 0 ? 0.0f : LineWidth(text.substr(static_cast<size_t>(first), static_cast<size_t>(n)), E->textScale);
+        };
+        // The caret goes to the gap between characters nearest the mouse.
         int i = 0;
-        while (first + i < length && TextWidth(text.substr(static_cast<size_t>(first), static_cast<size_t>(i))) < limit)
+        while (first + i < length && (end(i) + end(i + 1)) / 2 < at)
             ++i;
+        ft.CurrentFont = font;
         E->SelIndex = static_cast<int16_t>(std::max(0, std::min(first + i, length)));
     }
     // The element that took typing so far lets go of it.

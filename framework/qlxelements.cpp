@@ -233,8 +233,11 @@ void DrawCheckBox(Ctx& c) {
         app.DrawImage(-2, X + Round(27 / c.af), c.Y, Round(E.width * 1.05 - 26), 25, c.s, false, 0, E.relief, 1,
                       c.pulse);
     }
-    E.width = Round(app.TextWidth(c.text1) * 12.5 + 21 + 9 / c.af);
-    app.DrawText(c.text1, c.s, E.textScale, X + 28 / c.af, c.Y + 4, E.relief, 2, 0, c.A);
+    // The box takes clicks as far as its caption's ink reaches, measured as DrawText draws it at
+    // the caption's own scale (shifted 5 x (scale - 1) left), with a few units to spare.
+    const float captionX = X + 28 / c.af;
+    E.width = Round(captionX - c.X - 5 * (E.textScale - 1) + app.LineWidth(c.text1, E.textScale) + 4);
+    app.DrawText(c.text1, c.s, E.textScale, captionX, c.Y + 4, E.relief, 2, 0, c.A);
 }
 
 // --- Labels and group frames -----------------------------------------------------------------

@@ -35,6 +35,40 @@ void RoutinePages(TQLXApplication& app, int gameType, int /*firstControl*/) {
     s.tabControl[gameType] = maketabcon(app, s.optionsDialog[gameType]);
 }
 
+// Moves a spinner list made as "HorList2" to (x, y) at `width`, its arrows and its entry field laid
+// out as the list makes them, and draws the entry at `scale`.
+void PlaceList(TQLXApplication& app, int dialog, int list, int x, int y, int width, float scale = 1) {
+    TQLXElement* e = app.Element(dialog, list);
+    if (!e)
+        return;
+    e->x = static_cast<int16_t>(x);
+    e->y = static_cast<int16_t>(y);
+    e->width = static_cast<int16_t>(width);
+    for (const int16_t id : e->links) {
+        TQLXElement* part = app.Element(dialog, id);
+        if (!part)
+            continue;
+        part->y = static_cast<int16_t>(y);
+        if (part->kind == ekArrow) {
+            // The right arrow is the one made checked.
+            part->x = static_cast<int16_t>(part->checked ? x + width + 6 : x + 6);
+        } else if (part->kind == ekImageButton) {
+            part->x = static_cast<int16_t>(x + 35);
+            part->width = static_cast<int16_t>(width - 29);
+            part->textScale = scale;
+        }
+    }
+}
+
+// A label moved to (x, y), drawn at `scale`.
+void PlaceLabel(TQLXApplication& app, int dialog, int label, int x, int y, float scale = 1) {
+    if (TQLXElement* e = app.Element(dialog, label)) {
+        e->x = static_cast<int16_t>(x);
+        e->y = static_cast<int16_t>(y);
+        e->textScale = scale;
+    }
+}
+
 }  // namespace
 
 std::function<void(TQLXApplication&, int, int)>& MakeTabControlHook() {
@@ -291,10 +325,15 @@ void BuildSkatDialogs(TQLXApplication& app) {
 
 void BuildMauMauDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 0, GameDisplayName(app, 0), true);
-    o.LabelList("Kartengeber", DealerList(6));
-    o.LabelList("Kartenblatt", Strings({"1x 32 Karten", "2x 32 Karten"}));
-    o.LabelList("Startkarten", Strings({"3 Karten", "4 Karten", "5 Karten", "6 Karten", "7 Karten"}));
-    o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"}));
+    // The rules page holds fifteen controls: they are laid out below, in rows 30 units apart, at
+    // four fifths of the usual text size or less, so that every caption fits beside its list.
+    const float small = 0.8f;
+    const auto row = [](int k) { return 106 + 30 * k; };
+    std::vector<int> general;
+    general.push_back(o.LabelList("Kartengeber", DealerList(6)));
+    general.push_back(o.LabelList("Kartenblatt", Strings({"1x 32 Karten", "2x 32 Karten"})));
+    general.push_back(o.LabelList("Startkarten", Strings({"3 Karten", "4 Karten", "5 Karten", "6 Karten", "7 Karten"})));
+    general.push_back(o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"})));
     S().roundsList[0] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[0] =
         o.CheckList("Bis Punktzahl", Points({100, 150, 200, 250, 300, 400, 500, 600, 800, 1000, 1200, 1500, 2000}));
@@ -312,23 +351,58 @@ void BuildMauMauDialog(TQLXApplication& app) {
                  {"Karte \"Richtungswechsel\"", 13},
                  {"Karte \"Nochmal ablegen\"", 13},
                  {"Karte \"Farbe wählen\"", 10}};
+    std::vector<int> roleLists;
     for (const auto& r : roles) {
         const int list = o.LabelList(U(r.caption), ranks);
         app.SetTopIndex(o.dialog, list, r.first);
+        roleLists.push_back(list);
     }
     o.NextColumn();
-    o.LabelList(U("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"),
-                Strings({"Nur 2 Karten ziehen", "4,6 usw. Karten ziehen"}));
-    o.LabelList(U("Mehrere \"Aussetzen\"-Karten aufeinander gel."),
-                Strings({"Nur einer setzt aus", "Mehrere setzen aus"}));
-    o.Check("Bube darf auf Bube gelegt werden");
+    std::vector<int> stacking;
+    stacking.push_back(o.LabelList(U("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"),
+                                   Strings({"Nur 2 Karten ziehen", "4,6 usw. Karten ziehen"})));
+    stacking.push_back(o.LabelList(U("Mehrere \"Aussetzen\"-Karten aufeinander gel."),
+                                   Strings({"Nur einer setzt aus", "Mehrere setzen aus"})));
+    const int jackOnJack = o.Check("Bube darf auf Bube gelegt werden");
     o.Label("");
-    const int sortY = o.RowY();
-    o.b.List(365, sortY + 10, 200, Strings({"Kartenfarbe", "Kartenwert"}));
-    o.Check("Karten neu mischen, wenn der Stapel aufgebraucht ist");
-    o.Check(U("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"));
+    const int sortList = o.b.List(365, o.RowY() + 10, 200, Strings({"Kartenfarbe", "Kartenwert"}));
+    const int reshuffle = o.Check("Karten neu mischen, wenn der Stapel aufgebraucht ist");
+    const int lastCard = o.Check(U("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"));
+
+    // The rows. Each list's label is the element made just before it.
+    const int d = o.dialog;
+    // Rows 0 and 1: the four general lists, two to a row; the longer captions and entries on the left.
+    const int generalSpots[4][2] = {{345, 0}, {45, 0}, {345, 1}, {45, 1}};
+    for (size_t k = 0; k < general.size(); ++k) {
+        const int x = generalSpots[k][0], y = row(generalSpots[k][1]);
+        PlaceLabel(app, d, general[k] - 1, x, y + 4, small);
+        PlaceList(app, d, general[k], x + (x == 45 ? 130 : 105), y, x == 45 ? 125 : 110, small);
+    }
+    // Rows 2 to 6: the role lists on the left, their captions a little smaller; beside them the
+    // sorting frame and the jack rule.
+    const float smaller = 0.75f;
+    for (size_t k = 0; k < roleLists.size(); ++k) {
+        const int y = row(2 + static_cast<int>(k));
+        PlaceLabel(app, d, roleLists[k] - 1, 45, y + 4, smaller);
+        PlaceList(app, d, roleLists[k], 228, y, 80, smaller);
+    }
+    const int sortY = row(2) + 6;
+    PlaceList(app, d, sortList, 395, sortY + 22, 140, small);
+    PlaceLabel(app, d, jackOnJack, 350, row(5) + 12, 0.7f);
+    // Rows 7 and 8: the stacking rules across the page, their long captions smaller; then the
+    // long check boxes.
+    for (size_t k = 0; k < stacking.size(); ++k) {
+        const int y = row(7 + static_cast<int>(k));
+        PlaceLabel(app, d, stacking[k] - 1, 45, y + 4, smaller);
+        PlaceList(app, d, stacking[k], 362, y, 195, small);
+    }
+    PlaceLabel(app, d, reshuffle, 45, row(9) + 2, small);
+    PlaceLabel(app, d, lastCard, 45, row(9) + 30, small);
+
     const int tab = o.Finish();
-    const int frame = o.b.Group(345, sortY - 14, 270, 52, "Sortieren nach");
+    const int frame = o.b.Group(355, sortY, 240, 66, "Sortieren nach");
+    if (TQLXElement* f = app.Element(d, frame))
+        f->textScale = 1.2f;
     if (tab) {
         app.LinkElement(tab, frame);
         app.Element(o.dialog, frame)->tabNumber = 2;
@@ -362,8 +436,12 @@ void BuildGoFishDialog(TQLXApplication& app) {
     o.LabelList("Startkarten", Strings({"5 Karten", "6 Karten", "7 Karten", "8 Karten", "9 Karten"}));
     o.Check("Paare statt Quartette auslegen");
     o.Check("Karten aus einer Kartenmenge statt von einem Stapel ziehen");
-    o.LabelList("Wenn ein Spieler keine Karten mehr hat:",
-                Strings({"Nicht nachziehen", "1 Karte nachziehen", "Startkartensatz nachziehen", "Spiel ist beendet"}));
+    const int y = o.RowY();
+    const int refill =
+        o.LabelList("Wenn ein Spieler keine Karten mehr hat:",
+                    Strings({"Nicht nachziehen", "1 Karte nachziehen", "Startkartensatz nachziehen", "Spiel ist beendet"}));
+    // The long question takes the row; its list, wide enough for its longest answer, the next.
+    PlaceList(app, o.dialog, refill, 280, y + 31, 280);
     o.Finish();
 }
 

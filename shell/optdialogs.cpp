@@ -143,6 +143,9 @@ int OptionDialog(TQLXApplication& app, int type, const char* start, const char* 
     ids.optionsDialog = d;
     ids.startButton = app.CreateElement(ekButton, 460, 470, W(start), 150, -1, 0, 1);
     ids.presetButton = app.CreateElement(ekButton, 300, 470, W(preset), 150, -1, 0, 1);
+    // Both captions shrink to fit their buttons where they are too long at the full size.
+    app.FitElementText(d, ids.startButton, 0, 1, 0.6f);
+    app.FitElementText(d, ids.presetButton, 0, 1, 0.6f);
     InstallOptionDialogServices();
     return d;
 }
@@ -328,9 +331,11 @@ int maketabcon(TQLXApplication& app, int d) {
                 app.AddString(ids.playerCountList, std::to_string(k) + " Spieler", 0);
         }
     }
-    ids.sexList = app.CreateElement(ekSpinnerList, x + 305, y + 77 + dy, "HorList2", 60, 25, 0, 1);
-    app.AddString(ids.sexList, "\x0b", 0);
-    app.AddString(ids.sexList, "\x0c", 0);
+    // The player's sex: entry 1 the female voices, entry 2 the male ones, named in words on a
+    // field wide enough for them.
+    ids.sexList = app.CreateElement(ekSpinnerList, x + 300, y + 77 + dy, "HorList2", 88, 25, 0, 1);
+    app.AddString(ids.sexList, "Frau", 0);
+    app.AddString(ids.sexList, "Mann", 0);
     const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar) ? 115 : 155;
     const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : g == gtSkat ? 172 : 120;
     // The other games' duration lists, under their longer check boxes, reach further right than
@@ -481,22 +486,25 @@ void ktausch(TKarte a, TKarte b) {
 int BuildRommeOptionsDialog(TQLXApplication& app) {
     const int d = OptionDialog(app, gtRomme, "Spiel Starten", "Standardregeln");
     TGameDialogIds& ids = GameDialogs(gtRomme);
-    LabelList(app, 60, 150, "1. Kartengeber", kDealers);
-    LabelList(app, 60, 182, "Nächster Geber", kNextDealers);
-    LabelList(app, 60, 214, "Kartenblatt", {"1 Satz (52+3)", "2 Sätze (104+6)", "3 Sätze (156+9)"});
-    LabelList(app, 60, 246, "Punkte-Wertung", {"Positiv", "Negativ"});
+    // The rules page's rows, 30 units apart: the lists, then the three check boxes under them (the
+    // limits' rows move to the first page).
+    const auto row = [](int k) { return 136 + 30 * k; };
+    LabelList(app, 60, row(0), "1. Kartengeber", kDealers);
+    LabelList(app, 60, row(1), "Nächster Geber", kNextDealers);
+    LabelList(app, 60, row(2), "Kartenblatt", {"1 Satz (52+3)", "2 Sätze (104+6)", "3 Sätze (156+9)"});
+    LabelList(app, 60, row(3), "Punkte-Wertung", {"Positiv", "Negativ"});
     ids.roundsList = CheckList(app, 60, 278, "Rundenzahl", RoundsList("200 Runden"));
     ids.pointsList = CheckList(app, 60, 310, "Spielen bis",
                                {"100 Punkte", "200 Punkte", "300 Punkte", "400 Punkte", "500 Punkte", "750 Punkte",
                                 "1000 Punkte", "1500 Punkte", "2000 Punkte", "2500 Punkte", "3000 Punkte",
                                 "4000 Punkte", "5000 Punkte", "10000 Punkte", "Keine Grenze"});
-    LabelList(app, 60, 342, "Joker zählt", {"15 Punkte", "20 Punkte", "25 Punkte", "40 Punkte"});
-    LabelList(app, 60, 374, "1. Satz ab",
+    LabelList(app, 60, row(4), "Joker zählt", {"15 Punkte", "20 Punkte", "25 Punkte", "40 Punkte"});
+    LabelList(app, 60, row(5), "1. Satz ab",
               {"0 Punkte", "20 Punkte", "25 Punkte", "30 Punkte", "35 Punkte", "40 Punkte"});
-    Check(app, 60, 300, "Um die Ecke legen erlauben");
-    Check(app, 60, 330, "Doppelte Farben in Sätzen erlauben");
-    Check(app, 60, 360, "Anlegen an fremde Sätze erlauben");
-    LabelList(app, 60, 400, "Sortieren nach", {"Kartenfarbe", "Kartenwert"});
+    Check(app, 60, row(7), "Um die Ecke legen erlauben");
+    Check(app, 60, row(8), "Doppelte Farben in Sätzen erlauben");
+    Check(app, 60, row(9), "Anlegen an fremde Sätze erlauben");
+    LabelList(app, 60, row(6), "Sortieren nach", {"Kartenfarbe", "Kartenwert"});
     maketabcon(app, d);
     return d;
 }

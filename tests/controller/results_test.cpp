@@ -264,17 +264,17 @@ TEST_F(ResultTest, PlayerNamesFitTheirWidthWithRealTextWidths) {
     ASSERT_GE(fitted.size(), 3u);
     EXPECT_EQ(fitted.substr(fitted.size() - 2), "..");
     EXPECT_NE(fitted[fitted.size() - 3], ' ');
-    EXPECT_LE(11.5 * app.TextWidth(fitted.substr(0, fitted.size() - 1)), 107.0);
-    EXPECT_GT(11.5 * app.TextWidth(cg.seatNames[2]), 107.0);
+    EXPECT_LE(app.LineWidth(fitted, 1), 107.0);
+    EXPECT_GT(app.LineWidth(cg.seatNames[2], 1), 107.0);
     // Without fitting nothing is cut; the wider plate of PlayerName keeps more of the name.
     EXPECT_EQ(cg.PlayerNameFit(2, false, "", false, 0), cg.seatNames[2]);
     const std::string wide = cg.PlayerName(2);
     EXPECT_GT(wide.size(), fitted.size());
-    EXPECT_LE(11.5 * app.TextWidth(wide.substr(0, wide.size() - 1)), 195.0);
+    EXPECT_LE(app.LineWidth(wide, 1), 195.0);
 
     // A name exactly at the limit stays as it is.
     std::string exact = "Anna";
-    while (11.5 * app.TextWidth(exact + "a") <= 107.0)
+    while (app.LineWidth(exact + "a", 1) <= 107.0)
         exact += "a";
     cg.seatNames[3] = exact;
     EXPECT_EQ(cg.PlayerNameFit(3, true, "", false, 0), exact);

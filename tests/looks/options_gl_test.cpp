@@ -1,19 +1,25 @@
-// Every built game's options dialog as a new player opens it, at 4:3 and 16:9: each control's ink
-// (the pixels that change when it is taken away) lies inside the dialog and inside the group box
-// that holds it, and no two controls' ink overlaps.
+// Every page of every built game's options dialog as a new player opens it, at 4:3 and 16:9, each
+// list showing its longest entry: each control's ink (the pixels that change when it is taken away;
+// a list together with its arrows and its entry) lies inside the dialog and inside the group box that
+// holds it, no two controls' ink overlaps, and a list's entry is drawn inside its own field, between
+// the arrows. With ZZ_OPTIONS_SHOTS naming a folder, each page is written there as a picture.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "core/gamedialogs.h"
 #include "framework/gametypes.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxfonts.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "tests/looks/shapedgui.h"
+#include "tests/scene/midgame.h"
 
 namespace {
 
@@ -22,6 +28,50 @@ const WindowSize kSizes[] = {{960, 720}, {1280, 720}};
 class OptionsDialogsGL : public ShapedGuiTest {
 protected:
     OptionsDialogsGL() : ShapedGuiTest(kCollectionEdition) {}
+
+    // The element and, for a spinner list, its arrows and entry, shown or hidden at once.
+    void ShowControl(int dialog, int e, bool show) {
+        app.SetVisibleNow(dialog, e, show);
+        if (app.Dialog(dialog)->El(e).kind == ekSpinnerList)
+            for (const int16_t part : app.Dialog(dialog)->El(e).links)
+                app.SetVisibleNow(dialog, part, show);
+    }
+    // The ink of the element (with its parts, for a list) on the page drawn as `with`.
+    InkExtent InkOf(const GLFrame& with, int dialog, int e, bool withParts) {
+        if (withParts)
+            ShowControl(dialog, e, false);
+        else
+            app.SetVisibleNow(dialog, e, false);
+        const InkExtent ink = InkBetween(with, Gui());
+        if (withParts)
+            ShowControl(dialog, e, true);
+        else
+            app.SetVisibleNow(dialog, e, true);
+        return ink;
+    }
+    // Every spinner list of the dialog shows its widest entry, as its entry button draws it.
+    void ShowWidestEntries(int dialog) {
+        TQLXFontTables& ft = QLXFonts();
+        const int font = ft.CurrentFont;
+        ft.CurrentFont = 2;
+        const TQLXDialog& d = *app.Dialog(dialog);
+        for (int e = 1; e <= d.elementCount; ++e) {
+            if (d.El(e).kind != ekSpinnerList)
+                continue;
+            int widest = 0;
+            float most = -1;
+            for (int k = 1; k <= d.El(e).Stringscount; ++k) {
+                const float w = app.LineWidth(app.GetListString(dialog, e, k), 1);
+                if (w > most) {
+                    most = w;
+                    widest = k;
+                }
+            }
+            if (widest > 0)
+                app.SetTopIndex(dialog, e, widest);
+        }
+        ft.CurrentFont = font;
+    }
 };
 
 struct Drawn {
@@ -34,9 +84,19 @@ bool Overlap(const InkExtent& a, const InkExtent& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-TEST_P(OptionsDialogsGL, EveryControlLiesInsideItsBoxesAndApartFromTheOthers) {
+// The number of pages of a dialog's tab control: the highest page any of its controls is on.
+int PageCount(const TQLXDialog& d, int tab) {
+    int pages = 1;
+    if (tab > 0)
+        for (const int16_t e : d.El(tab).links)
+            pages = std::max<int>(pages, d.El(e).tabNumber);
+    return pages;
+}
+
+TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTheOthers) {
     RegisterGames();
-    int games = 0;
+    const char* shots = std::getenv("ZZ_OPTIONS_SHOTS");
+    int games = 0, pagesSeen = 0;
     for (int game = 0; game <= 18; ++game) {
         const int dialog = GameDialogs(game).optionsDialog;
         if (!GameHasRules(game) || dialog <= 0)
@@ -44,52 +104,187 @@ TEST_P(OptionsDialogsGL, EveryControlLiesInsideItsBoxesAndApartFromTheOthers) {
         ++games;
         SCOPED_TRACE("game " + std::to_string(game));
         ShowAlone(dialog);
+        ShowWidestEntries(dialog);
         const TQLXDialog& d = *app.Dialog(dialog);
-        // The group boxes of the page, in layout units.
-        std::vector<int> groups;
-        for (int e = 1; e <= d.elementCount; ++e)
-            if (d.El(e).kind == ekGroupFrame && d.El(e).visible)
-                groups.push_back(e);
-        std::vector<Drawn> drawn;
-        for (int e = 1; e <= d.elementCount; ++e) {
-            const TQLXElement& el = d.El(e);
-            if (!el.visible || !(el.kind == ekButton || el.kind == ekLabel || el.kind == ekCheckBox ||
-                                 el.kind == ekSpinnerList || el.kind == ekEdit))
-                continue;
-            const std::string text = app.GetElementText(dialog, e);
-            SCOPED_TRACE("element " + std::to_string(e) + " " + text);
-            const GLFrame with = Gui();
-            app.SetVisibleNow(dialog, e, false);
-            const InkExtent ink = InkBetween(with, Gui());
-            app.SetVisibleNow(dialog, e, true);
-            if (ink.count == 0)
-                continue;
-            // Inside the dialog.
-            EXPECT_GE(ink.left, PixelX(d.x) - 1);
-            EXPECT_LE(ink.right, PixelX(d.x + d.width) + 1);
-            EXPECT_LE(ink.bottom, PixelY(d.y + d.height) + 1);
-            // Inside the group box whose frame holds the control's place.
-            for (const int g : groups) {
-                const TQLXElement& f = d.El(g);
-                const bool held = el.x >= f.x && el.x < f.x + f.width && el.y >= f.y && el.y < f.y + f.height;
-                if (!held)
-                    continue;
-                SCOPED_TRACE("group " + app.GetElementText(dialog, g));
-                EXPECT_GE(ink.left, PixelX(d.x + f.x) - 1);
-                EXPECT_LE(ink.right, PixelX(d.x + f.x + f.width) + 1);
+        const int tab = GameDialogs(game).tabControl;
+        const int pages = PageCount(d, tab);
+        for (int page = 1; page <= pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            ++pagesSeen;
+            if (tab > 0) {
+                app.SelectTab(dialog, tab, page);
+                Settle();
             }
-            drawn.push_back({e, text, ink});
+            const GLFrame drawnPage = Gui();
+            if (shots) {
+                WriteFrameImage(std::string(shots) + "/options-" + std::to_string(game) + "-" +
+                                    std::to_string(page) + "-" + std::to_string(GetParam().w) + "x" +
+                                    std::to_string(GetParam().h) + ".png",
+                                app.viewportWidth, app.viewportHeight);
+            }
+            // The group boxes of the page, in layout units.
+            std::vector<int> groups;
+            for (int e = 1; e <= d.elementCount; ++e)
+                if (d.El(e).kind == ekGroupFrame && d.El(e).visible)
+                    groups.push_back(e);
+            std::vector<Drawn> drawn;
+            for (int e = 1; e <= d.elementCount; ++e) {
+                const TQLXElement& el = d.El(e);
+                if (!el.visible || !(el.kind == ekButton || el.kind == ekLabel || el.kind == ekCheckBox ||
+                                     el.kind == ekSpinnerList || el.kind == ekEdit))
+                    continue;
+                const std::string text = el.kind == ekSpinnerList ? app.GetElementValueText(dialog, e, false)
+                                                                  : app.GetElementText(dialog, e);
+                SCOPED_TRACE("element " + std::to_string(e) + " " + text);
+                const InkExtent ink = InkOf(drawnPage, dialog, e, true);
+                if (ink.count == 0)
+                    continue;
+                // Inside the dialog.
+                EXPECT_GE(ink.left, PixelX(d.x) - 1);
+                EXPECT_LE(ink.right, PixelX(d.x + d.width) + 1);
+                EXPECT_LE(ink.bottom, PixelY(d.y + d.height) + 1);
+                // Inside the group box whose frame holds the control's place.
+                for (const int g : groups) {
+                    const TQLXElement& f = d.El(g);
+                    const bool held = el.x >= f.x && el.x < f.x + f.width && el.y >= f.y && el.y < f.y + f.height;
+                    if (!held)
+                        continue;
+                    SCOPED_TRACE("group " + app.GetElementText(dialog, g));
+                    EXPECT_GE(ink.left, PixelX(d.x + f.x) - 1);
+                    EXPECT_LE(ink.right, PixelX(d.x + f.x + f.width) + 1);
+                }
+                // A list's entry lies inside its own field, which lies between its arrows. The
+                // players' sex list shows a readable entry.
+                if (el.kind == ekSpinnerList) {
+                    for (const int16_t part : el.links) {
+                        const TQLXElement& field = d.El(part);
+                        if (field.kind != ekImageButton)
+                            continue;
+                        const InkExtent entry = InkOf(drawnPage, dialog, part, false);
+                        if (e == GameDialogs(game).sexList) {
+                            // Both entries draw letters: a word's ink, wider than high, inside the
+                            // field (what changes when the letters are drawn too small to see).
+                            TQLXElement& letters = app.Dialog(dialog)->El(part);
+                            const int shown = app.GetTopIndex(dialog, e);
+                            for (const int k : {1, 2}) {
+                                SCOPED_TRACE("entry " + app.GetListString(dialog, e, k));
+                                app.SetTopIndex(dialog, e, k);
+                                const GLFrame word = Gui();
+                                const float scale = letters.textScale;
+                                letters.textScale = 0.01f;
+                                const InkExtent text = InkBetween(word, Gui());
+                                letters.textScale = scale;
+                                EXPECT_GT(text.count, 20) << "the sex list's entry draws no letters";
+                                EXPECT_GT(text.right - text.left, 2 * (text.bottom - text.top));
+                                EXPECT_GE(text.left, PixelX(d.x + field.x) - 1);
+                                EXPECT_LE(text.right, PixelX(d.x + field.x + field.width) + 1);
+                            }
+                            app.SetTopIndex(dialog, e, shown);
+                        }
+                        if (entry.count == 0)
+                            continue;
+                        EXPECT_GE(entry.left, PixelX(d.x + field.x) - 1) << "the entry runs past its field";
+                        EXPECT_LE(entry.right, PixelX(d.x + field.x + field.width) + 1) << "the entry runs past its field";
+                    }
+                }
+                // A button's caption lies inside the button.
+                if (el.kind == ekButton && !text.empty()) {
+                    app.SetElementText(dialog, e, 0, "");
+                    const InkExtent caption = InkBetween(drawnPage, Gui());
+                    app.SetElementText(dialog, e, 0, text);
+                    EXPECT_GE(caption.left, PixelX(d.x + el.x) - 1) << "the caption runs past its button";
+                    EXPECT_LE(caption.right, PixelX(d.x + el.x + el.width) + 1) << "the caption runs past its button";
+                }
+                // A check box takes clicks over its whole caption, and not far beyond its ink.
+                // (Blanks at a caption's end are part of it, without ink.)
+                if (el.kind == ekCheckBox) {
+                    std::string inked = text;
+                    while (!inked.empty() && inked.back() == ' ')
+                        inked.pop_back();
+                    TQLXFontTables& ft = QLXFonts();
+                    const int font = ft.CurrentFont;
+                    ft.CurrentFont = 2;
+                    const float blanks = app.LineWidth(text, el.textScale) - app.LineWidth(inked, el.textScale);
+                    ft.CurrentFont = font;
+                    EXPECT_LE(ink.right, PixelX(d.x + el.x + el.width) + 1) << "the caption's end takes no clicks";
+                    EXPECT_LE(PixelX(d.x + el.x + el.width), ink.right + PixelX(12 + blanks)) << "clicks past the caption";
+                }
+                drawn.push_back({e, text, ink});
+            }
+            EXPECT_GE(drawn.size(), 4u);
+            for (size_t i = 0; i < drawn.size(); ++i)
+                for (size_t j = i + 1; j < drawn.size(); ++j)
+                    EXPECT_FALSE(Overlap(drawn[i].ink, drawn[j].ink))
+                        << "\"" << drawn[i].text << "\" (" << drawn[i].element << ") over \"" << drawn[j].text
+                        << "\" (" << drawn[j].element << ")";
         }
-        EXPECT_GE(drawn.size(), 4u);
-        for (size_t i = 0; i < drawn.size(); ++i)
-            for (size_t j = i + 1; j < drawn.size(); ++j)
-                EXPECT_FALSE(Overlap(drawn[i].ink, drawn[j].ink))
-                    << "\"" << drawn[i].text << "\" (" << drawn[i].element << ") over \"" << drawn[j].text << "\" ("
-                    << drawn[j].element << ")";
     }
     EXPECT_GE(games, 9);
+    EXPECT_GE(pagesSeen, 2 * games);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, OptionsDialogsGL, ::testing::ValuesIn(kSizes), WindowSizeName);
+
+}  // namespace
+namespace {
+
+// A seat's name fitted to its plate is no wider, as drawn, than the plate's room: with wide and
+// narrow letters, umlauts and a blank before the cut.
+TEST_P(OptionsDialogsGL, AFittedSeatNameIsNoWiderThanItsRoomAsDrawn) {
+    cg.gameType = gtMauMau;
+    QLXFonts().CurrentFont = 2;
+    const double room = std::nearbyint(88 * 1.22);
+    for (const char* name : {"WWWWWWWWWWWWWWWWWWWW", "MMMMM MMMMMMM", "\xc4\xd6\xdc\xc4\xd6\xdc\xc4\xd6\xdc\xc4\xd6\xdc",
+                             "Wilhelmine W. Mustermann", "iiiiiiiiiiiiiiiiiiiiiiiiiiiiii", "Ute"}) {
+        SCOPED_TRACE(name);
+        const std::string fitted = cg.PlayerNameFit(2, true, name, false, 0);
+        EXPECT_LE(app.LineWidth(fitted, 1), room);
+        // A name that fits stays whole; a cut one ends in a dot and keeps more than a letter.
+        if (app.LineWidth(name, 1) <= room)
+            EXPECT_EQ(fitted, name);
+        else
+            EXPECT_TRUE(fitted.size() > 2 && fitted.back() == '.');
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A click in the name field puts the caret into the gap between letters nearest the mouse: the
+// gap after a word's last letter, found by the ink the word's beginning leaves.
+TEST_P(OptionsDialogsGL, AClickInTheNameFieldPutsTheCaretWhereTheMouseIs) {
+    RegisterGames();
+    const int dialog = GameDialogs(gtMauMau).optionsDialog;
+    const int field = GameDialogs(gtMauMau).nameField;
+    ASSERT_GT(dialog, 0);
+    ASSERT_GT(field, 0);
+    ShowAlone(dialog);
+    const TQLXDialog& d = *app.Dialog(dialog);
+    const std::string name = "Ida Wagner";
+    // Where the ink of each beginning ends, measured before the field takes the input (its caret
+    // would add ink of its own).
+    const int lengths[] = {1, 5, 7, 10};
+    std::vector<int> inkEnds;
+    app.SetElementText(dialog, field, 0, "");
+    const GLFrame empty = Gui();
+    for (const int k : lengths) {
+        app.SetElementText(dialog, field, 0, name.substr(0, static_cast<size_t>(k)));
+        const InkExtent ink = InkBetween(empty, Gui());
+        ASSERT_GT(ink.count, 0);
+        inkEnds.push_back(ink.right);
+    }
+    app.SetElementText(dialog, field, 0, name);
+    for (size_t n = 0; n < inkEnds.size(); ++n) {
+        SCOPED_TRACE(lengths[n]);
+        TQLXElement& el = app.Dialog(dialog)->El(field);
+        el.TopIndex = 0;
+        // Just right of the beginning's last letter, in the units the mouse is measured in.
+        const int vx = static_cast<int>(std::lround((inkEnds[n] + 1) * 807.0 / app.viewportWidth));
+        el.mousePosition = static_cast<int16_t>(vx - (d.x + el.x));
+        app.PressElement(dialog, field);
+        EXPECT_EQ(app.GetSelIndex(dialog, field), lengths[n]);
+    }
+}
 
 }  // namespace
