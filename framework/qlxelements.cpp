@@ -86,7 +86,13 @@ int ButtonPicture(Ctx& c) {
     if (c.E.kind == ekButton && bk == 0) return ic.standardButton;
     if (c.E.kind == ekButton && !((bk >= 21 && bk <= 24) || bk == 27)) return ic.plainPicture;
     if (bk == 8 || bk == 11) return -1;
-    if (bk == bkIconButton) return c.text1 == "?" ? ic.helpIcon : ic.plainPicture;
+    if (bk == bkIconButton) {
+        if (c.text1 == "?") return ic.helpIcon;
+        // A picture the program gave the button (the creation leaves the default, which shows the
+        // plain face with the caption's symbol over it).
+        if (c.E.variant > 0 && c.E.variant != c.app.dlg.helpIcon) return c.E.variant;
+        return ic.plainPicture;
+    }
     if (bk < 32 && ic.kindPicture[bk] >= 0) return ic.kindPicture[bk];
     return c.E.variant;
 }
@@ -121,7 +127,8 @@ void DrawButton(Ctx& c) {
                 app.DrawPictureAt(picture, E.width, E.height, c.A, 0, 0);
         } else if (c.text1 == " ") {
             app.DrawImage(picture, X, Y, E.width, E.height, E.mouseState, false, -7, E.relief, 0, c.A);
-        } else if (picture >= 32 && picture <= 36) {
+        } else if (picture >= 32 && picture <= 36 && bk != bkIconButton) {
+            // The menus' picture buttons; an icon button keeps its own square.
             app.DrawImage(picture, X, Y, Round(45 * 4.0 / 3 / c.aspect), 45, ps, false, 0, E.relief, 0, c.A);
         } else {
             app.DrawImage(picture, X, Y, E.width, E.height, ps, false, 0, E.relief, 0, c.A);
