@@ -303,8 +303,18 @@ void DrawLabelText(Ctx& c) {
                 const bool big = StartsWith(remaining, '!');
                 const float grow = big ? 1.3f * std::max(1.0f, E.textScale) : 1.0f;
                 const std::string measured = big ? remaining.substr(1) : remaining;
+                float w = Round(app.TextWidth(measured + "    ") * 8.77 * grow);
+                if (big) {
+                    // The large line is measured as it is drawn, from where it starts to its end with
+                    // a margin each side (in the border's units, 497 to a GL unit, not the layout's
+                    // 639): the narrower measure above let the text run past the bubble's right end.
+                    const float drawn = 10 / c.af + app.LineWidth(remaining, E.textScale) + 12;
+                    w = std::max(w, static_cast<float>(Round(drawn * 497 / 639)));
+                    // A long line centred right of the middle moves left until its bubble ends on the
+                    // screen; the text moves with it.
+                    lineX = std::max(0.0f, std::min(lineX, static_cast<float>(Round(804 - w * 639 / 497 - 3))));
+                }
                 app.SetTextOrigin(lineX + 3, lineY + 8 + 20.88f * static_cast<float>(k) - 17 + (big ? 8 : 0));
-                const float w = Round(app.TextWidth(measured + "    ") * 8.77 * grow);
                 app.DrawWindowBorder(0, w, big ? Round(22 * grow) : 22, 20, E.enabled ? c.A : c.A / 2, false);
                 lineY += 2;
                 glEnable(GL_TEXTURE_2D);

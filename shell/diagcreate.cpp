@@ -634,7 +634,7 @@ void Tglapp::BuildQuestionPanels() {
         }
         // The question's heading stands above the answer row, which sits at the panel's top edge
         // near the window's bottom.
-        const int text = b.Label(20, -28, "text");
+        const int text = b.Label(20, kHeadingY, "text");
         SetElementImage(s.ingameDialog, text, 123);
         ids.heading = text;
         for (int e = 2; e <= Dialog(s.ingameDialog)->elementCount; ++e)
