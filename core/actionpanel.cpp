@@ -258,6 +258,10 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             if (!q.texts[0].empty()) {
                 ctlui::SetVisible(panel, ids.heading, true);
                 ctlui::SetText(panel, ids.heading, q.texts[0]);
+                // A heading in large type ends above the answers, not on them.
+                if (pd && ids.heading > 0 && ids.heading <= pd->elementCount && ids.heading <= kMaxElements)
+                    pd->El(ids.heading).y =
+                        static_cast<int16_t>(q.texts[0][0] == '!' ? kHeadingY - kHeadingLift : kHeadingY);
             }
             if (pd) {
                 pd->designX = 400;

@@ -76,6 +76,9 @@ int ActionPanelY(int game);
 
 // Whether the game's answers stand in a column beside its hand instead of a row under it.
 bool AnswersInColumn(int game);
+// The question's heading stands this far above the answers' top edge (layout units), a heading in
+// large type ("!") kHeadingLift more: it is drawn taller and lower.
+constexpr int kHeadingY = -28, kHeadingLift = 36;
 
 // The element ids of the answer group for n answers (button k shows answer k; with eight
 // answers the eighth button is the one group 8 adds to group 7).

@@ -101,10 +101,15 @@ void TCG::SetMenuButtonMode(int mode) {
     const int bar = ShellDialogIds().buttonBar;
     if (!app || bar <= 0 || !app->Element(bar, 1))
         return;
-    if (mode == 1 || mode == 2)
+    // The button's picture says what a click does: back to the menu (the sheet's arrow to the left,
+    // button kind 18's picture) or leave the program (the power symbol, button kind 24's).
+    if (mode == 1 || mode == 2) {
         app->SetElementHint(bar, 1, app->GetFragment("f_label_menubtn"));
-    else if (mode == 0)
+        app->SetElementImage(bar, 1, app->textures.icons.kindPicture[18]);
+    } else if (mode == 0) {
         app->SetElementHint(bar, 1, app->GetFragment("f_label_exitbtn"));
+        app->SetElementImage(bar, 1, app->textures.icons.kindPicture[24]);
+    }
 }
 
 void TCG::ApplyLimitChoice(int32_t& firstLimit, int32_t& secondLimit, int type, int element) {

@@ -86,7 +86,13 @@ int ButtonPicture(Ctx& c) {
     if (c.E.kind == ekButton && bk == 0) return ic.standardButton;
     if (c.E.kind == ekButton && !((bk >= 21 && bk <= 24) || bk == 27)) return ic.plainPicture;
     if (bk == 8 || bk == 11) return -1;
-    if (bk == bkIconButton) return c.text1 == "?" ? ic.helpIcon : ic.plainPicture;
+    if (bk == bkIconButton) {
+        if (c.text1 == "?") return ic.helpIcon;
+        // A picture the program gave the button (the creation leaves the default, which shows the
+        // plain face with the caption's symbol over it).
+        if (c.E.variant > 0 && c.E.variant != c.app.dlg.helpIcon) return c.E.variant;
+        return ic.plainPicture;
+    }
     if (bk < 32 && ic.kindPicture[bk] >= 0) return ic.kindPicture[bk];
     return c.E.variant;
 }
@@ -121,7 +127,8 @@ void DrawButton(Ctx& c) {
                 app.DrawPictureAt(picture, E.width, E.height, c.A, 0, 0);
         } else if (c.text1 == " ") {
             app.DrawImage(picture, X, Y, E.width, E.height, E.mouseState, false, -7, E.relief, 0, c.A);
-        } else if (picture >= 32 && picture <= 36) {
+        } else if (picture >= 32 && picture <= 36 && bk != bkIconButton) {
+            // The menus' picture buttons; an icon button keeps its own square.
             app.DrawImage(picture, X, Y, Round(45 * 4.0 / 3 / c.aspect), 45, ps, false, 0, E.relief, 0, c.A);
         } else {
             app.DrawImage(picture, X, Y, E.width, E.height, ps, false, 0, E.relief, 0, c.A);
@@ -299,8 +306,18 @@ void DrawLabelText(Ctx& c) {
                 const bool big = StartsWith(remaining, '!');
                 const float grow = big ? 1.3f * std::max(1.0f, E.textScale) : 1.0f;
                 const std::string measured = big ? remaining.substr(1) : remaining;
+                float w = Round(app.TextWidth(measured + "    ") * 8.77 * grow);
+                if (big) {
+                    // The large line is measured as it is drawn, from where it starts to its end with
+                    // a margin each side (in the border's units, 497 to a GL unit, not the layout's
+                    // 639): the narrower measure above let the text run past the bubble's right end.
+                    const float drawn = 10 / c.af + app.LineWidth(remaining, E.textScale) + 12;
+                    w = std::max(w, static_cast<float>(Round(drawn * 497 / 639)));
+                    // A long line centred right of the middle moves left until its bubble ends on the
+                    // screen; the text moves with it.
+                    lineX = std::max(0.0f, std::min(lineX, static_cast<float>(Round(804 - w * 639 / 497 - 3))));
+                }
                 app.SetTextOrigin(lineX + 3, lineY + 8 + 20.88f * static_cast<float>(k) - 17 + (big ? 8 : 0));
-                const float w = Round(app.TextWidth(measured + "    ") * 8.77 * grow);
                 app.DrawWindowBorder(0, w, big ? Round(22 * grow) : 22, 20, E.enabled ? c.A : c.A / 2, false);
                 lineY += 2;
                 glEnable(GL_TEXTURE_2D);

@@ -251,7 +251,8 @@ void Tglapp::BuildButtonBar() {
         // menu button showed as a square behind it, and a click on the grip reached both.
         int x = 664;
         for (const auto& bt : buttons) {
-            const int e = b.Icon(x, 4, "", bt.icon, bt.hint);
+            // The help button shows the help picture, which its caption "?" chooses.
+            const int e = b.Icon(x, 4, bt.icon == 13 ? "?" : "", bt.icon, bt.hint);
             SetVisibleNow(dlg.firstPanel, e, false);
             if (bt.icon == 13)
                 if (TQLXElement* el = Element(dlg.firstPanel, e)) {
@@ -260,8 +261,10 @@ void Tglapp::BuildButtonBar() {
                 }
             x -= 40;
         }
+        // The menu button starts in the menus, where it leaves the program: the power symbol, the
+        // picture of button kind 24.
         if (Dialog(dlg.firstPanel)->elementCount >= 1)
-            SetElementImage(dlg.firstPanel, 1, 1);
+            SetElementImage(dlg.firstPanel, 1, textures.icons.kindPicture[24]);
         ActivateDialog(dlg.firstPanel);
     }
 }
@@ -634,7 +637,7 @@ void Tglapp::BuildQuestionPanels() {
         }
         // The question's heading stands above the answer row, which sits at the panel's top edge
         // near the window's bottom.
-        const int text = b.Label(20, -28, "text");
+        const int text = b.Label(20, kHeadingY, "text");
         SetElementImage(s.ingameDialog, text, 123);
         ids.heading = text;
         for (int e = 2; e <= Dialog(s.ingameDialog)->elementCount; ++e)

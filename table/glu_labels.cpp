@@ -692,6 +692,17 @@ float Fade(const std::function<float(int)>& f, int seat) {
 }
 }  // namespace
 
+float OwnNameHeight(int gameType) {
+    // Schwimmen's and Schnapsen's hands fill the window's lower edge, and a card pointed at or
+    // chosen rises towards the middle cards: the own name stands in the band between the two, above
+    // the highest a card rises and below the middle cards and the talon.
+    if (gameType == gtSchwimmen)
+        return 0.79f;
+    if (gameType == gtSchnapsen)
+        return 0.78f;
+    return 0.73f;
+}
+
 void DrawSeatLabel(int seat) {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL() || !SceneOptions().guiVisible)
@@ -735,7 +746,7 @@ void DrawSeatLabel(int seat) {
     } else if (gt == gtSkat) {
         my = seat == 1 ? 0.75f : 0.72f;
     } else if (TrickTable(gt) || gt == gtSchnapsen) {
-        my = seat == 1 ? 0.73f : 0.7f;
+        my = seat == 1 ? OwnNameHeight(gt) : 0.7f;
         if (gt == gtSchnapsen && seat == 1)
             mz = 0.3f;
     } else if (gt == gtWar && seat == 1) {
@@ -745,7 +756,7 @@ void DrawSeatLabel(int seat) {
         // Seen from above seat 2's name stands just over its stack: higher, it left the window.
         my = -0.05f;
     } else if (seat == 1) {
-        my = 0.73f;
+        my = OwnNameHeight(gt);
     }
     glTranslatef(mx, my, mz);
     // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
@@ -845,7 +856,7 @@ void DrawSeatStatus(int seat, float xOffset) {
         // The other seats' frames are turned, so their plates run the other way.
         // War lays seat 1's plate low, close over its stack: the marker follows it there.
         ox = seat == 1 ? -22 : -64;
-        oy = (gt == gtWar && seat == 1 ? 0.3f : seat == 1 ? 0.73f : 0.7f) * 639;
+        oy = (gt == gtWar && seat == 1 ? 0.3f : seat == 1 ? OwnNameHeight(gt) : 0.7f) * 639;
     } else if (gt == gtMauMau && seat == 1) {
         ox = 12;
         oy = 10;

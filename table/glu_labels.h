@@ -91,6 +91,8 @@ void SetPileTransform(int pile);
 void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity);
 void DrawSpeechBubble(const std::string& text, int seat, float opacity);
 void DrawSeatLabel(int seat);
+// How high seat 1's name and turn marker stand in their frame (up the table from the hand).
+float OwnNameHeight(int gameType);
 void DrawSeatStatus(int seat, float xOffset);
 void DrawSeatNamePlate(int seat);
 void DrawStatusPicture(int texture, float opacity);
