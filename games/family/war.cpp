@@ -259,8 +259,18 @@ void WarLayHand(TSpieler& hand, int seat) {
 }
 
 namespace {
-// How far a face-down battle card is set back, in card heights.
-constexpr float kDownShift = -1.3f;
+// How far a face-down battle card is set back, in card heights: the leaning rows of the side view
+// set it back a little further to keep it level with the turned cards.
+float DownShift() {
+    return IsSideView() ? -1.38f : -1.3f;
+}
+// How far the battle rows lean towards the player, in degrees, and come forward, in table units.
+float RowTilt() {
+    return IsTopView() ? 0.0f : IsSideView() ? 20.0f : 15.0f;
+}
+float RowForward() {
+    return IsTopView() ? 0.0f : IsSideView() ? 335.0f : 200.0f;
+}
 }  // namespace
 
 void WarTableLayout(int battlePile, int newPosition) {
@@ -289,6 +299,11 @@ void WarTableLayout(int battlePile, int newPosition) {
         // first card.
         battle.anker[0] = i == 1 ? 375.0f : i == 2 ? 600.0f : static_cast<float>(600 * i - 1575);
         battle.anker[2] = 0.14f * RowZ(i) - 590 + (i == 2 ? 190.0f : 0.0f) + (IsTopView() ? 215.0f : 0.0f);
+        // Lying flat at the table's far middle the cards of a war were seen edge-on, small and blurred:
+        // away from the top view the rows come forward into the free middle of the table and lean
+        // towards the player, far enough to read and clear of seat 2's stack and seat 1's name.
+        battle.anker[3] += RowTilt();
+        battle.anker[2] += RowForward();
         if (battlePile == Battle(i) && newPosition >= 1 && newPosition <= kWarPositions)
             WarSt().turned[i][newPosition] = 1;
         const bool spent = FamilyPileCount(i) + FamilyPileCount(Won(i)) == 0;
@@ -299,7 +314,7 @@ void WarTableLayout(int battlePile, int newPosition) {
             const bool up = WarSt().turned[i][j] || (spent && j == FamilyPileCount(Battle(i)));
             // A card turned over pivots off its middle and would lie a card's length nearer the
             // front: the face-down cards of a war are set back onto the row of the turned ones.
-            s.pos[1] = up ? 0 : kDownShift * static_cast<float>(SceneEnv.cardHeight);
+            s.pos[1] = up ? 0 : DownShift() * static_cast<float>(SceneEnv.cardHeight);
             // Each card a stock card's thickness above the one below it, the first clear of the
             // cloth: cards laid barely above it showed only faintly in the side view.
             s.pos[2] = 2.0f * static_cast<float>(j) + 6;

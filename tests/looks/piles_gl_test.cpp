@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/controller.h"
 #include "games/family/oldmaid.h"
+#include "games/family/war.h"
 #include "games/games.h"
 #include "shell/env.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -69,7 +72,8 @@ TEST_P(SeatPilesGL, EverySeatsPileLiesInsideTheWindow) {
             EXPECT_GE(b[0], 0) << what;
             EXPECT_GE(b[1], 0) << what;
             EXPECT_LE(b[2], c.w) << what;
-            EXPECT_LE(b[3], c.h) << what;
+            EXPECT_GE(b[0], 0) << what;
+        EXPECT_LE(b[3], c.h) << what;
         }
     }
 }
@@ -84,6 +88,132 @@ INSTANTIATE_TEST_SUITE_P(Games, SeatPilesGL, ::testing::ValuesIn(kPileCases), []
     const PileCase& c = info.param;
     return std::string(c.game) + std::to_string(c.seats) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) +
            "_view" + std::to_string(c.view);
+});
+
+struct WarSize {
+    int w, h;
+};
+
+class WarRowsGL : public ::testing::TestWithParam<WarSize> {
+protected:
+    WarRowsGL() : folder(true), app(true) {}
+    void TearDown() override { CloseFamilyTable(); }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+// The cards of a war as a player sees them in each of the table's views: every card turned face up
+// shows its face large enough and tall enough on the screen to be read. Laid flat at the far middle
+// of the table the turned cards were seen nearly edge-on, small and blurred.
+TEST_P(WarRowsGL, TheTurnedCardsOfAWarAreReadableInEveryView) {
+    const WarSize size = GetParam();
+    ASSERT_TRUE(OpenFamilyTable(app, size.w, size.h, gtWar, 7));
+    ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kWarPromptTurn);
+    // Two wars in a row laid from the hands as the game lays them: the first card of each turn face
+    // up, the three between face down.
+    for (int s = 1; s <= 2; ++s) {
+        TSpieler& hand = spi(s);
+        TSpieler& battle = spi(s + 14);
+        for (int j = 1; j <= 9 && hand.anzahl > 1; ++j) {
+            battle.slot(++battle.anzahl).karte = hand.slot(hand.anzahl).karte;
+            --hand.anzahl;
+            if (j % 4 == 1)
+                WarTableLayout(s + 14, j);
+        }
+    }
+    for (int view : {int(vwSide), int(vwNormal), int(vwTop)}) {
+        SCOPED_TRACE("view " + std::to_string(view));
+        TableServices().View = [view] { return view; };
+        app.LayoutChanged();
+        WarTableLayout(0, 0);
+        DrawnTable(size.w, size.h, false, "LOOKS_SHOTS",
+                   "war_rows_" + std::to_string(size.w) + "_" + std::to_string(view));
+        int turned = 0;
+        for (int pile : {15, 16}) {
+            ASSERT_EQ(spi(pile).anzahl, 9);
+            for (int j = 1; j <= 9; j += 4) {
+                ASSERT_TRUE(WarCardVisible(pile, j));
+                ++turned;
+                double x[4], y[4];
+                ASSERT_TRUE(CardScreenPoint(pile, j, 0.5f, 0.0f, x[0], y[0]));
+                ASSERT_TRUE(CardScreenPoint(pile, j, 0.5f, 1.0f, x[1], y[1]));
+                ASSERT_TRUE(CardScreenPoint(pile, j, 0.0f, 0.5f, x[2], y[2]));
+                ASSERT_TRUE(CardScreenPoint(pile, j, 1.0f, 0.5f, x[3], y[3]));
+                const double tall = std::hypot(x[1] - x[0], y[1] - y[0]);
+                const double wide = std::hypot(x[3] - x[2], y[3] - y[2]);
+                const std::string what = "card " + std::to_string(j) + " of pile " + std::to_string(pile) +
+                                         ": " + std::to_string(int(wide)) + " x " + std::to_string(int(tall));
+                // A card is about 1.4 times as tall as it is wide; seen from the player's seat its
+                // face keeps most of that (edge-on it showed half as tall as wide), and it stands at
+                // least 15 hundredths of the window's height.
+                EXPECT_GE(tall, 0.9 * wide) << what;
+                EXPECT_GE(tall, 0.15 * size.h) << what;
+            }
+        }
+        EXPECT_EQ(turned, 6);
+    }
+}
+
+const WarSize kWarSizes[] = {{960, 720}, {1280, 720}};
+INSTANTIATE_TEST_SUITE_P(Sizes, WarRowsGL, ::testing::ValuesIn(kWarSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
+struct StockCase {
+    int w, h, view, cards, decks;
+};
+
+class TallStockGL : public ::testing::TestWithParam<StockCase> {
+protected:
+    TallStockGL() : folder(true), app(true) {}
+    void TearDown() override { CloseZurizudTable(); }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+// The stock as tall as a deal of two or three decks leaves it, in the views the program opens with:
+// every card of it lies above the window's lower edge and left of seat 1's hand. At a card's
+// thickness apart its top rose past the lower edge, where its sides showed as a white and grey wall
+// over the first hand cards.
+TEST_P(TallStockGL, TheStockLiesInsideTheWindowAndOffTheHand) {
+    const StockCase c = GetParam();
+    if (c.w * 3 != c.h * 4)
+        app.aspectMode = 4;
+    ASSERT_TRUE(OpenZurizudTable(app, c.w, c.h, 4));
+    SetupMidGameTable();
+    cg.gs.table.canastaDecks = c.decks;
+    const int view = c.view;
+    TableServices().View = [view] { return view; };
+    app.LayoutChanged();
+    SetupTableLayout(false);
+    TSpieler& stock = spi(11);
+    while (stock.anzahl < c.cards) {
+        ++stock.anzahl;
+        stock.slot(stock.anzahl).karte = makek(1 + stock.anzahl % 8, 1 + stock.anzahl % 4);
+    }
+    DrawnTable(c.w, c.h, false, "LOOKS_SHOTS",
+               "stock_" + std::to_string(c.w) + "_" + std::to_string(c.view) + "_" + std::to_string(c.cards));
+    const ScreenBox first = CardScreenBox(1, 1);
+    for (int i = 1; i <= stock.anzahl; ++i) {
+        const ScreenBox b = CardScreenBox(11, i);
+        const std::string what = "stock card " + std::to_string(i) + " " + Describe(b);
+        EXPECT_GE(b[0], 0) << what;
+        EXPECT_LE(b[3], c.h) << what;
+        EXPECT_TRUE(b[2] <= first[0] || b[3] <= first[1]) << what << " over seat 1's first card " << Describe(first);
+    }
+}
+
+// A 4-seat deal leaves 63 cards of two decks and 117 of three on the stock.
+const StockCase kStockCases[] = {
+    {1280, 720, vwSide, 63, 2}, {1280, 720, vwSide, 117, 3}, {960, 720, vwSide, 117, 3},
+    {1280, 720, vwNormal, 117, 3}, {960, 720, vwNormal, 63, 2},
+};
+INSTANTIATE_TEST_SUITE_P(Decks, TallStockGL, ::testing::ValuesIn(kStockCases), [](const auto& info) {
+    const StockCase& c = info.param;
+    return std::to_string(c.w) + "x" + std::to_string(c.h) + "_view" + std::to_string(c.view) + "_" +
+           std::to_string(c.cards);
 });
 
 }  // namespace
