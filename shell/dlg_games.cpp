@@ -507,14 +507,15 @@ void BuildDoppelkopfDialog(TQLXApplication& app) {
 
 void BuildSchafkopfDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 6, GameDisplayName(app, 6), true);
-    o.LabelList("Kartengeber", DealerList(4));
+    const int dealer = o.LabelList("Kartengeber", DealerList(4));
     S().roundsList[6] = o.LabelList("Rundenzahl", RoundsList(true));
     S().pointsList[6] = o.LabelList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
-    o.LabelList("Um Geld spielen", Strings({"Ohne Geld", "1 Cent / Punkt", "2 Cent / Punkt", "5 Cent / Punkt",
-                                            "10 Cent / Punkt", "20 Cent / Punkt", "50 Cent / Punkt"}));
-    o.Check("Ramsch, wenn keiner spielen will");
-    o.Check("Eigenes As rufen erlauben (Stilles Solo)");
-    o.Check(U("Laufende zählen"));
+    const int money =
+        o.LabelList("Um Geld spielen", Strings({"Ohne Geld", "1 Cent / Punkt", "2 Cent / Punkt", "5 Cent / Punkt",
+                                                "10 Cent / Punkt", "20 Cent / Punkt", "50 Cent / Punkt"}));
+    const int ramsch = o.Check("Ramsch, wenn keiner spielen will");
+    const int ownAce = o.Check("Eigenes As rufen erlauben (Stilles Solo)");
+    const int laufende = o.Check(U("Laufende zählen"));
     o.NextColumn();
     int y = o.RowY();
     o.Label("");
@@ -523,13 +524,47 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
         o.Check(c);
     y = o.RowY();
     o.Label("");
-    o.FrameSince(y + 20, "Kontra und Re");
-    o.Check("Kontra");
-    o.Check("Re");
+    const int kontra = o.Check("Kontra");
+    const int re = o.Check("Re");
+    const int kontraFrame = o.FrameSince(y + 20, "Kontra und Re");
     y = o.RowY();
     o.Label("");
-    o.FrameSince(y + 20, "Wertung");
-    o.LabelList("Solo, Wenz und Geier Spielwert", Strings({"2 Punkte", "4 Punkte", "5 Punkte"}));
+    const int valueList = o.LabelList("Solo, Wenz und Geier Spielwert", Strings({"2 Punkte", "4 Punkte", "5 Punkte"}));
+    const int valueFrame = o.FrameSince(y + 20, "Wertung");
+
+    // The rules page. The match's limits move to the first page, so the money list takes the row
+    // under the dealer's; both lists start right of their captions and draw their entries a little
+    // smaller, and the left column's check boxes end before the right column's frames.
+    const int d = o.dialog;
+    const int row0 = 118, step = 31;
+    PlaceLabel(app, d, dealer - 1, 30, row0 + 4, 0.85f);
+    PlaceList(app, d, dealer, 160, row0, 150, 0.75f);
+    PlaceLabel(app, d, money - 1, 30, row0 + step + 4, 0.85f);
+    PlaceList(app, d, money, 160, row0 + step, 150, 0.75f);
+    int k = 2;
+    for (const int box : {ramsch, ownAce, laufende})
+        PlaceLabel(app, d, box, 30, row0 + step * k++, 0.68f);
+    // The limits' entries ("Keine Grenze") fit their narrower fields a little smaller.
+    for (const int list : {S().roundsList[6], S().pointsList[6]})
+        if (const TQLXElement* e = app.Element(d, list))
+            PlaceList(app, d, list, e->x, e->y, e->width, 0.8f);
+    // Kontra and Re share a row, and the value's long caption stands over its list in the frame
+    // that moves up into the row this frees.
+    if (TQLXElement* box = app.Element(d, re)) {
+        const TQLXElement* first = app.Element(d, kontra);
+        box->x = static_cast<int16_t>(first ? first->x + 125 : box->x + 125);
+        box->y = first ? first->y : box->y;
+    }
+    if (TQLXElement* frame = app.Element(d, kontraFrame))
+        frame->height = static_cast<int16_t>(frame->height - step);
+    if (TQLXElement* frame = app.Element(d, valueFrame)) {
+        const int top = frame->y - step, bottom = frame->y + frame->height;
+        frame->y = static_cast<int16_t>(top);
+        frame->height = static_cast<int16_t>(bottom - top);
+        // A frame's first row lies 25 units below its top line, which carries its caption.
+        PlaceLabel(app, d, valueList - 1, 335, top + 25 + 4, 0.9f);
+        PlaceList(app, d, valueList, 420, top + 25 + step, 130);
+    }
     o.Finish();
 }
 
