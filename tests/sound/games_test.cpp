@@ -60,6 +60,9 @@ protected:
     // the minimal display time, and every voice line on.
     void StartGame(int type) {
         const TShellDialogs& s = ShellDialogs();
+        // The same deals on every run: whether a seat comments or announces a marriage is a
+        // matter of the cards, and a run left to the clock's seed could go three rounds without.
+        FixedDeals(11);
         app.Raise(evReadUserName, evReadUserName);
         app.Raise(evStartup, evStartup);
         ASSERT_NE(SoundContainer(), nullptr);
