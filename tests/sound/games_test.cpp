@@ -105,11 +105,12 @@ TEST_P(GameSound, ARoundPlaysEffectsAndQueuesVoiceLinesThatAreAllRecorded) {
     const TGameCase& game = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartGame(game.type));
     const int list = ShellDialogs().gameList;
-    // A round, and another while the first brought no voice line (a seat's comment is a matter of
-    // chance).
-    for (int round = 1; round <= 3 && (round == 1 || !voiceLines); ++round) {
+    // A round, and more while none brought a voice line, up to the match's end: a seat's comment is
+    // a matter of chance, and a Schnapsen round can pass without a marriage.
+    for (int round = 1; round <= 12 && (round == 1 || !voiceLines); ++round) {
         if (round > 1) {
-            ASSERT_EQ(app.GetElementText(list, 2), app.GetFragment("f_dialog_weiter")) << "the match ended";
+            if (app.GetElementText(list, 2) != app.GetFragment("f_dialog_weiter"))
+                break;  // the match ended
             Click(list, 2);
         }
         long n = 0;
