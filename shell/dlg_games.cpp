@@ -524,13 +524,13 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
         o.Check(c);
     y = o.RowY();
     o.Label("");
+    const int kontraFrame = o.FrameSince(y + 20, "Kontra und Re");
     const int kontra = o.Check("Kontra");
     const int re = o.Check("Re");
-    const int kontraFrame = o.FrameSince(y + 20, "Kontra und Re");
     y = o.RowY();
     o.Label("");
-    const int valueList = o.LabelList("Solo, Wenz und Geier Spielwert", Strings({"2 Punkte", "4 Punkte", "5 Punkte"}));
     const int valueFrame = o.FrameSince(y + 20, "Wertung");
+    const int valueList = o.LabelList("Solo, Wenz und Geier Spielwert", Strings({"2 Punkte", "4 Punkte", "5 Punkte"}));
 
     // The rules page. The match's limits move to the first page, so the money list takes the row
     // under the dealer's; both lists start right of their captions and draw their entries a little
@@ -548,19 +548,20 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
     for (const int list : {S().roundsList[6], S().pointsList[6]})
         if (const TQLXElement* e = app.Element(d, list))
             PlaceList(app, d, list, e->x, e->y, e->width, 0.8f);
-    // Kontra and Re share a row, and the value's long caption stands over its list in the frame
-    // that moves up into the row this frees.
+    // The frames, made before their rows (saved dialog states go by the elements' order), enclose
+    // them: Kontra and Re share a row, and the value's long caption stands over its list in the
+    // frame that moves up into the row this frees.
     if (TQLXElement* box = app.Element(d, re)) {
         const TQLXElement* first = app.Element(d, kontra);
         box->x = static_cast<int16_t>(first ? first->x + 125 : box->x + 125);
         box->y = first ? first->y : box->y;
     }
     if (TQLXElement* frame = app.Element(d, kontraFrame))
-        frame->height = static_cast<int16_t>(frame->height - step);
+        frame->height = static_cast<int16_t>(2 * step);
     if (TQLXElement* frame = app.Element(d, valueFrame)) {
-        const int top = frame->y - step, bottom = frame->y + frame->height;
+        const int top = frame->y - step;
         frame->y = static_cast<int16_t>(top);
-        frame->height = static_cast<int16_t>(bottom - top);
+        frame->height = static_cast<int16_t>(3 * step);
         // A frame's first row lies 25 units below its top line, which carries its caption.
         PlaceLabel(app, d, valueList - 1, 335, top + 25 + 4, 0.9f);
         PlaceList(app, d, valueList, 420, top + 25 + step, 130);
