@@ -699,7 +699,7 @@ float OwnNameHeight(int gameType) {
     if (gameType == gtSchwimmen)
         return 0.79f;
     if (gameType == gtSchnapsen)
-        return 0.78f;
+        return 0.765f;
     return 0.73f;
 }
 
