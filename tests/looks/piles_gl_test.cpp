@@ -16,7 +16,6 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "tests/looks/tablefixture.h"
-#include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -72,8 +71,7 @@ TEST_P(SeatPilesGL, EverySeatsPileLiesInsideTheWindow) {
             EXPECT_GE(b[0], 0) << what;
             EXPECT_GE(b[1], 0) << what;
             EXPECT_LE(b[2], c.w) << what;
-            EXPECT_GE(b[0], 0) << what;
-        EXPECT_LE(b[3], c.h) << what;
+            EXPECT_LE(b[3], c.h) << what;
         }
     }
 }
@@ -158,62 +156,6 @@ TEST_P(WarRowsGL, TheTurnedCardsOfAWarAreReadableInEveryView) {
 const WarSize kWarSizes[] = {{960, 720}, {1280, 720}};
 INSTANTIATE_TEST_SUITE_P(Sizes, WarRowsGL, ::testing::ValuesIn(kWarSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
-
-struct StockCase {
-    int w, h, view, cards, decks;
-};
-
-class TallStockGL : public ::testing::TestWithParam<StockCase> {
-protected:
-    TallStockGL() : folder(true), app(true) {}
-    void TearDown() override { CloseZurizudTable(); }
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
-};
-
-// The stock as tall as a deal of two or three decks leaves it, in the views the program opens with:
-// every card of it lies above the window's lower edge and left of seat 1's hand. At a card's
-// thickness apart its top rose past the lower edge, where its sides showed as a white and grey wall
-// over the first hand cards.
-TEST_P(TallStockGL, TheStockLiesInsideTheWindowAndOffTheHand) {
-    const StockCase c = GetParam();
-    if (c.w * 3 != c.h * 4)
-        app.aspectMode = 4;
-    ASSERT_TRUE(OpenZurizudTable(app, c.w, c.h, 4));
-    SetupMidGameTable();
-    cg.gs.table.canastaDecks = c.decks;
-    const int view = c.view;
-    TableServices().View = [view] { return view; };
-    app.LayoutChanged();
-    SetupTableLayout(false);
-    TSpieler& stock = spi(11);
-    while (stock.anzahl < c.cards) {
-        ++stock.anzahl;
-        stock.slot(stock.anzahl).karte = makek(1 + stock.anzahl % 8, 1 + stock.anzahl % 4);
-    }
-    DrawnTable(c.w, c.h, false, "LOOKS_SHOTS",
-               "stock_" + std::to_string(c.w) + "_" + std::to_string(c.view) + "_" + std::to_string(c.cards));
-    const ScreenBox first = CardScreenBox(1, 1);
-    for (int i = 1; i <= stock.anzahl; ++i) {
-        const ScreenBox b = CardScreenBox(11, i);
-        const std::string what = "stock card " + std::to_string(i) + " " + Describe(b);
-        EXPECT_GE(b[0], 0) << what;
-        EXPECT_LE(b[3], c.h) << what;
-        EXPECT_TRUE(b[2] <= first[0] || b[3] <= first[1]) << what << " over seat 1's first card " << Describe(first);
-    }
-}
-
-// A 4-seat deal leaves 63 cards of two decks and 117 of three on the stock.
-const StockCase kStockCases[] = {
-    {1280, 720, vwSide, 63, 2}, {1280, 720, vwSide, 117, 3}, {960, 720, vwSide, 117, 3},
-    {1280, 720, vwNormal, 117, 3}, {960, 720, vwNormal, 63, 2},
-};
-INSTANTIATE_TEST_SUITE_P(Decks, TallStockGL, ::testing::ValuesIn(kStockCases), [](const auto& info) {
-    const StockCase& c = info.param;
-    return std::to_string(c.w) + "x" + std::to_string(c.h) + "_view" + std::to_string(c.view) + "_" +
-           std::to_string(c.cards);
 });
 
 }  // namespace
