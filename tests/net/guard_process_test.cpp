@@ -124,7 +124,7 @@ TEST_F(GuardProcesses, TwoHundredConnectionsWithoutASeatDoNotHoldTheMatchAndAFor
 
     std::vector<std::string> totals;
     for (size_t i = 0; i < seats.size(); ++i) {
-        EXPECT_EQ(codes[i], 0) << seats[i]->Output();
+        EXPECT_EQ(codes[i], 0) << "peer " << i << " ended with:\n" << Tail(seats[i]->Output());
         std::vector<std::string> t;
         for (const std::string& l : Lines(seats[i]->Result()))
             if (!l.empty() && l[0] >= '0' && l[0] <= '9')

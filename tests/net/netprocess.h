@@ -120,6 +120,16 @@ inline std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// The last `count` lines of a seat's output, where a failing seat says why it ended: a whole
+// match's output is too long for a log that keeps only its start and its end.
+inline std::string Tail(const std::string& text, size_t count = 40) {
+    const std::vector<std::string> lines = Lines(text);
+    std::string out;
+    for (size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        out += lines[i] + "\n";
+    return out;
+}
+
 inline std::vector<std::string> LinesWith(const std::string& text, const std::string& part) {
     std::vector<std::string> out;
     for (const std::string& l : Lines(text))
