@@ -14,6 +14,7 @@
 #include "framework/qlxfonts.h"
 #include "platform/window.h"
 #include "shell/dlg_parts.h"
+#include "shell/env.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
 
@@ -282,12 +283,16 @@ void Tglapp::BuildTablePanels() {
     cg.gameType = EditionGame;
     ForceStandardTextureDetail();
     if (cg.gameType != 1 && cg.gameType != 4) {
-        const std::string set = programFolder + "/data/bilder/1/";
+        // The panel's chips come from the detail folder, as the table's chips do: the standard
+        // folder holds them when the forced detail's own has none.
+        const std::string set = DetailFolder(*this) + "/";
         LoadTextureCached(Pictures().chips, set + "chips2.jpg", false, -1);
         LoadTextureCached(Pictures().chipsSmall, set + "chipk2.jpg", false, -1);
     } else {
         Pictures().chips = Pictures().chipsSmall = Pictures().tables;
     }
+    // Every chip and coin picture into the cache, so that a casino game finds them at its start.
+    pk_loadchips2(*this);
     {
         const int d = s.ipanel;
         for (int i = 1; i <= 8; ++i) {
