@@ -1,4 +1,6 @@
 // Chip amounts written as money in the three currencies, and the running game picking its currency.
+#include "games/casino/chipmoney.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,11 +9,10 @@
 #include "core/controller.h"
 #include "core/results.h"
 #include "framework/gametypes.h"
-#include "games/casino/chipmoney.h"
 
 namespace {
 
-const std::string kEuro = "\x80";           // Windows-1252
+const std::string kEuro = "\x80";  // Windows-1252
 const std::string kDollar = std::string("$\x1A");
 
 TEST(ChipMoney, AmountsInEachCurrency) {

@@ -1,8 +1,7 @@
 // The chip, coin and marker pictures: each file decodes at its power-of-two size with its bands where
 // the chip drawing reads them, and the shell's chip loaders turn them into textures without a miss.
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,9 +40,8 @@ TEST(ChipPictures, EachFileDecodesAtItsPowerOfTwoSize) {
         const char* name;
         int width, height;
     } files[] = {
-        {"chips.jpg", 1024, 256},   {"chips_.jpg", 1024, 256}, {"chipk.jpg", 1024, 64},
-        {"_echips.jpg", 1024, 256}, {"_echipk.jpg", 1024, 64}, {"chipm.jpg", 1024, 256},
-        {"chips2.jpg", 512, 128},   {"chipk2.jpg", 512, 64},
+        {"chips.jpg", 1024, 256},  {"chips_.jpg", 1024, 256}, {"chipk.jpg", 1024, 64},  {"_echips.jpg", 1024, 256},
+        {"_echipk.jpg", 1024, 64}, {"chipm.jpg", 1024, 256},  {"chips2.jpg", 512, 128}, {"chipk2.jpg", 512, 64},
     };
     for (const auto& f : files) {
         std::string bytes, error;
@@ -111,7 +109,8 @@ TEST(ChipPictures, TheLoadersMakeTexturesOfEveryFile) {
     } sets[] = {{false, 1024, 64}, {true, 1024, 64}};
     for (const auto& s : sets) {
         pk_loadchips(*app, s.euro);
-        for (int32_t name : envTextures.chips) ASSERT_TRUE(glIsTexture(static_cast<GLuint>(name))) << s.euro;
+        for (int32_t name : envTextures.chips)
+            ASSERT_TRUE(glIsTexture(static_cast<GLuint>(name))) << s.euro;
         EXPECT_EQ(size(envTextures.chips[0], GL_TEXTURE_WIDTH), s.faceWidth) << s.euro;
         EXPECT_EQ(size(envTextures.chips[1], GL_TEXTURE_HEIGHT), s.edgeHeight) << s.euro;
         EXPECT_EQ(size(envTextures.chips[2], GL_TEXTURE_HEIGHT), 256) << s.euro;
@@ -122,7 +121,8 @@ TEST(ChipPictures, TheLoadersMakeTexturesOfEveryFile) {
     EXPECT_EQ(size(envTextures.chipMarkers, GL_TEXTURE_HEIGHT), 256);
     envTextures = TEnvTextures();
     pk_loadchips2(*app);
-    for (int32_t name : envTextures.chipFiles) EXPECT_TRUE(glIsTexture(static_cast<GLuint>(name)));
+    for (int32_t name : envTextures.chipFiles)
+        EXPECT_TRUE(glIsTexture(static_cast<GLuint>(name)));
     EXPECT_TRUE(glIsTexture(static_cast<GLuint>(envTextures.chipMarkers)));
     const std::string log = folder.Read("proto3.txt");
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
