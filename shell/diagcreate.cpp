@@ -283,9 +283,7 @@ void Tglapp::BuildTablePanels() {
     cg.gameType = EditionGame;
     ForceStandardTextureDetail();
     if (cg.gameType != 1 && cg.gameType != 4) {
-        // The panel's chips come from the detail folder, as the table's chips do: the standard
-        // folder holds them when the forced detail's own has none.
-        const std::string set = DetailFolder(*this) + "/";
+        const std::string set = programFolder + "/data/bilder/1/";
         LoadTextureCached(Pictures().chips, set + "chips2.jpg", false, -1);
         LoadTextureCached(Pictures().chipsSmall, set + "chipk2.jpg", false, -1);
     } else {

@@ -11,7 +11,9 @@
 #include "framework/gametypes.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxtextures.h"
+#include "shell/diagcreate.h"
 #include "shell/env.h"
+#include "shell/unit1.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -29,6 +31,13 @@ Rgb At(const TDecodedImage& img, double u, double v) {
 
 int Distance(Rgb a, Rgb b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+int TextureSize(int32_t name, GLenum which) {
+    GLint v = 0;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, which, &v);
+    return v;
 }
 
 bool PowerOfTwo(int n) {
@@ -97,12 +106,6 @@ TEST(ChipPictures, TheLoadersMakeTexturesOfEveryFile) {
     const uint8_t savedType = cg.gameType;
     cg.gameType = gtPoker;
     envTextures = TEnvTextures();
-    const auto size = [](int32_t name, GLenum which) {
-        GLint v = 0;
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
-        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, which, &v);
-        return v;
-    };
     const struct {
         bool euro;
         int faceWidth, edgeHeight;
@@ -111,14 +114,14 @@ TEST(ChipPictures, TheLoadersMakeTexturesOfEveryFile) {
         pk_loadchips(*app, s.euro);
         for (int32_t name : envTextures.chips)
             ASSERT_TRUE(glIsTexture(static_cast<GLuint>(name))) << s.euro;
-        EXPECT_EQ(size(envTextures.chips[0], GL_TEXTURE_WIDTH), s.faceWidth) << s.euro;
-        EXPECT_EQ(size(envTextures.chips[1], GL_TEXTURE_HEIGHT), s.edgeHeight) << s.euro;
-        EXPECT_EQ(size(envTextures.chips[2], GL_TEXTURE_HEIGHT), 256) << s.euro;
+        EXPECT_EQ(TextureSize(envTextures.chips[0], GL_TEXTURE_WIDTH), s.faceWidth) << s.euro;
+        EXPECT_EQ(TextureSize(envTextures.chips[1], GL_TEXTURE_HEIGHT), s.edgeHeight) << s.euro;
+        EXPECT_EQ(TextureSize(envTextures.chips[2], GL_TEXTURE_HEIGHT), 256) << s.euro;
     }
     // Chips and coins share the markers' picture.
     ASSERT_TRUE(glIsTexture(static_cast<GLuint>(envTextures.chipMarkers)));
-    EXPECT_EQ(size(envTextures.chipMarkers, GL_TEXTURE_WIDTH), 1024);
-    EXPECT_EQ(size(envTextures.chipMarkers, GL_TEXTURE_HEIGHT), 256);
+    EXPECT_EQ(TextureSize(envTextures.chipMarkers, GL_TEXTURE_WIDTH), 1024);
+    EXPECT_EQ(TextureSize(envTextures.chipMarkers, GL_TEXTURE_HEIGHT), 256);
     envTextures = TEnvTextures();
     pk_loadchips2(*app);
     for (int32_t name : envTextures.chipFiles)
@@ -128,6 +131,32 @@ TEST(ChipPictures, TheLoadersMakeTexturesOfEveryFile) {
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
     envTextures = TEnvTextures();
     cg.gameType = savedType;
+}
+
+// The dialog construction caches every chip picture, so that a casino game starts without loading.
+TEST(ChipPictures, TheDialogConstructionCachesTheChipPictures) {
+    TempProgramFolder folder(true);
+    const uint8_t savedEdition = EditionGame, savedType = cg.gameType;
+    EditionGame = gtPoker;
+    envTextures = TEnvTextures();
+    {
+        Tglapp app(true);
+        app.InitDisplay(1024, 768, false);
+        ASSERT_TRUE(app.HasGL());
+        app.SetLanguage("deutsch", 1);
+        app.LoadFragments();
+        app.diagcreate();
+        // Real pictures, not the small stand-in of a missing file.
+        for (int32_t name : envTextures.chipFiles) {
+            ASSERT_TRUE(glIsTexture(static_cast<GLuint>(name)));
+            EXPECT_EQ(TextureSize(name, GL_TEXTURE_WIDTH), 1024) << name;
+        }
+        ASSERT_TRUE(glIsTexture(static_cast<GLuint>(envTextures.chipMarkers)));
+        EXPECT_EQ(TextureSize(envTextures.chipMarkers, GL_TEXTURE_WIDTH), 1024);
+    }
+    EditionGame = savedEdition;
+    cg.gameType = savedType;
+    envTextures = TEnvTextures();
 }
 
 }  // namespace
