@@ -134,6 +134,7 @@ data:
 	/usr/bin/python3 tools/gen_quellux.py
 	/usr/bin/python3 tools/gen_cards.py
 	/usr/bin/python3 tools/gen_bilder.py
+	/usr/bin/python3 tools/gen_chips.py
 	/usr/bin/python3 tools/gen_effects.py
 	/usr/bin/python3 tools/gen_voices.py
 	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON

@@ -2,6 +2,7 @@
 
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/casino/chipmoney.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
 #include "games/family/maumau.h"
@@ -24,4 +25,6 @@ void RegisterGames() {
     // Mau-Mau and Schwimmen
     maumau::Register();
     schwimmen::Register();
+    // The casino games' money texts
+    InstallChipMoney();
 }

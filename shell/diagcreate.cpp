@@ -14,6 +14,7 @@
 #include "framework/qlxfonts.h"
 #include "platform/window.h"
 #include "shell/dlg_parts.h"
+#include "shell/env.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
 
@@ -288,6 +289,8 @@ void Tglapp::BuildTablePanels() {
     } else {
         Pictures().chips = Pictures().chipsSmall = Pictures().tables;
     }
+    // Every chip and coin picture into the cache, so that a casino game finds them at its start.
+    pk_loadchips2(*this);
     {
         const int d = s.ipanel;
         for (int i = 1; i <= 8; ++i) {

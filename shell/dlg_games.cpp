@@ -1,5 +1,6 @@
 // The options dialogs of the trick-taking, casino and family games.
 #include "core/gamedialogs.h"
+#include "games/casino/chipmoney.h"
 #include "shell/diagcreate.h"
 #include "shell/dlg_parts.h"
 #include "shell/optdialogs.h"
@@ -636,9 +637,9 @@ void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     o.LabelList(U("Spielwährung"), Currencies());
     std::vector<std::string> least, most;
     for (int k = 1; k <= (variant ? 5 : 6); ++k)
-        least.push_back(FormatChipAmount(BlackjackMinBetOption(k, variant), 0));
+        least.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMinBetOption(k, variant), false));
     for (int k = 1; k <= 5; ++k)
-        most.push_back(FormatChipAmount(BlackjackMaxBetOption(k, variant), 0));
+        most.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMaxBetOption(k, variant), false));
     if (!variant)
         most.push_back(app.GetFragment("f_unbegrenzt"));
     o.LabelList("Mindesteinsatz", least);
@@ -675,9 +676,3 @@ int BlackjackMaxBetOption(int option, bool siebzehnUndVier) {
     return siebzehnUndVier ? variant[option - 1] : blackjack[option - 1];
 }
 
-std::string FormatChipAmount(int amount, int currencyStyle) {
-    std::string digits = std::to_string(amount);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<size_t>(i), ".");
-    return currencyStyle == 2 ? "$ " + digits : digits + U(" €");
-}

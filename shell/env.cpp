@@ -419,6 +419,8 @@ void pk_loadchips(TQLXApplication& app, bool euroChips) {
     if (cg.gameType == gtSkat || cg.gameType == gtCanasta) return;
     const std::string folder = DetailFolder(app);
     int32_t* f = envTextures.chipFiles;
+    if (envTextures.chipMarkers == 0)
+        app.LoadCustomTexture(envTextures.chipMarkers, folder + "/chipm.jpg", std::string(), false, false);
     if (euroChips) {
         if (f[3] == 0) app.LoadCustomTexture(f[3], folder + "/_echips.jpg", std::string(), false, false);
         if (f[4] == 0) app.LoadCustomTexture(f[4], folder + "/_echipk.jpg", std::string(), false, false);
@@ -439,6 +441,7 @@ void pk_loadchips2(TQLXApplication& app) {
     const std::string folder = DetailFolder(app);
     static const char* kFiles[5] = {"/chips.jpg", "/chips_.jpg", "/chipk.jpg", "/_echips.jpg", "/_echipk.jpg"};
     for (int i = 0; i < 5; ++i) app.LoadTextureCached(envTextures.chipFiles[i], folder + kFiles[i], false, -1);
+    app.LoadTextureCached(envTextures.chipMarkers, folder + "/chipm.jpg", false, -1);
 }
 
 void PublishSceneEnvironment() {

@@ -70,6 +70,7 @@ struct TEnvTextures {
     int32_t courts[5][2] = {};  // jack and queen per suit
     int32_t chips[3] = {};
     int32_t chipFiles[5] = {};  // chips, chips_, chipk, _echips, _echipk
+    int32_t chipMarkers = 0;    // chipm.jpg: dealer button, big-blind and small-blind marker side by side
 };
 extern TEnvTextures envTextures;
 
@@ -97,7 +98,8 @@ void anzactualize(TQLXApplication& app, int element);
 // card pictures", and lkb, "load card textures".
 void kbladen(TQLXApplication& app);
 void lkb(TQLXApplication& app, bool facesOnly);
-// The casino games' chip pictures (pk: Poker): the ones in use, and all five files into the cache.
+// The casino games' chip pictures (pk: Poker): the ones in use, and all five files into the cache;
+// both load the markers' picture, which chips and coins share.
 void pk_loadchips(TQLXApplication& app, bool euroChips);
 void pk_loadchips2(TQLXApplication& app);
 // Hands the record and the textures to the drawing.
