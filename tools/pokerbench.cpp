@@ -17,6 +17,7 @@ namespace {
 
 constexpr size_t kHands = 4096;
 constexpr double kGoal = 100e6;
+volatile long gSink;  // the results go somewhere, so the work cannot be left out
 
 std::vector<THand64> DrawHands() {
     TPokerRandom random(68);
@@ -82,7 +83,6 @@ int main(int argc, char** argv) {
                 evaluations / 1e6, 100 * evaluations / kGoal);
     std::printf("poker comparisons: %.1f million per second (ComparePokerHands, two 7-card hands, one core)\n",
                 comparisons / 1e6);
-    static volatile long sink;
-    sink = checksum;
+    gSink = checksum;
     return 0;
 }

@@ -95,10 +95,11 @@ inline void StraightValues(int top, int32_t* v) {
     }
 }
 
-// The values of a result in one array: primary, secondary, further 1..5.
+// The values of a result in one array: primary, secondary, further 1..5. Left unset on purpose:
+// every way through Classify writes all of them.
 struct TValues {
-    int32_t category = 0;
-    int32_t v[7] = {};
+    int32_t category;
+    int32_t v[7];
 };
 
 void ReportCards(const THand64& hand, int n) {
@@ -138,17 +139,22 @@ inline void ReadSuitMasks(const THand64& hand, uint32_t (&sm)[4], uint32_t& suit
     const int n = std::clamp<int>(hand.anz, 0, kHand64Size);
     uint64_t mask = 0;
     uint32_t counts = 0;
-    // No branch per card: whether any card was refused is asked once at the end.
-    unsigned refused = 0;
+    // No branch per card: whether any card was refused is asked once at the end. A card whose rank
+    // or suit byte is 16 or more has a bit in `high`; one outside the deck adds nothing to the
+    // counts, and a second copy meets its bit in `twice`.
+    unsigned high = 0;
+    uint64_t twice = 0;
     for (int i = 0; i < n; ++i) {
         const TKarte c = hand.cards[i];
+        high |= (c.rank | c.suit) & 0xF0u;
         const unsigned key = ((c.suit & 15u) << 4) | (c.rank & 15u);
         const uint64_t bit = kCardBits.bit[key];
-        refused |= static_cast<unsigned>((c.rank | c.suit) >> 4) | static_cast<unsigned>(bit == 0) |
-                   static_cast<unsigned>((mask & bit) != 0);
+        twice |= mask & bit;
         mask |= bit;
         counts += kCardBits.lane[key];
     }
+    const unsigned read = (counts * 0x01010101u) >> 24;  // the four suit bytes added up
+    const bool refused = high != 0 || twice != 0 || read != static_cast<unsigned>(n);
     if (refused) {
         // The rare way: every card that can be read, in the order of the hand.
         mask = 0;
