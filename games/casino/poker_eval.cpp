@@ -102,7 +102,7 @@ struct TValues {
     int32_t v[7];
 };
 
-void ReportCards(const THand64& hand, int n) {
+[[gnu::noinline]] void ReportCards(const THand64& hand, int n) {
     std::string text = "ACHTUNG! Logikfehler: EvaluatePokerHand: card outside the deck or twice in the hand, left out:";
     for (int i = 0; i < n; ++i)
         text += " " + std::to_string(hand.cards[i].suit) + "," + std::to_string(hand.cards[i].rank);
@@ -133,6 +133,23 @@ constexpr TCardBits MakeCardBits() {
 }
 constexpr TCardBits kCardBits = MakeCardBits();
 
+// The rare way, kept out of the evaluator's path: every card that can be read, in the order of the
+// hand, and a log line for the others.
+[[gnu::noinline]] void ReadPlayableCards(const THand64& hand, int n, uint64_t& mask, uint32_t& counts) {
+    mask = 0;
+    counts = 0;
+    for (int i = 0; i < n; ++i) {
+        const TKarte c = hand.cards[i];
+        const unsigned key = ((c.suit & 15u) << 4) | (c.rank & 15u);
+        const uint64_t bit = kCardBits.bit[key];
+        if (((c.rank | c.suit) >> 4) != 0 || bit == 0 || (mask & bit) != 0)
+            continue;
+        mask |= bit;
+        counts += kCardBits.lane[key];
+    }
+    ReportCards(hand, n);
+}
+
 // Reads the cards into suit masks and the number of cards of each suit (one byte each, suit 1 in
 // the lowest). A card outside the deck or a second copy of one is left out and reported.
 inline void ReadSuitMasks(const THand64& hand, uint32_t (&sm)[4], uint32_t& suitCounts) {
@@ -145,31 +162,20 @@ inline void ReadSuitMasks(const THand64& hand, uint32_t (&sm)[4], uint32_t& suit
     unsigned high = 0;
     uint64_t twice = 0;
     for (int i = 0; i < n; ++i) {
-        const TKarte c = hand.cards[i];
-        high |= (c.rank | c.suit) & 0xF0u;
-        const unsigned key = ((c.suit & 15u) << 4) | (c.rank & 15u);
+        // Rank and suit as one word; while both are below 16 the key is rank + 16 x suit.
+        const unsigned word = hand.cards[i].rank | (static_cast<unsigned>(hand.cards[i].suit) << 8);
+        high |= word;
+        const unsigned key = (word | (word >> 4)) & 0xFFu;
         const uint64_t bit = kCardBits.bit[key];
         twice |= mask & bit;
         mask |= bit;
         counts += kCardBits.lane[key];
     }
+    high &= 0xF0F0u;
     const unsigned read = (counts * 0x01010101u) >> 24;  // the four suit bytes added up
     const bool refused = high != 0 || twice != 0 || read != static_cast<unsigned>(n);
-    if (refused) {
-        // The rare way: every card that can be read, in the order of the hand.
-        mask = 0;
-        counts = 0;
-        for (int i = 0; i < n; ++i) {
-            const TKarte c = hand.cards[i];
-            const unsigned key = ((c.suit & 15u) << 4) | (c.rank & 15u);
-            const uint64_t bit = kCardBits.bit[key];
-            if (((c.rank | c.suit) >> 4) != 0 || bit == 0 || (mask & bit) != 0)
-                continue;
-            mask |= bit;
-            counts += kCardBits.lane[key];
-        }
-        ReportCards(hand, n);
-    }
+    if (refused)
+        ReadPlayableCards(hand, n, mask, counts);
     for (int s = 0; s < 4; ++s)
         sm[s] = static_cast<uint32_t>(mask >> (16 * s)) & 0x1FFFu;
     suitCounts = counts;
