@@ -19,8 +19,8 @@ void SetPile(int pile, const std::string& cards) {
         p.slot(i + 1).karte = h.cards[i];
 }
 
-struct Showdown : ::testing::Test {
-    ~Showdown() override {
+struct PokerShowdown : ::testing::Test {
+    ~PokerShowdown() override {
         for (int pile : {1, 2, 3, 4, 12})
             spi(pile).anzahl = 0;
     }
@@ -51,7 +51,7 @@ struct Showdown : ::testing::Test {
     int n = 0;
 };
 
-TEST_F(Showdown, TheBestHandWinsAndItsFiveCardsAreMarked) {
+TEST_F(PokerShowdown, TheBestHandWinsAndItsFiveCardsAreMarked) {
     Deal("As Kc Kd 7h 2s", {"Ah Ad", "Kh Qh", "7c 7d"});
     THand64 seven;
     SeatSevenCards(2, seven);
@@ -68,7 +68,7 @@ TEST_F(Showdown, TheBestHandWinsAndItsFiveCardsAreMarked) {
         EXPECT_EQ(s.winnings, 0);
 }
 
-TEST_F(Showdown, EqualHandsSplitThePotWhateverTheCardsThatDoNotPlay) {
+TEST_F(PokerShowdown, EqualHandsSplitThePotWhateverTheCardsThatDoNotPlay) {
     Deal("Tc Jd Qh Ks 9c", {"2c 3d", "4h 5s", "Kh 2h"});
     ShowdownAllSeats(n, seats);
     EXPECT_EQ(Winners(), "123---");
@@ -77,7 +77,7 @@ TEST_F(Showdown, EqualHandsSplitThePotWhateverTheCardsThatDoNotPlay) {
     EXPECT_EQ(Flags(3), "1011101");
 }
 
-TEST_F(Showdown, FoldedAndIneligibleSeatsCannotWin) {
+TEST_F(PokerShowdown, FoldedAndIneligibleSeatsCannotWin) {
     Deal("As Kc Kd 7h 2s", {"Ah Ad", "Kh Qh", "7c 7d", "3c 4c"});
     seats[0].state = 2;  // folded
     const bool eligible[6] = {true, false, true, true, true, true};
