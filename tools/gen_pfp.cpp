@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
     std::filesystem::rename(temporary, output);
     // The largest standard error of a chance at this number of deals, in table steps (1/255).
     const double error = 0.5 / std::sqrt(static_cast<double>(deals)) * 255;
-    std::printf("gen_pfp: %zu starting hands x player counts, %ld deals each, %u threads, %.1f s; "
-                "standard error at most %.3f of a table step\n",
-                jobs.size(), deals, threads, seconds, error);
+    std::printf(
+        "gen_pfp: %zu starting hands x player counts, %ld deals each, %u threads, %.1f s; "
+        "standard error at most %.3f of a table step\n",
+        jobs.size(), deals, threads, seconds, error);
     return 0;
 }

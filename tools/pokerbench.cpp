@@ -78,9 +78,10 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < kHands; ++i)
             checksum += ComparePokerHands(hands[i], hands[(i + 1) % kHands]);
     });
-    std::printf("poker evaluations: %.1f million per second (EvaluatePokerHand, 7 cards, one core; "
-                "goal 100 million: %.0f %%)\n",
-                evaluations / 1e6, 100 * evaluations / kGoal);
+    std::printf(
+        "poker evaluations: %.1f million per second (EvaluatePokerHand, 7 cards, one core; "
+        "goal 100 million: %.0f %%)\n",
+        evaluations / 1e6, 100 * evaluations / kGoal);
     std::printf("poker comparisons: %.1f million per second (ComparePokerHands, two 7-card hands, one core)\n",
                 comparisons / 1e6);
     gSink = checksum;

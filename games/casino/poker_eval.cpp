@@ -18,8 +18,8 @@ namespace {
 // The evaluator works on rank indices 0 (two) to 12 (ace): a hand is four 13-bit masks, one per
 // suit. A rank's value is its index + 9.
 constexpr int8_t kIndexOfRank[16] = {-1, 5, 6, 7, 9, 10, 11, 8, 12, 0, 1, 2, 3, 4, -1, -1};
-constexpr uint8_t kRankOfIndex[13] = {rkTwo,   rkThree, rkFour, rkFive,  rkSix,  rkSeven, rkEight,
-                                      rkNine,  rkTen,   rkJack, rkQueen, rkKing, rkAce};
+constexpr uint8_t kRankOfIndex[13] = {rkTwo,  rkThree, rkFour, rkFive,  rkSix,  rkSeven, rkEight,
+                                      rkNine, rkTen,   rkJack, rkQueen, rkKing, rkAce};
 constexpr int kValueOffset = 9;
 constexpr int kJokerValue = 22;
 constexpr int kAceIndex = 12;
@@ -335,38 +335,38 @@ void FillBestFive(const THand64& hand, const TValues& r, int flushSuit, THand64&
     };
     const int32_t* v = r.v;
     switch (r.category) {
-    case phRoyalFlush:
-    case phStraightFlush:
-    case phFlush:
-        for (int i = 0; i < 5; ++i)
-            take(v[i], flushSuit, 1);
-        break;
-    case phStraight:
-        for (int i = 0; i < 5; ++i)
-            take(v[i], -1, 1);
-        break;
-    case phFourOfAKind:
-        take(v[0], -1, 4);
-        break;
-    case phFullHouse:
-        take(v[0], -1, 3);
-        take(v[1], -1, 2);
-        break;
-    case phThreeOfAKind:
-        take(v[0], -1, 3);
-        break;
-    case phTwoPairs:
-        take(v[0], -1, 2);
-        take(v[1], -1, 2);
-        break;
-    case phPair:
-        take(v[0], -1, 2);
-        break;
-    case phHighCard:
-        take(v[0], -1, 1);
-        break;
-    default:
-        return;
+        case phRoyalFlush:
+        case phStraightFlush:
+        case phFlush:
+            for (int i = 0; i < 5; ++i)
+                take(v[i], flushSuit, 1);
+            break;
+        case phStraight:
+            for (int i = 0; i < 5; ++i)
+                take(v[i], -1, 1);
+            break;
+        case phFourOfAKind:
+            take(v[0], -1, 4);
+            break;
+        case phFullHouse:
+            take(v[0], -1, 3);
+            take(v[1], -1, 2);
+            break;
+        case phThreeOfAKind:
+            take(v[0], -1, 3);
+            break;
+        case phTwoPairs:
+            take(v[0], -1, 2);
+            take(v[1], -1, 2);
+            break;
+        case phPair:
+            take(v[0], -1, 2);
+            break;
+        case phHighCard:
+            take(v[0], -1, 1);
+            break;
+        default:
+            return;
     }
     // The rest from its highest card down; of equal ranks the earlier card first.
     while (out.anz < 5) {
@@ -427,37 +427,62 @@ void SetupPokerCardValues() {
 
 int NextLowerRank(int rank) {
     switch (rank) {
-    case rkSeven: return rkSix;
-    case rkEight: return rkSeven;
-    case rkNine: return rkEight;
-    case rkTen: return rkNine;
-    case rkJack: return rkTen;
-    case rkQueen: return rkJack;
-    case rkKing: return rkQueen;
-    case rkAce: return rkKing;
-    case rkTwo: return rkAce;
-    case rkThree: return rkTwo;
-    case rkFour: return rkThree;
-    case rkFive: return rkFour;
-    case rkSix: return rkFive;
-    default: return 0;
+        case rkSeven:
+            return rkSix;
+        case rkEight:
+            return rkSeven;
+        case rkNine:
+            return rkEight;
+        case rkTen:
+            return rkNine;
+        case rkJack:
+            return rkTen;
+        case rkQueen:
+            return rkJack;
+        case rkKing:
+            return rkQueen;
+        case rkAce:
+            return rkKing;
+        case rkTwo:
+            return rkAce;
+        case rkThree:
+            return rkTwo;
+        case rkFour:
+            return rkThree;
+        case rkFive:
+            return rkFour;
+        case rkSix:
+            return rkFive;
+        default:
+            return 0;
     }
 }
 
 TPokerHandPattern PokerHandPattern(int category) {
     // category, cards, two groups, group sizes, consecutive, equal ranks, one suit, ace first
     switch (category) {
-    case phRoyalFlush: return {category, 5, false, 0, 0, 1, 0, 1, 1};
-    case phStraightFlush: return {category, 5, false, 0, 0, 1, 0, 1, 0};
-    case phFourOfAKind: return {category, 4, false, 0, 0, 0, 1, 0, 0};
-    case phFullHouse: return {category, 5, true, 3, 2, 0, 1, 0, 0};
-    case phFlush: return {category, 5, false, 0, 0, 0, 0, 1, 0};
-    case phStraight: return {category, 5, false, 0, 0, 1, 0, 0, 0};
-    case phThreeOfAKind: return {category, 3, false, 0, 0, 0, 1, 0, 0};
-    case phTwoPairs: return {category, 4, true, 2, 2, 0, 1, 0, 0};
-    case phPair: return {category, 2, false, 0, 0, 0, 1, 0, 0};
-    case phHighCard: return {category, 1, false, 0, 0, 0, 0, 0, 0};
-    default: return {};
+        case phRoyalFlush:
+            return {category, 5, false, 0, 0, 1, 0, 1, 1};
+        case phStraightFlush:
+            return {category, 5, false, 0, 0, 1, 0, 1, 0};
+        case phFourOfAKind:
+            return {category, 4, false, 0, 0, 0, 1, 0, 0};
+        case phFullHouse:
+            return {category, 5, true, 3, 2, 0, 1, 0, 0};
+        case phFlush:
+            return {category, 5, false, 0, 0, 0, 0, 1, 0};
+        case phStraight:
+            return {category, 5, false, 0, 0, 1, 0, 0, 0};
+        case phThreeOfAKind:
+            return {category, 3, false, 0, 0, 0, 1, 0, 0};
+        case phTwoPairs:
+            return {category, 4, true, 2, 2, 0, 1, 0, 0};
+        case phPair:
+            return {category, 2, false, 0, 0, 0, 1, 0, 0};
+        case phHighCard:
+            return {category, 1, false, 0, 0, 0, 0, 0, 0};
+        default:
+            return {};
     }
 }
 
@@ -481,10 +506,8 @@ void EvaluatePokerHand(const THand64& hand, bool bestFive, TPokerHandResult& res
 }
 
 int ComparePokerResults(const TPokerHandResult& a, const TPokerHandResult& b) {
-    const int32_t va[7] = {a.category,   a.primary,    a.secondary, a.further[0],
-                           a.further[1], a.further[2], a.further[3]};
-    const int32_t vb[7] = {b.category,   b.primary,    b.secondary, b.further[0],
-                           b.further[1], b.further[2], b.further[3]};
+    const int32_t va[7] = {a.category, a.primary, a.secondary, a.further[0], a.further[1], a.further[2], a.further[3]};
+    const int32_t vb[7] = {b.category, b.primary, b.secondary, b.further[0], b.further[1], b.further[2], b.further[3]};
     for (int i = 0; i < 7; ++i)
         if (va[i] != vb[i])
             return va[i] > vb[i] ? 1 : 2;
@@ -510,12 +533,11 @@ std::string PokerHandName(const TPokerHandResult& result) {
 }
 
 std::string PokerHandName(const TPokerHandResult& result, bool german, int style) {
-    static const char* const kGerman[11] = {"",       "Höchste Karte", "Paar",       "Zwei Paare",
-                                            "Drilling", "Straße",      "Flush",      "Full House",
-                                            "Poker",  "Straight Flush", "Royal Flush"};
-    static const char* const kEnglish[11] = {"",         "High Card",       "Pair",          "Two Pairs",
-                                             "Three Of A Kind", "Straight", "Flush",        "Full House",
-                                             "Four Of A Kind",  "Straight Flush", "Royal Flush"};
+    static const char* const kGerman[11] = {"",      "Höchste Karte", "Paar",  "Zwei Paare",     "Drilling",   "Straße",
+                                            "Flush", "Full House",    "Poker", "Straight Flush", "Royal Flush"};
+    static const char* const kEnglish[11] = {
+        "",      "High Card",  "Pair",           "Two Pairs",      "Three Of A Kind", "Straight",
+        "Flush", "Full House", "Four Of A Kind", "Straight Flush", "Royal Flush"};
     const int category = result.category >= 1 && result.category <= 10 ? result.category : 0;
     const std::string name = german ? plat::W1252(kGerman[category]) : std::string(kEnglish[category]);
     if ((style != 2 && style != 3) || category == 0)

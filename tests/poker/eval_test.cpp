@@ -100,8 +100,7 @@ TEST(PokerEvaluation, EveryFiveCardHandFallsIntoItsCategoryAndTheResultsOrderAsP
                         else if (ComparePokerResults(it->second, r) != 0)
                             ++disagreements;
                     }
-    const std::array<long, 11> expected = {0,      1302540, 1098240, 123552, 54912, 10200,
-                                           5108,   3744,    624,     36,     4};
+    const std::array<long, 11> expected = {0, 1302540, 1098240, 123552, 54912, 10200, 5108, 3744, 624, 36, 4};
     EXPECT_EQ(categories, expected);
     EXPECT_EQ(disagreements, 0) << "hands of one standing with different results";
     EXPECT_EQ(byKey.size(), 7462u);
@@ -214,8 +213,8 @@ TEST(PokerEvaluation, ComparisonsOfTheHardHands) {
         {"Ac 2d 3h 4s 5c", "Kc Kd Ks 2h 3h", 1},  // and still a straight
         {"Ac Kd Qh Js Tc", "9c Kd Qh Js Tc", 1},
         {"Ah 2h 3h 4h 5h", "2s 3s 4s 5s 6s", 2},
-        {"Ah Kh 9h 7h 4h", "Ad Kd 9d 7d 3d", 1},  // two flushes card by card
-        {"Ah Kh 9h 7h 4h 2h Ks", "Ad Kd 9d 7d 4d 3d", 0},  // the sixth card of a flush does not count
+        {"Ah Kh 9h 7h 4h", "Ad Kd 9d 7d 3d", 1},              // two flushes card by card
+        {"Ah Kh 9h 7h 4h 2h Ks", "Ad Kd 9d 7d 4d 3d", 0},     // the sixth card of a flush does not count
         {"Ah Kh Qd Jc 9s 2c 3d", "Ah Kh Qd Jc 9s 4c 5d", 0},  // sixth and seventh cards do not play
         {"Ah Ad Kh Kd 3s 3c 2h", "Ah Ad Kh Kd 2s 2c 3h", 0},
         {"Ah Ad Kh Kd 3s 3c Qh", "Ah Ad Kh Kd 3s 3c Jh", 1},
@@ -272,10 +271,11 @@ TEST(PokerEvaluation, CardValuesPatternsAndNextLowerRanks) {
     const struct {
         int rank, value, lower, index;
     } ranks[] = {
-        {rkTwo, 9, rkAce, 1},     {rkThree, 10, rkTwo, 2},  {rkFour, 11, rkThree, 3},  {rkFive, 12, rkFour, 4},
-        {rkSix, 13, rkFive, 5},   {rkSeven, 14, rkSix, 6},  {rkEight, 15, rkSeven, 7}, {rkNine, 16, rkEight, 8},
-        {rkTen, 17, rkNine, 9},   {rkJack, 18, rkTen, 10},  {rkQueen, 19, rkJack, 11}, {rkKing, 20, rkQueen, 12},
-        {rkAce, 21, rkKing, 13},  {rkJoker, 22, 0, 0},      {0, 0, 0, 0},
+        {rkTwo, 9, rkAce, 1},      {rkThree, 10, rkTwo, 2},   {rkFour, 11, rkThree, 3},
+        {rkFive, 12, rkFour, 4},   {rkSix, 13, rkFive, 5},    {rkSeven, 14, rkSix, 6},
+        {rkEight, 15, rkSeven, 7}, {rkNine, 16, rkEight, 8},  {rkTen, 17, rkNine, 9},
+        {rkJack, 18, rkTen, 10},   {rkQueen, 19, rkJack, 11}, {rkKing, 20, rkQueen, 12},
+        {rkAce, 21, rkKing, 13},   {rkJoker, 22, 0, 0},       {0, 0, 0, 0},
     };
     for (const auto& r : ranks) {
         SCOPED_TRACE(r.rank);
