@@ -46,7 +46,8 @@ test: debug
 # 3D detail, the plain table at 1920 x 1080, the plain table under a dialog with one element of every
 # kind (its "gui" line: the full dialog frame at 1280 x 720), the time from a first start (Mesa's
 # shader cache empty) and from a warm start (its cache filled) to the first menu frame, each with the
-# main thread's and the other threads' processor time, and the processor use and resident memory of the
+# main thread's and the other threads' processor time, the poker evaluator's evaluations and comparisons
+# per second on one core, and the processor use and resident memory of the
 # program over 10 s in the main menu and while each built game waits for the player's move (the
 # games beyond Zurizud in the collection's program). BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
@@ -65,7 +66,9 @@ bench: deps
 bench-steps:
 	@echo "bench load: $$(cut -d' ' -f1-3 /proc/loadavg)"
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
-	cmake --build build/release -j$(JOBS) --target tablebench Zurizud Zurizud_other_edition
+	cmake --build build/release -j$(JOBS) --target tablebench Zurizud Zurizud_other_edition pokerbench
+	@echo "poker evaluator on pre-drawn random seven-card hands (processor time of one core), load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@build/release/tools/pokerbench
 	cd build/release/program && for k in 0 2 4 5; do \
 	  echo "bench scene: kind $$k"; \
 	  SDL_VIDEODRIVER=offscreen ../tools/tablebench . /tmp/zz-bench.ppm --kind $$k --frames $(BENCH_FRAMES) --profile 1 || exit 1; \
@@ -132,6 +135,9 @@ data:
 	  $(SUDO) apt-get update -qq && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
 	fi
 	/usr/bin/python3 tools/gen_quellux.py
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
+	cmake --build build/release -j$(JOBS) --target gen_pfp
+	build/release/tools/gen_pfp data/pfp.txt --threads $(JOBS)
 	/usr/bin/python3 tools/gen_cards.py
 	/usr/bin/python3 tools/gen_bilder.py
 	/usr/bin/python3 tools/gen_chips.py

@@ -16,6 +16,7 @@
 #include "core/workers.h"
 #include "framework/gametypes.h"
 #include "games/canasta/canasta.h"
+#include "games/casino/poker_eval.h"
 #include "games/family/hearts.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
@@ -121,7 +122,8 @@ void Tglapp::FormCreate() {
     if (!PokerCounter())
         PokerCounter() = new TPokerCounter();
     PokerCounter()->Reset();
-    // The poker pre-flop table comes with its subsystem.
+    // The pre-flop chances of the poker computer players; a missing table is logged there.
+    PreflopTable(programFolder);
     if (!Netz())
         CreateNetGameObject();
     // The poker case memory and the Skat computer player's start-up lines come with their

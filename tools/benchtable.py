@@ -16,6 +16,7 @@ NOREST = re.compile(r"^idle (\S*): no rest within")
 DECIDE = re.compile(r"^decide (\S+) ([\d.]+) ([\d.]+) ([\d.]+) \((\d+) decisions, (\d+) over 2 ms\)")
 SELFPLAY = re.compile(r"^selfplay (\S+) ([\d.]+) (\d+) \(.*?(\d+) matches\)")
 LOAD = re.compile(r"^bench load( end)?: (.*)")
+POKER = re.compile(r"^poker (evaluations|comparisons): ([\d.]+) million per second \((.*)\)")
 
 
 def main(path):
@@ -79,6 +80,10 @@ def main(path):
             if m:
                 rows.append((f"decisions, {m.group(1)}", f"median {m.group(2)} ms, worst {m.group(3)} ms, longest on "
                              f"the main thread {m.group(4)} ms ({m.group(5)} decisions, {m.group(6)} over 2 ms)"))
+                continue
+            m = POKER.match(line)
+            if m:
+                rows.append((f"poker {m.group(1)}", f"{m.group(2)} million per second ({m.group(3)})"))
                 continue
             m = SELFPLAY.match(line)
             if m:
