@@ -69,6 +69,8 @@ TEST(JassRecord, ComesBackWholeAndFitsItsSection) {
 
 TEST(JassRecord, ADamagedRecordIsRefusedAndChangesNothing) {
     const std::vector<uint8_t> good = EncodeJassState(Unusual());
+    ASSERT_EQ(good[41], 2) << "the trick's count";
+    ASSERT_EQ(good[41 + 2 + 16], 1) << "the count of the hand on turn";
     auto bad = [](const std::function<void(JassState&)>& f) {
         JassState s = Unusual();
         f(s);
@@ -95,6 +97,20 @@ TEST(JassRecord, ADamagedRecordIsRefusedAndChangesNothing) {
         {"a Stöck state 3", bad([](JassState& s) { s.stoeck[1][1] = 3; })},
         {"negative points", bad([](JassState& s) { s.trickPts[2] = -1; })},
         {"four source words", bad([](JassState& s) { s.sources[1].count = 4; })},
+        // Counts the writer never writes: the trick's (after the options' 17 bytes and six
+        // numbers) and the hand on turn's, right after the trick's four cards.
+        {"five cards in the trick",
+         [&] {
+             std::vector<uint8_t> b = good;
+             b[41] = 5;
+             return b;
+         }()},
+        {"ten cards on turn",
+         [&] {
+             std::vector<uint8_t> b = good;
+             b[41 + 2 + 16] = 10;
+             return b;
+         }()},
     };
     for (const Damage& d : damages) {
         JassState kept = Unusual();
