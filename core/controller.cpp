@@ -177,6 +177,13 @@ void ClearGameSlots() {
     for (auto& h : HookSlots()) h = TTableHooks();
 }
 
+std::string GameTrickPointsText(int pile) {
+    if (cg.gameType >= kGameTypes)
+        return std::string();
+    const TTableHooks& hooks = TableHooks(cg.gameType);
+    return hooks.TrickPointsText ? hooks.TrickPointsText(pile) : std::string();
+}
+
 // --- Table piles ------------------------------------------------------------------------------
 std::function<TSpieler&(int n)> TablePileHook;
 

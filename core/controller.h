@@ -400,6 +400,8 @@ struct TTableHooks {
     std::function<int()> SeatToAct;
     // Mau-Mau: the special role 31..35 of a card, 0 for none (33 is the wish card).
     std::function<int(TKarte card)> SpecialRole;
+    // The points shown beside a won-card pile (Schnapsen, Jass); unset: none.
+    std::function<std::string(int pile)> TrickPointsText;
 };
 
 // Slots 0..17 (ERangeError outside); a game registers by filling its slot.
@@ -407,6 +409,8 @@ TGameEntries& GameEntries(int gameType);
 TTableHooks& TableHooks(int gameType);
 // Empties every slot.
 void ClearGameSlots();
+// The current game's points text of a won-card pile ("" when it shows none).
+std::string GameTrickPointsText(int pile);
 
 // --- Table piles ------------------------------------------------------------------------------
 // Pile n (1..20) of the current table, through the card-table engine's hook; without one the

@@ -9,6 +9,7 @@
 #include "games/family/oldmaid.h"
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 
@@ -17,6 +18,8 @@ void RegisterGames() {
     romme::Register();
     schnapsen::Register();
     schafkopf::Register();
+    // Jass's rules and scoring; its flow is not registered yet, so its menu button stays off.
+    jass::RegisterRules();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

@@ -12,6 +12,7 @@
 #include "games/family/gofish.h"
 #include "games/family/maumau.h"
 #include "games/family/schwimmen.h"
+#include "games/trick/jass.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -43,6 +44,8 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
         maumau::OptionsDialogSetup(element, backwards);
     else if (gameType == gtSchwimmen)
         schwimmen::OptionsDialogSetup(element, backwards);
+    else if (gameType == gtJass)
+        jass::OptionsDialogSetup();
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -106,6 +109,8 @@ void Tglapp::CallEinzelspielDialog() {
         maumau::OptionsDialogSetup(0, false);
     else if (t == gtSchwimmen)
         schwimmen::OptionsDialogSetup(0, false);
+    else if (t == gtJass)
+        jass::OptionsDialogSetup();
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);

@@ -324,13 +324,14 @@ void Register() {
     }
     TCardDrawHooks& draw = CardDrawHooks();
     draw.SchnapsenCardShownOpen = [](int pile, int index) { return SchnapsenCardShownOpen(pile, index); };
-    draw.TrickPointsText = [](int pile) {
+    // Each game answers for its own piles: the hook asks the current game's slot.
+    TableHooks(gtSchnapsen).TrickPointsText = [](int pile) {
         std::string text;
-        if (cg.gameType != gtSchnapsen || (pile != 7 && pile != 8))
-            return text;
-        SchnapsenSeatPointsText(pile, text);
+        if (pile == 7 || pile == 8)
+            SchnapsenSeatPointsText(pile, text);
         return text;
     };
+    draw.TrickPointsText = [](int pile) { return GameTrickPointsText(pile); };
     TFlightServices& flight = FlightServices();
     flight.SchnapsenHintShown = [] { return SchnapsenSt().hintBusy != 0; };
     flight.SchnapsenMarriageHint = [](int mode, int value) { SchnapsenMarriageHint(mode, value); };

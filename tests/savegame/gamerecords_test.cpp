@@ -22,6 +22,7 @@
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/games.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "tests/support/fakes.h"
@@ -86,6 +87,19 @@ const std::vector<RecordCase>& Cases() {
              s.wait = 4;
          },
          [] { SchafkopfSt() = SchafkopfState(); }, [] { return Entries(gtSchafkopf); }},
+        {"Jass", gtJass,
+         [] {
+             JassState& s = JassSt();
+             s.options.deals = 12;
+             s.options.bookingOrder = 2;
+             s.trumpType = 18;
+             s.trick = HandOf({{rkAce, 2, 3}, {rkSix, 2, 4}});
+             s.trickPos = 3;
+             s.weisValue[2] = 50;
+             s.stoeck[4][1] = 1;
+             s.trickPts[3] = 61;
+         },
+         [] { JassSt() = JassState(); }, [] { return Entries(gtJass); }},
         {"War", gtWar,
          [] {
              TWarState& s = WarSt();
