@@ -355,7 +355,7 @@ bool RestoreChipStacks(const uint8_t* block) {
     for (int s = 1; s <= kChipStacks; ++s)
         for (int t = 0; t < kChipTypes; ++t) {
             const int n = GetU16(block + (s - 1) * 16 + 2 * t);
-            if (n >= kChipPileFill || (t == kChipNone && n != 0)) {
+            if (n > kChipPileSlots || (t == kChipNone && n != 0)) {
                 CardToolMessage("ACHTUNG! Logikfehler: Chipstapel im Spielstand ungültig, Stapel " + std::to_string(s) +
                                 " Typ " + std::to_string(t) + " Anzahl " + std::to_string(n));
                 return false;
@@ -375,7 +375,8 @@ bool RestoreChipStacks(const uint8_t* block) {
                 if (n > 1)
                     m.chips[1].value = p[15];
             }
-            AddChips(s, t, n, -1, 0, false);
+            // Landings may have filled a pile past the limit of new chips: it comes back whole.
+            AddChips(s, t, n, -1, 0, true);
         }
     }
     if (ChipQueue())

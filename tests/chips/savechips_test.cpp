@@ -25,6 +25,12 @@ TEST_F(ChipTest, TheSavedStacksComeBackByteForByte) {
     ChipPile(3, kChipMarker).chips[0].value = 2;
     ChipPile(3, kChipMarker).chips[1].value = 1;
     Give(3, kChipMarker, 2);
+    // A pile that landings filled past the limit of new chips.
+    Give(4, 0, 319);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Q().AddMove(7, 4, 1, 1, 4, 1));
+    ASSERT_GE(RunToIdle(), 0);
+    ASSERT_EQ(ChipPile(4, 0).count, 323);
     const Block a = Saved();
     EXPECT_EQ(a[0 * 16 + 4], 5);  // stack 1, type 2
     EXPECT_EQ(a[0 * 16 + 5], 0);
@@ -40,6 +46,7 @@ TEST_F(ChipTest, TheSavedStacksComeBackByteForByte) {
         SetupChipStacks(s, 1);
     ASSERT_TRUE(RestoreChipStacks(a.data()));
     EXPECT_EQ(ChipStackTotal(2), 300);
+    EXPECT_EQ(ChipStackTotal(4), 323);
     EXPECT_EQ(ChipPile(3, kChipMarker).chips[0].value, 2);
     EXPECT_EQ(Saved(), a);
 }
