@@ -99,9 +99,14 @@ bool AddChips(int stack, int type, int k, int slot, int face, bool landing) {
     TChipPile& pile = ChipPile(stack, type);
     if (k <= 0)
         return true;
-    const int limit = landing ? kChipPileSlots - k + 1 : kChipPileFill - k;
-    if (pile.count >= limit)
+    // A landing chip has its slot already (the pile may hold chips above it that landed first);
+    // only the pile's slots bound it.
+    if (landing && slot >= 0) {
+        if (slot >= kChipPileSlots)
+            return false;
+    } else if (pile.count >= (landing ? kChipPileSlots - k + 1 : kChipPileFill - k)) {
         return false;
+    }
     int first;
     if (slot < 0) {
         first = pile.count;
@@ -629,7 +634,6 @@ bool LayoutChipStack(int stack, int type, int k, int slot, int face) {
     return AddChips(stack, type, k, slot, face, false);
 }
 
-bool LandChip(int stack, int type, int slot, int face);
 bool LandChip(int stack, int type, int slot, int face) {
     return AddChips(stack, type, 1, slot, face, true);
 }

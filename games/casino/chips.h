@@ -125,6 +125,8 @@ void SetupChipStacks(int stack, int keep);
 void SetStackAnchor(int stack);
 // Adds k chips to a pile (slot -1: appended); false when the pile refused them.
 bool LayoutChipStack(int stack, int type, int k, int slot, int face);
+// A landing chip joins its pile at its slot; unlike a new chip it may use every slot of the pile.
+bool LandChip(int stack, int type, int slot, int face);
 void LayoutAllChipStacks();
 bool RelayoutChipStacks();
 void RandomizeChipFaces(bool all);

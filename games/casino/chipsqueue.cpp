@@ -12,8 +12,6 @@
 #include "games/casino/chips.h"
 #include "platform/ticks.h"
 
-bool LandChip(int stack, int type, int slot, int face);
-
 namespace {
 
 constexpr int kStartBelow = 120;  // moves are started while fewer run

@@ -156,6 +156,15 @@ TEST_F(ChipTest, ALandingFillsAPileBeyondTheLimitOfNewChips) {
     EXPECT_EQ(ChipPile(1, 0).count, 323);
     EXPECT_EQ(ChipStackTotal(1), 323);
     EXPECT_TRUE(ChipNotices().empty());
+    // Near the top the chip started later, holding the lower slot, may land after the other.
+    ASSERT_TRUE(LayoutChipStack(2, 0, 319, -1, 0));
+    for (int s = 319; s < 335; ++s)
+        ASSERT_TRUE(LandChip(2, 0, s, 0));
+    ASSERT_TRUE(LandChip(2, 0, 336, 0));
+    EXPECT_EQ(ChipPile(2, 0).chips[335].state, csReserved);
+    ASSERT_TRUE(LandChip(2, 0, 335, 0));
+    EXPECT_EQ(ChipStackTotal(2), kChipPileSlots);
+    EXPECT_EQ(ChipPile(2, 0).chips[335].state, csPresent);
     // A pile with every slot in use takes no further chip: the move is refused before it starts.
     ChipPile(1, 0).count = kChipPileSlots;
     ASSERT_TRUE(Q().AddMove(7, 1, 1, 1, 4, 1));
