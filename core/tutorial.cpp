@@ -721,7 +721,7 @@ void TutorialStepBack() {
     cg.NewGame();
     if (t.chipReset && TutorialServices().SetupChipStacks)
         for (int seat = 1; seat <= kMaxSeats; ++seat)
-            TutorialServices().SetupChipStacks(seat);
+            TutorialServices().SetupChipStacks(seat, 0);
     TutorialResetLabels(true);
     TutorialDealSettings();
     t.current -= 1;
@@ -810,7 +810,7 @@ void TutorialSectionActions() {
                     sv.LayoutTable();
                 if (sv.SetupChipStacks)
                     for (int seat = 1; seat <= kMaxSeats; ++seat)
-                        sv.SetupChipStacks(seat);
+                        sv.SetupChipStacks(seat, 1);
             } else if (s.param1 >= 1 && s.param1 <= 8) {
                 TutorialSetPile(s.param1, s.text);
             } else if (s.param1 == 255) {

@@ -65,7 +65,7 @@ struct TTutorialServices {
     std::function<void()> DealSettings;  // the environment's speed settings 3, 3 and 2
     // The table laid out again with every face-up seat at its anchor; chips rebuilt per seat.
     std::function<void()> LayoutTable;
-    std::function<void(int seat)> SetupChipStacks;
+    std::function<void(int seat, int keep)> SetupChipStacks;  // keep 0: rebuilt as at a new match
     std::function<void()> RefreshCardButtons;
     std::function<std::string()> ProgramFolder;  // unset: the application's
     std::function<bool(const std::string& path)> FileExists;

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/pile.h"
 #include "framework/gametypes.h"
+#include "games/casino/chips.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/services.h"
@@ -154,9 +155,11 @@ bool Tglapp::DeveloperPanelEvent(int id, int param) {
         CanastaTestPosition();
     } else if (caption == "Save" && allowed && MenuButtonMode != 0) {
         dotestsave(true);
+    } else if (caption == "TimerStart") {
+        LayoutAllChipStacks();
     } else if (caption == "TimerStop") {
         ShowResultDialog();
     }
-    // The chip button and the poker test cases come with the casino games.
+    // The poker test cases come with the casino games.
     return true;
 }

@@ -2,6 +2,7 @@
 // subsystem is not part of this build yet (saved games, network play, high scores, help,
 // tutorial, the developer panels) only close on their back button.
 #include "core/actionpanel.h"
+#include "games/casino/chips.h"
 #include "shell/diagcreate.h"
 #include "shell/netgamedlg.h"
 #include "shell/sink_menus.h"
@@ -21,6 +22,11 @@ void Tglapp::DialogEvent(int id, int e) {
     };
     if (id == input.graphicsDialog) {
         // The graphics and sound dialog applies its options itself; the sink only takes it away.
+        // In the chip games the options take effect at once and the chips follow the new detail.
+        if (IsChipGame()) {
+            ApplyOptions(false);
+            LayoutAllChipStacks();
+        }
         if (e == 2 && Dialog(id)->visible)
             CloseDialog(id);
         return;

@@ -16,6 +16,7 @@
 #include "core/workers.h"
 #include "framework/gametypes.h"
 #include "games/canasta/canasta.h"
+#include "games/casino/chips.h"
 #include "games/casino/poker_eval.h"
 #include "games/family/hearts.h"
 #include "net/netz.h"
@@ -113,9 +114,14 @@ void Tglapp::FormCreate() {
         mpThread = std::make_unique<TMPThread>();
         cg.mpThread = mpThread.get();
     }
-    // The help and inner-help containers and the chip animation queue are created here by their
-    // subsystems when they exist; the meld-group container is a static object. The voice code
-    // reader and the sound container follow the controller.
+    // The help and inner-help containers are created here by their subsystems when they exist;
+    // the meld-group container is a static object. The voice code reader and the sound container
+    // follow the controller. The one chip-move queue lives until the shut-down.
+    CreateChipQueue();
+    InstallChipServices();
+    ShellSubsystems().ClickChip = [] {
+        if (ChipQueue()) ChipQueue()->ClickChip();
+    };
     CreateSoundObjects(*this, EditionGame);
     InstallHelpServices();
     InstallTutorialServices();
@@ -385,6 +391,9 @@ void Tglapp::ShutdownEvent() {
     Trace("OK");
     if (sub.FreeAll)
         sub.FreeAll();
+    // The chip queue goes after the frame loop has ended: nothing animates chips any more.
+    ShellSubsystems().ClickChip = nullptr;
+    FreeChipQueue();
     Trace("unit1.onclose(-5).POKC_FREE");
     delete PokerCounter();
     PokerCounter() = nullptr;
@@ -570,6 +579,8 @@ void Tglapp::LayoutChanged() {
             CtlServices().SetupTableLayout(false);
         lastAspect = static_cast<float>(aspectValue);
     }
+    if (IsChipGame())
+        LayoutAllChipStacks();
     const int panel = ShellDialogIds().actionPanel;
     if (panel && Dialog(panel) && Dialog(panel)->visible)
         cg.ShowActionPanel(false, true);

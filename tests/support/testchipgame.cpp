@@ -1,0 +1,144 @@
+#include "tests/support/testchipgame.h"
+
+#include "core/ctlservices.h"
+#include "framework/gametypes.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/chips.h"
+
+namespace {
+
+void Queue(int from, int to, int amount, int method) {
+    TTestChipGame& g = TestChipGame();
+    if (ChipQueue() && ChipQueue()->AddMove(from, to, amount, 0, method, 1)) {
+        if (from != kChipBank)
+            g.ledger[from] -= amount;
+        if (to != kChipBank)
+            g.ledger[to] += amount;
+    }
+}
+
+void CheckLedger() {
+    TTestChipGame& g = TestChipGame();
+    for (int s = 1; s <= 8; ++s)
+        if (s != kChipBank && ChipStackTotal(s) != g.ledger[s])
+            ++g.ledgerFaults;
+}
+
+void NewGameEntry(bool newMatch) {
+    TTestChipGame& g = TestChipGame();
+    cg.NewRound();
+    if (newMatch) {
+        for (int s : {kChipBank, kChipPot})
+            SetupChipStacks(s, 0);
+        for (int s = 1; s <= g.seats; ++s)
+            SetupChipStacks(s, 0);
+        for (int s = 1; s <= 16; ++s)
+            g.ledger[s] = 0;
+        g.state = 1;
+    } else {
+        g.state = 2;
+    }
+    g.hand = 0;
+    g.seatOnTurn = 1;
+}
+
+void FrameStepEntry(TGameState& gs) {
+    TTestChipGame& g = TestChipGame();
+    ++g.steps;
+    CheckLedger();
+    switch (g.state) {
+        case 1:
+            // The bank pays the start credit; in this phase the chips fly while it pays.
+            gs.phase = 2;
+            for (int s = 1; s <= g.seats; ++s)
+                Queue(kChipBank, s, g.startCredit, smMixed);
+            g.state = 5;
+            break;
+        case 5:
+            gs.phase = 4;
+            g.state = 2;
+            break;
+        case 2: {
+            // Change is made with the bank before anyone bets.
+            if (ChipQueue()->NeedsChange()) {
+                ChipQueue()->LowTerminateNew();
+                break;
+            }
+            // The bet is a random choice of the seat's chips, so that the largest-first split
+            // always makes it up exactly.
+            const int seat = g.seatOnTurn;
+            int bet = 0;
+            for (int t = 0; t < 5; ++t)
+                bet += ChipTypeValue(t) * Random(ChipStackPresent(seat, t) + 1);
+            if (bet > 0)
+                Queue(seat, kChipPot, bet, smMax);
+            if (++g.seatOnTurn > g.seats)
+                g.state = 3;
+            break;
+        }
+        case 3: {
+            const int winner = Random(g.seats) + 1;
+            if (ChipStackTotal(kChipPot) > 0)
+                Queue(kChipPot, winner, ChipStackTotal(kChipPot), smMax);
+            g.seatOnTurn = 1;
+            if (++g.hand < g.handsPerRound) {
+                g.state = 2;
+                break;
+            }
+            g.state = 4;
+            TGameResult result;
+            result.kind = 0;
+            result.winner = 1;
+            for (int s = 1; s <= g.seats; ++s)
+                result.scores[s] = g.ledger[s];
+            result.rowText = "Chips";
+            MenuButtonMode = 2;
+            cg.ShowRoundResults(result);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+TTestChipGame& TestChipGame() {
+    static TTestChipGame game;
+    return game;
+}
+
+void InstallTestChipGame(int seats, int startCredit) {
+    TTestChipGame& g = TestChipGame();
+    g = TTestChipGame();
+    g.seats = seats;
+    g.startCredit = startCredit;
+    TGameEntries& e = GameEntries(gtPoker);
+    e = TGameEntries();
+    e.Prepare = [](bool) { cg.NewGame(); };
+    e.NewGame = NewGameEntry;
+    e.FrameStep = FrameStepEntry;
+    e.ResultText = [](const TGameResult& r) { return cg.GetResultMessage(r); };
+    e.IsMatchOver = [](const TGameResult&) { return false; };
+    e.MatchInfoText = [](const TGameResult&) { return "Runde " + std::to_string(cg.gs.roundCounter); };
+    TableHooks(gtPoker) = TTableHooks();
+    TChipGameHooks& h = ChipGameHooks();
+    h = TChipGameHooks();
+    h.Currency = [] { return TestChipGame().currency; };
+    h.StartCredit = [] { return TestChipGame().startCredit; };
+    h.SeatActive = [](int seat) { return seat >= 1 && seat <= TestChipGame().seats; };
+}
+
+void RemoveTestChipGame() {
+    GameEntries(gtPoker) = TGameEntries();
+    TableHooks(gtPoker) = TTableHooks();
+    ChipGameHooks() = TChipGameHooks();
+}
+
+void StartTestChipMatch() {
+    SeatCount = TestChipGame().seats;
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gtPoker, 0, false);
+    cg.gs.computerOff = 1;
+    cg.StartGame();
+}
