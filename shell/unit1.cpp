@@ -536,8 +536,14 @@ void Tglapp::KeyEvent(int key) {
     } else if (key == 13 && chatOpen) {
         if (net.SubmitChatInput)
             net.SubmitChatInput();
+    } else if (typing && chatOpen) {
+        // While the chat line is open, what is typed goes into it, even after a press elsewhere took
+        // the input from its field.
+        const TQLXDialog* panel = Dialog(s.chatPanel);
+        if (net.OpenChatInput && (dlg.input != s.chatPanel || panel->inputElement != s.chatPanelField))
+            net.OpenChatInput();
     } else if (typing) {
-        if (IsNetGameActive() && net.State && net.State() == 2 && !chatOpen) {
+        if (IsNetGameActive() && net.State && net.State() == 2) {
             bool focusTakesKey = false;
             if (FocusShown() && dlg.focusedDialog != s.chatPanel) {
                 const TQLXElement* focused = Element(dlg.focusedDialog, dlg.focusedElement);

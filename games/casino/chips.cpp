@@ -13,6 +13,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/tutorial.h"
+#include "games/casino/chipmoney.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
 #include "table/glu.h"
@@ -238,9 +239,9 @@ bool IsChipGame() {
     return cg.gameType == gtPoker || cg.gameType == gtBlackjack;
 }
 bool UseEuroChips() {
-    const auto& h = ChipGameHooks();
+    // The same setting the amounts are written in (games/casino/chipmoney.h).
     const bool casino = cg.gameType == gtPoker || IsBlackjack();
-    return casino && h.Currency && h.Currency() == 1;
+    return casino && ChipCurrencySetting(cg.gameType) == kCurrencyEuroCoins;
 }
 int ChipStartCredit() {
     const auto& h = ChipGameHooks();

@@ -78,7 +78,6 @@ struct TChipSeatDisplay {
 };
 // Installed by Poker, Blackjack and the test chip game. Unset entries answer as noted.
 struct TChipGameHooks {
-    std::function<int()> Currency;                           // 1 euro coins, 2 euro chips, 3 dollar chips; unset 3
     std::function<int()> StartCredit;                        // the running game's start credit in units; unset 0
     std::function<bool(int seat)> SeatActive;                // the seat takes part in the hand; unset true
     std::function<TChipSeatDisplay*(int seat)> SeatDisplay;  // null: no display

@@ -2,6 +2,7 @@
 // queued chips, and the seats found under the mouse.
 #include <cmath>
 
+#include "games/casino/chipmoney.h"
 #include "tests/chips/chipfixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(ChipTest, ChipGamesAndEuroCoins) {
                  {gtBlackjack, 3, true, false}, {gtSkat, 1, false, false}};
     for (const Case& c : cases) {
         cg.gameType = static_cast<uint8_t>(c.type);
-        TestChipGame().currency = c.currency;
+        ChipCurrency().poker = ChipCurrency().blackjack = c.currency;
         EXPECT_EQ(IsChipGame(), c.chips) << c.type;
         EXPECT_EQ(UseEuroChips(), c.euro) << c.type;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,24 @@ TEST(NetDialogTyping, TheChatPanelTakesWhatIsTypedAfterItOpens) {
     OpenChatInput(*app);
     TypeCharacters(*app, plat::W1252("Schöne Karten"));
     EXPECT_EQ(app->GetElementText(s.chatPanel, s.chatPanelField), plat::W1252("Schöne Karten"));
+}
+
+// While the chat line is open, the keys typed go into it even when a press elsewhere has taken the
+// input from its field (the line was lost and an empty one sent).
+TEST(NetDialogTyping, TheOpenChatLineTakesTheKeysAfterItsFieldLostTheInput) {
+    TempProgramFolder folder(true);
+    const std::unique_ptr<Tglapp> app = HeadlessMainForm();
+    const TShellDialogs& s = ShellDialogs();
+    OpenChatInput(*app);
+    app->Dialog(s.chatPanel)->inputElement = 0;
+    for (const char c : std::string("Gut gemacht")) {
+        plat::Event key;
+        key.kind = plat::EvKind::KeyDown;
+        key.vk = std::toupper(static_cast<unsigned char>(c));
+        app->HandlePlatformEvent(key);
+        TypeCharacters(*app, std::string(1, c));
+    }
+    EXPECT_EQ(app->GetElementText(s.chatPanel, s.chatPanelField), "Gut gemacht");
 }
 
 // A guest's first chat line is what it types: "Verbinden" leaves the table's chat field empty, as

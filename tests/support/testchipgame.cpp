@@ -3,6 +3,7 @@
 #include "core/ctlservices.h"
 #include "framework/gametypes.h"
 #include "framework/qlxrandom.h"
+#include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
 
 namespace {
@@ -113,6 +114,8 @@ void InstallTestChipGame(int seats, int startCredit) {
     g = TTestChipGame();
     g.seats = seats;
     g.startCredit = startCredit;
+    // The game's amounts and chips in its currency, as Poker's setting holds it.
+    ChipCurrency().poker = g.currency;
     TGameEntries& e = GameEntries(gtPoker);
     e = TGameEntries();
     e.Prepare = [](bool) { cg.NewGame(); };
@@ -124,7 +127,6 @@ void InstallTestChipGame(int seats, int startCredit) {
     TableHooks(gtPoker) = TTableHooks();
     TChipGameHooks& h = ChipGameHooks();
     h = TChipGameHooks();
-    h.Currency = [] { return TestChipGame().currency; };
     h.StartCredit = [] { return TestChipGame().startCredit; };
     h.SeatActive = [](int seat) { return seat >= 1 && seat <= TestChipGame().seats; };
 }
@@ -133,6 +135,7 @@ void RemoveTestChipGame() {
     GameEntries(gtPoker) = TGameEntries();
     TableHooks(gtPoker) = TTableHooks();
     ChipGameHooks() = TChipGameHooks();
+    ChipCurrency() = TChipCurrency();
 }
 
 void StartTestChipMatch() {
