@@ -76,7 +76,8 @@
 // Schafkopf (--game schafkopf) starts through its options with the money list on "2 Cent / Punkt"
 // (the "Regeln" page, pictured as rules.png) and a match of N deals (at most 3). The human seat says
 // "Spielen" with two or more Ober and Unter, chooses the Sie, a suit solo with six trumps, else the
-// Rufspiel (its suit the offered one it holds most cards of), never Tout, gives Kontra and Re where
+// Rufspiel (its suit the offered one it holds most cards of), else the first game offered, answers
+// "Normal" when asked for Tout, gives Kontra and Re where
 // its Ober and Unter allow, and otherwise clicks the first card the game's card check accepts.
 // Its pictures: deal.png, bidding.png, gamechoice.png and kontra.png (the first of each question),
 // midgame.png (a trick with the seat markers), results1.png .. (with the money row), end.png.

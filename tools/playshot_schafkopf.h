@@ -1,8 +1,9 @@
 // What playshot's human seat does in Schafkopf at its prompt, chosen as a player who wants to see
 // the game's features would: "Spielen" with two or more Ober and Unter, the Sie when it holds one,
 // a suit solo with six trumps in a suit, otherwise the Rufspiel where a suit may be called (else
-// the first game offered); never Tout; Kontra and Re with three Ober and Unter (Kontra also with
-// two and an ace); otherwise the first card the game's card check accepts.
+// the first game offered, a Tout when only a Tout outranks the bid); "Normal" when asked for Tout;
+// Kontra and Re with three Ober and Unter (Kontra also with two and an ace); otherwise the first
+// card the game's card check accepts.
 #ifndef ZZ_TOOLS_PLAYSHOT_SCHAFKOPF_H
 #define ZZ_TOOLS_PLAYSHOT_SCHAFKOPF_H
 

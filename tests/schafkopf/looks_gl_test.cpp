@@ -28,8 +28,9 @@ protected:
         ASSERT_TRUE(OpenFamilyTable(app, s.w, s.h, gtSchafkopf, 7));
     }
     void TearDown() override { CloseFamilyTable(); }
-    // Seat 1 passes the bidding and Kontra and plays on until it is to play a card in a game some
-    // other seat announced.
+    // Seat 1 plays: it says "Spielen", chooses a Wenz where it is offered (else the first game),
+    // the first suit, no Tout, gives no Kontra or Re, until it is to play a card. With a declarer
+    // the table knows every seat's party, and every seat shows its marker.
     void RunToTheFirstCard() {
         for (int k = 0; k < 40; ++k) {
             const int code = RunToSeatOnesPrompt(app, clock);
@@ -37,10 +38,27 @@ protected:
             if (code == kSkfAskCard)
                 return;
             const TPromptRecord& q = cg.gs.prompt;
+            auto offered = [&q](int value) {
+                for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+                    if (q.codes[i] == value)
+                        return i;
+                return 0;
+            };
             int answer = 1;
-            for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-                if (q.codes[i] == 37 || q.codes[i] == 43 || q.codes[i] == -1)
-                    answer = i;  // "Weiter", "Passen", no Kontra or Re
+            if (code == kSkfAskBid)
+                answer = offered(93);  // "Spielen", "Auch spielen"
+            else if (code == kSkfAskPlayOn)
+                answer = offered(96);
+            else if (code == kSkfAskGame && offered(skgWenz))
+                answer = offered(skgWenz);
+            else if (code == kSkfAskGame && q.codes[1] == 43)
+                answer = 2;  // the first game after "Passen"
+            else if (code == kSkfAskTout)
+                answer = offered(95);  // "Normal"
+            else if (code == kSkfAskKontra || code == kSkfAskRe)
+                answer = offered(-1);
+            ASSERT_GE(answer, 1) << "prompt " << code;
+            ASSERT_LE(answer, q.answerCount) << "prompt " << code;
             cg.SubmitMove(mkAnswer, answer, q.codes[answer], nullptr, false, false);
         }
         FAIL() << "seat 1 was never asked for a card";
@@ -54,7 +72,7 @@ TEST_P(SchafkopfLooksGL, EverySeatsMarkerLiesClearOfItsCards) {
     ASSERT_NO_FATAL_FAILURE(RunToTheFirstCard());
     const SchafkopfState& st = SchafkopfSt();
     ASSERT_NE(st.current.type, skgNone);
-    ASSERT_NE(st.current.type, skgRamsch) << "the deal of this seed has a declarer";
+    ASSERT_NE(st.current.type, skgRamsch);
     DrawnTable(app.viewportWidth, app.viewportHeight, false, "SCHAFKOPF_SHOTS",
                "markers_" + std::to_string(app.viewportWidth));
     int markers = 0;
