@@ -520,7 +520,7 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
     o.NextColumn();
     int y = o.RowY();
     o.Label("");
-    o.FrameSince(y + 20, "Spielvarianten");
+    const int variantsFrame = o.FrameSince(y + 20, "Spielvarianten");
     for (const char* c : {"Tout", "Farbgeier", "Farbwenz", "Bettel", "Sie"})
         o.Check(c);
     y = o.RowY();
@@ -557,6 +557,9 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
         box->x = static_cast<int16_t>(first ? first->x + 125 : box->x + 125);
         box->y = first ? first->y : box->y;
     }
+    // The variants' frame holds its five rows.
+    if (TQLXElement* frame = app.Element(d, variantsFrame))
+        frame->height = static_cast<int16_t>(6 * step);
     if (TQLXElement* frame = app.Element(d, kontraFrame))
         frame->height = static_cast<int16_t>(2 * step);
     if (TQLXElement* frame = app.Element(d, valueFrame)) {

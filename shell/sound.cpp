@@ -118,6 +118,12 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     SchafkopfServices().PlayVoice = [](const std::string& text, int seat, int kind) {
         PlayVoice(text, seat, kind, false);
     };
+    // Schafkopf's reactions to a rich trick and to Kontra and Re: (seat, mode, first, second,
+    // third), the first two the range of comment codes, the third the mood.
+    SchafkopfFlowServices().SayComment = [](int seat, int mode, int first, int second, int third) {
+        if (TSoundContainer* c = SoundContainer())
+            c->SayComment(seat, mode, first, second, third);
+    };
 }
 
 void FreeSoundContainer() {

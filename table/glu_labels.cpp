@@ -841,8 +841,10 @@ void DrawSeatStatus(int seat, float xOffset) {
     const int players = std::max(1, static_cast<int>(cg.seatCount));
     // The family games: at the label's origin (or Mau-Mau's old place a little beside it) seat 1's
     // marker stood at or below the window's bottom edge.
+    // Schafkopf's markers (bids, games, parties) too: at the label's origin the opposite seat's
+    // marker lay under its fan of cards.
     const bool besidePlate = gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar ||
-                             gt == gtOldMaid || gt == gtMauMau;
+                             gt == gtOldMaid || gt == gtMauMau || gt == gtSchafkopf;
     float ox = 0, oy = 0;
     if (gt == gtPoker)
         oy = seat == 1 ? 32 : 33;

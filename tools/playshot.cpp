@@ -73,6 +73,14 @@
 // turns in a round) and otherwise passes. Their pictures: deal.png, wish.png and penalty.png
 // (Mau-Mau: seat 1's first wish and penalty prompt), knock.png (Schwimmen: the first knock),
 // midgame.png, results1.png .., end.png.
+// Schafkopf (--game schafkopf) starts through its options with the money list on "2 Cent / Punkt"
+// (the "Regeln" page, pictured as rules.png) and a match of N deals (at most 3). The human seat says
+// "Spielen" with two or more Ober and Unter, chooses the Sie, a suit solo with six trumps, else the
+// Rufspiel (its suit the offered one it holds most cards of), else the first game offered, answers
+// "Normal" when asked for Tout, gives Kontra and Re where
+// its Ober and Unter allow, and otherwise clicks the first card the game's card check accepts.
+// Its pictures: deal.png, bidding.png, gamechoice.png and kontra.png (the first of each question),
+// midgame.png (a trick with the seat markers), results1.png .. (with the money row), end.png.
 //
 // --quick 1: the human seat's clicks on cards and answer buttons follow the mouse as soon as the
 // table's hover pick has seen it, and the script looks at the table again three frames after a
@@ -90,6 +98,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,6 +119,7 @@
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/games.h"
+#include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
 #include "platform/encoding.h"
@@ -125,6 +135,7 @@
 #include "tests/scene/midgame.h"
 #include "tools/playshot_net.h"
 #include "tools/playshot_maumau.h"
+#include "tools/playshot_schafkopf.h"
 #include "tools/playshot_schnapsen.h"
 
 namespace {
@@ -293,6 +304,10 @@ public:
                     SchnapsenOptions(d, z);
                     break;
                 }
+                if (Schafkopf()) {
+                    SchafkopfOptionsStep(d, z);
+                    break;
+                }
                 // War's rounds end after three wars, so that a match shows its results soon.
                 // The box lies on the "Regeln" page: there and back through the page buttons.
                 if (gameType_ == gtWar && warsOption_ < 3) {
@@ -370,6 +385,8 @@ public:
                     break;
                 if (Schnapsen())
                     PlaySchnapsen();
+                else if (Schafkopf())
+                    PlaySchafkopf();
                 else if (Family())
                     PlayFamily();
                 else if (Rummy() && !autoPlay_)
@@ -480,6 +497,7 @@ public:
     int ignoredClicks = 0;
     int canastas = 0;  // canastas that appeared on the table
     TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
+    TSchafkopfScript skf_;  // the human seat's choices in Schafkopf
     int snpOptionStep_ = 0;  // Schnapsen's options: 0 to the rules page, 1 ticks, 2 back, 3 the match
     int roundsPlayed() const { return roundsPlayed_; }
     const TSchwimmenScript& swim() const { return swim_; }
@@ -1047,6 +1065,99 @@ private:
     bool marriageShot_ = false;
     bool closedShot_ = false;
 
+    bool Schafkopf() const { return gameType_ == gtSchafkopf; }
+    // Schafkopf's options, through the page buttons as a player goes: on the "Regeln" page the
+    // money list on 2 cents a point ("Um Geld spielen", so that the result list shows its money
+    // row), pictured; back on "Allgemein" the match of `rounds_` deals ("1 Runde", "2 Runden",
+    // "3 Runden"); then start.
+    void SchafkopfOptionsStep(int d, const TGameDialogIds& z) {
+        if (skfPage_ == 0 || skfPage_ == 2) {
+            const int page = app_.ElementByCaption(d, skfPage_ == 0 ? "Regeln" : "Allgemein");
+            if (page <= 0 || ClickOn(d, page))
+                ++skfPage_;
+            return;
+        }
+        const int money = app_.ElementByCaption(d, "Um Geld spielen");
+        const int list = skfPage_ == 1 ? (money > 0 ? money + 1 : 0) : z.roundsList;
+        const int wanted = skfPage_ == 1 ? 3 : std::min(rounds_, 3);
+        const TQLXElement* e = list > 0 ? app_.Element(d, list) : nullptr;
+        if (trace && frames_ % 50 == 0)
+            std::fprintf(stderr, "frame %ld: Schafkopf's options page %d: list %d visible %d top %d\n", frames_,
+                         skfPage_, list, e ? int(e->visible) : -1, e ? app_.GetTopIndex(d, list) : -1);
+        if (e && app_.GetTopIndex(d, list) != wanted) {
+            ClickOn(d, Arrow(d, list, app_.GetTopIndex(d, list) < wanted));
+            return;
+        }
+        if (skfPage_ == 1) {
+            shot = "rules";
+            wait_ = frames_ + 5;
+            ++skfPage_;
+            return;
+        }
+        RandSeed(seed_);
+        if (ClickOn(d, z.startButton))
+            stage_ = 3;
+    }
+    int skfPage_ = 0;  // 0 to the rules page, 1 the money, 2 back, 3 the match
+    std::set<std::string> skfShots_;  // the prompts pictured
+    std::string skfPendingShot_;
+    long skfShotAt_ = -1;
+
+    // The human seat's turn in Schafkopf, and the pictures of its moments: the first bidding
+    // question, game question and Kontra question once their buttons have faded in, the table in
+    // the middle of a deal the seat plays in.
+    void PlaySchafkopf() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (frames_ == skfShotAt_)
+            shot = skfPendingShot_;
+        if (frames_ < wait_ || autoPlay_)
+            return;
+        if (clickAt_ > 0) {
+            if (frames_ < clickAt_)
+                return;
+            if (trace)
+                std::fprintf(stderr, "frame %ld: click at %d,%d: pick %s, hand card %d\n", frames_, px_, py_,
+                             PickDebugText().c_str(), Selcard);
+            Click(px_, py_);
+            clickAt_ = 0;
+            wait_ = frames_ + 8;
+            return;
+        }
+        if (!HumanToAct())
+            return;
+        const int code = cg.gs.prompt.code;
+        const char* first = code == kSkfAskBid ? "bidding" : code == kSkfAskGame ? "gamechoice"
+                           : code == kSkfAskKontra ? "kontra" : nullptr;
+        if (first && skfShots_.insert(first).second) {
+            skfPendingShot_ = first;
+            skfShotAt_ = frames_ + 20;
+            wait_ = skfShotAt_ + 1;
+            return;
+        }
+        if (code == kSkfAskCard && spi(kSkfTrick).anzahl >= 2 && humanTurns >= 3 && !midShot_ &&
+            SchafkopfSt().current.type != skgNone) {
+            midShot_ = true;
+            midShotAt_ = frames_ + 2;
+            wait_ = frames_ + 4;
+            return;
+        }
+        const TSchafkopfChoice c = skf_.Choose();
+        double x = 0, y = 0;
+        if (c.answer != 0) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: Schafkopf prompt %d: answer %d\n", frames_, code, c.answer);
+            if (PressAnswer(c.answer))
+                ++humanTurns;
+        } else if (c.card > 0 && VisibleHandPoint(c.card, 0.45f, x, y)) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: Schafkopf card %d\n", frames_, c.card);
+            Point(static_cast<int>(x), static_cast<int>(y), 8);
+            ++humanTurns;
+        }
+        wait_ = frames_ + 10;
+    }
+
     // Before each move the mouse passes over the hand from card to card, resting a few frames on
     // each: the computer's look-ahead starts on every card it points at. False once the sweep of
     // this turn is over.
@@ -1076,7 +1187,9 @@ private:
 
     bool HumanToAct() const {
         // Schwimmen asks its dealer to keep or exchange the hand before the play's phase.
-        const bool asking = cg.gs.phase == 4 || (gameType_ == gtSchwimmen && cg.gs.phase == 3);
+        // Schafkopf asks in the bidding (3), the game choice (7) and the Kontra round (8) too.
+        const bool asking = cg.gs.phase == 4 || (gameType_ == gtSchwimmen && cg.gs.phase == 3) ||
+                            (Schafkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8));
         return asking && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
                FlightsInProgress == 0;
     }
@@ -1549,7 +1662,7 @@ int main(int argc, char** argv) {
     const int gameType = GameTypeByInternalName(game);
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
         game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts" && game != "crazyeights" &&
-        game != "schwimmen") {
+        game != "schwimmen" && game != "schafkopf") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -1692,6 +1805,9 @@ int main(int argc, char** argv) {
                         "times\n",
                         script.swim().exchanges, script.swim().allExchanges, script.swim().knocks,
                         script.swim().passes);
+        if (gameType == gtSchafkopf)
+            std::printf("playshot: the human seat said \"Spielen\" %d times, chose %d games, gave %d Kontra or Re\n",
+                        script.skf_.bids, script.skf_.games, script.skf_.kontras);
         if (PlayedAsType(gameType) == gtSchnapsen)
             std::printf("playshot: %d trump exchanges, %d closings, %d marriages led by the human seat\n",
                         script.snp_.exchanges, script.snp_.closings, script.snp_.marriages);
