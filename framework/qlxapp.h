@@ -612,15 +612,15 @@ public:
     // leading "!" draws the line 1.3 times larger. DrawText starts the line 5 x (scale - 1) left of
     // its x (the larger scale for a "!" line).
     float LineWidth(const std::string& text, float scale) const;
+    // The same for a line taken as it is: no leading "!" and no second column looked for.
+    float PlainLineWidth(const std::string& line, float scale) const;
     // The lines label `E` of dialog `D` draws for `text` (without a leading "!"): broken by its fit
     // width, and for a label that breaks by ink also where a line as drawn would pass the dialog's
     // inner edge, 10 units in from its right side.
     std::vector<std::string> LabelLines(const TQLXDialog& D, const TQLXElement& E, const std::string& text) const;
-    // A cell text of column `column` of a multi-column list broken at blanks into lines that each
-    // end inside the list as the list draws them (in its font and scale, measured as DrawText
-    // draws); a word longer than the room stays whole on its own line.
     // Whether DrawText with this maximum width and margin draws the line whole (not moving its end
-    // to the rest); its fitting rule, for the code that breaks lines before they are drawn.
+    // to the rest), measured as it is drawn; its fitting rule, for the code that breaks lines
+    // before they are drawn.
     // `drawnLength` is the length of the whole text DrawText was given.
     bool LineFitsWidth(const std::string& text, float scale, float x, float maxWidth, int margin,
                        size_t drawnLength) const;
@@ -631,6 +631,10 @@ public:
     // where the caption holds a blank, is wider than the button keeps room for, and the button is
     // tall enough for two lines; else one.
     std::vector<std::string> ButtonCaptionLines(const TQLXElement& button, const std::string& caption) const;
+    // A cell text of column `column` of a multi-column list broken at blanks into lines that each
+    // end inside the list as the list draws them (in its font and scale, measured as DrawText
+    // draws); a word longer than the room stays whole on its own line
+    // (the list draws such a word smaller).
     std::vector<std::string> BreakListCell(int dialog, int element, int column, const std::string& text);
     float SelectByAspect(float value169, float value1610, float value43) const;
 
@@ -663,6 +667,9 @@ public:
     // Whether a text in column `column` of a multi-column list shows whole: a text that does not
     // fit is cut at its last word where the list ends.
     bool ListCellFits(int dialog, int element, int column, const std::string& text);
+    // The scale the list draws a cell text (no leading "!" or "^") of column `column` at: its own,
+    // or smaller for a single word too long for the cell.
+    float ListCellScale(int dialog, int element, int column, const std::string& text);
     // The overlay's frame-rate label: its text and whether it shows.
     void UpdateFpsLabel();
     TQLXGuiState gui;

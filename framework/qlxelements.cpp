@@ -621,6 +621,19 @@ float CellMaxWidth(const TQLXApplication& app, const TQLXElement& E, int k, int 
     return E.width - 8 + o + 50.0f / app.AspectFactor() - (text.size() < 20 ? 10.0f : 30.0f);
 }
 
+// The scale a list cell is drawn at: the list's own, or, for a single word (no blank) that is too
+// long for its room and would be cut to "..", the largest smaller scale down to 60 % at which it
+// is drawn whole. A text with blanks is cut at a blank as before.
+float CellScale(const TQLXApplication& app, const std::string& text, float scale, float x, float maxWidth,
+                int margin) {
+    if (maxWidth <= 0 || text.empty() || text.find(' ') != std::string::npos ||
+        app.LineFitsWidth(text, scale, x, maxWidth, margin, text.size()))
+        return scale;
+    for (float s = scale * 0.97f; s >= scale * 0.6f; s *= 0.97f)
+        if (app.LineFitsWidth(text, s, x, maxWidth, margin, text.size())) return s;
+    return scale;
+}
+
 // The game list's cells end at the list's right edge: a line wider than the list (the separator
 // between two countdowns) stops there instead of running on over the window.
 class RightEdgeClip {
@@ -697,8 +710,9 @@ void DrawMultiColumnList(Ctx& c) {
         }
         if (row > 0 && !footer) ys += 7;
         const float cellMax = CellMaxWidth(app, E, k, o, text);
+        const float cellScale = CellScale(app, text, E.textScale, xs, cellMax, static_cast<int>(left));
         std::string rest;
-        app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 11, 0, c.A, cellMax, false, std::string(),
+        app.DrawText(text, 0, cellScale, xs, ys, E.relief, 11, 0, c.A, cellMax, false, std::string(),
                      static_cast<int>(left), &rest);
         const bool fit623 = E.fitWidth == 623;
         if (!c.text3.empty() && E.variant == -7 && row > 0 && row >= thirdRow - E.TopIndex) {
@@ -712,7 +726,7 @@ void DrawMultiColumnList(Ctx& c) {
                              D.x + E.x + E.width - 20, false, mask, -1, &rest);
                 SetFont(2);
             } else {
-                app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 2, 0, c.A,
+                app.DrawText(text, 0, cellScale, xs, ys, E.relief, 2, 0, c.A,
                              app.IsBlackjackListOnTop() ? 0 : cellMax, false, mask, static_cast<int>(left),
                              &rest);
             }
@@ -720,7 +734,7 @@ void DrawMultiColumnList(Ctx& c) {
             app.DrawText(TextColorCode(0) + text + TextColorCode(2), 0, 1.2f * E.textScale, xs - 10, ys + 10, E.relief,
                          2, 0, c.A, E.width - 20, false, std::string(), static_cast<int>(left), &rest);
         } else {
-            app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 2, 0, c.A, cellMax, false, std::string(),
+            app.DrawText(text, 0, cellScale, xs, ys, E.relief, 2, 0, c.A, cellMax, false, std::string(),
                          static_cast<int>(left), &rest);
         }
         if (StartsWith(rest, '>')) rest.erase(0, 1);
@@ -877,6 +891,19 @@ std::vector<std::string> TQLXApplication::BreakListCell(int dialog, int element,
     lines.push_back(line);
     ft.CurrentFont = previous;
     return lines;
+}
+
+float TQLXApplication::ListCellScale(int dialog, int element, int column, const std::string& text) {
+    const TQLXDialog* D = Dialog(dialog);
+    if (!D || element < 1 || element > D->elementCount) return 1;
+    const TQLXElement& E = D->El(element);
+    const float xs = D->x + E.x + 8 + Round(MultiColumnCellX(*this, *D, E, column) * 4.0 / 3 / aspectValue);
+    const int font = QLXFonts().CurrentFont;
+    SetFont(2);
+    const float scale = CellScale(*this, text, E.textScale, xs, CellMaxWidth(*this, E, column, HelpPanelOffset(), text),
+                                  static_cast<int>(D->x + E.x));
+    SetFont(font);
+    return scale;
 }
 
 bool TQLXApplication::ListCellFits(int dialog, int element, int column, const std::string& text) {

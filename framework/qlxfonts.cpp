@@ -410,6 +410,10 @@ float TQLXApplication::LineWidth(const std::string& text, float scale) const {
     // Measured as DrawText draws it: its glyph size at this scale, the dialogs' font scale, and
     // 639 layout units to a GL unit. A second column is drawn apart and not measured here.
     const std::string line = text.substr(0, text.find(static_cast<char>(chSecondColumn)));
+    return PlainLineWidth(line, scale);
+}
+
+float TQLXApplication::PlainLineWidth(const std::string& line, float scale) const {
     return DrawnLineEnd(line, scale / 4.1f * 1.08f, GuiFontScale()) * 639.0f;
 }
 
@@ -432,7 +436,7 @@ bool TQLXApplication::LineFitsWidth(const std::string& text, float scale, float 
     if (margin == -1) margin = 90;
     // The maximum width grows by the length of the whole text handed to DrawText.
     const float m = maxWidth + (drawnLength < 20 ? 10.0f : 30.0f);
-    return TextWidth(text) * 11.5f * scale <= m - x + margin - 50.0f / AspectFactor();
+    return PlainLineWidth(text, scale) <= m - x + margin - 50.0f / AspectFactor();
 }
 
 void TQLXApplication::DrawText(const std::string& textArgument, int scheme, float scale, float x, float y,

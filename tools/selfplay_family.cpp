@@ -7,11 +7,11 @@
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "table/glu.h"
+#include "tools/selfplay_cards.h"
 
 namespace {
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
+using selfplaycards::Count;
+using selfplaycards::Text;
 TKarte Top(int pile) {
     return Count(pile) > 0 ? TablePile(pile).slot(Count(pile)).karte : TKarte{};
 }
@@ -30,9 +30,6 @@ bool HoldsRank(int seat, int rank) {
 }
 bool Black(TKarte c) {
     return c.suit == suClubs || c.suit == suSpades;
-}
-std::string Text(TKarte c) {
-    return std::to_string(c.rank) + "/" + std::to_string(c.suit);
 }
 }  // namespace
 

@@ -7,14 +7,11 @@
 #include "games/family/maumau.h"
 #include "games/family/schwimmen.h"
 #include "table/glu.h"
+#include "tools/selfplay_cards.h"
 
 namespace {
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-std::string Text(TKarte c) {
-    return std::to_string(c.rank) + "/" + std::to_string(c.suit);
-}
+using selfplaycards::Count;
+using selfplaycards::Text;
 // Card points as a player counts them: eight 50, the faces and the ten 10, the others their pips,
 // the ace 1.
 int Points(TKarte c) {

@@ -2,42 +2,15 @@
 
 #include "core/controller.h"
 #include "table/glu.h"
+#include "tools/selfplay_cards.h"
 
 namespace {
+using namespace selfplaycards;
 constexpr int kDeck = 11, kTrick = 12;
 constexpr int kPiles[] = {1, 2, 3, 4, 7, 8, 9, 10, kDeck, kTrick};
 // Rank codes: 4 Unter, 5 Ober, 8 Sau; suit 3 Herz.
 constexpr int kUnter = 4, kOber = 5, kSau = 8, kHerz = 3;
 
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-TKarte Card(int pile, int i) {
-    return TablePile(pile).slot(i).karte;
-}
-// Augen: Unter 2, Ober 3, König 4, Zehn 10, Sau 11.
-int Augen(TKarte c) {
-    static const int kByRank[9] = {0, 0, 0, 0, 2, 3, 4, 10, 11};
-    return c.rank <= 8 ? kByRank[c.rank] : 0;
-}
-std::vector<TKarte> Hand(int seat) {
-    std::vector<TKarte> h;
-    for (int i = 1; i <= Count(seat); ++i)
-        h.push_back(Card(seat, i));
-    return h;
-}
-bool Same(TKarte a, TKarte b) {
-    return a.rank == b.rank && a.suit == b.suit;
-}
-bool Holds(const std::vector<TKarte>& hand, TKarte c) {
-    for (TKarte k : hand)
-        if (Same(k, c))
-            return true;
-    return false;
-}
-std::string Text(TKarte c) {
-    return std::to_string(c.rank) + "/" + std::to_string(c.suit);
-}
 
 // The trumps of each game: Ober and Unter with Herz in a Rufspiel, a Ramsch and before a game is
 // set; the Sie Ober and Unter; a Farbsolo Ober, Unter and its suit; a Wenz the Unter; a Geier the

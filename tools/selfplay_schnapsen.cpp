@@ -3,39 +3,14 @@
 #include "core/controller.h"
 #include "table/glu.h"
 #include "tests/support/snpfollow.h"
+#include "tools/selfplay_cards.h"
 
 namespace {
+using namespace selfplaycards;
 constexpr int kTalon = 11, kTrick = 12, kTrump = 13;
 
-int Count(int pile) {
-    return TablePile(pile).anzahl;
-}
-TKarte Card(int pile, int i) {
-    return TablePile(pile).slot(i).karte;
-}
-// Augen: jack 2, queen 3, king 4, ten 10, ace 11, the nine nothing.
-int Augen(TKarte c) {
-    static const int kByRank[9] = {0, 0, 0, 0, 2, 3, 4, 10, 11};
-    return c.rank <= 8 ? kByRank[c.rank] : 0;
-}
 // The piles that hold the game's cards; pile 14 only mirrors the last card played.
 constexpr int kPiles[] = {1, 2, 7, 8, kTalon, kTrick, kTrump};
-
-std::vector<TKarte> Hand(int seat) {
-    std::vector<TKarte> h;
-    for (int i = 1; i <= Count(seat); ++i)
-        h.push_back(Card(seat, i));
-    return h;
-}
-bool Holds(const std::vector<TKarte>& hand, TKarte c) {
-    for (TKarte k : hand)
-        if (k.rank == c.rank && k.suit == c.suit)
-            return true;
-    return false;
-}
-std::string Text(TKarte c) {
-    return std::to_string(c.rank) + "/" + std::to_string(c.suit);
-}
 
 }  // namespace
 

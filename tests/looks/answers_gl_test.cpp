@@ -14,6 +14,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "tests/looks/handfixture.h"
 #include "tests/looks/shapedgui.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
@@ -29,33 +30,8 @@ struct Case {
     std::vector<std::string> answers;
 };
 
-std::string CaseName(const ::testing::TestParamInfo<Case>& i) {
-    return std::string(i.param.name) + "_" + std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-}
-
-class AnswersBesideTheHand : public ::testing::TestWithParam<Case> {
+class AnswersBesideTheHand : public HandTableTest<Case> {
 protected:
-    AnswersBesideTheHand() : folder(true), app(true) {}
-    void SetUp() override {
-        const Case& c = GetParam();
-        ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 5, c.seats));
-        // The side view, as the program's display presets show the table.
-        TableServices().View = [] { return static_cast<int>(vwSide); };
-        SetupTableLayout(false);
-        ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
-        ASSERT_GT(spi(1).anzahl, 0);
-    }
-    void TearDown() override { CloseFamilyTable(); }
-
-    // Every card of the hand at the top of its lift, as the pointer or a choice raises it.
-    void RaiseHand() {
-        for (int i = 1; i <= spi(1).anzahl; ++i) {
-            TCardSlot& s = spi(1).slot(i);
-            LiftCard(s, 0, 1, i);
-            s.hubphase = 2;
-            CardFlightStep(s);
-        }
-    }
     // The question asked of seat 1 with the game's own answers.
     void Ask(const std::vector<std::string>& answers) {
         TPromptRecord& q = cg.gs.prompt;
@@ -81,10 +57,6 @@ protected:
         const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
         return {(d->x + e->x) * sx, (d->y + e->y) * sy, (d->x + e->x + e->width) * sx, (d->y + e->y + e->height) * sy};
     }
-
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
 };
 
 // Every card of the hand raised: no point of an answer button lies on a card, and each button lies
@@ -93,7 +65,7 @@ TEST_P(AnswersBesideTheHand, NoAnswerLiesOnTheHand) {
     const Case& c = GetParam();
     RaiseHand();
     Ask(c.answers);
-    DrawnTable(app.viewportWidth, app.viewportHeight, true, "LOOKS_SHOTS", CaseName({c, 0}) + "_answers");
+    DrawnTable(app.viewportWidth, app.viewportHeight, true, "LOOKS_SHOTS", HandCaseName<Case>({c, 0}) + "_answers");
     const int panel = ShellDialogIds().actionPanel;
     const int n = static_cast<int>(c.answers.size());
     std::vector<ScreenQuad> cards;
@@ -131,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Games, AnswersBesideTheHand,
                                            Case{gtSchnapsen, 0, 1280, 720, "Schnapsen", kTalon},
                                            Case{gtSechsundsechzig, 0, 960, 720, "Sechsundsechzig", kTalon},
                                            Case{gtSechsundsechzig, 0, 1280, 720, "Sechsundsechzig", kTalon}),
-                         CaseName);
+                         HandCaseName<Case>);
 
 // The result list over a table: no seat's name plate, label or marker stands half over the list's
 // edge; each lies wholly outside the list's window or is not drawn.
@@ -148,7 +120,8 @@ TEST_P(SeatNamesAndResultList, NoNameStandsOverTheListsEdge) {
     const TQLXDialog& d = *app.Dialog(rl);
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const double window[4] = {d.x * sx, d.y * sy, (d.x + d.width) * sx, (d.y + d.height) * sy};
-    DrawnTable(app.viewportWidth, app.viewportHeight, true, "LOOKS_SHOTS", CaseName({GetParam(), 0}) + "_list");
+    DrawnTable(app.viewportWidth, app.viewportHeight, true, "LOOKS_SHOTS",
+               HandCaseName<Case>({GetParam(), 0}) + "_list");
     for (const TDrawnLabel& l : DrawnLabels()) {
         const bool apart =
             l.box[2] <= window[0] || l.box[0] >= window[2] || l.box[3] <= window[1] || l.box[1] >= window[3];
@@ -163,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Games, SeatNamesAndResultList,
                          ::testing::Values(Case{gtWar, 0, 960, 720, "War", {}}, Case{gtWar, 0, 1280, 720, "War", {}},
                                            Case{gtSchwimmen, 4, 960, 720, "Schwimmen", {}},
                                            Case{gtSchwimmen, 4, 1280, 720, "Schwimmen", {}}),
-                         CaseName);
+                         HandCaseName<Case>);
 
 // The game menu of the collection: its buttons stand in the window's middle, and the chosen game's
 // name keeps clear of the first button.

@@ -20,6 +20,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "tests/looks/handfixture.h"
 #include "tests/looks/shapedgui.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
@@ -117,40 +118,16 @@ struct HandCase {
     const char* name;
 };
 
-std::string HandCaseName(const ::testing::TestParamInfo<HandCase>& i) {
-    return std::string(i.param.name) + "_" + std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-}
-
-class OwnNameGL : public ::testing::TestWithParam<HandCase> {
-protected:
-    OwnNameGL() : folder(true), app(true) {}
-    void SetUp() override {
-        const HandCase& c = GetParam();
-        ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 5, c.seats));
-        TableServices().View = [] { return static_cast<int>(vwSide); };
-        SetupTableLayout(false);
-        ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
-        ASSERT_GT(spi(1).anzahl, 0);
-    }
-    void TearDown() override { CloseFamilyTable(); }
-
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
-};
+using OwnNameGL = HandTableTest<HandCase>;
 
 // Every card of the hand raised, as the pointer or a choice raises it: the own name's plate and its
 // turn marker lie over no card of the hand nor of a pile, and on the screen.
 TEST_P(OwnNameGL, TheOwnNameLiesOverNoRaisedCardNorPile) {
     const HandCase& c = GetParam();
     {
-        for (int i = 1; i <= spi(1).anzahl; ++i) {
-            TCardSlot& s = spi(1).slot(i);
-            LiftCard(s, 0, 1, i);
-            s.hubphase = 2;
-            CardFlightStep(s);
-        }
-        DrawnTable(app.viewportWidth, app.viewportHeight, true, "LOOKS_SHOTS", HandCaseName({c, 0}) + "_name");
+        RaiseHand();
+        DrawnTable(app.viewportWidth, app.viewportHeight, true, "LOOKS_SHOTS",
+                   HandCaseName<HandCase>({c, 0}) + "_name");
         std::vector<ScreenQuad> cards;
         std::vector<std::string> names;
         for (int p = 1; p <= kTablePiles; ++p) {
@@ -188,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Games, OwnNameGL,
                                            HandCase{gtSchwimmen, 4, 1280, 720, "Schwimmen"},
                                            HandCase{gtSchnapsen, 0, 960, 720, "Schnapsen"},
                                            HandCase{gtSchnapsen, 0, 1280, 720, "Schnapsen"}),
-                         HandCaseName);
+                         HandCaseName<HandCase>);
 
 // --- Zurizud's heading over its answers -------------------------------------------------------
 

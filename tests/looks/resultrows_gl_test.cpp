@@ -39,7 +39,8 @@ std::vector<std::string> Words(const std::string& text) {
 TEST_P(ResultRowsGL, EveryRoundLineOfEveryGameLiesWholeInsideTheList) {
     RegisterGames();
     // The games that show the common score sheet (Schnapsen and Sechsundsechzig keep their own table).
-    const int games[] = {gtCanasta, gtRomme, gtGinRummy, gtMauMau, gtSchwimmen, gtHearts, gtWar, gtGoFish, gtOldMaid};
+    const int games[] = {gtCanasta, gtRomme,   gtGinRummy, gtMauMau,   gtSchwimmen,
+                         gtHearts,  gtWar,     gtGoFish,   gtOldMaid,  gtSchafkopf};
     // Twenty characters: the longest name the name fields take.
     const std::string longName = "Maximiliane Josefine";
     for (const int game : games) {
@@ -62,6 +63,12 @@ TEST_P(ResultRowsGL, EveryRoundLineOfEveryGameLiesWholeInsideTheList) {
             lines.push_back(app.GetFragment("f_ginrummy_nogame") + ".");
             lines.push_back(app.GetFragment("f_ginrummy_difference") + ": 9999, " +
                             app.GetFragment("f_ginrummy_undercutbonus") + ": 25");
+        }
+        if (game == gtSchafkopf) {
+            // The longest game name is one word of nineteen letters, followed by every addition.
+            lines.push_back("Schellen-Geier-Tout (verloren) 12 - Schwarz 14 - Laufende 22 - Tout 44 - Kontra 88 - "
+                            "Re 176");
+            lines.push_back("Ramsch 120");
         }
         for (size_t r = 1; r <= lines.size(); ++r) {
             for (int s = 1; s <= seats; ++s)
@@ -115,10 +122,13 @@ TEST_P(ResultRowsGL, EveryRoundLineOfEveryGameLiesWholeInsideTheList) {
             EXPECT_GE(ink.left, PixelX(d.x + e.x) - 1);
             // A line cut at the list's clip would reach its right edge.
             EXPECT_LE(ink.right, PixelX(d.x + e.x + e.width - 6));
-            // Drawn whole, as wide as it measures (a line shortened by the drawing's own fitting
-            // ends in "..").
+            // Drawn whole, as wide as it measures at the scale the list draws it (a line shortened
+            // by the drawing's own fitting ends in ".."); a word too long for the list is drawn
+            // smaller, but not so small that it could not be read.
+            const float scale = app.ListCellScale(rl, list, columns, cells[k]);
+            EXPECT_GE(scale, 0.6f * e.textScale);
             QLXFonts().CurrentFont = 2;
-            EXPECT_GE(ink.right - ink.left + 1, PixelX(0.85 * app.LineWidth(cells[k], e.textScale) - 8));
+            EXPECT_GE(ink.right - ink.left + 1, PixelX(0.85 * app.LineWidth(cells[k], scale) - 8));
         }
         fill(cells, 0);
     }
