@@ -491,14 +491,13 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     return boxes;
 }
 
-// What the panel covers of what it must leave free (pixels squared).
+// What the panel covers of the full boxes it must leave free (pixels squared): a card, name or
+// button that comes under it. The light ones (closed hands, won stacks) grow and shrink as cards are
+// played and would hide a name that came under the panel as a hand beneath it got smaller.
 double HintCover(Tglapp& app, const TQLXDialog& panel) {
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const THintBox box{panel.x * sx, panel.y * sy, (panel.x + panel.width) * sx, (panel.y + panel.height) * sy};
-    double covered = 0;
-    for (const THintBox& k : HintKeepFree(app))
-        covered += OverlapArea(box, k) * k.weight;
-    return covered;
+    return CoverOf(box, HintKeepFree(app)).full;
 }
 }  // namespace
 
