@@ -91,13 +91,31 @@ double OverlapArea(const THintBox& a, const THintBox& b) {
     const double w = std::min(a.x1, b.x1) - std::max(a.x0, b.x0), h = std::min(a.y1, b.y1) - std::max(a.y0, b.y0);
     return w > 0 && h > 0 ? w * h : 0;
 }
+
+// What a box covers of the boxes to keep free, apart for the full ones (weight 1 and more) and the
+// light ones: a place over light boxes only is better than any over a full one.
+struct THintCover {
+    double full = 0, light = 0;
+};
+THintCover CoverOf(const THintBox& p, const std::vector<THintBox>& keepFree) {
+    THintCover c;
+    for (const THintBox& k : keepFree)
+        (k.weight >= 1 ? c.full : c.light) += OverlapArea(p, k) * k.weight;
+    return c;
+}
+// Less of the full boxes, then less of the light ones (half a pixel is no difference).
+bool LessCovered(const THintCover& a, const THintCover& b) {
+    return a.full < b.full - 0.5 || (a.full <= b.full + 0.5 && a.light < b.light - 0.5);
+}
+bool SameCover(const THintCover& a, const THintCover& b) { return !LessCovered(a, b) && !LessCovered(b, a); }
 }  // namespace
 
 THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
                        double step, int& chosen) {
     chosen = -1;
     THintBox best{};
-    double bestCovered = 0, bestDistance = 0;
+    THintCover bestCovered;
+    double bestDistance = 0;
     step = std::max(step, 1.0);
     for (size_t n = 0; n < sizes.size(); ++n) {
         const THintBox& made = sizes[n];
@@ -119,14 +137,12 @@ THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THi
         for (double y : ys)
             for (double x : xs) {
                 const THintBox p{x, y, x + pw, y + ph};
-                double covered = 0;
-                for (const THintBox& k : keepFree)
-                    covered += OverlapArea(p, k) * k.weight;
+                const THintCover covered = CoverOf(p, keepFree);
                 const double distance = std::hypot(x - made.x0, y - made.y0);
                 // Less covered wins; at the same cover the wider size (earlier in the list), then
                 // the nearer place.
-                const bool better = chosen < 0 || covered < bestCovered - 0.5 ||
-                                    (covered <= bestCovered + 0.5 && static_cast<int>(n) == chosen &&
+                const bool better = chosen < 0 || LessCovered(covered, bestCovered) ||
+                                    (SameCover(covered, bestCovered) && static_cast<int>(n) == chosen &&
                                      distance < bestDistance);
                 if (better) {
                     best = p;
@@ -324,9 +340,9 @@ void Tglapp::showinnerhelp() {
 
 namespace {
 // The widths the hint panel tries, widest first (design units; the widest is the panel as made).
-// The two narrowest stand beside a crowded table: a column at the window's edge, or the gap between
-// the piles and the seats.
-constexpr int kHintWidths[] = {620, 460, 340, 260, 200};
+// The narrow ones, from 260 down, stand beside a crowded table: a column at the window's edge, or the
+// gap between the piles and the seats. The steps between let a panel fill the room a table leaves.
+constexpr int kHintWidths[] = {620, 560, 500, 460, 420, 380, 340, 300, 260, 230, 200};
 // The first of the narrow widths.
 constexpr int kHintTightWidth = 260;
 
@@ -365,6 +381,18 @@ void SizeHintPanel(Tglapp& app, int width, const std::string& text) {
     app.FitDialogsToAspect(false, s.helpPanel, false);
 }
 
+// The games whose stacks of won tricks no question is about.
+bool HintWonStacksAside(int gameType) {
+    return gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtWar || gameType == gtHearts;
+}
+
+// The games whose opponents' hands lie closed and are never clicked: the player asks, passes and
+// answers with the own hand and the buttons.
+bool HintOtherHandsAside(int gameType) {
+    return gameType == gtMauMau || gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtHearts ||
+           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish;
+}
+
 THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by, b.weight}; }
 
 // The screen box of a card of a pile; false when it has none.
@@ -391,18 +419,23 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     const TShellDialogs& s = ShellDialogs();
     const double margin = 4;
     // The scene draws every pile but 14, which keeps cards out of sight. The stacks of won tricks
-    // (seat + 6 where the games keep them) and Mau-Mau's opponents' closed hands (piles 2 to the seat
-    // count) are what no question is about: where no place is free, the panel rather lies over them.
-    const bool wonStacks = cg.gameType == gtSchnapsen || cg.gameType == gtSechsundsechzig || cg.gameType == gtWar ||
-                           cg.gameType == gtHearts;
-    const bool otherHands = cg.gameType == gtMauMau;
+    // (seat + 6 where the games keep them) and the opponents' closed hands (piles 2 to the seat
+    // count) in the games where the player neither clicks nor reads them are what no question is
+    // about: where no place is free, the panel rather lies over them than over the cards the player
+    // plays, the piles in the middle or a name. A won stack whose top card carries its points keeps
+    // that card free: the player reads the points there.
+    const bool wonStacks = HintWonStacksAside(cg.gameType);
+    const bool otherHands = HintOtherHandsAside(cg.gameType);
+    const TCardDrawHooks& draw = CardDrawHooks();
     for (int pile = 1; pile <= kTablePiles; ++pile) {
-        const bool aside = (wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4)) ||
-                           (otherHands && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
-        for (int i = 1; pile != 14 && i <= spi(pile).anzahl && i <= kPileSlots; ++i)
+        const bool wonStack = wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4);
+        const bool aside = wonStack || (otherHands && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
+        const int count = spi(pile).anzahl;
+        const bool pointsOnTop = wonStack && draw.TrickPointsText && !draw.TrickPointsText(pile).empty();
+        for (int i = 1; pile != 14 && i <= count && i <= kPileSlots; ++i)
             if (THintBox b; CardBox(pile, i, b)) {
                 b = Inflated(b, margin);
-                b.weight = aside ? 0.1 : 1;
+                b.weight = aside && !(pointsOnTop && i == count) ? 0.1 : 1;
                 boxes.push_back(b);
             }
     }
@@ -413,8 +446,10 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
             boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const TShellDialogIds& ids = ShellDialogIds();
+    // An element captioned "_" and a text holder are never drawn (the info panel keeps the card
+    // positions in a row of them across the top): nothing there to keep free.
     const auto element = [&](const TQLXDialog& d, const TQLXElement& el) {
-        if (el.visible && el.width > 0 && el.height > 0)
+        if (el.visible && el.width > 0 && el.height > 0 && el.caption != "_" && el.kind != ekTextHolder)
             boxes.push_back(Inflated({(d.x + el.x) * sx, (d.y + el.y) * sy, (d.x + el.x + el.width) * sx,
                                       (d.y + el.y + el.height) * sy},
                                      margin));
@@ -456,14 +491,13 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     return boxes;
 }
 
-// What the panel covers of what it must leave free (pixels squared).
+// What the panel covers of the full boxes it must leave free (pixels squared): a card, name or
+// button that comes under it. The light ones (closed hands, won stacks) grow and shrink as cards are
+// played and would hide a name that came under the panel as a hand beneath it got smaller.
 double HintCover(Tglapp& app, const TQLXDialog& panel) {
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const THintBox box{panel.x * sx, panel.y * sy, (panel.x + panel.width) * sx, (panel.y + panel.height) * sy};
-    double covered = 0;
-    for (const THintBox& k : HintKeepFree(app))
-        covered += OverlapArea(box, k) * k.weight;
-    return covered;
+    return CoverOf(box, HintKeepFree(app)).full;
 }
 }  // namespace
 
@@ -486,24 +520,21 @@ void Tglapp::PlaceHintPanel() {
         sizes.push_back({panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy});
     }
     // The panel's usual sizes first; the narrow ones beside the table only where the usual ones find
-    // no free place and a narrow one does (a column at the edge reads worse).
+    // no free place and a narrow one covers less (a column at the edge reads worse).
     const std::vector<THintBox> keepFree = HintKeepFree(*this);
-    const auto cover = [&](const THintBox& b) {
-        double c = 0;
-        for (const THintBox& k : keepFree)
-            c += OverlapArea(b, k) * k.weight;
-        return c;
-    };
     const size_t usual = std::find(std::begin(kHintWidths), std::end(kHintWidths), kHintTightWidth) - std::begin(kHintWidths);
     const double step = 12 * std::max(1.0, sx);
     int chosen = -1;
     THintBox placed = ChooseHintBox({sizes.begin(), sizes.begin() + static_cast<long>(usual)}, keepFree,
                                     viewportWidth, viewportHeight, step, chosen);
-    if (chosen < 0 || cover(placed) > 0.5) {
+    const THintCover none;
+    if (chosen < 0 || LessCovered(none, CoverOf(placed, keepFree))) {
         int narrow = -1;
         const THintBox beside = ChooseHintBox({sizes.begin() + static_cast<long>(usual), sizes.end()}, keepFree,
                                               viewportWidth, viewportHeight, step, narrow);
-        if (narrow >= 0 && cover(beside) <= 0.5) {
+        // A narrow column where it covers less: nothing, or only what no question is about where
+        // the usual sizes find no place off the full boxes.
+        if (narrow >= 0 && (chosen < 0 || LessCovered(CoverOf(beside, keepFree), CoverOf(placed, keepFree)))) {
             placed = beside;
             chosen = static_cast<int>(usual) + narrow;
         }

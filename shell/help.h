@@ -26,9 +26,9 @@ THintBox PlaceHintBox(const THintBox& panel, const THintBox& avoid, const std::v
 
 // Where the hint panel goes, one rule for every table: of the panel's sizes (`sizes`, widest first,
 // each a box at the place the panel is made) and the places on a grid of `step` pixels over the
-// w x h window, the one that covers the least of the `keepFree` boxes (the area covered times each
-// box's weight), then the
-// widest size, then the place nearest to where that size is made. `chosen` gets the size's index.
+// w x h window, the one that covers the least of the full `keepFree` boxes (weight 1 and more: the
+// area covered times the weight), then the least of the light ones, then the widest size, then the
+// place nearest to where that size is made. `chosen` gets the size's index.
 THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
                        double step, int& chosen);
 

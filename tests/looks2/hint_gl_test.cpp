@@ -34,7 +34,6 @@ struct Case {
     const char* name;
     int gameType;
     int w, h;
-    bool presets;  // the table as the program lays it: the dialogs' presets (display options, seats)
 };
 
 const int kGames[][2] = {{gtCanasta, 0},  {gtRomme, 0},  {gtGinRummy, 0}, {gtSchnapsen, 0},
@@ -43,19 +42,11 @@ const int kGames[][2] = {{gtCanasta, 0},  {gtRomme, 0},  {gtGinRummy, 0}, {gtSch
 const char* const kNames[] = {"Zurizud", "Romme", "GinRummy", "Schnapsen", "Sechsundsechzig", "War",
                               "OldMaid", "GoFish", "Hearts",  "MauMau",    "Schwimmen"};
 
-// The tables that, laid out from the presets as the program lays them, leave no free place for the
-// hint yet: they are looked at with the options dialogs as created.
-bool CrowdedWithPresets(int gameType, int w) {
-    return gameType == gtCanasta ||
-           (w == 960 && (gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtGoFish ||
-                         gameType == gtHearts || gameType == gtSchwimmen));
-}
-
 std::vector<Case> Cases() {
     std::vector<Case> cases;
     for (size_t g = 0; g < std::size(kGames); ++g)
         for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{960, 720}})
-            cases.push_back({kNames[g], kGames[g][0], w, h, !CrowdedWithPresets(kGames[g][0], w)});
+            cases.push_back({kNames[g], kGames[g][0], w, h});
     return cases;
 }
 
@@ -75,7 +66,7 @@ protected:
         const Case& c = GetParam();
         hints = env.showHints;
         env.showHints = 1;
-        ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 5, 0, c.presets)) << c.name;
+        ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 5, 0, true)) << c.name;
         // The game's hints, as a new round loads them in the program.
         if (!innerHelpContainer) {
             app.InstallHelpServices();
@@ -109,16 +100,23 @@ protected:
         std::vector<std::pair<Box, std::string>> boxes;
         // Pile 14 is never drawn: it keeps cards out of sight. No question is about the stacks of
         // won tricks (seat + 6) in the trick games and War, nor about the opponents' closed hands in
-        // Mau-Mau: a crowded table may lay the hint there.
+        // the games where they are never clicked: a crowded table may lay the hint there. The top card
+        // of a won stack in Schnapsen and Sechsundsechzig carries the stack's points: it stays free.
         const int g = GetParam().gameType;
         const bool wonStacks = g == gtSchnapsen || g == gtSechsundsechzig || g == gtWar || g == gtHearts;
-        const auto aside = [&](int pile) {
-            return (wonStacks && pile >= 7 && pile <= 6 + cg.seatCount) ||
-                   (g == gtMauMau && pile >= 2 && pile <= cg.seatCount);
+        const bool points = g == gtSchnapsen || g == gtSechsundsechzig;
+        const bool otherHands = g == gtMauMau || g == gtSchnapsen || g == gtSechsundsechzig || g == gtHearts ||
+                                g == gtCanasta || g == gtSchwimmen || g == gtGoFish;
+        const auto aside = [&](int pile, int i) {
+            if (wonStacks && pile >= 7 && pile <= 6 + cg.seatCount)
+                return !(points && i == spi(pile).anzahl);
+            return otherHands && pile >= 2 && pile <= cg.seatCount;
         };
         for (int pile = 1; pile <= kTablePiles; ++pile)
-            for (int i = 1; pile != 14 && !aside(pile) && i <= spi(pile).anzahl; ++i)
-                boxes.push_back({CardScreenBox(pile, i), "card " + std::to_string(i) + " of pile " + std::to_string(pile)});
+            for (int i = 1; pile != 14 && i <= spi(pile).anzahl; ++i)
+                if (!aside(pile, i))
+                    boxes.push_back(
+                        {CardScreenBox(pile, i), "card " + std::to_string(i) + " of pile " + std::to_string(pile)});
         for (const TDrawnMeldCard& m : DrawnMeldCards())
             boxes.push_back({{m.box[0], m.box[1], m.box[2], m.box[3]}, "a meld card"});
         for (const TDrawnLabel& l : DrawnLabels())

@@ -1,4 +1,5 @@
-// Where the hint panel goes: the place and size that cover least of what is kept free.
+// Where the hint panel goes: the place and size that cover least of what is kept free, the full
+// boxes before the light ones.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,6 +36,10 @@ TEST(HintChoose, LeastCoveredThenWidestThenNearest) {
         {"a light box (a stack of won tricks) is covered before a full one",
          {{0, 0, 400, 250}, {0, 250, 180, 300}, {180, 250, 400, 300, 0.1}},
          {180, 250, 280, 300},
+         1},
+        {"over light boxes only rather than over a sliver of a full one",
+         {{0, 0, 400, 100}, {0, 150, 400, 201}, {0, 250, 400, 300}, {0, 100, 400, 150, 0.5}},
+         {150, 100, 250, 150},
          1},
         {"no free place: the least covered, the narrow size",
          {{0, 0, 400, 280}},
