@@ -262,4 +262,76 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RoundEndMeldsGL, ::testing::ValuesIn(kWarSizes),
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
 
+// --- The tall stock of Zurizud and Rommé ---------------------------------------------------------
+
+struct StockCase {
+    int w, h, view, cards, decks, hand;
+};
+
+class TallStockGL : public ::testing::TestWithParam<StockCase> {
+protected:
+    TallStockGL() : folder(true), app(true) {}
+    void TearDown() override { CloseZurizudTable(); }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+// The stock as tall as a deal of two or three decks leaves it, in the views the program opens with:
+// every card of it lies above the window's lower edge, off seat 1's hand and off the discard pile,
+// whose top card the player clicks to take it. At a card's thickness apart its top rose past the
+// lower edge, where its sides showed as a white and grey wall over the first hand cards.
+TEST_P(TallStockGL, TheStockLiesInsideTheWindowAndOffTheHandAndThePile) {
+    const StockCase c = GetParam();
+    if (c.w * 3 != c.h * 4)
+        app.aspectMode = 4;
+    ASSERT_TRUE(OpenZurizudTable(app, c.w, c.h, 4));
+    SetupMidGameTable();
+    cg.gs.table.canastaDecks = c.decks;
+    const int view = c.view;
+    TableServices().View = [view] { return view; };
+    app.LayoutChanged();
+    SetupTableLayout(false);
+    // A hand grown by a taken discard pile spreads further to the left.
+    while (spi(1).anzahl < c.hand) {
+        ++spi(1).anzahl;
+        spi(1).slot(spi(1).anzahl).karte = makek(1 + spi(1).anzahl % 13, 1 + spi(1).anzahl % 4);
+    }
+    TSpieler& stock = spi(11);
+    while (stock.anzahl < c.cards) {
+        ++stock.anzahl;
+        stock.slot(stock.anzahl).karte = makek(1 + stock.anzahl % 8, 1 + stock.anzahl % 4);
+    }
+    DrawnTable(c.w, c.h, false, "LOOKS_SHOTS",
+               "stock_" + std::to_string(c.w) + "_" + std::to_string(c.view) + "_" + std::to_string(c.cards) + "_" +
+                   std::to_string(c.hand));
+    std::vector<std::pair<std::string, ScreenBox>> others;
+    for (int i = 1; i <= spi(1).anzahl; ++i)
+        others.emplace_back("hand card " + std::to_string(i), CardScreenBox(1, i));
+    for (int i = 1; i <= spi(13).anzahl; ++i)
+        others.emplace_back("discard pile card " + std::to_string(i), CardScreenBox(13, i));
+    for (int i = 1; i <= stock.anzahl; ++i) {
+        const ScreenBox b = CardScreenBox(11, i);
+        const std::string what = "stock card " + std::to_string(i) + " " + Describe(b);
+        EXPECT_GE(b[0], 0) << what;
+        EXPECT_LE(b[3], c.h) << what;
+        for (const auto& [name, o] : others)
+            EXPECT_FALSE(b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3])
+                << what << " over " << name << " " << Describe(o);
+    }
+}
+
+// A 4-seat deal leaves 63 cards of two decks and 117 of three on the stock; the network match is
+// played in a 480 x 270 window. Seat 1 holds its 13 dealt cards, or 30 after taking the pile.
+const StockCase kStockCases[] = {
+    {1280, 720, vwSide, 63, 2, 13},   {1280, 720, vwSide, 117, 3, 30}, {960, 720, vwSide, 117, 3, 13},
+    {960, 720, vwSide, 63, 2, 30},    {1280, 720, vwNormal, 117, 3, 13}, {960, 720, vwNormal, 63, 2, 30},
+    {480, 270, vwSide, 117, 3, 13},   {480, 270, vwSide, 63, 2, 30},   {480, 270, vwNormal, 63, 2, 30},
+};
+INSTANTIATE_TEST_SUITE_P(Decks, TallStockGL, ::testing::ValuesIn(kStockCases), [](const auto& info) {
+    const StockCase& c = info.param;
+    return std::to_string(c.w) + "x" + std::to_string(c.h) + "_view" + std::to_string(c.view) + "_" +
+           std::to_string(c.cards) + "_hand" + std::to_string(c.hand);
+});
+
 }  // namespace
