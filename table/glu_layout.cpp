@@ -340,15 +340,6 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
             stock.anker[aZ] += 170;
             stock.anker[aX] += 80;
         }
-        // Outside the top view the stock lay before seat 1's first hand cards and a tall one reached
-        // past the window's lower edge: it lies further back and to the left, beside the hand.
-        if (side) {
-            stock.anker[aX] -= 125;
-            stock.anker[aZ] -= 320;
-        } else if (!top) {
-            stock.anker[aX] -= 120;
-            stock.anker[aZ] -= 300;
-        }
         if (top) {
             stock.anker[aThird] -= 15;
             stock.anker[aZ] += 40;
@@ -363,7 +354,7 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
                 TCardSlot& s = stock.slot(i);
                 s.rot[2] = 28;
                 if (cg.gs.table.canastaDecks == 3)
-                    s.pos[2] = std::min(StackHeight(i), 1.45f * static_cast<float>(i));
+                    s.pos[2] = 1.45f * static_cast<float>(i);
             }
         }
         const float inset = InsetOf(gt);
@@ -453,11 +444,6 @@ void ApplyView(int gt, bool top, bool side) {
 }
 }  // namespace
 
-namespace {
-// The cards of a rummy stock that lie a full card's thickness apart.
-constexpr int kStockFullHeight = 40;
-}  // namespace
-
 float StackHeight(int index) {
     const TTableGameValues& t = cg.gs.table;
     double f = 2;
@@ -467,11 +453,6 @@ float StackHeight(int index) {
         if (t.blackjackDecks == 2)
             f = 1.8;
     }
-    // The rummy games' stock of two or three decks lies near the table's front corner: at a card's
-    // thickness apart its top rose past the window's lower edge, where the stack's sides showed
-    // as a white and grey wall over the first hand cards. Above 40 cards it grows more slowly.
-    if ((cg.gameType == gtRomme || cg.gameType == gtCanasta) && index > kStockFullHeight)
-        return static_cast<float>(f * kStockFullHeight + 0.5 * (index - kStockFullHeight));
     return static_cast<float>(f * index);
 }
 
