@@ -56,17 +56,18 @@ TRow RowBase(bool far, int r, float u, float w, float inset, int view) {
     if (far) {
         switch (std::min(r, 3)) {
             case 0:
-                // In the side view the first two rows end where a 4:3 screen ends.
-                // Rommé's side view likewise: its rows end where a 4:3 screen ends.
-                row = zz ? TRow{-800, side ? -120.0f : -225.0f, u * pick(19.8f, 13.0f, 13.2f)}
+                // In the side view Zurizud's first row ends at a 4:3 screen's right edge, the rows
+                // behind it before the right seat's hand. Rommé's side view: its rows end where a
+                // 4:3 screen ends.
+                row = zz ? TRow{-800, side ? -120.0f : -225.0f, u * pick(19.8f, 13.0f, 14.0f)}
                          : TRow{-800, side ? -150.0f : -210.0f, w * (side ? 10.8f : 16.9f)};
                 break;
             case 1:
-                row = zz ? TRow{-1020, -100, w * pick(15.8f, 14.2f, 15.2f)}
+                row = zz ? TRow{-1020, -100, w * pick(15.8f, 14.2f, 7.4f)}
                          : TRow{-1050, -100, w * (side ? 12.1f : 14.0f)};
                 break;
             case 2:
-                row = zz ? TRow{-1240, 50, w * pick(14.0f, 14.8f, 15.8f)} : TRow{-1300, 90, w * 11.0f};
+                row = zz ? TRow{-1240, 50, w * pick(14.0f, 14.8f, 8.6f)} : TRow{-1300, 90, w * 11.0f};
                 break;
             default:
                 row = zz ? TRow{-1460, top ? 100.0f : 250.0f, 0} : TRow{-1550, 260, 0};
@@ -79,7 +80,7 @@ TRow RowBase(bool far, int r, float u, float w, float inset, int view) {
                          : TRow{-550, side ? -135.0f : 40.0f, w * (side ? 9.5f : 18.5f)};
                 break;
             case 1:
-                row = zz ? TRow{-345, 390 - inset * 20, w * pick(12.0f, 9.4f, 8.2f)} : TRow{-305, 390 - inset * 20, 0};
+                row = zz ? TRow{-345, 390 - inset * 20, w * pick(12.0f, 9.4f, 7.3f)} : TRow{-305, 390 - inset * 20, 0};
                 break;
             default:
                 row = TRow{-125, top ? -150.0f : 315.0f, 0};
@@ -100,6 +101,13 @@ void CorrectRow(TRow& row, bool far, int r, int view, const Tk12Container& c) {
                 row.x -= 140;
             if (r >= 2)
                 row.x -= 160;
+        } else if (view == kViewSide && Zurizud() && r >= 1) {
+            // Zurizud's rows behind the first reach as far back as the side seats' hands: they lie
+            // between those hands, the first row in front of them takes the table's whole width.
+            static const float kBetweenHands[4] = {0, 190.0f, 164.0f, 200.0f};
+            row.x = kBetweenHands[std::min(r, 3)] - 280;
+            // The third row a little nearer, so that the fourth one's owner numbers show above it.
+            row.z += r == 2 ? 90 : 70;
         } else if (view == kViewSide) {
             // Far enough right that the first group stays whole on a 4:3 screen.
             row.x -= 280;

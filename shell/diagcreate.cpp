@@ -262,6 +262,9 @@ void Tglapp::BuildButtonBar() {
                 }
             x -= 40;
         }
+        // The chat button shows the network picture of the menus (the sheet holds no speech bubble).
+        if (Dialog(dlg.firstPanel)->elementCount >= 3)
+            SetElementImage(dlg.firstPanel, 3, textures.icons.kindPicture[23]);
         // The menu button starts in the menus, where it leaves the program: the power symbol, the
         // picture of button kind 24.
         if (Dialog(dlg.firstPanel)->elementCount >= 1)
@@ -628,12 +631,14 @@ void Tglapp::BuildQuestionPanels() {
         for (int k = 1; k <= 7; ++k)
             ids.answerButtons[7][k] = ids.answerButtons[8][k] = row[10 + k];
         ids.answerButtons[8][8] = row[10];
-        // The arrow icons; the icon table holds 25 entries, so the first two stay plain buttons.
+        // The arrow icons; the icon table holds 25 entries, so the first two keep no hint. Each shows
+        // the picture of its button kind: up, down, minus and plus.
         const int icons[] = {28, 29, 16, 17};
         for (int i = 0; i < 4; ++i) {
             const int e = CreateRawElement(ekImageButton, 440, 10 + 22 * i, 18, 18, bkIconButton, "");
             if (TQLXElement* el = Element(s.ingameDialog, e))
                 el->width = el->height = 18;
+            SetElementImage(s.ingameDialog, e, textures.icons.kindPicture[icons[i]]);
             if (icons[i] < kIconButtons)
                 SetButtonIcon(s.ingameDialog, e, icons[i], "");
             ids.betControls[i + 1] = e;

@@ -156,6 +156,8 @@ void BuildNetworkTable(TQLXApplication& app) {
         if (TQLXElement* el = app.Element(d, s.seatRemove[i]))
             el->width = el->height = 18;
         app.SetButtonIcon(d, s.seatRemove[i], 13, app.GetFragment("f_removeplayer"));
+        // Removing a player shows the cross.
+        app.SetElementImage(d, s.seatRemove[i], app.textures.icons.windowQuit);
     }
     // The chat group holds the lines and the field to write one; the column under the rules holds
     // the hint, the own name and the ready box.
@@ -198,7 +200,9 @@ void BuildNetworkDialogs(TQLXApplication& app, int from, int to) {
                 b.Label(15, 10, "Chat-Nachricht:");
                 s.chatPanelField = b.Edit(15, 40, "", 64, 300);
                 b.Button(325, 36, "Senden", 80, 34);
-                app.CreateRawElement(ekImageButton, 410, 5, 34, 34, bkIconButton, "");
+                // The button that closes the chat line shows the cross.
+                app.SetElementImage(s.chatPanel, app.CreateRawElement(ekImageButton, 410, 5, 34, 34, bkIconButton, ""),
+                                    app.textures.icons.windowQuit);
                 break;
             case 45:
                 s.netGames = app.CreateDialog(120, 120, 580, 378, true, "Spiele im Netzwerk", true, 0, "", 1);

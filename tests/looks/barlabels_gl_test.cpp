@@ -64,7 +64,7 @@ protected:
         ShapedGuiTest::TearDown();
     }
     // The element's picture: light ink inside its box, and all it draws lies inside the box.
-    void ExpectPictureInside(int dialog, int element, const char* what) {
+    void ExpectPictureInside(int dialog, int element, const char* what, int minLight = 20) {
         SCOPED_TRACE(what);
         const PixelBox b = ElementPixels(app, dialog, element);
         const GLFrame with = Gui();
@@ -73,7 +73,7 @@ protected:
                                 std::to_string(dialog) + "_" + std::to_string(element) + "_" +
                                 std::to_string(MenuButtonMode) + ".png",
                             app.viewportWidth, app.viewportHeight);
-        EXPECT_GT(LightPixels(with, b), 20) << "the button shows no picture";
+        EXPECT_GT(LightPixels(with, b), minLight) << "the button shows no picture";
         app.SetVisibleNow(dialog, element, false);
         const GLFrame without = Gui();
         app.SetVisibleNow(dialog, element, true);
@@ -83,6 +83,23 @@ protected:
         EXPECT_LE(ink.right, b.x1 + 2);
         EXPECT_GE(ink.top, b.y0 - 2);
         EXPECT_LE(ink.bottom, b.y1 + 2);
+    }
+    // The element shows a picture of its own: drawn with the plain face instead (the picture a
+    // created icon button starts with), its box changes.
+    void ExpectOwnPicture(int dialog, int element, const char* what) {
+        // The small buttons' glyphs (a minus sign on 18 units) have fewer light pixels.
+        const TQLXElement* small = app.Element(dialog, element);
+        ExpectPictureInside(dialog, element, what, small && small->width < 30 ? 8 : 20);
+        const PixelBox b = ElementPixels(app, dialog, element);
+        const GLFrame with = Gui();
+        TQLXElement* e = app.Element(dialog, element);
+        ASSERT_NE(e, nullptr);
+        const int16_t picture = e->variant;
+        e->variant = app.dlg.helpIcon;
+        const GLFrame plain = Gui();
+        e->variant = picture;
+        EXPECT_GT(ChangedPixels(with, plain, b.x0, app.viewportHeight - b.y1, b.x1, app.viewportHeight - b.y0), 40)
+            << what << ": the plain face";
     }
 };
 
@@ -105,6 +122,35 @@ TEST_P(ButtonBarGL, TheMenuAndHelpButtonsShowTheirPictures) {
     const PixelBox b = ElementPixels(app, bar, 1);
     EXPECT_GT(ChangedPixels(leave, Gui(), b.x0, app.viewportHeight - b.y1, b.x1, app.viewportHeight - b.y0), 40)
         << "leaving and going back look the same";
+}
+
+// The other icon buttons draw the pictures they were given: the chat button of the bar in a network
+// game, the question panel's bet arrows, the network table's buttons that remove a player and the
+// chat line's close button. All showed a blank face.
+TEST_P(ButtonBarGL, TheOtherIconButtonsShowTheirPictures) {
+    const TShellDialogs& s = ShellDialogs();
+    const int bar = ShellDialogIds().buttonBar;
+    cg.SetMenuButtonMode(1);
+    app.SetVisible(bar, 3, true);
+    Settle();
+    ExpectOwnPicture(bar, 3, "chat, in a network game");
+    app.SetVisible(bar, 3, false);
+
+    ShowAlone(s.ingameDialog);
+    for (int i = 1; i <= 4; ++i)
+        app.SetVisible(s.ingameDialog, ShellDialogIds().betControls[i], true);
+    Settle();
+    for (int i = 1; i <= 4; ++i)
+        ExpectOwnPicture(s.ingameDialog, ShellDialogIds().betControls[i],
+                            ("bet arrow " + std::to_string(i)).c_str());
+
+    ShowAlone(s.netTable);
+    app.SetVisible(s.netTable, s.seatRemove[2], true);
+    Settle();
+    ExpectOwnPicture(s.netTable, s.seatRemove[2], "remove the player of seat 2");
+
+    ShowAlone(s.chatPanel);
+    ExpectOwnPicture(s.chatPanel, app.Dialog(s.chatPanel)->elementCount, "close the chat line");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ButtonBarGL, ::testing::ValuesIn(kSizes), WindowSizeName);

@@ -14,8 +14,11 @@
 #include "shell/env.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
+#include "core/k12.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -155,6 +158,107 @@ TEST_P(WarRowsGL, TheTurnedCardsOfAWarAreReadableInEveryView) {
 
 const WarSize kWarSizes[] = {{960, 720}, {1280, 720}};
 INSTANTIATE_TEST_SUITE_P(Sizes, WarRowsGL, ::testing::ValuesIn(kWarSizes), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
+// --- Zurizud's melds at a round's end -----------------------------------------------------------
+
+bool Overlap(const float a[4], const ScreenBox& b) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+bool Overlap(const float a[4], const float b[4]) {
+    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+}
+
+// About the most meld groups a round leaves on each side: twelve of seat 1 in the near rows, sixteen
+// of the three other seats in the far rows, each of those with its owner number; the long ones
+// canastas (a canasta is one stack), the others three to six cards wide.
+void LayFullMeldPiles() {
+    TSpieler& meld = spi(12);
+    meld.anzahl = 0;
+    k12.Clear();
+    static const int sizes[16] = {6, 3, 8, 5, 4, 3, 7, 6, 3, 5, 4, 9, 3, 6, 4, 3};
+    for (int side = 0; side < 2; ++side)
+        for (int g = 0; g < (side == 0 ? 12 : 16); ++g) {
+            const int owner = side == 0 ? 1 : 2 + g % 3;
+            const int count = sizes[(g + 5 * side) % 16];
+            const int rank = 1 + g % 13;
+            cg.gs.akspieler = owner;
+            const int group = k12.AddGroup(owner, count);
+            for (int j = 1; j <= count; ++j) {
+                TCardSlot& s = meld.slot(++meld.anzahl);
+                s.karte = makek(j == 2 && count > 3 ? rkTwo : rank, 1 + j % 4);
+                s.gruppe = group;
+                s.gruppenpos = j;
+                k12.groups[group].k(j) = TKarte{s.karte.rank, s.karte.suit, static_cast<uint16_t>(meld.anzahl)};
+            }
+        }
+    cg.gs.akspieler = 1;
+}
+
+// Whether group h lies in front of group g: in a nearer row, or further right in the same row.
+bool InFront(int h, int g) {
+    TK12GroupPos a, b;
+    k12.GroupPosition(h, false, a, 0);
+    k12.GroupPosition(g, false, b, 0);
+    return a.z > b.z + 1 || (a.z >= b.z - 1 && a.x > b.x);
+}
+
+class RoundEndMeldsGL : public ::testing::TestWithParam<WarSize> {
+protected:
+    RoundEndMeldsGL() : folder(true), app(true) {}
+    void TearDown() override { CloseZurizudTable(); }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+// At a round's end every meld lies on the screen, off the other seats' hands, and no group's cards
+// cover the owner number of another group: the far rows lay four deep over each other, over the
+// opponents' hands and over the numbers of the row behind.
+TEST_P(RoundEndMeldsGL, NoMeldCoversAnOwnerNumberOrAHand) {
+    const WarSize size = GetParam();
+    if (size.w * 3 != size.h * 4)
+        app.aspectMode = 4;
+    ASSERT_TRUE(OpenZurizudTable(app, size.w, size.h, 4));
+    SetupMidGameTable();
+    LayFullMeldPiles();
+    SeatLabelHooks().ShowPlates = [] { return 1; };
+    app.LayoutChanged();
+    SetupTableLayout(false);
+    DrawnTable(size.w, size.h, false, "LOOKS_SHOTS", "roundend_melds_" + std::to_string(size.w));
+    const std::vector<TDrawnMeldCard> cards = DrawnMeldCards();
+    ASSERT_EQ(static_cast<int>(cards.size()), spi(12).anzahl);
+    std::vector<std::pair<std::string, ScreenBox>> hands;
+    for (int seat = 2; seat <= 4; ++seat)
+        for (int i = 1; i <= spi(seat).anzahl; ++i)
+            hands.emplace_back("card " + std::to_string(i) + " of seat " + std::to_string(seat) + "'s hand",
+                               CardScreenBox(seat, i));
+    for (const TDrawnMeldCard& c : cards) {
+        const int g = spi(12).slot(c.index).gruppe;
+        const std::string what = "meld card " + std::to_string(c.index) + " of group " + std::to_string(g);
+        EXPECT_GE(c.box[0], 0) << what;
+        EXPECT_GE(c.box[1], 0) << what;
+        EXPECT_LE(c.box[2], size.w) << what;
+        EXPECT_LE(c.box[3], size.h) << what;
+        for (const auto& [hand, box] : hands)
+            EXPECT_FALSE(Overlap(c.box, box)) << what << " over " << hand;
+    }
+    int badges = 0;
+    for (const TDrawnLabel& b : DrawnMeldBadges()) {
+        ++badges;
+        for (const TDrawnMeldCard& c : cards) {
+            const int h = spi(12).slot(c.index).gruppe;
+            if (h != b.group && InFront(h, b.group)) {
+                EXPECT_FALSE(Overlap(b.box, c.box))
+                    << "owner number of group " << b.group << " under meld card " << c.index << " of group " << h;
+            }
+        }
+    }
+    EXPECT_EQ(badges, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundEndMeldsGL, ::testing::ValuesIn(kWarSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
 
