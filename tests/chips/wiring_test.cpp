@@ -2,6 +2,7 @@
 // lays the chips out again when the layout changes, and a click on a hovered chip reaches the game
 // at once.
 #include "core/ctlservices.h"
+#include "games/casino/chipmoney.h"
 #include "shell/services.h"
 #include "shell/unit1.h"
 #include "tests/chips/chipfixture.h"
@@ -18,6 +19,7 @@ TEST(ChipWiring, TheShellCreatesTheQueueAndFreesItAtShutDown) {
     ASSERT_TRUE(CtlServices().ChipsIdle);
     // In a chip game a changed layout lays every chip out again.
     cg.gameType = gtPoker;
+    ChipCurrency().poker = kCurrencyDollarChips;
     SeatCount = 4;
     for (int s = 1; s <= kChipStacks; ++s)
         SetupChipStacks(s, 1);
@@ -30,6 +32,7 @@ TEST(ChipWiring, TheShellCreatesTheQueueAndFreesItAtShutDown) {
     EXPECT_EQ(ChipQueue(), nullptr);
     EXPECT_FALSE(ShellSubsystems().ClickChip);
     app.reset();
+    ChipCurrency() = TChipCurrency();
     ResetGameAndTableState();
 }
 
