@@ -30,6 +30,13 @@ inline std::vector<TKarte> CardsOf(const THand64& h) {
     return std::vector<TKarte>(h.cards, h.cards + h.anz);
 }
 
+// A hand's cards without their table marks, as the rules lists compare them.
+inline std::vector<TKarte> PlainCardsOf(const THand& h) {
+    std::vector<TKarte> v;
+    for (int i = 1; i <= h.anz; ++i)
+        v.push_back(makek(h.k(i).rank, h.k(i).suit));
+    return v;
+}
 inline std::vector<uint8_t> Bytes(const THand& h) {
     std::vector<uint8_t> b(kHandBytes);
     WriteHand(h, b.data());

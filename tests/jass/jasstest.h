@@ -12,7 +12,9 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "games/trick/jass.h"
+#include "tests/cards/cardtest.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablepile.h"
 
 inline TKarte C(int rank, int suit) {
     return makek(rank, suit);
@@ -23,21 +25,6 @@ inline THand HandOfCards(const std::vector<TKarte>& cards) {
     for (TKarte k : cards)
         handaddk(h, k);
     return h;
-}
-
-inline std::vector<TKarte> PlainCards(const THand& h) {
-    std::vector<TKarte> v;
-    for (int i = 1; i <= h.anz; ++i)
-        v.push_back(makek(h.k(i).rank, h.k(i).suit));
-    return v;
-}
-
-inline void SetPile(int pile, const std::vector<TKarte>& cards) {
-    TSpieler& p = TablePile(pile);
-    p = TSpieler();
-    p.anzahl = static_cast<int>(cards.size());
-    for (int i = 1; i <= p.anzahl; ++i)
-        p.slot(i).karte = cards[static_cast<size_t>(i - 1)];
 }
 
 // The 36 cards: six to ace in four suits.

@@ -153,7 +153,7 @@ TEST_F(JassTest, ASeatWithOnlyLowerTrumpsMayPlayItsWholeHand) {
     // With a club in the hand only the club is legal.
     SetPile(3, {C(rkSix, kHearts), C(rkSix, kClubs), C(rkSeven, kHearts)});
     JassLegalCardsOf(3, 3, legal);
-    EXPECT_EQ(PlainCards(legal), std::vector<TKarte>{C(rkSix, kClubs)});
+    EXPECT_EQ(PlainCardsOf(legal), std::vector<TKarte>{C(rkSix, kClubs)});
     // Leading: every card, and the pile comes back sorted by the trick's order.
     JassSt().trick = THand();
     cg.gs.akspieler = 3;

@@ -13,7 +13,7 @@ protected:
     static std::vector<TKarte> Find(int seat, int kind) {
         THand h;
         JassFindWeis(seat, kind, h);
-        return PlainCards(h);
+        return PlainCardsOf(h);
     }
 };
 
@@ -84,7 +84,7 @@ TEST_F(Weis, OfTwoEqualRunsTheLowerSuitNumberIsTheBest) {
                                     C(rkEight, kSpades), C(rkNine, kSpades), C(rkAce, kClubs)});
     THand best;
     EXPECT_EQ(JassLongestRun(hand, best), 3);
-    EXPECT_EQ(PlainCards(best), (std::vector<TKarte>{C(rkNine, kSpades), C(rkEight, kSpades), C(rkSeven, kSpades)}));
+    EXPECT_EQ(PlainCardsOf(best), (std::vector<TKarte>{C(rkNine, kSpades), C(rkEight, kSpades), C(rkSeven, kSpades)}));
     // A higher top card wins over the lower suit number.
     const THand higher = HandOfCards({C(rkSeven, kSpades), C(rkEight, kSpades), C(rkNine, kSpades), C(rkEight, kHearts),
                                       C(rkNine, kHearts), C(rkTen, kHearts)});

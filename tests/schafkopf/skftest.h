@@ -14,14 +14,7 @@
 #include "games/trick/schafkopf.h"
 #include "tests/cards/cardtest.h"
 #include "tests/support/globals.h"
-
-// A hand's cards without their table marks, as the rules lists compare them.
-inline std::vector<TKarte> PlainCardsOf(const THand& h) {
-    std::vector<TKarte> v;
-    for (int i = 1; i <= h.anz; ++i)
-        v.push_back(makek(h.k(i).rank, h.k(i).suit));
-    return v;
-}
+#include "tests/support/tablepile.h"
 
 // Every card of the 32-card deck.
 inline std::vector<TKarte> Deck32() {
@@ -30,14 +23,6 @@ inline std::vector<TKarte> Deck32() {
         for (int rank = rkSeven; rank <= rkAce; ++rank)
             d.push_back(makek(rank, suit));
     return d;
-}
-
-inline void SetPile(int pile, const std::vector<TKarte>& cards) {
-    TSpieler& p = TablePile(pile);
-    p = TSpieler();
-    p.anzahl = static_cast<int>(cards.size());
-    for (int i = 1; i <= p.anzahl; ++i)
-        p.slot(i).karte = cards[static_cast<size_t>(i - 1)];
 }
 
 inline SchafkopfGameChoice Game(int type, int suit = 0, bool tout = false) {
