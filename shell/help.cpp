@@ -132,6 +132,12 @@ THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THi
         for (double y = 0; y + ph <= h; y += step)
             ys.push_back(y);
         ys.push_back(h - ph);
+        // Flush below or above each thing to keep free: a gap narrower than the grid's step between
+        // two rows of things is found too.
+        for (const THintBox& k : keepFree)
+            for (double y : {k.y1, k.y0 - ph})
+                if (y >= 0 && y + ph <= h)
+                    ys.push_back(y);
         if (made.y0 >= 0 && made.y1 <= h)
             ys.push_back(made.y0);
         for (double y : ys)
