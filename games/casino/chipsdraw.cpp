@@ -151,7 +151,8 @@ void DrawLabels(int stack) {
     const float f = SeatChipFade(stack);
     if (stack == 1 || stack == kChipPot) {
         if (t > 0) {
-            StackPlateTransform(stack, false, true);
+            // The pot's plate stands above its chips, clear of the far seats' labels beside it.
+            StackPlateTransform(stack, stack == kChipPot, true);
             DrawStackLabel(stack, FormatChipAmount(t), f);
         }
         return;
