@@ -323,19 +323,41 @@ void SetChipPlane(int pass) {
         glScalef(1, 1, -1);
 }
 
+namespace {
+// The pose's translation and rotations onto the current transform (the chip plane's).
+void MoveToPose(const TChipPose& pose) {
+    glTranslatef(pose.x, pose.y, pose.z);
+    if (pose.a1 != 0)
+        glRotatef(pose.a1, 1, 0, 0);
+    if (pose.a2 != 0)
+        glRotatef(pose.a2, 0, 1, 0);
+    if (pose.a3 != 0)
+        glRotatef(pose.a3, 0, 0, 1);
+}
+
+// The texture bound by the chips' last bind in this pass (0: none known), so that a pile of one
+// type binds its pictures once.
+GLuint boundTexture = 0;
+// The shadow pass counts the coins' faces in the stencil alone: it needs no pictures.
+bool untexturedPass = false;
+void BindChipTexture(int32_t texture) {
+    if (static_cast<GLuint>(texture) == boundTexture)
+        return;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(texture));
+    boundTexture = static_cast<GLuint>(texture);
+}
+}  // namespace
+
 void SetChipTransform(int pass, const TChipPose& pose) {
     SetChipPlane(pass);
-    glTranslatef(pose.x, pose.y, pose.z);
-    glRotatef(pose.a1, 1, 0, 0);
-    glRotatef(pose.a2, 0, 1, 0);
-    glRotatef(pose.a3, 0, 0, 1);
+    MoveToPose(pose);
 }
 
 void DrawChipModel(int code, int face, int segments, bool top, float brightness, float opacity, bool mirrored,
                    int cover) {
     const TChipTextures& tx = ChipTextures();
     const bool marker = code >= 10;
-    const bool textured = !SceneOptions().texturesOff;
+    const bool textured = !SceneOptions().texturesOff && !untexturedPass;
     float u0, uw;
     int32_t faceTexture, edgeTexture;
     float edgeT0 = 0, edgeT1 = 1;
@@ -356,7 +378,7 @@ void DrawChipModel(int code, int face, int segments, bool top, float brightness,
     const TCoinMesh& mesh = CoinMesh(segments, u0, uw, edgeT0, edgeT1);
     if (textured && edgeTexture != 0) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(edgeTexture));
+        BindChipTexture(edgeTexture);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -378,7 +400,7 @@ void DrawChipModel(int code, int face, int segments, bool top, float brightness,
     }
     if (textured && faceTexture != 0) {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(faceTexture));
+        BindChipTexture(faceTexture);
     } else {
         glDisable(GL_TEXTURE_2D);
     }
@@ -393,7 +415,8 @@ void DrawChipModel(int code, int face, int segments, bool top, float brightness,
 }
 
 namespace {
-// The chip drawn as a coin `cover` chips high, from the height baseZ (when not NaN) up to its top.
+// The chip drawn as a coin `cover` chips high, from the height baseZ (when not NaN) up to its top,
+// onto the chip plane's transform, which it leaves as it found it.
 void DrawChipCovering(const TChip& chip, int pass, int culling, bool topVisible, int cover, float baseZ) {
     TChipImage images[2];
     const int count = ChipImages(chip, images);
@@ -415,15 +438,19 @@ void DrawChipCovering(const TChip& chip, int pass, int culling, bool topVisible,
             opacity *= std::clamp(0.45f * (1 - images[i].pose.z / 500), 0.0f, 0.45f);
         if (pass >= 5 || opacity <= 0)
             continue;
-        SetChipTransform(pass, images[i].pose);
+        glPushMatrix();
+        MoveToPose(images[i].pose);
         glScalef(radius, radius, height * static_cast<float>(cover));
         DrawChipModel(code, chip.face, segments, topVisible || chip.state != csPresent, shade, opacity,
                       pass == dpMirror, cover);
+        glPopMatrix();
     }
 }
 }  // namespace
 
 void DrawChip(const TChip& chip, int pass, int culling, bool topVisible, bool) {
+    boundTexture = 0;
+    SetChipPlane(pass);
     DrawChipCovering(chip, pass, culling, topVisible, 1, std::nanf(""));
 }
 
@@ -452,6 +479,9 @@ void DrawChips(int pass) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        boundTexture = 0;
+        untexturedPass = pass == dpShadow;
+        SetChipPlane(pass);
     }
     const bool low = LowDetail(), lowest = LowestDetail();
     const int geometry = GeometryDetail();
@@ -496,8 +526,10 @@ void DrawChips(int pass) {
                         }
                         continue;
                     }
+                    // The faint mirror image and the shadow pass's stencil need no chip that lies
+                    // under another: the chip above stands for its column.
                     const bool leftOut =
-                        hidden && ((pass == dpShadow && low) ||
+                        hidden && (pass == dpShadow || pass == dpMirror ||
                                    ((pass == dpScene || pass == dpDialogMask) && type != kChipMarker &&
                                     (lowest || geometry < 3 || (stack == kChipBank && geometry == 3))));
                     if (leftOut) {
@@ -528,10 +560,14 @@ void DrawChips(int pass) {
             glDisable(GL_LIGHTING);
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            boundTexture = 0;
+            SetChipPlane(pass);
         }
     }
     if (drawing) {
+        untexturedPass = false;
         glPopClientAttrib();
         glPopAttrib();
+        boundTexture = 0;
     }
 }
