@@ -13,6 +13,7 @@
 #include "core/k12.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxprefetch.h"
+#include "games/casino/chips.h"
 #include "platform/paths.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -435,6 +436,8 @@ void pk_loadchips(TQLXApplication& app, bool euroChips) {
         envTextures.chips[1] = f[2];
         envTextures.chips[2] = f[1];
     }
+    // The chip drawing's slots: faces, second faces, edges and the markers.
+    ChipTextures() = {envTextures.chips[0], envTextures.chips[2], envTextures.chips[1], envTextures.chipMarkers};
 }
 
 void pk_loadchips2(TQLXApplication& app) {

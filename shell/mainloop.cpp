@@ -19,6 +19,7 @@
 #include "framework/qlxdigest.h"
 #include "framework/qlxservices.h"
 #include "games/canasta/canasta.h"
+#include "games/casino/chips.h"
 #include "games/family/hearts.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsenki.h"
@@ -372,11 +373,22 @@ void Tglapp::main(bool nested) {
 
     if (SceneDrawnInFrame())
         DrawFrameScene();
+    else
+        DrawChipsWithoutScene();
+}
+
+void Tglapp::DrawChipsWithoutScene() {
+    // The chips' pass that draws nothing still takes the gone chips out of their stacks.
+    const TSceneHooks& hooks = SceneHooks();
+    if (hooks.DrawChips && hooks.IsChipGame && hooks.IsChipGame())
+        hooks.DrawChips(7);
 }
 
 void Tglapp::DrawFrameScene() {
-    if (!HasGL())
+    if (!HasGL()) {
+        DrawChipsWithoutScene();
         return;
+    }
     if (MenuButtonMode == 0) {
         // The scene sets up the camera the menu's flying cards are drawn with.
         RenderScene(SceneKindFromOptions(), false);
@@ -385,9 +397,7 @@ void Tglapp::DrawFrameScene() {
     }
     // Fast simulation leaves the table undrawn.
     if (input.FastSimulation() != 0) {
-        const TSceneHooks& hooks = SceneHooks();
-        if (hooks.DrawChips && hooks.IsChipGame && hooks.IsChipGame())
-            hooks.DrawChips(7);
+        DrawChipsWithoutScene();
     } else {
         RenderScene(SceneKindFromOptions(), false);
     }
@@ -459,6 +469,19 @@ uint64_t Tglapp::SceneDigest() const {
         if (l.NetStatus)
             d.Text(l.NetStatus(seat, name));
     }
+    // The chips: the piles' counts and states, the money their labels show and how they fade.
+    if (IsChipGame()) {
+        for (int stack = 1; stack <= kChipStacks; ++stack) {
+            const TChipStack& st = ChipStack(stack);
+            for (const TChipPile& pile : st.piles) {
+                d.Value(pile.count);
+                for (int i = 0; i < pile.count; ++i)
+                    d.Value(pile.chips[static_cast<size_t>(i)].state);
+            }
+            d.Value(ChipStackPresent(stack, kChipNone));
+            d.Value(SeatChipFade(stack));
+        }
+    }
     return d.h;
 }
 
@@ -466,6 +489,13 @@ bool Tglapp::SceneAnimating() const {
     // The menu's flying cards, cards in flight and pile shifts move on their own.
     if (MenuButtonMode == 0 || FlightsInProgress > 0)
         return true;
+    // So do chips flying between the stacks.
+    if (IsChipGame() && ChipQueue())
+        for (int i = 0; i < ChipQueue()->runningCount; ++i) {
+            const uint8_t kind = ChipQueue()->running[static_cast<size_t>(i)].kind;
+            if (kind == rkMove || kind == rkMarker || kind == rkExchange)
+                return true;
+        }
     for (int p = 1; p <= kTablePiles; ++p)
         if (spi(p).schiebt)
             return true;

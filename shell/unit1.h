@@ -185,6 +185,8 @@ public:
     void main(bool nested);
     // The scene of a frame: the menu's or the table's (evDrawScene, or the end of main).
     void DrawFrameScene();
+    // The chips' pass of a frame that does not draw the scene.
+    void DrawChipsWithoutScene();
     // What the frame loop's draw-on-change rule asks of the scene: the digest of what it shows,
     // whether it moves on its own, and the milliseconds until its next timer (-1 none, 0 next frame).
     uint64_t SceneDigest() const;

@@ -12,7 +12,9 @@
 // dialogs) is timed pass by pass and the mean, median and worst of the frame and of every pass are
 // printed with the machine's load, beside the processor time of all threads and of the main thread
 // alone. The benchmark build (tablebench) also counts the GL calls and state changes of every pass.
-// With --game the table is that trick game's in mid-game, played there by its computer players.
+// With --game the table is that trick game's in mid-game, played there by its computer players;
+// --game chips draws the test chip game's table instead (bank, pot, the seats' stacks with their
+// markers and labels, chips in the air; --seats sets its seats, 6 unless given).
 // --seats 6 deals Zurizud's late hand at six seats with long names and melds of every kind.
 // --volumes 2 draws the shadow volumes in two passes, one per face (default 1: both in one).
 // --arrays 0 sends the card faces vertex by vertex (default 1: each face from vertex arrays).
@@ -37,11 +39,13 @@
 #include "framework/qlxservices.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
+#include "games/casino/chips.h"
 #include "shell/env.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/everyelement.h"
+#include "tests/support/testchipgame.h"
 #include "tools/glcount.h"
 #include "tools/trickmidgame.h"
 
@@ -291,7 +295,7 @@ int main(int argc, char** argv) {
         cards = 1, seats = 4, bubbles = 0;
     int profile = 0, detail = 3, reflectionPasses = 0, fullDialog = 0;
     std::string game;
-    bool viewGiven = false;
+    bool viewGiven = false, seatsGiven = false;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string key = argv[i];
         const char* value = argv[i + 1];
@@ -332,8 +336,10 @@ int main(int argc, char** argv) {
             // The trick games are played in the normal view unless one is asked for.
             if (!viewGiven)
                 view = 0;
-        } else if (key == "--seats")
+        } else if (key == "--seats") {
             seats = std::atoi(value);
+            seatsGiven = true;
+        }
         else if (key == "--bubbles")
             bubbles = std::atoi(value);
         else if (key == "--full-dialog")
@@ -366,7 +372,13 @@ int main(int argc, char** argv) {
     TableServices().View = [] { return static_cast<int>(env.view); };
     // The game's table is set up before the environment, whose textures follow the game, and again
     // after it, whose view the layout follows.
+    if (game == "chips" && !seatsGiven)
+        seats = 6;
     auto setup = [&game, seats] {
+        if (game == "chips") {
+            SetupChipTable(std::clamp(seats, 2, 6));
+            return true;
+        }
         if (game.empty()) {
             if (seats == 6)
                 SetupSixSeatMeldTable();
@@ -390,7 +402,9 @@ int main(int argc, char** argv) {
     env.view = view;
     if (!setup())
         return 1;
-    if (labels)
+    if (game == "chips")
+        pk_loadchips(app, UseEuroChips());
+    else if (labels)
         ShowMidGameLabels();
     if (labels && bubbles > 0) {
         SeatLabelHooks().ChatText = [bubbles](int seat) {

@@ -81,19 +81,6 @@ float ChipShade() {
     return LowestDetail() ? 0.95f : static_cast<float>(0.8 + 0.2 * LookRandom());
 }
 
-// The pose of a chip in its slot: its column's height and the fixed jitter of its place.
-TChipPose SlotPose(int stack, int type, int slot, int index, bool euroHeights) {
-    int variant;
-    if (type == kChipMarker)
-        variant = stack == kChipBank ? 3 : 4;
-    else
-        variant = ChipStackColumns(stack, type, slot);
-    TChipPose p = ChipLayoutPose(2, index, stack, false, variant);
-    if (euroHeights && type < 4 && UseEuroChips())
-        p.z *= kEuroHeight[type];
-    return p;
-}
-
 // Adds k chips as LayoutChipStack does, with the pile's fill limit given: new chips stop at 320 - k,
 // a landing chip may use every slot.
 bool AddChips(int stack, int type, int k, int slot, int face, bool landing) {
@@ -143,7 +130,7 @@ bool AddChips(int stack, int type, int k, int slot, int face, bool landing) {
         int index = s;
         if (type == kChipMarker)
             index = c.value == 1 && twoSeats ? 1 : 0;
-        c.pose = SlotPose(stack, type, s, index, true);
+        c.pose = ChipSlotPose(stack, type, s, index, true);
     }
     return true;
 }
@@ -196,6 +183,22 @@ void ComputeStackLayout(int stack) {
 
 }  // namespace
 
+TChipPose ChipSlotPose(int stack, int type, int slot, int index, bool euroHeights) {
+    int variant;
+    if (type == kChipMarker)
+        variant = stack == kChipBank ? 3 : 4;
+    else
+        variant = ChipStackColumns(stack, type, slot);
+    TChipPose p = ChipLayoutPose(2, index, stack, false, variant);
+    if (euroHeights && type < 4 && UseEuroChips())
+        p.z *= kEuroHeight[type];
+    return p;
+}
+
+float ChipScale() {
+    return cg.gs.cardScale * 0.46f + 0.46f;
+}
+
 // --- Types ----------------------------------------------------------------------------------------
 int ChipTypeValue(int type) {
     return type >= 0 && type < kChipTypes ? kValues[type] : 0;
@@ -209,7 +212,7 @@ int ChipTypeFromCode(int code) {
             return t;
     return kChipNone;
 }
-int ChipTypeOfValue(int value) {
+int ChipTypeFromValue(int value) {
     if (value == kMarkerValue)
         return kChipMarker;
     for (int t = 0; t < 5; ++t)
@@ -283,7 +286,7 @@ int ChipStackPresent(int stack, int type) {
     if (q)
         for (int i = 0; i < q->queueCount; ++i) {
             const TChipMoveOrder& e = q->queue[i];
-            if (e.single && e.from == stack && ChipTypeOfValue(e.value) < 5)
+            if (e.single && e.from == stack && ChipTypeFromValue(e.value) < 5)
                 sum -= e.value;
         }
     return sum;
@@ -321,7 +324,7 @@ void SaveChipStacks(uint8_t* block) {
                 m.chips[w].slot = w;
                 if (c.runningMove >= 0 && ChipQueue() && c.runningMove < ChipQueue()->runningCount)
                     ChipQueue()->running[c.runningMove].sourceSlot = static_cast<int16_t>(w);
-                m.chips[w].pose = SlotPose(s, kChipMarker, w, 0, false);
+                m.chips[w].pose = ChipSlotPose(s, kChipMarker, w, 0, false);
             }
             ++w;
         }
@@ -540,11 +543,9 @@ namespace {
 // The common start of both label transforms: the camera, the table's tilt into the chip plane and
 // the stack's anchor with the label's offsets.
 void StackBaseTransform(int stack) {
-    SetupCamera();
-    glRotatef(-90, 1, 0, 0);
+    SetChipPlane(dpScene);
     const TChipStack& st = ChipStack(stack);
     float x = st.position.x - 90, y = st.position.y - 175;
-    float depth = -644;
     const int n = Players();
     if (stack >= 1 && stack <= 6) {
         x -= 60;
@@ -557,31 +558,33 @@ void StackBaseTransform(int stack) {
                 y -= static_cast<float>((k / n - 0.55) / 0.45 * 55 + 20);
         }
     }
-    glTranslatef(x, y, depth);
-    glScalef(1.0f / kTableScale, 1.0f / kTableScale, 1.0f / kTableScale);
+    // Just above the table top, in the scene's own units, where the table labels are drawn.
+    glTranslatef(x, y, 2);
+    glScalef(kTableScale, kTableScale, kTableScale);
 }
 }  // namespace
 
 void StackLabelTransform(int stack, bool lift) {
     StackBaseTransform(stack);
     if (lift)
-        glTranslatef(0, 0, 100);
+        glTranslatef(0, 0, 100 / kTableScale);
 }
 
 void StackPlateTransform(int stack, bool lift, bool turn) {
     StackBaseTransform(stack);
     if (lift)
-        glTranslatef(0, 0, 100);
+        glTranslatef(0, 0, 100 / kTableScale);
     const TChipStack& st = ChipStack(stack);
     if (stack >= 1 && stack <= 6 && st.position.x < 400)
         glRotatef(400 - st.position.x, 0, 0, 1);
     const auto& h = ChipGameHooks();
     const bool faceUp = stack >= 1 && stack <= 6 && h.SeatHandFaceUp && h.SeatHandFaceUp(stack);
+    // The table labels lean back from the table; turned, the plate stands upright to the viewer.
     if (turn && !faceUp)
-        glRotatef(90, 1, 0, 0);
+        glRotatef(30, 1, 0, 0);
     if (IsBlackjack()) {
         const int dealer = CtlServices().BlackjackDealerSeat ? CtlServices().BlackjackDealerSeat() : 0;
-        glTranslatef(stack == dealer ? -50.0f : 100.0f, 0, 0);
+        glTranslatef((stack == dealer ? -50.0f : 100.0f) / kTableScale, 0, 0);
     }
 }
 
@@ -679,7 +682,7 @@ TChipPose PileLayoutPose(int mode, int type, int stack, bool build, int variant)
 
 TChipPose ChipLayoutPose(int mode, int index, int stack, bool build, int variant) {
     TChipPose p;
-    const double k = cg.gs.cardScale * 0.46 + 0.46;
+    const double k = ChipScale();
     const bool bj = IsBlackjack();
     if (mode == 2) {
         const bool central = stack == kChipBank || stack == kChipPot;
@@ -812,45 +815,48 @@ TChipPose ChipLayoutPose(int mode, int index, int stack, bool build, int variant
 }
 
 void RemoveGoneChips() {
+    for (int s = 1; s <= kChipStacks; ++s)
+        RemoveGoneChipsOf(s);
+}
+
+void RemoveGoneChipsOf(int s) {
     tAnimationHandler* q = ChipQueue();
-    for (int s = 1; s <= kChipStacks; ++s) {
-        TChipStack& st = ChipStack(s);
-        if (st.gone <= 0)
-            continue;
-        for (int t = 0; t < kChipTypes; ++t) {
-            TChipPile& p = st.piles[t];
-            for (int r = 0; r < p.count;) {
-                if (p.chips[r].state != csGone) {
-                    ++r;
-                    continue;
-                }
-                if (st.gone > 0)
-                    --st.gone;
-                if (t == kChipMarker && s != kChipBank) {
-                    p.chips[r].state = csReserved;
-                    ++r;
-                    continue;
-                }
-                // The chips above move down one slot; their slot fields, their poses and the
-                // source slots of their running moves follow, so that a slot always equals its index.
-                for (int u = r; u + 1 < p.count; ++u) {
-                    p.chips[u] = p.chips[u + 1];
-                    TChip& c = p.chips[u];
-                    c.slot = u;
-                    c.pose = SlotPose(s, t, u, t == kChipMarker ? 0 : u, true);
-                    if (c.runningMove >= 0 && q && c.runningMove < q->runningCount)
-                        q->running[c.runningMove].sourceSlot = static_cast<int16_t>(u);
-                }
-                --p.count;
-                // Running moves into this pile keep their destination slots: those lie above the
-                // slots in use and move down with them.
-                if (q)
-                    for (int i = 0; i < q->runningCount; ++i) {
-                        TRunningChipMove& m = q->running[i];
-                        if (m.to == s && m.destType == t && m.destSlot > r)
-                            --m.destSlot;
-                    }
+    TChipStack& st = ChipStack(s);
+    if (st.gone <= 0)
+        return;
+    for (int t = 0; t < kChipTypes; ++t) {
+        TChipPile& p = st.piles[t];
+        for (int r = 0; r < p.count;) {
+            if (p.chips[r].state != csGone) {
+                ++r;
+                continue;
             }
+            if (st.gone > 0)
+                --st.gone;
+            if (t == kChipMarker && s != kChipBank) {
+                p.chips[r].state = csReserved;
+                ++r;
+                continue;
+            }
+            // The chips above move down one slot; their slot fields, their poses and the
+            // source slots of their running moves follow, so that a slot always equals its index.
+            for (int u = r; u + 1 < p.count; ++u) {
+                p.chips[u] = p.chips[u + 1];
+                TChip& c = p.chips[u];
+                c.slot = u;
+                c.pose = ChipSlotPose(s, t, u, t == kChipMarker ? 0 : u, true);
+                if (c.runningMove >= 0 && q && c.runningMove < q->runningCount)
+                    q->running[c.runningMove].sourceSlot = static_cast<int16_t>(u);
+            }
+            --p.count;
+            // Running moves into this pile keep their destination slots: those lie above the
+            // slots in use and move down with them.
+            if (q)
+                for (int i = 0; i < q->runningCount; ++i) {
+                    TRunningChipMove& m = q->running[i];
+                    if (m.to == s && m.destType == t && m.destSlot > r)
+                        --m.destSlot;
+                }
         }
     }
 }

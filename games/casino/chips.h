@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "games/casino/chipstacks.h"
 
@@ -21,7 +23,7 @@ int ChipTypeValue(int type);        // 0 for types 5, 6 and anything else
 int ChipTypeCode(int type);         // 1..5, 0 for type 5, 10 for markers
 int ChipTypeFromCode(int code);     // every unknown code gives 5
 // The type of a single chip's value (-111 gives the marker), 5 for a value no chip has.
-int ChipTypeOfValue(int value);
+int ChipTypeFromValue(int value);
 
 // --- Chip records --------------------------------------------------------------------------------
 constexpr int kChipStacks = 16;  // 1..6 seats, 7 bank, 8 pot, 9..16 the seats' second stacks
@@ -91,6 +93,10 @@ struct TChipGameHooks {
     std::function<float(int seat)> SeatNameLabelFade;
     std::function<bool(int seat)> SeatHandFaceUp;  // false
     std::function<float()> ViewFactor;             // the form's view factor; unset 1
+    // The fade of the table's label dialog (the names beside the seats); unset 0.
+    std::function<float()> LabelDialogFade;
+    // The seat's name as its label shows it; unset: the controller's fitted name.
+    std::function<std::string(int seat)> SeatName;
 };
 TChipGameHooks& ChipGameHooks();
 
@@ -136,6 +142,62 @@ int ChipStacksInUse();
 // Takes the gone chips out of the piles (a gone marker outside the bank keeps its slot reserved):
 // the chips above move down, their slot fields and the source slots of running moves follow.
 void RemoveGoneChips();
+// The same for one stack.
+void RemoveGoneChipsOf(int stack);
+// The pose of a chip of the type in a slot of the stack (index: its height in the pile; markers
+// lie by their kind), with the euro coins' heights when asked.
+TChipPose ChipSlotPose(int stack, int type, int slot, int index, bool euroHeights);
+
+// --- Drawing ----------------------------------------------------------------------------------
+// The chip textures of the running game's currency (0: none): the faces, the second faces of
+// chips whose face bit is 1, the edges, and the markers' picture. The shell fills them.
+struct TChipTextures {
+    int32_t face = 0, face2 = 0, edge = 0, markers = 0;
+};
+TChipTextures& ChipTextures();
+// The chip scale: chips grow with the cards.
+float ChipScale();
+// Radius and thickness (table units) of a chip of the type in chips or euro coins at scale k.
+void ChipModelSize(int type, bool euro, float k, float& radius, float& height);
+// Segments of the coin's circle by the geometry detail (1..5) and the pass's culling class (0..3).
+int ChipSegments(int detail, int culling);
+// The height index of a slot within its column.
+int ChipColumnHeight(int slot, int stack);
+// The chip's top face can be seen: no present chip lies on it in the same column.
+bool ChipTopVisible(const TChip& chip);
+// A present chip (not a marker) with a chip on top of it.
+bool ChipHiddenInPile(const TChip& chip);
+TChipPose AddScaledPose(const TChipPose& a, const TChipPose& b, float t);
+// Where a chip is drawn in the chip plane: one image, or two while it is exchanged with the bank
+// (fading out at its source and in at its destination). The count of images; opacity above 0.
+struct TChipImage {
+    TChipPose pose;
+    float opacity = 1;
+};
+int ChipImages(const TChip& chip, TChipImage images[2]);
+// The model-view transform of the chip plane (x and y on the table in table units, z up from the
+// table top), mirrored below the table in the mirror pass.
+void SetChipPlane(int pass);
+// The chip plane moved to the pose: translation, then the three rotations.
+void SetChipTransform(int pass, const TChipPose& pose);
+// The coin of the code (1..5 chips, 10 + kind word for markers) at the current transform, textured,
+// with the segments given; the top face only when it can be seen, the underside only mirrored. A
+// coin that stands for `cover` chips (scaled that high) shows the edge picture once per chip.
+void DrawChipModel(int code, int face, int segments, bool top, float brightness, float opacity, bool mirrored,
+                   int cover = 1);
+// One chip in its images; flags as ChipTopVisible and ChipHiddenInPile give them.
+void DrawChip(const TChip& chip, int pass, int culling, bool topVisible, bool hidden);
+// The chip layer of a pass: 0 main, 2 shadow, 3 and 4 (mirror) further passes, 7 no drawing. Every
+// pass takes the gone chips out of the stacks it walks.
+void DrawChips(int pass);
+// The money labels of the last main pass: the stack, the text and where its text starts in the
+// window (pixels, y from the top; a text after "!" ends there).
+struct TDrawnChipLabel {
+    int stack = 0;
+    std::string text;
+    double x = 0, y = 0;
+};
+std::vector<TDrawnChipLabel>& DrawnChipLabels();
 
 // --- The chip-move queue -------------------------------------------------------------------------
 struct TChipMoveOrder {

@@ -107,7 +107,7 @@ bool tAnimationHandler::AddMove(int from, int to, int value, int single, int met
         LogicError("ChipMove Warteschlange voll " + N(from) + "->" + N(to) + " Wert " + N(value));
         return false;
     }
-    const int type = ChipTypeOfValue(value);
+    const int type = ChipTypeFromValue(value);
     if (single && type == kChipNone) {
         LogicError("ChipMove kein Chipwert " + N(from) + "->" + N(to) + " Wert " + N(value));
         return false;
@@ -218,7 +218,7 @@ void tAnimationHandler::SplitAmount(const TChipMoveOrder& e) {
 }
 
 bool tAnimationHandler::StartSingle(const TChipMoveOrder& e) {
-    const int t = ChipTypeOfValue(e.value);
+    const int t = ChipTypeFromValue(e.value);
     TChipPile& src = ChipPile(e.from, t);
     int slot = -1;
     for (int s = std::min(src.count, 1000) - 1; s >= 0; --s)

@@ -26,6 +26,7 @@ void InstallChipServices() {
     };
     TSceneHooks& sc = SceneHooks();
     sc.IsChipGame = [] { return IsChipGame(); };
+    sc.DrawChips = [](int pass) { DrawChips(pass); };
     sc.SetHoverStack = [](int name) {
         if (ChipQueue())
             ChipQueue()->SetHoverStack(name, false);

@@ -60,11 +60,13 @@ protected:
                 return true;
         return false;
     }
-    // One frame as the table runs it: the idle check, then the animation and the gone chips' removal.
+    // One frame as the table runs it: the idle check, the animation, the drawing's pass over the
+    // stacks (which takes their gone chips out) and the animation's removal of the rest.
     bool Frame() {
         clock.Advance(16);
         const bool idle = Q().CheckIdle();
         Q().Animate();
+        DrawChips(7);
         RemoveGoneChips();
         return idle;
     }

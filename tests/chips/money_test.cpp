@@ -20,8 +20,8 @@ TEST_F(ChipTest, TypeMapsAndTheWalkDownTheTypes) {
     // The next smaller type is the type of code - 1: type 0 steps to 5, which ends the walk.
     EXPECT_EQ(ChipTypeFromCode(ChipTypeCode(3) - 1), 2);
     EXPECT_EQ(ChipTypeFromCode(ChipTypeCode(0) - 1), kChipNone);
-    EXPECT_EQ(ChipTypeOfValue(-111), kChipMarker);
-    EXPECT_EQ(ChipTypeOfValue(57), kChipNone);
+    EXPECT_EQ(ChipTypeFromValue(-111), kChipMarker);
+    EXPECT_EQ(ChipTypeFromValue(57), kChipNone);
 }
 
 TEST_F(ChipTest, ColumnClassesOfCentralAndSeatStacks) {

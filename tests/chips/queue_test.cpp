@@ -220,7 +220,7 @@ TEST_F(ChipTest, BreakingA200ChipOfThePot) {
         const TChipMoveOrder& e = Q().queue[i];
         EXPECT_EQ(e.from, kChipBank);
         EXPECT_EQ(e.to, kChipPot);
-        ++counts[ChipTypeOfValue(e.value)];
+        ++counts[ChipTypeFromValue(e.value)];
     }
     EXPECT_EQ((std::vector<int>(counts, counts + 5)), (std::vector<int>{4, 4, 3, 3, 0}));
     EXPECT_EQ(Q().queue[14].from, kChipPot);

@@ -36,6 +36,40 @@ TEST(ChipWiring, TheShellCreatesTheQueueAndFreesItAtShutDown) {
     ResetGameAndTableState();
 }
 
+// A frame that leaves the scene out still runs the chips' pass that takes the gone chips out; the
+// draw-on-change rule sees chips move and land.
+TEST(ChipWiring, FramesWithoutTheSceneStillTakeTheGoneChipsOut) {
+    ResetGameAndTableState();
+    TempProgramFolder folder(true);
+    auto app = HeadlessMainForm();
+    cg.gameType = gtPoker;
+    ChipCurrency().poker = kCurrencyDollarChips;
+    SeatCount = 4;
+    for (int s = 1; s <= kChipStacks; ++s)
+        SetupChipStacks(s, 1);
+    ASSERT_TRUE(LayoutChipStack(1, 0, 3, -1, 0));
+    const uint64_t before = app->SceneDigest();
+    ChipPile(1, 0).chips[1].state = csGone;
+    ++ChipStack(1).gone;
+    EXPECT_NE(app->SceneDigest(), before);
+    app->DrawFrameScene();
+    EXPECT_EQ(ChipStack(1).gone, 0);
+    EXPECT_EQ(ChipPile(1, 0).count, 2);
+    // At the table a chip in flight keeps the frames coming.
+    MenuButtonMode = 1;
+    EXPECT_FALSE(app->SceneAnimating());
+    TChip dest;
+    dest.stack = kChipPot;
+    dest.type = 0;
+    ChipQueue()->StartMove(ChipPile(1, 0).chips[1], dest, rkMove);
+    EXPECT_TRUE(app->SceneAnimating());
+    ChipQueue()->Clear();
+    app->Destroy();
+    app.reset();
+    ChipCurrency() = TChipCurrency();
+    ResetGameAndTableState();
+}
+
 TEST_F(ChipTest, AClickOnAHoveredChipReachesTheGameWithoutWaitingForTheChips) {
     Give(1, 1, 3);
     Give(2, 2, 1);

@@ -1,6 +1,9 @@
 #include "tests/support/testchipgame.h"
 
+#include "core/cards.h"
 #include "core/ctlservices.h"
+#include "platform/ticks.h"
+#include "table/glu.h"
 #include "framework/gametypes.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chipmoney.h"
@@ -144,4 +147,88 @@ void StartTestChipMatch() {
     cg.SelectGame(gtPoker, 0, false);
     cg.gs.computerOff = 1;
     cg.StartGame();
+}
+
+void SetupChipTable(int seats) {
+    cg.Reset();
+    ClearTable();
+    InstallTableEngine();
+    cg.gameType = gtPoker;
+    SeatCount = seats;
+    cg.seatCount = seats;
+    MenuButtonMode = 1;
+    cg.gs.akspieler = 1;
+    cg.gs.cardScale = 0.826f;
+    static const char* const names[7] = {"", "Robin", "Greta", "Paul", "Ida", "Jonas", "Mia"};
+    for (int s = 1; s <= seats && s <= 6; ++s) {
+        cg.gs.identities[s].name = names[s];
+        cg.seatNames[s] = names[s];
+    }
+    InstallTestChipGame(seats, 400);
+    CreateChipQueue();
+    ChipQueue()->Clear();
+    InstallChipServices();
+    SetupTableLayout(true);
+    // Two cards in every hand and the five cards of the board, as in a hand of Poker.
+    auto put = [](int pile, int rank, int suit) {
+        TSpieler& p = spi(pile);
+        ++p.anzahl;
+        p.slot(p.anzahl).karte = makek(rank, suit);
+    };
+    for (int s = 1; s <= seats; ++s) {
+        put(s, 1 + s, 1 + s % 4);
+        put(s, 8 - s, 1 + (s + 1) % 4);
+    }
+    for (int i = 1; i <= 5; ++i)
+        put(12, i + 2, 1 + i % 4);
+    SetupTableLayout(false);
+    for (int s = 1; s <= kChipStacks; ++s)
+        SetupChipStacks(s, s == kChipBank ? 0 : 1);
+    uint32_t now = 1000;
+    plat::SetTickSource([&now] { return now; });
+    tAnimationHandler& q = *ChipQueue();
+    auto settle = [&q, &now] {
+        for (int f = 0; f < 5000 && !q.CheckIdle(); ++f) {
+            now += 16;
+            q.Animate();
+            RemoveGoneChips();
+        }
+    };
+    // The start credit, flying while the bank pays.
+    cg.gs.phase = 2;
+    for (int s = 1; s <= seats; ++s)
+        q.AddMove(kChipBank, s, 400, 0, smMixed, 1);
+    settle();
+    cg.gs.phase = 4;
+    for (int s = 2; s <= seats; ++s)
+        q.AddMove(s, kChipPot, 20 + 4 * s, 0, smMax, 1);
+    settle();
+    // The bank's markers, its top one first: big blind, small blind, dealer button.
+    for (int s : {3, 2, 1})
+        q.AddMove(kChipBank, s, kMarkerValue, 1, smMax, 1);
+    settle();
+    // Chips in the air: a bet from seat 1 and a payout to seat 2 (flights) and a chip of seat 1
+    // changed at the bank (an exchange).
+    q.AddMove(1, kChipBank, 20, 1, smMax, 1);
+    q.CheckIdle();
+    // While the bank pays out, moves start beside running ones.
+    cg.gs.phase = 2;
+    q.AddMove(1, kChipPot, 45, 0, smMax, 1);
+    q.AddMove(kChipPot, 2, 24, 0, smMax, 1);
+    for (int f = 0; f < 200; ++f) {
+        q.CheckIdle();
+        bool flying = false, exchanged = false;
+        for (int i = 0; i < q.runningCount; ++i) {
+            const TRunningChipMove& m = q.running[i];
+            flying = flying || (m.kind == rkMove && m.t > 0.35f && m.t < 0.65f);
+            exchanged = exchanged || (m.kind == rkExchange && m.t > 0.2f);
+        }
+        if (flying && exchanged)
+            break;
+        now += 16;
+        q.Animate();
+        RemoveGoneChips();
+    }
+    cg.gs.phase = 4;
+    plat::SetTickSource(nullptr);
 }

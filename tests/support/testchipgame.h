@@ -30,4 +30,11 @@ void RemoveTestChipGame();
 // Starts a new match of the test chip game (the controller's selection and start).
 void StartTestChipMatch();
 
+// A chip table of the test chip game at `seats` seats, reached through the queue on a clock of its
+// own: the bank has paid every seat its start credit, the seats have bet into the pot, the dealer
+// button and the blind markers lie at seats 1 to 3, and chips are in the air: some flying from seat 1
+// to the pot and back to seat 2, one exchanged with the bank (fading across). The queue is left
+// with its moves running; the game's hooks and the queue stay installed.
+void SetupChipTable(int seats);
+
 #endif
