@@ -682,22 +682,19 @@ void TQLXApplication::DrawReflectionPasses() {
         return;
     if (screenTextureWidth != windowWidth || screenTextureHeight != windowHeight) PrepareScreenTextures();
     reflectionPassesDrawn = true;
-    // The plane shows last frame's dialogs; before the first copy it has none.
-    if (overlayPicture) {
-        // The dialogs' reflections: each pass masks what lies under the dialogs (the cards, the
-        // chips, the table) and lays the overlay plane over it there.
-        static const int kLayers[4] = {2, 3, 3, 1};
-        static const float kAlphas[4] = {0.18f, 0.14f, 0.14f, 0.032f};
-        for (int j = 0; j < 4; ++j) {
-            // A layer that draws nothing masks nothing: its plane would not show anywhere.
-            if (QLXNeighbours().LayerIsEmpty && QLXNeighbours().LayerIsEmpty(kLayers[j])) continue;
-            reflectionPass = j;
-            BeginReflectionPass();
-            if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kLayers[j], 8);
-            EndReflectionPass();
-            DrawDialogReflections(screenTextures[1], kAlphas[j]);
-            FinishReflectionPass();
-        }
+    // The dialogs' reflections show last frame's dialogs; before the first copy there are none.
+    // They lie on the table's top alone, its mirror: the table's pass marks where the top shows
+    // (the cards and chips standing on it hide it), and each window is laid there mirrored below
+    // its lower edge, as strong as the table mirrors its cards.
+    const float strength = QLXNeighbours().TableMirrorStrength ? QLXNeighbours().TableMirrorStrength() : 0.0f;
+    if (overlayPicture && strength > 0) {
+        constexpr int kTableLayer = 1;
+        reflectionPass = 3;
+        BeginReflectionPass();
+        if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kTableLayer, 8);
+        EndReflectionPass();
+        DrawDialogReflections(screenTextures[1], strength);
+        FinishReflectionPass();
         reflectionPass = -1;
     }
     LeaveTableOutOfOverlayCopy();

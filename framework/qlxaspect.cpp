@@ -109,7 +109,8 @@ void TQLXApplication::FitElementText(int dialog, int element, int mode, float st
     if (title && text[0] != '!') text.insert(text.begin(), '!');
     // A button's caption is centred a few units left of the button's middle: it keeps 12 units from
     // either edge.
-    const float room = static_cast<float>(el->fitWidth) - (button ? 24 : 0);
+    // Before the design's widths are stored (as a dialog is built) the element's own width is its room.
+    const float room = static_cast<float>(el->fitWidth > 0 ? el->fitWidth : el->width) - (button ? 24 : 0);
     float scale = startScale;
     // The room is the design's width: the line is measured in the design's units too.
     while (!text.empty() && LineWidth(text, scale) / DesignRatio() > room && scale > minScale) scale -= 0.03f;

@@ -65,7 +65,9 @@ void DrawDialogReflections(uint32_t texture, float alpha) {
     if (!app || !app->HasGL() || !texture) return;
     const int W = app->screenTextureWidth, H = app->screenTextureHeight;
     if (W < 1 || H < 1) return;
-    // The reflection runs below the window for this share of its height and fades out there.
+    // The reflection runs below the window for this share of its height: strongest at the window's
+    // edge, where it meets its mirror image, and fading out with the distance, as a hand card's
+    // image fades from the table.
     constexpr float kDepth = 0.6f;
     // The scene's projection and viewport are kept for the passes after this one.
     GLdouble projection[16];

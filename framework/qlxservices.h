@@ -16,8 +16,9 @@ struct TQLXNeighbours {
     std::function<bool()> IsTopView;
     // Card-table engine: a game is on a table that shows the dialogs' reflections (false when unset).
     std::function<bool()> ReflectionsOnTable;
-    // Card-table engine: the layer draws nothing at all (false when unset).
-    std::function<bool(int layer)> LayerIsEmpty;
+    // Card-table engine: how strongly the table's top mirrors what stands on it, 0 to 1 (0 when
+    // unset: nothing is mirrored).
+    std::function<float()> TableMirrorStrength;
     // Game controller: the tutorial flag (false when unset).
     std::function<bool()> TutorialMode;
     // Game controller: the seat on turn (akspieler; 0 when unset).

@@ -358,9 +358,14 @@ int maketabcon(TQLXApplication& app, int d) {
     std::vector<const char*> buttons = {"Zurück", "Allgemein", "Regeln"};
     if (zurizud)
         buttons.push_back("Abrechnung");
-    for (size_t k = 0; k < buttons.size(); ++k)
-        ids.tabButtons[static_cast<int>(k)] = app.CreateTabButton(ekButton, 40 + 150 * static_cast<int>(k), 60, 140, 36,
-                                                                  bkTabHeader, W(buttons[k]), "", 0, 0, 0, 0, 1);
+    for (size_t k = 0; k < buttons.size(); ++k) {
+        const int button = app.CreateTabButton(ekButton, 40 + 150 * static_cast<int>(k), 60, 140, 36, bkTabHeader,
+                                               W(buttons[k]), "", 0, 0, 0, 0, 1);
+        ids.tabButtons[static_cast<int>(k)] = button;
+        // A long caption ("Abrechnung") is drawn smaller, keeping the margin the others keep.
+        if (const TQLXElement* el = app.Element(d, button))
+            app.FitElementText(d, button, 0, el->textScale, 0.6f);
+    }
     app.SelectTab(d, tab, 1);
     return tab;
 }

@@ -291,6 +291,53 @@ bool Overlap(const float a[4], const float b[4]) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
+// Moves the box 0..w, y0..y1 of the current frame sideways off the seats' plates, labels and turn
+// markers drawn so far this frame, keeping it on the screen: a speech bubble that the screen's edge
+// pushed back stood on its seat's name plate. The nearer free side is taken; where neither side
+// stays on the screen the box stays where it is.
+void KeepOffDrawnLabels(float w, float y0, float y1) {
+    if (w <= 0)
+        return;
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const float margin = 4, gap = 4;
+    const float left = static_cast<float>(vp[0]) + margin, right = static_cast<float>(vp[0] + vp[2]) - margin;
+    const float ym = (y0 + y1) / 2;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
+        return;
+    const double perUnit = (bx - ax) / w;
+    if (std::fabs(perUnit) < 1e-6)
+        return;
+    float r[4];
+    ScreenRect(0, y0, w, y1, r);
+    const auto clearAt = [&](double shift) {
+        const float moved[4] = {static_cast<float>(r[0] + shift), r[1], static_cast<float>(r[2] + shift), r[3]};
+        if (moved[0] < left || moved[2] > right)
+            return false;
+        for (const TDrawnLabel& d : DrawnLabels())
+            if ((d.kind == 1 || d.kind == 2 || d.kind == kDrawnStatusPicture) && Overlap(moved, d.box))
+                return false;
+        return true;
+    };
+    if (clearAt(0))
+        return;
+    // The candidate places: beside each box it lies on, either side.
+    double best = 0;
+    bool found = false;
+    for (const TDrawnLabel& d : DrawnLabels()) {
+        if (!(d.kind == 1 || d.kind == 2 || d.kind == kDrawnStatusPicture) || !Overlap(r, d.box))
+            continue;
+        for (const double shift : {d.box[2] + gap - r[0], d.box[0] - gap - r[2]})
+            if (clearAt(shift) && (!found || std::fabs(shift) < std::fabs(best))) {
+                best = shift;
+                found = true;
+            }
+    }
+    if (found)
+        glTranslatef(static_cast<float>(best / perUnit), 0, 0);
+}
+
 // How far each seat's plate (kind 1) and label (kind 2) were moved to keep clear of the melds, in
 // units of their own frame: worked out in the labels' pass and kept for their mirror image.
 float ClearLift[3][kTablePiles + 1] = {};
@@ -619,6 +666,7 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     // The bubble stands in front of the seat's cards and on the screen.
     const float bubbleW = std::round(E * 497 * 0.95f + 16.1f), bubbleH = std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s);
     KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
+    KeepOffDrawnLabels(bubbleW / 497, -bubbleH / 497, 0);
     const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();

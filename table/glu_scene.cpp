@@ -249,10 +249,12 @@ void InstallSceneDrawing() {
     QLXNeighbours().DrawLayer = [](int layer, int mode) {
         DrawLayer(static_cast<uint8_t>(layer), static_cast<uint8_t>(mode), false, false);
     };
-    // The dialogs' reflections show on the cards and the table while a game is on a table that
-    // reflects.
+    // The dialogs' reflections show on the table while a game is on a table that reflects, as
+    // strongly as it mirrors the cards.
     QLXNeighbours().ReflectionsOnTable = [] { return MenuButtonMode != 0 && TableAllowsReflections(); };
-    QLXNeighbours().LayerIsEmpty = [](int layer) { return layer == 3 && !IsChipGame(); };
+    QLXNeighbours().TableMirrorStrength = [] {
+        return TableAllowsReflections() ? static_cast<float>(SceneEnv.param.reflection) / 99.0f : 0.0f;
+    };
 }
 
 // --- The fixed state routines -----------------------------------------------------------------

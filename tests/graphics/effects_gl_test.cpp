@@ -1,7 +1,7 @@
 // The effect check boxes of the "Grafik" page reach the frame: the main form, offscreen, with a
 // mid-game Zurizud table draws shadows beside the cards and mirrored cards in the table top only
-// while they are checked, and the dialogs' reflection passes lay their reflections over the cards
-// and the table. A new window size makes new screen textures.
+// while they are checked, and the dialogs' reflection pass lays their reflections on the table. A
+// new window size makes new screen textures.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -117,7 +117,7 @@ TEST_F(Effects, ShadowsAndTheMirrorFollowTheCheckBoxes) {
     EXPECT_EQ(brighter + darker, 0);
 }
 
-TEST_F(Effects, TheReflectionPassesLayTheDialogsReflectionOverCardsAndTable) {
+TEST_F(Effects, TheReflectionPassLaysTheDialogsReflectionOnTheTable) {
     Check(true, true);
     // A window over the middle of the table to be reflected, its fade done.
     const int rl = ShellDialogIds().resultListDialog;
@@ -139,7 +139,7 @@ TEST_F(Effects, TheReflectionPassesLayTheDialogsReflectionOverCardsAndTable) {
     Compare(without, with, brighter, darker);
     // The window's faint reflection below it (the whole-screen plane that brightened thousands of
     // pixels stood over the cards and is gone).
-    EXPECT_GT(brighter, 100) << "the additive reflection brightens the masked cards and table";
+    EXPECT_GT(brighter, 100) << "the additive reflection brightens the table";
     EXPECT_EQ(darker, 0);
     // Off the table and the cards (the room above the table's far edge) nothing changes.
     for (int y = kHeight - 20; y < kHeight; ++y)

@@ -139,8 +139,15 @@ TEST_P(ReflectionGL, ADialogsReflectionLiesBelowItsWindowAndNowhereElse) {
     app.CopyScreenForOverlay();
     const GLFrame without = Scene(false), with = Scene(true);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    // The window's columns as it is drawn (its frame reaches a few pixels past its layout box).
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const GLFrame black = ReadGLFrame(app.viewportWidth, app.viewportHeight);
+    const InkExtent window = InkBetween(black, Gui());
+    ASSERT_GT(window.count, 0);
     // GL rows from below: the window's lower edge and how far its reflection may reach below it.
-    const double x0 = PixelX(d.x) - 2, x1 = PixelX(d.x + d.width) + 2;
+    const double x0 = std::min<double>(PixelX(d.x), window.left) - 2,
+                 x1 = std::max<double>(PixelX(d.x + d.width), window.right + 1) + 2;
     const double edge = app.viewportHeight - PixelY(d.y + d.height);
     const double reach = PixelY(d.height) * 0.6 + 3;
     const int below = ChangedPixels(without, with, x0, edge - reach, x1, edge + 3, 6);

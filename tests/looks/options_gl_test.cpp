@@ -288,3 +288,40 @@ TEST_P(OptionsDialogsGL, AClickInTheNameFieldPutsTheCaretWhereTheMouseIs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every button's caption of every built game's options dialog keeps a margin from its button's
+// ends, as a fitted caption does: the longest tab caption ("Abrechnung") nearly touched its edges.
+TEST_P(OptionsDialogsGL, EveryButtonsCaptionKeepsAMarginFromItsEnds) {
+    RegisterGames();
+    constexpr double kMargin = 6;  // pixels
+    int buttons = 0;
+    for (int game = 0; game <= 18; ++game) {
+        const int dialog = GameDialogs(game).optionsDialog;
+        if (!GameHasRules(game) || dialog <= 0)
+            continue;
+        SCOPED_TRACE("game " + std::to_string(game));
+        ShowAlone(dialog);
+        const TQLXDialog& d = *app.Dialog(dialog);
+        const GLFrame page = Gui();
+        for (int e = 1; e <= d.elementCount; ++e) {
+            const TQLXElement& el = d.El(e);
+            const std::string text = app.GetElementText(dialog, e);
+            if (!el.visible || el.kind != ekButton || text.empty())
+                continue;
+            SCOPED_TRACE(text);
+            ++buttons;
+            app.SetElementText(dialog, e, 0, "");
+            const InkExtent caption = InkBetween(page, Gui());
+            app.SetElementText(dialog, e, 0, text);
+            ASSERT_GT(caption.count, 0);
+            EXPECT_GE(caption.left, PixelX(d.x + el.x) + kMargin) << "the caption touches its button's left end";
+            EXPECT_LE(caption.right, PixelX(d.x + el.x + el.width) - kMargin)
+                << "the caption touches its button's right end";
+        }
+    }
+    EXPECT_GE(buttons, 20);
+}
+
+}  // namespace

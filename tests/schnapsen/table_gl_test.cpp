@@ -162,7 +162,7 @@ TEST_P(SchnapsenTableGL, TheNamesStandClearOfTheClosedTalon) {
     EXPECT_GE(NamesGapToTalonAndTrump(), kClearRoom);
 }
 
-// The dialogs reflect on the cards a frame later, mirrored below their windows; the table's own
+// The dialogs reflect on the table a frame later, mirrored below their windows; the table's own
 // picture never does: with no dialog drawn, the reflection passes leave the frame as it is, where a
 // copy of the whole frame laid a faint second picture of each hand card a few pixels above it.
 TEST_P(SchnapsenTableGL, OnlyTheDialogsReflectOnTheCards) {
