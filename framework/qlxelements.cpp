@@ -51,6 +51,13 @@ void DrawHintBubble(Ctx& c, float X0, float Y, int pictureState) {
     const int n = c.E.iconNumber;
     float H = 0;
     TQLXIconButton* entry = nullptr;
+    // Buttons of one kind share a number (the network table's remove buttons, one per seat): the one
+    // under the mouse takes the entry, its wait and fade starting afresh, so that each shows its hint.
+    if (n >= 1 && n <= 25 && c.E.mouseState != 0 && app.dlg.icons[static_cast<size_t>(n)].key != c.i * 1000 + c.b) {
+        TQLXIconButton& shared = app.dlg.icons[static_cast<size_t>(n)];
+        shared = TQLXIconButton{};
+        shared.key = c.i * 1000 + c.b;
+    }
     if (n >= 1 && n <= 25 && app.dlg.icons[static_cast<size_t>(n)].key == c.i * 1000 + c.b)
         entry = &app.dlg.icons[static_cast<size_t>(n)];
     if (!entry) return;

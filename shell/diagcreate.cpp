@@ -348,7 +348,8 @@ void Tglapp::BuildHelpPanel() {
     // The close button shows the window's close symbol (button kind 1 draws that picture and has no
     // behaviour of its own): an icon button without a caption showed a blank square.
     s.helpButton = CreateRawElement(ekImageButton, 580, 4, 34, 34, 1, "");
-    SetButtonIcon(s.helpPanel, s.helpButton, 13, GetFragment("f_label_helpbtn"));
+    // Its own hover hint: the button bar's help button holds entry 13 with "Hilfe".
+    SetButtonIcon(s.helpPanel, s.helpButton, kHintCloseIcon, GetFragment("f_label_closehintbtn"));
     if (dlg.overlayDialog >= 1) {
         SetButtonIcon(dlg.overlayDialog, 2, 1, GetFragment("f_label_mininimizebtn"));
         SetButtonIcon(dlg.overlayDialog, 4, 2, GetFragment("f_label_sizebtn"));

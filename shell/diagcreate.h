@@ -16,6 +16,10 @@
 // button per game. The program takes it from the build setting, tests and tools choose it.
 constexpr uint8_t kZurizudEdition = 4;
 constexpr uint8_t kCollectionEdition = 18;
+// The hover-hint entries of the hint panel's close button and of the network table's remove buttons
+// (the button bar's help button holds 13).
+constexpr int kHintCloseIcon = 14;
+constexpr int kSeatRemoveIcon = 15;
 extern uint8_t EditionGame;
 
 // A game is offered in the collection's main menu once its rules have filled its game-type slot

@@ -155,7 +155,9 @@ void BuildNetworkTable(TQLXApplication& app) {
         s.seatRemove[i] = app.CreateRawElement(ekImageButton, 318, y + 3, 18, 18, bkIconButton, "");
         if (TQLXElement* el = app.Element(d, s.seatRemove[i]))
             el->width = el->height = 18;
-        app.SetButtonIcon(d, s.seatRemove[i], 13, app.GetFragment("f_removeplayer"));
+        // The remove buttons share one hover-hint entry of their own, which the one under the mouse
+        // takes; entry 13 is the help button's.
+        app.SetButtonIcon(d, s.seatRemove[i], kSeatRemoveIcon, app.GetFragment("f_removeplayer"));
         // Removing a player shows the cross.
         app.SetElementImage(d, s.seatRemove[i], app.textures.icons.windowQuit);
     }

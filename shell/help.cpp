@@ -460,9 +460,16 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
                                       (d.y + el.y + el.height) * sy},
                                      margin));
     };
+    // A dialog is on the screen when it is shown and, if it shows only while active, is the active
+    // one: the menus a game was started through stay visible behind it, inactive and not drawn, and
+    // their buttons filled the middle of the table with places the panel had to avoid.
+    const auto onScreen = [&](int n) {
+        const TQLXDialog* d = app.Dialog(n);
+        return d && d->exists && d->visible && d->name != "#" && (app.dlg.active == n || !d->activeOnly);
+    };
     const auto elements = [&](int dialog, bool buttonsOnly) {
         const TQLXDialog* d = app.Dialog(dialog);
-        if (!d || !d->visible)
+        if (!d || !onScreen(dialog))
             return;
         for (int e = 1; e <= d->elementCount; ++e)
             if (!buttonsOnly || d->El(e).kind == ekButton || d->El(e).kind == ekImageButton)
@@ -476,7 +483,7 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     for (int n = 1; n <= app.dlg.count; ++n) {
         const TQLXDialog& d = app.dlg.list[static_cast<size_t>(n)];
         if (n == s.helpPanel || n == ids.actionPanel || n == app.dlg.overlayDialog || n == app.dlg.firstPanel ||
-            !d.exists || !d.visible)
+            !onScreen(n))
             continue;
         for (int e = 1; e <= d.elementCount; ++e) {
             const TQLXElement& el = d.El(e);
@@ -486,7 +493,7 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
         }
     }
     // The table panel's markers: the direction of play, the suit to follow, the counted penalties.
-    if (const TQLXDialog* d = app.Dialog(ids.tableDialog); d && d->visible) {
+    if (const TQLXDialog* d = app.Dialog(ids.tableDialog); d && onScreen(ids.tableDialog)) {
         for (int i = 1; i <= 6; ++i)
             if (const int e = ids.panelIndicators[i]; e >= 1 && e <= d->elementCount)
                 element(*d, d->El(e));

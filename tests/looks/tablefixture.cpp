@@ -74,7 +74,10 @@ void CloseZurizudTable() {
     ClearTable();
 }
 
-bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats, bool presets) {
+namespace {
+// The display, the table engine, the games and the scene of a family table, its computer seats
+// named and the random sequence seeded.
+bool PrepareFamilyTable(Tglapp& app, int w, int h, uint32_t seed, bool presets) {
     if (!OpenMainFormDisplay(app, w, h))
         return false;
     app.ResizeHook();
@@ -88,6 +91,13 @@ bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int
     InstantFlights = true;
     SeedRandom(seed);
     LoadSceneEnvironment(app, 1, 1);
+    return true;
+}
+}  // namespace
+
+bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats, bool presets) {
+    if (!PrepareFamilyTable(app, w, h, seed, presets))
+        return false;
     const TGameDialogIds& ids = GameDialogs(gameType);
     if (ids.optionsDialog <= 0)
         return false;
@@ -97,6 +107,24 @@ bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int
     // The player list's entries start at one opponent (index 1: two players).
     if (seats > 0 && ids.playerCountList > 0)
         app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 1);
+    app.ClickElement(ids.optionsDialog, ids.startButton);
+    app.LayoutChanged();
+    return true;
+}
+
+bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed) {
+    if (!PrepareFamilyTable(app, w, h, seed, true))
+        return false;
+    const TShellDialogs& s = ShellDialogs();
+    const TGameDialogIds& ids = GameDialogs(gameType);
+    if (s.mainMenu <= 0 || GameMenuButton(gameType) <= 0 || ids.optionsDialog <= 0)
+        return false;
+    app.ActivateDialog(s.mainMenu);
+    app.ClickElement(s.mainMenu, GameMenuButton(gameType));
+    app.ClickElement(s.gameMenu, s.gameMenuNew);
+    app.ClickElement(s.newGameMenu, s.newGameSingle);
+    if (app.dlg.active != ids.optionsDialog)
+        return false;
     app.ClickElement(ids.optionsDialog, ids.startButton);
     app.LayoutChanged();
     return true;

@@ -61,12 +61,14 @@ std::string Describe(const Box& b) {
 
 class HintPanelGL : public ::testing::TestWithParam<Case> {
 protected:
-    HintPanelGL() : folder(true), app(true) {}
+    HintPanelGL() : folder(true), app(true, kCollectionEdition) {}
     void SetUp() override {
         const Case& c = GetParam();
         hints = env.showHints;
         env.showHints = 1;
-        ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 5, 0, true)) << c.name;
+        // Started as the player starts it: the menus passed through stay behind the table, where
+        // the program leaves them.
+        ASSERT_TRUE(OpenGameThroughMenus(app, c.w, c.h, c.gameType, 5)) << c.name;
         // The game's hints, as a new round loads them in the program.
         if (!innerHelpContainer) {
             app.InstallHelpServices();

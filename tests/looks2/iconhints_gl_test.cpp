@@ -1,0 +1,64 @@
+// The hover hints of the icon buttons in the real main form: the button bar's help button, the hint
+// panel's close button and each remove button of the network table show their own text once the
+// mouse rests on them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/actionpanel.h"
+#include "framework/qlxapp.h"
+#include "platform/encoding.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/support/fakes.h"
+
+namespace {
+
+TEST(IconHintsGL, EachButtonUnderTheMouseShowsItsOwnHint) {
+    FakeClock clock;
+    TempProgramFolder folder(true);
+    Tglapp app(true);
+    ASSERT_TRUE(OpenMainFormDisplay(app, 1280, 720));
+    const TShellDialogs& s = ShellDialogs();
+    const TShellDialogIds& ids = ShellDialogIds();
+    const struct {
+        int dialog, element;
+        std::string hint;
+    } buttons[] = {
+        {ids.buttonBar, ids.helpButton, "Hilfe"},
+        {s.helpPanel, s.helpButton, plat::W1252("Hinweis schließen")},
+        {s.netTable, s.seatRemove[2], "Spieler entfernen"},
+        {s.netTable, s.seatRemove[5], "Spieler entfernen"},
+        {s.netTable, s.seatRemove[3], "Spieler entfernen"},
+    };
+    for (const auto& b : buttons) {
+        ASSERT_NE(app.Element(b.dialog, b.element), nullptr);
+        app.OpenDialog(b.dialog);
+        app.SetVisibleNow(b.dialog, b.element, true);
+    }
+    for (const auto& b : buttons) {
+        SCOPED_TRACE("button " + std::to_string(b.element) + " of dialog " + std::to_string(b.dialog));
+        EXPECT_EQ(app.GetHintValueText(b.dialog, b.element, false), b.hint);
+        // The mouse rests on this button alone, longer than a hint waits.
+        for (const auto& other : buttons)
+            app.Element(other.dialog, other.element)->mouseState = 0;
+        app.DrawGui();
+        TQLXElement& el = *app.Element(b.dialog, b.element);
+        el.mouseState = 1;
+        for (int i = 0; i < 6; ++i) {
+            clock.Advance(500);
+            app.UpdateFades();
+            app.DrawGui();
+        }
+        ASSERT_GE(el.iconNumber, 1);
+        const TQLXIconButton& entry = app.dlg.icons[static_cast<size_t>(el.iconNumber)];
+        EXPECT_EQ(entry.key, b.dialog * 1000 + b.element) << "another button holds hint entry " << el.iconNumber;
+        EXPECT_EQ(entry.shown, 1);
+    }
+    // The help button and the hint's close button keep entries of their own.
+    EXPECT_NE(app.Element(ids.buttonBar, ids.helpButton)->iconNumber, app.Element(s.helpPanel, s.helpButton)->iconNumber);
+    EXPECT_NE(app.Element(ids.buttonBar, ids.helpButton)->iconNumber, app.Element(s.netTable, s.seatRemove[1])->iconNumber);
+}
+
+}  // namespace
