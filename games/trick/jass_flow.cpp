@@ -518,7 +518,12 @@ void NewGame(bool newMatch) {
 
 void Prepare() {
     JassState& st = JassSt();
-    JassBuildCardOrder(false, false, false);
+    // A game resumed in the middle of a trick goes on in that trick's order (from the bottom in
+    // Undenufe), as the hands were sorted and the trick is judged by it.
+    if (cg.gs.phase == 4)
+        JassSetTrickOrder(false);
+    else
+        JassBuildCardOrder(false, false, false);
     cg.NewGame();
     // A resumed game finds the trick's cards where their seats laid them.
     TSpieler& middle = TablePile(kJassTrick);
