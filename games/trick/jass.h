@@ -235,6 +235,9 @@ void JassSortHand(int gameType);
 // `weisOptions`.
 void JassCollectWeisOptions();
 void JassAddWeisOption(const std::string& caption, int code);
+// The mouse rests on an answer of the game choice (110) or the Slalom question (112): the human's
+// hand shows the order of that game.
+void JassAnswerPreview(int questionCode, int option);
 
 namespace jass {
 void NewGame(bool newMatch);

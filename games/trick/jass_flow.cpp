@@ -443,6 +443,13 @@ void JassSortHand(int gameType) {
     SortSeatCards(TablePile(1), 1, 0, 0);
 }
 
+void JassAnswerPreview(int questionCode, int option) {
+    if (questionCode != kJassAskGame && questionCode != kJassAskSlalom)
+        return;
+    if ((option >= 1 && option <= 4) || (option >= jgObenabe && option <= jgSlalomUndenufe))
+        JassSortHand(option);
+}
+
 void JassAddWeisOption(const std::string& caption, int code) {
     JassState& st = JassSt();
     if (st.weisOptionCount >= kJassWeisOptions)

@@ -215,3 +215,28 @@ TEST_F(Flow, ATieAtTheRandomLevelIsDrawnAgainInTheFlow) {
 }
 
 }  // namespace
+
+namespace {
+// The mouse on an answer of the game choice sorts the human's hand in that game's order; Schieben
+// and answers of other questions leave it as it is.
+TEST_F(Flow, TheAnswerUnderTheMouseSortsTheHand) {
+    StartMatch(JassOptions(), TwoFiftiesDeal(), 1);
+    auto firstAndLast = [] {
+        const TSpieler& p = TablePile(1);
+        return std::make_pair(p.slot(1).karte, p.slot(p.anzahl).karte);
+    };
+    JassAnswerPreview(kJassAskGame, jgUndenufe);
+    EXPECT_TRUE(ksame(TablePile(1).slot(1).karte, JK(rkJack, 1)) && ksame(TablePile(1).slot(2).karte, JK(rkAce, 1)))
+        << "from the bottom: the ace of clubs below its jack";
+    JassAnswerPreview(kJassAskSlalom, jgSlalomObenabe);
+    EXPECT_TRUE(ksame(TablePile(1).slot(1).karte, JK(rkAce, 1)) && ksame(TablePile(1).slot(2).karte, JK(rkJack, 1)))
+        << "Slalom Obenabe's first trick from the top";
+    JassAnswerPreview(kJassAskGame, 4);
+    EXPECT_TRUE(ksame(firstAndLast().first, JK(rkJack, 4))) << "the jack of trumps on top";
+    const auto before = firstAndLast();
+    JassAnswerPreview(kJassAskGame, kJassSchieben);
+    JassAnswerPreview(kJassAskWeis, jgObenabe);
+    EXPECT_TRUE(ksame(firstAndLast().first, before.first) && ksame(firstAndLast().second, before.second));
+    EXPECT_EQ(JassSt().trumpType, 4);
+}
+}  // namespace
