@@ -373,6 +373,7 @@ void TCG::ResetTableIcons() {
     struct TIconPlace {
         int element, x, y, size, image;
     };
+    if (ids.scoreBoard > 0) ctlui::SetVisible(td, ids.scoreBoard, false);
     std::vector<TIconPlace> placed;
     auto place = [&](int element, int x, int y, int size, int image) {
         if (element <= 0) return;

@@ -79,6 +79,17 @@ void SetQuestionFiltered(int code, const std::string (&captions)[8], const int (
     }
 }
 
+void SetJassQuestion(const std::string (&captions)[8], const int (&codes)[8]) {
+    SetQuestion(captions, codes);
+    TPromptRecord& q = cg.gs.prompt;
+    const TQuestionFilterHooks& h = QuestionFilterHooks();
+    if (!h.JassGameOffered) return;
+    for (int i = q.answerCount; i >= 1; --i) {
+        const int c = q.codes[i];
+        if ((c == 15 || c == 16 || c == 17) && !h.JassGameOffered(c)) RemoveAnswer(i);
+    }
+}
+
 std::string PromptCaption(const std::string& key) {
     return "!" + ctlui::Fragment(key);
 }

@@ -27,12 +27,18 @@ struct TQuestionFilterHooks {
     std::function<bool()> ToutAllowed;
     // Question 91: the seat on turn may name this suit.
     std::function<bool(int suit)> SuitOffered;
+    // Jass's game choice: the options allow the game direction of this answer code (15 Obenabe,
+    // 16 Undenufe, 17 Slalom).
+    std::function<bool(int code)> JassGameOffered;
 };
 TQuestionFilterHooks& QuestionFilterHooks();
 // As SetQuestion, then the answers of question `code` that the game does not offer are removed.
 // At 92, once a game is announced, the answers from the last back to the second that would not
 // outbid it are offered Tout where that outbids it, else dropped; the first answer stays.
 void SetQuestionFiltered(int code, const std::string (&captions)[8], const int (&codes)[8]);
+// As SetQuestion, then the answers Obenabe (15), Undenufe (16) and Slalom (17) that Jass's
+// options switch off are removed.
+void SetJassQuestion(const std::string (&captions)[8], const int (&codes)[8]);
 // "!" followed by the text of a fragment: the captions of the prompt rows.
 std::string PromptCaption(const std::string& key);
 

@@ -18,8 +18,7 @@ void RegisterGames() {
     romme::Register();
     schnapsen::Register();
     schafkopf::Register();
-    // Jass's rules and scoring; its flow is not registered yet, so its menu button stays off.
-    jass::RegisterRules();
+    jass::Register();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

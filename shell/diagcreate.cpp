@@ -329,6 +329,8 @@ void Tglapp::BuildTablePanels() {
         // The counting row, after every other element of the panel so that their numbers stay.
         for (int i = 1; i <= 8; ++i)
             s.counterPictures[i] = b.Picture(100 + 45 * i, 290, 40, 40, Pictures().draws);
+        // The score board (Jass), last of all for the same reason.
+        s.scoreBoard = b.Label(10, 290, "", 190, 0.85f);
         for (int e = 1; e <= Dialog(d)->elementCount; ++e)
             SetVisibleNow(d, e, false);
     }
@@ -852,6 +854,7 @@ void Tglapp::PublishDialogIds() {
         ids.panelIndicators[i] = s.markerButtons[1] > 0 ? s.markerButtons[1] + i - 1 : 0;
     for (int i = 1; i <= 8; ++i)
         ids.panelCounters[i] = s.counterPictures[i];
+    ids.scoreBoard = s.scoreBoard;
     ids.drawTwoPicture = Pictures().draws;
     ids.sitOutPicture = Pictures().skips;
     ids.knockPicture = Pictures().knock;

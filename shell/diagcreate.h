@@ -37,6 +37,7 @@ struct TShellDialogs {
     PArray<int, 1, 8> seatPictures;    // the column of eight picture buttons
     PArray<int, 1, 5> markerButtons;   // r1, r2 and the first markers
     PArray<int, 1, 8> counterPictures; // the counting row after them (penalties, passes)
+    int scoreBoard = 0;                // the score text under the indicator pictures
     PArray<int, 1, 55> cardPositions;  // the card-position elements
     int helpPanel = 0, helpText = 0, helpButton = 0;
     int gameMenu = 0, gameMenuNew = 0, gameMenuLoad = 0, gameMenuOptions = 0, gameMenuExtras = 0, gameMenuBack = 0;

@@ -590,7 +590,9 @@ void BuildSchnapsenDialog(TQLXApplication& app, int gameType) {
 void BuildJassDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 12, GameDisplayName(app, 12), false);
     S().roundsList[12] = o.LabelList("Rundenzahl", RoundsList(true));
-    S().pointsList[12] = o.LabelList("Spielen bis", Points({500, 750, 1000, 1500, 2000, 2500, 3000, 5000}));
+    std::vector<std::string> targets = Points({500, 750, 1000, 1500, 2000, 2500, 3000, 5000});
+    targets.push_back("Keine Grenze");
+    S().pointsList[12] = o.LabelList("Spielen bis", targets);
     int y = o.RowY();
     o.Label("");
     o.FrameSince(y + 20, U("Weis und Stöck"));

@@ -21,6 +21,7 @@
 #include "games/canasta/canasta.h"
 #include "games/casino/chips.h"
 #include "games/family/hearts.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsenki.h"
 #include "platform/encoding.h"
@@ -42,6 +43,7 @@ PArray<TAnswerPreview, 0, 17>& AnswerPreviews() {
     static PArray<TAnswerPreview, 0, 17> previews = [] {
         PArray<TAnswerPreview, 0, 17> p;
         p[gtSchafkopf] = [](int code, int option) { SchafkopfAnswerPreview(code, option); };
+        p[gtJass] = [](int code, int option) { JassAnswerPreview(code, option); };
         return p;
     }();
     return previews;

@@ -11,6 +11,7 @@
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
 #include "games/family/family.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "platform/audio.h"
@@ -114,6 +115,8 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     TSchnapsenServices& n = SchnapsenServices();
     n.PlayVoice = [](const std::string& text, int seat, int code) { PlayVoice(text, seat, code, false); };
     n.PlayEffect = [effect](int kind) { effect(kind, 0, 0); };
+    // Jass: the game names, Schieben, the Weis and their comparison, Stöck and the points.
+    JassServices().PlayVoice = [](const std::string& text, int seat, int kind) { PlayVoice(text, seat, kind, false); };
     // Schafkopf: the bidding's and the Kontra phase's lines and the game names.
     SchafkopfServices().PlayVoice = [](const std::string& text, int seat, int kind) {
         PlayVoice(text, seat, kind, false);

@@ -10,6 +10,7 @@
 #include "net/netglue.h"
 #include "games/family/family.h"
 #include "games/family/maumau.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "net/netz.h"
 #include "shell/services.h"
@@ -89,6 +90,20 @@ bool MeldWiggleAllowed() {
     const bool onTop = top > 0 && (top == s.gameList || top == a->dlg.messageDialog);
     const bool help = DialogExists(*a, s.helpPanel) && a->dlg.list[static_cast<size_t>(s.helpPanel)].visible;
     return onTop && !help;
+}
+
+// A game's symbol at the table's left edge (Jass's trumps or game direction): the first indicator
+// picture, placed there and showing `texture`; 0 hides it.
+void ShowTableSymbol(int texture) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int e = ids.panelIndicators[1];
+    if (!PanelElement(e))
+        return;
+    if (texture > 0) {
+        ctlui::SetImage(ShellDialogs().ipanel, e, texture);
+        ctlui::Place(ShellDialogs().ipanel, e, 10, 240, 40, 40);
+    }
+    SetElementVisible(e, texture > 0);
 }
 
 // Zurizud marks the seat on turn with the turn picture; seat 0 hides every marker.
@@ -179,6 +194,55 @@ void InstallSchafkopfHooks() {
             const TMauMauServices& m = MauMauServices();
             return m.SuitPicture ? m.SuitPicture(suit) : 0;
         };
+}
+
+// Jass's game symbols beside the suit symbols: Obenabe, Undenufe, Slalom Obenabe, Slalom
+// Undenufe.
+int JassSymbolPicture(int symbol) {
+    if (symbol >= 1 && symbol <= 4) {
+        const TMauMauServices& m = MauMauServices();
+        return m.SuitPicture ? m.SuitPicture(symbol) : 0;
+    }
+    static const char* const kFiles[4] = {"jass_obenabe.jpg", "jass_undenufe.jpg", "jass_slalomobenabe.jpg",
+                                          "jass_slalomundenufe.jpg"};
+    const int i = symbol == jgObenabe ? 0 : symbol == jgUndenufe ? 1 : symbol == jgSlalomObenabe ? 2
+                : symbol == jgSlalomUndenufe ? 3 : -1;
+    static int32_t textures[4] = {};
+    TQLXApplication* app = Form();
+    if (!app || i < 0)
+        return 0;
+    return static_cast<int>(app->LoadTextureCached(textures[i], app->programFolder + "/data/bilder/" + kFiles[i],
+                                                   false, -1));
+}
+
+// Jass's table display: the game symbol at the table's left edge, the turn marker beside the seat
+// on turn and the score board under the symbol.
+void InstallJassHooks() {
+    TJassServices& j = JassServices();
+    if (!j.TableDirection)
+        j.TableDirection = [] {
+            const TFamilyServices& f = FamilyServices();
+            return f.TableDirection ? f.TableDirection() : 1;
+        };
+    if (j.ShowTable)
+        return;
+    j.ShowTable = [](const JassTableView& view) {
+        const TShellDialogIds& ids = ShellDialogIds();
+        // The indicator pictures belong to the game that shows them: none of another game's stays.
+        for (int i = 2; i <= 6; ++i)
+            SetElementVisible(ids.panelIndicators[i], false);
+        for (int i = 1; i <= 8; ++i)
+            SetElementVisible(ids.panelCounters[i], false);
+        ShowTableSymbol(JassSymbolPicture(view.symbol));
+        ShowSeatMarker(0, false);
+        if (view.turnSeat > 0)
+            ShowSeatMarker(view.turnSeat, true);
+        if (PanelElement(ids.scoreBoard)) {
+            if (Form()->GetElementText(ShellDialogs().ipanel, ids.scoreBoard) != view.scoreBoard)
+                Form()->SetElementText(ShellDialogs().ipanel, ids.scoreBoard, 0, view.scoreBoard);
+            SetElementVisible(ids.scoreBoard, !view.scoreBoard.empty());
+        }
+    };
 }
 
 // Old Maid keeps the first `count` hand positions of the panel's card row shown: seat 1's cards
@@ -282,5 +346,6 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
         skf.TableDirection = f.TableDirection;
     InstallMauMauHooks();
     InstallSchafkopfHooks();
+    InstallJassHooks();
     InstallOldMaidCardButtons();
 }

@@ -147,6 +147,38 @@ def room_cell(d, i):
     d.ellipse([40 * SS, 62 * SS, 88 * SS, 84 * SS], fill=TABLE_COLOURS[i % 5])
 
 
+# Jass's game symbols beside the suit symbols (f<style><suit>.jpg): paper with a black arrow from
+# the top (Obenabe) or the bottom (Undenufe); Slalom's two arrows in the order of its first two
+# tricks.
+PAPER = (252, 250, 244)
+BLACK = (24, 26, 32)
+
+
+def arrow_shape(d, cx, top, bottom, half, upwards):
+    """A bold arrow between top and bottom (canvas units), its head at the top when upwards."""
+    head = half * 1.9
+    shaft = half * 0.62
+    if upwards:
+        tip, base = top, top + head
+        d.polygon([(cx, tip), (cx + half, base), (cx + shaft, base), (cx + shaft, bottom), (cx - shaft, bottom),
+                   (cx - shaft, base), (cx - half, base)], fill=BLACK)
+    else:
+        tip, base = bottom, bottom - head
+        d.polygon([(cx, tip), (cx + half, base), (cx + shaft, base), (cx + shaft, top), (cx - shaft, top),
+                   (cx - shaft, base), (cx - half, base)], fill=BLACK)
+
+
+def game_symbol(name, arrows):
+    img = canvas(64, 64, PAPER)
+    d = ImageDraw.Draw(img)
+    if len(arrows) == 1:
+        arrow_shape(d, 32 * SS, 8 * SS, 56 * SS, 17 * SS, arrows[0])
+    else:
+        for i, up in enumerate(arrows):
+            arrow_shape(d, (19 + 26 * i) * SS, 10 * SS, 54 * SS, 11 * SS, up)
+    done(img, 64, 64).save(os.path.join(OUT, name), quality=90)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     marker("aussetz.jpg", RED, "\u2013")
@@ -171,6 +203,10 @@ def main():
     marker("skf_ramsch.jpg", (120, 72, 40), "Ra", 24)
     marker("skf_kontra.jpg", RED, "Ko", 24)
     marker("skf_re.jpg", (150, 30, 110), "Re", 24)
+    game_symbol("jass_obenabe.jpg", [True])
+    game_symbol("jass_undenufe.jpg", [False])
+    game_symbol("jass_slalomobenabe.jpg", [True, False])
+    game_symbol("jass_slalomundenufe.jpg", [False, True])
     logo("logo1.jpg", "Zurizud", "Vandore", (30, 80, 84), (14, 40, 44))
     logo("logo2.jpg", "Zurizud", "Kartenspiele", (70, 40, 30), (36, 20, 16))
     logo("logo3.bmp", "OpenGL", "SDL \u00b7 Mesa", (36, 44, 70), (16, 20, 36))

@@ -81,6 +81,12 @@
 // its Ober and Unter allow, and otherwise clicks the first card the game's card check accepts.
 // Its pictures: deal.png, bidding.png, gamechoice.png and kontra.png (the first of each question),
 // midgame.png (a trick with the seat markers), results1.png .. (with the money row), end.png.
+// Jass (--game jass) starts through its options with a match of N deals and no points target
+// ("Keine Grenze"). The human seat pushes at its first game choice and names the suit it holds
+// most of at every later one, announces its best Weis in the first trick and shows every further
+// one, and otherwise clicks the first card the game's card check accepts. Its pictures: deal.png,
+// gamechoice.png (the first game question), weis.png (the Weis of the first trick compared),
+// midgame.png (a trick with the game symbol and the score board), results1.png .., end.png.
 //
 // --quick 1: the human seat's clicks on cards and answer buttons follow the mouse as soon as the
 // table's hover pick has seen it, and the script looks at the table again three frames after a
@@ -119,6 +125,7 @@
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/games.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
@@ -135,6 +142,7 @@
 #include "tests/scene/midgame.h"
 #include "tools/playshot_net.h"
 #include "tools/playshot_maumau.h"
+#include "tools/playshot_jass.h"
 #include "tools/playshot_schafkopf.h"
 #include "tools/playshot_schnapsen.h"
 
@@ -308,6 +316,10 @@ public:
                     SchafkopfOptionsStep(d, z);
                     break;
                 }
+                if (Jass()) {
+                    JassOptionsStep(d, z);
+                    break;
+                }
                 // War's rounds end after three wars, so that a match shows its results soon.
                 // The box lies on the "Regeln" page: there and back through the page buttons.
                 if (gameType_ == gtWar && warsOption_ < 3) {
@@ -387,6 +399,8 @@ public:
                     PlaySchnapsen();
                 else if (Schafkopf())
                     PlaySchafkopf();
+                else if (Jass())
+                    PlayJass();
                 else if (Family())
                     PlayFamily();
                 else if (Rummy() && !autoPlay_)
@@ -498,6 +512,7 @@ public:
     int canastas = 0;  // canastas that appeared on the table
     TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
     TSchafkopfScript skf_;  // the human seat's choices in Schafkopf
+    TJassScript jas_;       // and in Jass
     int snpOptionStep_ = 0;  // Schnapsen's options: 0 to the rules page, 1 ticks, 2 back, 3 the match
     int roundsPlayed() const { return roundsPlayed_; }
     const TSchwimmenScript& swim() const { return swim_; }
@@ -1103,6 +1118,101 @@ private:
     std::string skfPendingShot_;
     long skfShotAt_ = -1;
 
+    bool Jass() const { return gameType_ == gtJass; }
+    // Jass's options: the match of `rounds_` deals ("1 Runde", "2 Runden", "3 Runden", "6 Runden",
+    // "9 Runden": the largest entry not above it) and no points target, then start.
+    void JassOptionsStep(int d, const TGameDialogIds& z) {
+        static const int kDeals[5] = {1, 2, 3, 6, 9};
+        int wantedDeals = 1;  // the list's entries count from 1
+        for (int i = 0; i < 5; ++i)
+            if (kDeals[i] <= rounds_)
+                wantedDeals = i + 1;
+        const std::string noLimit = "Keine Grenze";
+        const int lists[2] = {z.roundsList, z.pointsList};
+        for (int k = 0; k < 2; ++k) {
+            const int list = lists[k];
+            if (list <= 0 || !app_.Element(d, list))
+                continue;
+            const int top = app_.GetTopIndex(d, list);
+            if (trace && frames_ % 50 == 0)
+                std::fprintf(stderr, "frame %ld: Jass's options: list %d top %d item \"%s\" arrows %d %d\n", frames_,
+                             list, top, app_.GetCurrentItemText(d, list).c_str(), Arrow(d, list, false),
+                             Arrow(d, list, true));
+            if (k == 0 && top != wantedDeals) {
+                ClickOn(d, Arrow(d, list, top < wantedDeals));
+                return;
+            }
+            // A list without the entry (a settings file of an older program) keeps its target.
+            if (k == 1 && app_.GetCurrentItemText(d, list) != noLimit && jasTargetClicks_ < 12) {
+                if (ClickOn(d, Arrow(d, list, true)))
+                    ++jasTargetClicks_;
+                return;
+            }
+        }
+        RandSeed(seed_);
+        if (ClickOn(d, z.startButton))
+            stage_ = 3;
+    }
+    int jasTargetClicks_ = 0;
+    bool jasGameShot_ = false, jasWeisShot_ = false;
+    long jasWeisAt_ = -1;
+
+    // The human seat's turn in Jass, and the pictures of its moments: the first game question once
+    // its buttons have faded in, the Weis of the first trick while they are compared, the table in
+    // the middle of a deal the seat plays in.
+    void PlayJass() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (frames_ == skfShotAt_)
+            shot = skfPendingShot_;
+        if (!jasWeisShot_ && JassSt().weisMode == kJassWeisMode && jasWeisAt_ < 0)
+            jasWeisAt_ = frames_ + 25;
+        if (!jasWeisShot_ && frames_ == jasWeisAt_) {
+            jasWeisShot_ = true;
+            shot = "weis";
+        }
+        if (frames_ < wait_ || autoPlay_)
+            return;
+        if (clickAt_ > 0) {
+            if (frames_ < clickAt_)
+                return;
+            Click(px_, py_);
+            clickAt_ = 0;
+            wait_ = frames_ + 8;
+            return;
+        }
+        if (!HumanToAct())
+            return;
+        const int code = cg.gs.prompt.code;
+        if ((code == kJassAskGame || code == kJassAskGamePushed) && !jasGameShot_) {
+            jasGameShot_ = true;
+            skfPendingShot_ = "gamechoice";
+            skfShotAt_ = frames_ + 20;
+            wait_ = skfShotAt_ + 1;
+            return;
+        }
+        if (code == kJassAskCard && spi(kJassTrick).anzahl >= 2 && humanTurns >= 3 && !midShot_) {
+            midShot_ = true;
+            midShotAt_ = frames_ + 2;
+            wait_ = frames_ + 4;
+            return;
+        }
+        const TJassChoice c = jas_.Choose();
+        double x = 0, y = 0;
+        if (c.answer >= 0) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: Jass prompt %d: answer %d\n", frames_, code, c.answer);
+            if (PressAnswer(c.answer))
+                ++humanTurns;
+        } else if (c.card > 0 && VisibleHandPoint(c.card, 0.45f, x, y)) {
+            if (trace)
+                std::fprintf(stderr, "frame %ld: Jass card %d\n", frames_, c.card);
+            Point(static_cast<int>(x), static_cast<int>(y), 8);
+            ++humanTurns;
+        }
+        wait_ = frames_ + 10;
+    }
+
     // The human seat's turn in Schafkopf, and the pictures of its moments: the first bidding
     // question, game question and Kontra question once their buttons have faded in, the table in
     // the middle of a deal the seat plays in.
@@ -1189,7 +1299,8 @@ private:
         // Schwimmen asks its dealer to keep or exchange the hand before the play's phase.
         // Schafkopf asks in the bidding (3), the game choice (7) and the Kontra round (8) too.
         const bool asking = cg.gs.phase == 4 || (gameType_ == gtSchwimmen && cg.gs.phase == 3) ||
-                            (Schafkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8));
+                            (Schafkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8)) ||
+                            (Jass() && cg.gs.phase == 7);
         return asking && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
                FlightsInProgress == 0;
     }
@@ -1662,7 +1773,7 @@ int main(int argc, char** argv) {
     const int gameType = GameTypeByInternalName(game);
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
         game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts" && game != "crazyeights" &&
-        game != "schwimmen" && game != "schafkopf") {
+        game != "schwimmen" && game != "schafkopf" && game != "jass") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -1808,6 +1919,9 @@ int main(int argc, char** argv) {
         if (gameType == gtSchafkopf)
             std::printf("playshot: the human seat said \"Spielen\" %d times, chose %d games, gave %d Kontra or Re\n",
                         script.skf_.bids, script.skf_.games, script.skf_.kontras);
+        if (gameType == gtJass)
+            std::printf("playshot: the human seat pushed %d times, chose trumps %d times, announced or showed %d Weis\n",
+                        script.jas_.pushes, script.jas_.trumps, script.jas_.weis);
         if (PlayedAsType(gameType) == gtSchnapsen)
             std::printf("playshot: %d trump exchanges, %d closings, %d marriages led by the human seat\n",
                         script.snp_.exchanges, script.snp_.closings, script.snp_.marriages);

@@ -55,6 +55,9 @@
 // Schafkopf ("schafkopf") plays there too, four seats, each match with its options drawn from a
 // rotation and a short deal limit, with the runner's own check of its rules after every frame
 // and deal (selfplay_schafkopf.cpp); a consistency message of its fails the run.
+// Jass ("jass") plays there too, four seats, each match with its Weis, Stöck, direction and
+// booking-order options rotated and short limits, with the runner's own check of its rules after
+// every frame and deal (selfplay_jass.cpp); a consistency message of its fails the run.
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,6 +92,7 @@
 #include "games/family/oldmaid.h"
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
@@ -96,6 +100,7 @@
 #include "table/glu.h"
 #include "tests/support/testgame.h"
 #include "tools/selfplay_family.h"
+#include "tools/selfplay_jass.h"
 #include "tools/selfplay_maumau.h"
 #include "tools/selfplay_schafkopf.h"
 #include "tools/selfplay_schnapsen.h"
@@ -287,6 +292,7 @@ void PrintProtocolTail(const std::string& file, size_t n) {
 void ResetGameRecords() {
     SchnapsenSt() = SchnapsenState();
     SchafkopfSt() = SchafkopfState();
+    JassSt() = JassState();
     WarSt() = TWarState();
     OldMaidSt() = TOldMaidState();
     GoFishSt() = TGoFishState();
@@ -403,6 +409,45 @@ void DrawSchafkopfMatch(int match) {
 TSkfAnnounced SchafkopfAnnounced() {
     const SchafkopfGameChoice& g = SchafkopfSt().current;
     return TSkfAnnounced{g.type, g.suit, g.tout != 0};
+}
+
+// --- Jass -----------------------------------------------------------------------------------------
+void InstallJass() {
+    InstallTableEngine();
+    jass::Register();
+    InstantFlights = true;
+}
+// The options of a match, rotated: the Weis, Stöck and the three game directions each off in one
+// match of a few, the booking order 1 to 3, two to four deals and a target of none, 300, 700 or
+// 1500 points (a low one ends deals in the middle).
+void DrawJassMatch(int match) {
+    JassOptions o;
+    o.weis = match % 5 != 1;
+    o.stoeck = match % 4 != 2;
+    o.obenabe = match % 6 != 3;
+    o.undenufe = match % 7 != 4;
+    o.slalom = match % 3 != 0;
+    o.bookingOrder = 1 + match % 3;
+    o.deals = 2 + match % 3;
+    static const int kTargets[4] = {0, 300, 700, 1500};
+    o.target = kTargets[match % 4];
+    JassSt().options = o;
+    SeatCount = 4;
+}
+// The game and the deal's bookings as the table shows them.
+TJassAnnounced JassAnnounced() {
+    const JassState& st = JassSt();
+    TJassAnnounced a;
+    a.game = st.trumpType;
+    a.target = st.options.target;
+    a.weisWinner = st.weisWinner;
+    for (int s = 1; s <= 4; ++s) {
+        a.tricks[s] = st.trickPts[s];
+        a.weis[s] = st.weisPts[s];
+        a.stoeck[s] = st.stoeckPts[s];
+        a.last[s] = st.lastPts[s];
+    }
+    return a;
 }
 
 // --- Family games ---------------------------------------------------------------------------------
@@ -560,6 +605,11 @@ int main(int argc, char** argv) {
             InstallSchafkopf();
             gTable = true;
         }
+        const bool jas = o.game == "jass";
+        if (jas) {
+            InstallJass();
+            gTable = true;
+        }
         // Mau-Mau: its own checks (selfplay_maumau.cpp).
         const bool mauMau = o.game == "crazyeights";
         const bool swim = o.game == "schwimmen";
@@ -664,6 +714,7 @@ int main(int argc, char** argv) {
             SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
             TSchnapsenCheck snpCheck(o.game == "66");
             TSchafkopfCheck skfCheck;
+            TJassCheck jasCheck;
             TFamilyCheck familyCheck(family);
             TMauMauCheck mauMauCheck;
             TSchwimmenCheck swimCheck;
@@ -699,6 +750,8 @@ int main(int argc, char** argv) {
                     DrawSchnapsenMatch();
                 if (newMatch && skf)
                     DrawSchafkopfMatch(matchesPlayed);
+                if (newMatch && jas)
+                    DrawJassMatch(matchesPlayed);
                 if (newMatch && family >= 0)
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 if (newMatch && mauMau)
@@ -739,6 +792,8 @@ int main(int argc, char** argv) {
                     snpCheck.GameStarts();
                 if (skf)
                     skfCheck.DealStarts();
+                if (jas)
+                    jasCheck.DealStarts();
                 if (family >= 0)
                     familyCheck.RoundStarts();
                 if (mauMau)
@@ -912,6 +967,15 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
+                    if (jas) {
+                        std::string fault;
+                        if (!jasCheck.AfterFrame(JassAnnounced(), fault)) {
+                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
+                            PrintProtocolTail(app.protocolFile, 8);
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (mauMau || swim) {
                         std::string fault;
                         if (!(mauMau ? mauMauCheck.AfterFrame(fault) : swimCheck.AfterFrame(fault))) {
@@ -998,6 +1062,14 @@ int main(int argc, char** argv) {
                         break;
                     }
                 }
+                if (jas) {
+                    std::string fault;
+                    if (!jasCheck.AfterDeal(JassAnnounced(), fault)) {
+                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
+                        status = 1;
+                        break;
+                    }
+                }
                 if (o.roundTotals) {
                     std::printf("selfplay: match %d round %d totals", matchesPlayed + 1, cg.gs.roundCounter);
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
@@ -1065,7 +1137,7 @@ int main(int argc, char** argv) {
                 cg.aiThread = nullptr;
                 worker.reset();
             }
-            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim || skf);
+            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim || skf || jas);
             if (errors > 0 && status == 0)
                 status = 1;
             if (missedExchanges > 0) {
@@ -1096,6 +1168,11 @@ int main(int argc, char** argv) {
                 std::printf("selfplay: %d deals, %d tricks checked; %d Ramsch, %d without a game, %d ended early\n",
                             skfCheck.deals, skfCheck.tricksPlayed, skfCheck.ramsch, skfCheck.noGame,
                             skfCheck.endedEarly);
+            if (jas)
+                std::printf("selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
+                            "with Stöck\n",
+                            jasCheck.deals, jasCheck.tricksPlayed, jasCheck.endedByTarget, jasCheck.weisDeals,
+                            jasCheck.stoeckBooked);
             if (IsSchnapsen(o.game)) {
                 std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
                 if (!o.randomAll) {

@@ -21,6 +21,7 @@
 #include "core/cards.h"
 
 struct TGameResult;
+struct TGameState;
 
 constexpr int kJassPlayers = 4;
 constexpr int kJassDeck = 11;
@@ -95,6 +96,7 @@ struct JassState {
     int32_t weisPending[5] = {};  // won, not yet booked
     int32_t stoeckPending[5] = {};
     JassSources sources[3];  // [team 1..2]
+    int32_t weisMode = 0;    // 77 while the Weis of the first trick are compared and shown
 };
 JassState& JassSt();
 
@@ -114,6 +116,8 @@ struct TJassServices {
     std::function<int(int range)> Random;
     // Shows the table display (JassTableDisplay builds it).
     std::function<void(const JassTableView& view)> ShowTable;
+    // The table's dealing direction: 2 against the seat numbers; unset: with them.
+    std::function<int()> TableDirection;
 };
 TJassServices& JassServices();
 
@@ -203,7 +207,48 @@ JassTableView JassTableViewNow();
 void JassTableDisplay();
 std::string JassScoreBoardText();
 
+// --- The flow ---------------------------------------------------------------------------------------
+// The questions of a deal: the game choice of the first seat (with "Schieben") and of its partner,
+// the Slalom direction, the Weis announcement with the first card, a further Weis shown during the
+// comparison, the first card without a Weis to announce, and any later card.
+enum : int {
+    kJassAskGame = 110,
+    kJassAskGamePushed = 111,
+    kJassAskSlalom = 112,
+    kJassAskWeis = 113,
+    kJassAskMoreWeis = 114,
+    kJassAskNoWeis = 115,
+    kJassAskCard = 47,
+};
+// Answer codes beside the suits and the game types.
+enum : int { kJassSchieben = 72, kJassNoMoreWeis = 0 };
+// Phase 4's sub-steps (the controller's prompt kind; 3 while a question is open).
+enum : int { kJassTurnStarts = 4, kJassCardPlayed = 8, kJassTrickFull = 6, kJassCollect = 5 };
+constexpr int kJassWeisMode = 77;
+constexpr int kJassDealOver = 99;
+
+// The 36 cards into the deck pile 11, shuffled.
+void JassBuildDeck();
+// Sets the game type (17 as 18) and sorts the human's hand (pile 1) by its first trick's order.
+void JassSortHand(int gameType);
+// The Weis the seat on turn may announce (or, while the Weis are compared, show) into
+// `weisOptions`.
+void JassCollectWeisOptions();
+void JassAddWeisOption(const std::string& caption, int code);
+// The mouse rests on an answer of the game choice (110) or the Slalom question (112): the human's
+// hand shows the order of that game.
+void JassAnswerPreview(int questionCode, int option);
+
 namespace jass {
+void NewGame(bool newMatch);
+void Prepare();
+void FrameStep(TGameState& gs);
+bool MoveAllowed(TKarte card, TKarte lead);
+bool CardSelectable(TKarte card);
+// The rows of Jass's questions; false for a code Jass does not ask.
+bool BuildPrompt(int code);
+// Fills Jass's slot: the rules' entries, the flow, the computer seats, the table hooks.
+void Register();
 void OptionsDialogSetup();
 bool IsMatchOver();
 std::string MatchInfoText();

@@ -633,6 +633,7 @@ void WriteState(TRecordWriter& w, const JassState& s) {
         for (const std::string& word : s.sources[team].words)
             w.Str(word, 32);
     }
+    w.I32(s.weisMode);
 }
 
 constexpr int kMaxPoints = 100000;
@@ -707,6 +708,9 @@ void ReadState(TRecordReader& r, JassState& s) {
         for (std::string& word : s.sources[team].words)
             word = r.Str(32);
     }
+    s.weisMode = r.I32();
+    if (r.Ok() && s.weisMode != 0 && s.weisMode != kJassWeisMode)
+        r.Fail("Weis mode " + std::to_string(s.weisMode) + " out of range");
 }
 }  // namespace
 

@@ -46,6 +46,7 @@ JassState Unusual() {
     s.stoeckPending[3] = 20;
     s.sources[2].words[2] = "Stich";
     s.sources[2].count = 3;
+    s.weisMode = kJassWeisMode;
     return s;
 }
 
@@ -65,6 +66,7 @@ TEST(JassRecord, ComesBackWholeAndFitsItsSection) {
     EXPECT_EQ(back.stoeck[2][4], 2);
     EXPECT_EQ(back.options.bookingOrder, 3);
     EXPECT_FALSE(back.options.weis);
+    EXPECT_EQ(back.weisMode, kJassWeisMode);
 }
 
 TEST(JassRecord, ADamagedRecordIsRefusedAndChangesNothing) {
@@ -96,6 +98,7 @@ TEST(JassRecord, ADamagedRecordIsRefusedAndChangesNothing) {
         {"ten tricks", bad([](JassState& s) { s.tricksDone = 10; })},
         {"a Stöck state 3", bad([](JassState& s) { s.stoeck[1][1] = 3; })},
         {"negative points", bad([](JassState& s) { s.trickPts[2] = -1; })},
+        {"Weis mode 76", bad([](JassState& s) { s.weisMode = 76; })},
         {"four source words", bad([](JassState& s) { s.sources[1].count = 4; })},
         // Counts the writer never writes: the trick's (after the options' 17 bytes and six
         // numbers) and the hand on turn's, right after the trick's four cards.

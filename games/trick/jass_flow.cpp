@@ -1,0 +1,682 @@
+// Jass's game flow: the deal, the game choice with Schieben, the nine tricks, the Weis of the
+// first trick compared level by level and shown by the team that has precedence, the bookings
+// after every trick and the hand-over to the deal's result. Each call of the frame step does one
+// step; the controller calls it again only when no answer is owed and no card is in flight. The
+// sub-step of the play is the controller's prompt kind, which showing a question sets to 3; an
+// answer stands in the controller's move record when the step after the question reads it.
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "core/actionpanel.h"
+#include "core/cardnames.h"
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "core/prompt.h"
+#include "core/randommove.h"
+#include "framework/qlxerrors.h"
+#include "framework/qlxrandom.h"
+#include "games/trick/jass.h"
+#include "platform/encoding.h"
+#include "table/glu.h"
+
+namespace {
+constexpr int kPlayers = kJassPlayers;
+
+int Count(int pile) {
+    return TablePile(pile).anzahl;
+}
+
+bool ValidSeat(int seat) {
+    return seat >= 1 && seat <= kPlayers;
+}
+
+void CheckSeat(int seat) {
+    if (!ValidSeat(seat))
+        throw ERangeError();
+}
+
+THand PileHand(int pile) {
+    TSpieler& p = TablePile(pile);
+    handsyncfromcards(p);
+    return p.hand;
+}
+
+void Say(const std::string& text, int seat, int kind = 1) {
+    if (JassServices().PlayVoice)
+        JassServices().PlayVoice(text, seat, kind);
+}
+
+bool AgainstSeatOrder() {
+    const TJassServices& sv = JassServices();
+    return sv.TableDirection && sv.TableDirection() == 2;
+}
+
+int Partner(int seat) {
+    return JassSeatDown(seat, 2);
+}
+
+std::string GameName(int code) {
+    return CardNameTables().Suit(DeckStyle() >= 1 && DeckStyle() <= 3 ? DeckStyle() : 1, code);
+}
+
+// The answer stands for the open question: it was asked and answered since.
+bool Answered(const TGameState& gs) {
+    return gs.promptKind == kPromptKindShown;
+}
+
+// Whether `code` is one of the answers of the question last built.
+bool Offered(int code) {
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+        if (q.codes[i] == code)
+            return true;
+    return false;
+}
+
+// --- Phase 1: the deal ----------------------------------------------------------------------------
+void DealStep(TGameState& gs) {
+    const int dealer = ValidSeat(gs.dealer) ? gs.dealer : 1;
+    if (gs.step < 12 && gs.dealMode == 1) {
+        // Nine cards a seat at once, from the seat after the dealer round to the dealer.
+        for (int i = 1; i <= kPlayers; ++i) {
+            const int seat = AgainstSeatOrder() ? JassSeatDown(dealer, i) : JassSeatUp(dealer, i);
+            sortinto(seat, kJassHandCards, kJassHandCards * (i - 1), 0.25f * static_cast<float>(i - 1), kJassDeck, 0);
+        }
+        gs.step = 12;
+        return;
+    }
+    if (gs.step < 12) {
+        gs.akspieler = AgainstSeatOrder() ? JassSeatDown(gs.akspieler, 1) : JassSeatUp(gs.akspieler, 1);
+        ++gs.step;
+        if (Count(kJassDeck) >= 3)
+            sortinto(gs.akspieler, 3, 0, 0, kJassDeck, 0);
+        return;
+    }
+    JassState& st = JassSt();
+    gs.step = 0;
+    st.weisMode = 0;
+    gs.phase = 7;
+    gs.promptKind = kJassTurnStarts;
+    gs.akspieler = JassSeatDown(dealer, 1);
+    st.firstSeat = gs.akspieler;
+}
+
+// --- Phase 7: the game choice ---------------------------------------------------------------------
+void StartPlay(TGameState& gs, int game) {
+    JassState& st = JassSt();
+    Say(GameName(game), gs.akspieler);
+    JassSortHand(game);
+    gs.phase = 4;
+    gs.step = 1;
+    gs.promptKind = kJassTurnStarts;
+    st.trickPos = 1;
+    handclear(st.trick);
+    gs.akspieler = ValidSeat(st.firstSeat) ? st.firstSeat : gs.akspieler;
+}
+
+void ChoiceStep(TGameState& gs) {
+    JassState& st = JassSt();
+    const int asked = gs.prompt.code;
+    if (Answered(gs) && (asked == kJassAskGame || asked == kJassAskGamePushed || asked == kJassAskSlalom)) {
+        const int answer = gs.move.b;
+        const bool valid = gs.move.kind == mkAnswer && Offered(answer);
+        if (valid && answer == jgSlalom && asked != kJassAskSlalom) {
+            cg.ShowPrompt(kJassAskSlalom);
+            return;
+        }
+        if (valid && answer == kJassSchieben) {
+            Say("Schiebt", gs.akspieler);
+            gs.akspieler = Partner(gs.akspieler);
+            ++gs.step;
+            gs.promptKind = kJassTurnStarts;
+            return;
+        }
+        if (valid && ((answer >= 1 && answer <= 4) || answer == jgObenabe || answer == jgUndenufe ||
+                      answer == jgSlalomObenabe || answer == jgSlalomUndenufe)) {
+            StartPlay(gs, answer);
+            return;
+        }
+        // Not an answer of the question: asked again of the seat choosing.
+        cg.ShowPrompt(asked == kJassAskSlalom ? kJassAskSlalom : kJassAskGamePushed);
+        return;
+    }
+    if (gs.promptKind == kJassTurnStarts && gs.step == 0) {
+        for (int seat = 1; seat <= kPlayers; ++seat)
+            st.dealtHand[seat] = PileHand(seat);
+        cg.ShowPrompt(kJassAskGame);
+        return;
+    }
+    cg.ShowPrompt(kJassAskGamePushed);
+}
+
+// --- Phase 4: the tricks --------------------------------------------------------------------------
+void TurnStarts(TGameState& gs) {
+    JassState& st = JassSt();
+    const int seat = gs.akspieler;
+    CheckSeat(seat);
+    JassSetTrickOrder(false);
+    st.currentHand = PileHand(seat);
+    JassLegalCards(seat, st.trickPos, st.legal);
+    gs.step = 2;
+    if (st.tricksDone == 0) {
+        JassCollectWeisOptions();
+        cg.ShowPrompt(kJassAskWeis);
+    } else {
+        cg.ShowPrompt(kJassAskCard);
+    }
+    // A move without buttons leaves no panel over the hand.
+    if (gs.prompt.answerCount == 0)
+        ctlui::HideDialog(ShellDialogIds().actionPanel);
+}
+
+void Announce(TGameState& gs, int value) {
+    JassState& st = JassSt();
+    const int seat = gs.akspieler;
+    st.weisValue[seat] = value;
+    if (value > st.bestWeis)
+        st.contenders = 1;
+    else if (value == st.bestWeis)
+        ++st.contenders;
+    st.bestWeis = std::max(st.bestWeis, value);
+    Say(std::to_string(value), seat);
+    JassFindWeis(seat, value, st.weisHand[seat]);
+    cg.ShowPrompt(kJassAskCard);
+}
+
+bool IsWeisOption(int code) {
+    const JassState& st = JassSt();
+    for (int i = 0; i < st.weisOptionCount && i < kJassWeisOptions; ++i)
+        if (st.weisOptions[i].code == code)
+            return true;
+    return false;
+}
+
+void PlayCard(TGameState& gs) {
+    JassState& st = JassSt();
+    const int seat = gs.akspieler;
+    CheckSeat(seat);
+    const int i = gs.move.b;
+    const bool valid = i >= 1 && i <= Count(seat) && i <= kPileSlots && JassIsLegal(TablePile(seat).slot(i).karte);
+    if (!valid) {
+        cg.ShowPrompt(gs.prompt.code == kJassAskNoWeis ? kJassAskWeis : gs.prompt.code);
+        return;
+    }
+    TKarte card = TablePile(seat).slot(i).karte;
+    JassStoeckCheck(seat, card);
+    JassSetTrickOrder(true);
+    if (MoveSelection(seat, i, kJassTrick, Count(kJassTrick) + 1) == 0) {
+        cg.ShowPrompt(gs.prompt.code);
+        return;
+    }
+    gs.step = 3;
+    gs.promptKind = kJassCardPlayed;
+    card.hi = static_cast<uint16_t>(seat);
+    handaddk(st.trick, card);
+}
+
+void Answer(TGameState& gs) {
+    const int asked = gs.prompt.code;
+    if (gs.move.kind == mkPlayCard) {
+        PlayCard(gs);
+        return;
+    }
+    if (gs.move.kind == mkAnswer && (asked == kJassAskWeis || asked == kJassAskNoWeis) && IsWeisOption(gs.move.b) &&
+        gs.move.b > 0) {
+        Announce(gs, gs.move.b);
+        return;
+    }
+    cg.ShowPrompt(asked == kJassAskNoWeis ? kJassAskWeis : asked);
+}
+
+void CardPlayed(TGameState& gs) {
+    JassState& st = JassSt();
+    if (st.trickPos >= kPlayers) {
+        Say("", gs.akspieler, 0);
+        gs.promptKind = kJassTrickFull;
+        return;
+    }
+    gs.akspieler = JassSeatDown(gs.akspieler, 1);
+    ++st.trickPos;
+    gs.promptKind = kJassTurnStarts;
+    gs.step = 1;
+}
+
+void TrickFull(TGameState& gs) {
+    JassState& st = JassSt();
+    if (st.contenders > 0) {
+        st.weisStage = 0;
+        gs.step = 0;
+        st.weisMode = kJassWeisMode;
+        return;
+    }
+    const TKarte best = JassTrickWinnerCard();
+    const int winner = ValidSeat(best.hi) ? best.hi : gs.akspieler;
+    st.trickWinner = winner;
+    gs.akspieler = winner;
+    if (JassBookTrickEnd())
+        gs.step = kJassDealOver;
+    else
+        gs.promptKind = kJassCollect;
+}
+
+void CollectTrick(TGameState& gs) {
+    JassState& st = JassSt();
+    const int winner = ValidSeat(st.trickWinner) ? st.trickWinner : gs.akspieler;
+    const int to = winner + 6;
+    const int base = Count(to);
+    const int n = Count(kJassTrick);
+    for (int t = 1; t <= n; ++t)
+        movecard(kJassTrick, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
+    ++st.tricksDone;
+    handclear(st.trick);
+    st.trickPos = 1;
+    gs.promptKind = kJassTurnStarts;
+    gs.step = 1;
+    if (Count(1) == 0) {
+        st.lastTrickSeat = winner;
+        st.lastPts[winner] += 5;
+        gs.step = kJassDealOver;
+    }
+}
+
+// --- The Weis of the first trick ------------------------------------------------------------------
+// One action per step: the contenders of the best announced value are compared level by level
+// (each says its key's text), the seat left has precedence, shows its Weis and every further one
+// it holds, then its partner shows his; the other team's announcements score nothing.
+void WeisStep(TGameState& gs) {
+    JassState& st = JassSt();
+    if (st.contenders > 1) {
+        const int level = std::min(st.weisStage + 1, 5);
+        if (gs.step < st.contenders) {
+            int seat = gs.akspieler;
+            for (int n = 0; n < kPlayers; ++n) {
+                seat = JassSeatDown(seat, 1);
+                if (st.weisValue[seat] == st.bestWeis)
+                    break;
+            }
+            gs.akspieler = seat;
+            Say(JassWeisText(st.weisHand[seat], level, seat), seat);
+            st.weisKey[seat] = JassWeisKey(st.weisHand[seat], level, seat);
+            ++gs.step;
+            return;
+        }
+        if (JassWeisLevelEnd() > 1) {
+            gs.step = 0;
+            return;
+        }
+        for (int seat = 1; seat <= kPlayers; ++seat)
+            if (st.weisValue[seat] == st.bestWeis)
+                gs.akspieler = seat;
+        Say("Hat Vorrang", gs.akspieler);
+        return;
+    }
+    if (st.contenders == 1 && st.weisWinner == 0) {
+        for (int seat = 1; seat <= kPlayers; ++seat)
+            if (st.weisValue[seat] == st.bestWeis && st.bestWeis > 0) {
+                gs.akspieler = seat;
+                st.weisWinner = seat;
+            }
+        if (st.weisWinner == 0) {
+            ControllerLog("ACHTUNG! Logikfehler: Jass: kein Weis mit Vorrang");
+            st.weisStage = 99;
+        } else {
+            st.weisStage = 10;
+        }
+        return;
+    }
+    const int seat = gs.akspieler;
+    CheckSeat(seat);
+    if (Answered(gs) && gs.prompt.code == kJassAskMoreWeis) {
+        const int v = gs.move.b;
+        if (gs.move.kind == mkAnswer && v == kJassNoMoreWeis) {
+            st.weisStage = 98;
+            gs.promptKind = kJassCardPlayed;
+        } else if (gs.move.kind == mkAnswer && IsWeisOption(v)) {
+            JassFindWeis(seat, v, st.weisHand[seat]);
+            st.weisValue[seat] = v;
+            st.weisStage = 10;
+            gs.promptKind = kJassCardPlayed;
+        } else {
+            cg.ShowPrompt(kJassAskMoreWeis);
+        }
+        return;
+    }
+    switch (st.weisStage) {
+        case 10: {
+            Say(JassWeisText(st.weisHand[seat], 5, seat), seat);
+            THand& dealt = st.dealtHand[seat];
+            const THand& shown = st.weisHand[seat];
+            for (int i = 1; i <= shown.anz; ++i)
+                if (const int at = handfindk(dealt, shown.k(i)); at > 0)
+                    handdelat(dealt, at);
+            st.weisStage = 20;
+            return;
+        }
+        case 20:
+            Say("+" + std::to_string(st.weisValue[seat]) + " Punkte", seat);
+            st.weisPending[seat] += st.weisValue[seat];
+            st.weisStage = 30;
+            return;
+        case 30:
+            st.bestWeis = 0;
+            JassCollectWeisOptions();
+            if (st.weisOptionCount > 0)
+                cg.ShowPrompt(kJassAskMoreWeis);
+            else
+                st.weisStage = 98;
+            return;
+        case 98:
+            if (seat == st.weisWinner) {
+                gs.akspieler = Partner(seat);
+                st.weisStage = 30;
+            } else {
+                st.weisStage = 99;
+            }
+            return;
+        default:
+            st.contenders = 0;
+            st.weisMode = 0;
+            return;
+    }
+}
+
+void PlayStep(TGameState& gs) {
+    JassState& st = JassSt();
+    if (st.weisMode == kJassWeisMode) {
+        WeisStep(gs);
+        return;
+    }
+    if (gs.step == kJassDealOver) {
+        gs.step = kJassDealOver + 1;  // scored once: the controller takes over with the result
+        cg.SetMenuButtonMode(2);
+        JassDealResult();
+        return;
+    }
+    if (gs.step > kJassDealOver)
+        return;
+    switch (gs.promptKind) {
+        case kJassTurnStarts:
+            TurnStarts(gs);
+            return;
+        case kPromptKindShown:
+            Answer(gs);
+            return;
+        case kJassCardPlayed:
+            CardPlayed(gs);
+            return;
+        case kJassTrickFull:
+            TrickFull(gs);
+            return;
+        case kJassCollect:
+            CollectTrick(gs);
+            return;
+        default:
+            gs.promptKind = kJassTurnStarts;
+            return;
+    }
+}
+
+}  // namespace
+
+// --- Deck, hand order and the Weis list -----------------------------------------------------------
+void JassBuildDeck() {
+    TSpieler& deck = TablePile(kJassDeck);
+    deck.anzahl = 0;
+    for (int rank : {int(rkSeven), int(rkEight), int(rkNine), int(rkJack), int(rkQueen), int(rkKing), int(rkTen),
+                     int(rkAce), int(rkSix)})
+        for (int suit = 1; suit <= 4; ++suit) {
+            ++deck.anzahl;
+            deck.slot(deck.anzahl).karte = makek(rank, suit);
+        }
+    handsyncfromcards(deck);
+    ShuffleDeck(deck);
+}
+
+void JassSortHand(int gameType) {
+    if (gameType == jgSlalom)
+        gameType = jgSlalomObenabe;
+    JassState& st = JassSt();
+    st.trumpType = gameType;
+    const bool undenufe = gameType == jgUndenufe || gameType == jgSlalomUndenufe;
+    JassBuildCardOrder(undenufe, false, false);
+    SortSeatCards(TablePile(1), 1, 0, 0);
+}
+
+void JassAnswerPreview(int questionCode, int option) {
+    if (questionCode != kJassAskGame && questionCode != kJassAskSlalom)
+        return;
+    if ((option >= 1 && option <= 4) || (option >= jgObenabe && option <= jgSlalomUndenufe))
+        JassSortHand(option);
+}
+
+void JassAddWeisOption(const std::string& caption, int code) {
+    JassState& st = JassSt();
+    if (st.weisOptionCount >= kJassWeisOptions)
+        return;
+    JassWeisOption& o = st.weisOptions[st.weisOptionCount++];
+    o.caption = caption.substr(0, kJassWeisCaption);
+    o.code = code;
+}
+
+void JassCollectWeisOptions() {
+    JassState& st = JassSt();
+    for (JassWeisOption& o : st.weisOptions)
+        o = JassWeisOption();
+    st.weisOptionCount = 0;
+    if (!st.options.weis)
+        return;
+    const int seat = cg.gs.akspieler;
+    CheckSeat(seat);
+    for (int kind : {200, 150, 100, 50, 20}) {
+        if (kind < st.bestWeis || !JassHasWeis(seat, kind))
+            continue;
+        if (st.weisMode == kJassWeisMode) {
+            THand h;
+            JassFindWeis(seat, kind, h);
+            JassAddWeisOption("!" + JassWeisText(h, 55, seat), kind);
+        } else {
+            JassAddWeisOption("!" + std::to_string(kind), kind);
+        }
+    }
+}
+
+// --- Entries --------------------------------------------------------------------------------------
+namespace jass {
+void NewGame(bool newMatch) {
+    JassState& st = JassSt();
+    TGameState& gs = cg.gs;
+    if (newMatch)
+        JassReadOptions();
+    SeatCount = kPlayers;
+    cg.seatCount = kPlayers;
+    cg.NewRound();
+    for (int p = 1; p <= 13; ++p)
+        TablePile(p).anzahl = 0;
+    for (int seat = 1; seat <= kPlayers; ++seat) {
+        st.trickPts[seat] = st.weisPts[seat] = st.stoeckPts[seat] = st.lastPts[seat] = 0;
+        st.weisPending[seat] = st.stoeckPending[seat] = 0;
+        for (int suit = 0; suit <= 4; ++suit)
+            st.stoeck[seat][suit] = 0;
+        st.weisValue[seat] = st.weisKey[seat] = 0;
+        handclear(st.weisHand[seat]);
+        handclear(st.dealtHand[seat]);
+    }
+    for (JassSources& s : st.sources)
+        s = JassSources();
+    st.bestWeis = st.contenders = st.weisStage = st.weisWinner = 0;
+    st.weisMode = 0;
+    st.weisOptionCount = 0;
+    st.trumpType = jgNone;
+    st.tricksDone = 0;
+    st.trickPos = 1;
+    st.trickWinner = st.lastTrickSeat = 0;
+    handclear(st.trick);
+    handclear(st.currentHand);
+    handclear(st.legal);
+    JassBuildCardOrder(false, false, true);
+    JassBuildDeck();
+    if (newMatch)
+        gs.dealer = Random(kPlayers) + 1;
+    else
+        gs.dealer = JassSeatDown(ValidSeat(gs.dealer) ? gs.dealer : 1, 1);
+    gs.akspieler = gs.dealer;
+}
+
+void Prepare() {
+    JassState& st = JassSt();
+    // A game resumed in the middle of a trick goes on in that trick's order (from the bottom in
+    // Undenufe), as the hands were sorted and the trick is judged by it.
+    if (cg.gs.phase == 4)
+        JassSetTrickOrder(false);
+    else
+        JassBuildCardOrder(false, false, false);
+    cg.NewGame();
+    // A resumed game finds the trick's cards where their seats laid them.
+    TSpieler& middle = TablePile(kJassTrick);
+    for (int i = 1; i <= middle.anzahl && i <= kPileSlots; ++i) {
+        TCardSlot& slot = middle.slot(i);
+        const int at = i <= st.trick.anz ? i : 0;
+        const int seat = at > 0 ? st.trick.k(at).hi : 0;
+        if (ValidSeat(seat))
+            TrickCardPlacement(seat, seat, slot);
+        slot.pos[2] = static_cast<float>(i) - 97;
+    }
+    if (ValidSeat(cg.gs.akspieler))
+        JassLegalCards(cg.gs.akspieler, 0, st.legal);
+    JassTableDisplay();
+}
+
+void FrameStep(TGameState& gs) {
+    switch (gs.phase) {
+        case 0:
+            gs.phase = 1;
+            gs.step = 0;
+            JassSt().weisMode = 0;
+            break;
+        case 1:
+            DealStep(gs);
+            break;
+        case 7:
+            ChoiceStep(gs);
+            break;
+        case 4:
+            PlayStep(gs);
+            break;
+        default:
+            break;
+    }
+    JassTableDisplay();
+}
+
+bool MoveAllowed(TKarte card, TKarte lead) {
+    return cg.gs.phase == 4 && JassMayPlay(card, lead);
+}
+
+bool CardSelectable(TKarte card) {
+    return cg.gs.phase == 4 && JassIsLegal(card);
+}
+
+bool BuildPrompt(int code) {
+    const JassState& st = JassSt();
+    TPromptRecord& q = cg.gs.prompt;
+    switch (code) {
+        case kJassAskGame:
+        case kJassAskGamePushed: {
+            q.takeExpected = 0;
+            q.playExpected = 0;
+            std::string captions[8];
+            int codes[8] = {};
+            int n = 0;
+            for (int suit = 1; suit <= 4; ++suit) {
+                captions[n] = "!" + GameName(suit);
+                codes[n++] = suit;
+            }
+            for (const auto& [caption, c] : {std::pair<const char*, int>{"! Obenabe", jgObenabe},
+                                             {"! Undenufe", jgUndenufe},
+                                             {"! Slalom", jgSlalom}}) {
+                captions[n] = caption;
+                codes[n++] = c;
+            }
+            if (code == kJassAskGame) {
+                captions[n] = "! Schieben";
+                codes[n++] = kJassSchieben;
+            }
+            SetJassQuestion(captions, codes);
+            q.code = code;
+            return true;
+        }
+        case kJassAskSlalom:
+            q.takeExpected = 0;
+            q.playExpected = 0;
+            SetQuestion({{"!Slalom Obenabe", jgSlalomObenabe}, {"!Slalom Undenufe", jgSlalomUndenufe}});
+            q.code = code;
+            return true;
+        case kJassAskWeis:
+        case kJassAskMoreWeis:
+        case kJassAskNoWeis: {
+            q.takeExpected = 0;
+            q.playExpected = 1;
+            q.questionOpen = 0;
+            q.answerCount = 0;
+            const int n = std::min<int>(st.weisOptionCount, kJassWeisOptions);
+            if (n == 0) {
+                q.code = kJassAskNoWeis;
+                return true;
+            }
+            std::string captions[8];
+            int codes[8] = {};
+            int k = 0;
+            for (int i = 0; i < n && k < 8; ++i, ++k) {
+                captions[k] = st.weisOptions[i].caption;
+                codes[k] = st.weisOptions[i].code;
+            }
+            // "No more Weis" is an answer of this question alone, not an entry of the list.
+            if (code == kJassAskMoreWeis && k < 8) {
+                captions[k] = "!Kein Weis mehr";
+                codes[k] = kJassNoMoreWeis;
+            }
+            SetJassQuestion(captions, codes);
+            q.code = code;
+            return true;
+        }
+        case kJassAskCard:
+            q.takeExpected = 0;
+            q.playExpected = 1;
+            q.answerCount = 0;
+            q.code = code;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void Register() {
+    RegisterRules();
+    TGameEntries& e = GameEntries(gtJass);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.BuildDeck = [] { JassBuildDeck(); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    // The computer seats play the shared random move until Jass has a player of its own.
+    e.AIMove = [] { RandomAIMove(false); };
+    e.OnMove = [](int, int, int) {};
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    TTableHooks& t = TableHooks(gtJass);
+    t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
+    t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, JassLeadCard()); };
+    QuestionFilterHooks().JassGameOffered = [](int code) {
+        const JassOptions& o = JassSt().options;
+        switch (code) {
+            case jgObenabe:
+                return o.obenabe;
+            case jgUndenufe:
+                return o.undenufe;
+            case jgSlalom:
+                return o.slalom;
+            default:
+                return true;
+        }
+    };
+}
+}  // namespace jass

@@ -1,0 +1,279 @@
+#include "tools/selfplay_jass.h"
+
+#include "core/controller.h"
+#include "table/glu.h"
+#include "tools/selfplay_cards.h"
+
+namespace {
+using namespace selfplaycards;
+constexpr int kDeck = 11, kTrick = 12;
+constexpr int kPiles[] = {1, 2, 3, 4, 7, 8, 9, 10, kDeck, kTrick};
+// Rank codes: 1 seven, 2 eight, 3 nine, 4 jack, 5 queen, 6 king, 7 ten, 8 ace, 13 six.
+constexpr int kSeven = 1, kEight = 2, kNine = 3, kJack = 4, kQueen = 5, kKing = 6, kTen = 7, kAce = 8, kSix = 13;
+
+bool Trump(TKarte c, int game) {
+    return game >= 1 && game <= 4 && c.suit == game;
+}
+
+bool Upwards(int game) {
+    return game == 15 || game == 17 || game == 18;
+}
+bool Downwards(int game) {
+    return game == 16 || game == 19;
+}
+
+// The points of a card in the game: trump jack 20 and nine 14, ace 11, ten 10, king 4, queen 3,
+// jack 2; without trumps the eight 8, and from the bottom the six 11 where the ace has none.
+int Points(TKarte c, int game) {
+    const bool up = Upwards(game), down = Downwards(game);
+    switch (c.rank) {
+        case kJack:
+            return Trump(c, game) ? 20 : 2;
+        case kNine:
+            return Trump(c, game) ? 14 : 0;
+        case kAce:
+            return down ? 0 : 11;
+        case kTen:
+            return 10;
+        case kKing:
+            return 4;
+        case kQueen:
+            return 3;
+        case kEight:
+            return up || down ? 8 : 0;
+        case kSix:
+            return down ? 11 : 0;
+        default:
+            return 0;
+    }
+}
+
+// The trump order: jack, nine, ace, king, queen, ten, eight, seven, six.
+int TrumpStrength(TKarte c) {
+    switch (c.rank) {
+        case kJack:
+            return 9;
+        case kNine:
+            return 8;
+        case kAce:
+            return 7;
+        case kKing:
+            return 6;
+        case kQueen:
+            return 5;
+        case kTen:
+            return 4;
+        case kEight:
+            return 3;
+        case kSeven:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+// The side-suit order from the top: ace, king, queen, jack, ten, nine, eight, seven, six.
+int PlainStrength(TKarte c) {
+    switch (c.rank) {
+        case kAce:
+            return 9;
+        case kKing:
+            return 8;
+        case kQueen:
+            return 7;
+        case kJack:
+            return 6;
+        case kTen:
+            return 5;
+        case kNine:
+            return 4;
+        case kEight:
+            return 3;
+        case kSeven:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+// The card of the trick so far that wins it (trumps only count for undertrumping here).
+TKarte Winning(const std::vector<TKarte>& trick, int game) {
+    TKarte best = trick.front();
+    for (size_t i = 1; i < trick.size(); ++i) {
+        const TKarte c = trick[i];
+        if (Trump(c, game) && (!Trump(best, game) || TrumpStrength(c) > TrumpStrength(best)))
+            best = c;
+        else if (!Trump(best, game) && c.suit == best.suit && PlainStrength(c) > PlainStrength(best))
+            best = c;
+    }
+    return best;
+}
+
+bool MayPlay(TKarte c, const std::vector<TKarte>& hand, const std::vector<TKarte>& before, int game) {
+    const TKarte lead = before.front();
+    if (Trump(lead, game)) {
+        int trumps = 0;
+        bool jack = false;
+        for (TKarte k : hand)
+            if (Trump(k, game)) {
+                ++trumps;
+                jack = jack || k.rank == kJack;
+            }
+        return trumps == 0 || (trumps == 1 && jack) || Trump(c, game);
+    }
+    bool holdsSuit = false;
+    for (TKarte k : hand)
+        holdsSuit = holdsSuit || k.suit == lead.suit;
+    if (holdsSuit && c.suit != lead.suit && !Trump(c, game))
+        return false;
+    if (Trump(c, game)) {
+        const TKarte w = Winning(before, game);
+        if (Trump(w, game) && TrumpStrength(w) > TrumpStrength(c))
+            return false;
+    }
+    return true;
+}
+
+// Whether `played` was allowed to a seat holding `hand` (with it) after the trick's cards before.
+bool Allowed(TKarte played, const std::vector<TKarte>& hand, const std::vector<TKarte>& before, int game,
+             std::string& why) {
+    if (before.empty() || MayPlay(played, hand, before, game))
+        return true;
+    for (TKarte k : hand)
+        if (MayPlay(k, hand, before, game)) {
+            why = Trump(played, game) ? "played a trump it may not play" : "did not follow " + Text(before.front());
+            return false;
+        }
+    return true;  // nothing else was allowed: any card goes
+}
+
+int Partner(int seat) {
+    return (seat + 1) % 4 + 1;
+}
+}  // namespace
+
+void TJassCheck::DealStarts() {
+    tricksThisDeal_ = 0;
+    wonCards_ = 0;
+    trickCount_ = 0;
+    trick_.clear();
+    for (int s = 0; s < 4; ++s) {
+        hands_[s].clear();
+        totals_[s] = cg.gs.totals[s + 1];
+    }
+}
+
+bool TJassCheck::AfterFrame(const TJassAnnounced& game, std::string& fault) {
+    int cards = 0, points = 0;
+    for (int p : kPiles)
+        for (int i = 1; i <= Count(p); ++i) {
+            ++cards;
+            points += Points(Card(p, i), game.game);
+        }
+    if (cards != 36) {
+        fault = std::to_string(cards) + " cards on the table instead of 36";
+        return false;
+    }
+    if (game.game != -1 && points != 152) {
+        fault = "the cards hold " + std::to_string(points) + " points instead of 152 in game " +
+                std::to_string(game.game);
+        return false;
+    }
+    const int trick = Count(kTrick);
+    if (trick > trickCount_ && trick <= 4) {
+        const TKarte played = Card(kTrick, trick);
+        int seat = 0;
+        for (int s = 1; s <= 4; ++s)
+            if (Holds(hands_[s - 1], played) && !Holds(Hand(s), played))
+                seat = s;
+        if (seat == 0) {
+            fault = "card " + Text(played) + " reached the trick from no hand";
+            return false;
+        }
+        std::string why;
+        if (!Allowed(played, hands_[seat - 1], trick_, game.game, why)) {
+            fault = "seat " + std::to_string(seat) + " played " + Text(played) + " in game " +
+                    std::to_string(game.game) + ": " + why;
+            return false;
+        }
+        trick_.push_back(played);
+    }
+    if (trick == 0)
+        trick_.clear();
+    trickCount_ = trick;
+
+    const int won = Count(7) + Count(8) + Count(9) + Count(10);
+    if (won >= wonCards_ + 4) {
+        tricksThisDeal_ += (won - wonCards_) / 4;
+        tricksPlayed += (won - wonCards_) / 4;
+        if (tricksThisDeal_ > 9) {
+            fault = std::to_string(tricksThisDeal_) + " tricks in one deal";
+            return false;
+        }
+    }
+    wonCards_ = won;
+    if (FlightsInProgress == 0)
+        for (int s = 1; s <= 4; ++s)
+            hands_[s - 1] = Hand(s);
+    return true;
+}
+
+bool TJassCheck::AfterDeal(const TJassAnnounced& game, std::string& fault) {
+    ++deals;
+    int team[3] = {};  // the deal's bookings of team 1 (seats 1 and 3) and team 2
+    int card = 0, weis = 0, stoeck = 0;
+    for (int s = 1; s <= 4; ++s) {
+        team[s % 2 == 1 ? 1 : 2] += game.tricks[s] + game.weis[s] + game.stoeck[s] + game.last[s];
+        card += game.tricks[s] + game.last[s];
+        weis += game.weis[s];
+        stoeck += game.stoeck[s];
+    }
+    stoeckBooked += stoeck > 0 ? 1 : 0;
+    for (int s = 1; s <= 4; ++s) {
+        const int change = cg.gs.totals[s] - totals_[s - 1];
+        const int booked = team[s % 2 == 1 ? 1 : 2];
+        if (change != booked) {
+            fault = "seat " + std::to_string(s) + "'s total moved by " + std::to_string(change) + ", its team booked " +
+                    std::to_string(booked);
+            return false;
+        }
+    }
+    bool targetReached = false;
+    for (int s = 1; s <= 4 && game.target > 0; ++s)
+        targetReached = targetReached || cg.gs.totals[s] >= game.target;
+    if (tricksThisDeal_ != 9) {
+        if (!targetReached) {
+            fault = std::to_string(tricksThisDeal_) + " tricks in a deal the target did not end";
+            return false;
+        }
+        ++endedByTarget;
+    } else {
+        int inPiles = 0;
+        for (int p : {7, 8, 9, 10})
+            for (int i = 1; i <= Count(p); ++i)
+                inPiles += Points(Card(p, i), game.game);
+        if (inPiles != 152) {
+            fault = "a deal played out with " + std::to_string(inPiles) + " points in the trick piles";
+            return false;
+        }
+        if (card != 157 && !targetReached) {
+            fault = "a deal played out booked " + std::to_string(card) + " card points instead of 157";
+            return false;
+        }
+    }
+    if (weis > 0) {
+        ++weisDeals;
+        const int w = game.weisWinner;
+        if (w < 1 || w > 4) {
+            fault = "Weis booked without a seat having precedence";
+            return false;
+        }
+        for (int s = 1; s <= 4; ++s)
+            if (game.weis[s] > 0 && s != w && s != Partner(w)) {
+                fault = "seat " + std::to_string(s) + " booked Weis though seat " + std::to_string(w) +
+                        " had precedence";
+                return false;
+            }
+    }
+    return true;
+}
