@@ -272,7 +272,7 @@ int maketabcon(TQLXApplication& app, int d) {
             // inside the frame.
             if (roundsLabel || pointsLabel)
                 if (const TQLXElement* list = app.Element(d, i + 1); list && list->controlling == i)
-                    MoveWithLinks(app, d, i + 1, zurizud ? list->x - 14 : 270, list->y);
+                    MoveWithLinks(app, d, i + 1, zurizud ? list->x - 14 : 285, list->y);
             // The partnership line is long: a smaller text keeps it inside its frame.
             if (i == partnership)
                 e.textScale *= 0.8f;
