@@ -176,11 +176,22 @@ int GameOptionsBuilder::LabelEdit(const std::string& caption, const std::string&
 }
 
 int GameOptionsBuilder::FrameSince(int fromY, const std::string& caption) {
-    const int width = two ? 300 : 560;
-    const int e = b.Group(x - 12, fromY - 14, width, y - fromY + 20, caption);
+    // The frames end inside the page's panel (35 to 605).
+    const int e = two ? b.Group(x - 12, fromY - 14, 270, y - fromY + 20, caption)
+                      : b.Group(x, fromY - 14, 540, y - fromY + 20, caption);
+    if (!two)
+        x += 20;
     if (!firstControl)
         firstControl = e;
     return e;
+}
+
+void GameOptionsBuilder::CloseFrame(int frame) {
+    // The frame's panel starts 10 units below its top line and ends a little under the last row.
+    if (TQLXElement* f = b.a.Element(dialog, frame))
+        f->height = static_cast<int16_t>(y - f->y - 1);
+    if (!two)
+        x -= 20;
 }
 
 int GameOptionsBuilder::Finish() {
@@ -401,6 +412,11 @@ void BuildMauMauDialog(TQLXApplication& app) {
     PlaceLabel(app, d, lastCard, 45, row(9) + 30, small);
 
     const int tab = o.Finish();
+    // The limits' lists, moved under their boxes on the first page, as wide as the one-column games'
+    // so that "Keine Grenze" fits its field.
+    for (const int list : {S().roundsList[0], S().pointsList[0]})
+        if (const TQLXElement* e = app.Element(d, list))
+            PlaceList(app, d, list, e->x, e->y, 210);
     const int frame = o.b.Group(355, sortY, 240, 66, "Sortieren nach");
     if (TQLXElement* f = app.Element(d, frame))
         f->textScale = 1.2f;
@@ -464,7 +480,8 @@ void BuildWarDialog(TQLXApplication& app) {
     o.Check("Automatischer War bei einer Jokerkarte");
     const int y = o.RowY() + 20;
     const int tab = o.Finish();
-    const int group = o.b.Group(33, y, 560, 150, "Spielgewinn bei");
+    // Inside the page's panel (35 to 605), the boxes indented in it.
+    const int group = o.b.Group(45, y, 540, 150, "Spielgewinn bei");
     if (tab) {
         app.LinkElement(tab, group);
         // The rules page, under the joker box: on the first page it covered the match's limits.
@@ -472,7 +489,7 @@ void BuildWarDialog(TQLXApplication& app) {
     }
     const char* wins[] = {"3 Wars", "6 Wars", "9 Wars", "Spielen, bis einer keine Karten mehr hat"};
     for (int i = 0; i < 4; ++i)
-        app.LinkElement(group, o.b.Check(50, y + 25 + 30 * i, wins[i]));
+        app.LinkElement(group, o.b.Check(65, y + 25 + 30 * i, wins[i]));
     // The dialog opens on its first page: the group, made after the pages were set up, is hidden
     // with its boxes until the rules page is chosen (it showed over the match's limits before).
     if (tab)
@@ -521,8 +538,9 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
     int y = o.RowY();
     o.Label("");
     const int variantsFrame = o.FrameSince(y + 20, "Spielvarianten");
+    std::vector<int> variants;
     for (const char* c : {"Tout", "Farbgeier", "Farbwenz", "Bettel", "Sie"})
-        o.Check(c);
+        variants.push_back(o.Check(c));
     y = o.RowY();
     o.Label("");
     const int kontraFrame = o.FrameSince(y + 20, "Kontra und Re");
@@ -537,39 +555,46 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
     // under the dealer's; both lists start right of their captions and draw their entries a little
     // smaller, and the left column's check boxes end before the right column's frames.
     const int d = o.dialog;
-    const int row0 = 118, step = 31;
-    PlaceLabel(app, d, dealer - 1, 30, row0 + 4, 0.85f);
-    PlaceList(app, d, dealer, 160, row0, 150, 0.75f);
-    PlaceLabel(app, d, money - 1, 30, row0 + step + 4, 0.85f);
-    PlaceList(app, d, money, 160, row0 + step, 150, 0.75f);
+    const int row0 = 118, step = 31, left = 45;
+    PlaceLabel(app, d, dealer - 1, left, row0 + 4, 0.85f);
+    PlaceList(app, d, dealer, 165, row0, 135, 0.75f);
+    PlaceLabel(app, d, money - 1, left, row0 + step + 4, 0.8f);
+    PlaceList(app, d, money, 165, row0 + step, 135, 0.75f);
     int k = 2;
     for (const int box : {ramsch, ownAce, laufende})
-        PlaceLabel(app, d, box, 30, row0 + step * k++, 0.68f);
+        PlaceLabel(app, d, box, left, row0 + step * k++, 0.66f);
     // The limits' entries ("Keine Grenze") fit their narrower fields a little smaller.
     for (const int list : {S().roundsList[6], S().pointsList[6]})
         if (const TQLXElement* e = app.Element(d, list))
             PlaceList(app, d, list, e->x, e->y, e->width, 0.8f);
     // The frames, made before their rows (saved dialog states go by the elements' order), enclose
-    // them: Kontra and Re share a row, and the value's long caption stands over its list in the
-    // frame that moves up into the row this frees.
-    if (TQLXElement* box = app.Element(d, re)) {
-        const TQLXElement* first = app.Element(d, kontra);
-        box->x = static_cast<int16_t>(first ? first->x + 125 : box->x + 125);
-        box->y = first ? first->y : box->y;
-    }
-    // The variants' frame holds its five rows.
-    if (TQLXElement* frame = app.Element(d, variantsFrame))
-        frame->height = static_cast<int16_t>(6 * step);
-    if (TQLXElement* frame = app.Element(d, kontraFrame))
-        frame->height = static_cast<int16_t>(2 * step);
-    if (TQLXElement* frame = app.Element(d, valueFrame)) {
-        const int top = frame->y - step;
-        frame->y = static_cast<int16_t>(top);
-        frame->height = static_cast<int16_t>(3 * step);
-        // A frame's first row lies 25 units below its top line, which carries its caption.
-        PlaceLabel(app, d, valueList - 1, 335, top + 25 + 4, 0.9f);
-        PlaceList(app, d, valueList, 420, top + 25 + step, 130);
-    }
+    // them inside the page's panel. A frame's first row lies 25 units below its top line, which
+    // carries its caption; its panel starts 10 units below that line. On the right the variants and
+    // under them the value, whose long caption stands over its list; on the left, under the check
+    // boxes, Kontra and Re side by side.
+    const auto placeFrame = [&](int frame, int x, int y, int width, int rows) {
+        if (TQLXElement* f = app.Element(d, frame)) {
+            f->x = static_cast<int16_t>(x);
+            f->y = static_cast<int16_t>(y);
+            f->width = static_cast<int16_t>(width);
+            f->height = static_cast<int16_t>(step * rows + 19);
+            // The caption a little smaller, so that it stays well inside the narrower frames.
+            f->textScale = 1.2f;
+        }
+    };
+    const int rightX = 340, rightWidth = 250;
+    const int variantsTop = row0 + 6;
+    placeFrame(variantsFrame, rightX, variantsTop, rightWidth, 5);
+    for (size_t row = 0; row < variants.size(); ++row)
+        PlaceLabel(app, d, variants[row], rightX + 15, variantsTop + 25 + step * static_cast<int>(row));
+    const int valueTop = variantsTop + step * 5 + 19 + 20;
+    placeFrame(valueFrame, rightX, valueTop, rightWidth, 2);
+    PlaceLabel(app, d, valueList - 1, rightX + 15, valueTop + 25 + 4, 0.75f);
+    PlaceList(app, d, valueList, rightX + 60, valueTop + 25 + step, 130);
+    const int kontraTop = row0 + step * 5 + 12;
+    placeFrame(kontraFrame, 40, kontraTop, 280, 1);
+    PlaceLabel(app, d, kontra, 60, kontraTop + 25);
+    PlaceLabel(app, d, re, 185, kontraTop + 25);
     o.Finish();
 }
 
@@ -589,22 +614,33 @@ void BuildSchnapsenDialog(TQLXApplication& app, int gameType) {
 
 void BuildJassDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 12, GameDisplayName(app, 12), false);
+    const int top = o.RowY();
     S().roundsList[12] = o.LabelList("Rundenzahl", RoundsList(true));
     std::vector<std::string> targets = Points({500, 750, 1000, 1500, 2000, 2500, 3000, 5000});
     targets.push_back("Keine Grenze");
     S().pointsList[12] = o.LabelList("Spielen bis", targets);
+    // The limits move to the first page: the rules page's frames begin at the page's top, each
+    // around its rows, the second a little below the first.
+    o.Skip(top - o.RowY());
     int y = o.RowY();
     o.Label("");
-    o.FrameSince(y + 20, U("Weis und Stöck"));
+    const int weis = o.FrameSince(y + 20, U("Weis und Stöck"));
     o.Check("Mit Weisen ");
     o.Check(U("Mit Stöcken "));
-    o.LabelList("Reihenfolge bei Spielausgang", Strings({"Stöck-Weis-Stich", "Stöck-Stich-Weis", "Stich-Stöck-Weis"}));
+    const int order = o.LabelList("Reihenfolge bei Spielausgang",
+                                  Strings({"Stöck-Weis-Stich", "Stöck-Stich-Weis", "Stich-Stöck-Weis"}));
+    // The long caption a little smaller, clear of its list's arrow.
+    if (const TQLXElement* label = app.Element(o.dialog, order - 1))
+        PlaceLabel(app, o.dialog, order - 1, label->x, label->y, 0.9f);
+    o.CloseFrame(weis);
+    o.Skip(15);
     y = o.RowY();
     o.Label("");
-    o.FrameSince(y + 20, "Spielrichtungen");
+    const int directions = o.FrameSince(y + 20, "Spielrichtungen");
     o.Check("Obenabe - Spiele erlaubt ");
     o.Check("Undenufe - Spiele erlaubt ");
     o.Check("Slalom - Spiele erlaubt ");
+    o.CloseFrame(directions);
     o.Finish();
 }
 

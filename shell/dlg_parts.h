@@ -19,9 +19,14 @@ public:
     int Check(const std::string& caption);
     int Label(const std::string& caption);
     int LabelEdit(const std::string& caption, const std::string& value, int maxLength);
-    // A frame drawn around the rows from `fromRow` to the current one.
+    // A frame drawn around the rows from `fromRow` to the current one. Saved dialog states go by the
+    // elements' order, so a frame is made before its rows: CloseFrame then sizes it to the rows made
+    // since (in one column they stand indented inside it).
     int FrameSince(int fromY, const std::string& caption);
+    void CloseFrame(int frame);
     int RowY() const { return y; }
+    // Moves the next row by `dy` (a gap, or back up to the page's top).
+    void Skip(int dy) { y += dy; }
     void NextColumn();
     // Adds the "Allgemein/Regeln" pages; returns the tab control (0 when the hook builds none).
     int Finish();

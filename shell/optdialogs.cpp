@@ -267,10 +267,12 @@ int maketabcon(TQLXApplication& app, int d) {
                 MoveWithLinks(app, d, i, 120, 363 + yOffset + rows - gap);
             else
                 MoveWithLinks(app, d, i, 120, 400 + yOffset + rows - 2 * gap);
-            // Zurizud's narrower frame: the lists under the check boxes keep their arrows inside it.
-            if (zurizud && (roundsLabel || pointsLabel))
-                if (const TQLXElement* list = app.Element(d, i + 1))
-                    MoveWithLinks(app, d, i + 1, list->x - 14, list->y);
+            // A list under a check box moves along with it; it then takes its place a little left
+            // (Zurizud) or where the other games' limit lists stand, so that its right arrow stays
+            // inside the frame.
+            if (roundsLabel || pointsLabel)
+                if (const TQLXElement* list = app.Element(d, i + 1); list && list->controlling == i)
+                    MoveWithLinks(app, d, i + 1, zurizud ? list->x - 14 : 285, list->y);
             // The partnership line is long: a smaller text keeps it inside its frame.
             if (i == partnership)
                 e.textScale *= 0.8f;
@@ -336,11 +338,12 @@ int maketabcon(TQLXApplication& app, int d) {
     ids.sexList = app.CreateElement(ekSpinnerList, x + 300, y + 77 + dy, "HorList2", 88, 25, 0, 1);
     app.AddString(ids.sexList, "Frau", 0);
     app.AddString(ids.sexList, "Mann", 0);
-    const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar) ? 115 : 155;
+    // Where the duration frame moves up (Doppelkopf, Schafkopf), the players' frame holds only its
+    // two rows and ends above it.
+    const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar || yOffset < 0) ? 115 : 155;
     const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : g == gtSkat ? 172 : 120;
-    // The other games' duration lists, under their longer check boxes, reach further right than
-    // Zurizud's: their frames are wider, so that the lists' arrows stay inside.
-    const int frameX = zurizud ? x - 65 : x - 75, frameWidth = zurizud ? 490 : 565;
+    // Both frames lie inside the page's panel (35 to 605), 20 units from its left edge.
+    const int frameX = zurizud ? x - 65 : x - 85, frameWidth = zurizud ? 490 : 530;
     app.CreateElement(ekGroupFrame, frameX, y + 60, "Spieler", frameWidth, playersHeight, 0, 1);
     app.CreateElement(ekGroupFrame, frameX, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", frameWidth,
                       durationHeight + (zurizud ? 6 : 0), 0, 1);

@@ -1,8 +1,11 @@
-// Every page of every built game's options dialog as a new player opens it, at 4:3 and 16:9, each
-// list showing its longest entry: each control's ink (the pixels that change when it is taken away;
-// a list together with its arrows and its entry) lies inside the dialog and inside the group box that
-// holds it, no two controls' ink overlaps, and a list's entry is drawn inside its own field, between
-// the arrows. With ZZ_OPTIONS_SHOTS naming a folder, each page is written there as a picture.
+// Every page of every built game's options dialog (and Jass's, whose options are set up already) as a
+// player sees it, at 4:3 and 16:9, each list showing its longest entry and each limit's box ticked so
+// that its list shows with its arrows: each control's ink (the pixels that change when it is taken
+// away; a list together with its arrows and its entry) lies inside the dialog and inside the group box
+// that holds it, no control's ink crosses a group box's edge, every group box (with its caption) and
+// every control of the page lies inside the page's panel, no two controls' ink overlaps, and a list's
+// entry is drawn inside its own field, between the arrows. With ZZ_OPTIONS_SHOTS naming a folder, each
+// page is written there as a picture.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "framework/qlxfonts.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
+#include "shell/sink_menus.h"
 #include "tests/looks/shapedgui.h"
 #include "tests/scene/midgame.h"
 
@@ -72,6 +76,21 @@ protected:
         }
         ft.CurrentFont = font;
     }
+    // Every check box that switches a list on is ticked, so that the list shows as a player who
+    // sets a limit sees it.
+    void TickLimitBoxes(int dialog) {
+        TQLXDialog& d = *app.Dialog(dialog);
+        for (int e = 1; e <= d.elementCount; ++e) {
+            if (d.El(e).kind != ekCheckBox)
+                continue;
+            for (const int16_t part : d.El(e).links)
+                if (d.El(part).kind == ekSpinnerList) {
+                    d.El(e).checked = 1;
+                    app.SetLinkedEnabled(dialog, e, true);
+                    break;
+                }
+        }
+    }
 };
 
 struct Drawn {
@@ -82,6 +101,17 @@ struct Drawn {
 
 bool Overlap(const InkExtent& a, const InkExtent& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// `inner` lies inside `outer`, give or take a pixel.
+bool Inside(const InkExtent& inner, const InkExtent& outer) {
+    return inner.left >= outer.left - 1 && inner.right <= outer.right + 1 && inner.top >= outer.top - 1 &&
+           inner.bottom <= outer.bottom + 1;
+}
+
+std::string Describe(const InkExtent& a) {
+    return "(" + std::to_string(a.left) + "," + std::to_string(a.top) + ")-(" + std::to_string(a.right) + "," +
+           std::to_string(a.bottom) + ")";
 }
 
 // The number of pages of a dialog's tab control: the highest page any of its controls is on.
@@ -99,11 +129,12 @@ TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTh
     int games = 0, pagesSeen = 0;
     for (int game = 0; game <= 18; ++game) {
         const int dialog = GameDialogs(game).optionsDialog;
-        if (!GameHasRules(game) || dialog <= 0)
+        if ((!GameHasRules(game) && game != gtJass) || dialog <= 0)
             continue;
         ++games;
         SCOPED_TRACE("game " + std::to_string(game));
         ShowAlone(dialog);
+        TickLimitBoxes(dialog);
         ShowWidestEntries(dialog);
         const TQLXDialog& d = *app.Dialog(dialog);
         const int tab = GameDialogs(game).tabControl;
@@ -111,10 +142,9 @@ TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTh
         for (int page = 1; page <= pages; ++page) {
             SCOPED_TRACE("page " + std::to_string(page));
             ++pagesSeen;
-            if (tab > 0) {
-                app.SelectTab(dialog, tab, page);
-                Settle();
-            }
+            if (tab > 0)
+                ShowOptionsPage(app, dialog, tab, page);
+            Settle();
             const GLFrame drawnPage = Gui();
             if (shots) {
                 WriteFrameImage(std::string(shots) + "/options-" + std::to_string(game) + "-" +
@@ -127,6 +157,29 @@ TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTh
             for (int e = 1; e <= d.elementCount; ++e)
                 if (d.El(e).kind == ekGroupFrame && d.El(e).visible)
                     groups.push_back(e);
+            // The page's panel, and each group box with its caption inside it.
+            InkExtent panel{};
+            if (tab > 0) {
+                panel = InkOf(drawnPage, dialog, tab, false);
+                EXPECT_GT(panel.count, 0) << "the page's panel draws nothing";
+            }
+            std::vector<InkExtent> groupInks;
+            for (const int g : groups) {
+                groupInks.push_back(InkOf(drawnPage, dialog, g, false));
+                if (tab > 0) {
+                    EXPECT_TRUE(Inside(groupInks.back(), panel))
+                        << "the group box \"" << app.GetElementText(dialog, g) << "\" " << Describe(groupInks.back())
+                        << " runs past the page's panel " << Describe(panel);
+                }
+            }
+            // The controls of the page: those the tab control shows, and the lists their boxes switch
+            // (the start and preset buttons stand under the panel).
+            const auto onPage = [&](int e) {
+                const int c = d.El(e).controlling;
+                if (d.El(e).kind == ekButton)
+                    return false;
+                return tab > 0 && c > 0 && (c == tab || d.El(c).controlling == tab);
+            };
             std::vector<Drawn> drawn;
             for (int e = 1; e <= d.elementCount; ++e) {
                 const TQLXElement& el = d.El(e);
@@ -152,6 +205,16 @@ TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTh
                     SCOPED_TRACE("group " + app.GetElementText(dialog, g));
                     EXPECT_GE(ink.left, PixelX(d.x + f.x) - 1);
                     EXPECT_LE(ink.right, PixelX(d.x + f.x + f.width) + 1);
+                }
+                // No control crosses a group box's edge: it lies inside the box's ink or clear of it.
+                for (size_t k = 0; k < groups.size(); ++k)
+                    if (Overlap(ink, groupInks[k])) {
+                        EXPECT_TRUE(Inside(ink, groupInks[k]))
+                            << Describe(ink) << " crosses the edge of the group box \""
+                            << app.GetElementText(dialog, groups[k]) << "\" " << Describe(groupInks[k]);
+                    }
+                if (onPage(e)) {
+                    EXPECT_TRUE(Inside(ink, panel)) << Describe(ink) << " runs past the page's panel " << Describe(panel);
                 }
                 // A list's entry lies inside its own field, which lies between its arrows. The
                 // players' sex list shows a readable entry.
