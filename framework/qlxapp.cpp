@@ -231,8 +231,9 @@ void TQLXApplication::StartUp() {
     StartPhase("fonts and surfaces");
     Raise(evStartup, evStartup);
     StartPhase("start-up event");
-    // Every picture of the start is loaded; what was decoded ahead and not taken goes.
-    EndPicturePrefetch();
+    // Every picture of the start is loaded, unless some were left for the frames after the first;
+    // what was decoded ahead and not taken goes.
+    if (deferredLoads.empty()) EndPicturePrefetch();
     state = qsRunning;
     info.sampleTick = info.secondTick = plat::GetTickCount();
     info.frameCounter = 20;
@@ -258,6 +259,10 @@ void TQLXApplication::StartUp() {
     } while (!(state == qsQuit && closing));
     plat::SetFramePacing(false);
     redraw.onChange = false;
+    // Loads still waiting are not needed any more.
+    deferredLoads.clear();
+    deferredLoadsRun = 0;
+    EndPicturePrefetch();
     // The desktop's own mode back.
     if (options.fullScreen) LeaveDisplay();
 }
@@ -430,6 +435,8 @@ void TQLXApplication::DoFrame(bool nested) {
         ReportFirstFrame();
         if (glReady && !sparseSkip) plat::PaceFrame();
     }
+    // After a shown frame, one piece of the start's loads left for later.
+    if (redraw.drawnFrames > 0) RunDeferredLoad();
     skipGui = 0;
     if (drew) {
         // What this frame showed, to compare the next frames' pictures with.
@@ -605,6 +612,41 @@ void TQLXApplication::StartPhase(const char* name) {
     if (!timing) return;
     startPhases.push_back({name, plat::ThreadCpuMilliseconds(), plat::ProcessCpuMilliseconds(),
                            plat::MillisecondsSinceProcessStart()});
+}
+
+void TQLXApplication::DeferLoad(std::function<void()> work) {
+    deferredLoads.push_back(std::move(work));
+}
+
+bool TQLXApplication::RunDeferredLoad() {
+    if (deferredLoadsRun >= deferredLoads.size()) return false;
+    // Taken out first: a piece that needs the rest (or fails) does not run twice.
+    std::function<void()> work = std::move(deferredLoads[deferredLoadsRun++]);
+    if (deferredLoadsRun == deferredLoads.size()) {
+        deferredLoads.clear();
+        deferredLoadsRun = 0;
+    }
+    // The piece binds and uploads textures: the frame around it finds the texture state it left.
+    if (glReady) {
+        glPushAttrib(GL_TEXTURE_BIT | GL_ENABLE_BIT);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    }
+    struct Restore {
+        bool gl;
+        ~Restore() {
+            if (!gl) return;
+            glPopClientAttrib();
+            glPopAttrib();
+        }
+    } restore{glReady};
+    work();
+    if (deferredLoads.empty()) EndPicturePrefetch();
+    return true;
+}
+
+void TQLXApplication::FinishDeferredLoads() {
+    while (RunDeferredLoad()) {
+    }
 }
 
 void TQLXApplication::ReportFirstFrame() {

@@ -285,6 +285,17 @@ public:
     int loadingFrames = 0;
     // Prints the processor use of the resting main loop once (ZZ_IDLE_CPU) and ends the program.
     void IdleMeasureStep();
+    // Loads of the start that the first frame does not need (pictures it does not show), left for
+    // the frames after it: one piece a frame, or all at once where something is about to use them.
+    // The pictures decoded ahead stay until the last piece has taken its own.
+    void DeferLoad(std::function<void()> work);
+    // Runs the next waiting piece; false when none was waiting.
+    bool RunDeferredLoad();
+    // Runs every waiting piece now.
+    void FinishDeferredLoads();
+    bool DeferredLoadsPending() const { return !deferredLoads.empty(); }
+    std::vector<std::function<void()>> deferredLoads;
+    size_t deferredLoadsRun = 0;
 
     // Display and OpenGL.
     // The display at start-up. An explicit size keeps the window at exactly that size (tests and

@@ -172,6 +172,8 @@ int TQLXApplication::IdleWaitMs(bool nested) {
         ms = std::min(ms, kHintRestMs - static_cast<int>(now - gui.hintStartTick));
     // The frame-rate figure is refreshed five times a second while it shows.
     if (options.showFps) ms = std::min(ms, 200);
+    // The start's loads left for later run one a frame.
+    if (DeferredLoadsPending()) ms = std::min(ms, frame);
     if (QLXNeighbours().SceneWakeMs) {
         const int scene = QLXNeighbours().SceneWakeMs();
         if (scene == 0)

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -230,6 +232,32 @@ void AddEnvStartPictures(const TQLXApplication& app, std::vector<std::string>& p
 
 namespace {
 TCardCell gCells[5][15];
+// Set while the start loads what its first frame, the menu, shows: the rest is left for the frames
+// after it (TQLXApplication::DeferLoad).
+bool gMenuFirst = false;
+
+// The faces the menu's flying cards show: clubs, spades and hearts from seven to king.
+bool MenuCard(int suit, int number) {
+    return suit >= 1 && suit <= 3 && number >= 1 && number <= 6;
+}
+
+// Runs work(suit, number) for the 56 cards on three workers and this thread (plain arithmetic on
+// each card's own data: the same bytes in any order).
+void ForEachCard(const std::function<void(int, int)>& work) {
+    std::atomic<int> next{0};
+    const auto run = [&] {
+        for (int k; (k = next++) < 4 * 14;) work(1 + k / 14, 1 + k % 14);
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 3; ++i) workers.emplace_back(run);
+    run();
+    for (std::thread& t : workers) t.join();
+}
+
+// A texture name of its own now, for a picture uploaded later: whoever keeps the name keeps it.
+void Prename(TQLXApplication& app, int32_t& texture) {
+    if (texture < 40) texture = app.NewCustomTextureName();
+}
 
 bool DecodePicture(const std::string& path, TDecodedImage& out, TQLXApplication& app) {
     std::string bytes, error;
@@ -340,25 +368,32 @@ void kbladen(TQLXApplication& app) {
     app.ShowLoadingProgress(30, 1);
     const int cw = atlas.width / 4, ch = atlas.height / 8;
     const bool skat = cg.gameType == gtSkat;
+    // Which picture and cell each card is cut from; the cutting (plain copies) runs on workers.
+    struct Cut {
+        const TDecodedImage* picture = nullptr;
+        int column = 0, row = 0;
+    };
+    Cut cuts[5][15];
     for (int suit = 1; suit <= 4; ++suit)
-        for (int number = 1; number <= 8; ++number) gCells[suit][number] = CutPictureCell(atlas, 4 - suit, 8 - number, cw, ch);
+        for (int number = 1; number <= 8; ++number) cuts[suit][number] = {&atlas, 4 - suit, 8 - number};
+    TDecodedImage low, jokers;
     if (!skat) {
-        TDecodedImage low;
         std::string lowFile = folder + "/kbp" + std::to_string(style - 1) + ".jpg";
         if (!plat::FileExists(lowFile)) lowFile = folder + "/kbp.jpg";
         if (DecodePicture(lowFile, low, app))
             for (int suit = 1; suit <= 4; ++suit)
-                for (int number = 9; number <= 13; ++number)
-                    gCells[suit][number] = CutPictureCell(low, 4 - suit, 13 - number, cw, ch);
+                for (int number = 9; number <= 13; ++number) cuts[suit][number] = {&low, 4 - suit, 13 - number};
         // Every suit gets its joker: Zurizud deals them in two suits, Rommé in three. A joker
         // picture with a cell per suit gives each its own; a single picture serves them all.
-        TDecodedImage jokers;
         if (DecodePicture(folder + "/j0.jpg", jokers, app)) {
             const bool perSuit = jokers.width >= 4 * cw;
-            for (int suit = 1; suit <= 4; ++suit)
-                gCells[suit][14] = CutPictureCell(jokers, perSuit ? 4 - suit : 0, 0, cw, ch);
+            for (int suit = 1; suit <= 4; ++suit) cuts[suit][14] = {&jokers, perSuit ? 4 - suit : 0, 0};
         }
     }
+    ForEachCard([&](int suit, int number) {
+        const Cut& c = cuts[suit][number];
+        if (c.picture) gCells[suit][number] = CutPictureCell(*c.picture, c.column, c.row, cw, ch);
+    });
     for (int pass = 1; pass <= 3; ++pass)
         for (int suit = 1; suit <= 4; ++suit) app.ShowLoadingProgress(30 + 5 * pass + suit, 1);
 }
@@ -371,28 +406,29 @@ void lkb(TQLXApplication& app, bool facesOnly) {
     // The cards' RGBA rows are built on a few workers (plain arithmetic, the same bytes in any
     // order); the uploads stay here, in order, on the thread of the GL context.
     std::vector<uint8_t> rows[5][15];
-    if (app.HasGL()) {
-        std::atomic<int> next{0};
-        const auto build = [&] {
-            for (int k; (k = next++) < 4 * 14;) {
-                const int suit = 1 + k / 14, number = 1 + k % 14;
-                if (facesOnly && number != 4 && number != 5) continue;
-                if (gCells[suit][number].width > 0)
-                    rows[suit][number] = CellRgba(gCells[suit][number], haveMask ? &mask : nullptr);
-            }
-        };
-        std::vector<std::thread> workers;
-        for (int i = 0; i < 3; ++i) workers.emplace_back(build);
-        build();
-        for (std::thread& t : workers) t.join();
-    }
+    if (app.HasGL())
+        ForEachCard([&](int suit, int number) {
+            if (facesOnly && number != 4 && number != 5) return;
+            if (gCells[suit][number].width > 0)
+                rows[suit][number] = CellRgba(gCells[suit][number], haveMask ? &mask : nullptr);
+        });
+    const bool defer = gMenuFirst && app.HasGL();
     for (int suit = 1; suit <= 4; ++suit) {
         app.ShowLoadingProgress(facesOnly ? 20 * suit : 50 + 5 * suit, 1);
         for (int number = 1; number <= 14; ++number) {
             if (facesOnly && number != 4 && number != 5) continue;
             const TCardCell& cell = gCells[suit][number];
             if (cell.width == 0) continue;
-            UploadCell(app, FaceTextures[suit][number], cell, rows[suit][number]);
+            if (defer && !MenuCard(suit, number)) {
+                // Named now, uploaded after the first frame from the rows already built.
+                EnsureName(app, FaceTextures[suit][number]);
+                auto kept = std::make_shared<std::vector<uint8_t>>(std::move(rows[suit][number]));
+                app.DeferLoad([&app, suit, number, kept] {
+                    UploadCell(app, FaceTextures[suit][number], gCells[suit][number], *kept);
+                });
+            } else {
+                UploadCell(app, FaceTextures[suit][number], cell, rows[suit][number]);
+            }
             rows[suit][number] = std::vector<uint8_t>();
             if (number == 4 || number == 5) envTextures.courts[suit][number - 4] = FaceTextures[suit][number];
         }
@@ -401,18 +437,28 @@ void lkb(TQLXApplication& app, bool facesOnly) {
     app.LoadCustomTexture(envTextures.s0, folder + "/s0.jpg", std::string(), false, false);
     const std::string backMask = folder + "/ha.bmp";
     const bool haveBackMask = plat::FileExists(backMask);
-    for (int i = 0; i <= 8; ++i) {
-        const std::string back = folder + "/h" + std::to_string(i) + ".jpg";
-        if (plat::FileExists(back))
-            app.LoadCustomTexture(envTextures.backs[i], back, haveBackMask ? backMask : std::string(), false,
-                                  haveBackMask);
-        const std::string highlight = folder + "/hr" + std::to_string(i) + ".jpg";
-        if (plat::FileExists(highlight))
-            app.LoadCustomTexture(envTextures.backHighlights[i], highlight, std::string(), false, false);
-        else
-            envTextures.backHighlights[i] = 0;
-    }
     const int back = env.cardBack >= 0 && env.cardBack <= 8 ? env.cardBack : 0;
+    for (int i = 0; i <= 8; ++i) {
+        const std::string picture = folder + "/h" + std::to_string(i) + ".jpg";
+        const std::string highlight = folder + "/hr" + std::to_string(i) + ".jpg";
+        const bool havePicture = plat::FileExists(picture), haveHighlight = plat::FileExists(highlight);
+        const auto load = [&app, i, picture, highlight, havePicture, haveHighlight, backMask, haveBackMask] {
+            if (havePicture)
+                app.LoadCustomTexture(envTextures.backs[i], picture, haveBackMask ? backMask : std::string(), false,
+                                      haveBackMask);
+            if (haveHighlight)
+                app.LoadCustomTexture(envTextures.backHighlights[i], highlight, std::string(), false, false);
+        };
+        if (!haveHighlight) envTextures.backHighlights[i] = 0;
+        // The menu shows the chosen back alone.
+        if (defer && i != back) {
+            if (havePicture) Prename(app, envTextures.backs[i]);
+            if (haveHighlight) Prename(app, envTextures.backHighlights[i]);
+            app.DeferLoad(load);
+        } else {
+            load();
+        }
+    }
     BackTexture = envTextures.backs[back];
 }
 
@@ -503,6 +549,8 @@ void ReadChoices() {
 
 void loadenv(TQLXApplication& app, bool reload) {
     const TEnvServices& sv = EnvServices();
+    // A piece of the start still waiting would load over what is loaded now.
+    if (!gMenuFirst) app.FinishDeferredLoads();
     const int oldPicture = env.cardPicture, oldRoom = env.room, oldTable = env.table;
     env.constant3 = 3;
     setksize();
@@ -553,24 +601,37 @@ void loadenv(TQLXApplication& app, bool reload) {
         app.SetLoadingText("Umgebungstexturen laden..");
         app.ShowLoadingProgress(75, 1);
         app.ShowLoadingProgress(80, 1);
+        // The menu's picture covers the room, so at the start the room's pictures are uploaded
+        // after the first frame, under names given now. A row of the table shows under the menu's
+        // picture: its pictures are loaded at once.
+        const bool defer = gMenuFirst && app.HasGL();
+        const auto load = [&app, defer](int32_t& texture, const std::string& file, bool mipmaps, bool room) {
+            if (!defer || !room) {
+                app.LoadCustomTexture(texture, file, std::string(), mipmaps, false);
+                return;
+            }
+            Prename(app, texture);
+            int32_t* target = &texture;
+            app.DeferLoad([&app, target, file, mipmaps] {
+                app.LoadCustomTexture(*target, file, std::string(), mipmaps, false);
+            });
+        };
         app.FreeTexture(envTextures.out);
         envTextures.out = 0;
-        app.LoadCustomTexture(envTextures.out, bilder + env.roomFolder + "/out.jpg", std::string(), false, false);
+        load(envTextures.out, bilder + env.roomFolder + "/out.jpg", false, true);
         app.ShowLoadingProgress(85, 1);
         app.ShowLoadingProgress(90, 1);
-        app.LoadCustomTexture(envTextures.tisch, bilder + env.tableFolder + "/tisch.jpg", std::string(), true, false);
+        load(envTextures.tisch, bilder + env.tableFolder + "/tisch.jpg", true, false);
         const std::string cloth = bilder + env.tableFolder + "/tisch2.jpg";
-        if (plat::FileExists(cloth)) app.LoadCustomTexture(envTextures.tisch2, cloth, std::string(), true, false);
-        app.LoadCustomTexture(envTextures.tisch3, bilder + env.tableFolder + "/tisch3.jpg", std::string(), true,
-                              false);
+        if (plat::FileExists(cloth)) load(envTextures.tisch2, cloth, true, false);
+        load(envTextures.tisch3, bilder + env.tableFolder + "/tisch3.jpg", true, false);
         envTextures.tisch3b = envTextures.tisch3c = envTextures.tisch3;
         app.ShowLoadingProgress(95, 1);
         app.ShowLoadingProgress(100, 1);
         app.FreeTexture(envTextures.boden);
         envTextures.boden = 0;
-        app.LoadCustomTexture(envTextures.boden, bilder + env.roomFolder + "/boden.jpg", std::string(), true, false);
-        app.LoadCustomTexture(envTextures.tischlm, bilder + env.tableFolder + "/tischlm.jpg", std::string(), false,
-                              false);
+        load(envTextures.boden, bilder + env.roomFolder + "/boden.jpg", true, true);
+        load(envTextures.tischlm, bilder + env.tableFolder + "/tischlm.jpg", false, false);
     }
     // The local player's name from the name field of the game's options dialog: a field left empty
     // (no name in the settings store) gives the player word and " 1" instead of a nameless seat.
@@ -580,6 +641,17 @@ void loadenv(TQLXApplication& app, bool reload) {
         if (ids.optionsDialog > 0 && ids.nameField > 0) form->setPlayerName(ids.optionsDialog, ids.nameField);
     }
     PublishSceneEnvironment();
+}
+
+void LoadEnvironmentForMenu(TQLXApplication& app) {
+    gMenuFirst = true;
+    try {
+        loadenv(app, true);
+    } catch (...) {
+        gMenuFirst = false;
+        throw;
+    }
+    gMenuFirst = false;
 }
 
 void anzactualize(TQLXApplication& app, int element) {

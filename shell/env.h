@@ -90,6 +90,10 @@ TEnvTimes EnvTimes(int cardSpeed, int displayTime, int gameType, bool developer)
 // loadenv, "load environment": the display choices, speeds and pauses read into the record and
 // the pictures they name loaded (reload: again after a change).
 void loadenv(TQLXApplication& app, bool reload);
+// loadenv at the program's start: the pictures the menu shows (its flying cards and the chosen
+// back) are uploaded at once, the other cards, backs and the table's and room's pictures after the
+// first frame (TQLXApplication::DeferLoad), under the names given now.
+void LoadEnvironmentForMenu(TQLXApplication& app);
 // setksize, "set card size": the chosen card size, lowered when Zurizud's meld area grows full.
 void setksize();
 // anzactualize, "refresh the display" (Anzeige): a change in the display dialog taken over at once.

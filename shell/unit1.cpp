@@ -427,7 +427,7 @@ void Tglapp::StartupEvent() {
     Trace("OK");
     Trace("Loadenv proc..");
     StartPhase("settings");
-    loadenv(*this, true);
+    LoadEnvironmentForMenu(*this);
     StartPhase("cards and table pictures");
     Trace("OK");
     Trace("Initk proc..");

@@ -490,6 +490,9 @@ void RenderScene(uint8_t kind, bool timing) {
 
 void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
     if (!GLApp()) return;
+    // A table in play shows every picture: what the start left for later is loaded first. The
+    // menu's hidden table needs none of them.
+    if (MenuButtonMode != 0) GLApp()->FinishDeferredLoads();
     if (timing) {
         TimingLayer();
         return;

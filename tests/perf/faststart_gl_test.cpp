@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "core/controller.h"
 #include "framework/qlxprefetch.h"
+#include "framework/qlxrandom.h"
 #include "shell/env.h"
 #include "shell/unit1.h"
 #include "table/glu_draw.h"
+#include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 
 namespace {
@@ -131,6 +135,171 @@ TEST(StartPictures, TheLoadingScreenIsDrawnAtMostEvery100msAndItsBarFollowsEachS
     // The full bar is drawn at once.
     app->ShowLoadingProgress(100, 1);
     EXPECT_EQ(app->loadingFrames, before + 3);
+}
+
+// The width of a texture's level 0: 0 while nothing is uploaded under the name.
+int LevelWidth(int32_t name) {
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+    GLint w = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    return w;
+}
+
+// The environment of table 1 and room 1 loaded as at the program's start (the menu's pictures
+// first, the rest left for later) or all at once.
+void LoadStartEnvironment(TQLXApplication& app, bool menuFirst) {
+    // As at a start: no card pictures yet.
+    for (auto& suit : FaceTextures)
+        for (int32_t& name : suit) {
+            app.FreeTexture(name);
+            name = 0;
+        }
+    env = TEnvParam();
+    envTextures = TEnvTextures();
+    env.table = 1;
+    env.room = 1;
+    env.cardPicture = 1;
+    if (menuFirst)
+        LoadEnvironmentForMenu(app);
+    else
+        loadenv(app, true);
+}
+
+std::vector<unsigned char> Screen(int w, int h) {
+    std::vector<unsigned char> px(static_cast<size_t>(w) * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    return px;
+}
+
+// Menu frames as the main loop draws them (the hidden table, then the flying cards), the cards
+// from a fixed start and moved on between the frames.
+std::vector<std::vector<unsigned char>> MenuFrames(TQLXApplication& app, int w, int h) {
+    MenuButtonMode = 0;
+    if (MenuBackgroundTexture == 0) app.LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
+    InitMenuScene();
+    RandSeed(5);
+    for (int i = 1; i <= 10; ++i) {
+        TMenuCard& c = MenuCards[i];
+        c = TMenuCard();
+        c.number = c.slot = i;
+        ResetMenuCard(c);
+        c.y = static_cast<float>(i) * 1000 / 3 + 500;
+        c.vy = c.vy / 6 - c.y / 5;
+        c.launch = 1;
+    }
+    app.info.fps = 6;
+    std::vector<std::vector<unsigned char>> frames;
+    for (int k = 0; k < 4; ++k) {
+        for (int step = 0; step < 8; ++step) StepMenuScene(app.info.fps, false);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        DrawMenuScene();
+        frames.push_back(Screen(w, h));
+    }
+    return frames;
+}
+
+// Every mipmap level of a texture, each with its size in front.
+std::vector<unsigned char> AllLevels(int32_t name) {
+    std::vector<unsigned char> all;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+    for (int level = 0; level < 16; ++level) {
+        GLint w = 0, h = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &h);
+        if (w <= 0 || h <= 0) break;
+        std::vector<unsigned char> px(static_cast<size_t>(w) * h * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        for (int v : {w, h}) all.push_back(static_cast<unsigned char>(v & 255));
+        all.insert(all.end(), px.begin(), px.end());
+    }
+    return all;
+}
+
+// The textures of the environment's pictures, every level.
+std::vector<std::vector<unsigned char>> EnvironmentTextures() {
+    std::vector<int32_t> names = {envTextures.tisch, envTextures.tisch2, envTextures.tisch3, envTextures.tischlm,
+                                  envTextures.out,   envTextures.boden,  envTextures.s0,     BackTexture};
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int number = 1; number <= 14; ++number) names.push_back(FaceTextures[suit][number]);
+    for (int i = 0; i <= 8; ++i) {
+        names.push_back(envTextures.backs[i]);
+        names.push_back(envTextures.backHighlights[i]);
+    }
+    std::vector<std::vector<unsigned char>> all;
+    for (int32_t n : names) all.push_back(n > 0 ? AllLevels(n) : std::vector<unsigned char>());
+    return all;
+}
+
+TEST(StartPictures, ATableOpenedRightAfterTheMenusFirstFrameLooksAsIfEverythingWereLoadedFirst) {
+    TempProgramFolder folder(true);
+    constexpr int kW = 1280, kH = 720;
+    auto app = MakeWideTableApp(kW, kH);
+    ASSERT_TRUE(app->HasGL());
+    // Each picture below follows the same steps: a table drawn once, then the menu.
+    LoadStartEnvironment(*app, false);
+    SetupMidGameTable();
+    DrawnTable(kW, kH);
+    ClearTable();
+    const auto menuFirst = MenuFrames(*app, kW, kH);
+
+    LoadStartEnvironment(*app, true);
+    // The menu's cards and the chosen back are there; the other cards and the room are not yet.
+    ASSERT_TRUE(app->DeferredLoadsPending());
+    EXPECT_GT(LevelWidth(FaceTextures[1][1]), 0);
+    EXPECT_GT(LevelWidth(FaceTextures[3][6]), 0);
+    EXPECT_GT(LevelWidth(BackTexture), 0);
+    EXPECT_EQ(LevelWidth(FaceTextures[4][8]), 0);
+    EXPECT_EQ(LevelWidth(FaceTextures[1][7]), 0);
+    EXPECT_EQ(LevelWidth(envTextures.out), 0);
+    EXPECT_EQ(LevelWidth(envTextures.backs[env.cardBack == 0 ? 1 : 0]), 0);
+    const auto menuLater = MenuFrames(*app, kW, kH);
+    EXPECT_TRUE(app->DeferredLoadsPending());
+    // The table opens: what was left is loaded before it is drawn.
+    SetupMidGameTable();
+    const auto tableLater = DrawnTable(kW, kH);
+    EXPECT_FALSE(app->DeferredLoadsPending());
+    const auto texturesLater = EnvironmentTextures();
+    ClearTable();
+
+    LoadStartEnvironment(*app, false);
+    MenuFrames(*app, kW, kH);
+    SetupMidGameTable();
+    const auto tableFirst = DrawnTable(kW, kH);
+    const auto texturesFirst = EnvironmentTextures();
+    ClearTable();
+    cg.Reset();
+
+    ASSERT_EQ(menuLater.size(), menuFirst.size());
+    for (size_t i = 0; i < menuLater.size(); ++i) EXPECT_TRUE(menuLater[i] == menuFirst[i]) << "menu frame " << i;
+    EXPECT_NE(menuFirst.front(), menuFirst.back()) << "the cards fly";
+    EXPECT_TRUE(tableLater == tableFirst);
+    ASSERT_EQ(texturesLater.size(), texturesFirst.size());
+    for (size_t i = 0; i < texturesLater.size(); ++i) EXPECT_TRUE(texturesLater[i] == texturesFirst[i]) << "texture " << i;
+}
+
+TEST(StartPictures, TheFramesAfterTheFirstLoadOnePieceEachUntilNothingIsLeft) {
+    TempProgramFolder folder(true);
+    FakeClock clock;
+    auto app = MakeWideTableApp(640, 480);
+    ASSERT_TRUE(app->HasGL());
+    MenuButtonMode = 0;
+    LoadStartEnvironment(*app, true);
+    const size_t pieces = app->deferredLoads.size();
+    ASSERT_GT(pieces, 40u);
+    for (size_t i = 1; i <= pieces; ++i) {
+        clock.Advance(20);
+        app->DoFrame(false);
+        EXPECT_EQ(app->deferredLoads.size() - app->deferredLoadsRun, pieces - i) << "frame " << i;
+    }
+    EXPECT_FALSE(app->DeferredLoadsPending());
+    EXPECT_GT(LevelWidth(FaceTextures[4][8]), 0);
+    EXPECT_GT(LevelWidth(envTextures.out), 0);
+    EXPECT_FALSE(app->RunDeferredLoad());
 }
 
 }  // namespace
