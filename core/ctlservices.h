@@ -87,6 +87,8 @@ struct TControllerServices {
     // The chip stacks in a saved game's 256-byte chip block, and back after a load.
     std::function<void(uint8_t* block)> SaveChipStacks;
     std::function<void(const uint8_t* block)> RestoreChipStacks;
+    // Whether a saved block of the chip stacks can be laid out (unset: every block can).
+    std::function<bool(const uint8_t* block)> CheckChipStacks;
 
     // Poker.
     std::function<bool()> PokerHumanEliminated;   // false

@@ -800,6 +800,9 @@ bool TCG::LoadGame(const std::string& base, bool showRoundEnd) {
         if (TAbstractCardAIImpl* ai = GetCardAIByType(gameType); ai && Exists(memoryFile))
             if (!ai->LoadState(memoryFile)) return refuse("the computer player's memory does not load");
 
+        if (CtlServices().CheckChipStacks && !CtlServices().CheckChipStacks(g->chips))
+            return refuse("the chip stacks cannot be laid out");
+
         gs = g->gs;
         gs.tutorial = tutorial;
         gameType = g->gameType;

@@ -359,8 +359,7 @@ void SaveChipStacks(uint8_t* block) {
     }
 }
 
-bool RestoreChipStacks(const uint8_t* block) {
-    // Every count is checked before a stack is touched: a count that no pile can hold is refused.
+bool ChipStacksBlockValid(const uint8_t* block) {
     for (int s = 1; s <= kChipStacks; ++s)
         for (int t = 0; t < kChipTypes; ++t) {
             const int n = GetU16(block + (s - 1) * 16 + 2 * t);
@@ -370,6 +369,13 @@ bool RestoreChipStacks(const uint8_t* block) {
                 return false;
             }
         }
+    return true;
+}
+
+bool RestoreChipStacks(const uint8_t* block) {
+    // Every count is checked before a stack is touched: a count that no pile can hold is refused.
+    if (!ChipStacksBlockValid(block))
+        return false;
     for (int s = 1; s <= kChipStacks; ++s) {
         const uint8_t* p = block + (s - 1) * 16;
         SetupChipStacks(s, 1);
@@ -643,11 +649,17 @@ bool LandChip(int stack, int type, int slot, int face) {
 }
 
 void LayoutAllChipStacks() {
+    // Each chip gets the pose it got when it was laid into its slot: the euro coins keep their
+    // heights (a coin's thickness is its height step) and the markers their places.
+    const bool twoSeats = ActiveSeats() == 2;
     for (int s = 1; s <= ChipStacksInUse(); ++s)
         for (int t = 0; t < kChipTypes; ++t) {
             TChipPile& p = ChipPile(s, t);
-            for (int r = 0; r < p.count; ++r)
-                p.chips[r].pose = ChipLayoutPose(2, r, s, false, ChipStackColumns(s, t, r));
+            for (int r = 0; r < p.count; ++r) {
+                TChip& c = p.chips[r];
+                const int index = t != kChipMarker ? r : c.value == 1 && twoSeats ? 1 : 0;
+                c.pose = ChipSlotPose(s, t, r, index, true);
+            }
         }
 }
 

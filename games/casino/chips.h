@@ -116,6 +116,9 @@ void SaveChipStacks(uint8_t* block);
 // Refuses (with a protocol-log line, the stacks as they were) a block whose counts cannot be laid
 // out; false then.
 bool RestoreChipStacks(const uint8_t* block);
+// Whether every count of the block can be laid out; a protocol-log line names the first that
+// cannot.
+bool ChipStacksBlockValid(const uint8_t* block);
 
 // --- Mouse tests and label transforms -----------------------------------------------------------
 int ChipStackAtMouse(bool useStored, int seat);

@@ -14,6 +14,7 @@ void InstallChipServices() {
     };
     sv.SaveChipStacks = [](uint8_t* block) { SaveChipStacks(block); };
     sv.RestoreChipStacks = [](const uint8_t* block) { RestoreChipStacks(block); };
+    sv.CheckChipStacks = [](const uint8_t* block) { return ChipStacksBlockValid(block); };
     TFlightServices& fl = FlightServices();
     fl.IsChipGame = [] { return IsChipGame(); };
     fl.AnimateChips = [] {

@@ -3,7 +3,10 @@
 // gives its stacks back through the load.
 #include <array>
 #include <filesystem>
+#include <fstream>
 
+#include "core/savegame.h"
+#include "framework/qlxtextures.h"
 #include "tests/chips/chipfixture.h"
 
 namespace {
@@ -71,6 +74,38 @@ TEST_F(ChipTest, ABlockThatNoPileCanHoldIsRefusedAndTheStacksStay) {
     EXPECT_TRUE(Noticed("ACHTUNG! Logikfehler: "));
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(ChipStackTotal(1), 9);
+}
+
+// A saved game whose chip block no pile can hold is refused before anything of it is applied.
+TEST_F(ChipTest, ASavedGameWithABadChipBlockIsRefusedWhole) {
+    std::filesystem::create_directories("save");
+    InstallTestChipGame(4, 100);
+    InstallChipServices();
+    StartTestChipMatch();
+    for (int f = 0; f < 400; ++f) {
+        clock.Advance(16);
+        cg.AITurn();
+        AnimateFrame();
+    }
+    ASSERT_FALSE(cg.SaveGame("save/bad", "bad", true));
+    const std::string file = SaveFilePath("save/bad", GameNames().code[cg.gameType], sfGame);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(file, bytes));
+    ASSERT_GE(bytes.size(), kChipBlockOffset + kChipBlockBytes);
+    bytes[kChipBlockOffset + 4 * 16 + 2] = static_cast<char>(400 & 0xFF);  // stack 5, type 1: 400 chips
+    bytes[kChipBlockOffset + 4 * 16 + 3] = static_cast<char>(400 >> 8);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    // The running game moves on; the refused load leaves it as it is.
+    cg.gs.roundCounter = 77;
+    Give(1, 0, 3);
+    const Block before = Saved();
+    EXPECT_FALSE(cg.LoadGame("save/bad"));
+    EXPECT_TRUE(Noticed("ACHTUNG! Logikfehler: "));
+    EXPECT_EQ(cg.gs.roundCounter, 77);
+    EXPECT_EQ(Saved(), before);
 }
 
 TEST_F(ChipTest, ASavedGameOfTheTestChipGameGivesItsStacksBack) {

@@ -1,5 +1,6 @@
 // The chip stacks: the fill limit of new chips, the columns of high piles, the shared offsets of
 // three chips, the bank's starting reserve and markers, and the removal of gone chips.
+#include "games/casino/chipmoney.h"
 #include "tests/chips/chipfixture.h"
 
 namespace {
@@ -93,6 +94,28 @@ TEST_F(ChipTest, AGoneMarkerOutsideTheBankKeepsItsSlotReserved) {
     EXPECT_EQ(ChipPile(2, kChipMarker).count, 1);
     EXPECT_EQ(ChipPile(2, kChipMarker).chips[0].state, csReserved);
     EXPECT_EQ(ChipStack(2).gone, 0);
+}
+
+// A changed layout lays each chip where it was laid into its slot: euro coins keep their heights.
+TEST_F(ChipTest, ALayoutChangeKeepsTheEuroCoinsHeights) {
+    ChipCurrency().poker = kCurrencyEuroCoins;
+    for (int s = 1; s <= kChipStacks; ++s)
+        SetupChipStacks(s, 1);
+    for (int t = 0; t < 5; ++t)
+        Give(1, t, 12);
+    TChipPose laid[5];
+    for (int t = 0; t < 5; ++t)
+        laid[t] = ChipPile(1, t).chips[11].pose;
+    LayoutAllChipStacks();
+    for (int t = 0; t < 5; ++t) {
+        const TChipPose& p = ChipPile(1, t).chips[11].pose;
+        EXPECT_FLOAT_EQ(p.z, laid[t].z) << t;
+        EXPECT_FLOAT_EQ(p.x, laid[t].x) << t;
+    }
+    // A coin's height step is its own thickness.
+    float r = 0, h = 0;
+    ChipModelSize(0, true, ChipScale(), r, h);
+    EXPECT_NEAR(ChipPile(1, 0).chips[11].pose.z - ChipPile(1, 0).chips[10].pose.z, h, 1e-3);
 }
 
 }  // namespace
