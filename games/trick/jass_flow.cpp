@@ -13,10 +13,10 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/prompt.h"
-#include "core/randommove.h"
 #include "framework/qlxerrors.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/jass.h"
+#include "games/trick/jasski.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
 
@@ -486,6 +486,8 @@ namespace jass {
 void NewGame(bool newMatch) {
     JassState& st = JassSt();
     TGameState& gs = cg.gs;
+    // A look-ahead still on the worker belongs to the last deal.
+    jasski::Reset();
     if (newMatch)
         JassReadOptions();
     SeatCount = kPlayers;
@@ -659,7 +661,7 @@ void Register() {
     e.BuildDeck = [] { JassBuildDeck(); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
     // The computer seats play the shared random move until Jass has a player of its own.
-    e.AIMove = [] { RandomAIMove(false); };
+    e.AIMove = [] { jasski::AIMove(); };
     e.OnMove = [](int, int, int) {};
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     TTableHooks& t = TableHooks(gtJass);
