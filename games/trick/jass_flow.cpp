@@ -47,6 +47,14 @@ void Say(const std::string& text, int seat, int kind = 1) {
         JassServices().PlayVoice(text, seat, kind);
 }
 
+// A Weis text is spoken where it names no single cards (the kind of run, the announcement's place,
+// four of a kind); the texts that list ranks or cards stand in the seat's bubble alone.
+void SayWeis(const THand& weis, int style, int seat) {
+    const bool fourOfAKind = weis.anz == 4 && weis.k(1).rank == weis.k(2).rank;
+    const bool spoken = style == 1 || style == 4 || (style == 5 && fourOfAKind);
+    Say(JassWeisText(weis, style, seat), seat, spoken ? 1 : 0);
+}
+
 bool AgainstSeatOrder() {
     const TJassServices& sv = JassServices();
     return sv.TableDirection && sv.TableDirection() == 2;
@@ -296,7 +304,7 @@ void WeisStep(TGameState& gs) {
                     break;
             }
             gs.akspieler = seat;
-            Say(JassWeisText(st.weisHand[seat], level, seat), seat);
+            SayWeis(st.weisHand[seat], level, seat);
             st.weisKey[seat] = JassWeisKey(st.weisHand[seat], level, seat);
             ++gs.step;
             return;
@@ -344,7 +352,7 @@ void WeisStep(TGameState& gs) {
     }
     switch (st.weisStage) {
         case 10: {
-            Say(JassWeisText(st.weisHand[seat], 5, seat), seat);
+            SayWeis(st.weisHand[seat], 5, seat);
             THand& dealt = st.dealtHand[seat];
             const THand& shown = st.weisHand[seat];
             for (int i = 1; i <= shown.anz; ++i)

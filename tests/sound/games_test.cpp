@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(BuiltGames, GameSound,
                                            TGameCase{gtWar, "War", "poch"}, TGameCase{gtOldMaid, "OldMaid", ""},
                                            TGameCase{gtGoFish, "GoFish", ""}, TGameCase{gtHearts, "Hearts", "down"},
                                            TGameCase{gtMauMau, "MauMau", ""}, TGameCase{gtSchwimmen, "Schwimmen", ""},
-                                           TGameCase{gtSchafkopf, "Schafkopf", ""}),
+                                           TGameCase{gtSchafkopf, "Schafkopf", ""}, TGameCase{gtJass, "Jass", ""}),
                          [](const ::testing::TestParamInfo<TGameCase>& info) { return std::string(info.param.name); });
 
 // The ranks and suits a round speaks depend on the cards: every one of them, in every voice, as the
