@@ -119,12 +119,12 @@ TEST_F(Effects, ShadowsAndTheMirrorFollowTheCheckBoxes) {
 
 TEST_F(Effects, TheReflectionPassLaysTheDialogsReflectionOnTheTable) {
     Check(true, true);
-    // A window over the middle of the table to be reflected, its fade done.
+    // A window over the bare right half of the table to be reflected, its fade done.
     const int rl = ShellDialogIds().resultListDialog;
     app->OpenDialog(rl);
     TQLXDialog& d = *app->Dialog(rl);
-    d.x = 260;
-    d.y = 150;
+    d.x = 450;
+    d.y = 60;
     d.width = 300;
     d.height = 150;
     d.fade.alpha = 1;
