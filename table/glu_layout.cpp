@@ -364,6 +364,10 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
         if (side) {
             p.anker[aZ] += 100;
             p.anker[aX] += 85;
+            // In a 4:3 window the pile's far edge lay on the first of Zurizud's near meld rows: it
+            // lies a little nearer the player, below that row's groups.
+            if (gt == gtCanasta && !IsWideAspect())
+                p.anker[aZ] += 40;
         }
         if (top) {
             p.anker[aZ] += 40;

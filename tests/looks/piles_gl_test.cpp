@@ -218,9 +218,12 @@ protected:
 // opponents' hands and over the numbers of the row behind.
 TEST_P(RoundEndMeldsGL, NoMeldCoversAnOwnerNumberOrAHand) {
     const WarSize size = GetParam();
-    if (size.w * 3 != size.h * 4)
+    const bool narrow = size.w * 3 == size.h * 4;
+    if (!narrow)
         app.aspectMode = 4;
     ASSERT_TRUE(OpenZurizudTable(app, size.w, size.h, 4));
+    // The discard pile's cards lie a few units apart at random: the same places in every run.
+    SeedRandom(7);
     SetupMidGameTable();
     LayFullMeldPiles();
     SeatLabelHooks().ShowPlates = [] { return 1; };
@@ -243,6 +246,16 @@ TEST_P(RoundEndMeldsGL, NoMeldCoversAnOwnerNumberOrAHand) {
         EXPECT_LE(c.box[3], size.h) << what;
         for (const auto& [hand, box] : hands)
             EXPECT_FALSE(Overlap(c.box, box)) << what << " over " << hand;
+    }
+    // In a 4:3 window the discard pile's cards lie below the near melds, however the pile's cards lie
+    // askew: the player clicks its top card and reads the melds around it.
+    for (uint32_t seed = 1; narrow && seed <= 8; ++seed) {
+        SeedRandom(seed);
+        SetupTableLayout(false);
+        for (const TDrawnMeldCard& c : cards)
+            for (int i = 1; i <= spi(13).anzahl; ++i)
+                EXPECT_FALSE(Overlap(c.box, CardScreenBox(13, i)))
+                    << "meld card " << c.index << " and card " << i << " of the discard pile (seed " << seed << ")";
     }
     int badges = 0;
     for (const TDrawnLabel& b : DrawnMeldBadges()) {
