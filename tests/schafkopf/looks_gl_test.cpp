@@ -85,6 +85,8 @@ protected:
     Tglapp app;
 };
 
+// Each seat's marker lies clear of its cards and of its name plate: at 960 x 720 seat 4's plate,
+// pushed back into the window, lay over the right half of its marker.
 TEST_P(SchafkopfLooksGL, EverySeatsMarkerLiesClearOfItsCards) {
     ASSERT_NO_FATAL_FAILURE(RunToTheFirstCard());
     const SchafkopfState& st = SchafkopfSt();
@@ -92,9 +94,21 @@ TEST_P(SchafkopfLooksGL, EverySeatsMarkerLiesClearOfItsCards) {
     ASSERT_NE(st.current.type, skgRamsch);
     DrawnTable(app.viewportWidth, app.viewportHeight, false, "SCHAFKOPF_SHOTS",
                "markers_" + std::to_string(app.viewportWidth));
-    int markers = 0;
-    for (const TDrawnLabel& l : DrawnLabels()) {
-        if (l.kind != kDrawnStatusPicture || l.seat < 2 || l.seat > 4)
+    const std::vector<TDrawnLabel> drawn = DrawnLabels();
+    int markers = 0, plates = 0;
+    for (const TDrawnLabel& l : drawn) {
+        if (l.kind != kDrawnStatusPicture)
+            continue;
+        for (const TDrawnLabel& plate : drawn)
+            if ((plate.kind == 1 || plate.kind == 2) && plate.seat == l.seat) {
+                ++plates;
+                const bool apart = l.box[2] <= plate.box[0] + 1 || plate.box[2] <= l.box[0] + 1 ||
+                                   l.box[3] <= plate.box[1] + 1 || plate.box[3] <= l.box[1] + 1;
+                EXPECT_TRUE(apart) << "seat " << l.seat << "'s name plate (" << int(plate.box[0]) << ".."
+                                   << int(plate.box[2]) << ") lies over its marker (" << int(l.box[0]) << ".."
+                                   << int(l.box[2]) << ")";
+            }
+        if (l.seat < 2 || l.seat > 4)
             continue;
         ++markers;
         // The marker's middle and its four corners, a few pixels in.
@@ -113,6 +127,7 @@ TEST_P(SchafkopfLooksGL, EverySeatsMarkerLiesClearOfItsCards) {
         }
     }
     EXPECT_GE(markers, 1) << "the declarer's marker is drawn";
+    EXPECT_GE(plates, 1) << "a seat with a marker has its name";
 }
 
 // The first trick is led by seat 3 (the seat before the dealer), its card flown as the game
