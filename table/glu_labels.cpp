@@ -871,6 +871,41 @@ void DrawStatusPicture(int texture, float opacity) {
     glTranslatef(-5.0f / 639, 30.0f / 639, -2.0f / 639);
 }
 
+namespace {
+// The games whose seat markers stand beside the seat's name.
+bool MarkerBesideName(int gt) {
+    return gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar || gt == gtOldMaid ||
+           gt == gtMauMau || gt == gtSchafkopf;
+}
+
+// Moves the current frame (a marker's, the box 0..w, -h..0) along its x axis so that the marker
+// keeps clear of its seat's name drawn this pass: a name near the window's edge, pushed back onto
+// the screen, lay over the marker beside it. The marker goes on the side away from the name.
+void KeepClearOfOwnName(int seat, float w, float h) {
+    const TDrawnLabel* name = nullptr;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if ((l.kind == 1 || l.kind == 2) && l.seat == seat)
+            name = &l;
+    if (!name || w <= 0)
+        return;
+    float r[4];
+    ScreenRect(0, -h, w, 0, r);
+    const float margin = 2;
+    const float* b = name->box;
+    if (!(r[0] < b[2] + margin && b[0] - margin < r[2] && r[1] < b[3] && b[1] < r[3]))
+        return;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, -h / 2, ax, ay) || !ScreenPoint(w, -h / 2, bx, by))
+        return;
+    const double perUnit = (bx - ax) / w;  // screen pixels per unit along the frame's x axis
+    if (std::fabs(perUnit) < 1e-6)
+        return;
+    const bool left = r[0] + r[2] <= b[0] + b[2];
+    const double shift = left ? (b[0] - margin) - r[2] : (b[2] + margin) - r[0];
+    glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
+}
+}  // namespace
+
 void DrawSeatStatus(int seat, float xOffset) {
     TQLXApplication* app = QLXApp();
     const int gt = cg.gameType;
@@ -891,8 +926,7 @@ void DrawSeatStatus(int seat, float xOffset) {
     // marker stood at or below the window's bottom edge.
     // Schafkopf's markers (bids, games, parties) too: at the label's origin the opposite seat's
     // marker lay under its fan of cards.
-    const bool besidePlate = gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar ||
-                             gt == gtOldMaid || gt == gtMauMau || gt == gtSchafkopf;
+    const bool besidePlate = MarkerBesideName(gt);
     float ox = 0, oy = 0;
     if (gt == gtPoker)
         oy = seat == 1 ? 32 : 33;
@@ -922,6 +956,7 @@ void DrawSeatStatus(int seat, float xOffset) {
             glTranslatef(60.0f / 639, 0, 0);
             glRotatef(180, 0, 1, 0);
         }
+        KeepClearOfOwnName(seat, 60.0f / 639, 60.0f / 639);
     }
     const TSpieler& p = spi(seat);
     if (p.schiebt && !(gt == gtSkat && IsTopView())) {
@@ -992,10 +1027,15 @@ void DrawSeatNamePlate(int seat) {
 void DrawAllSeatLabels() {
     DrawnLabels().clear();
     const int players = cg.seatCount;
+    // A marker beside the seat's name follows the name where it was pushed: drawn after it.
+    const bool markerAfterName = MarkerBesideName(cg.gameType);
     for (int seat = 1; seat <= players && seat <= kMaxSeats; ++seat) {
-        DrawSeatStatus(seat, 0);
+        if (!markerAfterName)
+            DrawSeatStatus(seat, 0);
         DrawSeatNamePlate(seat);
         DrawSeatLabel(seat);
+        if (markerAfterName)
+            DrawSeatStatus(seat, 0);
         const TSeatLabelHooks& h = SeatLabelHooks();
         const std::string chat = h.ChatText ? h.ChatText(seat) : std::string();
         if (!chat.empty()) {

@@ -529,8 +529,11 @@ void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing) {
             ReducedDetail = LowEffectsDetail() ? 1 : 0;
             DrawPass = dpMirror;
             DrawPiles();
-            // In the side view the real cards must never hide behind their mirrored image.
-            if (cg.gameType == gtCanasta && IsSideView()) glClear(GL_DEPTH_BUFFER_BIT);
+            // In the side view the real cards must never hide behind their mirrored image: the
+            // mirror's depth lies above the cloth there, and a card lying on the table (a trick in
+            // the middle, a won pile) would show only as the faint back of its reflection. Every
+            // game's table, not only Zurizud's meld area.
+            if (IsSideView()) glClear(GL_DEPTH_BUFFER_BIT);
         } else if (mode == 2) {
             ReducedDetail = 0;
             DrawPass = dpScene;
