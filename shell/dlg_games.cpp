@@ -577,7 +577,7 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
             f->x = static_cast<int16_t>(x);
             f->y = static_cast<int16_t>(y);
             f->width = static_cast<int16_t>(width);
-            f->height = static_cast<int16_t>(step * rows + 19);
+            f->height = static_cast<int16_t>(step * rows + 20);
             // The caption a little smaller, so that it stays well inside the narrower frames.
             f->textScale = 1.2f;
         }

@@ -552,8 +552,11 @@ void Prepare() {
             TrickCardPlacement(seat, seat, slot);
         slot.pos[2] = static_cast<float>(i) - 97;
     }
+    // The legal cards without sorting the seat's pile again: a resumed hand keeps the order it was
+    // saved in, which the seat's own turn had already given it (a beginner's random card is taken
+    // by its place in the hand).
     if (ValidSeat(cg.gs.akspieler))
-        JassLegalCards(cg.gs.akspieler, 0, st.legal);
+        JassLegalCardsOf(cg.gs.akspieler, 0, st.legal);
     JassTableDisplay();
 }
 
