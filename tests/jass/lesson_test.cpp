@@ -17,6 +17,28 @@ TEST(JassLessonData, EverySnapshotLoadsAsAJassTable) {
     EXPECT_GE(LoadDeliveredSnapshots("jas", gtJass), 25);
 }
 
+// A step back returns to a text through its snapshot: the one of the Weis comparison holds Jass's own
+// state there (the game chosen, the Weis announced in the first trick, the trick on the table).
+TEST(JassLessonData, TheWeisTextsSnapshotHoldsTheAnnouncedWeis) {
+    TempProgramFolder folder(true);
+    auto app = MakeTestApp(false);
+    RegisterGames();
+    std::string fault;
+    ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/jasst.txt"), fault)) << fault;
+    const int text = TutorialFindSection("Nach dem ersten Stich");
+    ASSERT_GT(text, 0);
+    cg.Reset();
+    cg.gameType = gtJass;
+    JassSt() = JassState();
+    ASSERT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/tut" + std::to_string(text - 1)));
+    const JassState& st = JassSt();
+    EXPECT_EQ(st.trumpType, 2);
+    EXPECT_EQ(st.weisValue[1], 50);
+    EXPECT_EQ(st.weisWinner, 1);
+    EXPECT_EQ(TablePile(kJassTrick).anzahl, 4);
+    cg.Reset();
+}
+
 int CardsOnTable() {
     int n = TablePile(kJassDeck).anzahl + TablePile(kJassTrick).anzahl;
     for (int seat = 1; seat <= kJassPlayers; ++seat)
