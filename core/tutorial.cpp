@@ -622,6 +622,19 @@ int TutorialProgress() {
     return (phase <= 10 ? kBase[phase] : 0) + cg.gs.step;
 }
 
+int TutorialLessonStartSnapshot(int current) {
+    const TTutorialState& t = Tutorial();
+    if (current < 1 || current >= t.count)
+        return -1;
+    const std::string& header = t.sections[current - 1].text;
+    for (const char* lesson : {"III.", "IV.", "V."})
+        if (header.rfind(lesson, 0) == 0) {
+            const int first = TutorialFindSection("I.");  // position of lesson I's header, 1-based
+            return first > 0 ? first : -1;
+        }
+    return -1;
+}
+
 void TutorialShowNext() {
     if (TutorialServices().ShowNextButtons)
         TutorialServices().ShowNextButtons(true);
@@ -909,12 +922,14 @@ bool TutorialGate() {
                 TutorialAdvance();
             return false;
         }
-        case 5:
+        case 5: {
+            const TTutorialGameRows& rows = TutorialGameRows(cg.gameType);
             if (t.refSeat == 0 && cg.gs.promptState == psAwaiting) {
                 t.refSeat = cg.gs.akspieler;
                 t.refStep = cg.gs.step;
                 t.refPromptKind = cg.gs.promptKind;
                 t.refPhase = cg.gs.phase;
+                t.refMark = rows.MoveMark ? rows.MoveMark() : 0;
                 TutorialHideNext();
                 const int at = t.current;
                 TutorialSectionActions();
@@ -923,13 +938,14 @@ bool TutorialGate() {
             }
             if (t.refSeat != 0) {
                 if (cg.gs.akspieler != t.refSeat || cg.gs.step != t.refStep || cg.gs.promptKind != t.refPromptKind ||
-                    cg.gs.phase != t.refPhase) {
+                    cg.gs.phase != t.refPhase || (rows.MoveMark && rows.MoveMark() != t.refMark)) {
                     t.refSeat = 0;
                     TutorialAdvance();
                     return false;
                 }
             }
             return true;
+        }
         case 6:
             if (holdButtons)
                 TutorialHideNext();

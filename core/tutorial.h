@@ -31,7 +31,7 @@ struct TTutorialState {
     // kind-5 reference (seat 0: not armed), the chip-reset flag and eight labels.
     PArray<int32_t, 1, 4> startValues;
     PArray<int32_t, 1, 2> namedSeats;
-    int32_t refSeat = 0, refStep = 0, refPromptKind = 0, refPhase = 0;
+    int32_t refSeat = 0, refStep = 0, refPromptKind = 0, refPhase = 0, refMark = 0;
     uint8_t chipReset = 0;
     PArray<std::string, 1, 8> labels;
     // The section whose actions ran last, so that a section entered by an advance does not run
@@ -84,6 +84,9 @@ struct TTutorialGameRows {
     std::function<void()> AfterLessonLoad;              // kind 9 with parameter 1: buttons of the game
     std::function<void(int count)> HandLayout;          // the engine's fan for pile 1 in its sections
     std::function<int(int current)> PreferredSnapshot;  // a snapshot tried before the others, -1 none
+    // What else a scripted move (kind 5) changes in this game, such as the question asked when a
+    // seat answers one question with another; the section also ends when it changes.
+    std::function<int()> MoveMark;
 };
 TTutorialGameRows& TutorialGameRows(int gameType);
 
@@ -128,6 +131,9 @@ void TutorialSectionActions();
 void TutorialShowNext();
 void TutorialHideNext();
 int TutorialProgress();
+// For the rows of games whose later lessons start from lesson I's fresh table: the first text of
+// lesson I (1-based place) when a step back lands on the first text of lesson III, IV or V; else -1.
+int TutorialLessonStartSnapshot(int current);
 
 // Installs the controller's tutorial services (gate, names, options).
 void InstallTutorialController();

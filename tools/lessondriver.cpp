@@ -227,7 +227,9 @@ TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::s
                             t.current, int(t.sections[t.current].kind), int(cg.gs.akspieler), int(cg.gs.phase),
                             int(cg.gs.step), int(cg.gs.prompt.code), t.sections[t.current].text.c_str());
             if (trace && t.current < t.count)
-                for (int seat : {1, 2, 12}) {
+                for (int seat : {1, 2, 3, 4, 12}) {
+                    if (seat != 12 && seat > SeatCount)
+                        continue;
                     std::printf("  %s %d:", seat == 12 ? "pile" : "seat", seat);
                     for (int i = 1; i <= TablePile(seat).anzahl; ++i)
                         std::printf(" %d%02d", int(TablePile(seat).slot(i).karte.suit),

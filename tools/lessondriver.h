@@ -39,7 +39,7 @@ std::map<int, std::vector<std::string>> LessonPlayerMoves(const std::string& fil
 bool LessonPlayerMove(const std::string& move, std::string& why);
 
 // menuGame: the game as the menu names it (gtCanasta, gtRomme, gtGinRummy, gtSchnapsen,
-// gtSechsundsechzig, gtWar, gtOldMaid, gtMauMau, gtSchwimmen); lesson 1..5.
+// gtSechsundsechzig, gtWar, gtOldMaid, gtMauMau, gtSchwimmen, gtJass); lesson 1..5.
 // snapshotFolder: empty walks with the delivered snapshots; otherwise the snapshots are written
 // there. tick advances the clock by one frame's time.
 TLessonWalkResult WalkLesson(Tglapp& app, int menuGame, int lesson, const std::string& snapshotFolder,

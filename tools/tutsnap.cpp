@@ -1,6 +1,7 @@
 // The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen,
-// Sechsundsechzig, War and Old Maid headless in the program and saves the table where a lesson
-// loads a snapshot and at every text a step back returns to.
+// Sechsundsechzig, War, Old Maid, Go Fish, Hearts, Mau-Mau, Schwimmen and Jass headless in the
+// program and saves the table where a lesson loads a snapshot and at every text a step back
+// returns to.
 // Usage: tutsnap <data folder> <output folder> [--trace] [--only <internal game name>]. It runs
 // in a folder of its own under /tmp, with the data folder linked in, and writes only into the
 // output folder.
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
         std::map<std::string, int> writers;
         std::vector<int> games = {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen),
                                   int(gtSechsundsechzig), int(gtWar), int(gtOldMaid),
-                                  int(gtGoFish), int(gtHearts), int(gtMauMau), int(gtSchwimmen)};
+                                  int(gtGoFish), int(gtHearts), int(gtMauMau), int(gtSchwimmen), int(gtJass)};
         for (int game : games) {
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;

@@ -207,6 +207,9 @@ JassTableView JassTableViewNow();
 void JassTableDisplay();
 std::string JassScoreBoardText();
 
+// The lessons' rows of the step engine (options, snapshots, the scripted answers' end).
+void JassLessonRows();
+
 // --- The flow ---------------------------------------------------------------------------------------
 // The questions of a deal: the game choice of the first seat (with "Schieben") and of its partner,
 // the Slalom direction, the Weis announcement with the first card, a further Weis shown during the

@@ -530,6 +530,9 @@ void NewGame(bool newMatch) {
         gs.dealer = Random(kPlayers) + 1;
     else
         gs.dealer = JassSeatDown(ValidSeat(gs.dealer) ? gs.dealer : 1, 1);
+    // A lesson's cards are laid for seat 2 dealing, so that the player chooses the game and leads.
+    if (gs.tutorial)
+        gs.dealer = 2;
     gs.akspieler = gs.dealer;
 }
 
@@ -666,6 +669,7 @@ bool BuildPrompt(int code) {
 
 void Register() {
     RegisterRules();
+    JassLessonRows();
     TGameEntries& e = GameEntries(gtJass);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };

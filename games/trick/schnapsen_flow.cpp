@@ -594,25 +594,12 @@ void LessonOptions() {
     st.exchangeAllowed = 1;
     cg.gs.dealMode = 0;
 }
-
-// Lessons III to V start from the table of lesson I's first text, taken before the deal: a fresh
-// game whose deck each lesson then lays in its own order.
-int LessonStartSnapshot(int current) {
-    const TTutorialState& t = Tutorial();
-    if (current < 1 || current >= t.count)
-        return -1;
-    const std::string& header = t.sections[current - 1].text;
-    for (const char* lesson : {"III.", "IV.", "V."})
-        if (header.rfind(lesson, 0) == 0) {
-            const int first = TutorialFindSection("I.");  // position of lesson I's header, 1-based
-            return first > 0 ? first : -1;
-        }
-    return -1;
-}
 }  // namespace
 
 void SchnapsenLessonRows() {
     TTutorialGameRows& rows = TutorialGameRows(gtSchnapsen);
     rows.FixOptions = LessonOptions;
-    rows.PreferredSnapshot = LessonStartSnapshot;
+    // Lessons III to V start from the table of lesson I's first text, taken before the deal: a
+    // fresh game whose deck each lesson then lays in its own order.
+    rows.PreferredSnapshot = TutorialLessonStartSnapshot;
 }

@@ -176,7 +176,8 @@ TEST_P(LessonPanelGL, LeavesWhatThePlayerClicksFreeAtEveryText) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LessonPanelGL,
                          ::testing::Values(Case{1280, 720, gtCanasta, 1}, Case{960, 720, gtCanasta, 2},
-                                           Case{800, 600, gtRomme, 2}, Case{1280, 720, gtGinRummy, 1}),
+                                           Case{800, 600, gtRomme, 2}, Case{1280, 720, gtGinRummy, 1},
+                                           Case{1280, 720, gtJass, 4}, Case{960, 720, gtJass, 5}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
                                     std::to_string(info.param.game) + "_" + std::to_string(info.param.lesson);

@@ -1,5 +1,5 @@
-// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé and Gin Rummy walked from their
-// first section to their end.
+// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy and Jass walked from
+// their first section to their end.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -52,7 +52,8 @@ TEST_F(LessonDialogTest, ALessonShowsItsTextAtFullSizeWithTheGamesLineLimit) {
     WriteLessons("");
     for (const auto& [type, lines] :
          {std::pair{gtCanasta, 6}, std::pair{gtRomme, 6}, std::pair{gtSchnapsen, 6}, std::pair{gtMauMau, 20},
-          std::pair{gtHearts, 20}, std::pair{gtWar, 20}, std::pair{gtGoFish, 20}, std::pair{gtOldMaid, 20}}) {
+          std::pair{gtHearts, 20}, std::pair{gtWar, 20}, std::pair{gtGoFish, 20}, std::pair{gtOldMaid, 20},
+          std::pair{gtJass, 6}}) {
         SCOPED_TRACE(type);
         cg.gameType = type;
         std::ofstream(folder.File("data/help/" + GameNames().internal[type] + "t.txt"), std::ios::binary)
@@ -73,6 +74,7 @@ namespace {
 
 struct WalkCase {
     int game, lesson;
+    int seats = 2;  // the lesson's table
 };
 // Names the case in test listings (a byte dump would change with every build).
 void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.game << "/" << c.lesson; }
@@ -106,8 +108,8 @@ TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
     };
     const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, "", [this] { clock.Advance(20); });
     TutorialServices().EnteringSection = nullptr;
-    // The lesson's table from its first section on, whatever the options' seat count (four).
-    EXPECT_EQ(seats, std::set<int>{2});
+    // The lesson's table from its first section on, whatever the options' seat count.
+    EXPECT_EQ(seats, std::set<int>{c.seats});
     EXPECT_TRUE(r.ended) << "after " << r.frames << " frames at section " << Tutorial().current;
     EXPECT_EQ(r.problems, std::vector<std::string>{});
     EXPECT_GE(r.sectionsSeen, 8);
@@ -140,10 +142,13 @@ TEST_P(LessonWalkTest, MakesItsSnapshotsFromAnEmptyFolder) {
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                          ::testing::Values(WalkCase{gtCanasta, 1}, WalkCase{gtCanasta, 2}, WalkCase{gtRomme, 1},
-                                           WalkCase{gtRomme, 2}, WalkCase{gtGinRummy, 1}, WalkCase{gtGinRummy, 2}),
+                                           WalkCase{gtRomme, 2}, WalkCase{gtGinRummy, 1}, WalkCase{gtGinRummy, 2},
+                                           WalkCase{gtJass, 1, 4}, WalkCase{gtJass, 2, 4}, WalkCase{gtJass, 3, 4},
+                                           WalkCase{gtJass, 4, 4}, WalkCase{gtJass, 5, 4}),
                          [](const auto& info) {
                              return std::string(info.param.game == gtCanasta ? "Zurizud"
                                                 : info.param.game == gtRomme ? "Romme"
+                                                : info.param.game == gtJass  ? "Jass"
                                                                              : "Gin") +
                                     std::to_string(info.param.lesson);
                          });

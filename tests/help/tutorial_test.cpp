@@ -247,6 +247,24 @@ TEST_F(TutorialTest, AScriptedMoveArmsWhileThePromptWaitsAndGoesOnWhenTheSeatCha
     EXPECT_EQ(Tutorial().refSeat, 0);
 }
 
+// A game whose answer only changes the question asked (seat, step and phase stay) names that as its
+// mark: the section ends when the mark changes, and holds while it does not.
+TEST_F(TutorialTest, AScriptedMoveGoesOnWhenOnlyTheGamesMarkChanges) {
+    int question = 110;
+    TutorialGameRows(gtCanasta).MoveMark = [&question] { return question; };
+    Lesson("5#b7#6#", 0);
+    cg.gs.akspieler = 1;
+    cg.gs.step = 0;
+    cg.gs.promptState = psAwaiting;
+    EXPECT_TRUE(TutorialGate());
+    EXPECT_EQ(Tutorial().refSeat, 1);
+    EXPECT_TRUE(TutorialGate());
+    EXPECT_EQ(Tutorial().current, 0);
+    question = 112;
+    EXPECT_FALSE(TutorialGate());
+    EXPECT_EQ(Tutorial().current, 1);
+}
+
 TEST_F(TutorialTest, ASectionRunsItsActionsOncePerEntry) {
     // Kind 7 starts the lesson game; entered by an advance it must not start a second one when
     // the gate passes it.
