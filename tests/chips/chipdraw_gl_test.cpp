@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -101,6 +102,16 @@ protected:
         }
         plat::SetTickSource(nullptr);
         ASSERT_TRUE(q.CheckIdle());
+    }
+    // Runs `draw` with the stack's piles moved far off the table (its position and labels stay).
+    static void WithPilesOffTable(int stack, const std::function<void()>& draw) {
+        TChipStack& st = ChipStack(stack);
+        const TChipStack kept = st;
+        for (TChipPile& p : st.piles)
+            for (TChipPose& c : p.columns)
+                c.x += 100000;
+        draw();
+        st = kept;
     }
     // The plain frame (no shadows or mirror) with or without the labels.
     GLFrame Plain(bool labels) {
@@ -257,13 +268,11 @@ TEST_P(ChipTableAtSize, NoPlateStandsBeforeThePotsChips) {
     ASSERT_GT(ChipStackTotal(kChipPot), 0);
     const GLFrame labelled = Plain(true);
     // The same frames with the pot's piles moved far off the table: its label stays where it is.
-    TChipStack& pot = ChipStack(kChipPot);
-    const TChipStack kept = pot;
-    for (TChipPile& p : pot.piles)
-        for (TChipPose& c : p.columns)
-            c.x += 100000;
-    const GLFrame alone = Plain(true), bare = Plain(false);
-    pot = kept;
+    GLFrame alone, bare;
+    WithPilesOffTable(kChipPot, [&] {
+        alone = Plain(true);
+        bare = Plain(false);
+    });
     const std::vector<bool> plates = Differ(alone, bare), showing = Differ(labelled, alone);
     int behind = 0;
     for (size_t i = 0; i < plates.size(); ++i)
@@ -321,13 +330,9 @@ TEST_P(ChipTableAtSize, NoLabelTouchesABoardCard) {
 TEST_P(ChipTableAtSize, TheBanksPilesStandNoHigherThanAColumn) {
     ASSERT_GT(ChipPile(kChipBank, 3).count, 99);
     const GLFrame with = Plain(false);
-    TChipStack& bank = ChipStack(kChipBank);
-    const TChipStack kept = bank;
-    for (TChipPile& p : bank.piles)
-        for (TChipPose& c : p.columns)
-            c.x += 100000;
-    const GLFrame without = Plain(false);
-    bank = kept;
+    GLFrame without;
+    WithPilesOffTable(kChipBank, [&] { without = Plain(false); });
+    const TChipStack& bank = ChipStack(kChipBank);
     const InkExtent ink = InkBetween(with, without);
     ASSERT_GT(ink.count, 0);
     // The highest a full column reaches: 33 chips on the highest column base of the bank's piles.
