@@ -571,14 +571,13 @@ void StackBaseTransform(int stack) {
             const double k = stack;
             if ((k - 1) / n < 0.35)
                 x += 20;
-            if (k / n >= 0.55) {
+            if (k / n >= 0.55)
                 y -= static_cast<float>((k / n - 0.55) / 0.45 * 55 + 20);
-                // In a narrow window the seats close in while the board keeps its width: the
-                // labels of the seats right of it keep the wide window's spread, so that they end
-                // clear of its last card.
-                if (NarrowWindow())
-                    x += static_cast<float>((st.position.x + 50) * (1.7 / 1.5 - 1));
-            }
+            // In a narrow window the seats close in while the board keeps its width: the labels
+            // of the seats right of the middle (they end at their anchor, towards the board) keep
+            // the wide window's spread, so that they end clear of its last card.
+            if (NarrowWindow() && st.position.x + 50 > 0)
+                x += static_cast<float>((st.position.x + 50) * (1.7 / 1.5 - 1));
         }
     }
     // The pot's plate stands in front of the pot's front row, low enough that no pile of the pot
