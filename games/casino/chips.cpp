@@ -13,9 +13,10 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/tutorial.h"
-#include "games/casino/chipmoney.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
+#include "games/casino/chipmoney.h"
+#include "platform/encoding.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -297,6 +298,9 @@ bool ChipStackHasOtherTypes(int stack, int type) {
             return true;
     return false;
 }
+int ChipColumnChips(int stack) {
+    return stack == kChipBank || stack == kChipPot ? 33 : 66;
+}
 int ChipStackColumns(int stack, int type, int count) {
     if (count == -1)
         count = ChipPile(stack, type).count - 1;
@@ -364,8 +368,8 @@ bool ChipStacksBlockValid(const uint8_t* block) {
         for (int t = 0; t < kChipTypes; ++t) {
             const int n = GetU16(block + (s - 1) * 16 + 2 * t);
             if (n > kChipPileSlots || (t == kChipNone && n != 0)) {
-                CardToolMessage("ACHTUNG! Logikfehler: Chipstapel im Spielstand ungültig, Stapel " + std::to_string(s) +
-                                " Typ " + std::to_string(t) + " Anzahl " + std::to_string(n));
+                CardToolMessage(plat::W1252("ACHTUNG! Logikfehler: Chipstapel im Spielstand ungültig, Stapel ") +
+                                std::to_string(s) + " Typ " + std::to_string(t) + " Anzahl " + std::to_string(n));
                 return false;
             }
         }
@@ -405,6 +409,13 @@ struct TGridPoint {
     int x, y;
 };
 int storedSeat = 0;
+
+// The window is narrower than the wide layout's (the seat stacks then lie closer together).
+bool NarrowWindow() {
+    const TQLXApplication* app = QLXApp();
+    const double aspect = app && app->windowHeight > 0 ? double(app->windowWidth) / app->windowHeight : 4.0 / 3;
+    return aspect <= 1.3433333;
+}
 
 bool MouseGrid(int& gx, int& gy) {
     const TQLXApplication* app = QLXApp();
@@ -562,8 +573,17 @@ void StackBaseTransform(int stack) {
                 x += 20;
             if (k / n >= 0.55)
                 y -= static_cast<float>((k / n - 0.55) / 0.45 * 55 + 20);
+            // In a narrow window the seats close in while the board keeps its width: the labels
+            // of the seats right of the middle (they end at their anchor, towards the board) keep
+            // the wide window's spread, so that they end clear of its last card.
+            if (NarrowWindow() && st.position.x + 50 > 0)
+                x += static_cast<float>((st.position.x + 50) * (1.7 / 1.5 - 1));
         }
     }
+    // The pot's plate stands in front of the pot's front row, low enough that no pile of the pot
+    // (up to a column's height) reaches behind it.
+    if (stack == kChipPot)
+        y -= 200;
     // Just above the table top, in the scene's own units, where the table labels are drawn.
     glTranslatef(x, y, 2);
     glScalef(kTableScale, kTableScale, kTableScale);
@@ -703,6 +723,11 @@ TChipPose ChipLayoutPose(int mode, int index, int stack, bool build, int variant
             i -= central ? 33 : 66;
         if (variant == 2)
             i -= central ? 66 : 132;
+        // The last column takes every chip beyond the first two, but it stands no higher than they
+        // do: the chips above its height lie where its top chip lies, which stands for them (the
+        // bank's reserve alone may hold a hundred chips of one type there).
+        if (variant >= 0 && variant <= 2)
+            i = std::min(i, ChipColumnChips(stack) - 1);
         if (variant == 3)
             p.z = static_cast<float>(i * k * 0.012 * 1.2 * kTableScale);
         else
@@ -738,9 +763,7 @@ TChipPose ChipLayoutPose(int mode, int index, int stack, bool build, int variant
             x += 520;
             y -= 55;
         } else if (stack <= 6) {
-            const TQLXApplication* app = QLXApp();
-            const double aspect = app && app->windowHeight > 0 ? double(app->windowWidth) / app->windowHeight : 4.0 / 3;
-            x = (aspect > 1.3433333 ? 1.7 : 1.5) * x - 50;
+            x = (NarrowWindow() ? 1.5 : 1.7) * x - 50;
             y = (y - 200) * 1.95;
         } else if (bj) {
             const double b = ChipGameHooks().BlackjackSeatAngle ? ChipGameHooks().BlackjackSeatAngle(stack - 8) : 0;

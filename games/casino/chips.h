@@ -108,6 +108,9 @@ int ChipStackTotal(int stack);
 int ChipStackPresent(int stack, int type);
 bool ChipStackHasOtherTypes(int stack, int type);
 int ChipStackColumns(int stack, int type, int count);
+// How many chips a column of the stack holds before the next begins (bank and pot 33, others 66);
+// the last column takes the rest but is drawn no higher.
+int ChipColumnChips(int stack);
 
 // The 256-byte saved form: per stack 16 bytes, seven 16-bit counts (little-endian, by type) and the
 // kind bytes of its first two marker chips.
@@ -164,8 +167,10 @@ float ChipScale();
 void ChipModelSize(int type, bool euro, float k, float& radius, float& height);
 // Segments of the coin's circle by the geometry detail (1..5) and the pass's culling class (0..3).
 int ChipSegments(int detail, int culling);
-// The height index of a slot within its column.
+// The height index of a slot within its column, no higher than the column's top.
 int ChipColumnHeight(int slot, int stack);
+// A present chip beyond the last column's height, lying where a chip above it lies: never drawn.
+bool ChipMergedInColumn(const TChip& chip);
 // The chip's top face can be seen: no present chip lies on it in the same column.
 bool ChipTopVisible(const TChip& chip);
 // A present chip (not a marker) with a chip on top of it.

@@ -151,8 +151,9 @@ void DrawLabels(int stack) {
     const float f = SeatChipFade(stack);
     if (stack == 1 || stack == kChipPot) {
         if (t > 0) {
-            // The pot's plate stands above its chips, clear of the far seats' labels beside it.
-            StackPlateTransform(stack, stack == kChipPot, true);
+            // The plates stand on the table in front of their chips: seen from the seat, a pile
+            // behind a plate would show through it.
+            StackPlateTransform(stack, false, true);
             DrawStackLabel(stack, FormatChipAmount(t), f);
         }
         return;
@@ -230,10 +231,19 @@ int ChipSegments(int detail, int culling) {
     return kSegments[std::clamp(culling, 0, 3)][detail - 1];
 }
 
+namespace {
+// The slot's place in its column, counted on past the column's top in the last column.
+int RawColumnHeight(int slot, int stack) {
+    return slot - ChipStackColumns(stack, 0, slot) * ChipColumnChips(stack);
+}
+}  // namespace
+
 int ChipColumnHeight(int slot, int stack) {
-    const int columns = ChipStackColumns(stack, 0, slot);
-    const int height = stack == kChipBank || stack == kChipPot ? 33 : 66;
-    return slot - columns * height;
+    return std::min(RawColumnHeight(slot, stack), ChipColumnChips(stack) - 1);
+}
+
+bool ChipMergedInColumn(const TChip& chip) {
+    return ChipHiddenInPile(chip) && RawColumnHeight(chip.slot, chip.stack) >= ChipColumnChips(chip.stack) - 1;
 }
 
 bool ChipTopVisible(const TChip& chip) {
@@ -504,6 +514,9 @@ void DrawChips(int pass) {
                 }
                 const bool flight = chip.state == csFlight;
                 const bool hidden = ChipHiddenInPile(chip);
+                // The chips beyond a column's height lie inside its top chip, which stands for them.
+                if (ChipMergedInColumn(chip))
+                    continue;
                 int culling = 0, cover = 1;
                 if (!flight) {
                     // The other seats show their money in their labels.
@@ -543,7 +556,7 @@ void DrawChips(int pass) {
                     TChipImage base[2];
                     ChipImages(pile.chips[static_cast<size_t>(skippedFrom)], base);
                     baseZ = base[0].pose.z;
-                    cover = slot - skippedFrom + 1;
+                    cover = ChipColumnHeight(slot, stack) - ChipColumnHeight(skippedFrom, stack) + 1;
                 }
                 skippedFrom = -1;
                 DrawChipCovering(chip, pass, culling, ChipTopVisible(chip), cover, baseZ);

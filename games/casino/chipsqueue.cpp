@@ -10,6 +10,7 @@
 #include "core/ctlservices.h"
 #include "core/soundcontainer.h"
 #include "games/casino/chips.h"
+#include "platform/encoding.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -100,7 +101,7 @@ bool tAnimationHandler::AddMove(int from, int to, int value, int single, int met
     // Values, stacks and the queue's room are checked before anything is booked: a value that
     // does not fit its 16 bits or a full queue would otherwise lose the move or overrun the queue.
     if (value > 32767 || !ValidStack(from) || !ValidStack(to)) {
-        LogicError("ChipMove ungültig " + N(from) + "->" + N(to) + " Wert " + N(value));
+        LogicError(plat::W1252("ChipMove ungültig ") + N(from) + "->" + N(to) + " Wert " + N(value));
         return false;
     }
     if (queueCount >= kQueue) {

@@ -5,12 +5,18 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "games/casino/chips.h"
+#include "platform/ticks.h"
 #include "shell/env.h"
+#include "table/glu.h"
 #include "table/glu_draw.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
@@ -21,8 +27,9 @@ namespace {
 
 class ChipTableGL : public ::testing::Test {
 protected:
-    void SetUp() override {
-        app = MakeWideTableApp(1280, 720);
+    void SetUp() override { Open(1280, 720); }
+    void Open(int width, int height) {
+        app = MakeWideTableApp(width, height);
         ASSERT_TRUE(app->HasGL());
         // The table set's textures follow the game, and the table follows its layout.
         SetupChipTable(6);
@@ -78,6 +85,67 @@ protected:
     std::unique_ptr<TQLXApplication> app;
     TempProgramFolder folder{true};
 };
+
+// The chip table at the wide and the narrow window.
+class ChipTableAtSize : public ChipTableGL, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { Open(GetParam(), 720); }
+    // The queue run until every chip has landed, on a clock of the test's own.
+    static void Settle() {
+        uint32_t now = 500000;
+        plat::SetTickSource([&now] { return now; });
+        tAnimationHandler& q = *ChipQueue();
+        for (int f = 0; f < 5000 && !q.CheckIdle(); ++f) {
+            now += 16;
+            q.Animate();
+            RemoveGoneChips();
+        }
+        plat::SetTickSource(nullptr);
+        ASSERT_TRUE(q.CheckIdle());
+    }
+    // Runs `draw` with the stack's piles moved far off the table (its position and labels stay).
+    static void WithPilesOffTable(int stack, const std::function<void()>& draw) {
+        TChipStack& st = ChipStack(stack);
+        const TChipStack kept = st;
+        for (TChipPile& p : st.piles)
+            for (TChipPose& c : p.columns)
+                c.x += 100000;
+        draw();
+        st = kept;
+    }
+    // The plain frame (no shadows or mirror) with or without the labels.
+    GLFrame Plain(bool labels) {
+        SceneOptions().guiVisible = labels ? 1 : 0;
+        GLFrame f = Render(0, true);
+        SceneOptions().guiVisible = 1;
+        return f;
+    }
+};
+
+// Where two frames differ clearly (GL pixels, bottom row first).
+std::vector<bool> Differ(const GLFrame& a, const GLFrame& b) {
+    std::vector<bool> mask(static_cast<size_t>(a.w) * a.h);
+    for (size_t i = 0; i < mask.size(); ++i)
+        mask[i] = std::abs(a.px[3 * i] - b.px[3 * i]) + std::abs(a.px[3 * i + 1] - b.px[3 * i + 1]) +
+                      std::abs(a.px[3 * i + 2] - b.px[3 * i + 2]) >
+                  60;
+    return mask;
+}
+// Pixels of `a` within `reach` pixels of a pixel of `b`.
+int Near(const std::vector<bool>& a, const std::vector<bool>& b, int w, int h, int reach) {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!a[static_cast<size_t>(y) * w + x])
+                continue;
+            bool near = false;
+            for (int v = std::max(0, y - reach); v <= std::min(h - 1, y + reach) && !near; ++v)
+                for (int u = std::max(0, x - reach); u <= std::min(w - 1, x + reach) && !near; ++u)
+                    near = b[static_cast<size_t>(v) * w + u];
+            n += near;
+        }
+    return n;
+}
 
 TEST_F(ChipTableGL, EveryPassDrawsWithoutError) {
     for (uint8_t kind : {0, 2, 4, 5}) {
@@ -192,5 +260,94 @@ TEST_F(ChipTableGL, MoneyLabelsStandBesideTheStacksInsideTheWindow) {
     EXPECT_GT(ink.top, 0);
     EXPECT_LT(ink.bottom, 719);
 }
+
+// The labels' plates are see-through: none may stand before the pot's piles, whose chips would
+// show through its text (the pot's own plate stood over its highest piles).
+TEST_P(ChipTableAtSize, NoPlateStandsBeforeThePotsChips) {
+    Settle();
+    ASSERT_GT(ChipStackTotal(kChipPot), 0);
+    const GLFrame labelled = Plain(true);
+    // The same frames with the pot's piles moved far off the table: its label stays where it is.
+    GLFrame alone, bare;
+    WithPilesOffTable(kChipPot, [&] {
+        alone = Plain(true);
+        bare = Plain(false);
+    });
+    const std::vector<bool> plates = Differ(alone, bare), showing = Differ(labelled, alone);
+    int behind = 0;
+    for (size_t i = 0; i < plates.size(); ++i)
+        behind += plates[i] && showing[i];
+    EXPECT_EQ(behind, 0);
+}
+
+// The pot's plate keeps clear of the other seats' labels beside it.
+TEST_P(ChipTableAtSize, ThePotsPlateKeepsClearOfTheSeatsLabels) {
+    Settle();
+    const TDrawnChipLabel* potLabel = nullptr;
+    const GLFrame all = Plain(true);
+    for (const TDrawnChipLabel& l : DrawnChipLabels())
+        if (l.stack == kChipPot)
+            potLabel = &l;
+    ASSERT_NE(potLabel, nullptr);
+    const double px = potLabel->x, py = app->viewportHeight - potLabel->y;
+    auto& fade = ChipGameHooks().SeatChipLabelFade;
+    const auto keptFade = fade;
+    fade = [](int) { return 0.0f; };
+    const GLFrame potOnly = Plain(true);
+    fade = keptFade;
+    const GLFrame bare = Plain(false);
+    // The pot's plate: what its label adds near where its text starts (seat 1's plate lies far
+    // below it).
+    std::vector<bool> plate = Differ(potOnly, bare);
+    const int w = all.w, h = all.h;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (std::abs(y - py) > 40 || x < px - 40 || x > px + 250)
+                plate[static_cast<size_t>(y) * w + x] = false;
+    const std::vector<bool> seats = Differ(all, potOnly);
+    EXPECT_GT(std::count(plate.begin(), plate.end(), true), 100);
+    EXPECT_GT(std::count(seats.begin(), seats.end(), true), 100);
+    EXPECT_EQ(Near(seats, plate, w, h, 3), 0);
+}
+
+// No label touches a card of the board (Mia's, the last seat's, lay over its last card in the
+// narrow window).
+TEST_P(ChipTableAtSize, NoLabelTouchesABoardCard) {
+    const GLFrame labelled = Plain(true), bare = Plain(false);
+    TSpieler& board = spi(12);
+    const int cards = board.anzahl;
+    ASSERT_EQ(cards, 5);
+    board.anzahl = 0;
+    const GLFrame noBoard = Plain(false);
+    board.anzahl = cards;
+    const std::vector<bool> labels = Differ(labelled, bare), boardCards = Differ(bare, noBoard);
+    EXPECT_GT(std::count(boardCards.begin(), boardCards.end(), true), 1000);
+    EXPECT_EQ(Near(labels, boardCards, labelled.w, labelled.h, 2), 0);
+}
+
+// The bank's piles stand no higher than a column of 33 chips: its reserve of a hundred and more
+// chips of 40 rose as one tower past the table's edge.
+TEST_P(ChipTableAtSize, TheBanksPilesStandNoHigherThanAColumn) {
+    ASSERT_GT(ChipPile(kChipBank, 3).count, 99);
+    const GLFrame with = Plain(false);
+    GLFrame without;
+    WithPilesOffTable(kChipBank, [&] { without = Plain(false); });
+    const TChipStack& bank = ChipStack(kChipBank);
+    const InkExtent ink = InkBetween(with, without);
+    ASSERT_GT(ink.count, 0);
+    // The highest a full column reaches: 33 chips on the highest column base of the bank's piles.
+    double highest = 1e9;
+    for (int t = 0; t < 5; ++t)
+        for (int column = 0; column < 3; ++column) {
+            TChipPose top = AddScaledPose(bank.position, bank.piles[t].columns[column], ChipScale());
+            top.z = ChipLayoutPose(2, 33, kChipBank, false, 0).z;
+            double x = 0, y = 0;
+            ASSERT_TRUE(Project(dpScene, top, x, y));
+            highest = std::min(highest, app->viewportHeight - y);
+        }
+    EXPECT_GT(ink.top, highest - 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ChipTableAtSize, ::testing::Values(1280, 960));
 
 }  // namespace

@@ -25,13 +25,19 @@ TEST_F(ChipTest, AZeroValueIsIgnoredAndAMarkerMoveIsQueued) {
 
 TEST_F(ChipTest, MovesOutOfRangeAndAFullQueueAreRefusedWithALogicError) {
     Give(1, 0, 5);
+    // The lines are in the program's own Windows-1252, as the protocol log and the notice show them.
     struct Case {
         int from, to, value, single;
-    } cases[] = {{1, 8, 40000, 0}, {1, 8, 32768, 0}, {0, 8, 5, 0}, {1, 17, 5, 0}, {1, 8, 7, 1}};
+        const char* line;
+    } cases[] = {{1, 8, 40000, 0, "ChipMove ung\xFCltig 1->8 Wert 40000"},
+                 {1, 8, 32768, 0, "ChipMove ung\xFCltig 1->8"},
+                 {0, 8, 5, 0, "ChipMove ung\xFCltig 0->8"},
+                 {1, 17, 5, 0, "ChipMove ung\xFCltig 1->17"},
+                 {1, 8, 7, 1, "ChipMove kein Chipwert 1->8"}};
     for (const Case& c : cases) {
         ChipNotices().clear();
         EXPECT_FALSE(Q().AddMove(c.from, c.to, c.value, c.single, 4, 1)) << c.value;
-        EXPECT_TRUE(Noticed("ACHTUNG! Logikfehler: ")) << c.value;
+        EXPECT_TRUE(Noticed(std::string("ACHTUNG! Logikfehler: ") + c.line)) << c.value;
     }
     EXPECT_EQ(Q().queueCount, 0);
     for (int i = 0; i < tAnimationHandler::kQueue; ++i)

@@ -71,7 +71,8 @@ TEST_F(ChipTest, ABlockThatNoPileCanHoldIsRefusedAndTheStacksStay) {
     bad[4 * 16 + 3] = 400 >> 8;
     const Block before = Saved();
     EXPECT_FALSE(RestoreChipStacks(bad.data()));
-    EXPECT_TRUE(Noticed("ACHTUNG! Logikfehler: "));
+    // The line is in the program's own Windows-1252, as the protocol log and the notice show it.
+    EXPECT_TRUE(Noticed("ACHTUNG! Logikfehler: Chipstapel im Spielstand ung\xFCltig, Stapel 5 Typ 1"));
     EXPECT_EQ(Saved(), before);
     EXPECT_EQ(ChipStackTotal(1), 9);
 }

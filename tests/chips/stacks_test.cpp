@@ -34,6 +34,37 @@ TEST_F(ChipTest, AHighPileStartsANewColumnAtItsGroundAndThreeChipsShareAnOffset)
         ASSERT_EQ(seat.chips[s].slot, s);
 }
 
+// The last column takes every chip beyond the first two and stands no higher than they do: the
+// bank's reserve of a 400 credit at six seats (166 chips of 40) made a tower of a hundred chips.
+TEST_F(ChipTest, TheLastColumnStandsNoHigherThanTheOthers) {
+    SeatCount = TestChipGame().seats = 6;
+    TestChipGame().startCredit = 400;
+    SetupChipStacks(kChipBank, 0);
+    Give(1, 0, 200);
+    struct Case {
+        int stack, type, columnChips;
+    } cases[] = {{kChipBank, 3, 33}, {1, 0, 66}};
+    for (const Case& c : cases) {
+        const TChipPile& p = ChipPile(c.stack, c.type);
+        ASSERT_GT(p.count, 2 * c.columnChips + 2) << c.stack;
+        const int last = 2 * c.columnChips;  // the last column's first slot
+        const TChip& top = p.chips[static_cast<size_t>(last + c.columnChips - 1)];
+        EXPECT_FLOAT_EQ(top.pose.z, p.chips[static_cast<size_t>(c.columnChips - 1)].pose.z) << c.stack;
+        for (int s = last + c.columnChips; s < p.count; ++s) {
+            const TChip& chip = p.chips[static_cast<size_t>(s)];
+            EXPECT_FLOAT_EQ(chip.pose.z, top.pose.z) << c.stack << " slot " << s;
+            EXPECT_FLOAT_EQ(chip.pose.x, top.pose.x) << c.stack << " slot " << s;
+            EXPECT_FLOAT_EQ(chip.pose.a3, top.pose.a3) << c.stack << " slot " << s;
+            EXPECT_EQ(ChipColumnHeight(s, c.stack), c.columnChips - 1);
+            // Only the pile's top chip is drawn there; the others lie inside it.
+            EXPECT_EQ(ChipMergedInColumn(chip), s < p.count - 1) << c.stack << " slot " << s;
+        }
+        EXPECT_FALSE(ChipMergedInColumn(p.chips[static_cast<size_t>(last + c.columnChips - 2)]));
+    }
+    // How the pile is drawn leaves its money as it is.
+    EXPECT_EQ(ChipStackTotal(kChipBank), 166 * 40 + 19 * 200);
+}
+
 TEST_F(ChipTest, TheBanksStartingReserveByGameAndCapital) {
     struct Case {
         int game, players, capital;
