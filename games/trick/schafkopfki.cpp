@@ -29,11 +29,8 @@ int SeatLevel(int seat) {
     return ValidSeat(seat) ? std::clamp<int>(cg.gs.setup[seat].level, 1, 3) : 3;
 }
 
-// The thresholds of the evaluation in progress (trump value, side value, their sum).
-struct TThresholds {
-    int w = 56, v = 56, c = 130;
-};
-TThresholds gLimits;
+// The thresholds of the evaluation in progress.
+TSchafkopfBidLimits gLimits;
 int gEvalSeat = 1;
 
 // Level noise of the strengths: level 2 +-5, level 1 +-10, clamped to 0..100.
@@ -239,6 +236,19 @@ int DefenderLevel(int type, int /*suit*/, int trump, int side) {
     return 0;
 }
 
+TSchafkopfBidLimits SchafkopfBidLimits(int seat) {
+    const SchafkopfState& st = SchafkopfSt();
+    TSchafkopfBidLimits t;
+    if (!st.options.ramsch || !ValidSeat(seat))
+        return t;
+    const int start = ValidSeat(cg.gs.startSeat) ? cg.gs.startSeat : 1;
+    const bool open = st.bidders == 0 && SeatLevel(seat) == 3;
+    t.w = open && seat == start ? 54 : open && seat == schafkopfseatnext(start, 3) ? 55 : 56;
+    t.v = t.w;
+    t.c = t.w + 72;
+    return t;
+}
+
 void EvaluateBidding(int seat) {
     if (!ValidSeat(seat))
         return;
@@ -253,13 +263,8 @@ void EvaluateBidding(int seat) {
     const bool open = st.bidders == 0 && SeatLevel(seat) == 3;
     const bool last = open && seat == start;
     const bool lastButOne = open && seat == schafkopfseatnext(start, 3);
-    TThresholds& t = gLimits;
-    t = TThresholds();
-    if (o.ramsch) {
-        t.w = last ? 54 : lastButOne ? 55 : 56;
-        t.v = t.w;
-        t.c = t.w + 72;
-    }
+    gLimits = SchafkopfBidLimits(seat);
+    const TSchafkopfBidLimits& t = gLimits;
     int delta, k;
     if (!o.ramsch) {
         delta = last ? 2 : lastButOne ? 1 : 0;

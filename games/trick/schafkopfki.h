@@ -11,6 +11,14 @@
 // Schafkopf's rules as the engine reads them.
 const TTrumpGameRules& SchafkopfTrumpRules();
 
+// The thresholds a seat's bidding evaluation asks of a game of its own: the trump value, the side
+// value and their sum. A level 3 seat asked last or last but one while nobody wants to play lowers
+// them when a Ramsch would follow.
+struct TSchafkopfBidLimits {
+    int w = 56, v = 56, c = 130;
+};
+TSchafkopfBidLimits SchafkopfBidLimits(int seat);
+
 // The bidding evaluation: fills the seat's plan in the game state. The current game is changed
 // while it runs and set back afterwards.
 void EvaluateBidding(int seat);

@@ -316,9 +316,13 @@ float SeatHoldsChance(int seat, const TCardQuery& q, int mode) {
         if (mode == 1)
             r = 1.0f - r;
     }
-    if (mode == 1 && CountMatches(sk.sureCards, q) > 0)
+    // A card the seat surely holds settles both questions.
+    const int sure = CountMatches(sk.sureCards, q);
+    if (mode == 1 && sure > 0)
         r = 1.0f;
-    if (mode == 0 && CountMatches(sk.openCards, q) + CountMatches(sk.sureCards, q) == 0)
+    if (mode == 0 && sure > 0)
+        r = 0.0f;
+    if (mode == 0 && CountMatches(sk.openCards, q) + sure == 0)
         r = 1.0f;
     return r * f;
 }
