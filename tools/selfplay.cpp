@@ -923,13 +923,14 @@ int main(int argc, char** argv) {
                         decisionBusyStart = worker ? worker->BusyMs() : 0;
                     }
                     const double callStart = o.decisionTimes && computerOnTurn ? ThreadMs() : 0;
-                    const bool skfAsked = skf && computerOnTurn && cg.gs.prompt.questionOpen;
+                    const bool skfAsked = skf && computerOnTurn && cg.gs.prompt.questionOpen &&
+                                          !randomSeat[std::clamp(cg.gs.akspieler, 1, kMaxSeats)];
                     const TPromptRecord skfPrompt = cg.gs.prompt;
                     skfMove = TMoveRecord();
                     skfMove.kind = mkNone;
                     cg.AITurn();
-                    // A computer seat answers its question in the frame it is asked, with one of the
-                    // codes offered.
+                    // A computer seat (not one playing the random move) answers its question in the
+                    // frame it is asked, with one of the codes offered.
                     if (skfAsked) {
                         const bool open = cg.gs.promptState == psAwaiting && cg.gs.akspieler == seatBefore &&
                                           cg.gs.prompt.code == skfPrompt.code;
