@@ -149,7 +149,7 @@ int SideStrength(const THand& hand, int calledSuit, bool defending) {
         else if (suit == calledSuit && defending)
             q = 0;
         else if (suit == calledSuit)
-            q = count == 1 ? (zehn ? 1.0 : 0.95)
+            q = count == 1   ? (zehn ? 1.0 : 0.95)
                 : count == 2 ? (zehn ? 0.9 : 0.85)
                 : count == 3 ? 0.75
                 : count == 4 ? 0.5
@@ -372,8 +372,8 @@ void AnswerCodeOrFallback(int code, int seat) {
         return;
     }
     const int pass = OptionWithCode(kPassCode);
-    ControllerLog("Schafkopf: Spieler " + std::to_string(seat) + " findet die geplante Antwort " + std::to_string(code) +
-                  " auf Frage " + std::to_string(cg.gs.prompt.code) + " nicht und antwortet " +
+    ControllerLog("Schafkopf: Spieler " + std::to_string(seat) + " findet die geplante Antwort " +
+                  std::to_string(code) + " auf Frage " + std::to_string(cg.gs.prompt.code) + " nicht und antwortet " +
                   (pass > 0 ? std::string("Passen") : std::string("mit der ersten Wahl")));
     Answer(pass > 0 ? pass : 1);
 }

@@ -336,24 +336,25 @@ TCardQuery ClassQuery(int cls) {
 }
 }  // namespace
 
-float ChanceAugenAbove(int seat, int suitClass, TKarte card) {
+namespace {
+// A card of the class (any class for 0) worth more (above) or fewer Augen than the card.
+float AugenChance(int seat, int suitClass, TKarte card, bool above) {
     TCardQuery q;
     q.kind = suitClass == 0 ? 6 : 1;
     q.suitClass = suitClass;
-    q.above = 0;
+    (above ? q.above : q.below) = 0;
     q.byAugen = 1;
     q.refCard = card;
     return SeatHoldsChance(seat, q, 1);
 }
+}  // namespace
+
+float ChanceAugenAbove(int seat, int suitClass, TKarte card) {
+    return AugenChance(seat, suitClass, card, true);
+}
 
 float ChanceAugenBelow(int seat, int suitClass, TKarte card) {
-    TCardQuery q;
-    q.kind = suitClass == 0 ? 6 : 1;
-    q.suitClass = suitClass;
-    q.below = 0;
-    q.byAugen = 1;
-    q.refCard = card;
-    return SeatHoldsChance(seat, q, 1);
+    return AugenChance(seat, suitClass, card, false);
 }
 
 float ChanceHasHigherAugen(int seat, TKarte card, int suitClass) {
@@ -451,8 +452,9 @@ float LeadSafety(TKarte card) {
         for (int i = 1; i <= kSeats; ++i) {
             if (i == v.me || i == v.partner)
                 continue;
-            const float f = IsVoid(k, i, cls) ? ChanceHolds(i, 6)
-                                              : static_cast<float>(std::nearbyint(ChanceRuff(i, cls, 6) * 100.0f) / 100.0);
+            const float f = IsVoid(k, i, cls)
+                                ? ChanceHolds(i, 6)
+                                : static_cast<float>(std::nearbyint(ChanceRuff(i, cls, 6) * 100.0f) / 100.0);
             p *= 1.0f - f;
         }
     float q = 1.0f;
@@ -482,7 +484,7 @@ float LeadSafety(TKarte card) {
 
 // --- Intent evidence ------------------------------------------------------------------------------
 int IntentWeight(float p) {
-    static const float kAbove[19] = {0.975f, 0.95f, 0.925f, 0.9f,  0.875f, 0.85f, 0.825f, 0.8f,   0.775f, 0.75f,
+    static const float kAbove[19] = {0.975f, 0.95f, 0.925f, 0.9f,  0.875f, 0.85f, 0.825f, 0.8f,  0.775f, 0.75f,
                                      0.725f, 0.7f,  0.675f, 0.65f, 0.625f, 0.6f,  0.575f, 0.55f, 0.525f};
     static const int kWeight[19] = {120, 100, 90, 80, 72, 65, 58, 52, 45, 38, 32, 26, 20, 15, 10, 5, 3, 2, 1};
     for (int i = 0; i < 19; ++i)
@@ -561,8 +563,8 @@ void GuessParties(int v) {
             ++count;
             if (table.known[s - 1] != skpUndecided)
                 continue;
-            if (pick == 0 || (dropSmallest ? view.total[s - 1] < view.total[pick - 1]
-                                           : view.total[s - 1] > view.total[pick - 1]))
+            if (pick == 0 ||
+                (dropSmallest ? view.total[s - 1] < view.total[pick - 1] : view.total[s - 1] > view.total[pick - 1]))
                 pick = s;
         }
         if (count > allowed && pick != 0)
@@ -975,8 +977,8 @@ void RateCandidates(TCandidateRating (&table)[kMaxCandidates]) {
             for (int j = 1; j <= outstanding.anz; ++j)
                 if (prlwert(outstanding.k(j)) < prlwert(cand))
                     lowerAugen += Augen(outstanding.k(j));
-            e.lowerAugen = outstanding.anz > 0 ? static_cast<float>(lowerAugen) / static_cast<float>(outstanding.anz)
-                                               : 0.0f;
+            e.lowerAugen =
+                outstanding.anz > 0 ? static_cast<float>(lowerAugen) / static_cast<float>(outstanding.anz) : 0.0f;
             const int level = Level(v.me);
             if (level == 2)
                 p += -0.1f + 0.2f * static_cast<float>(RandomReal());

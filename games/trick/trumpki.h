@@ -50,11 +50,11 @@ AiView& TrumpAIView();
 
 // One question about cards.
 struct TCardQuery {
-    int kind = 1;       // 1 cards of a suit class, 4 König/Zehn/Sau of one, 5 of a priority, 6 any class
-    int suitClass = 0;  // kinds 1 and 4; 0: any
-    int above = -1;     // kind 5: the priority to match; else >= 0: only cards stronger than refCard
-    int below = -1;     // >= 0 (with above < 0): only cards weaker than refCard
-    int sideClass = 0;  // > 0: times the chance that the seat holds none of this class
+    int kind = 1;         // 1 cards of a suit class, 4 König/Zehn/Sau of one, 5 of a priority, 6 any class
+    int suitClass = 0;    // kinds 1 and 4; 0: any
+    int above = -1;       // kind 5: the priority to match; else >= 0: only cards stronger than refCard
+    int below = -1;       // >= 0 (with above < 0): only cards weaker than refCard
+    int sideClass = 0;    // > 0: times the chance that the seat holds none of this class
     uint8_t byAugen = 0;  // stronger and weaker compare card points, not priority
     TKarte refCard;
 };

@@ -19,8 +19,8 @@ TEST(SchafkopfHelpData, EveryPromptTheGameShowsHasItsHint) {
         bool ok = false;
         const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + "schafkopfi.txt", fault, ok);
         ASSERT_TRUE(ok) << fault;
-        for (int code : {kSkfAskBid, kSkfAskPlayOn, kSkfAskGame, kSkfAskSuit, kSkfAskTout, kSkfAskKontra, kSkfAskRe,
-                         kSkfAskCard})
+        for (int code :
+             {kSkfAskBid, kSkfAskPlayOn, kSkfAskGame, kSkfAskSuit, kSkfAskTout, kSkfAskKontra, kSkfAskRe, kSkfAskCard})
             EXPECT_EQ(h.GetChapter(code).id, code) << folder << " hint " << code;
     }
 }

@@ -281,8 +281,8 @@ TEST_F(SkfAI, TheAnnouncerRunsTheCalledSuit) {
 }
 
 TEST(SkfAIWeight, IntentWeightAtItsBoundaries) {
-    const std::pair<float, int> rows[] = {{1.0f, 120},  {0.976f, 120}, {0.975f, 100}, {0.951f, 100}, {0.95f, 90},
-                                          {0.601f, 5},  {0.6f, 3},     {0.526f, 1},   {0.525f, 0},   {0.0f, 0}};
+    const std::pair<float, int> rows[] = {{1.0f, 120}, {0.976f, 120}, {0.975f, 100}, {0.951f, 100}, {0.95f, 90},
+                                          {0.601f, 5}, {0.6f, 3},     {0.526f, 1},   {0.525f, 0},   {0.0f, 0}};
     for (auto [p, w] : rows)
         EXPECT_EQ(IntentWeight(p), w) << p;
 }
@@ -403,8 +403,8 @@ TEST_F(SkfAI, TheBettelPlayerDucks) {
 
 TEST_F(SkfAI, TheLonePlayerPullsTrumpsWhenHeHoldsEnough) {
     // Five trumps against nine: he pulls.
-    DealAround({K(rkQueen, H), K(rkQueen, S), K(rkJack, G), K(rkNine, H), K(rkEight, H), K(rkSeven, E),
-                K(rkSeven, G), K(rkSeven, S)});
+    DealAround({K(rkQueen, H), K(rkQueen, S), K(rkJack, G), K(rkNine, H), K(rkEight, H), K(rkSeven, E), K(rkSeven, G),
+                K(rkSeven, S)});
     StartPlay(Game(skgFarbsolo, H), 1);
     Trick({}, 1);
     PrepareView(0);
@@ -469,19 +469,26 @@ TEST_F(SkfAI, BiddingChoosesTheBestGameItMayAnnounce) {
         {"a perfect Bettel",
          {K(rkSeven, E), K(rkEight, E), K(rkSeven, G), K(rkEight, G), K(rkSeven, H), K(rkEight, H), K(rkSeven, S),
           K(rkEight, S)},
-         true, skgBettel, 0},
+         true,
+         skgBettel,
+         0},
         {"Rufspiel only on the Gras-Sau: the Eichel-Sau is held, Schellen lacking, Herz never",
          {K(rkQueen, E), K(rkQueen, G), K(rkJack, H), K(rkJack, S), K(rkKing, H), K(rkAce, E), K(rkSeven, G),
           K(rkSeven, H)},
-         true, skgRufspiel, G},
+         true,
+         skgRufspiel,
+         G},
         {"equal suit games: the first suit tried",
-         {K(rkQueen, E), K(rkQueen, G), K(rkJack, E), K(rkJack, G), K(rkAce, E), K(rkAce, G), K(rkTen, E),
-          K(rkTen, G)},
-         true, skgFarbwenz, E},
+         {K(rkQueen, E), K(rkQueen, G), K(rkJack, E), K(rkJack, G), K(rkAce, E), K(rkAce, G), K(rkTen, E), K(rkTen, G)},
+         true,
+         skgFarbwenz,
+         E},
         {"the Sie hand",
          {K(rkQueen, E), K(rkQueen, G), K(rkQueen, H), K(rkQueen, S), K(rkJack, E), K(rkJack, G), K(rkJack, H),
           K(rkJack, S)},
-         true, skgSie, 0},
+         true,
+         skgSie,
+         0},
     };
     for (const Case& c : cases) {
         DealAround(c.hand);
@@ -512,8 +519,8 @@ TEST_F(SkfAI, TheLastSeatsLowerTheirBarBeforeARamsch) {
     };
     // The starting seat (3) is asked last, the third after it (2) last but one.
     const Row rows[] = {
-        {3, 3, 0, true, 54, 126}, {2, 3, 0, true, 55, 127}, {1, 3, 0, true, 56, 128}, {3, 2, 0, true, 56, 128},
-        {3, 3, 1, true, 56, 128}, {3, 3, 0, false, 56, 130},
+        {3, 3, 0, true, 54, 126}, {2, 3, 0, true, 55, 127}, {1, 3, 0, true, 56, 128},
+        {3, 2, 0, true, 56, 128}, {3, 3, 1, true, 56, 128}, {3, 3, 0, false, 56, 130},
     };
     for (const Row& r : rows) {
         cg.gs.setup[r.seat].level = r.level;

@@ -57,42 +57,44 @@ TEST_F(SkfTurn, AnswersFromThePlan) {
         int expected;
         std::function<void()> reorder;
     };
-    auto desire = [](int type, int suit, bool tout) {
-        return [=] {
-            Plan(2).desired = Game(type, suit, tout);
-        };
-    };
+    auto desire = [](int type, int suit, bool tout) { return [=] { Plan(2).desired = Game(type, suit, tout); }; };
     const Case cases[] = {
         {"plays on when asked", kSkfAskPlayOn, desire(0, 0, false), 96, {}},
         {"Tout planned", kSkfAskTout, desire(skgFarbsolo, 1, true), 94, {}},
         {"no Tout", kSkfAskTout, desire(skgFarbsolo, 1, false), 95, {}},
         {"the planned game", kSkfAskGame, desire(skgWenz, 0, false), skgWenz, {}},
-        {"the planned suit", kSkfAskSuit,
+        {"the planned suit",
+         kSkfAskSuit,
          [&] {
              st.seatBid[1].type = skgFarbsolo;
              Plan(2).desired = Game(skgFarbsolo, 4);
          },
-         4, {}},
-        {"no game, the pass offered first", kSkfAskGame,
+         4,
+         {}},
+        {"no game, the pass offered first",
+         kSkfAskGame,
          [&] {
              st.bidCounter = 1;
              Plan(2).desired = Game(0);
          },
-         43, {}},
+         43,
+         {}},
         {"no game, the pass offered last", kSkfAskGame,
          [&] {
              st.bidCounter = 1;
              Plan(2).desired = Game(0);
          },
          43, PassLast},
-        {"the first announcer's game ranks higher", kSkfAskGame,
+        {"the first announcer's game ranks higher",
+         kSkfAskGame,
          [&] {
              st.bidCounter = 1;
              st.firstAnnouncer = 3;
              st.seatBid[2] = Game(skgWenz);
              Plan(2).desired = Game(skgRufspiel, 1);
          },
-         43, {}},
+         43,
+         {}},
     };
     for (const Case& c : cases) {
         st.bidCounter = 0;
@@ -112,8 +114,10 @@ TEST_F(SkfTurn, KontraAndReByTheLevels) {
         int expected;
     };
     const Case cases[] = {
-        {0, false, 0, -1}, {0, false, 1, 1},  // Kontra from defender level 1
-        {1, true, 1, -1},  {1, true, 2, 2},   // Re from declarer level 2
+        {0, false, 0, -1},
+        {0, false, 1, 1},  // Kontra from defender level 1
+        {1, true, 1, -1},
+        {1, true, 2, 2},  // Re from declarer level 2
     };
     for (const Case& c : cases) {
         st.kontraLevel = c.kontraLevel;
@@ -155,12 +159,12 @@ TEST_F(SkfTurn, NothingIsSubmittedWhenNothingIsOwed) {
 
 TEST_F(SkfTurn, TheBiddingAnswerFollowsTheEvaluation) {
     // Seat 2 holds the four 9s and the four Könige: nothing to play.
-    LayHands({{{SK(rkQueen, 1), SK(rkQueen, 2), SK(rkJack, 1), SK(rkAce, 3), SK(rkTen, 3), SK(rkAce, 1),
-                SK(rkSeven, 2), SK(rkSeven, 4)},
-               {SK(rkNine, 1), SK(rkNine, 2), SK(rkNine, 3), SK(rkNine, 4), SK(rkKing, 1), SK(rkKing, 2),
-                SK(rkKing, 3), SK(rkKing, 4)},
-               {SK(rkQueen, 4), SK(rkJack, 3), SK(rkQueen, 3), SK(rkTen, 1), SK(rkEight, 1), SK(rkAce, 2),
-                SK(rkTen, 2), SK(rkAce, 4)},
+    LayHands({{{SK(rkQueen, 1), SK(rkQueen, 2), SK(rkJack, 1), SK(rkAce, 3), SK(rkTen, 3), SK(rkAce, 1), SK(rkSeven, 2),
+                SK(rkSeven, 4)},
+               {SK(rkNine, 1), SK(rkNine, 2), SK(rkNine, 3), SK(rkNine, 4), SK(rkKing, 1), SK(rkKing, 2), SK(rkKing, 3),
+                SK(rkKing, 4)},
+               {SK(rkQueen, 4), SK(rkJack, 3), SK(rkQueen, 3), SK(rkTen, 1), SK(rkEight, 1), SK(rkAce, 2), SK(rkTen, 2),
+                SK(rkAce, 4)},
                {SK(rkJack, 4), SK(rkEight, 3), SK(rkSeven, 3), SK(rkSeven, 1), SK(rkEight, 2), SK(rkTen, 4),
                 SK(rkJack, 2), SK(rkEight, 4)}}});
     ASSERT_EQ(cg.gs.akspieler, 2);
