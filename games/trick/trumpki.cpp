@@ -1113,22 +1113,24 @@ int PartnerRuffLead() {
     return pick;
 }
 
-int HighestPriorityIndex() {
+namespace {
+// The first candidate of the highest priority (sign 1) or of the lowest (sign -1).
+int PriorityIndex(int sign) {
     const THand& cands = TrumpAIView().candidates;
     int pick = 1;
     for (int i = 2; i <= cands.anz; ++i)
-        if (prlwert(cands.k(i)) > prlwert(cands.k(pick)))
+        if (sign * prlwert(cands.k(i)) > sign * prlwert(cands.k(pick)))
             pick = i;
     return pick;
 }
+}  // namespace
+
+int HighestPriorityIndex() {
+    return PriorityIndex(1);
+}
 
 int LowestPriorityIndex() {
-    const THand& cands = TrumpAIView().candidates;
-    int pick = 1;
-    for (int i = 2; i <= cands.anz; ++i)
-        if (prlwert(cands.k(i)) < prlwert(cands.k(pick)))
-            pick = i;
-    return pick;
+    return PriorityIndex(-1);
 }
 
 int TrumpPullIndex() {
