@@ -2,6 +2,7 @@
 
 #include "core/controller.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/schafkopfki.h"
 #include "table/glu.h"
 
 namespace {
@@ -96,11 +97,13 @@ TSchafkopfChoice TSchafkopfScript::Choose() {
         default:
             break;
     }
+    // The card the computer player would play for the seat, else the first the game accepts.
+    UseTrumpRules(&SchafkopfTrumpRules());
+    PrepareView(1);
+    const TKarte chosen = ChooseCard();
     const TSpieler& hand = spi(1);
     for (int i = 1; i <= hand.anzahl; ++i)
-        if (GameCardSelectable(hand.slot(i))) {
+        if (GameCardSelectable(hand.slot(i)) && (c.card == 0 || ksame(hand.slot(i).karte, chosen)))
             c.card = i;
-            return c;
-        }
     return c;
 }

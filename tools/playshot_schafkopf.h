@@ -2,8 +2,8 @@
 // the game's features would: "Spielen" with two or more Ober and Unter, the Sie when it holds one,
 // a suit solo with six trumps in a suit, otherwise the Rufspiel where a suit may be called (else
 // the first game offered, a Tout when only a Tout outranks the bid); "Normal" when asked for Tout;
-// Kontra and Re with three Ober and Unter (Kontra also with two and an ace); otherwise the first
-// card the game's card check accepts.
+// Kontra and Re with three Ober and Unter (Kontra also with two and an ace); otherwise the
+// card the computer player would play (the first the game accepts when it finds none).
 #ifndef ZZ_TOOLS_PLAYSHOT_SCHAFKOPF_H
 #define ZZ_TOOLS_PLAYSHOT_SCHAFKOPF_H
 

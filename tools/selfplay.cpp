@@ -8,15 +8,18 @@
 //
 //   selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N]
 //            [--frame-cap F] [--players random|computer] [--level L] [--first-level L]
-//            [--levels L1,L2,...] [--turn-cap T] [--save-every-round]
+//            [--levels L1,L2,...] [--rotate-levels] [--turn-cap T] [--save-every-round]
 //            [--save-at-round R --save-to <path>] [--load <path>] [--round-totals]
 //            [--worker] [--decision-times] [--bench]
 //
 // Seat 1 plays the random move and the others the game's computer player; --players random puts
 // the random move on every seat, --players computer the computer player. --level sets every
 // computer seat's level (0: drawn 1..3 per seat and match), --first-level seat 1's alone, --levels
-// one level per seat from seat 1 on. Every run reports the slowest computer decision; Zurizud runs
-// also the match wins per seat.
+// one level per seat from seat 1 on, 0 for a seat that plays the random move instead; with
+// --rotate-levels match m gives seat s the level listed for seat s + m. Every run reports the
+// slowest computer decision; Zurizud runs also the match wins per seat, Schafkopf runs the average
+// final total and the share of matches won per level, and its slowest bidding evaluation and card
+// choice apart.
 // --save-every-round saves each round once its first move is owed, empties the controller, the
 // meld groups, the table, every game's own record and the computer players as a fresh start
 // has them, loads the save back and plays on from it; the final totals line then matches a run
@@ -129,12 +132,14 @@ struct TOptions {
     bool decisionTimes = false;
     bool bench = false;
     std::vector<int> levels;  // per seat from seat 1; empty: --level and --first-level decide
+    bool rotateLevels = false;
 };
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: selfplay --game <zurizud or an internal name> [--matches N] [--rounds N] [--seed S] [--seats N] "
                  "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--levels L1,L2,...] "
+                 "[--rotate-levels] "
                  "[--turn-cap T] [--save-every-round] [--save-at-round R --save-to <path>] [--load <path>] "
                  "[--round-totals] [--worker] [--decision-times] [--bench]\n");
     return 2;
@@ -328,14 +333,14 @@ bool SaveAndReload(int round) {
     return LoadSave(base, type);
 }
 
-// "L1,L2,...": one level 1..3 per seat.
+// "L1,L2,...": one level 1..3 per seat, 0: the seat plays the random move.
 bool ParseLevels(const std::string& text, std::vector<int>& levels) {
     levels.clear();
     std::stringstream in(text);
     std::string item;
     while (std::getline(in, item, ',')) {
         const int l = std::atoi(item.c_str());
-        if (l < 1 || l > 3 || static_cast<int>(levels.size()) >= kMaxSeats)
+        if (l < 0 || l > 3 || static_cast<int>(levels.size()) >= kMaxSeats)
             return false;
         levels.push_back(l);
     }
@@ -525,6 +530,10 @@ int main(int argc, char** argv) {
             (a == "--round-totals" ? o.roundTotals : o.saveEveryRound) = true;
             continue;
         }
+        if (a == "--rotate-levels") {
+            o.rotateLevels = true;
+            continue;
+        }
         if (a == "--worker" || a == "--decision-times" || a == "--bench") {
             (a == "--worker" ? o.worker : a == "--bench" ? o.bench : o.decisionTimes) = true;
             continue;
@@ -680,6 +689,42 @@ int main(int argc, char** argv) {
                 }
             };
         }
+        // Seats that play the random move instead of the computer player (a level of 0).
+        PArray<uint8_t, 1, kMaxSeats> randomSeat;
+        if (TGameEntries& e = GameEntries(playedType); e.AIMove) {
+            e.AIMove = [inner = e.AIMove, &randomSeat] {
+                const int s = cg.gs.akspieler;
+                if (s >= 1 && s <= kMaxSeats && randomSeat[s])
+                    RandomAIMove(false);
+                else
+                    inner();
+            };
+        }
+        // Schafkopf: the slowest bidding evaluation, card choice and other answer apart.
+        double skfBidMs = 0, skfCardMs = 0, skfOtherMs = 0;
+        TMoveRecord skfMove;  // the last move submitted, as the move hook saw it
+        if (skf) {
+            TGameEntries& e = GameEntries(playedType);
+            e.OnMove = [inner = e.OnMove, &skfMove](int kind, int a, int b) {
+                skfMove.kind = static_cast<uint8_t>(kind);
+                skfMove.b = static_cast<int16_t>(b);
+                if (inner)
+                    inner(kind, a, b);
+            };
+            e.AIMove = [inner = e.AIMove, &skfBidMs, &skfCardMs, &skfOtherMs] {
+                const bool bid = cg.gs.prompt.questionOpen && cg.gs.prompt.code == kSkfAskBid;
+                const bool card = !cg.gs.prompt.questionOpen && cg.gs.prompt.playExpected;
+                const double t0 = ThreadMs();
+                inner();
+                const double d = ThreadMs() - t0;
+                double& slot = bid ? skfBidMs : card ? skfCardMs : skfOtherMs;
+                slot = std::max(slot, d);
+            };
+        }
+        PArray<long, 0, 3> levelTotals;  // Schafkopf: final totals, matches and wins by level (0 random)
+        PArray<int, 0, 3> levelSeatMatches, levelWins;
+        PArray<int, 1, kMaxSeats> seatLevel;
+        int skfOpenFrames = 0;  // frames a computer seat's question has stayed open
         PArray<int, 1, 3> levelBummerl, levelMatches;  // Schnapsen: Bummerl won by each level
         PArray<int, 1, 2> schnapsenLevels;
         PArray<int, 1, kMaxSeats> wins;
@@ -768,8 +813,13 @@ int main(int argc, char** argv) {
                         int level = o.level == 0 ? Random(3) + 1 : o.level;
                         if (s == 1 && o.firstLevel >= 1)
                             level = o.firstLevel;
-                        if (s <= static_cast<int>(o.levels.size()))
-                            level = o.levels[static_cast<size_t>(s - 1)];
+                        const size_t listed = o.levels.size();
+                        const size_t at = static_cast<size_t>(s - 1 + (o.rotateLevels ? matchesPlayed : 0));
+                        if (s <= static_cast<int>(listed) || (o.rotateLevels && listed > 0))
+                            level = o.levels[at % listed];
+                        randomSeat[s] = level == 0 ? 1 : 0;
+                        seatLevel[s] = level;
+                        level = std::max(level, 1);
                         cg.gs.setup[s].level = level;
                         matchLevels[s] = level;
                     }
@@ -873,7 +923,29 @@ int main(int argc, char** argv) {
                         decisionBusyStart = worker ? worker->BusyMs() : 0;
                     }
                     const double callStart = o.decisionTimes && computerOnTurn ? ThreadMs() : 0;
+                    const bool skfAsked = skf && computerOnTurn && cg.gs.prompt.questionOpen &&
+                                          !randomSeat[std::clamp(cg.gs.akspieler, 1, kMaxSeats)];
+                    const TPromptRecord skfPrompt = cg.gs.prompt;
+                    skfMove = TMoveRecord();
+                    skfMove.kind = mkNone;
                     cg.AITurn();
+                    // A computer seat (not one playing the random move) answers its question in the
+                    // frame it is asked, with one of the codes offered.
+                    if (skfAsked) {
+                        const bool open = cg.gs.promptState == psAwaiting && cg.gs.akspieler == seatBefore &&
+                                          cg.gs.prompt.code == skfPrompt.code;
+                        skfOpenFrames = open ? skfOpenFrames + 1 : 0;
+                        bool offered = false;
+                        for (int i = 1; i <= skfPrompt.answerCount && i <= 8; ++i)
+                            offered = offered || skfPrompt.codes[i] == skfMove.b;
+                        if (skfOpenFrames > 1 || (!open && (skfMove.kind != mkAnswer || !offered))) {
+                            std::fprintf(stderr, "selfplay: round %d: seat %d %s question %d (move %d/%d)\n", roundsPlayed + 1,
+                                         seatBefore, open ? "leaves open" : "answers outside the offered codes",
+                                         skfPrompt.code, skfMove.kind, skfMove.b);
+                            status = 1;
+                            break;
+                        }
+                    }
                     if (o.decisionTimes && computerOnTurn) {
                         const double d = ThreadMs() - callStart;
                         decisionMs += d;
@@ -1124,6 +1196,12 @@ int main(int argc, char** argv) {
                     ++wins[best];
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
                         totalsSum[s] += cg.gs.totals[s];
+                    for (int s = 1; skf && s <= kSkfPlayers; ++s) {
+                        const int l = std::clamp(seatLevel[s], 0, 3);
+                        levelTotals[l] += cg.gs.totals[s];
+                        ++levelSeatMatches[l];
+                        levelWins[l] += s == best ? 1 : 0;
+                    }
                 }
             }
             if (status == 0 && highscores > 0 && !HighscoreFileMatches()) {
@@ -1164,10 +1242,20 @@ int main(int argc, char** argv) {
                         std::printf(" %d: %d/%d", s, wins[s], seatMatches[s]);
                 std::printf("\n");
             }
-            if (skf)
+            if (skf) {
                 std::printf("selfplay: %d deals, %d tricks checked; %d Ramsch, %d without a game, %d ended early\n",
                             skfCheck.deals, skfCheck.tricksPlayed, skfCheck.ramsch, skfCheck.noGame,
                             skfCheck.endedEarly);
+                std::printf("selfplay: per level (0 the random move): average final total, matches won");
+                for (int l = 0; l <= 3; ++l)
+                    if (levelSeatMatches[l] > 0)
+                        std::printf("; %d: %.1f, %d of %d seat matches", l,
+                                    static_cast<double>(levelTotals[l]) / levelSeatMatches[l], levelWins[l],
+                                    levelSeatMatches[l]);
+                std::printf("\nselfplay: processor time of the slowest bidding evaluation %.2f ms, card choice %.2f ms, "
+                            "other answer %.2f ms\n",
+                            skfBidMs, skfCardMs, skfOtherMs);
+            }
             if (jas)
                 std::printf("selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
                             "with Stöck\n",

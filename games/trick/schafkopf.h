@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "games/trick/trumpki.h"
 
 struct TGameResult;
 struct TGameState;
@@ -85,6 +86,13 @@ struct SchafkopfOptions {
     bool rufspielWithThreeAces = true;  // off: a seat holding the Sau of suits 1, 2 and 4 may not call
 };
 
+// A computer seat's plan for the deal, made when it is first asked whether it wants to play.
+struct TSchafkopfSeatPlan {
+    SchafkopfGameChoice desired;   // type 0: no game of its own
+    uint8_t declarer[9][5] = {};  // [type - 1][suit]: 0..3, how readily it gives Re as declarer
+    uint8_t defender[9][5] = {};  // [type - 1][suit]: 0..4, how readily it gives Kontra
+};
+
 // The match statistics counters.
 enum : int { skstNoGameOrRamsch = 0, skstToutWon = 1, skstToutLost = 2, skstWon = 3, skstLost = 4 };
 
@@ -118,7 +126,9 @@ struct SchafkopfState {
     int32_t frames = 0;      // the flow's frame counters: since the deal, since the phase began
     int32_t phaseFrames = 0;
     int32_t startTick = 0;                       // when the deal began
-    uint8_t aiReserve[kSkfAIReserveBytes] = {};  // kept for the computer player's plans and knowledge
+    // The computer player's: what the played cards revealed of the hands, and each seat's plan.
+    TPlayKnowledge knowledge;
+    TSchafkopfSeatPlan plans[4];
 };
 SchafkopfState& SchafkopfSt();
 

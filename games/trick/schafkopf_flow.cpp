@@ -2,6 +2,7 @@
 // tricks and the hand-over to the scoring. Each call of the frame step does one step; the
 // controller calls it again only when no answer is owed and no card is in flight, and an answer
 // stands in the controller's move record (gs.move.b) when the step after the question reads it.
+#include <algorithm>
 #include <string>
 
 #include "core/actionpanel.h"
@@ -12,6 +13,7 @@
 #include "core/recordio.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/schafkopfki.h"
 #include "table/glu.h"
 
 TSchafkopfFlowServices& SchafkopfFlowServices() {
@@ -598,6 +600,9 @@ void NewGame(bool newMatch) {
     st.trickPos = 1;
     handclear(st.trick);
     handclear(st.playable);
+    ClearPlayKnowledge(st.knowledge);
+    for (TSchafkopfSeatPlan& plan : st.plans)
+        plan = TSchafkopfSeatPlan();
     if (newMatch)
         schafkopfreadoptions();
     SeatCount = kPlayers;
@@ -803,6 +808,83 @@ void ReadView(TRecordReader& r, TParteiView& v) {
     v.flag = r.U8();
 }
 
+// The computer player's block keeps the size of the reserve older saves hold there (zeros: no
+// knowledge, no plans): per seat its voids and the cards it surely holds, then per seat its plan,
+// then zeros to the reserve's end. What the knowledge derives from the table is not kept.
+constexpr int kSureCardsKept = 8;
+constexpr size_t kAIBlockUsed = 4 * (6 + 1 + 2 * kSureCardsKept) + 4 * (3 + 2 * 9 * 5);
+
+static_assert(kAIBlockUsed <= kSkfAIReserveBytes, "the computer player's block outgrows its reserve");
+
+void WriteAI(TRecordWriter& w, const SchafkopfState& s) {
+    for (const TSeatKnowledge& k : s.knowledge.seats) {
+        for (uint8_t v : k.voids)
+            w.U8(v ? 1 : 0);
+        const int n = std::min<int>(k.sureCards.anz, kSureCardsKept);
+        w.U8(static_cast<uint8_t>(n));
+        for (int i = 1; i <= kSureCardsKept; ++i) {
+            const TKarte c = i <= n ? k.sureCards.k(i) : TKarte();
+            w.U8(c.rank);
+            w.U8(c.suit);
+        }
+    }
+    for (const TSchafkopfSeatPlan& p : s.plans) {
+        w.U8(p.desired.type);
+        w.U8(p.desired.suit);
+        w.U8(p.desired.tout);
+        for (const auto& row : p.declarer)
+            for (uint8_t v : row)
+                w.U8(v);
+        for (const auto& row : p.defender)
+            for (uint8_t v : row)
+                w.U8(v);
+    }
+    for (size_t i = kAIBlockUsed; i < kSkfAIReserveBytes; ++i)
+        w.U8(0);
+}
+
+void ReadAI(TRecordReader& r, SchafkopfState& s) {
+    ClearPlayKnowledge(s.knowledge);
+    for (TSeatKnowledge& k : s.knowledge.seats) {
+        for (uint8_t& v : k.voids) {
+            v = r.U8();
+            r.Range(v, 0, 1, "void flag");
+        }
+        const int n = r.U8();
+        r.Range(n, 0, kSureCardsKept, "known cards");
+        for (int i = 1; i <= kSureCardsKept; ++i) {
+            const int rank = r.U8(), suit = r.U8();
+            if (i > n || !r.Ok())
+                continue;
+            r.Range(rank, rkSeven, rkAce, "known card");
+            r.Range(suit, 1, 4, "known card");
+            if (r.Ok())
+                handaddk(k.sureCards, makek(rank, suit));
+        }
+    }
+    for (TSchafkopfSeatPlan& p : s.plans) {
+        p = TSchafkopfSeatPlan();
+        p.desired.type = r.U8();
+        r.Range(p.desired.type, 0, skgRamsch, "planned game");
+        p.desired.suit = r.U8();
+        r.Range(p.desired.suit, 0, 4, "planned suit");
+        p.desired.tout = r.U8();
+        r.Range(p.desired.tout, 0, 1, "planned Tout");
+        for (auto& row : p.declarer)
+            for (uint8_t& v : row) {
+                v = r.U8();
+                r.Range(v, 0, 3, "declarer level");
+            }
+        for (auto& row : p.defender)
+            for (uint8_t& v : row) {
+                v = r.U8();
+                r.Range(v, 0, 4, "defender level");
+            }
+    }
+    for (size_t i = kAIBlockUsed; i < kSkfAIReserveBytes; ++i)
+        r.U8();
+}
+
 void WriteState(TRecordWriter& w, const SchafkopfState& s) {
     const SchafkopfOptions& o = s.options;
     for (int32_t v : {o.startSeat, o.dealLimit, o.pointLimit, o.soloValue, o.tariff})
@@ -834,8 +916,7 @@ void WriteState(TRecordWriter& w, const SchafkopfState& s) {
     w.I32(s.frames);
     w.I32(s.phaseFrames);
     w.I32(s.startTick);
-    for (uint8_t b : s.aiReserve)
-        w.U8(b);
+    WriteAI(w, s);
 }
 
 void ReadState(TRecordReader& r, SchafkopfState& s) {
@@ -902,8 +983,7 @@ void ReadState(TRecordReader& r, SchafkopfState& s) {
     s.frames = r.I32();
     s.phaseFrames = r.I32();
     s.startTick = r.I32();
-    for (uint8_t& b : s.aiReserve)
-        b = r.U8();
+    ReadAI(r, s);
 }
 }  // namespace
 
@@ -934,9 +1014,8 @@ void Register() {
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
-    // The computer seats play the shared random move until Schafkopf has a player of its own.
-    e.AIMove = [] { RandomAIMove(false); };
-    e.OnMove = [](int, int, int) {};
+    e.AIMove = [] { schafkopfki::AIMove(); };
+    e.OnMove = [](int kind, int a, int b) { schafkopfki::OnMove(kind, a, b); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.SaveRecord = [] { return EncodeSchafkopfState(SchafkopfSt()); };
     e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {

@@ -47,7 +47,11 @@ SchafkopfState Unusual() {
     s.wait = 5;
     s.question97 = 1;
     s.frames = 1234;
-    s.aiReserve[511] = 9;
+    s.knowledge.seats[1].voids[5] = 1;
+    handaddk(s.knowledge.seats[3].sureCards, makek(rkTen, 2));
+    s.plans[2].desired = s.seatBid[2];
+    s.plans[2].desired.caption.clear();
+    s.plans[1].defender[7][4] = 4;
     return s;
 }
 

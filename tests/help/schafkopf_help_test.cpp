@@ -1,0 +1,28 @@
+// Schafkopf's rules and hints: the delivered files parse in German and English alike, with the
+// same chapters, and every question the game asks and its card prompt have their hint.
+#include <gtest/gtest.h>
+
+#include "core/help.h"
+#include "games/trick/schafkopf.h"
+#include "tests/help/helpfiles.h"
+
+namespace {
+
+TEST(SchafkopfHelpData, RulesAndHintsHaveTheSameChaptersInBothLanguages) {
+    ExpectSameChaptersInBothLanguages("schafkopf.txt", 10);
+    ExpectSameChaptersInBothLanguages("schafkopfi.txt", 8);
+}
+
+TEST(SchafkopfHelpData, EveryPromptTheGameShowsHasItsHint) {
+    for (const std::string folder : {"", "en/"}) {
+        std::string fault;
+        bool ok = false;
+        const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + "schafkopfi.txt", fault, ok);
+        ASSERT_TRUE(ok) << fault;
+        for (int code :
+             {kSkfAskBid, kSkfAskPlayOn, kSkfAskGame, kSkfAskSuit, kSkfAskTout, kSkfAskKontra, kSkfAskRe, kSkfAskCard})
+            EXPECT_EQ(h.GetChapter(code).id, code) << folder << " hint " << code;
+    }
+}
+
+}  // namespace
