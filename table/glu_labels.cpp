@@ -913,7 +913,11 @@ void DrawSeatStatus(int seat, float xOffset) {
         return;
     const TSeatLabelHooks& h = SeatLabelHooks();
     float opacity = h.StatusFade ? h.StatusFade(seat) : 0.0f;
-    const bool always = gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass;
+    // Doppelkopf's and Schafkopf's markers (bids, games, parties) stand while their seat's element
+    // holds a picture. Jass's turn marker stands beside the seat on turn alone: its element keeps
+    // the picture when it is hidden, so it goes with the element's fade as the other games' do.
+    const bool always = gt == gtDoppelkopf || gt == gtSchafkopf;
+    const bool trickMarker = always || gt == gtJass;
     if (opacity <= 0 && !always)
         return;
     const int picture = h.StatusPicture ? h.StatusPicture(seat) : 0;
@@ -944,7 +948,7 @@ void DrawSeatStatus(int seat, float xOffset) {
     } else if (gt == gtMauMau && seat == 1) {
         ox = 12;
         oy = 10;
-    } else if (always)
+    } else if (trickMarker)
         oy = seat == 1 ? 6 : 4;
     else if (gt == gtSkat && seat == 1)
         oy = 8;
