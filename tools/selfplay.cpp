@@ -683,6 +683,17 @@ int main(int argc, char** argv) {
                 }
             };
         }
+        // Jass: the processor time of the slowest decision (the look-ahead included: without
+        // --worker it runs inside the call), which a busy machine does not stretch.
+        double jassSlowestMs = 0;
+        if (o.game == "jass") {
+            TGameEntries& e = GameEntries(playedType);
+            e.AIMove = [inner = e.AIMove, &jassSlowestMs] {
+                const double t0 = ThreadMs();
+                inner();
+                jassSlowestMs = std::max(jassSlowestMs, ThreadMs() - t0);
+            };
+        }
         PArray<int, 1, 3> levelBummerl, levelMatches;  // Schnapsen: Bummerl won by each level
         PArray<int, 1, 2> schnapsenLevels;
         PArray<int, 1, kMaxSeats> wins;
@@ -1196,6 +1207,8 @@ int main(int argc, char** argv) {
                             matchLevels[1], matchLevels[3], jassTeamWins[1], matchLevels[2], matchLevels[4],
                             jassTeamWins[2], jassTeamWins[3], matchesPlayed,
                             static_cast<double>(jassMarginSum) / matchesPlayed);
+            if (jas)
+                std::printf("selfplay: processor time of the slowest Jass decision %.2f ms\n", jassSlowestMs);
             if (IsSchnapsen(o.game)) {
                 std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
                 if (!o.randomAll) {
