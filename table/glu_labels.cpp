@@ -875,7 +875,7 @@ namespace {
 // The games whose seat markers stand beside the seat's name.
 bool MarkerBesideName(int gt) {
     return gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar || gt == gtOldMaid ||
-           gt == gtMauMau || gt == gtSchafkopf;
+           gt == gtMauMau || gt == gtSchafkopf || gt == gtJass;
 }
 
 // Moves the current frame (a marker's, the box 0..w, -h..0) along its x axis so that the marker
@@ -917,7 +917,6 @@ void DrawSeatStatus(int seat, float xOffset) {
     // holds a picture. Jass's turn marker stands beside the seat on turn alone: its element keeps
     // the picture when it is hidden, so it goes with the element's fade as the other games' do.
     const bool always = gt == gtDoppelkopf || gt == gtSchafkopf;
-    const bool trickMarker = always || gt == gtJass;
     if (opacity <= 0 && !always)
         return;
     const int picture = h.StatusPicture ? h.StatusPicture(seat) : 0;
@@ -948,7 +947,7 @@ void DrawSeatStatus(int seat, float xOffset) {
     } else if (gt == gtMauMau && seat == 1) {
         ox = 12;
         oy = 10;
-    } else if (trickMarker)
+    } else if (always)
         oy = seat == 1 ? 6 : 4;
     else if (gt == gtSkat && seat == 1)
         oy = 8;

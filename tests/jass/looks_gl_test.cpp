@@ -1,6 +1,7 @@
 // What a player sees of Jass's table in the real main form, drawn offscreen at the window sizes the
 // program is played at: the turn marker stands beside the seat on turn alone (the markers of the
-// seats that played before stayed on the table).
+// seats that played before stayed on the table), where the player sees it: beside its name, clear
+// of the hand (at the name plate's origin it lay under the seat's cards).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,8 +79,8 @@ protected:
     Tglapp app;
 };
 
-// Seat 1 is on turn with seats before it in the trick: only its marker is up, and no other seat's
-// turn picture is drawn on the table.
+// Seat 1 is on turn with seats before it in the trick: only its marker is up and drawn, on the
+// screen beside its name, and no other seat's turn picture is drawn on the table.
 TEST_P(JassLooksGL, OnlyTheSeatOnTurnShowsTheTurnMarker) {
     ASSERT_NO_FATAL_FAILURE(RunToSeatOnesCardInALaterTrick());
     ASSERT_EQ(cg.gs.akspieler, 1);
@@ -91,11 +92,31 @@ TEST_P(JassLooksGL, OnlyTheSeatOnTurnShowsTheTurnMarker) {
     EXPECT_GT(h.StatusFade(1), 0.0f) << "seat 1's turn marker is up";
     DrawnTable(app.viewportWidth, app.viewportHeight, false, "JASS_SHOTS",
                "turnmarker_" + std::to_string(app.viewportWidth));
-    for (const TDrawnLabel& l : DrawnLabels()) {
-        if (l.kind == kDrawnStatusPicture) {
-            EXPECT_EQ(l.seat, 1) << "seat " << l.seat << "'s turn marker is drawn while seat 1 is on turn";
-        }
+    const std::vector<TDrawnLabel> drawn = DrawnLabels();
+    int own = 0;
+    for (const TDrawnLabel& l : drawn) {
+        if (l.kind != kDrawnStatusPicture)
+            continue;
+        EXPECT_EQ(l.seat, 1) << "seat " << l.seat << "'s turn marker is drawn while seat 1 is on turn";
+        if (l.seat != 1)
+            continue;
+        ++own;
+        // The player sees it: on the screen, clear of the own name plate and of the hand's cards.
+        EXPECT_GE(l.box[0], 0);
+        EXPECT_GE(l.box[1], 0);
+        EXPECT_LE(l.box[2], app.viewportWidth);
+        EXPECT_LE(l.box[3], app.viewportHeight);
+        for (const TDrawnLabel& plate : drawn)
+            if ((plate.kind == 1 || plate.kind == 2) && plate.seat == 1) {
+                const bool apart = l.box[2] <= plate.box[0] + 1 || plate.box[2] <= l.box[0] + 1 ||
+                                   l.box[3] <= plate.box[1] + 1 || plate.box[3] <= l.box[1] + 1;
+                EXPECT_TRUE(apart) << "the name plate lies over the turn marker";
+            }
+        const double cx = (l.box[0] + l.box[2]) / 2, cy = (l.box[1] + l.box[3]) / 2;
+        for (int i = 1; i <= spi(1).anzahl; ++i)
+            EXPECT_FALSE(InsideQuad(CardOutline(1, i, 0.0f), cx, cy)) << "the turn marker lies on card " << i;
     }
+    EXPECT_EQ(own, 1) << "seat 1's turn marker is drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JassLooksGL, ::testing::ValuesIn(kSizes),
