@@ -616,9 +616,8 @@ void BuildJassDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 12, GameDisplayName(app, 12), false);
     const int top = o.RowY();
     S().roundsList[12] = o.LabelList("Rundenzahl", RoundsList(true));
-    std::vector<std::string> targets = Points({500, 750, 1000, 1500, 2000, 2500, 3000, 5000});
-    targets.push_back("Keine Grenze");
-    S().pointsList[12] = o.LabelList("Spielen bis", targets);
+    // The targets end with "Keine Grenze", as every points list does.
+    S().pointsList[12] = o.LabelList("Spielen bis", Points({500, 750, 1000, 1500, 2000, 2500, 3000, 5000}));
     // The limits move to the first page: the rules page's frames begin at the page's top, each
     // around its rows, the second a little below the first.
     o.Skip(top - o.RowY());

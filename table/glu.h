@@ -234,7 +234,7 @@ struct TFlightServices {
     std::function<uint8_t()> HeartsFlag;
     std::function<int()> ExtraDrawPile;  // the pile whose cards rise upwards too; 0 none
     std::function<bool()> HandHoverLock;
-    std::function<TKarte()> JassCard;
+    std::function<TKarte()> JassCard;  // Jass: the card a seat played last (rank 0 none), landed in the trick
     std::function<TKarte*()> RommeTakenDiscard;  // rank, suit, hi = its index in the hand
     std::function<bool()> BlackjackDealing;
     std::function<void(int from, int to, int fromIndex, int toIndex, TKarte card, bool faceUp, int code)>

@@ -947,9 +947,12 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         } else {
             dstSlot.karte = A.karte;
             if (gt == gtJass) {
+                // A card a seat plays lands as the card the game played; the deal's and other
+                // flights keep the card that flew.
                 const TFlightServices& sv = FlightServices();
-                if (sv.JassCard)
-                    dstSlot.karte = sv.JassCard();
+                if (sv.JassCard && to == 12 && from >= 1 && from <= SeatCount)
+                    if (const TKarte played = sv.JassCard(); played.rank != 0)
+                        dstSlot.karte = played;
                 if (!(src.anzahl >= fromIndex))
                     ClearSourceRank(srcSlot, rec.karte);
             } else {

@@ -875,7 +875,7 @@ namespace {
 // The games whose seat markers stand beside the seat's name.
 bool MarkerBesideName(int gt) {
     return gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar || gt == gtOldMaid ||
-           gt == gtMauMau || gt == gtSchafkopf;
+           gt == gtMauMau || gt == gtSchafkopf || gt == gtJass;
 }
 
 // Moves the current frame (a marker's, the box 0..w, -h..0) along its x axis so that the marker
@@ -913,7 +913,10 @@ void DrawSeatStatus(int seat, float xOffset) {
         return;
     const TSeatLabelHooks& h = SeatLabelHooks();
     float opacity = h.StatusFade ? h.StatusFade(seat) : 0.0f;
-    const bool always = gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass;
+    // Doppelkopf's and Schafkopf's markers (bids, games, parties) stand while their seat's element
+    // holds a picture. Jass's turn marker stands beside the seat on turn alone: its element keeps
+    // the picture when it is hidden, so it goes with the element's fade as the other games' do.
+    const bool always = gt == gtDoppelkopf || gt == gtSchafkopf;
     if (opacity <= 0 && !always)
         return;
     const int picture = h.StatusPicture ? h.StatusPicture(seat) : 0;

@@ -26,7 +26,8 @@
 // without it for the same seed.
 // --save-at-round R --save-to <path> saves round R at that point to <path> (folder and name, no
 // extension) and ends the run; --load <path> starts a fresh run from such a save and plays on.
-// --round-totals prints every seat's match total after each round, for comparing the two.
+// --round-totals prints every seat's match total after each round, for comparing the two, and the
+// levels the round was played at.
 // --worker runs the computer players' searches on a computer-player worker, as the program does
 // (the runner waits for the worker's queue while a decision is out there, and the Schnapsen
 // search's time limit reads a clock that stands still, as the runner's own does): the digest
@@ -61,6 +62,8 @@
 // Jass ("jass") plays there too, four seats, each match with its Weis, Stöck, direction and
 // booking-order options rotated and short limits, with the runner's own check of its rules after
 // every frame and deal (selfplay_jass.cpp); a consistency message of its fails the run.
+// Every deal of a Jass match is played at the levels the match began with, and the run ends with
+// the matches won by each team and team 1's average margin.
 #include <unistd.h>
 
 #include <algorithm>
@@ -725,12 +728,25 @@ int main(int argc, char** argv) {
         PArray<int, 0, 3> levelSeatMatches, levelWins;
         PArray<int, 1, kMaxSeats> seatLevel;
         int skfOpenFrames = 0;  // frames a computer seat's question has stayed open
+        // Jass: the processor time of the slowest decision (the look-ahead included: without
+        // --worker it runs inside the call), which a busy machine does not stretch.
+        double jassSlowestMs = 0;
+        if (o.game == "jass") {
+            TGameEntries& e = GameEntries(playedType);
+            e.AIMove = [inner = e.AIMove, &jassSlowestMs] {
+                const double t0 = ThreadMs();
+                inner();
+                jassSlowestMs = std::max(jassSlowestMs, ThreadMs() - t0);
+            };
+        }
         PArray<int, 1, 3> levelBummerl, levelMatches;  // Schnapsen: Bummerl won by each level
         PArray<int, 1, 2> schnapsenLevels;
         PArray<int, 1, kMaxSeats> wins;
         PArray<int, 1, kMaxSeats> seatMatches;
         PArray<int, 1, kMaxSeats> matchLevels;
         PArray<long, 1, kMaxSeats> totalsSum;  // each seat's final totals, summed over the matches
+        PArray<int, 1, 3> jassTeamWins;  // Jass matches won by team 1, by team 2, drawn
+        long jassMarginSum = 0;          // Jass: team 1's final total less team 2's, summed
         const int type = GameTypeByInternalName(o.game);
         if (type < 0 || !GameEntries(PlayedAsType(type)).FrameStep) {
             std::fprintf(stderr, "selfplay: no playable game \"%s\"\n", o.game.c_str());
@@ -823,7 +839,7 @@ int main(int argc, char** argv) {
                         cg.gs.setup[s].level = level;
                         matchLevels[s] = level;
                     }
-                } else if (family == gtGoFish || family == gtHearts) {
+                } else if (family == gtGoFish || family == gtHearts || jas) {
                     // A new round reads the levels from the options: the match keeps those it drew.
                     for (int s = 1; s <= kMaxSeats; ++s)
                         cg.gs.setup[s].level = matchLevels[s];
@@ -1147,6 +1163,11 @@ int main(int argc, char** argv) {
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
                         std::printf(" %d", cg.gs.totals[s]);
                     std::printf("\n");
+                    // The levels the round was played at, seat by seat.
+                    std::printf("selfplay: match %d round %d levels", matchesPlayed + 1, cg.gs.roundCounter);
+                    for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
+                        std::printf(" %d", cg.gs.setup[s].level);
+                    std::printf("\n");
                 }
                 if (mauMau || swim) {
                     std::string fault;
@@ -1201,6 +1222,13 @@ int main(int argc, char** argv) {
                         levelTotals[l] += cg.gs.totals[s];
                         ++levelSeatMatches[l];
                         levelWins[l] += s == best ? 1 : 0;
+                    }
+                    // Jass: seats 1 and 3 play against seats 2 and 4, each team's score held by its
+                    // first seat.
+                    if (jas) {
+                        const int margin = cg.gs.totals[1] - cg.gs.totals[2];
+                        ++jassTeamWins[margin > 0 ? 1 : margin < 0 ? 2 : 3];
+                        jassMarginSum += margin;
                     }
                 }
             }
@@ -1261,6 +1289,14 @@ int main(int argc, char** argv) {
                             "with Stöck\n",
                             jasCheck.deals, jasCheck.tricksPlayed, jasCheck.endedByTarget, jasCheck.weisDeals,
                             jasCheck.stoeckBooked);
+            if (jas && matchesPlayed > 0)
+                std::printf("selfplay: Jass teams: seats 1+3 (levels %d,%d) won %d, seats 2+4 (levels %d,%d) won %d, %d "
+                            "drawn of %d matches; average margin of seats 1+3 %.1f points\n",
+                            matchLevels[1], matchLevels[3], jassTeamWins[1], matchLevels[2], matchLevels[4],
+                            jassTeamWins[2], jassTeamWins[3], matchesPlayed,
+                            static_cast<double>(jassMarginSum) / matchesPlayed);
+            if (jas)
+                std::printf("selfplay: processor time of the slowest Jass decision %.2f ms\n", jassSlowestMs);
             if (IsSchnapsen(o.game)) {
                 std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
                 if (!o.randomAll) {

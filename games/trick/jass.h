@@ -234,6 +234,9 @@ constexpr int kJassDealOver = 99;
 void JassBuildDeck();
 // Sets the game type (17 as 18) and sorts the human's hand (pile 1) by its first trick's order.
 void JassSortHand(int gameType);
+// The card the seat on turn played last, on its way to the trick: the card the table lands there
+// (the hand it left is sorted again while it flies). No card before the first one is played.
+TKarte JassFlyingCard();
 // The Weis the seat on turn may announce (or, while the Weis are compared, show) into
 // `weisOptions`.
 void JassCollectWeisOptions();

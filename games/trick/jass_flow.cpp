@@ -200,6 +200,8 @@ bool IsWeisOption(int code) {
     return false;
 }
 
+TKarte gFlyingCard;  // the card last played to the trick
+
 void PlayCard(TGameState& gs) {
     JassState& st = JassSt();
     const int seat = gs.akspieler;
@@ -213,6 +215,7 @@ void PlayCard(TGameState& gs) {
     TKarte card = TablePile(seat).slot(i).karte;
     JassStoeckCheck(seat, card);
     JassSetTrickOrder(true);
+    gFlyingCard = card;
     if (MoveSelection(seat, i, kJassTrick, Count(kJassTrick) + 1) == 0) {
         cg.ShowPrompt(gs.prompt.code);
         return;
@@ -439,6 +442,10 @@ void JassBuildDeck() {
         }
     handsyncfromcards(deck);
     ShuffleDeck(deck);
+}
+
+TKarte JassFlyingCard() {
+    return gFlyingCard;
 }
 
 void JassSortHand(int gameType) {
@@ -675,10 +682,10 @@ void Register() {
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.BuildDeck = [] { JassBuildDeck(); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
-    // The computer seats play the shared random move until Jass has a player of its own.
     e.AIMove = [] { jasski::AIMove(); };
     e.OnMove = [](int, int, int) {};
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    FlightServices().JassCard = [] { return JassFlyingCard(); };
     TTableHooks& t = TableHooks(gtJass);
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, JassLeadCard()); };

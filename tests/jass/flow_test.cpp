@@ -184,6 +184,37 @@ TEST_F(Flow, TheLastTrickBringsFiveMore) {
     EXPECT_EQ(TablePile(7).anzahl + TablePile(8).anzahl + TablePile(9).anzahl + TablePile(10).anzahl, 36);
 }
 
+// Each card a seat plays lands in the trick as the card the game played; the next deal's cards
+// land as dealt, though the last card played is still the game's flying card.
+TEST_F(Flow, PlayedCardsLandInTheTrickAndTheNextDealLandsAsDealt) {
+    StartMatch(JassOptions(), TwoFiftiesDeal(), 1);
+    int looked = 0;
+    ASSERT_TRUE(Drive({{{1, kJassAskGame}, 2}}, [&looked] {
+        const JassState& st = JassSt();
+        EXPECT_EQ(TablePile(kJassTrick).anzahl, st.trick.anz);
+        for (int i = 1; i <= st.trick.anz && i <= TablePile(kJassTrick).anzahl; ++i) {
+            ++looked;
+            EXPECT_TRUE(ksame(TablePile(kJassTrick).slot(i).karte, st.trick.k(i))) << "trick card " << i;
+        }
+        return false;
+    }));
+    EXPECT_GT(looked, 0);
+    ASSERT_NE(JassFlyingCard().rank, 0);
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gtJass, 1, false);
+    ASSERT_EQ(RunToPrompt(), kJassAskGame);
+    std::vector<TKarte> dealt;
+    for (int seat = 1; seat <= 4; ++seat) {
+        ASSERT_EQ(TablePile(seat).anzahl, 9) << "seat " << seat;
+        for (int i = 1; i <= 9; ++i)
+            dealt.push_back(TablePile(seat).slot(i).karte);
+    }
+    for (size_t a = 0; a < dealt.size(); ++a)
+        for (size_t b = a + 1; b < dealt.size(); ++b)
+            EXPECT_FALSE(ksame(dealt[a], dealt[b])) << "a card dealt twice: " << int(dealt[a].rank) << "/"
+                                                    << int(dealt[a].suit);
+}
+
 // Two contenders whose keys stay equal at the random level: it is drawn again until it breaks,
 // and the resolution ends with the higher draw's seat showing its Weis.
 TEST_F(Flow, ATieAtTheRandomLevelIsDrawnAgainInTheFlow) {

@@ -10,6 +10,9 @@
 #include "tests/jass/jasstest.h"
 #include "tests/shell/shellfixture.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int kClubs = 1, kHearts = 3;
@@ -296,6 +299,22 @@ TEST_F(JassOptionsDialog, TheDialogIsReadAndTheBookingOrderFollowsWeisAndStoeck)
         {"750 Punkte", 750}, {"1 Runde", 1}, {"Keine Grenze", 99999}, {"200 Runden", 200}, {"", 99999}};
     for (const auto& n : numbers)
         EXPECT_EQ(JassOptionNumber(n.first), n.second) << n.first;
+}
+
+// "Spielen bis" offers each target once and "Keine Grenze" once, last (it stood there twice).
+TEST_F(JassOptionsDialog, TheTargetListOffersNoLimitOnce) {
+    const TGameDialogIds& ids = GameDialogs(gtJass);
+    const int d = ids.optionsDialog;
+    ASSERT_GT(d, 0);
+    const TQLXElement* list = app.Element(d, ids.pointsList);
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> entries;
+    for (int i = 1; i <= list->Stringscount; ++i)
+        entries.push_back(app.GetListString(d, ids.pointsList, i));
+    const std::vector<std::string> expected = {"500 Punkte",  "750 Punkte",  "1000 Punkte",
+                                               "1500 Punkte", "2000 Punkte", "2500 Punkte",
+                                               "3000 Punkte", "5000 Punkte", "Keine Grenze"};
+    EXPECT_EQ(entries, expected);
 }
 
 }  // namespace
