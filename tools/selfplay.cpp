@@ -1166,12 +1166,12 @@ int main(int argc, char** argv) {
             }
             if (skf)
                 std::printf("selfplay: %d deals, %d tricks checked; %d Ramsch, %d without a game, %d ended early\n",
-                            skfCheck.deals, skfCheck.tricksPlayed, skfCheck.ramsch, skfCheck.noGame,
+                            skfCheck.deals, skfCheck.TricksPlayed(), skfCheck.ramsch, skfCheck.noGame,
                             skfCheck.endedEarly);
             if (jas)
                 std::printf("selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
                             "with Stöck\n",
-                            jasCheck.deals, jasCheck.tricksPlayed, jasCheck.endedByTarget, jasCheck.weisDeals,
+                            jasCheck.deals, jasCheck.TricksPlayed(), jasCheck.endedByTarget, jasCheck.weisDeals,
                             jasCheck.stoeckBooked);
             if (IsSchnapsen(o.game)) {
                 std::printf("selfplay: %d games, %d tricks checked\n", snpCheck.games, snpCheck.tricksPlayed);
