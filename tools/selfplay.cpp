@@ -950,46 +950,20 @@ int main(int argc, char** argv) {
                     // Card flights end at once.
                     if (cg.gs.removal.flag == 3)
                         cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
-                    if (IsSchnapsen(o.game)) {
+                    {
+                        // The game's own check of the frame; Schnapsen's faults need no protocol lines.
                         std::string fault;
-                        if (!snpCheck.AfterFrame(fault)) {
+                        const bool ok = IsSchnapsen(o.game) ? snpCheck.AfterFrame(fault)
+                                        : skf               ? skfCheck.AfterFrame(SchafkopfAnnounced(), fault)
+                                        : jas               ? jasCheck.AfterFrame(JassAnnounced(), fault)
+                                        : mauMau            ? mauMauCheck.AfterFrame(fault)
+                                        : swim              ? swimCheck.AfterFrame(fault)
+                                        : family >= 0       ? familyCheck.AfterFrame(fault)
+                                                            : true;
+                        if (!ok) {
                             std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (skf) {
-                        std::string fault;
-                        if (!skfCheck.AfterFrame(SchafkopfAnnounced(), fault)) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (jas) {
-                        std::string fault;
-                        if (!jasCheck.AfterFrame(JassAnnounced(), fault)) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (mauMau || swim) {
-                        std::string fault;
-                        if (!(mauMau ? mauMauCheck.AfterFrame(fault) : swimCheck.AfterFrame(fault))) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (family >= 0) {
-                        std::string fault;
-                        if (!familyCheck.AfterFrame(fault)) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
+                            if (!IsSchnapsen(o.game))
+                                PrintProtocolTail(app.protocolFile, 8);
                             status = 1;
                             break;
                         }
@@ -1054,17 +1028,13 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
-                if (skf) {
+                {
+                    // The trick games' check of the deal, before its totals are shown.
                     std::string fault;
-                    if (!skfCheck.AfterDeal(SchafkopfAnnounced(), fault)) {
-                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
-                        status = 1;
-                        break;
-                    }
-                }
-                if (jas) {
-                    std::string fault;
-                    if (!jasCheck.AfterDeal(JassAnnounced(), fault)) {
+                    const bool ok = skf   ? skfCheck.AfterDeal(SchafkopfAnnounced(), fault)
+                                    : jas ? jasCheck.AfterDeal(JassAnnounced(), fault)
+                                          : true;
+                    if (!ok) {
                         std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
                         status = 1;
                         break;
@@ -1076,17 +1046,14 @@ int main(int argc, char** argv) {
                         std::printf(" %d", cg.gs.totals[s]);
                     std::printf("\n");
                 }
-                if (mauMau || swim) {
+                {
+                    // The family games' check of the round, after its totals are shown.
                     std::string fault;
-                    if (!(mauMau ? mauMauCheck.AfterRound(fault) : swimCheck.AfterRound(fault))) {
-                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
-                        status = 1;
-                        break;
-                    }
-                }
-                if (family >= 0) {
-                    std::string fault;
-                    if (!familyCheck.AfterRound(fault)) {
+                    const bool ok = mauMau        ? mauMauCheck.AfterRound(fault)
+                                    : swim        ? swimCheck.AfterRound(fault)
+                                    : family >= 0 ? familyCheck.AfterRound(fault)
+                                                  : true;
+                    if (!ok) {
                         std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
                         status = 1;
                         break;
