@@ -4,17 +4,14 @@
 #define ZZ_TOOLS_PLAYSHOT_PROMPT_H
 
 #include "core/controller.h"
+#include "core/prompt.h"
 #include "table/glu.h"
 
 namespace playshotprompt {
 
 // Whether the open prompt offers a button with this answer code.
 inline bool Offers(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int k = 1; k <= q.answerCount && k <= 8; ++k)
-        if (q.codes[k] == code)
-            return true;
-    return false;
+    return AnswerOffered(code);
 }
 
 // The first card of seat 1's hand the game's card check accepts, 0 when none is.
