@@ -597,11 +597,7 @@ private:
         if (frames_ == warShotAt_)
             shot = "war";
         WatchKnock();
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (ClickWhenDue(3))
-            return;
-        if (!HumanToAct())
+        if (!SeatMayAct(3))
             return;
         if (humanTurns == 6 && !midShot_) {
             midShot_ = true;
@@ -1020,11 +1016,7 @@ private:
             closedShot_ = true;
             shot = "closed";
         }
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (ClickWhenDue(8))
-            return;
-        if (!HumanToAct())
+        if (!SeatMayAct(8))
             return;
         if (SweepSchnapsenHand())
             return;
@@ -1140,11 +1132,7 @@ private:
             jasWeisShot_ = true;
             shot = "weis";
         }
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (ClickWhenDue(8))
-            return;
-        if (!HumanToAct())
+        if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
         if (PromptShotOnce(code == kJassAskGame || code == kJassAskGamePushed ? "gamechoice" : nullptr))
@@ -1163,11 +1151,7 @@ private:
             shot = "midgame";
         if (frames_ == pendingShotAt_)
             shot = pendingShot_;
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (ClickWhenDue(8))
-            return;
-        if (!HumanToAct())
+        if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
         if (PromptShotOnce(code == kSkfAskBid       ? "bidding"
@@ -1297,6 +1281,16 @@ private:
         return true;
     }
 
+    // Whether the human seat's script may act in this frame: not while it waits, not in automatic play,
+    // not in the frame of a due click (made here, the table given `settle` frames), and only when
+    // the seat is asked.
+    bool SeatMayAct(int settle) {
+        if (frames_ < wait_ || autoPlay_)
+            return false;
+        if (ClickWhenDue(settle))
+            return false;
+        return HumanToAct();
+    }
     // The click `Point` set up: none due, false; else true, and once its frame has come the click
     // is made and the table is given `settle` frames to answer it.
     bool ClickWhenDue(int settle) {
