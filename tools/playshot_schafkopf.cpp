@@ -3,12 +3,17 @@
 #include "core/controller.h"
 #include "games/trick/schafkopf.h"
 #include "table/glu.h"
-#include "tools/playshot_prompt.h"
 
 namespace {
-using namespace playshotprompt;
 // The answer codes of the bidding's and the game choice's buttons.
 constexpr int kPlay = 93, kWeiter = 37, kPlayOn = 96, kPass = 43, kNormal = 95;
+
+bool Offers(int code) {
+    for (int k = 1; k <= cg.gs.prompt.answerCount && k <= 8; ++k)
+        if (cg.gs.prompt.codes[k] == code)
+            return true;
+    return false;
+}
 
 struct THandCount {
     int oberUnter = 0, aces = 0;
@@ -91,6 +96,11 @@ TSchafkopfChoice TSchafkopfScript::Choose() {
         default:
             break;
     }
-    c.card = FirstSelectableCard();
+    const TSpieler& hand = spi(1);
+    for (int i = 1; i <= hand.anzahl; ++i)
+        if (GameCardSelectable(hand.slot(i))) {
+            c.card = i;
+            return c;
+        }
     return c;
 }
