@@ -78,8 +78,10 @@ protected:
         cg.gs.computerOff = 1;
         cg.StartGame();
         ASSERT_EQ(RunToPrompt(), kSkfAskBid);
-        LayHands(deal, 8);
+        LayHands(deal);
     }
+    // Each seat's eight dealt cards replaced by its hand of `deal`.
+    static void LayHands(const SkfDeal& deal) { TrickTable::LayHands(deal, 8); }
 
     static std::vector<std::string> Captions() {
         std::vector<std::string> v;
