@@ -48,6 +48,14 @@ void RemoveAnswer(int i) {
     --q.answerCount;
 }
 
+bool AnswerOffered(int code) {
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+        if (q.codes[i] == code)
+            return true;
+    return false;
+}
+
 TQuestionFilterHooks& QuestionFilterHooks() {
     static TQuestionFilterHooks hooks;
     return hooks;

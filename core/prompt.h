@@ -15,6 +15,8 @@ void SetQuestion(const std::string (&captions)[8], const int (&codes)[8]);
 void SetQuestion(std::initializer_list<std::pair<std::string, int>> answers);
 // Removes answer i (1..count); the later answers move up one place.
 void RemoveAnswer(int i);
+// Whether the question holds an answer with this code.
+bool AnswerOffered(int code);
 // What the filtered questions ask of the game being played: Schafkopf's game choice (92) and its
 // called suit (91). Unset entries filter nothing.
 struct TQuestionFilterHooks {

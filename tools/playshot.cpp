@@ -597,21 +597,7 @@ private:
         if (frames_ == warShotAt_)
             shot = "war";
         WatchKnock();
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (clickAt_ > 0) {
-            if (frames_ < clickAt_)
-                return;
-            if (trace)
-                std::fprintf(stderr, "frame %ld: click at %d,%d (dialog %d element %d under the mouse, card %d of pile %d)\n",
-                             frames_, px_, py_, FrameState().hoverDialog, FrameState().hoverElement, Ziehcard.index,
-                             Ziehcard.pile);
-            Click(px_, py_);
-            clickAt_ = 0;
-            wait_ = frames_ + 3;
-            return;
-        }
-        if (!HumanToAct())
+        if (!SeatMayAct(3))
             return;
         if (humanTurns == 6 && !midShot_) {
             midShot_ = true;
@@ -794,17 +780,8 @@ private:
             shot = "layoff";
         if (frames_ < wait_)
             return;
-        if (clickAt_ > 0) {
-            if (frames_ < clickAt_)
-                return;
-            if (trace)
-                std::fprintf(stderr, "frame %ld: click at %d,%d: draw card %d.%d, hand card %d\n", frames_, px_, py_,
-                             Ziehcard.pile, Ziehcard.index, Selcard);
-            Click(px_, py_);
-            clickAt_ = 0;
-            wait_ = frames_ + 8;
+        if (ClickWhenDue(8))
             return;
-        }
         if (!HumanToAct())
             return;
         const TRommeState& st = RommeSt();
@@ -1039,20 +1016,7 @@ private:
             closedShot_ = true;
             shot = "closed";
         }
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (clickAt_ > 0) {
-            if (frames_ < clickAt_)
-                return;
-            if (trace)
-                std::fprintf(stderr, "frame %ld: click at %d,%d: pick %s, draw card %d.%d, hand card %d\n", frames_,
-                             px_, py_, PickDebugText().c_str(), Ziehcard.pile, Ziehcard.index, Selcard);
-            Click(px_, py_);
-            clickAt_ = 0;
-            wait_ = frames_ + 8;
-            return;
-        }
-        if (!HumanToAct())
+        if (!SeatMayAct(8))
             return;
         if (SweepSchnapsenHand())
             return;
@@ -1114,9 +1078,6 @@ private:
             stage_ = 3;
     }
     int skfPage_ = 0;  // 0 to the rules page, 1 the money, 2 back, 3 the match
-    std::set<std::string> skfShots_;  // the prompts pictured
-    std::string skfPendingShot_;
-    long skfShotAt_ = -1;
 
     bool Jass() const { return gameType_ == gtJass; }
     // Jass's options: the match of `rounds_` deals ("1 Runde", "2 Runden", "3 Runden", "6 Runden",
@@ -1154,7 +1115,7 @@ private:
             stage_ = 3;
     }
     int jasTargetClicks_ = 0;
-    bool jasGameShot_ = false, jasWeisShot_ = false;
+    bool jasWeisShot_ = false;
     long jasWeisAt_ = -1;
 
     // The human seat's turn in Jass, and the pictures of its moments: the first game question once
@@ -1163,54 +1124,23 @@ private:
     void PlayJass() {
         if (frames_ == midShotAt_)
             shot = "midgame";
-        if (frames_ == skfShotAt_)
-            shot = skfPendingShot_;
+        if (frames_ == pendingShotAt_)
+            shot = pendingShot_;
         if (!jasWeisShot_ && JassSt().weisMode == kJassWeisMode && jasWeisAt_ < 0)
             jasWeisAt_ = frames_ + 25;
         if (!jasWeisShot_ && frames_ == jasWeisAt_) {
             jasWeisShot_ = true;
             shot = "weis";
         }
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (clickAt_ > 0) {
-            if (frames_ < clickAt_)
-                return;
-            Click(px_, py_);
-            clickAt_ = 0;
-            wait_ = frames_ + 8;
-            return;
-        }
-        if (!HumanToAct())
+        if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
-        if ((code == kJassAskGame || code == kJassAskGamePushed) && !jasGameShot_) {
-            jasGameShot_ = true;
-            skfPendingShot_ = "gamechoice";
-            skfShotAt_ = frames_ + 20;
-            wait_ = skfShotAt_ + 1;
+        if (PromptShotOnce(code == kJassAskGame || code == kJassAskGamePushed ? "gamechoice" : nullptr))
             return;
-        }
-        if (code == kJassAskCard && spi(kJassTrick).anzahl >= 2 && humanTurns >= 3 && !midShot_) {
-            midShot_ = true;
-            midShotAt_ = frames_ + 2;
-            wait_ = frames_ + 4;
+        if (MidShotOnce(code == kJassAskCard && spi(kJassTrick).anzahl >= 2))
             return;
-        }
         const TJassChoice c = jas_.Choose();
-        double x = 0, y = 0;
-        if (c.answer >= 0) {
-            if (trace)
-                std::fprintf(stderr, "frame %ld: Jass prompt %d: answer %d\n", frames_, code, c.answer);
-            if (PressAnswer(c.answer))
-                ++humanTurns;
-        } else if (c.card > 0 && VisibleHandPoint(c.card, 0.45f, x, y)) {
-            if (trace)
-                std::fprintf(stderr, "frame %ld: Jass card %d\n", frames_, c.card);
-            Point(static_cast<int>(x), static_cast<int>(y), 8);
-            ++humanTurns;
-        }
-        wait_ = frames_ + 10;
+        TakeChoice("Jass", c.answer >= 0, c.answer, c.card);
     }
 
     // The human seat's turn in Schafkopf, and the pictures of its moments: the first bidding
@@ -1219,54 +1149,63 @@ private:
     void PlaySchafkopf() {
         if (frames_ == midShotAt_)
             shot = "midgame";
-        if (frames_ == skfShotAt_)
-            shot = skfPendingShot_;
-        if (frames_ < wait_ || autoPlay_)
-            return;
-        if (clickAt_ > 0) {
-            if (frames_ < clickAt_)
-                return;
-            if (trace)
-                std::fprintf(stderr, "frame %ld: click at %d,%d: pick %s, hand card %d\n", frames_, px_, py_,
-                             PickDebugText().c_str(), Selcard);
-            Click(px_, py_);
-            clickAt_ = 0;
-            wait_ = frames_ + 8;
-            return;
-        }
-        if (!HumanToAct())
+        if (frames_ == pendingShotAt_)
+            shot = pendingShot_;
+        if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
-        const char* first = code == kSkfAskBid ? "bidding" : code == kSkfAskGame ? "gamechoice"
-                           : code == kSkfAskKontra ? "kontra" : nullptr;
-        if (first && skfShots_.insert(first).second) {
-            skfPendingShot_ = first;
-            skfShotAt_ = frames_ + 20;
-            wait_ = skfShotAt_ + 1;
+        if (PromptShotOnce(code == kSkfAskBid       ? "bidding"
+                           : code == kSkfAskGame   ? "gamechoice"
+                           : code == kSkfAskKontra ? "kontra"
+                                                   : nullptr))
             return;
-        }
-        if (code == kSkfAskCard && spi(kSkfTrick).anzahl >= 2 && humanTurns >= 3 && !midShot_ &&
-            SchafkopfSt().current.type != skgNone) {
-            midShot_ = true;
-            midShotAt_ = frames_ + 2;
-            wait_ = frames_ + 4;
+        if (MidShotOnce(code == kSkfAskCard && spi(kSkfTrick).anzahl >= 2 && SchafkopfSt().current.type != skgNone))
             return;
-        }
         const TSchafkopfChoice c = skf_.Choose();
+        TakeChoice("Schafkopf", c.answer != 0, c.answer, c.card);
+    }
+
+    // The picture of a prompt's first time once its buttons have faded in: true while it is
+    // awaited, the seat's answer after it.
+    bool PromptShotOnce(const char* name) {
+        if (!name || !promptShots_.insert(name).second)
+            return false;
+        pendingShot_ = name;
+        pendingShotAt_ = frames_ + 20;
+        wait_ = pendingShotAt_ + 1;
+        return true;
+    }
+    // The table in the middle of a deal, once, when the seat is about to play its card into a
+    // trick of two or more after three turns of its own (`ready`): true while it is awaited.
+    bool MidShotOnce(bool ready) {
+        if (!ready || humanTurns < 3 || midShot_)
+            return false;
+        midShot_ = true;
+        midShotAt_ = frames_ + 2;
+        wait_ = frames_ + 4;
+        return true;
+    }
+    // The seat's choice made with the mouse: the answer button pressed (`isAnswer`), else hand
+    // card `card` pointed at where the player sees it and clicked.
+    void TakeChoice(const char* game, bool isAnswer, int answer, int card) {
         double x = 0, y = 0;
-        if (c.answer != 0) {
+        if (isAnswer) {
             if (trace)
-                std::fprintf(stderr, "frame %ld: Schafkopf prompt %d: answer %d\n", frames_, code, c.answer);
-            if (PressAnswer(c.answer))
+                std::fprintf(stderr, "frame %ld: %s prompt %d: answer %d\n", frames_, game, int(cg.gs.prompt.code),
+                             answer);
+            if (PressAnswer(answer))
                 ++humanTurns;
-        } else if (c.card > 0 && VisibleHandPoint(c.card, 0.45f, x, y)) {
+        } else if (card > 0 && VisibleHandPoint(card, 0.45f, x, y)) {
             if (trace)
-                std::fprintf(stderr, "frame %ld: Schafkopf card %d\n", frames_, c.card);
+                std::fprintf(stderr, "frame %ld: %s card %d\n", frames_, game, card);
             Point(static_cast<int>(x), static_cast<int>(y), 8);
             ++humanTurns;
         }
         wait_ = frames_ + 10;
     }
+    std::set<std::string> promptShots_;  // the prompts pictured
+    std::string pendingShot_;
+    long pendingShotAt_ = -1;
 
     // Before each move the mouse passes over the hand from card to card, resting a few frames on
     // each: the computer's look-ahead starts on every card it points at. False once the sweep of
@@ -1339,6 +1278,35 @@ private:
             return false;
         Point(x, y, 6);
         clickPending_ = true;
+        return true;
+    }
+
+    // Whether the human seat's script may act in this frame: not while it waits, not in automatic play,
+    // not in the frame of a due click (made here, the table given `settle` frames), and only when
+    // the seat is asked.
+    bool SeatMayAct(int settle) {
+        if (frames_ < wait_ || autoPlay_)
+            return false;
+        if (ClickWhenDue(settle))
+            return false;
+        return HumanToAct();
+    }
+    // The click `Point` set up: none due, false; else true, and once its frame has come the click
+    // is made and the table is given `settle` frames to answer it.
+    bool ClickWhenDue(int settle) {
+        if (clickAt_ <= 0)
+            return false;
+        if (frames_ < clickAt_)
+            return true;
+        if (trace)
+            std::fprintf(stderr,
+                         "frame %ld: click at %d,%d: pick %s, dialog %d element %d under the mouse, draw card %d.%d, "
+                         "hand card %d\n",
+                         frames_, px_, py_, PickDebugText().c_str(), FrameState().hoverDialog,
+                         FrameState().hoverElement, Ziehcard.pile, Ziehcard.index, Selcard);
+        Click(px_, py_);
+        clickAt_ = 0;
+        wait_ = frames_ + settle;
         return true;
     }
 

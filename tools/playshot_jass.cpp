@@ -3,14 +3,10 @@
 #include "core/controller.h"
 #include "games/trick/jass.h"
 #include "table/glu.h"
+#include "tools/playshot_prompt.h"
 
 namespace {
-bool Offers(int code) {
-    for (int k = 1; k <= cg.gs.prompt.answerCount && k <= 8; ++k)
-        if (cg.gs.prompt.codes[k] == code)
-            return true;
-    return false;
-}
+using namespace playshotprompt;
 
 // The offered suit the seat holds most cards of (the first offered on a tie), 0 when none is.
 int LongestOfferedSuit() {
@@ -62,11 +58,6 @@ TJassChoice TJassScript::Choose() {
         default:
             break;
     }
-    const TSpieler& hand = spi(1);
-    for (int i = 1; i <= hand.anzahl; ++i)
-        if (GameCardSelectable(hand.slot(i))) {
-            c.card = i;
-            return c;
-        }
+    c.card = FirstSelectableCard();
     return c;
 }

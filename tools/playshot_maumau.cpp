@@ -7,18 +7,13 @@
 #include "games/family/maumau.h"
 #include "games/family/schwimmen.h"
 #include "table/glu.h"
+#include "tools/playshot_prompt.h"
 
 namespace {
+using namespace playshotprompt;
 bool Buttons() {
     const TPromptRecord& q = cg.gs.prompt;
     return q.questionOpen && q.answerCount >= 1;
-}
-bool Offers(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return true;
-    return false;
 }
 TFamilyClick Answer(int code) {
     TFamilyClick c;

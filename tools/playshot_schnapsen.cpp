@@ -3,15 +3,9 @@
 #include "core/controller.h"
 #include "games/trick/schnapsen.h"
 #include "table/glu.h"
+#include "tools/playshot_prompt.h"
 
-namespace {
-bool Offers(int code) {
-    for (int k = 1; k <= cg.gs.prompt.answerCount; ++k)
-        if (cg.gs.prompt.codes[k] == code)
-            return true;
-    return false;
-}
-}  // namespace
+using namespace playshotprompt;
 
 TSchnapsenChoice TSchnapsenScript::Choose() {
     TSchnapsenChoice c;
@@ -39,10 +33,6 @@ TSchnapsenChoice TSchnapsenScript::Choose() {
         c.answer = kSnpCloseTalon;
         return c;
     }
-    for (int i = 1; i <= hand.anzahl; ++i)
-        if (GameCardSelectable(hand.slot(i))) {
-            c.card = i;
-            return c;
-        }
+    c.card = FirstSelectableCard();
     return c;
 }

@@ -1038,46 +1038,20 @@ int main(int argc, char** argv) {
                     // Card flights end at once.
                     if (cg.gs.removal.flag == 3)
                         cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
-                    if (IsSchnapsen(o.game)) {
+                    {
+                        // The game's own check of the frame; Schnapsen's faults need no protocol lines.
                         std::string fault;
-                        if (!snpCheck.AfterFrame(fault)) {
+                        const bool ok = IsSchnapsen(o.game) ? snpCheck.AfterFrame(fault)
+                                        : skf               ? skfCheck.AfterFrame(SchafkopfAnnounced(), fault)
+                                        : jas               ? jasCheck.AfterFrame(JassAnnounced(), fault)
+                                        : mauMau            ? mauMauCheck.AfterFrame(fault)
+                                        : swim              ? swimCheck.AfterFrame(fault)
+                                        : family >= 0       ? familyCheck.AfterFrame(fault)
+                                                            : true;
+                        if (!ok) {
                             std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (skf) {
-                        std::string fault;
-                        if (!skfCheck.AfterFrame(SchafkopfAnnounced(), fault)) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (jas) {
-                        std::string fault;
-                        if (!jasCheck.AfterFrame(JassAnnounced(), fault)) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (mauMau || swim) {
-                        std::string fault;
-                        if (!(mauMau ? mauMauCheck.AfterFrame(fault) : swimCheck.AfterFrame(fault))) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
-                            status = 1;
-                            break;
-                        }
-                    }
-                    if (family >= 0) {
-                        std::string fault;
-                        if (!familyCheck.AfterFrame(fault)) {
-                            std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed + 1, fault.c_str());
-                            PrintProtocolTail(app.protocolFile, 8);
+                            if (!IsSchnapsen(o.game))
+                                PrintProtocolTail(app.protocolFile, 8);
                             status = 1;
                             break;
                         }
@@ -1142,17 +1116,13 @@ int main(int argc, char** argv) {
                     break;
                 }
                 newMatch = cg.gs.matchOver != 0;
-                if (skf) {
+                {
+                    // The trick games' check of the deal, before its totals are shown.
                     std::string fault;
-                    if (!skfCheck.AfterDeal(SchafkopfAnnounced(), fault)) {
-                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
-                        status = 1;
-                        break;
-                    }
-                }
-                if (jas) {
-                    std::string fault;
-                    if (!jasCheck.AfterDeal(JassAnnounced(), fault)) {
+                    const bool ok = skf   ? skfCheck.AfterDeal(SchafkopfAnnounced(), fault)
+                                    : jas ? jasCheck.AfterDeal(JassAnnounced(), fault)
+                                          : true;
+                    if (!ok) {
                         std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
                         status = 1;
                         break;
@@ -1169,17 +1139,14 @@ int main(int argc, char** argv) {
                         std::printf(" %d", cg.gs.setup[s].level);
                     std::printf("\n");
                 }
-                if (mauMau || swim) {
+                {
+                    // The family games' check of the round, after its totals are shown.
                     std::string fault;
-                    if (!(mauMau ? mauMauCheck.AfterRound(fault) : swimCheck.AfterRound(fault))) {
-                        std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
-                        status = 1;
-                        break;
-                    }
-                }
-                if (family >= 0) {
-                    std::string fault;
-                    if (!familyCheck.AfterRound(fault)) {
+                    const bool ok = mauMau        ? mauMauCheck.AfterRound(fault)
+                                    : swim        ? swimCheck.AfterRound(fault)
+                                    : family >= 0 ? familyCheck.AfterRound(fault)
+                                                  : true;
+                    if (!ok) {
                         std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
                         status = 1;
                         break;
@@ -1272,7 +1239,7 @@ int main(int argc, char** argv) {
             }
             if (skf) {
                 std::printf("selfplay: %d deals, %d tricks checked; %d Ramsch, %d without a game, %d ended early\n",
-                            skfCheck.deals, skfCheck.tricksPlayed, skfCheck.ramsch, skfCheck.noGame,
+                            skfCheck.deals, skfCheck.TricksPlayed(), skfCheck.ramsch, skfCheck.noGame,
                             skfCheck.endedEarly);
                 std::printf("selfplay: per level (0 the random move): average final total, matches won");
                 for (int l = 0; l <= 3; ++l)
@@ -1287,7 +1254,7 @@ int main(int argc, char** argv) {
             if (jas)
                 std::printf("selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
                             "with Stöck\n",
-                            jasCheck.deals, jasCheck.tricksPlayed, jasCheck.endedByTarget, jasCheck.weisDeals,
+                            jasCheck.deals, jasCheck.TricksPlayed(), jasCheck.endedByTarget, jasCheck.weisDeals,
                             jasCheck.stoeckBooked);
             if (jas && matchesPlayed > 0)
                 std::printf("selfplay: Jass teams: seats 1+3 (levels %d,%d) won %d, seats 2+4 (levels %d,%d) won %d, %d "

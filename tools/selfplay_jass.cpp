@@ -6,8 +6,6 @@
 
 namespace {
 using namespace selfplaycards;
-constexpr int kDeck = 11, kTrick = 12;
-constexpr int kPiles[] = {1, 2, 3, 4, 7, 8, 9, 10, kDeck, kTrick};
 // Rank codes: 1 seven, 2 eight, 3 nine, 4 jack, 5 queen, 6 king, 7 ten, 8 ace, 13 six.
 constexpr int kSeven = 1, kEight = 2, kNine = 3, kJack = 4, kQueen = 5, kKing = 6, kTen = 7, kAce = 8, kSix = 13;
 
@@ -153,23 +151,12 @@ int Partner(int seat) {
 }  // namespace
 
 void TJassCheck::DealStarts() {
-    tricksThisDeal_ = 0;
-    wonCards_ = 0;
-    trickCount_ = 0;
-    trick_.clear();
-    for (int s = 0; s < 4; ++s) {
-        hands_[s].clear();
-        totals_[s] = cg.gs.totals[s + 1];
-    }
+    watch_.DealStarts();
 }
 
 bool TJassCheck::AfterFrame(const TJassAnnounced& game, std::string& fault) {
     int cards = 0, points = 0;
-    for (int p : kPiles)
-        for (int i = 1; i <= Count(p); ++i) {
-            ++cards;
-            points += Points(Card(p, i), game.game);
-        }
+    TTrickWatch::TableCards([&](TKarte c) { return Points(c, game.game); }, cards, points);
     if (cards != 36) {
         fault = std::to_string(cards) + " cards on the table instead of 36";
         return false;
@@ -179,43 +166,12 @@ bool TJassCheck::AfterFrame(const TJassAnnounced& game, std::string& fault) {
                 std::to_string(game.game);
         return false;
     }
-    const int trick = Count(kTrick);
-    if (trick > trickCount_ && trick <= 4) {
-        const TKarte played = Card(kTrick, trick);
-        int seat = 0;
-        for (int s = 1; s <= 4; ++s)
-            if (Holds(hands_[s - 1], played) && !Holds(Hand(s), played))
-                seat = s;
-        if (seat == 0) {
-            fault = "card " + Text(played) + " reached the trick from no hand";
-            return false;
-        }
-        std::string why;
-        if (!Allowed(played, hands_[seat - 1], trick_, game.game, why)) {
-            fault = "seat " + std::to_string(seat) + " played " + Text(played) + " in game " +
-                    std::to_string(game.game) + ": " + why;
-            return false;
-        }
-        trick_.push_back(played);
-    }
-    if (trick == 0)
-        trick_.clear();
-    trickCount_ = trick;
-
-    const int won = Count(7) + Count(8) + Count(9) + Count(10);
-    if (won >= wonCards_ + 4) {
-        tricksThisDeal_ += (won - wonCards_) / 4;
-        tricksPlayed += (won - wonCards_) / 4;
-        if (tricksThisDeal_ > 9) {
-            fault = std::to_string(tricksThisDeal_) + " tricks in one deal";
-            return false;
-        }
-    }
-    wonCards_ = won;
-    if (FlightsInProgress == 0)
-        for (int s = 1; s <= 4; ++s)
-            hands_[s - 1] = Hand(s);
-    return true;
+    return watch_.AfterFrame(
+        game.game,
+        [&](TKarte played, const std::vector<TKarte>& hand, const std::vector<TKarte>& before, std::string& why) {
+            return Allowed(played, hand, before, game.game, why);
+        },
+        fault);
 }
 
 bool TJassCheck::AfterDeal(const TJassAnnounced& game, std::string& fault) {
@@ -230,7 +186,7 @@ bool TJassCheck::AfterDeal(const TJassAnnounced& game, std::string& fault) {
     }
     stoeckBooked += stoeck > 0 ? 1 : 0;
     for (int s = 1; s <= 4; ++s) {
-        const int change = cg.gs.totals[s] - totals_[s - 1];
+        const int change = watch_.TotalChange(s);
         const int booked = team[s % 2 == 1 ? 1 : 2];
         if (change != booked) {
             fault = "seat " + std::to_string(s) + "'s total moved by " + std::to_string(change) + ", its team booked " +
@@ -241,17 +197,15 @@ bool TJassCheck::AfterDeal(const TJassAnnounced& game, std::string& fault) {
     bool targetReached = false;
     for (int s = 1; s <= 4 && game.target > 0; ++s)
         targetReached = targetReached || cg.gs.totals[s] >= game.target;
-    if (tricksThisDeal_ != 9) {
+    const int tricks = watch_.TricksThisDeal();
+    if (tricks != 9) {
         if (!targetReached) {
-            fault = std::to_string(tricksThisDeal_) + " tricks in a deal the target did not end";
+            fault = std::to_string(tricks) + " tricks in a deal the target did not end";
             return false;
         }
         ++endedByTarget;
     } else {
-        int inPiles = 0;
-        for (int p : {7, 8, 9, 10})
-            for (int i = 1; i <= Count(p); ++i)
-                inPiles += Points(Card(p, i), game.game);
+        const int inPiles = TTrickWatch::WonValue([&](TKarte c) { return Points(c, game.game); });
         if (inPiles != 152) {
             fault = "a deal played out with " + std::to_string(inPiles) + " points in the trick piles";
             return false;

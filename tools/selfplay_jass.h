@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "tools/selfplay_trick.h"
 
 // What the table announced and booked in the deal so far.
 struct TJassAnnounced {
@@ -36,19 +37,15 @@ public:
     // After a deal's result has been counted; false with the fault.
     bool AfterDeal(const TJassAnnounced& game, std::string& fault);
 
-    int tricksPlayed = 0;  // over the whole run
+    // Tricks checked over the whole run.
+    int TricksPlayed() const { return watch_.tricksPlayed; }
     int deals = 0;
     int endedByTarget = 0;
     int weisDeals = 0;  // deals in which a team booked Weis
     int stoeckBooked = 0;
 
 private:
-    int tricksThisDeal_ = 0;
-    int wonCards_ = 0;
-    int trickCount_ = 0;
-    int totals_[4] = {};
-    std::vector<TKarte> hands_[4];  // the seats' hands at the last frame without flights
-    std::vector<TKarte> trick_;     // the cards of the trick in the middle, in their order
+    TTrickWatch watch_{9};
 };
 
 #endif

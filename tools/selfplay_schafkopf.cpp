@@ -6,8 +6,6 @@
 
 namespace {
 using namespace selfplaycards;
-constexpr int kDeck = 11, kTrick = 12;
-constexpr int kPiles[] = {1, 2, 3, 4, 7, 8, 9, 10, kDeck, kTrick};
 // Rank codes: 4 Unter, 5 Ober, 8 Sau; suit 3 Herz.
 constexpr int kUnter = 4, kOber = 5, kSau = 8, kHerz = 3;
 
@@ -63,23 +61,12 @@ bool Allowed(TKarte played, const std::vector<TKarte>& hand, const std::vector<T
 }  // namespace
 
 void TSchafkopfCheck::DealStarts() {
-    tricksThisDeal_ = 0;
-    wonCards_ = 0;
-    trickCount_ = 0;
-    trick_.clear();
-    for (int s = 0; s < 4; ++s) {
-        hands_[s].clear();
-        totals_[s] = cg.gs.totals[s + 1];
-    }
+    watch_.DealStarts();
 }
 
 bool TSchafkopfCheck::AfterFrame(const TSkfAnnounced& game, std::string& fault) {
     int cards = 0, augen = 0;
-    for (int p : kPiles)
-        for (int i = 1; i <= Count(p); ++i) {
-            ++cards;
-            augen += Augen(Card(p, i));
-        }
+    TTrickWatch::TableCards(Augen, cards, augen);
     if (cards != 32) {
         fault = std::to_string(cards) + " cards on the table instead of 32";
         return false;
@@ -88,43 +75,12 @@ bool TSchafkopfCheck::AfterFrame(const TSkfAnnounced& game, std::string& fault) 
         fault = "the cards hold " + std::to_string(augen) + " Augen instead of 120";
         return false;
     }
-    const int trick = Count(kTrick);
-    if (trick > trickCount_ && trick <= 4) {
-        const TKarte played = Card(kTrick, trick);
-        int seat = 0;
-        for (int s = 1; s <= 4; ++s)
-            if (Holds(hands_[s - 1], played) && !Holds(Hand(s), played))
-                seat = s;
-        if (seat == 0) {
-            fault = "card " + Text(played) + " reached the trick from no hand";
-            return false;
-        }
-        std::string why;
-        if (!Allowed(played, hands_[seat - 1], trick_, game, why)) {
-            fault = "seat " + std::to_string(seat) + " played " + Text(played) + " in game " +
-                    std::to_string(game.type) + ": " + why;
-            return false;
-        }
-        trick_.push_back(played);
-    }
-    if (trick == 0)
-        trick_.clear();
-    trickCount_ = trick;
-
-    const int won = Count(7) + Count(8) + Count(9) + Count(10);
-    if (won >= wonCards_ + 4) {
-        tricksThisDeal_ += (won - wonCards_) / 4;
-        tricksPlayed += (won - wonCards_) / 4;
-        if (tricksThisDeal_ > 8) {
-            fault = std::to_string(tricksThisDeal_) + " tricks in one deal";
-            return false;
-        }
-    }
-    wonCards_ = won;
-    if (FlightsInProgress == 0)
-        for (int s = 1; s <= 4; ++s)
-            hands_[s - 1] = Hand(s);
-    return true;
+    return watch_.AfterFrame(
+        game.type,
+        [&](TKarte played, const std::vector<TKarte>& hand, const std::vector<TKarte>& before, std::string& why) {
+            return Allowed(played, hand, before, game, why);
+        },
+        fault);
 }
 
 bool TSchafkopfCheck::AfterDeal(const TSkfAnnounced& game, std::string& fault) {
@@ -135,18 +91,15 @@ bool TSchafkopfCheck::AfterDeal(const TSkfAnnounced& game, std::string& fault) {
     const bool nobody = inHands == 32;
     if (nobody) {
         ++noGame;
-    } else if (tricksThisDeal_ != 8) {
+    } else if (watch_.TricksThisDeal() != 8) {
         const bool mayEnd = game.type == 7 || game.tout;
-        if (!mayEnd || tricksThisDeal_ < 1) {
-            fault = std::to_string(tricksThisDeal_) + " tricks in a deal of game " + std::to_string(game.type);
+        if (!mayEnd || watch_.TricksThisDeal() < 1) {
+            fault = std::to_string(watch_.TricksThisDeal()) + " tricks in a deal of game " + std::to_string(game.type);
             return false;
         }
         ++endedEarly;
     } else {
-        int augen = 0;
-        for (int p : {7, 8, 9, 10})
-            for (int i = 1; i <= Count(p); ++i)
-                augen += Augen(Card(p, i));
+        const int augen = TTrickWatch::WonValue(Augen);
         if (augen != 120) {
             fault = "a deal played out with " + std::to_string(augen) + " Augen in the trick piles";
             return false;
@@ -154,7 +107,7 @@ bool TSchafkopfCheck::AfterDeal(const TSkfAnnounced& game, std::string& fault) {
     }
     int sum = 0, losers = 0;
     for (int s = 1; s <= 4; ++s) {
-        const int change = cg.gs.totals[s] - totals_[s - 1];
+        const int change = watch_.TotalChange(s);
         sum += change;
         losers += change < 0 ? 1 : 0;
     }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "tools/selfplay_trick.h"
 
 // The game being played, as the table announced it.
 struct TSkfAnnounced {
@@ -29,19 +30,15 @@ public:
     // After a deal's result has been counted; false with the fault.
     bool AfterDeal(const TSkfAnnounced& game, std::string& fault);
 
-    int tricksPlayed = 0;  // over the whole run
+    // Tricks checked over the whole run.
+    int TricksPlayed() const { return watch_.tricksPlayed; }
     int deals = 0;
     int ramsch = 0;
     int noGame = 0;
     int endedEarly = 0;
 
 private:
-    int tricksThisDeal_ = 0;
-    int wonCards_ = 0;
-    int trickCount_ = 0;
-    int totals_[4] = {};
-    std::vector<TKarte> hands_[4];  // the seats' hands at the last frame without flights
-    std::vector<TKarte> trick_;     // the cards of the trick in the middle, in their order
+    TTrickWatch watch_{8};
 };
 
 #endif

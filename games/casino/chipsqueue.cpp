@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/cards.h"
 #include "core/controller.h"
@@ -51,6 +52,27 @@ float AnimationValue() {
 bool SeatActive(int seat) {
     const auto& h = ChipGameHooks();
     return !h.SeatActive || h.SeatActive(seat);
+}
+// The stacks whose chips are changed between types: the pot first, then every seat in the hand.
+std::vector<int> ChangeStacks() {
+    std::vector<int> v{kChipPot};
+    for (int s = 1; s <= Players(); ++s)
+        if (SeatActive(s))
+            v.push_back(s);
+    return v;
+}
+// How many chips of one type a stack may hold before they are changed up: 28 on a seat, 84 in the pot.
+int ChangeLimit(int stack) {
+    return stack == kChipPot ? 84 : 28;
+}
+// Whether type t of a stack, with `present` chips at rest, holds too many (1), too few on a seat
+// that holds other types (-1: under 5), or neither (0).
+int ChangeNeed(int stack, int t, int present) {
+    if (present > ChangeLimit(stack))
+        return 1;
+    if (stack != kChipPot && present < 5 && ChipStackHasOtherTypes(stack, t))
+        return -1;
+    return 0;
 }
 int PresentInPile(int stack, int type) {
     const TChipPile& p = ChipPile(stack, type);
@@ -489,26 +511,15 @@ void tAnimationHandler::ClickChip() {
 }
 
 bool tAnimationHandler::NeedsChange() {
-    // The pot first, then every seat in the hand.
-    for (int k = 0; k <= Players(); ++k) {
-        const int s = k == 0 ? kChipPot : k;
-        if (s != kChipPot && !SeatActive(s))
-            continue;
-        const bool seat = s != kChipPot;
-        const int limit = seat ? 28 : 84;
-        int m = 0;
+    for (int s : ChangeStacks()) {
+        bool found = false;  // a surplus or a shortage of a smaller type
         for (int t = 0; t <= 4; ++t) {
-            const int p = ChipStackPresent(s, t);
-            if (m == 0 && p > limit) {
-                m = 2;
-                continue;
-            }
-            if (seat && m == 0 && p < 5 && ChipStackHasOtherTypes(s, t)) {
-                m = 1;
+            if (!found) {
+                found = ChangeNeed(s, t, ChipStackPresent(s, t)) != 0;
                 continue;
             }
             // A surplus or a shortage only counts when a larger type is there to change with.
-            if ((m == 2 || m == 1) && ChipPile(s, t).count > 0)
+            if (ChipPile(s, t).count > 0)
                 return true;
         }
     }
@@ -518,13 +529,8 @@ bool tAnimationHandler::NeedsChange() {
 bool tAnimationHandler::LowTerminateNew() {
     int d[9][5] = {};
     const bool cut = cg.gs.phase == 4 && cg.gs.step > 0;
-    for (int k = 0; k <= Players(); ++k) {
-        const int s = k == 0 ? kChipPot : k;
-        if (s != kChipPot && !SeatActive(s))
-            continue;
-        const bool seat = s != kChipPot;
-        const int limit = seat ? 28 : 84;
-        int m = 0;
+    for (int s : ChangeStacks()) {
+        bool gap = false;  // a type without chips: the next larger type with chips is changed down
         for (int t = 0; t <= 4; ++t) {
             if (cut) {
                 // The bank's pile is cut back to 120 chips from its top (only chips at rest).
@@ -533,13 +539,14 @@ bool tAnimationHandler::LowTerminateNew() {
                     --b.count;
             }
             const int p = ChipStackPresent(s, t);
-            if (m == 0 && p > limit) {
-                d[s][t] = p - limit + 5;
-            } else if (seat && m == 0 && p < 5 && ChipStackHasOtherTypes(s, t)) {
+            const int need = gap ? 0 : ChangeNeed(s, t, p);
+            if (need > 0) {
+                d[s][t] = p - ChangeLimit(s) + 5;
+            } else if (need < 0) {
                 d[s][t] = p - 10;
             } else if (p == 0) {
-                m = 10;
-            } else if (m == 10 && ChipPile(s, t).count > 0) {
+                gap = true;
+            } else if (gap && ChipPile(s, t).count > 0) {
                 d[s][t] = p;
                 break;
             }

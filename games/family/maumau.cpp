@@ -749,13 +749,7 @@ void DrawPenalty(TGameState& gs) {
 
 // Whether the prompt shown offers a button with this answer.
 bool Offered(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    if (!q.questionOpen)
-        return false;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return true;
-    return false;
+    return cg.gs.prompt.questionOpen && AnswerOffered(code);
 }
 
 void Refuse(TGameState& gs, const std::string& why) {

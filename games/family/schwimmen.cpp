@@ -296,14 +296,6 @@ void Awaited(TGameState& gs) {
     cg.ShowActionPanel(false, false);
 }
 
-bool Offered(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return true;
-    return false;
-}
-
 void StartTurn(TGameState& gs) {
     TSchwimmenState& st = SchwimmenSt();
     const int n = FamilyPlayers();
@@ -343,7 +335,7 @@ void TurnAnswer(TGameState& gs) {
         gs.step = 2;
         return;
     }
-    if (m.kind == mkAnswer && Offered(m.b)) {
+    if (m.kind == mkAnswer && AnswerOffered(m.b)) {
         if (m.b == swAnswerPass) {
             ++st.passes;
             Say("Schiebt", seat, 12);

@@ -73,15 +73,6 @@ bool Answered(const TGameState& gs) {
     return gs.promptKind == kPromptKindShown;
 }
 
-// Whether `code` is one of the answers of the question last built.
-bool Offered(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return true;
-    return false;
-}
-
 // --- Phase 1: the deal ----------------------------------------------------------------------------
 void DealStep(TGameState& gs) {
     const int dealer = ValidSeat(gs.dealer) ? gs.dealer : 1;
@@ -128,7 +119,7 @@ void ChoiceStep(TGameState& gs) {
     const int asked = gs.prompt.code;
     if (Answered(gs) && (asked == kJassAskGame || asked == kJassAskGamePushed || asked == kJassAskSlalom)) {
         const int answer = gs.move.b;
-        const bool valid = gs.move.kind == mkAnswer && Offered(answer);
+        const bool valid = gs.move.kind == mkAnswer && AnswerOffered(answer);
         if (valid && answer == jgSlalom && asked != kJassAskSlalom) {
             cg.ShowPrompt(kJassAskSlalom);
             return;

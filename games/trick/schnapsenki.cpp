@@ -17,6 +17,7 @@
 #include "core/cardnames.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/prompt.h"
 #include "core/workers.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -243,14 +244,6 @@ bool DebugTexts() {
 
 int Level(int seat) {
     return seat >= 1 && seat <= kMaxSeats ? cg.gs.setup[seat].level : 3;
-}
-
-bool PromptOffers(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return true;
-    return false;
 }
 
 void Submit(int kind, int b) {
@@ -895,7 +888,7 @@ void AIMove() {
     const int code = cg.gs.prompt.code;
     // Offered the exchange of the trump card, the computer always takes it first; the move after
     // it is searched afresh.
-    if (!pending && (code == kSnpPromptExchange || code == kSnpPromptBoth) && PromptOffers(kSnpExchangeTrump) &&
+    if (!pending && (code == kSnpPromptExchange || code == kSnpPromptBoth) && AnswerOffered(kSnpExchangeTrump) &&
         seat == cg.gs.akspieler) {
         SchnapsenAIReset();
         Submit(mkAnswer, kSnpExchangeTrump);
@@ -932,7 +925,7 @@ void AIMove() {
         return;
     }
     if (best.move == 0) {
-        if (PromptOffers(kSnpCloseTalon))
+        if (AnswerOffered(kSnpCloseTalon))
             Submit(mkAnswer, kSnpCloseTalon);
         else
             Fallback(seat);

@@ -163,6 +163,19 @@ TEST(PromptStore, RemoveAnswerMovesTheLaterAnswersUp) {
     EXPECT_EQ(cg.gs.prompt.answerCount, 4);
 }
 
+TEST(PromptStore, AnAnswerIsOfferedOnlyWhileTheQuestionHoldsIt) {
+    ResetControllerGlobals();
+    SetQuestion({{"!a", 7}, {"!b", -1}, {"!c", 43}});
+    const std::pair<int, bool> cases[] = {{7, true}, {-1, true}, {43, true}, {0, false}, {5, false}};
+    for (const auto& [code, offered] : cases)
+        EXPECT_EQ(AnswerOffered(code), offered) << code;
+    RemoveAnswer(3);
+    EXPECT_FALSE(AnswerOffered(43));
+    // A code stored beyond the answers counted is not offered.
+    cg.gs.prompt.codes[5] = 9;
+    EXPECT_FALSE(AnswerOffered(9));
+}
+
 TEST(PromptStore, TheFirstEmptyCaptionEndsTheList) {
     ResetControllerGlobals();
     cg.gs.prompt.texts[0] = "old heading";

@@ -8,16 +8,9 @@
 #include "core/workers.h"
 #include "games/family/hearts.h"
 #include "tests/family/familytest.h"
+#include "tests/support/workerwait.h"
 
 namespace {
-
-// Waits until every job posted to the worker before this call has run.
-void WorkerThrough(TAIThread& worker) {
-    std::promise<void> through;
-    std::future<void> reached = through.get_future();
-    ASSERT_TRUE(worker.Post([&through] { through.set_value(); }));
-    reached.wait();
-}
 
 class HeartsWorker : public FamilyTableTest {
 protected:

@@ -1,30 +1,14 @@
 // Mau-Mau on the real card table: the first seat, which card may go on which, stacked draw-twos,
 // a reverse card turned up, the forgotten last card, everyone passing, the round's points, a draw
 // beyond the stock, and the computer player's choices.
-#include "games/family/maumau.h"
-#include "tests/family/familytest.h"
+#include "tests/family/maumautable.h"
 
 #include <set>
 
 namespace {
 
-class MauMau : public FamilyTableTest {
+class MauMau : public MauMauTable {
 protected:
-    MauMau() {
-        maumau::Register();
-        MauMauSt() = TMauMauState();
-    }
-    ~MauMau() override { MauMauSt() = TMauMauState(); }
-    // A new match with seat 1 dealing first, run to the first prompt; the computer players idle.
-    void StartMatch(int seats) {
-        MauMauSt().kartengeber = 2;
-        SeatCount = seats;
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(gtMauMau, 0, false);
-        cg.StartGame();
-        cg.gs.computerOff = 1;
-        ASSERT_GT(RunToPrompt(), 0);
-    }
     // Lays out the table (hands, stock, top card, nothing pending) and lets `seat` be asked anew.
     void Table(const std::vector<std::vector<TKarte>>& hands, TKarte top, int stock, int seat) {
         for (size_t s = 0; s < hands.size(); ++s)

@@ -5,30 +5,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "games/family/maumau.h"
-#include "games/family/schwimmen.h"
-#include "tests/family/familytest.h"
+#include "tests/family/maumautable.h"
 
 namespace {
 
-class MauMauRounds : public FamilyTableTest {
-protected:
-    MauMauRounds() {
-        maumau::Register();
-        MauMauSt() = TMauMauState();
-    }
-    ~MauMauRounds() override { MauMauSt() = TMauMauState(); }
-    // A new match with seat 1 dealing first, run to the first prompt; the computer players idle.
-    void StartMatch(int seats) {
-        MauMauSt().kartengeber = 2;
-        SeatCount = seats;
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(gtMauMau, 0, false);
-        cg.StartGame();
-        cg.gs.computerOff = 1;
-        ASSERT_GT(RunToPrompt(), 0);
-    }
-};
+class MauMauRounds : public MauMauTable {};
 
 // Every seat's longest suit is one the next seat lacks (clubs, diamonds, hearts), a wish card may go
 // onto a wish card, and the stock and the discard pile hold only eights: each seat drew an eight,
@@ -92,23 +73,12 @@ TEST_F(MauMauRounds, WhileOtherCardsAreLeftTheWishIsTheLongestSuit) {
     }
 }
 
-class SchwimmenRounds : public FamilyTableTest {
+class SchwimmenRounds : public SchwimmenTable {
 protected:
-    SchwimmenRounds() {
-        schwimmen::Register();
-        SchwimmenSt() = TSchwimmenState();
-    }
-    ~SchwimmenRounds() override { SchwimmenSt() = TSchwimmenState(); }
     // A new match with seat 1 dealing and keeping its hand, run to seat 2's first turn.
     void StartMatch(int seats) {
-        SchwimmenSt().kartengeber = 2;
         SchwimmenSt().alleTauschen = 0;
-        SeatCount = seats;
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(gtSchwimmen, 0, false);
-        cg.StartGame();
-        cg.gs.computerOff = 1;
-        ASSERT_EQ(RunToPrompt(), swPromptDealer);
+        ASSERT_NO_FATAL_FAILURE(SchwimmenTable::StartMatch(seats));
         Answer(swAnswerKeep);
         ASSERT_EQ(RunToPrompt(), swPromptTurn);
     }

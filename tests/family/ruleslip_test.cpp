@@ -1,19 +1,11 @@
 // Mau-Mau's pending card effect: the card turned up at the round's start keeps its effect until
 // its own prompt is shown or the effect has been applied; another prompt shown in its place does
 // not clear it.
-#include "games/family/maumau.h"
-#include "tests/family/familytest.h"
+#include "tests/family/maumautable.h"
 
 namespace {
 
-class MauMauPending : public FamilyTableTest {
-protected:
-    MauMauPending() {
-        maumau::Register();
-        MauMauSt() = TMauMauState();
-    }
-    ~MauMauPending() override { MauMauSt() = TMauMauState(); }
-};
+class MauMauPending : public MauMauTable {};
 
 // The king bound to a role is turned up; the first seat's first prompt is the plain one. The
 // reverse card's effect was applied as it landed; the play-again card's stays pending.

@@ -1,28 +1,12 @@
 // Schwimmen on the real card table: hand values, 31 right after the deal, the turns after a knock,
 // passes renewing the middle, the round's result and its texts, the dealer entry, and the
 // computer player's plans.
-#include "games/family/schwimmen.h"
-#include "tests/family/familytest.h"
+#include "tests/family/maumautable.h"
 
 namespace {
 
-class Schwimmen : public FamilyTableTest {
+class Schwimmen : public SchwimmenTable {
 protected:
-    Schwimmen() {
-        schwimmen::Register();
-        SchwimmenSt() = TSchwimmenState();
-    }
-    ~Schwimmen() override { SchwimmenSt() = TSchwimmenState(); }
-    // A new match with seat 1 dealing, run to the dealer's choice; the computer players idle.
-    void StartMatch(int seats) {
-        SchwimmenSt().kartengeber = 2;
-        SeatCount = seats;
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(gtSchwimmen, 0, false);
-        cg.StartGame();
-        cg.gs.computerOff = 1;
-        ASSERT_EQ(RunToPrompt(), swPromptDealer);
-    }
     // Keeps the dealt hand and runs to the first turn (seat 2).
     void Keep() {
         Answer(swAnswerKeep);

@@ -9,6 +9,7 @@
 #include "framework/qlxrandom.h"
 #include "platform/encoding.h"
 #include "tests/support/fakes.h"
+#include "tests/support/workerwait.h"
 #include "games/trick/jasski.h"
 #include "tests/jass/jasstest.h"
 
@@ -312,14 +313,6 @@ TEST_F(JassAITest, EveryCardOfManyDealsIsLegal) {
     }
     EXPECT_EQ(illegal, 0);
     EXPECT_EQ(mismatches, 0);
-}
-
-// Waits until every job posted to the worker before this call has run.
-void WorkerThrough(TAIThread& worker) {
-    std::promise<void> through;
-    std::future<void> reached = through.get_future();
-    ASSERT_TRUE(worker.Post([&through] { through.set_value(); }));
-    reached.wait();
 }
 
 // Leading with nine cards a seat, the look-ahead goes to the worker and the card it leads to is

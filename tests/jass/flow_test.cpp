@@ -80,9 +80,9 @@ TEST_F(Flow, WeisOffAsksQuestion115AndComparesNothing) {
     o.weis = false;
     StartMatch(o, TwoFiftiesDeal(), 1);
     ASSERT_TRUE(Drive({{{1, kJassAskGame}, 1}}));
-    EXPECT_TRUE(AskedOf(kJassAskWeis).empty());
-    EXPECT_TRUE(AskedOf(kJassAskMoreWeis).empty());
-    EXPECT_EQ(AskedOf(kJassAskNoWeis), (std::vector<A>{{1, 115}, {4, 115}, {3, 115}, {2, 115}}));
+    EXPECT_TRUE(AskedOf({kJassAskWeis}).empty());
+    EXPECT_TRUE(AskedOf({kJassAskMoreWeis}).empty());
+    EXPECT_EQ(AskedOf({kJassAskNoWeis}), (std::vector<A>{{1, 115}, {4, 115}, {3, 115}, {2, 115}}));
     EXPECT_EQ(SumOf(JassSt().weisPts), 0);
     EXPECT_EQ(JassSt().weisWinner, 0);
 }
@@ -95,7 +95,7 @@ TEST_F(Flow, OnlyTheTwoFiftiesAreCompared) {
                        [] { return JassSt().tricksDone == 1; }));
     EXPECT_EQ(Offered(1, kJassAskWeis), (std::vector<int>{20}));
     EXPECT_EQ(Offered(4, kJassAskWeis), (std::vector<int>{50, 20})) << "a Vierblatt holds a Dreiblatt";
-    EXPECT_TRUE(AskedOf(kJassAskNoWeis) == (std::vector<A>{{2, 115}}));
+    EXPECT_TRUE(AskedOf({kJassAskNoWeis}) == (std::vector<A>{{2, 115}}));
     EXPECT_TRUE(Said(4, "Vierblatt"));
     EXPECT_TRUE(Said(3, "Vierblatt"));
     EXPECT_FALSE(Said(1, "Dreiblatt")) << "the 20 never takes part";

@@ -4,13 +4,9 @@
 #ifndef ZZ_TESTS_JASS_JASSTABLE_H
 #define ZZ_TESTS_JASS_JASSTABLE_H
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <map>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,15 +16,13 @@
 #include "core/prompt.h"
 #include "games/trick/jass.h"
 #include "table/glu.h"
-#include "tests/support/fakes.h"
-#include "tests/support/globals.h"
-#include "tests/support/tablerun.h"
+#include "tests/support/tricktable.h"
 
 inline TKarte JK(int rank, int suit) {
     return makek(rank, suit);
 }
 
-using JassDeal = std::array<std::vector<TKarte>, 4>;
+using JassDeal = TrickDeal;
 
 // The hands given, the rest of the 36 cards dealt round the seats that still lack cards.
 inline JassDeal MakeJassDeal(const std::map<int, std::vector<TKarte>>& given) {
@@ -82,22 +76,11 @@ inline JassDeal EqualRunsDeal() {
               JK(rkAce, 2), JK(rkAce, 4)}}};
 }
 
-// A question asked of a seat.
-struct JassAsked {
-    int seat;
-    int code;
-    bool operator==(const JassAsked& o) const { return seat == o.seat && code == o.code; }
-};
-inline std::ostream& operator<<(std::ostream& os, const JassAsked& a) {
-    return os << "(" << a.seat << ", " << a.code << ")";
-}
+using JassAsked = TableAsked;
 
-class JassTable : public ::testing::Test {
+class JassTable : public TrickTable {
 protected:
-    JassTable() {
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.LoadMessages();
+    JassTable() : TrickTable(600) {
         Reset();
         JassServices().PlayVoice = [this](const std::string& text, int seat, int kind) {
             if (kind != 0)
@@ -135,29 +118,15 @@ protected:
         cg.gs.computerOff = 1;
         cg.StartGame();
         ASSERT_EQ(RunToPrompt(), kJassAskGame);
-        for (int seat = 1; seat <= 4; ++seat) {
-            TSpieler& p = TablePile(seat);
-            ASSERT_EQ(p.anzahl, 9);
-            for (int i = 1; i <= 9; ++i)
-                p.slot(i).karte = deal[static_cast<size_t>(seat - 1)][static_cast<size_t>(i - 1)];
-            handsyncfromcards(p);
-            JassSt().dealtHand[seat] = p.hand;
-        }
+        ASSERT_NO_FATAL_FAILURE(LayHands(deal, 9));
+        for (int seat = 1; seat <= 4; ++seat)
+            JassSt().dealtHand[seat] = TablePile(seat).hand;
         cg.gs.dealer = JassSeatUp(firstSeat, 1);
         cg.gs.akspieler = firstSeat;
         JassSt().firstSeat = firstSeat;
         cg.ShowPrompt(kJassAskGame);
     }
 
-    void Frame() { RunTableFrame(clock); }
-    int RunToPrompt(int limit = 600) { return RunTableToPrompt(clock, limit); }
-    static void Answer(int code) { cg.SubmitMove(mkAnswer, 0, code, nullptr, true, false); }
-    static std::vector<int> Answers() {
-        std::vector<int> v;
-        for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
-            v.push_back(cg.gs.prompt.codes[i]);
-        return v;
-    }
     // The seat on turn plays the first card of its preferences it may play, else its first legal
     // card.
     void PlayPreferred() {
@@ -169,12 +138,7 @@ protected:
                     cg.SubmitMove(mkPlayCard, 0, i, nullptr, true, false);
                     return;
                 }
-        for (int i = 1; i <= p.anzahl; ++i)
-            if (GameCardSelectable(p.slot(i))) {
-                cg.SubmitMove(mkPlayCard, 0, i, nullptr, true, false);
-                return;
-            }
-        ADD_FAILURE() << "seat " << seat << " may play no card";
+        PlayFirstAllowed();
     }
 
     // (seat, question) -> answer. Unscripted: a card for 113, 115 and 47, "Kein Weis mehr" for 114,
@@ -183,13 +147,7 @@ protected:
     // but 47 is logged with the answers it offered.
     using Script = std::map<std::pair<int, int>, int>;
     bool Drive(const Script& script, const std::function<bool()>& stop = {}) {
-        for (int n = 0; n < 400; ++n) {
-            const int code = RunToPrompt();
-            if (code == -1)
-                return true;
-            if (code == 0 || (stop && stop()))
-                return false;
-            const int seat = cg.gs.akspieler;
+        return DriveWith(stop, [&](int code, int seat) {
             if (code != kJassAskCard) {
                 asked.push_back({seat, code});
                 offered[{seat, code}] = Answers();
@@ -200,7 +158,7 @@ protected:
                 if (firstCardSeat == 0)
                     firstCardSeat = seat;
                 PlayPreferred();
-                continue;
+                return;
             }
             if (it != script.end())
                 Answer(it->second);
@@ -210,15 +168,7 @@ protected:
                 Answer(jgSlalomObenabe);
             else
                 ADD_FAILURE() << "no answer for question " << code << " of seat " << seat;
-        }
-        return false;
-    }
-    std::vector<JassAsked> AskedOf(int code) const {
-        std::vector<JassAsked> v;
-        for (const JassAsked& a : asked)
-            if (a.code == code)
-                v.push_back(a);
-        return v;
+        });
     }
     std::vector<int> Offered(int seat, int code) const {
         const auto it = offered.find({seat, code});
@@ -228,15 +178,9 @@ protected:
         return std::find(spoken.begin(), spoken.end(), std::make_pair(seat, text)) != spoken.end();
     }
 
-    std::vector<JassAsked> asked;
     std::map<std::pair<int, int>, std::vector<int>> offered;
     std::map<int, std::vector<TKarte>> prefer;
     std::vector<std::pair<int, std::string>> spoken;
-    int firstCardSeat = 0;
-    TempProgramFolder folder{true};
-    FakeClock clock;
-    RecordingMessageSink sink;
-    TQLXApplication app{false};
 };
 
 #endif

@@ -10,16 +10,9 @@
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
 #include "tests/romme/rommetest.h"
+#include "tests/support/workerwait.h"
 
 namespace {
-
-// Waits until every job posted to the worker before this call has run.
-void WorkerThrough(TAIThread& worker) {
-    std::promise<void> through;
-    std::future<void> reached = through.get_future();
-    ASSERT_TRUE(worker.Post([&through] { through.set_value(); }));
-    reached.wait();
-}
 
 class GinWorker : public RommeTest {
 protected:

@@ -4,13 +4,9 @@
 #ifndef ZZ_TESTS_SCHAFKOPF_SKFTABLE_H
 #define ZZ_TESTS_SCHAFKOPF_SKFTABLE_H
 
-#include <gtest/gtest.h>
-
-#include <array>
 #include <functional>
-#include <initializer_list>
 #include <map>
-#include <ostream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -18,9 +14,7 @@
 #include "core/prompt.h"
 #include "games/trick/schafkopf.h"
 #include "table/glu.h"
-#include "tests/support/fakes.h"
-#include "tests/support/globals.h"
-#include "tests/support/tablerun.h"
+#include "tests/support/tricktable.h"
 
 inline TKarte SK(int rank, int suit) {
     return makek(rank, suit);
@@ -31,7 +25,7 @@ inline TKarte SK(int rank, int suit) {
 // and -König, Gras-Sau and -Zehn, Schellen-8; seat 3: Schellen-Ober, Herz-Unter, Herz-9, Eichel-9
 // and -8, Gras-König and -9, Schellen-Sau; seat 4: Schellen-Unter, Herz-8 and -7, Eichel-7,
 // Gras-8, Schellen-Zehn, -König and -9.
-using SkfDeal = std::array<std::vector<TKarte>, 4>;
+using SkfDeal = TrickDeal;
 inline SkfDeal PlainDeal() {
     return {{{SK(rkQueen, 1), SK(rkQueen, 2), SK(rkJack, 1), SK(rkAce, 3), SK(rkTen, 3), SK(rkAce, 1), SK(rkSeven, 2),
               SK(rkSeven, 4)},
@@ -43,24 +37,11 @@ inline SkfDeal PlainDeal() {
               SK(rkKing, 4), SK(rkNine, 4)}}};
 }
 
-// A question asked of a seat.
-struct Asked {
-    int seat;
-    int code;
-    bool operator==(const Asked& o) const { return seat == o.seat && code == o.code; }
-};
-inline std::ostream& operator<<(std::ostream& os, const Asked& a) {
-    return os << "(" << a.seat << ", " << a.code << ")";
-}
+using Asked = TableAsked;
 
-class SchafkopfTable : public ::testing::Test {
+class SchafkopfTable : public TrickTable {
 protected:
-    SchafkopfTable() {
-        app.SetLanguage("deutsch", 1);
-        app.LoadFragments();
-        app.LoadMessages();
-        Reset();
-    }
+    SchafkopfTable() : TrickTable(400) { Reset(); }
     ~SchafkopfTable() override {
         Reset();
         TablePileHook = nullptr;
@@ -99,35 +80,9 @@ protected:
         ASSERT_EQ(RunToPrompt(), kSkfAskBid);
         LayHands(deal);
     }
-    static void LayHands(const SkfDeal& deal) {
-        for (int seat = 1; seat <= 4; ++seat) {
-            TSpieler& p = TablePile(seat);
-            ASSERT_EQ(p.anzahl, 8);
-            for (int i = 1; i <= 8; ++i)
-                p.slot(i).karte = deal[static_cast<size_t>(seat - 1)][static_cast<size_t>(i - 1)];
-            handsyncfromcards(p);
-        }
-    }
+    // Each seat's eight dealt cards replaced by its hand of `deal`.
+    static void LayHands(const SkfDeal& deal) { TrickTable::LayHands(deal, 8); }
 
-    void Frame() { RunTableFrame(clock); }
-    int RunToPrompt(int limit = 400) { return RunTableToPrompt(clock, limit); }
-    void Answer(int code) { cg.SubmitMove(mkAnswer, 0, code, nullptr, true, false); }
-    // The seat on turn plays its first card it may play.
-    static void PlayFirstAllowed() {
-        const int seat = cg.gs.akspieler;
-        for (int i = 1; i <= TablePile(seat).anzahl; ++i)
-            if (GameCardSelectable(TablePile(seat).slot(i))) {
-                cg.SubmitMove(mkPlayCard, 0, i, nullptr, true, false);
-                return;
-            }
-        ADD_FAILURE() << "seat " << seat << " may play no card";
-    }
-    static std::vector<int> Answers() {
-        std::vector<int> v;
-        for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
-            v.push_back(cg.gs.prompt.codes[i]);
-        return v;
-    }
     static std::vector<std::string> Captions() {
         std::vector<std::string> v;
         for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
@@ -141,18 +96,12 @@ protected:
     // Answers questions and plays cards until the deal's result is shown, or until `stop` holds
     // when the seat on turn owes a move. Every question asked is logged.
     bool Drive(const Script& script, const std::function<bool()>& stop = {}) {
-        for (int n = 0; n < 400; ++n) {
-            const int code = RunToPrompt();
-            if (code == -1)
-                return true;
-            if (code == 0 || (stop && stop()))
-                return false;
-            const int seat = cg.gs.akspieler;
+        return DriveWith(stop, [&](int code, int seat) {
             if (code == kSkfAskCard) {
                 if (firstCardSeat == 0)
                     firstCardSeat = seat;
                 PlayFirstAllowed();
-                continue;
+                return;
             }
             asked.push_back({seat, code});
             const auto it = script.find({seat, code});
@@ -170,26 +119,9 @@ protected:
             else
                 ADD_FAILURE() << "no answer for question " << code << " of seat " << seat;
             Answer(answer);
-        }
-        return false;
-    }
-    // The questions logged with one of these codes.
-    std::vector<Asked> AskedOf(std::initializer_list<int> codes) const {
-        std::vector<Asked> v;
-        for (const Asked& a : asked)
-            for (int c : codes)
-                if (a.code == c)
-                    v.push_back(a);
-        return v;
+        });
     }
     static int Won(int seat) { return TablePile(seat + 6).anzahl; }
-
-    std::vector<Asked> asked;
-    int firstCardSeat = 0;
-    TempProgramFolder folder{true};
-    FakeClock clock;
-    RecordingMessageSink sink;
-    TQLXApplication app{false};
 };
 
 #endif

@@ -9,6 +9,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/schnapsenki.h"
 #include "tests/schnapsen/snptest.h"
+#include "tests/support/workerwait.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ struct TGate {
     explicit TGate(TAIThread& worker) { EXPECT_TRUE(worker.Post([o = opened] { o.wait(); })); }
     void Open() { gate.set_value(); }
 };
-
-// Waits until every job posted to the worker before this call has run.
-void WorkerThrough(TAIThread& worker) {
-    std::promise<void> through;
-    std::future<void> reached = through.get_future();
-    ASSERT_TRUE(worker.Post([&through] { through.set_value(); }));
-    reached.wait();
-}
 
 class SchnapsenWorker : public SchnapsenTableTest {
 protected:
