@@ -127,6 +127,8 @@ TCanastaServices& CanastaServices();
 // Picture number (row x 5 + suit) of every rank and suit, rebuilt by CanastaBuildFaceTable.
 int CanastaFaceNumber(int rank, int suit);
 void CanastaBuildFaceTable();
+// Empties the shared card-order tables, which Zurizud's hands sort by.
+void CanastaSetCardOrder();
 // Seat 1 on turn: the selection becomes the Zurizud selection and the move's card set.
 void CanastaUpdateSelection();
 // The selected, not flying cards of seat 1's hand; each card's `hi` is its slot.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/actionpanel.h"
+#include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/k12.h"
@@ -757,6 +758,15 @@ void CanastaBuildFaceTable() {
     }
 }
 
+// --- Card order ---------------------------------------------------------------------------------
+void CanastaSetCardOrder() {
+    // Zurizud ranks no card above another: with both shared tables empty the hand sorts keep the
+    // cards in the order they were dealt and drawn, and no order another game left behind carries
+    // over into the deal, a saved game or a lesson.
+    CardOrderTable = TCardOrderTable();
+    CardOrderTable2 = TCardOrderTable();
+}
+
 int CanastaFaceNumber(int rank, int suit) {
     if (rank < 0 || rank > 14 || suit < 0 || suit > 4)
         return 0;
@@ -918,6 +928,7 @@ void NewGame(bool newMatch) {
     if (sv.SetCardSize)
         sv.SetCardSize();
     CanastaBuildFaceTable();
+    CanastaSetCardOrder();
     st.pileFrozen = 0;
     cg.gs.table.meldLayout = 1;
     cg.gs.table.canastaDecks = st.settings.cardSets;
@@ -974,6 +985,7 @@ void NewGame(bool newMatch) {
 void Prepare() {
     cg.NewGame();
     CanastaBuildFaceTable();
+    CanastaSetCardOrder();
     const TCanastaServices& sv = CanastaServices();
     if (sv.ShowSeatMarker) {
         sv.ShowSeatMarker(0, false);

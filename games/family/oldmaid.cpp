@@ -436,6 +436,13 @@ void Play(TGameState& gs) {
 }
 }  // namespace
 
+void OldMaidSetCardOrder() {
+    // Hands sort by suit (diamonds, hearts, spades, clubs), then by rank.
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank)
+            CardOrderTable.at(suit, rank) = 500 - 100 * suit + rank;
+}
+
 namespace oldmaid {
 void ReadOptions() {
     TOldMaidState& st = OldMaidSt();
@@ -461,10 +468,7 @@ void NewGame(bool newMatch) {
     TOldMaidState& st = OldMaidSt();
     if (newMatch) {
         st.opt.direction = 1;
-        // Hands sort by suit (diamonds, hearts, spades, clubs), then by rank.
-        for (int suit = 1; suit <= 4; ++suit)
-            for (int rank = 1; rank <= 14; ++rank)
-                CardOrderTable.at(suit, rank) = 500 - 100 * suit + rank;
+        OldMaidSetCardOrder();
         ReadOptions();
         // A lesson's options win over the dialog's.
         TutorialFixOptions();
@@ -593,6 +597,8 @@ void Register() {
         return true;
     };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    // A loaded game sorts by Old Maid's order, not by the one the game played before left.
+    e.Prepare = [](bool) { OldMaidSetCardOrder(); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };

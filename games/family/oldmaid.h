@@ -65,6 +65,8 @@ bool OldMaidDrawAllowed(int seat, int position);
 void OldMaidTableLayout();
 void OldMaidScaleLayout(int pile);
 void OldMaidReverseHandOrder();
+// Fills the shared card order Old Maid's hands sort by.
+void OldMaidSetCardOrder();
 
 // Old Maid's computer player: the controller's random move, which draws as the rules do.
 class TOldMaidAI : public TAbstractCardAIImpl {

@@ -526,6 +526,8 @@ void NewGame(bool newMatch) {
 
 void Prepare() {
     cg.NewGame();
+    // A loaded game sorts by Schnapsen's order, not by the one the game played before left.
+    SchnapsenSortKeys();
     SchnapsenState& st = SchnapsenSt();
     TSpieler& talon = TablePile(kSnpTalon);
     if (st.closed && talon.anzahl > 0)
