@@ -368,7 +368,10 @@ void Tglapp::BuildGameMenu() {
     b.Label(70, 8, "", -1, 1.9f);
     // The game's name under the title; the buttons stand a little lower than the other menus' so
     // that the name has its own line.
-    b.Label(72, 36, GameDisplayName(*this, EditionGame), -1, 1.14f);
+    // In the collection the name changes with the chosen game: it is drawn as a centred line (1.3
+    // times its scale, 10 units lower), so that short and long names stand under the title's middle.
+    const int name = b.Label(72, 26, GameDisplayName(*this, EditionGame), -1, 1.14f / 1.3f);
+    Element(s.gameMenu, name)->TopIndex = 1;
     s.gameMenuNew = b.MenuButton(70, "Neues Spiel");
     s.gameMenuLoad = b.MenuButton(120, "Spiel laden");
     s.gameMenuOptions = b.MenuButton(170, "Optionen");

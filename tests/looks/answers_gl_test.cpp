@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(Games, SeatNamesAndResultList,
                                            Case{gtSchwimmen, 4, 1280, 720, "Schwimmen", {}}),
                          HandCaseName<Case>);
 
-// The game menu of the collection: its buttons stand in the window's middle, and the chosen game's
-// name keeps clear of the first button.
+// The game menu of the collection: its buttons and the chosen game's name, short or long, stand in
+// the window's middle, and the name keeps clear of the first button.
 class GameMenuGL : public ShapedGuiTest {
 protected:
     GameMenuGL() : ShapedGuiTest(kCollectionEdition) {}
@@ -163,13 +163,16 @@ TEST_P(GameMenuGL, ButtonsStandInTheMiddleBelowTheName) {
         ASSERT_GT(ink.count, 50) << "not drawn";
         EXPECT_NEAR((ink.left + ink.right) / 2.0, middle, PixelX(d.width) * 0.02);
     }
-    {
+    for (const char* gameName : {"Krieg", "Sechsundsechzig"}) {
+        SCOPED_TRACE(gameName);
+        app.SetElementText(menu, 3, 0, gameName);
         const GLFrame with = Gui();
         app.SetVisibleNow(menu, 3, false);
         const GLFrame without = Gui();
         app.SetVisibleNow(menu, 3, true);
         name = InkBetween(with, without);
         ASSERT_GT(name.count, 50) << "the name is not drawn";
+        EXPECT_NEAR((name.left + name.right) / 2.0, middle, PixelX(d.width) * 0.02) << "the name is off the middle";
     }
     // The name's lowest ink stays above the first button's top edge.
     const TQLXElement& first = *app.Element(menu, s.gameMenuNew);
