@@ -338,6 +338,15 @@ void KeepOffDrawnLabels(float w, float y0, float y1) {
         glTranslatef(static_cast<float>(best / perUnit), 0, 0);
 }
 
+// How many pixels up the screen one unit of the current frame's y axis goes, measured over the
+// box -h..0 (0 where the frame cannot be projected).
+double PixelsUpPerUnit(float h) {
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (h <= 0 || !ScreenPoint(0, -h, ax, ay) || !ScreenPoint(0, 0, bx, by))
+        return 0;
+    return (ay - by) / h;
+}
+
 // The screen rectangle of the message box while it shows the hand's result (false: not shown).
 bool ResultBoxOnScreen(float out[4]) {
     const TSeatLabelHooks& hooks = SeatLabelHooks();
@@ -369,10 +378,7 @@ void KeepClearOfResultBox(float w, float h) {
     const float margin = 4;
     if (!(r[0] < box[2] && box[0] < r[2] && r[1] < box[3] + margin && box[1] - margin < r[3]))
         return;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (!ScreenPoint(0, -h, ax, ay) || !ScreenPoint(0, 0, bx, by))
-        return;
-    const double perUnit = (ay - by) / h;  // pixels up the screen per unit of the frame's y
+    const double perUnit = PixelsUpPerUnit(h);
     if (perUnit < 1e-6)
         return;
     GLint vp[4];
@@ -414,10 +420,7 @@ void KeepClearOfMelds(int kind, int seat, float w, float h) {
     lift = 0;
     if (cg.gs.table.meldLayout == 0 || (cg.gameType != gtCanasta && cg.gameType != gtRomme))
         return;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (!ScreenPoint(0, -h, ax, ay) || !ScreenPoint(0, 0, bx, by))
-        return;
-    const double perUnit = (ay - by) / h;  // pixels up the screen per unit of the frame's y
+    const double perUnit = PixelsUpPerUnit(h);
     if (perUnit < 1e-6)
         return;
     std::vector<const float*> obstacles;
