@@ -29,6 +29,7 @@
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/lobbydlg.h"
+#include "shell/tablehooks.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -284,6 +285,7 @@ void Tglapp::main(bool nested) {
     if (cg.gameType != gtPoker)
         MarkSeatLabels();
     ShowPanel(*this, s.ipanel, gameOn);
+    KeepPanelPicturesClearOfResultList(*this);
 
     // Every twentieth frame.
     if (info.totalFrames % 20 == 0) {

@@ -1,6 +1,11 @@
 #include "shell/tablehooks.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/cardnames.h"
@@ -348,4 +353,84 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     InstallSchafkopfHooks();
     InstallJassHooks();
     InstallOldMaidCardButtons();
+}
+
+namespace {
+// The pictures moved off the result list: the place the game gave each and the place it was moved to.
+struct TMovedPicture {
+    int16_t x = 0, y = 0, movedX = 0, movedY = 0;
+};
+std::map<int, TMovedPicture>& MovedPanelPictures() {
+    static std::map<int, TMovedPicture> moved;
+    return moved;
+}
+}  // namespace
+
+void KeepPanelPicturesClearOfResultList(TQLXApplication& app) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int panel = ShellDialogs().ipanel;
+    std::map<int, TMovedPicture>& moved = MovedPanelPictures();
+    if (!DialogExists(app, panel)) {
+        moved.clear();
+        return;
+    }
+    TQLXDialog& p = app.dlg.list[static_cast<size_t>(panel)];
+    const int list = ids.resultListDialog;
+    const bool open = DialogExists(app, list) && app.dlg.list[static_cast<size_t>(list)].visible;
+    // A picture the game placed again since it was moved is the game's again.
+    for (auto it = moved.begin(); it != moved.end();) {
+        TQLXElement& e = p.El(it->first);
+        const bool still =
+            it->first >= 1 && it->first <= p.elementCount && e.x == it->second.movedX && e.y == it->second.movedY;
+        if (still && !open) {
+            e.x = it->second.x;
+            e.y = it->second.y;
+        }
+        it = still && open ? std::next(it) : moved.erase(it);
+    }
+    if (!open)
+        return;
+    const TQLXDialog& l = app.dlg.list[static_cast<size_t>(list)];
+    std::vector<int> pictures;
+    for (int i = 1; i <= 6; ++i)
+        pictures.push_back(ids.panelIndicators[i]);
+    for (int i = 1; i <= 8; ++i)
+        pictures.push_back(ids.panelCounters[i]);
+    auto shown = [&](int e) { return e >= 1 && e <= p.elementCount && p.El(e).visible; };
+    auto crosses = [&](int x, int y, int w, int h) {
+        return p.x + x < l.x + l.width && l.x < p.x + x + w && p.y + y < l.y + l.height && l.y < p.y + y + h;
+    };
+    // The row's pictures at the table's left edge lie under the list's left edge where it is open
+    // (on every screen shape, the list leaves room for one picture): those under it go into the
+    // column below the row's first picture, to the first place free of the panel's other pictures.
+    std::vector<int> under;
+    int columnX = 0x7fff;
+    for (int e : pictures) {
+        if (!shown(e))
+            continue;
+        const TQLXElement& el = p.El(e);
+        columnX = std::min<int>(columnX, el.x);
+        if (crosses(el.x, el.y, el.width, el.height))
+            under.push_back(e);
+    }
+    std::sort(under.begin(), under.end(), [&](int a, int b) { return p.El(a).x < p.El(b).x; });
+    for (int e : under) {
+        TQLXElement& el = p.El(e);
+        for (int y = el.y + el.height + 5; y + el.height <= 600; y += el.height + 5) {
+            bool free = !crosses(columnX, y, el.width, el.height);
+            for (int o : pictures)
+                if (free && o != e && shown(o)) {
+                    const TQLXElement& other = p.El(o);
+                    free = !(columnX < other.x + other.width && other.x < columnX + el.width &&
+                             y < other.y + other.height && other.y < y + el.height);
+                }
+            if (!free)
+                continue;
+            TMovedPicture m{el.x, el.y, static_cast<int16_t>(columnX), static_cast<int16_t>(y)};
+            el.x = m.movedX;
+            el.y = m.movedY;
+            moved[e] = m;
+            break;
+        }
+    }
 }

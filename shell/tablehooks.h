@@ -15,4 +15,9 @@ int SeatNameElement(int seat);
 // The fade value of a panel element: its alpha while it fades, 1 shown, 0 hidden.
 float ElementFade(const TQLXApplication& app, int dialog, int element);
 
+// While the result list is open, the in-game panel's indicator and counter pictures that lie under
+// its left edge stand in a column below the row's first picture; when it closes they go back to
+// the places their game gave them. Run every frame.
+void KeepPanelPicturesClearOfResultList(TQLXApplication& app);
+
 #endif

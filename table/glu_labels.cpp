@@ -338,6 +338,69 @@ void KeepOffDrawnLabels(float w, float y0, float y1) {
         glTranslatef(static_cast<float>(best / perUnit), 0, 0);
 }
 
+// How many pixels up the screen one unit of the current frame's y axis goes, measured over the
+// box -h..0 (0 where the frame cannot be projected).
+double PixelsUpPerUnit(float h) {
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (h <= 0 || !ScreenPoint(0, -h, ax, ay) || !ScreenPoint(0, 0, bx, by))
+        return 0;
+    return (ay - by) / h;
+}
+
+// The screen rectangle of the message box while it shows the hand's result (false: not shown).
+bool ResultBoxOnScreen(float out[4]) {
+    const TSeatLabelHooks& hooks = SeatLabelHooks();
+    TQLXApplication* app = QLXApp();
+    if (!app || !hooks.ResultBoxAlpha || hooks.ResultBoxAlpha() <= 0 || app->viewportWidth <= 0 ||
+        app->viewportHeight <= 0)
+        return false;
+    const TQLXDialog* d = app->Dialog(app->dlg.messageDialog);
+    if (!d)
+        return false;
+    const float sx = app->viewportWidth / 808.0f, sy = app->viewportHeight / 608.0f;
+    out[0] = d->x * sx;
+    out[1] = d->y * sy;
+    out[2] = (d->x + d->width) * sx;
+    out[3] = (d->y + d->height) * sy;
+    return true;
+}
+
+// Moves a name plate (the box 0..w, -h..0 of the current frame, where its border hangs) up the screen off the message
+// box that shows the hand's result, or below it where above there is no room: the plates name the seats while the
+// result is read, and the box lay over the plate of the seat beside it. A plate that fits neither way stays where it
+// is.
+void KeepClearOfResultBox(float w, float h) {
+    float box[4];
+    if (w <= 0 || h <= 0 || !ResultBoxOnScreen(box))
+        return;
+    float r[4];
+    ScreenRect(0, -h, w, 0, r);
+    const float margin = 4;
+    if (!(r[0] < box[2] && box[0] < r[2] && r[1] < box[3] + margin && box[1] - margin < r[3]))
+        return;
+    const double perUnit = PixelsUpPerUnit(h);
+    if (perUnit < 1e-6)
+        return;
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    double shift = 0;  // pixels up the screen
+    if (const double up = r[3] - (box[1] - margin); r[1] - up >= vp[1] + margin)
+        shift = up;
+    else if (const double down = (box[3] + margin) - r[1]; r[3] + down <= vp[1] + vp[3] - margin)
+        shift = -down;
+    if (shift != 0)
+        glTranslatef(0, static_cast<float>(shift / perUnit), 0);
+}
+
+// Where each seat's name plate stood in the pass being drawn: its frame and its size, so that a
+// marker beside the seat's name follows the plate where the plate replaces the label.
+struct TPlateFrame {
+    bool drawn = false;
+    GLdouble matrix[16] = {};
+    float w = 0, h = 0;
+};
+TPlateFrame PlateFrames[kTablePiles + 1];
+
 // How far each seat's plate (kind 1) and label (kind 2) were moved to keep clear of the melds, in
 // units of their own frame: worked out in the labels' pass and kept for their mirror image.
 float ClearLift[3][kTablePiles + 1] = {};
@@ -357,10 +420,7 @@ void KeepClearOfMelds(int kind, int seat, float w, float h) {
     lift = 0;
     if (cg.gs.table.meldLayout == 0 || (cg.gameType != gtCanasta && cg.gameType != gtRomme))
         return;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (!ScreenPoint(0, -h, ax, ay) || !ScreenPoint(0, 0, bx, by))
-        return;
-    const double perUnit = (ay - by) / h;  // pixels up the screen per unit of the frame's y
+    const double perUnit = PixelsUpPerUnit(h);
     if (perUnit < 1e-6)
         return;
     std::vector<const float*> obstacles;
@@ -545,10 +605,19 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
     if (plate) {
         KeepOnScreen(plateWidth / 497, -plateHeight / 497, 0);
         KeepClearOfMelds(RecordKind, RecordSeat, plateWidth / 497, plateHeight / 497);
+        if (RecordKind == 1)
+            KeepClearOfResultBox(plateWidth / 497, plateHeight / 497);
         if (CutByResultList(plateWidth / 497, -plateHeight / 497)) {
             glEnable(GL_TEXTURE_2D);
             GLSwitch(GL_LIGHTING);
             return;
+        }
+        if (RecordKind == 1 && RecordSeat >= 1 && RecordSeat <= kTablePiles) {
+            TPlateFrame& f = PlateFrames[RecordSeat];
+            f.drawn = true;
+            glGetDoublev(GL_MODELVIEW_MATRIX, f.matrix);
+            f.w = plateWidth / 497;
+            f.h = plateHeight / 497;
         }
         glDisable(GL_DEPTH_TEST);
     }
@@ -951,8 +1020,27 @@ void DrawSeatStatus(int seat, float xOffset) {
         oy = seat == 1 ? 6 : 4;
     else if (gt == gtSkat && seat == 1)
         oy = 8;
-    glTranslatef((ox + xOffset) / 639, oy / 639, 0);
-    if (besidePlate) {
+    // Where the game core's plate names the seat in place of its label (while a hand's result is
+    // shown), the marker stands beside the plate: at the label's place it marked an empty spot.
+    const TPlateFrame* plate =
+        besidePlate && seat >= 1 && seat <= kTablePiles && PlateFrames[seat].drawn ? &PlateFrames[seat] : nullptr;
+    if (plate) {
+        // Left of the plate, its middle level with the plate's; on the right where the left edge
+        // of the window cuts it.
+        const float size = 60.0f / 639, gap = 6.0f / 639;
+        glLoadMatrixd(plate->matrix);
+        // The plate's border, drawn from the recorded frame, hangs below its origin.
+        glTranslatef(-size - gap, -plate->h / 2 + size / 2, 0);
+        float r[4];
+        ScreenRect(0, -size, size, 0, r);
+        GLint vp[4];
+        glGetIntegerv(GL_VIEWPORT, vp);
+        if (r[0] < vp[0] + 4)
+            glTranslatef(size + gap + plate->w + gap, 0, 0);
+    } else {
+        glTranslatef((ox + xOffset) / 639, oy / 639, 0);
+    }
+    if (besidePlate && !plate) {
         // A marker seen from behind is turned to the player over the same place.
         double ax = 0, ay = 0, bx = 0, by = 0;
         if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax) {
@@ -1029,6 +1117,8 @@ void DrawSeatNamePlate(int seat) {
 
 void DrawAllSeatLabels() {
     DrawnLabels().clear();
+    for (TPlateFrame& f : PlateFrames)
+        f = TPlateFrame();
     const int players = cg.seatCount;
     // A marker beside the seat's name follows the name where it was pushed: drawn after it.
     const bool markerAfterName = MarkerBesideName(cg.gameType);
