@@ -337,8 +337,8 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
         stock.anker[aY] = TableHeight(274);
         stock.anker[aZ] = -420;
         if (side) {
-            stock.anker[aZ] += 20;
-            stock.anker[aX] += 40;
+            stock.anker[aZ] += 35;
+            stock.anker[aX] += 20;
         }
         // The turn is set, not added: every layout of a match lays the stock again.
         stock.anker[aThird] = 0;
