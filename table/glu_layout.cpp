@@ -339,6 +339,12 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
         if (side) {
             stock.anker[aZ] += 35;
             stock.anker[aX] += 20;
+            // A wide window leaves room left of the hand: there Rommé's stock lies nearer the
+            // player, below the second row of melds.
+            if (gt == gtRomme && IsWideAspect()) {
+                stock.anker[aX] -= 165;
+                stock.anker[aZ] += 120;
+            }
         }
         // The turn is set, not added: every layout of a match lays the stock again.
         stock.anker[aThird] = 0;
