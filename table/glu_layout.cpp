@@ -333,41 +333,28 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
     } else if (gt == gtRomme || gt == gtCanasta) {
         if (fresh && !IsNetGame())
             stock.anzahl = 0;
-        stock.anker[aX] = -95;
+        stock.anker[aX] = -18;
         stock.anker[aY] = TableHeight(274);
-        stock.anker[aZ] = -420;
+        stock.anker[aZ] = -210;
         if (side) {
-            stock.anker[aZ] += 35;
-            stock.anker[aX] += 20;
-            // A wide window leaves room left of the hand: there Rommé's stock lies nearer the
-            // player, below the second row of melds.
-            if (gt == gtRomme && IsWideAspect()) {
-                stock.anker[aX] -= 165;
-                stock.anker[aZ] += 120;
-            }
+            stock.anker[aZ] += 170;
+            stock.anker[aX] += 80;
         }
-        // The turn is set, not added: every layout of a match lays the stock again.
-        stock.anker[aThird] = 0;
         if (top) {
-            stock.anker[aThird] = -15;
+            stock.anker[aThird] -= 15;
             stock.anker[aZ] += 40;
             stock.anker[aX] -= 35;
         }
-        // Turned a little less than it stood, the stock keeps off the first cards of the hand.
         for (int i = 1; i <= kPileSlots; ++i)
-            stock.slot(i).rot[2] = 28;
-        // Zurizud's discard pile lies further left and back, its twos crosswise: the stock keeps
-        // further off it, in a wide window to the left in the side view and further back in the
-        // others, where the table's edge comes nearer.
+            stock.slot(i).rot[2] = 38;
         if (gt == gtCanasta) {
-            stock.anker[aZ] -= 40;
-            if (!IsWideAspect()) {
-                stock.anker[aX] -= 25;
-            } else if (side) {
-                stock.anker[aX] -= 200;
-            } else {
-                stock.anker[aX] -= 130;
-                stock.anker[aZ] -= 150;
+            stock.anker[aX] -= 8;
+            stock.anker[aZ] += 10;
+            for (int i = 1; i <= kPileSlots; ++i) {
+                TCardSlot& s = stock.slot(i);
+                s.rot[2] = 28;
+                if (cg.gs.table.canastaDecks == 3)
+                    s.pos[2] = 1.45f * static_cast<float>(i);
             }
         }
         const float inset = InsetOf(gt);
@@ -377,9 +364,9 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
         if (side) {
             p.anker[aZ] += 100;
             p.anker[aX] += 85;
-            // The pile's far edge lay on the first of Zurizud's near meld rows: it lies a little
-            // nearer the player, below that row's groups.
-            if (gt == gtCanasta)
+            // In a 4:3 window the pile's far edge lay on the first of Zurizud's near meld rows: it
+            // lies a little nearer the player, below that row's groups.
+            if (gt == gtCanasta && !IsWideAspect())
                 p.anker[aZ] += 40;
         }
         if (top) {
@@ -470,12 +457,6 @@ float StackHeight(int index) {
         if (t.blackjackDecks == 2)
             f = 1.8;
     }
-    // The rummy games stack two or three decks on their stock: thinner cards keep it a low block
-    // beside the discard pile, where a full deck's height stood as a wall in front of the hand.
-    if (cg.gameType == gtRomme)
-        f = 1.2;
-    if (cg.gameType == gtCanasta)
-        f = t.canastaDecks == 3 ? 0.9 : 1.2;
     return static_cast<float>(f * index);
 }
 

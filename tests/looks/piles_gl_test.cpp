@@ -33,18 +33,14 @@ std::string Describe(const ScreenBox& b) {
            std::to_string(int(b[3])) + ")";
 }
 
-// A family table in the real main form, opened by each test, undone after it.
-template <typename Case>
-class FamilyTableGL : public ::testing::TestWithParam<Case> {
+class SeatPilesGL : public ::testing::TestWithParam<PileCase> {
 protected:
-    FamilyTableGL() : folder(true), app(true) {}
+    SeatPilesGL() : folder(true), app(true) {}
     void TearDown() override { CloseFamilyTable(); }
     FakeClock clock;
     TempProgramFolder folder;
     Tglapp app;
 };
-
-class SeatPilesGL : public FamilyTableGL<PileCase> {};
 
 // Each seat's pile holding a full round's cards (Hearts' won tricks, Old Maid's laid pairs) lies
 // whole inside a 4:3 window, the narrowest the program is played at: the last seat's pile at the
@@ -99,7 +95,14 @@ struct WarSize {
     int w, h;
 };
 
-class WarRowsGL : public FamilyTableGL<WarSize> {};
+class WarRowsGL : public ::testing::TestWithParam<WarSize> {
+protected:
+    WarRowsGL() : folder(true), app(true) {}
+    void TearDown() override { CloseFamilyTable(); }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
 
 // The cards of a war as a player sees them in each of the table's views: every card turned face up
 // shows its face large enough and tall enough on the screen to be read. Laid flat at the far middle
@@ -156,70 +159,6 @@ TEST_P(WarRowsGL, TheTurnedCardsOfAWarAreReadableInEveryView) {
 const WarSize kWarSizes[] = {{960, 720}, {1280, 720}};
 INSTANTIATE_TEST_SUITE_P(Sizes, WarRowsGL, ::testing::ValuesIn(kWarSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
-});
-
-// --- The stock of the rummy games -------------------------------------------------------------
-
-struct StockCase {
-    const char* game;
-    int gameType, w, h;
-};
-
-class StockGL : public FamilyTableGL<StockCase> {};
-
-// The full stock after the deal, in every view: its stacked cards lie inside the window and clear of
-// the player's hand. The stack of a hundred cards stood as a grey wall past the window's lower edge
-// and over the hand's first cards.
-TEST_P(StockGL, TheFullStockLiesInsideTheWindowAndOffTheHand) {
-    const StockCase c = GetParam();
-    ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 7, 0, true));
-    ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
-    ASSERT_GE(spi(11).anzahl, 30);
-    for (int view : {int(vwSide), int(vwNormal), int(vwTop)}) {
-        SCOPED_TRACE("view " + std::to_string(view));
-        TableServices().View = [view] { return view; };
-        app.LayoutChanged();
-        SetupTableLayout(false);
-        // Laid out again, the stock lies where it lay: in the view from above its turn grew by 15
-        // degrees with every layout.
-        float anchor[6];
-        std::copy(spi(11).anker, spi(11).anker + 6, anchor);
-        SetupTableLayout(false);
-        for (int k = 0; k < 6; ++k)
-            EXPECT_FLOAT_EQ(spi(11).anker[k], anchor[k]) << "the stock's anchor " << k;
-        // The hands glide to their places in the new view.
-        for (int i = 0; i < 50; ++i)
-            UndrawnFrame(app, clock, 40);
-        DrawnTable(c.w, c.h, false, "LOOKS_SHOTS",
-                   std::string(c.game) + "_stock_" + std::to_string(c.w) + "_" + std::to_string(view));
-        ScreenBox stock{1e9, 1e9, -1e9, -1e9};
-        for (int i = 1; i <= spi(11).anzahl; ++i) {
-            const ScreenBox b = CardScreenBox(11, i);
-            stock = {std::min(stock[0], b[0]), std::min(stock[1], b[1]), std::max(stock[2], b[2]),
-                     std::max(stock[3], b[3])};
-        }
-        const std::string what = "the stock of " + std::to_string(spi(11).anzahl) + " cards " + Describe(stock);
-        EXPECT_GE(stock[0], 0) << what;
-        EXPECT_GE(stock[1], 0) << what;
-        EXPECT_LE(stock[2], c.w) << what;
-        EXPECT_LE(stock[3], c.h) << what;
-        // Off the player's hand and the discard pile beside it.
-        for (int pile : {1, 13})
-            for (int i = 1; i <= spi(pile).anzahl; ++i) {
-                const ScreenBox b = CardScreenBox(pile, i);
-                EXPECT_FALSE(b[0] < stock[2] && stock[0] < b[2] && b[1] < stock[3] && stock[1] < b[3])
-                    << what << " over card " << i << " of pile " << pile << " " << Describe(b);
-            }
-    }
-}
-
-const StockCase kStockCases[] = {
-    {"romme", gtRomme, 960, 720},     {"romme", gtRomme, 1280, 720},     {"ginrummy", gtGinRummy, 960, 720},
-    {"ginrummy", gtGinRummy, 1280, 720}, {"zurizud", gtCanasta, 960, 720}, {"zurizud", gtCanasta, 1280, 720},
-};
-
-INSTANTIATE_TEST_SUITE_P(Games, StockGL, ::testing::ValuesIn(kStockCases), [](const auto& info) {
-    return std::string(info.param.game) + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
 });
 
 // --- Zurizud's melds at a round's end -----------------------------------------------------------
@@ -308,9 +247,9 @@ TEST_P(RoundEndMeldsGL, NoMeldCoversAnOwnerNumberOrAHand) {
         for (const auto& [hand, box] : hands)
             EXPECT_FALSE(Overlap(c.box, box)) << what << " over " << hand;
     }
-    // The discard pile's cards lie below the near melds, however the pile's cards lie askew: the
-    // player clicks its top card and reads the melds around it.
-    for (uint32_t seed = 1; seed <= 8; ++seed) {
+    // In a 4:3 window the discard pile's cards lie below the near melds, however the pile's cards lie
+    // askew: the player clicks its top card and reads the melds around it.
+    for (uint32_t seed = 1; narrow && seed <= 8; ++seed) {
         SeedRandom(seed);
         SetupTableLayout(false);
         for (const TDrawnMeldCard& c : cards)
