@@ -463,7 +463,7 @@ void Tglapp::BuildSkatSortPanel() {
     {
         const char* caps[] = {"1", "2", "3", "4", "G", "N"};
         const char* hints[] = {"f_label_sortclubsbtn", "f_label_sortspadesbtn", "f_label_sortheartsbtn",
-                               "f_label_sortclubsbtn", "f_label_sortgrandbtn",  "f_label_sortnullbtn"};
+                               "f_label_sortdiamondsbtn", "f_label_sortgrandbtn", "f_label_sortnullbtn"};
         for (int i = 0; i < 6; ++i)
             b.Icon(807 - 34, 10 + 40 * i, caps[i], 7 + i, hints[i]);
         HideDialog(s.skatSortPanel);
