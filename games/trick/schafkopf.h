@@ -276,6 +276,10 @@ size_t SchafkopfStateBytes();
 std::vector<uint8_t> EncodeSchafkopfState(const SchafkopfState& s);
 bool DecodeSchafkopfState(const std::vector<uint8_t>& bytes, SchafkopfState& out, std::string& why);
 
+// The lessons' rows of the step engine: fixed options, the snapshot a step back prefers, the mark
+// of a scripted answer.
+void SchafkopfLessonRows();
+
 namespace schafkopf {
 void NewGame(bool newMatch);
 void Prepare();

@@ -1010,6 +1010,7 @@ bool DecodeSchafkopfState(const std::vector<uint8_t>& bytes, SchafkopfState& out
 namespace schafkopf {
 void Register() {
     RegisterRules();
+    SchafkopfLessonRows();
     TGameEntries& e = GameEntries(gtSchafkopf);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
