@@ -16,6 +16,7 @@
 #include "core/controller.h"
 #include "core/tutorial.h"
 #include "games/games.h"
+#include "platform/encoding.h"
 #include "shell/factory.h"
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
@@ -124,6 +125,26 @@ protected:
         for (std::string line; std::getline(in, line);)
             for (const std::string& fault : faults)
                 EXPECT_EQ(line.find(fault), std::string::npos) << line;
+    }
+
+    // "Extras" of the game's menu offers its lessons by these titles (UTF-8), and the first starts
+    // the game at a table of `seats`; the in-game menu's end-lesson button ends it.
+    void ExpectTheExtrasMenuOffers(int game, const std::vector<const char*>& titles, int seats) {
+        const TShellDialogs& s = ShellDialogs();
+        TutorialServices().StartNewGame = [this] { app.start_neuesspiel(3, true); };
+        resetGameNames(app);
+        SelectMenuGame(app, game, 0);
+        app.ClickElement(s.gameMenu, s.gameMenuExtras);
+        app.ClickElement(s.extrasMenu, app.ElementByCaption(s.extrasMenu, app.GetFragment("f_tutorialtitel")));
+        ASSERT_TRUE(app.Dialog(s.tutorialMenu)->visible);
+        for (size_t i = 1; i <= titles.size(); ++i)
+            EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[i]), plat::W1252(titles[i - 1])) << i;
+        app.ClickElement(s.tutorialMenu, s.lessonButtons[1]);
+        ASSERT_TRUE(cg.gs.tutorial);
+        EXPECT_EQ(cg.ChosenGameType(), game);
+        EXPECT_EQ(SeatCount, seats);
+        TutorialServices().EndLessonButton();
+        EXPECT_FALSE(cg.gs.tutorial);
     }
 
     // The snapshot generator's walk: every text gets its snapshot with the game's save code, each

@@ -144,16 +144,15 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                          ::testing::Values(WalkCase{gtCanasta, 1}, WalkCase{gtCanasta, 2}, WalkCase{gtRomme, 1},
                                            WalkCase{gtRomme, 2}, WalkCase{gtGinRummy, 1}, WalkCase{gtGinRummy, 2},
                                            WalkCase{gtJass, 1, 4}, WalkCase{gtJass, 2, 4}, WalkCase{gtJass, 3, 4},
-                                           WalkCase{gtJass, 4, 4}, WalkCase{gtJass, 5, 4},
-                                           WalkCase{gtSchafkopf, 1, 4}, WalkCase{gtSchafkopf, 2, 4},
-                                           WalkCase{gtSchafkopf, 3, 4}, WalkCase{gtSchafkopf, 4, 4},
-                                           WalkCase{gtSchafkopf, 5, 4}),
+                                           WalkCase{gtJass, 4, 4}, WalkCase{gtJass, 5, 4}, WalkCase{gtSchafkopf, 1, 4},
+                                           WalkCase{gtSchafkopf, 2, 4}, WalkCase{gtSchafkopf, 3, 4},
+                                           WalkCase{gtSchafkopf, 4, 4}, WalkCase{gtSchafkopf, 5, 4}),
                          [](const auto& info) {
-                             return std::string(info.param.game == gtCanasta ? "Zurizud"
-                                                : info.param.game == gtRomme ? "Romme"
-                                                : info.param.game == gtJass  ? "Jass"
+                             return std::string(info.param.game == gtCanasta     ? "Zurizud"
+                                                : info.param.game == gtRomme     ? "Romme"
+                                                : info.param.game == gtJass      ? "Jass"
                                                 : info.param.game == gtSchafkopf ? "Schafkopf"
-                                                                             : "Gin") +
+                                                                                 : "Gin") +
                                     std::to_string(info.param.lesson);
                          });
 

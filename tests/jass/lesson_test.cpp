@@ -2,7 +2,6 @@
 // loads as a Jass table, "Extras" offers the lessons, and each lesson runs headless from its first
 // section to its end and leaves on the table what it teaches.
 #include "games/trick/jass.h"
-#include "platform/encoding.h"
 #include "tests/family/lessonfixture.h"
 
 namespace {
@@ -50,23 +49,10 @@ class JassLessonTest : public LessonFormTest {};
 
 // "Extras" of Jass's menu offers its five lessons by their titles, and the first starts Jass.
 TEST_F(JassLessonTest, TheExtrasMenuOffersTheLessons) {
-    const TShellDialogs& s = ShellDialogs();
-    TutorialServices().StartNewGame = [this] { app.start_neuesspiel(3, true); };
-    resetGameNames(app);
-    SelectMenuGame(app, gtJass, 0);
-    app.ClickElement(s.gameMenu, s.gameMenuExtras);
-    app.ClickElement(s.extrasMenu, app.ElementByCaption(s.extrasMenu, app.GetFragment("f_tutorialtitel")));
-    ASSERT_TRUE(app.Dialog(s.tutorialMenu)->visible);
-    const char* const titles[] = {"I. Trumpf und Bedienen", "II. Schieben", "III. Obenabe, Undenufe und Slalom",
-                                  "IV. Weisen und Stöck", "V. Ziel und Reihenfolge"};
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[i]), plat::W1252(titles[i - 1])) << i;
-    app.ClickElement(s.tutorialMenu, s.lessonButtons[1]);
-    ASSERT_TRUE(cg.gs.tutorial);
-    EXPECT_EQ(cg.ChosenGameType(), int(gtJass));
-    EXPECT_EQ(SeatCount, kJassPlayers);
-    TutorialServices().EndLessonButton();
-    EXPECT_FALSE(cg.gs.tutorial);
+    ExpectTheExtrasMenuOffers(gtJass,
+                              {"I. Trumpf und Bedienen", "II. Schieben", "III. Obenabe, Undenufe und Slalom",
+                               "IV. Weisen und Stöck", "V. Ziel und Reihenfolge"},
+                              kJassPlayers);
 }
 
 // What the table shows at each lesson's end. Seats 1 and 3 play against 2 and 4.

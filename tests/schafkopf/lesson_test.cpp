@@ -2,7 +2,6 @@
 // snapshot loads as a Schafkopf table, "Extras" offers the lessons, and each lesson runs headless
 // from its first section to its end and leaves on the table what it teaches.
 #include "games/trick/schafkopf.h"
-#include "platform/encoding.h"
 #include "tests/family/lessonfixture.h"
 
 namespace {
@@ -54,23 +53,10 @@ class SchafkopfLessonTest : public LessonFormTest {};
 // "Extras" of Schafkopf's menu offers its five lessons by their titles, and the first starts
 // Schafkopf.
 TEST_F(SchafkopfLessonTest, TheExtrasMenuOffersTheLessons) {
-    const TShellDialogs& s = ShellDialogs();
-    TutorialServices().StartNewGame = [this] { app.start_neuesspiel(3, true); };
-    resetGameNames(app);
-    SelectMenuGame(app, gtSchafkopf, 0);
-    app.ClickElement(s.gameMenu, s.gameMenuExtras);
-    app.ClickElement(s.extrasMenu, app.ElementByCaption(s.extrasMenu, app.GetFragment("f_tutorialtitel")));
-    ASSERT_TRUE(app.Dialog(s.tutorialMenu)->visible);
-    const char* const titles[] = {"I. Trumpf und Kartenfolge", "II. Reizen und Spielwahl",
-                                  "III. Rufspiel und gerufene Sau", "IV. Kontra und Re", "V. Ramsch"};
-    for (int i = 1; i <= 5; ++i)
-        EXPECT_EQ(app.GetElementText(s.tutorialMenu, s.lessonButtons[i]), plat::W1252(titles[i - 1])) << i;
-    app.ClickElement(s.tutorialMenu, s.lessonButtons[1]);
-    ASSERT_TRUE(cg.gs.tutorial);
-    EXPECT_EQ(cg.ChosenGameType(), int(gtSchafkopf));
-    EXPECT_EQ(SeatCount, kSkfPlayers);
-    TutorialServices().EndLessonButton();
-    EXPECT_FALSE(cg.gs.tutorial);
+    ExpectTheExtrasMenuOffers(gtSchafkopf,
+                              {"I. Trumpf und Kartenfolge", "II. Reizen und Spielwahl",
+                               "III. Rufspiel und gerufene Sau", "IV. Kontra und Re", "V. Ramsch"},
+                              kSkfPlayers);
 }
 
 // What the table shows at each lesson's end: the last trick still lies in the middle.
