@@ -58,6 +58,24 @@ inline int LoadDeliveredSnapshots(const std::string& code, int gameType) {
     return loaded;
 }
 
+// Loads the snapshot a step back to a lesson text restores: the one saved before the text of
+// data/help/<game>t.txt that starts with `opening`. The game's own record is the caller's to clear.
+inline ::testing::AssertionResult LoadSnapshotBeforeText(const std::string& game, const char* opening,
+                                                          int gameType) {
+    RegisterGames();
+    std::string fault;
+    if (!TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/" + game + "t.txt"), fault))
+        return ::testing::AssertionFailure() << fault;
+    const int text = TutorialFindSection(opening);
+    if (text <= 0)
+        return ::testing::AssertionFailure() << "no lesson text starts with \"" << opening << '"';
+    cg.Reset();
+    cg.gameType = static_cast<uint8_t>(gameType);
+    if (!cg.LoadGame(RepoDataFolder() + "/help/tut" + std::to_string(text - 1)))
+        return ::testing::AssertionFailure() << "snapshot tut" << text - 1 << " does not load";
+    return ::testing::AssertionSuccess();
+}
+
 // What the table shows at a lesson's end: the lesson did what it teaches.
 struct LessonCase {
     const char* name;

@@ -21,15 +21,8 @@ TEST(JassLessonData, EverySnapshotLoadsAsAJassTable) {
 TEST(JassLessonData, TheWeisTextsSnapshotHoldsTheAnnouncedWeis) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
-    RegisterGames();
-    std::string fault;
-    ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/jasst.txt"), fault)) << fault;
-    const int text = TutorialFindSection("Nach dem ersten Stich");
-    ASSERT_GT(text, 0);
-    cg.Reset();
-    cg.gameType = gtJass;
     JassSt() = JassState();
-    ASSERT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/tut" + std::to_string(text - 1)));
+    ASSERT_TRUE(LoadSnapshotBeforeText("jass", "Nach dem ersten Stich", gtJass));
     const JassState& st = JassSt();
     EXPECT_EQ(st.trumpType, 2);
     EXPECT_EQ(st.weisValue[1], 50);

@@ -21,15 +21,8 @@ TEST(SchafkopfLessonData, EverySnapshotLoadsAsASchafkopfTable) {
 TEST(SchafkopfLessonData, TheReTextsSnapshotHoldsTheGameAndTheKontra) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
-    RegisterGames();
-    std::string fault;
-    ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/schafkopft.txt"), fault)) << fault;
-    const int text = TutorialFindSection("%4 hat alle vier Unter");
-    ASSERT_GT(text, 0);
-    cg.Reset();
-    cg.gameType = gtSchafkopf;
     SchafkopfSt() = SchafkopfState();
-    ASSERT_TRUE(cg.LoadGame(RepoDataFolder() + "/help/tut" + std::to_string(text - 1)));
+    ASSERT_TRUE(LoadSnapshotBeforeText("schafkopf", "%4 hat alle vier Unter", gtSchafkopf));
     const SchafkopfState& st = SchafkopfSt();
     EXPECT_EQ(st.current.type, skgFarbsolo);
     EXPECT_EQ(st.current.suit, 1);
