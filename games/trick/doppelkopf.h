@@ -239,6 +239,9 @@ bool CardSelectable(TKarte card);
 bool BuildPrompt(int code);
 int NextSeat(int seat, int n);
 int PrevSeat(int seat, int n);
+// The pointer resting on a solo of question 88: the hand of the local seat is sorted as that solo
+// would order it.
+void AnswerPreview(int questionCode, int option);
 // Reads the options dialog into the settings; the player count becomes 4.
 void ReadOptions();
 // "10 Runden": 10; a text without a digit first or without a blank ("Keine Grenze"): `none`.

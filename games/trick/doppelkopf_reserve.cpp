@@ -337,6 +337,22 @@ int doppelkopftrickextras(int winner) {
     return noted;
 }
 
+// --- The answer preview ----------------------------------------------------------------------------
+namespace doppelkopf {
+void AnswerPreview(int questionCode, int option) {
+    if (questionCode != kDkAskSolo || option < 1 || option > 8)
+        return;
+    DoppelkopfSt().spielart = option;
+    doppelkopfgametable();
+    const int seat = cg.LocalHumanSeat();
+    if (seat < 1 || seat > kDkPlayers)
+        return;
+    TSpieler& hand = TablePile(seat);
+    SortSeatCards(hand, 1, 0, 0);
+    handsyncfromcards(hand);
+}
+}  // namespace doppelkopf
+
 // --- The prompt rows --------------------------------------------------------------------------------
 namespace doppelkopf {
 bool BuildPrompt(int code) {

@@ -1,5 +1,6 @@
 // Doppelkopf's options read from the dialog the shell builds.
 #include "core/gamedialogs.h"
+#include "shell/mainloop.h"
 #include "tests/doppelkopf/dktest.h"
 #include "tests/shell/shellfixture.h"
 
@@ -69,6 +70,46 @@ TEST_F(Options, TheDialogIsReadWithNoLimitsAndTheRandomDealer) {
         EXPECT_EQ(Switches(o), want);
         EXPECT_EQ(SeatCount, 4);
         EXPECT_EQ(cg.seatCount, 4);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace dk;
+using Preview = DoppelkopfTest;
+
+std::vector<TKarte> LocalHand() {
+    std::vector<TKarte> v;
+    const TSpieler& p = TablePile(1);
+    for (int i = 1; i <= p.anzahl; ++i)
+        v.push_back(makek(p.slot(i).karte.rank, p.slot(i).karte.suit));
+    return v;
+}
+
+TEST_F(Preview, TheHandIsSortedAsTheSoloUnderThePointer) {
+    const TAnswerPreview& preview = AnswerPreviews()[gtDoppelkopf];
+    ASSERT_TRUE(preview);
+    cg.SetSeatKind(1, skLocal);
+    Kind(dkNormal);
+    SetPile(1, {K(A, C), K(J, S), K(T, H), K(Q, D), K(N, D)});
+    struct Case {
+        int question, option, kind;
+        std::vector<TKarte> hand;  // trumps first, strongest first; then the plain suits
+    } cases[] = {
+        {kDkAskSolo, dkJacksSolo, dkJacksSolo, {K(J, S), K(A, C), K(T, H), K(Q, D), K(N, D)}},
+        {kDkAskSolo, dkClubsSolo, dkClubsSolo, {K(T, H), K(Q, D), K(J, S), K(A, C), K(N, D)}},
+        {kDkAskSolo, dkFleischlos, dkFleischlos, {K(A, C), K(J, S), K(T, H), K(Q, D), K(N, D)}},
+        // Another question changes nothing.
+        {kDkAskAnnouncement, dkQueensSolo, dkFleischlos, {K(A, C), K(J, S), K(T, H), K(Q, D), K(N, D)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        preview(c.question, c.option);
+        EXPECT_EQ(DoppelkopfSt().spielart, c.kind);
+        EXPECT_EQ(LocalHand(), c.hand);
+        EXPECT_EQ(PlainCardsOf(TablePile(1).hand), c.hand);
     }
 }
 
