@@ -9,6 +9,7 @@
 #include "games/family/oldmaid.h"
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
+#include "games/trick/doppelkopf.h"
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
@@ -19,6 +20,7 @@ void RegisterGames() {
     schnapsen::Register();
     schafkopf::Register();
     jass::Register();
+    doppelkopf::Register();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

@@ -21,6 +21,7 @@
 #include "games/canasta/canasta.h"
 #include "games/casino/chips.h"
 #include "games/family/hearts.h"
+#include "games/trick/doppelkopf.h"
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsenki.h"
@@ -45,6 +46,7 @@ PArray<TAnswerPreview, 0, 17>& AnswerPreviews() {
         PArray<TAnswerPreview, 0, 17> p;
         p[gtSchafkopf] = [](int code, int option) { SchafkopfAnswerPreview(code, option); };
         p[gtJass] = [](int code, int option) { JassAnswerPreview(code, option); };
+        p[gtDoppelkopf] = [](int code, int option) { doppelkopf::AnswerPreview(code, option); };
         return p;
     }();
     return previews;

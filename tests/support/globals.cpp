@@ -5,6 +5,7 @@
 #include "core/k12.h"
 #include "games/canasta/canasta.h"
 #include "games/games.h"
+#include "games/trick/doppelkopf.h"
 #include "games/trick/schafkopf.h"
 #include "shell/mainloop.h"
 #include "shell/unit1.h"
@@ -23,6 +24,8 @@ void ResetGameAndTableState() {
     CanastaServices() = TCanastaServices();
     // Schafkopf's state; its services stay with the shell that installed them.
     SchafkopfSt() = SchafkopfState();
+    // Doppelkopf's state, likewise.
+    DoppelkopfSt() = DoppelkopfState();
 }
 
 int TableCardTotal() {

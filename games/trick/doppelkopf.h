@@ -1,0 +1,260 @@
+// Doppelkopf: four seats, 48 cards (every card of nine to ace twice), the reservation round with
+// "Gesund" and "Vorbehalt", solos and the Hochzeit (wedding), announcements from Re and Kontra down
+// to Schwarz, twelve tricks and the scoring with the extras Fuchs, Doppelkopf and Karlchen. This
+// unit holds the rules the flow, the table and the computer player stand on: the deck, the trumps
+// and card order of each game kind, which card beats which, the cards a seat may play, the Augen
+// (card points), what each seat knows of the two parties (Re and Kontra), the reservations and
+// announcements, and the deal's scoring.
+//
+// Cards: ranks nine, jack, queen, king, ten, ace; suits 1 clubs, 2 spades, 3 hearts, 4 diamonds.
+// The ten of hearts is the Dulle, the ace of diamonds the Fuchs (fox), the queen of clubs marks the
+// Re party of a normal game, the jack of clubs is the Karlchen card.
+// Piles of the table: 1..4 the hands, seat + 6 the tricks each seat has won, 11 the stock, 12 the
+// trick in the middle.
+#ifndef ZZ_GAMES_TRICK_DOPPELKOPF_H
+#define ZZ_GAMES_TRICK_DOPPELKOPF_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+
+struct TGameResult;
+
+constexpr int kDkPlayers = 4;
+constexpr int kDkStock = 11;
+constexpr int kDkTrick = 12;
+constexpr int kDkNoRoundLimit = 99999;
+constexpr int kDkAIReserveBytes = 1024;  // the computer player's plans and knowledge, kept in the record
+
+// Game kinds ("Spielart").
+enum : int {
+    dkNormal = 0,  // normal game, also a Hochzeit
+    dkClubsSolo = 1,
+    dkSpadesSolo = 2,
+    dkHeartsSolo = 3,
+    dkDiamondsSolo = 4,  // also a Hochzeit without partner and a silent Hochzeit
+    dkJacksSolo = 5,     // only the jacks are trumps
+    dkQueensSolo = 6,    // only the queens are trumps
+    dkFleischlos = 7,    // no trumps
+    dkQueensJacksSolo = 8,
+    dkSoloReserved = 86,  // a solo was reserved and is not yet chosen
+};
+
+// Party codes of the party matrix.
+enum : int { dkpUnknown = 9, dkpRe = 10, dkpKontra = 11, dkpAlone = 4 };
+
+// Answer codes of the reservation prompts.
+enum : int {
+    dkaGesund = 66,     // "healthy": no reservation
+    dkaVorbehalt = 84,  // "reservation"
+    dkaSolo = 86,
+    dkaHochzeit = 87,
+    dkaAnnounce = 89,
+    dkaNoAnnounce = 0,
+};
+
+// Prompt codes.
+enum : int {
+    kDkAskReservation = 66,
+    kDkAskReservationKind = 84,
+    kDkAskSolo = 88,
+    kDkAskAnnouncement = 89,
+    kDkAskCard = 47,
+};
+
+// The settings read from the options dialog at a match's start.
+struct DoppelkopfOptions {
+    int32_t roundLimit = kDkNoRoundLimit;
+    int32_t pointLimit = 0;    // 0: none
+    int32_t dealerChoice = 1;  // list index: 1 a random seat, k >= 2 seat k - 1
+    int32_t soloLeader = 2;    // who leads in a solo: 1 the soloist, 2 as usual, 3 the seat after the soloist
+    bool fuchs = true;
+    bool doppelkopf = true;
+    bool karlchen = true;
+    bool secondDulle = false;                                  // the second ten of hearts beats the first
+    bool queensJacksSolo = false;                              // solo kind 8 offered
+    bool announce[6] = {false, true, true, true, true, true};  // [1..5] the levels Re/Kontra .. Schwarz
+};
+
+// Per-seat and per-game fields of the deal; entry 0 is the game, 1..4 the seats.
+struct DkSeatState {
+    uint8_t vorbehalt = 0;          // said "Vorbehalt"
+    uint8_t solowunsch = 0;         // reserved a solo
+    uint8_t hochzeitwunsch = 0;     // reserved a Hochzeit
+    uint8_t zweikreuzdamen = 0;     // [0] the asked seat holds both queens of clubs
+    int32_t hochzeitspieler = 0;    // [0] the seat that declared a Hochzeit
+    int32_t hochzeitpartner = 0;    // [0] its partner, 0 none yet
+    uint8_t partnergefunden = 0;    // [0] and both partners: the partner is found
+    int32_t kartenbeifund = 0;      // [0] cards in the partner's hand when it was found
+    int32_t kontrastufe = 0;        // [0] the Kontra party's announcement level 0..5
+    int32_t restufe = 0;            // [0] the Re party's level
+    int32_t kreuzdamengezeigt = 0;  // queens of clubs played (the seat's; [0] all)
+    // Extras.
+    uint8_t fuchs1 = 0, fuchs2 = 0;        // caught a first / second fox
+    int32_t fuchs1von = 0, fuchs2von = 0;  // whose fox
+    uint8_t doppelkopf = 0;                // won a trick of 40 Augen or more
+    int32_t doppelkopfzahl = 0;            // how many
+    uint8_t karlchen = 0;                  // won the last trick with the jack of clubs
+};
+
+// The solo statistics counters.
+enum : int { dksSuitWon, dksSuitLost, dksFleischlosWon, dksFleischlosLost, dksOtherWon, dksOtherLost, dksCount };
+
+struct DoppelkopfState {
+    DoppelkopfOptions options;
+    int32_t spielart = dkNormal;              // the game kind
+    int32_t solospieler = 0;                  // the declarer: the soloist, the Hochzeit player
+    int32_t stichnr = 1;                      // the current trick, 1-based
+    int32_t stichpos = 1;                     // position of the next card in the trick, 1 to lead
+    THand trumpfhand;                         // the trumps of the game kind
+    THand stichhand;                          // the current trick in play order; `hi` the seat
+    TKarte stichkarten[kDkPlayers + 1] = {};  // [seat] the card the seat played to the trick
+    THand erlaubthand;                        // the cards the seat on turn may play
+    // The party matrix: rows 0 (the table) and 1..4 (each seat's view), entries 1..33: 1..4 the
+    // known party of each seat, 5..8 the computer player's estimate, 29 the game kind the row was
+    // built for.
+    int32_t partei_evt[5][34] = {};
+    uint8_t parteiflag[5] = {};
+    DkSeatState seats[kDkPlayers + 1];
+    // Match counters: the party guesses ("Richtig", "Falsch", "Unknown") and the solos.
+    int32_t guessRight = 0, guessWrong = 0, guessUnknown = 0;
+    int32_t soloStats[dksCount] = {};
+    // The flow's own places.
+    int32_t phase = 0;
+    int32_t step = 0;
+    int32_t frames = 0;
+    // The computer player's plans and knowledge (kept here, written by it).
+    uint8_t ai[kDkAIReserveBytes] = {};
+};
+DoppelkopfState& DoppelkopfSt();
+
+// What Doppelkopf asks of the shell. Unset entries do nothing.
+struct TDoppelkopfServices {
+    // A seat's spoken line: the text, the seat and PlayVoice's kind (1 the recording of the text,
+    // 13 "Gesund", 23 "Hochzeit mit" and a name, 100 a solo's title).
+    std::function<void(const std::string& text, int seat, int kind)> PlayVoice;
+    // The developer's label of the party-guess statistics.
+    std::function<void(const std::string& text)> GuessLabel;
+};
+TDoppelkopfServices& DoppelkopfServices();
+
+// The trump test istrumpf asks while Doppelkopf is played.
+bool DoppelkopfIsTrump(TKarte card);
+
+// --- Card rules -----------------------------------------------------------------------------------
+void doppelkopfdeck();
+void doppelkopfgametable();
+void doppelkopfrebuildtable();
+bool doppelkopftrumpf(TKarte card);
+int doppelkopfkartenaugen(TKarte card);
+int doppelkopfaugen(const THand& hand);
+bool doppelkopfbeats(TKarte a, TKarte b);
+bool doppelkopfbeats0(TKarte a, TKarte b);
+int doppelkopftrickwinner(const THand& trick);
+TKarte doppelkopftrickwinner0(const THand& trick);
+bool doppelkopffollows(TKarte a, TKarte b);
+TKarte doppelkopfledcard();
+bool doppelkopfmayplay(TKarte a);
+void doppelkopfallowedcards(THand& out);
+bool doppelkopfiserlaubt(TKarte card);
+void doppelkopfnextturn();
+void doppelkopfprevturn();
+int doppelkopfcardsleft();
+bool doppelkopfnormalgame();
+bool doppelkopffuchsactive();
+bool doppelkopfdkactive();
+bool doppelkopfkarlchenactive();
+
+// --- Parties --------------------------------------------------------------------------------------
+void doppelkopfparteiinit(int viewer);
+void doppelkopfparteideduce(int viewer);
+void doppelkopfparteireset();
+void doppelkopfparteideal();
+void doppelkopfparteireveal(int seat, int code);
+void doppelkopfparteievent(int event, int seat);
+int doppelkopfparteiraw(int seat, int viewer);
+bool doppelkopfiskontra(int seat);
+bool doppelkopfunknownseat(int seat);
+bool doppelkopfanyunknown();
+
+// --- Reservations and announcements ---------------------------------------------------------------
+std::string doppelkopfansage(bool kontra, int level);
+bool doppelkopfansageallowed(int level);
+int doppelkopfpartylevel(bool kontra);
+int doppelkopfnextlevel(bool kontra);
+int doppelkopfnextansage(int seat);
+bool doppelkopfcanannounce(int seat);
+std::string doppelkopfansagetext(int seat, bool next);
+bool doppelkopfhochzeitpending();
+std::string doppelkopfsoloname(int kind, bool shortName);
+std::string doppelkopfsolotitle(int kind);
+// The seat makes its party's next announcement.
+void doppelkopfannounce(int seat);
+// One step of the reservation round (step counter s, answers read from the controller's move
+// record); true when the round is over.
+bool doppelkopfreservationstep();
+// The evaluation of the reservations: the game kind and declarer; a reserved solo asks prompt 88
+// and answers true (the solo's choice follows), else false.
+bool doppelkopfevaluate();
+// The soloist chose the solo kind.
+void doppelkopfsolochosen(int kind);
+// The seat that leads the first trick.
+int doppelkopfleader();
+void doppelkopfcardplayed(int seat);
+// After each trick, its winner known: the Hochzeit's partner and the extras; 1 when an extra was noted.
+int doppelkopftrickextras(int winner);
+
+// --- Scoring --------------------------------------------------------------------------------------
+void doppelkopffuchscheck();
+int doppelkopfseatmark1(int seat);
+int doppelkopfseatmark2(int seat);
+int doppelkopfseatmark3(int seat);
+// The deal's result from the won piles and the state; `doppelkopfresult` hands it to the controller.
+void DoppelkopfScoreDeal(TGameResult& result);
+void doppelkopfresult();
+void doppelkopfguessstats();
+// The statistics label: "Unknown: ", "Richtig: " and "Falsch: " with their shares and counts.
+std::string DoppelkopfGuessText();
+// The high-score table for a match of that many games: 1, 2 or 3.
+int DoppelkopfHighscoreTable(int games);
+
+// --- The state record -----------------------------------------------------------------------------
+// The state as one record of fixed size; the decoder refuses a wrong size or value and leaves
+// `out` as it was.
+size_t DoppelkopfStateBytes();
+std::vector<uint8_t> EncodeDoppelkopfState(const DoppelkopfState& s);
+bool DecodeDoppelkopfState(const std::vector<uint8_t>& bytes, DoppelkopfState& out, std::string& why);
+
+namespace doppelkopf {
+// The known party of a seat as the viewer sees it, the estimate when unknown; 9 for a seat or
+// viewer out of range (after the message).
+int parteievt(int seat, int viewer);
+bool MoveAllowed(TKarte card, TKarte reference);
+bool CardSelectable(TKarte card);
+// Doppelkopf's rows of the prompt table: 66, 84, 88, 89 and 47.
+bool BuildPrompt(int code);
+int NextSeat(int seat, int n);
+int PrevSeat(int seat, int n);
+// The pointer resting on a solo of question 88: the hand of the local seat is sorted as that solo
+// would order it.
+void AnswerPreview(int questionCode, int option);
+// Reads the options dialog into the settings; the player count becomes 4.
+void ReadOptions();
+// "10 Runden": 10; a text without a digit first or without a blank ("Keine Grenze"): `none`.
+int ParseLimit(const std::string& text, int none = kDkNoRoundLimit);
+std::string ResultText(const TGameResult& result);
+bool IsMatchOver();
+std::string MatchInfoText();
+std::string HighscoreEntry();
+// Fills the rules Doppelkopf's slot offers: the trump test.
+void RegisterRules();
+// Fills the parts of Doppelkopf's slot that stand: the rules, the state record in the saved game,
+// the result text, the match end, its status line and the high scores.
+void Register();
+}  // namespace doppelkopf
+
+#endif

@@ -1,0 +1,409 @@
+// Doppelkopf's scoring: the extras' bookkeeping and markers, the deal's result with its sentence
+// and value line, the match end, its status line and high scores, and the party-guess statistics.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/gamedialogs.h"
+#include "core/highscore.h"
+#include "core/percent.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "games/trick/doppelkopf.h"
+#include "platform/encoding.h"
+
+namespace {
+
+bool ValidSeat(int seat) {
+    return seat >= 1 && seat <= kDkPlayers;
+}
+
+void ClearExtras(DkSeatState& s) {
+    s.fuchs1 = s.fuchs2 = 0;
+    s.fuchs1von = s.fuchs2von = 0;
+    s.doppelkopf = 0;
+    s.doppelkopfzahl = 0;
+    s.karlchen = 0;
+}
+
+bool AnyExtra(const DkSeatState& s) {
+    return s.fuchs1 || s.fuchs2 || s.doppelkopf || s.karlchen;
+}
+
+std::string Name(int seat) {
+    return cg.PlayerNameFit(seat, false, "", false, 0);
+}
+
+// The Augen and tricks the seats of one side won, by the table's party codes.
+struct Side {
+    int augen = 0;
+    int tricks = 0;
+};
+
+bool KontraCode(int code) {
+    return code == 0 || code == dkpKontra;
+}
+
+// The Augen a side needs at an announcement level of its own; 0: no announcement.
+int Target(int level) {
+    static const int kTargets[6] = {0, 121, 151, 181, 211, 240};
+    return level >= 1 && level <= 5 ? kTargets[level] : 0;
+}
+
+// Whether a side reached its target. Schwarz is judged by tricks, not Augen: announced, the other
+// side must take no trick; announced against this side (and nothing of its own), one trick suffices.
+bool Reached(const Side& own, const Side& other, int ownLevel, int otherLevel, int plainTarget) {
+    if (ownLevel == 5)
+        return other.tricks == 0;
+    if (ownLevel >= 1)
+        return own.augen >= Target(ownLevel);
+    if (otherLevel == 5)
+        return own.tricks >= 1;
+    if (otherLevel >= 1)
+        return own.augen >= 241 - Target(otherLevel);
+    return own.augen >= plainTarget;
+}
+
+const char* ExtraLevelText(int m) {
+    static const char* const kTexts[5] = {"", "Keine 90", "Keine 60", "Keine 30", "Schwarz"};
+    return m >= 1 && m <= 4 ? kTexts[m] : "";
+}
+
+int HighestTotal() {
+    int best = 0;
+    for (int seat = 1; seat <= kDkPlayers; ++seat)
+        best = std::max(best, static_cast<int>(cg.gs.totals[seat]));
+    return best;
+}
+
+std::string LimitText(int value, int unlimited) {
+    return value == unlimited ? std::string("unbegrenzt") : std::to_string(value);
+}
+
+}  // namespace
+
+// --- Extras -----------------------------------------------------------------------------------------
+void doppelkopffuchscheck() {
+    DoppelkopfState& st = DoppelkopfSt();
+    if (st.spielart >= 1) {
+        for (DkSeatState& s : st.seats)
+            ClearExtras(s);
+        return;
+    }
+    const int32_t* table = st.partei_evt[0];
+    // A fox taken from a partner is no catch. Two seats the table does not know yet are not
+    // partners, so an unknown code never withdraws a catch.
+    auto partners = [&](int a, int b) {
+        return ValidSeat(a) && ValidSeat(b) && table[a] != dkpUnknown && table[a] == table[b];
+    };
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        DkSeatState& s = st.seats[seat];
+        if (s.fuchs1 && partners(seat, s.fuchs1von)) {
+            s.fuchs1 = 0;
+            s.fuchs1von = 0;
+        }
+        if (s.fuchs2 && partners(seat, s.fuchs2von)) {
+            s.fuchs2 = 0;
+            s.fuchs2von = 0;
+        }
+    }
+}
+
+int doppelkopfseatmark1(int seat) {
+    return ValidSeat(seat) && DoppelkopfSt().seats[seat].doppelkopf ? 1 : 0;
+}
+
+int doppelkopfseatmark2(int seat) {
+    return ValidSeat(seat) && DoppelkopfSt().seats[seat].karlchen ? 1 : 0;
+}
+
+int doppelkopfseatmark3(int seat) {
+    if (!ValidSeat(seat))
+        return 0;
+    const DkSeatState& s = DoppelkopfSt().seats[seat];
+    if (!s.fuchs1 && !s.fuchs2)
+        return 0;
+    const int victim = s.fuchs2 ? s.fuchs2von : s.fuchs1von;
+    if (doppelkopfanyunknown() || doppelkopfunknownseat(seat) || (ValidSeat(victim) && doppelkopfunknownseat(victim)))
+        return 2;
+    return 1;
+}
+
+// --- The deal's result ------------------------------------------------------------------------------
+void DoppelkopfScoreDeal(TGameResult& r) {
+    DoppelkopfState& st = DoppelkopfSt();
+    const int32_t* table = st.partei_evt[0];
+    Side re, kontra;
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        TSpieler& pile = TablePile(seat + 6);
+        handsyncfromcards(pile);
+        Side& side = KontraCode(table[seat]) ? kontra : re;
+        side.augen += doppelkopfaugen(pile.hand);
+        side.tricks += pile.anzahl / kDkPlayers;
+    }
+    const int reLevel = st.seats[0].restufe;
+    const int kontraLevel = st.seats[0].kontrastufe;
+    const bool reReached = Reached(re, kontra, reLevel, kontraLevel, 121);
+    const bool kontraReached = !reReached && Reached(kontra, re, kontraLevel, reLevel, 120);
+    const bool nobody = !reReached && !kontraReached;
+    const bool kind4 = st.spielart == dkDiamondsSolo;
+
+    const Side& winnerSide = kontraReached ? kontra : re;
+    const int h = winnerSide.augen;
+    // The extra level the winners played; Schwarz needs every trick.
+    int m = 0;
+    if (winnerSide.tricks == 12)
+        m = 4;
+    else if (h >= 211)
+        m = 3;
+    else if (h >= 181)
+        m = 2;
+    else if (h >= 151)
+        m = 1;
+    const int t = kontraReached ? kontraLevel : reLevel;
+    const int u = kontraReached ? reLevel : kontraLevel;
+
+    bool winnerSeat[kDkPlayers + 1] = {};
+    auto isRe = [&](int seat) { return table[seat] == dkpRe || (kind4 && seat == st.solospieler); };
+    bool reWins = reReached;
+    if (nobody) {
+        int reExtras = 0, kontraExtras = 0;
+        for (int seat = 1; seat <= kDkPlayers; ++seat) {
+            if (!AnyExtra(st.seats[seat]))
+                continue;
+            reExtras += table[seat] == dkpRe;
+            kontraExtras += table[seat] == dkpKontra;
+        }
+        reWins = reExtras >= kontraExtras;
+    }
+    std::vector<int> winners;
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        winnerSeat[seat] = reWins ? isRe(seat) : KontraCode(table[seat]);
+        if (winnerSeat[seat])
+            winners.push_back(seat);
+    }
+
+    std::string sentence;
+    if (nobody) {
+        sentence = "Keiner gewinnt das Spiel, weil beide Absagen nicht erreicht wurden. \rDie Re - Partei hat " +
+                   std::to_string(re.augen) + " Augen.\rDie Kontra - Partei hat " + std::to_string(kontra.augen) +
+                   " Augen.";
+    } else if (winners.size() == 1) {
+        sentence = Name(winners[0]) + " gewinnt mit " + std::to_string(h) + " Augen.";
+    } else if (winners.size() == 2) {
+        sentence = Name(winners[0]) + " und " + Name(winners[1]) + " gewinnen mit " + std::to_string(h) + " Augen.";
+    } else if (winners.size() == 3) {
+        sentence = Name(winners[0]) + ", " + Name(winners[1]) + " und " + Name(winners[2]) + " gewinnen mit " +
+                   std::to_string(h) + " Augen.";
+    }
+
+    const bool solo = st.spielart >= 1;
+    int v = 0;
+    std::string line;
+    auto add = [&](const std::string& part) { line += part + " " + std::to_string(v); };
+    if (nobody) {
+        line = "Unentschieden 0";
+    } else {
+        v = 1;
+        if (solo) {
+            add(doppelkopfsolotitle(st.spielart) + " " + (kontraReached ? "verloren" : "gewonnen"));
+        } else {
+            add("Gewonnen");
+            if (kontraReached) {
+                v = 2;
+                add(" - Gegen die Alten");
+            }
+        }
+        if (m > 0) {
+            v += m;
+            add(std::string(" - ") + ExtraLevelText(m) + " gespielt");
+        }
+        auto said = [&](bool kontraWords, int level) {
+            if (level > 0) {
+                v += 2;
+                add(" - " + doppelkopfansage(kontraWords, 1) + " gesagt");
+            }
+            if (level > 1) {
+                v += level - 1;
+                add(" - " + doppelkopfansage(kontraWords, level) + " gesagt");
+            }
+        };
+        said(kontraReached, t);
+        said(!kontraReached, u);
+    }
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        const DkSeatState& s = st.seats[seat];
+        const int sign = winnerSeat[seat] ? 1 : -1;
+        const std::string mark = winnerSeat[seat] ? "" : " (-)";
+        for (uint8_t fox : {s.fuchs1, s.fuchs2})
+            if (fox) {
+                v += sign;
+                add(" - Fuchs" + mark);
+            }
+        if (s.doppelkopf) {
+            v += sign * s.doppelkopfzahl;
+            add(s.doppelkopfzahl == 1 ? " - Doppelkopf" + mark
+                                      : " - Doppelkopf " + std::to_string(s.doppelkopfzahl) + "x" + mark);
+        }
+        if (s.karlchen) {
+            v += sign;
+            add(" - Karlchen" + mark);
+        }
+    }
+
+    r = TGameResult();
+    r.kind = 0;
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        if (nobody) {
+            r.scores[seat] = winnerSeat[seat] ? v : 0;
+        } else {
+            const int factor = solo && seat == st.solospieler ? 3 : 1;
+            r.scores[seat] = (winnerSeat[seat] ? v : -v) * factor;
+        }
+    }
+    r.rowText = line;
+    r.message = sentence + "\r\r" + line;
+
+    if (solo && !nobody) {
+        const bool won = !winners.empty() && winners[0] == st.solospieler;
+        int counter = won ? dksOtherWon : dksOtherLost;
+        if (st.spielart >= 1 && st.spielart <= 4)
+            counter = won ? dksSuitWon : dksSuitLost;
+        else if (st.spielart == dkFleischlos)
+            counter = won ? dksFleischlosWon : dksFleischlosLost;
+        ++st.soloStats[counter];
+    }
+}
+
+void doppelkopfresult() {
+    TGameResult result;
+    DoppelkopfScoreDeal(result);
+    cg.ShowRoundResults(result);
+}
+
+// --- Party-guess statistics -------------------------------------------------------------------------
+void doppelkopfguessstats() {
+    DoppelkopfState& st = DoppelkopfSt();
+    for (int viewer = 1; viewer <= kDkPlayers; ++viewer)
+        for (int seat = 1; seat <= kDkPlayers; ++seat) {
+            const int32_t* row = st.partei_evt[viewer];
+            if (row[seat] != dkpUnknown)
+                continue;
+            const int guess = row[seat + 4];
+            TSpieler& pile = TablePile(seat);
+            handsyncfromcards(pile);
+            const bool queen = handhask(pile.hand, makek(rkQueen, suClubs));
+            if (guess == dkpRe)
+                ++(queen ? st.guessRight : st.guessWrong);
+            else if (guess == dkpKontra)
+                ++(queen ? st.guessWrong : st.guessRight);
+            else
+                ++st.guessUnknown;
+        }
+    if (DoppelkopfServices().GuessLabel)
+        DoppelkopfServices().GuessLabel(DoppelkopfGuessText());
+}
+
+std::string DoppelkopfGuessText() {
+    const DoppelkopfState& st = DoppelkopfSt();
+    const int all = st.guessUnknown + st.guessRight + st.guessWrong;
+    return "Unknown: " + formatpercent(st.guessUnknown, all, 2) + " (" + std::to_string(st.guessUnknown) + ")\r\n" +
+           "Richtig: " + formatpercent(st.guessRight, all, 2) + " (" + std::to_string(st.guessRight) + ")\r\n" +
+           "Falsch: " + formatpercent(st.guessWrong, all, 2) + " (" + std::to_string(st.guessWrong) + ")";
+}
+
+// --- Match ------------------------------------------------------------------------------------------
+int DoppelkopfHighscoreTable(int games) {
+    return games <= 10 ? 1 : (games <= 25 ? 2 : 3);
+}
+
+namespace doppelkopf {
+std::string ResultText(const TGameResult& result) {
+    return result.message;
+}
+
+bool IsMatchOver() {
+    const DoppelkopfOptions& o = DoppelkopfSt().options;
+    if (cg.gs.roundCounter >= o.roundLimit)
+        return true;
+    if (o.pointLimit <= 0)
+        return false;
+    for (int seat = 1; seat <= kDkPlayers; ++seat)
+        if (cg.gs.totals[seat] >= o.pointLimit)
+            return true;
+    return false;
+}
+
+std::string MatchInfoText() {
+    const DoppelkopfOptions& o = DoppelkopfSt().options;
+    return std::to_string(cg.gs.roundCounter) + " von " + LimitText(o.roundLimit, kDkNoRoundLimit) +
+           " Runden gespielt, " + std::to_string(HighestTotal()) + " von " + LimitText(o.pointLimit, 0) +
+           " max. Punkten erreicht";
+}
+
+std::string HighscoreEntry() {
+    const int place =
+        InsertHighscore(gtDoppelkopf, DoppelkopfHighscoreTable(cg.gs.roundCounter), cg.gs.totals[1], false);
+    if (place <= 0)
+        return std::string();
+    return "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.";
+}
+
+int ParseLimit(const std::string& text, int none) {
+    if (text.empty() || text[0] < '0' || text[0] > '9')
+        return none;
+    const size_t blank = text.rfind(' ');
+    if (blank == std::string::npos)
+        return none;
+    long v = 0;
+    for (size_t i = 0; i < blank; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return none;
+        v = v * 10 + (text[i] - '0');
+        if (v > kDkNoRoundLimit)
+            return none;
+    }
+    return static_cast<int>(v);
+}
+}  // namespace doppelkopf
+
+// --- Options ----------------------------------------------------------------------------------------
+namespace doppelkopf {
+void ReadOptions() {
+    DoppelkopfOptions& o = DoppelkopfSt().options;
+    SeatCount = kDkPlayers;
+    cg.seatCount = kDkPlayers;
+    TQLXApplication* app = QLXApp();
+    const TGameDialogIds& ids = GameDialogs(gtDoppelkopf);
+    const int d = ids.optionsDialog;
+    if (!app || d <= 0 || !app->Dialog(d))
+        return;
+    auto element = [&](const char* caption) { return app->ElementByCaption(d, plat::W1252(caption)); };
+    // A list follows its label.
+    auto listAfter = [&](const char* label) {
+        const int l = element(label);
+        return l > 0 ? l + 1 : 0;
+    };
+    if (const int e = listAfter("Kartengeber"); e > 0)
+        o.dealerChoice = std::clamp(app->GetTopIndex(d, e), 1, kDkPlayers + 1);
+    if (const int e = listAfter("Bei Solo zieht an"); e > 0)
+        o.soloLeader = std::clamp(app->GetTopIndex(d, e), 1, 3);
+    if (ids.roundsList > 0)
+        o.roundLimit = ParseLimit(app->GetCurrentItemText(d, ids.roundsList), kDkNoRoundLimit);
+    // "Keine Grenze" in "Spielen bis" means no points limit, which is 0.
+    if (ids.pointsList > 0)
+        o.pointLimit = ParseLimit(app->GetCurrentItemText(d, ids.pointsList), 0);
+    auto checked = [&](int e) { return e > 0 && app->GetChecked(d, e); };
+    o.fuchs = checked(element("Fuchs fangen"));
+    const int karlchen = element("Karlchen Müller");
+    o.karlchen = checked(karlchen);
+    // The "Doppelkopf" box follows "Karlchen Müller"; its caption is also the game's name.
+    o.doppelkopf = karlchen > 0 && checked(karlchen + 1);
+    o.secondDulle = checked(element("2. Dulle (Herz Zehn) zählt höher"));
+    o.queensJacksSolo = checked(element("Buben-Damensolo erlaubt"));
+    const char* const levels[6] = {"", "Re / Kontra", "Keine 90", "Keine 60", "Keine 30", "Schwarz"};
+    for (int level = 1; level <= 5; ++level)
+        o.announce[level] = checked(element(levels[level]));
+}
+}  // namespace doppelkopf

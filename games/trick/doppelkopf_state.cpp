@@ -1,0 +1,225 @@
+// Doppelkopf's state as one record of fixed size, the game's section of a saved game, and the
+// entries of Doppelkopf's slot that stand so far.
+#include <climits>
+
+#include "core/controller.h"
+#include "core/recordio.h"
+#include "core/results.h"
+#include "games/trick/doppelkopf.h"
+
+namespace {
+
+constexpr int kMaxCardsInHand = 12;
+
+// A hand of at most `slots` cards as a count and `slots` card fields: a trick needs four, the
+// playable cards twelve, far less than a whole hand record.
+void WriteCards(TRecordWriter& w, const THand& h, int slots) {
+    const int n = h.anz < 0 ? 0 : (h.anz > slots ? slots : h.anz);
+    w.U8(static_cast<uint8_t>(n));
+    for (int i = 1; i <= slots; ++i)
+        w.Card(i <= n ? h.k(i) : TKarte{});
+}
+
+bool DoppelkopfCard(TKarte k) {
+    return k.suit >= 1 && k.suit <= 4 &&
+           (k.rank == rkNine || k.rank == rkJack || k.rank == rkQueen || k.rank == rkKing || k.rank == rkTen ||
+            k.rank == rkAce);
+}
+
+void ReadCards(TRecordReader& r, THand& h, int slots, bool seats, const char* what) {
+    handclear(h);
+    const int n = r.U8();
+    r.Range(n, 0, slots, what);
+    for (int i = 1; i <= slots; ++i) {
+        const TKarte k = r.Card();
+        if (i > n || !r.Ok())
+            continue;
+        if (!DoppelkopfCard(k))
+            r.Fail(std::string("an impossible card in ") + what);
+        if (seats)
+            r.Range(k.hi, 1, kDkPlayers, what);
+        handaddk(h, k);
+    }
+}
+
+void WriteSeat(TRecordWriter& w, const DkSeatState& s) {
+    for (uint8_t v : {s.vorbehalt, s.solowunsch, s.hochzeitwunsch, s.zweikreuzdamen, s.partnergefunden, s.fuchs1,
+                      s.fuchs2, s.doppelkopf, s.karlchen})
+        w.U8(v);
+    for (int32_t v : {s.hochzeitspieler, s.hochzeitpartner, s.fuchs1von, s.fuchs2von, s.kartenbeifund, s.kontrastufe,
+                      s.restufe, s.kreuzdamengezeigt, s.doppelkopfzahl})
+        w.I32(v);
+}
+
+void ReadSeat(TRecordReader& r, DkSeatState& s) {
+    for (uint8_t* v : {&s.vorbehalt, &s.solowunsch, &s.hochzeitwunsch, &s.zweikreuzdamen, &s.partnergefunden, &s.fuchs1,
+                       &s.fuchs2, &s.doppelkopf, &s.karlchen}) {
+        *v = r.U8();
+        r.Range(*v, 0, 1, "flag");
+    }
+    for (int32_t* v : {&s.hochzeitspieler, &s.hochzeitpartner, &s.fuchs1von, &s.fuchs2von}) {
+        *v = r.I32();
+        r.Range(*v, 0, kDkPlayers, "seat");
+    }
+    s.kartenbeifund = r.I32();
+    r.Range(s.kartenbeifund, 0, kMaxCardsInHand, "cards at the partner's find");
+    for (int32_t* v : {&s.kontrastufe, &s.restufe}) {
+        *v = r.I32();
+        r.Range(*v, 0, 5, "announcement level");
+    }
+    s.kreuzdamengezeigt = r.I32();
+    r.Range(s.kreuzdamengezeigt, 0, 2, "queens of clubs played");
+    s.doppelkopfzahl = r.I32();
+    r.Range(s.doppelkopfzahl, 0, 12, "Doppelkopf tricks");
+}
+
+void WriteState(TRecordWriter& w, const DoppelkopfState& s) {
+    const DoppelkopfOptions& o = s.options;
+    for (int32_t v : {o.roundLimit, o.pointLimit, o.dealerChoice, o.soloLeader})
+        w.I32(v);
+    for (bool b : {o.fuchs, o.doppelkopf, o.karlchen, o.secondDulle, o.queensJacksSolo})
+        w.U8(b ? 1 : 0);
+    for (int level = 1; level <= 5; ++level)
+        w.U8(o.announce[level] ? 1 : 0);
+    for (int32_t v : {s.spielart, s.solospieler, s.stichnr, s.stichpos})
+        w.I32(v);
+    WriteCards(w, s.stichhand, kDkPlayers);
+    for (int seat = 1; seat <= kDkPlayers; ++seat)
+        w.Card(s.stichkarten[seat]);
+    WriteCards(w, s.erlaubthand, kMaxCardsInHand);
+    for (int v = 0; v <= kDkPlayers; ++v) {
+        for (int i = 1; i <= 33; ++i)
+            w.I32(s.partei_evt[v][i]);
+        w.U8(s.parteiflag[v]);
+    }
+    for (const DkSeatState& seat : s.seats)
+        WriteSeat(w, seat);
+    for (int32_t v : {s.guessRight, s.guessWrong, s.guessUnknown})
+        w.I32(v);
+    for (int32_t v : s.soloStats)
+        w.I32(v);
+    for (int32_t v : {s.phase, s.step, s.frames})
+        w.I32(v);
+    for (uint8_t b : s.ai)
+        w.U8(b);
+}
+
+bool PartyCode(int32_t c) {
+    return c == 0 || c == dkpAlone || c == dkpUnknown || c == dkpRe || c == dkpKontra;
+}
+
+bool GameKind(int32_t g) {
+    return (g >= dkNormal && g <= dkQueensJacksSolo) || g == dkSoloReserved;
+}
+
+void ReadState(TRecordReader& r, DoppelkopfState& s) {
+    DoppelkopfOptions& o = s.options;
+    o.roundLimit = r.I32();
+    r.Range(o.roundLimit, 1, kDkNoRoundLimit, "rounds limit");
+    o.pointLimit = r.I32();
+    r.Range(o.pointLimit, 0, kDkNoRoundLimit, "points limit");
+    o.dealerChoice = r.I32();
+    r.Range(o.dealerChoice, 1, kDkPlayers + 1, "dealer choice");
+    o.soloLeader = r.I32();
+    r.Range(o.soloLeader, 1, 3, "solo leader");
+    for (bool* b : {&o.fuchs, &o.doppelkopf, &o.karlchen, &o.secondDulle, &o.queensJacksSolo}) {
+        const uint8_t v = r.U8();
+        r.Range(v, 0, 1, "switch");
+        *b = v != 0;
+    }
+    for (int level = 1; level <= 5; ++level) {
+        const uint8_t v = r.U8();
+        r.Range(v, 0, 1, "announcement switch");
+        o.announce[level] = v != 0;
+    }
+    s.spielart = r.I32();
+    if (r.Ok() && !GameKind(s.spielart))
+        r.Fail("game kind " + std::to_string(s.spielart) + " out of range");
+    s.solospieler = r.I32();
+    r.Range(s.solospieler, 0, kDkPlayers, "declarer");
+    s.stichnr = r.I32();
+    r.Range(s.stichnr, 1, kMaxCardsInHand + 1, "trick number");
+    s.stichpos = r.I32();
+    r.Range(s.stichpos, 1, kDkPlayers + 1, "trick position");
+    ReadCards(r, s.stichhand, kDkPlayers, true, "the trick");
+    s.stichkarten[0] = TKarte{};
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        s.stichkarten[seat] = r.CheckedCard("a seat's trick card");
+        if (r.Ok() && s.stichkarten[seat].rank != 0 && !DoppelkopfCard(s.stichkarten[seat]))
+            r.Fail("an impossible trick card");
+    }
+    ReadCards(r, s.erlaubthand, kMaxCardsInHand, false, "the playable cards");
+    for (int v = 0; v <= kDkPlayers; ++v) {
+        s.partei_evt[v][0] = 0;
+        for (int i = 1; i <= 33; ++i)
+            s.partei_evt[v][i] = r.I32();
+        for (int i = 1; i <= 8 && r.Ok(); ++i)
+            if (!PartyCode(s.partei_evt[v][i]))
+                r.Fail("party code " + std::to_string(s.partei_evt[v][i]) + " out of range");
+        if (r.Ok() && !GameKind(s.partei_evt[v][29]))
+            r.Fail("a party row's game kind out of range");
+        s.parteiflag[v] = r.U8();
+    }
+    for (DkSeatState& seat : s.seats)
+        ReadSeat(r, seat);
+    for (int32_t* v : {&s.guessRight, &s.guessWrong, &s.guessUnknown}) {
+        *v = r.I32();
+        r.Range(*v, 0, INT32_MAX, "guess counter");
+    }
+    for (int32_t& v : s.soloStats) {
+        v = r.I32();
+        r.Range(v, 0, INT32_MAX, "solo counter");
+    }
+    s.phase = r.I32();
+    r.Range(s.phase, 0, 255, "phase");
+    s.step = r.I32();
+    r.Range(s.step, 0, 100000, "step");
+    s.frames = r.I32();
+    for (uint8_t& b : s.ai)
+        b = r.U8();
+}
+
+}  // namespace
+
+size_t DoppelkopfStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteState(w, DoppelkopfState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeDoppelkopfState(const DoppelkopfState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteState(w, s); });
+}
+
+bool DecodeDoppelkopfState(const std::vector<uint8_t>& bytes, DoppelkopfState& out, std::string& why) {
+    DoppelkopfState s;
+    if (!ReadRecord(
+            bytes, DoppelkopfStateBytes(), "Doppelkopf", [&s](TRecordReader& r) { ReadState(r, s); }, why))
+        return false;
+    // The trumps are not in the record: they follow from the game kind when the record is applied.
+    s.trumpfhand = out.trumpfhand;
+    out = s;
+    return true;
+}
+
+namespace doppelkopf {
+void Register() {
+    RegisterRules();
+    TGameEntries& e = GameEntries(gtDoppelkopf);
+    e.SaveRecord = [] { return EncodeDoppelkopfState(DoppelkopfSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        DoppelkopfState s;
+        if (!DecodeDoppelkopfState(bytes, s, why))
+            return false;
+        if (apply) {
+            DoppelkopfSt() = s;
+            doppelkopfgametable();
+        }
+        return true;
+    };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
+    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+}
+}  // namespace doppelkopf
