@@ -12,6 +12,7 @@
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/skat.h"
 
 void RegisterGames() {
     canasta::Register();
@@ -19,6 +20,8 @@ void RegisterGames() {
     schnapsen::Register();
     schafkopf::Register();
     jass::Register();
+    // Skat's rules and record; its flow comes later, so its menu button stays disabled
+    skat::Register();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts
