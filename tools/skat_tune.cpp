@@ -43,11 +43,14 @@ int main(int argc, char** argv) {
         for (int n = 0; n < hands; ++n) {
             THand deck;
             for (int s = 1; s <= 4; ++s)
-                for (int r = rkSeven; r <= rkAce; ++r) handaddk(deck, makek(r, s));
-            for (int i = deck.anz; i > 1; --i) swapk(deck.k(i), deck.k(1 + Random(i)));
+                for (int r = rkSeven; r <= rkAce; ++r)
+                    handaddk(deck, makek(r, s));
+            for (int i = deck.anz; i > 1; --i)
+                swapk(deck.k(i), deck.k(1 + Random(i)));
             for (int seat = 1; seat <= 3; ++seat) {
                 THand h;
-                for (int i = 1; i <= 10; ++i) handaddk(h, deck.k((seat - 1) * 10 + i));
+                for (int i = 1; i <= 10; ++i)
+                    handaddk(h, deck.k((seat - 1) * 10 + i));
                 TablePile(seat).hand = h;
             }
             SkatSkat = THand();
@@ -80,6 +83,7 @@ int main(int argc, char** argv) {
                     100.0 * tables / hands, bidders ? double(limitSum) / bidders : 0.0, strengthSum / seats, pct(suit),
                     pct(grand), pct(null), pct(hand));
     }
-    for (size_t i = 0; i < log.size() && i < 10; ++i) std::printf("log: %s\n", log[i].c_str());
+    for (size_t i = 0; i < log.size() && i < 10; ++i)
+        std::printf("log: %s\n", log[i].c_str());
     return 0;
 }

@@ -37,7 +37,14 @@ enum : int32_t {
 };
 
 // Game levels and Kontra levels.
-enum : uint8_t { slNormal = 0, slSchneider = 1, slSchneiderAngesagt = 2, slSchwarz = 3, slSchwarzAngesagt = 4, slOffen = 5 };
+enum : uint8_t {
+    slNormal = 0,
+    slSchneider = 1,
+    slSchneiderAngesagt = 2,
+    slSchwarz = 3,
+    slSchwarzAngesagt = 4,
+    slOffen = 5
+};
 
 // The contract being played.
 struct TSkatPlay {
@@ -79,7 +86,7 @@ struct TSkatGame {
 
 // The Skat options, named and in their fixed order (the network start sets them by name).
 struct TSkatOptions {
-    uint8_t ruleSet = 1;  // 1: the standard rules chosen
+    uint8_t ruleSet = 1;      // 1: the standard rules chosen
     int32_t scoringMode = 1;  // 1..4
     uint8_t ownLimit = 0;     // 1: the typed game limit counts
     int32_t gameLimit = 36;
@@ -123,7 +130,7 @@ struct TSkatEval {
     int16_t strength = 0;  // bidding strength
     int16_t multiplier = 0;
     int16_t highestValue = 0;
-    int16_t limit = 0;  // bidding limit
+    int16_t limit = 0;      // bidding limit
     int16_t nullLevel = 0;  // 0 none, 1 Hand, 2 ouvert
     int16_t nullDanger = 0;
     int32_t risky1 = 0, risky2 = 0;  // card words
@@ -136,7 +143,7 @@ constexpr int kSkatBidCount = 101;
 constexpr int kSkatBidIndex = 102;
 
 struct SkatState {
-    uint8_t state = 0;  // the flow's state byte: 1 deal, 6 bidding, 7 declaration, 9 Ramsch prelude, 4 play
+    uint8_t state = 0;        // the flow's state byte: 1 deal, 6 bidding, 7 declaration, 9 Ramsch prelude, 4 play
     int32_t gamesPlayed = 0;  // games finished in this match (the flow counts them)
     TSkatPlay play;
     TSkatGame game;
@@ -145,10 +152,10 @@ struct SkatState {
     std::string specialQueue;  // the Bock and Ramsch games to come
     PArray<int32_t, 1, 102> bidTable;
     // Trick and card-memory hands.
-    THand trick;       // the current trick by seat
-    THand trickSeq;    // the current trick in the order played
+    THand trick;     // the current trick by seat
+    THand trickSeq;  // the current trick in the order played
     THand lastTrick;
-    THand played;      // the cards of the completed tricks
+    THand played;  // the cards of the completed tricks
     THand declarerTricks;
     THand defenderTricks;
     PArray<THand, 1, 3> seatTricks;
@@ -184,11 +191,11 @@ struct TSkatServices {
     std::function<void(const std::string& text)> ShowError;  // the error dialog
     std::function<void(const std::string& text)> Log;        // the protocol log
     std::function<std::string()> ProgramFolder;
-    std::function<bool()> NetworkGame;         // a network game runs
+    std::function<bool()> NetworkGame;            // a network game runs
     std::function<int32_t(int entry)> NetOption;  // entries 1..10 of the network option table
-    std::function<double()> Random;            // uniform in [0, 1)
+    std::function<double()> Random;               // uniform in [0, 1)
     std::function<bool()> Tutorial;
-    std::function<bool()> NetworkSetup;        // the network start dialog is being set up
+    std::function<bool()> NetworkSetup;  // the network start dialog is being set up
 };
 TSkatServices& SkatServices();
 

@@ -44,8 +44,10 @@ std::string RuleFolder() {
 // A decimal integer of at most six digits with an optional sign, blanks around it allowed.
 bool Number(const std::string& text, int& value) {
     size_t i = 0, n = text.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1]))) --n;
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1])))
+        --n;
     bool neg = false;
     if (i < n && (text[i] == '-' || text[i] == '+'))
         neg = text[i++] == '-';
@@ -96,9 +98,10 @@ void LoadSlot(const std::string& file, TSkatRuleSlot& slot) {
         const std::string rec = text.substr(open + 1, close - open - 1);
         const size_t lp = rec.find('('), comma = rec.find(','), rp = rec.find(')');
         int k = 0, x = 0, y = 0, z = 0;
-        if (lp == std::string::npos || comma == std::string::npos || rp == std::string::npos || !(lp < comma && comma < rp) ||
-            !Number(rec.substr(0, lp), k) || !Number(rec.substr(lp + 1, comma - lp - 1), x) ||
-            !Number(rec.substr(comma + 1, rp - comma - 1), y) || !Number(rec.substr(rp + 1), z)) {
+        if (lp == std::string::npos || comma == std::string::npos || rp == std::string::npos ||
+            !(lp < comma && comma < rp) || !Number(rec.substr(0, lp), k) ||
+            !Number(rec.substr(lp + 1, comma - lp - 1), x) || !Number(rec.substr(comma + 1, rp - comma - 1), y) ||
+            !Number(rec.substr(rp + 1), z)) {
             Log("Skat: " + file + ": the record \"#" + rec + "#\" is not read");
             continue;
         }
@@ -112,7 +115,8 @@ void LoadSlot(const std::string& file, TSkatRuleSlot& slot) {
             ++dropped;
             continue;
         }
-        slot.records[slot.count++] = TSkatRuleRecord{static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(z)};
+        slot.records[slot.count++] =
+            TSkatRuleRecord{static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(z)};
     }
     if (dropped > 0)
         Log("Skat: " + file + ": " + std::to_string(dropped) + " records beyond the first 20 are not used");
@@ -124,7 +128,8 @@ int Nearest(double v) {
 
 int CountSuit(const THand& h, int suit) {
     int n = 0;
-    for (int i = 1; i <= h.anz; ++i) n += h.k(i).suit == suit;
+    for (int i = 1; i <= h.anz; ++i)
+        n += h.k(i).suit == suit;
     return n;
 }
 int CountRank(const THand& h, int rank) {
@@ -169,7 +174,8 @@ TSkatRuleSlot& SkatRuleSlot(int slot) {
 }
 
 void SkatResetRuleTables() {
-    for (int i = 1; i <= 10; ++i) gSlots[i] = TSkatRuleSlot();
+    for (int i = 1; i <= 10; ++i)
+        gSlots[i] = TSkatRuleSlot();
 }
 
 int readruletable(const std::string& file, const THand& hand, int trump, int slot) {
@@ -206,13 +212,16 @@ TSkatNullRisk skatnullrisk(const THand& hand, const THand& a, const THand& b) {
     const int savedType = SkatSt().play.gameType;
     SkatSt().play.gameType = sgNull;
     PArray<int, 1, 8> savedOrder;
-    for (int k = 1; k <= 8; ++k) savedOrder[k] = skatorder(k);
+    for (int k = 1; k <= 8; ++k)
+        savedOrder[k] = skatorder(k);
     static const int kNull[8] = {8, 7, 6, 4, 3, 2, 5, 1};
-    for (int k = 1; k <= 8; ++k) skatorder(k) = kNull[k - 1];
+    for (int k = 1; k <= 8; ++k)
+        skatorder(k) = kNull[k - 1];
     for (int suit = 1; suit <= 4; ++suit) {
         THand own = SuitCards(hand, suit, true);
         // Lowest first: the Null order's highest number is the lowest card.
-        std::sort(own.cards, own.cards + own.anz, [](TKarte x, TKarte y) { return skatorder(x.rank) > skatorder(y.rank); });
+        std::sort(own.cards, own.cards + own.anz,
+                  [](TKarte x, TKarte y) { return skatorder(x.rank) > skatorder(y.rank); });
         const THand sa = SuitCards(a, suit, true), sb = SuitCards(b, suit, true);
         int j = 0;
         for (int i = 1; i <= own.anz; ++i) {
@@ -230,7 +239,8 @@ TSkatNullRisk skatnullrisk(const THand& hand, const THand& a, const THand& b) {
             }
         }
     }
-    for (int k = 1; k <= 8; ++k) skatorder(k) = savedOrder[k];
+    for (int k = 1; k <= 8; ++k)
+        skatorder(k) = savedOrder[k];
     SkatSt().play.gameType = savedType;
     return r;
 }
@@ -244,9 +254,11 @@ void skathandeval(int seat) {
     e.seat = seat;
     const int savedType = st.play.gameType;
     PArray<int, 1, 8> savedOrder;
-    for (int k = 1; k <= 8; ++k) savedOrder[k] = skatorder(k);
+    for (int k = 1; k <= 8; ++k)
+        savedOrder[k] = skatorder(k);
     PArray<double, 1, 15> savedRank;
-    for (int k = 1; k <= 15; ++k) savedRank[k] = SkatRankOrder(k);
+    for (int k = 1; k <= 15; ++k)
+        savedRank[k] = SkatRankOrder(k);
 
     const THand& h10 = TablePile(seat).hand;
     const THand& a = TablePile(skatnextseat(seat)).hand;
@@ -472,13 +484,17 @@ void skathandeval(int seat) {
 
     // The rank orders and the contract's game type are the flow's again.
     st.play.gameType = savedType;
-    for (int k = 1; k <= 8; ++k) skatorder(k) = savedOrder[k];
-    for (int k = 1; k <= 15; ++k) SkatRankOrder(k) = savedRank[k];
+    for (int k = 1; k <= 8; ++k)
+        skatorder(k) = savedOrder[k];
+    for (int k = 1; k <= 15; ++k)
+        SkatRankOrder(k) = savedRank[k];
 }
 
 void skatdealeval() {
     skattexts();
-    for (int p : {3, 2, 1, kSkatStock}) handsyncfromcards(TablePile(p));
+    for (int p : {3, 2, 1, kSkatStock})
+        handsyncfromcards(TablePile(p));
     SkatSkat = TablePile(kSkatStock).hand;
-    for (int seat : {3, 2, 1}) skathandeval(seat);
+    for (int seat : {3, 2, 1})
+        skathandeval(seat);
 }

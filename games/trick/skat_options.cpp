@@ -76,12 +76,13 @@ Dialogs Find() {
     r.app = QLXApp();
     const TGameDialogIds& ids = GameDialogs(gtSkat);
     r.main = ids.optionsDialog;
-    for (int i = 1; i <= 3; ++i) r.sub[i] = ids.subDialogs[i];
+    for (int i = 1; i <= 3; ++i)
+        r.sub[i] = ids.subDialogs[i];
     return r;
 }
 
-const char* const kTriggerCaptions[8] = {"Bei eingepasstem Spiel", "Kontra verloren",    "Wenn Grand Hand gewonnen",
-                                         "Wenn Grand Hand verloren", "Nach 60:60",       "Bei Spiel über 100",
+const char* const kTriggerCaptions[8] = {"Bei eingepasstem Spiel",   "Kontra verloren",   "Wenn Grand Hand gewonnen",
+                                         "Wenn Grand Hand verloren", "Nach 60:60",        "Bei Spiel über 100",
                                          "Spieler ist Schneider",    "Bei Spielabschluss"};
 uint8_t* TriggerField(TSkatOptions& o, int i) {
     uint8_t* f[8] = {&o.trigPassedIn, &o.trigKontraLost, &o.trigGrandHandWon, &o.trigGrandHandLost,
@@ -94,8 +95,10 @@ const char* const kMoneyCaptions[4] = {"1/10 Cent", "1/4 Cent", "1/2 Cent", "1 C
 // A whole decimal number with optional sign and surrounding blanks; false for anything else.
 bool ParseInt(const std::string& text, long& value) {
     size_t i = 0, n = text.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1]))) --n;
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1])))
+        --n;
     if (i >= n)
         return false;
     bool neg = false;
@@ -191,7 +194,8 @@ void SkatReadCharacter(int seat, int level) {
         Log("Skat: seat " + std::to_string(seat) + " plays with the neutral character");
         std::fill(std::begin(values), std::end(values), 0);
     }
-    for (int i = 0; i < kSkatCharValues; ++i) setup.values[i] = values[i];
+    for (int i = 0; i < kSkatCharValues; ++i)
+        setup.values[i] = values[i];
 }
 
 void skatreadoptions(bool charactersOnly) {
@@ -234,11 +238,13 @@ void skatreadoptions(bool charactersOnly) {
     o.money = D.Checked(D.main, eMoney);
 
     if (const int k = D.sub[1]; D.Has(k)) {
-        for (int i = 0; i < 3; ++i) o.kontraLevels[i] = D.CheckedCaption(k, kKontraCaptions[i]);
+        for (int i = 0; i < 3; ++i)
+            o.kontraLevels[i] = D.CheckedCaption(k, kKontraCaptions[i]);
         o.kontraAfterDeclaration = D.CheckedCaption(k, "Nach der Spielansage");
     }
     if (const int b = D.sub[2]; D.Has(b)) {
-        for (int i = 0; i < 8; ++i) *TriggerField(o, i) = D.CheckedCaption(b, kTriggerCaptions[i]);
+        for (int i = 0; i < 8; ++i)
+            *TriggerField(o, i) = D.CheckedCaption(b, kTriggerCaptions[i]);
         auto listAfter = [&](const char* label) {
             const int l = D.ByCaption(b, label);
             return l > 0 && D.app->Element(b, l + 1) ? std::clamp(D.app->GetTopIndex(b, l + 1), 1, 5) : 1;
@@ -273,8 +279,10 @@ void skatoptionsrefresh() {
     if (own && D.app->Element(D.main, eOwnLimitEdit))
         D.app->SetElementText(D.main, eOwnLimitEdit, 0, std::to_string(o.gameLimit));
     static const int kDealers[4] = {1, 2, 3, 0};
-    for (int i = 0; i < 4; ++i) D.Set(D.main, eDealer1 + i, o.firstDealer == kDealers[i]);
-    for (int i = 0; i < 4; ++i) D.Set(D.main, eScoring1 + i, o.scoringMode == i + 1);
+    for (int i = 0; i < 4; ++i)
+        D.Set(D.main, eDealer1 + i, o.firstDealer == kDealers[i]);
+    for (int i = 0; i < 4; ++i)
+        D.Set(D.main, eScoring1 + i, o.scoringMode == i + 1);
     D.Set(D.main, eRum, o.rum);
     D.Set(D.main, eSpitze, o.spitze);
     D.Set(D.main, eGrand20, o.grand20);
@@ -282,13 +290,15 @@ void skatoptionsrefresh() {
     D.Set(D.main, eBockRamsch, o.bockRamsch);
     D.Set(D.main, eMoney, o.money);
     if (const int k = D.sub[1]; D.Has(k)) {
-        for (int i = 0; i < 3; ++i) D.SetCaption(k, kKontraCaptions[i], o.kontraLevels[i]);
+        for (int i = 0; i < 3; ++i)
+            D.SetCaption(k, kKontraCaptions[i], o.kontraLevels[i]);
         D.SetCaption(k, "Nach der Spielansage", o.kontraAfterDeclaration);
         D.SetCaption(k, "Nach dem ersten Stich", !o.kontraAfterDeclaration);
     }
     if (const int b = D.sub[2]; D.Has(b)) {
         TSkatOptions copy = o;
-        for (int i = 0; i < 8; ++i) D.SetCaption(b, kTriggerCaptions[i], *TriggerField(copy, i));
+        for (int i = 0; i < 8; ++i)
+            D.SetCaption(b, kTriggerCaptions[i], *TriggerField(copy, i));
         for (const char* label : {"Bockrunden", "Ramschrunden"}) {
             const int l = D.ByCaption(b, label);
             if (l > 0 && D.app->Element(b, l + 1))
@@ -303,7 +313,8 @@ void skatoptionsrefresh() {
         D.SetCaption(b, "Ramsch, wenn keiner reizt", o.ramschNobodyBids);
     }
     if (const int m = D.sub[3]; D.Has(m))
-        for (int i = 0; i < 4; ++i) D.SetCaption(m, kMoneyCaptions[i], o.moneyPerPoint == i + 1);
+        for (int i = 0; i < 4; ++i)
+            D.SetCaption(m, kMoneyCaptions[i], o.moneyPerPoint == i + 1);
     skat::OptionsDialogSetup();
 }
 

@@ -35,7 +35,8 @@ TSkatServices& SkatServices() {
 namespace {
 PArray<int, 1, 8> gOrder = [] {
     PArray<int, 1, 8> o;
-    for (int r = 1; r <= 8; ++r) o[r] = r;
+    for (int r = 1; r <= 8; ++r)
+        o[r] = r;
     return o;
 }();
 
@@ -268,7 +269,8 @@ TKarte skatmostaugen(const THand& hand) {
 
 int skataugensum(const THand& hand) {
     int sum = 0;
-    for (int i = 1; i <= hand.anz; ++i) sum += Aug(hand.k(i));
+    for (int i = 1; i <= hand.anz; ++i)
+        sum += Aug(hand.k(i));
     return sum;
 }
 

@@ -2,12 +2,40 @@
 // record, the options, the bid table, the Bock/Ramsch queue, the trick and card-memory hands and
 // the evaluation fields, written field by field in a fixed little-endian layout. The registration
 // of the game's slot lives here too.
+#include <algorithm>
+
 #include "core/controller.h"
 #include "core/recordio.h"
 #include "games/trick/skat.h"
 
 namespace {
-constexpr size_t kQueueMax = 4000;
+// A match has at most 200 games: letters beyond that can never be played.
+constexpr size_t kQueueMax = 200;
+// Skat's hands hold at most the 32 cards of the deck; they are stored as a count and 32 cards.
+constexpr int kStoredCards = 32;
+
+void WriteCards(TRecordWriter& w, const THand& h) {
+    const int n = std::min<int>(std::max<int>(h.anz, 0), kStoredCards);
+    w.I16(static_cast<int16_t>(n));
+    for (int i = 1; i <= kStoredCards; ++i)
+        w.Card(i <= n ? h.k(i) : TKarte());
+}
+
+void ReadCards(TRecordReader& r, THand& h) {
+    h = THand();
+    const int n = r.I16();
+    r.Range(n, 0, kStoredCards, "card count");
+    for (int i = 1; i <= kStoredCards; ++i) {
+        const TKarte c = r.Card();
+        const bool empty = c.rank == 0 && c.suit == 0;
+        if (!empty && (c.rank < 1 || c.rank > 8 || c.suit < 1 || c.suit > 4))
+            r.Fail("a card that is no Skat card");
+        if (i <= n && r.Ok())
+            h.cards[i - 1] = c;
+    }
+    if (r.Ok())
+        h.anz = static_cast<int16_t>(n);
+}
 
 bool ValidGameType(int64_t g) {
     return g == sgNone || (g >= sgKreuz && g <= sgKaro) || g == sgNull || g == sgGrand || g == sgRamsch ||
@@ -15,7 +43,8 @@ bool ValidGameType(int64_t g) {
 }
 
 void WriteGame(TRecordWriter& w, const TSkatGame& g) {
-    for (int s = 1; s <= 3; ++s) w.I32(g.bid[s]);
+    for (int s = 1; s <= 3; ++s)
+        w.I32(g.bid[s]);
     w.I32(g.winningBid);
     w.I32(g.declarer);
     w.I32(g.multiplier);
@@ -33,8 +62,10 @@ void WriteGame(TRecordWriter& w, const TSkatGame& g) {
     w.U8(g.ramsch);
     w.U8(g.schieberamsch);
     w.U8(g.bockGame);
-    for (int s = 1; s <= 3; ++s) w.U8(g.noTrickYet[s]);
-    for (int s = 1; s <= 3; ++s) w.U8(g.jungfrau[s]);
+    for (int s = 1; s <= 3; ++s)
+        w.U8(g.noTrickYet[s]);
+    for (int s = 1; s <= 3; ++s)
+        w.U8(g.jungfrau[s]);
     w.I32(g.pushes);
     w.I32(g.spare3);
     w.I32(g.failedJungfrau);
@@ -44,7 +75,8 @@ void WriteGame(TRecordWriter& w, const TSkatGame& g) {
 }
 
 void ReadGame(TRecordReader& r, TSkatGame& g) {
-    for (int s = 1; s <= 3; ++s) g.bid[s] = r.I32();
+    for (int s = 1; s <= 3; ++s)
+        g.bid[s] = r.I32();
     g.winningBid = r.I32();
     g.declarer = r.I32();
     r.Range(g.declarer, 0, 3, "declarer");
@@ -69,8 +101,10 @@ void ReadGame(TRecordReader& r, TSkatGame& g) {
     g.ramsch = r.U8();
     g.schieberamsch = r.U8();
     g.bockGame = r.U8();
-    for (int s = 1; s <= 3; ++s) g.noTrickYet[s] = r.U8();
-    for (int s = 1; s <= 3; ++s) g.jungfrau[s] = r.U8();
+    for (int s = 1; s <= 3; ++s)
+        g.noTrickYet[s] = r.U8();
+    for (int s = 1; s <= 3; ++s)
+        g.jungfrau[s] = r.U8();
     g.pushes = r.I32();
     g.spare3 = r.I32();
     g.failedJungfrau = r.I32();
@@ -92,7 +126,8 @@ void WriteOptions(TRecordWriter& w, const TSkatOptions& o) {
     w.U8(o.grand20);
     w.I32(o.grandBase);
     w.U8(o.kontra);
-    for (uint8_t l : o.kontraLevels) w.U8(l);
+    for (uint8_t l : o.kontraLevels)
+        w.U8(l);
     w.U8(o.kontraAfterDeclaration);
     w.U8(o.bockRamsch);
     w.I32(o.bockLevel);
@@ -120,7 +155,8 @@ void ReadOptions(TRecordReader& r, TSkatOptions& o) {
     if (o.grandBase != 20 && o.grandBase != 24)
         r.Fail("Grand base " + std::to_string(o.grandBase));
     o.kontra = r.U8();
-    for (uint8_t& l : o.kontraLevels) l = r.U8();
+    for (uint8_t& l : o.kontraLevels)
+        l = r.U8();
     o.kontraAfterDeclaration = r.U8();
     o.bockRamsch = r.U8();
     o.bockLevel = r.I32();
@@ -136,26 +172,33 @@ void ReadOptions(TRecordReader& r, TSkatOptions& o) {
 }
 
 void WriteEval(TRecordWriter& w, const TSkatEval& e) {
-    for (int16_t v : {e.plannedGame, e.overall, e.jackValue, e.cardValue, e.augenValue}) w.I16(v);
-    for (int i = 1; i <= 16; ++i) w.I16(e.gameValues[i]);
-    for (int16_t v : {e.strength, e.multiplier, e.highestValue, e.limit, e.nullLevel, e.nullDanger}) w.I16(v);
+    for (int16_t v : {e.plannedGame, e.overall, e.jackValue, e.cardValue, e.augenValue})
+        w.I16(v);
+    for (int i = 1; i <= 16; ++i)
+        w.I16(e.gameValues[i]);
+    for (int16_t v : {e.strength, e.multiplier, e.highestValue, e.limit, e.nullLevel, e.nullDanger})
+        w.I16(v);
     w.I32(e.risky1);
     w.I32(e.risky2);
-    for (uint8_t b : {e.hand, e.schneider, e.schwarz, e.offen}) w.U8(b);
+    for (uint8_t b : {e.hand, e.schneider, e.schwarz, e.offen})
+        w.U8(b);
     w.I32(e.seat);
 }
 
 void ReadEval(TRecordReader& r, TSkatEval& e) {
-    for (int16_t* v : {&e.plannedGame, &e.overall, &e.jackValue, &e.cardValue, &e.augenValue}) *v = r.I16();
+    for (int16_t* v : {&e.plannedGame, &e.overall, &e.jackValue, &e.cardValue, &e.augenValue})
+        *v = r.I16();
     if (!ValidGameType(e.plannedGame))
         r.Fail("planned game " + std::to_string(e.plannedGame));
-    for (int i = 1; i <= 16; ++i) e.gameValues[i] = r.I16();
+    for (int i = 1; i <= 16; ++i)
+        e.gameValues[i] = r.I16();
     for (int16_t* v : {&e.strength, &e.multiplier, &e.highestValue, &e.limit, &e.nullLevel, &e.nullDanger})
         *v = r.I16();
     r.Range(e.nullLevel, 0, 2, "Null level");
     e.risky1 = r.I32();
     e.risky2 = r.I32();
-    for (uint8_t* b : {&e.hand, &e.schneider, &e.schwarz, &e.offen}) *b = r.U8();
+    for (uint8_t* b : {&e.hand, &e.schneider, &e.schwarz, &e.offen})
+        *b = r.U8();
     e.seat = r.I32();
     r.Range(e.seat, 0, 3, "evaluated seat");
 }
@@ -171,13 +214,14 @@ void WriteState(TRecordWriter& w, const SkatState& s) {
     WriteOptions(w, s.options);
     w.Str(s.specialGame, 1);
     w.Text(s.specialQueue, kQueueMax);
-    for (int i = 1; i <= 102; ++i) w.I32(s.bidTable[i]);
-    for (const THand* h : {&s.trick, &s.trickSeq, &s.lastTrick, &s.played, &s.declarerTricks, &s.defenderTricks,
-                           &s.skat, &s.dealtSkat})
-        w.Hand(*h);
+    for (int i = 1; i <= 102; ++i)
+        w.I32(s.bidTable[i]);
+    for (const THand* h :
+         {&s.trick, &s.trickSeq, &s.lastTrick, &s.played, &s.declarerTricks, &s.defenderTricks, &s.skat, &s.dealtSkat})
+        WriteCards(w, *h);
     for (int i = 1; i <= 3; ++i) {
-        w.Hand(s.seatTricks[i]);
-        w.Hand(s.dealtHands[i]);
+        WriteCards(w, s.seatTricks[i]);
+        WriteCards(w, s.dealtHands[i]);
         WriteEval(w, s.eval[i]);
     }
 }
@@ -204,15 +248,16 @@ void ReadState(TRecordReader& r, SkatState& s) {
     if (s.specialGame.find_first_not_of("BR") != std::string::npos ||
         s.specialQueue.find_first_not_of("BR") != std::string::npos)
         r.Fail("special game letter");
-    for (int i = 1; i <= 102; ++i) s.bidTable[i] = r.I32();
+    for (int i = 1; i <= 102; ++i)
+        s.bidTable[i] = r.I32();
     r.Range(s.bidTable[kSkatBidCount], 0, 100, "bid table count");
     r.Range(s.bidTable[kSkatBidIndex], 0, 100, "bid index");
-    for (THand* h : {&s.trick, &s.trickSeq, &s.lastTrick, &s.played, &s.declarerTricks, &s.defenderTricks, &s.skat,
-                     &s.dealtSkat})
-        r.Hand(*h);
+    for (THand* h :
+         {&s.trick, &s.trickSeq, &s.lastTrick, &s.played, &s.declarerTricks, &s.defenderTricks, &s.skat, &s.dealtSkat})
+        ReadCards(r, *h);
     for (int i = 1; i <= 3; ++i) {
-        r.Hand(s.seatTricks[i]);
-        r.Hand(s.dealtHands[i]);
+        ReadCards(r, s.seatTricks[i]);
+        ReadCards(r, s.dealtHands[i]);
         ReadEval(r, s.eval[i]);
     }
 }
@@ -229,7 +274,8 @@ std::vector<uint8_t> EncodeSkatState(const SkatState& s) {
 
 bool DecodeSkatState(const std::vector<uint8_t>& bytes, SkatState& out, std::string& why) {
     SkatState s;
-    if (!ReadRecord(bytes, SkatStateBytes(), "Skat", [&s](TRecordReader& r) { ReadState(r, s); }, why))
+    if (!ReadRecord(
+            bytes, SkatStateBytes(), "Skat", [&s](TRecordReader& r) { ReadState(r, s); }, why))
         return false;
     out = s;
     return true;

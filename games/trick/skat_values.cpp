@@ -16,7 +16,8 @@ PArray<std::string, 1, 8> SkatRankNames;
 namespace {
 PArray<int, 1, 20> gBase = [] {
     PArray<int, 1, 20> b;
-    for (int i = 1; i <= 20; ++i) b[i] = 0;
+    for (int i = 1; i <= 20; ++i)
+        b[i] = 0;
     b[sgKreuz] = 12;
     b[sgPik] = 11;
     b[sgHerz] = 10;
@@ -39,19 +40,23 @@ int LevelGames(int level) {
 void BuildBidTable(int base, bool with59) {
     std::vector<int> v;
     for (int i = 9; i <= 12; ++i)
-        for (int k = 2; k <= 18; ++k) v.push_back(i * k);
+        for (int k = 2; k <= 18; ++k)
+            v.push_back(i * k);
     v.push_back(23);
     v.push_back(35);
     v.push_back(46);
     if (with59)
         v.push_back(59);
-    for (int k = 1; k <= 8; ++k) v.push_back(base * k);
+    for (int k = 1; k <= 8; ++k)
+        v.push_back(base * k);
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
     PArray<int32_t, 1, 102>& t = SkatSt().bidTable;
-    for (int i = 1; i <= 102; ++i) t[i] = 0;
+    for (int i = 1; i <= 102; ++i)
+        t[i] = 0;
     const int n = std::min<int>(static_cast<int>(v.size()), 100);
-    for (int i = 0; i < n; ++i) t[i + 1] = v[i];
+    for (int i = 0; i < n; ++i)
+        t[i + 1] = v[i];
     t[kSkatBidCount] = n;
     t[kSkatBidIndex] = 0;
 }
@@ -63,7 +68,8 @@ int& skatbasevalue(int gameType) {
 
 void skattexts() {
     FillSkatCardPoints();
-    for (int r = 1; r <= 8; ++r) skatorder(r) = r;
+    for (int r = 1; r <= 8; ++r)
+        skatorder(r) = r;
     skatbasevalue(sgKreuz) = 12;
     skatbasevalue(sgPik) = 11;
     skatbasevalue(sgHerz) = 10;
@@ -71,10 +77,12 @@ void skattexts() {
     skatbasevalue(sgNull) = 23;
     skatbasevalue(sgGrand) = SkatSt().options.grand20 ? 20 : 24;
     const char* kontra[4] = {"f_skat_kontra", "f_skat_re", "f_skat_sup", "f_skat_hirsch"};
-    for (int i = 1; i <= 4; ++i) SkatKontraNames[i] = ctlui::Fragment(kontra[i - 1]);
-    const char* levels[6] = {"f_skat_normal", "f_skat_schneider", "f_skat_schneiderangesagt",
+    for (int i = 1; i <= 4; ++i)
+        SkatKontraNames[i] = ctlui::Fragment(kontra[i - 1]);
+    const char* levels[6] = {"f_skat_normal",  "f_skat_schneider",       "f_skat_schneiderangesagt",
                              "f_skat_schwarz", "f_skat_schwarzangesagt", "f_skat_offen"};
-    for (int i = 0; i <= 5; ++i) SkatLevelNames[i] = ctlui::Fragment(levels[i]);
+    for (int i = 0; i <= 5; ++i)
+        SkatLevelNames[i] = ctlui::Fragment(levels[i]);
     SkatRankNames[1] = "7";
     SkatRankNames[2] = "8";
     SkatRankNames[3] = "9";
@@ -91,7 +99,8 @@ void skatcardorder(int gameType) {
     static const int kNull[8] = {8, 7, 6, 4, 3, 2, 5, 1};
     const bool plain = (gameType >= sgKreuz && gameType <= sgKaro) || gameType == sgGrand;
     const int* t = plain ? kPlain : gameType == sgRamsch ? kRamsch : kNull;
-    for (int r = 1; r <= 8; ++r) skatorder(r) = t[r - 1];
+    for (int r = 1; r <= 8; ++r)
+        skatorder(r) = t[r - 1];
     skatrankorder(gameType);
 }
 
@@ -108,7 +117,8 @@ TSkatSpitzen skatspitzen(const THand& hand, int gameType) {
     TSkatSpitzen r;
     r.mit = Has(hand, rkJack, suClubs);
     int jacks = 0;
-    for (int s = 1; s <= 4; ++s) jacks += Has(hand, rkJack, s);
+    for (int s = 1; s <= 4; ++s)
+        jacks += Has(hand, rkJack, s);
     bool run = true;
     for (int s = 1; s <= 4 && run; ++s) {
         if (Has(hand, rkJack, s) == r.mit)
@@ -184,7 +194,9 @@ void skatbockannounce(const std::string& reason, int code, std::string& text) {
         if (!skatbocknetcheck(kind, code) || level < 2 || level > 5)
             return;
         text += "\r" + reason + ctlui::Fragment(level == 2 ? one : many) + ". ";
-        SkatSpecialQueue.append(static_cast<size_t>(LevelGames(level)), letter);
+        // A match has at most 200 games: the queue holds no more letters than can be played.
+        const size_t room = SkatSpecialQueue.size() < 200 ? 200 - SkatSpecialQueue.size() : 0;
+        SkatSpecialQueue.append(std::min<size_t>(static_cast<size_t>(LevelGames(level)), room), letter);
     };
     part(6, o.bockLevel, "f_skat_neuesbockspiel", "f_skat_neuebockspiele", 'B');
     part(7, o.ramschLevel, "f_skat_neuesramschspiel", "f_skat_neueramschspiele", 'R');
@@ -210,7 +222,9 @@ std::string skatbocktriggers() {
     if (o.trigGrandHandLost && grandHand && !g.won)
         skatbockannounce(ctlui::Fragment("f_skat_grandhandlose"), 4, text);
     if (o.trigOver100 && (g.value > 100 || g.value < -100))
-        skatbockannounce(ctlui::Fragment("f_skat_spiel\xfc" "ber"), 5, text);
+        skatbockannounce(ctlui::Fragment("f_skat_spiel\xfc"
+                                         "ber"),
+                         5, text);
     if (o.trig6060 && byAugen && g.declarerAugen == 60)
         skatbockannounce(ctlui::Fragment("f_skat_unentschieden"), 2, text);
     if (o.trigSchneider && byAugen && g.declarerAugen <= 30)

@@ -7,15 +7,15 @@
 
 namespace {
 
-class Tables : public SkatTest {
+class SkatTables : public SkatTest {
 protected:
-    Tables() {
+    SkatTables() {
         dir = ::testing::TempDir() + "skattables";
         EXPECT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
         SkatRuleFolder = dir;
         SkatResetRuleTables();
     }
-    ~Tables() override {
+    ~SkatTables() override {
         SkatRuleFolder.clear();
         SkatResetRuleTables();
     }
@@ -30,7 +30,7 @@ protected:
     std::string dir;
 };
 
-TEST_F(Tables, RecordsBySuit) {
+TEST_F(SkatTables, RecordsBySuit) {
     const THand h = H({K(J, Kr), K(A, He), K(A, Pi), K(rkSeven, Ka)});
     struct Case {
         const char* text;
@@ -44,24 +44,26 @@ TEST_F(Tables, RecordsBySuit) {
         {"head|data|#1(1,5)7#", 0, 0},  // trump 0: suit 5 never matches
         {"head|data|#1(4,1)-12# text #1(8,3)3#", 0, -9},
         {"no header #1(4,1)20#", 0, 0},
-        {"head|data|#2(4,1)50##1(8,3)4#", 0, 4},  // k 2 is skipped through its own closing "#"
+        {"head|data|#2(4,1)50##1(8,3)4#", 0, 4},   // k 2 is skipped through its own closing "#"
         {"head|data|#1(4,1)200##1(8,3)4#", 0, 4},  // a weight out of range is refused
         {"head|data|#1(9,1)5##1(8,3)4#", 0, 4},    // a rank out of range is refused
         {"head|data|#1(4,x)5##1(8,3)4#", 0, 4},    // not a number
     };
-    for (const Case& c : cases) EXPECT_EQ(Score(c.text, h, c.trump), c.score) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(Score(c.text, h, c.trump), c.score) << c.text;
 }
 
-TEST_F(Tables, TwentyRecordsAreKeptAndTheRestLogged) {
+TEST_F(SkatTables, TwentyRecordsAreKeptAndTheRestLogged) {
     std::string text = "|data|";
-    for (int i = 0; i < 21; ++i) text += "#1(8,3)1#";
+    for (int i = 0; i < 21; ++i)
+        text += "#1(8,3)1#";
     logs.clear();
     EXPECT_EQ(Score(text, H({K(A, He)}), 0), 20);
     EXPECT_EQ(SkatRuleSlot(4).count, 20);
     EXPECT_EQ(logs.size(), 1u);
 }
 
-TEST_F(Tables, MissingFileCountsZeroAndTheSlotIsReadOnce) {
+TEST_F(SkatTables, MissingFileCountsZeroAndTheSlotIsReadOnce) {
     logs.clear();
     EXPECT_EQ(readruletable("none.txt", H({K(A, He)}), 0, 5), 0);
     EXPECT_EQ(logs.size(), 1u);
@@ -77,14 +79,15 @@ TEST_F(Tables, MissingFileCountsZeroAndTheSlotIsReadOnce) {
 TEST(SkatLimits, BiddingThresholds) {
     struct Case {
         int strength, highest, limit;
-    } cases[] = {{102, 48, 0}, {103, 48, 19}, {105, 48, 19}, {117, 48, 19},
+    } cases[] = {{102, 48, 0},  {103, 48, 19},   {105, 48, 19}, {117, 48, 19},
                  {118, 48, 48}, {150, 216, 216}, {105, 18, 18}};
-    for (const Case& c : cases) EXPECT_EQ(SkatBidLimit(c.strength, c.highest), c.limit) << c.strength;
+    for (const Case& c : cases)
+        EXPECT_EQ(SkatBidLimit(c.strength, c.highest), c.limit) << c.strength;
 }
 
-using NullRisk = SkatTest;
+using SkatNullRisk = SkatTest;
 
-TEST_F(NullRisk, RiskyCards) {
+TEST_F(SkatNullRisk, RiskyCards) {
     struct Case {
         THand hand, a, b;
         int count;
@@ -103,13 +106,13 @@ TEST_F(NullRisk, RiskyCards) {
     }
 }
 
-class Golden : public SkatTest {
+class SkatGolden : public SkatTest {
 protected:
-    Golden() {
+    SkatGolden() {
         SkatRuleFolder = std::string(ZZ_SOURCE_DIR) + "/data/oldsk";
         SkatResetRuleTables();
     }
-    ~Golden() override {
+    ~SkatGolden() override {
         SkatRuleFolder.clear();
         SkatResetRuleTables();
     }
@@ -119,22 +122,24 @@ protected:
         TablePile(3).hand = s3;
         SkatSkat = skat;
         skattexts();
-        for (int seat : {3, 2, 1}) skathandeval(seat);
+        for (int seat : {3, 2, 1})
+            skathandeval(seat);
     }
 };
 
 // One deal, every card placed: seat 1 a strong Herz hand with three jacks, seat 3 a jackless hand
 // of low cards that only Null suits. The values below were worked out by hand from the shipped
 // tables (data/oldsk) and the evaluation's rules.
-TEST_F(Golden, FixedDeal) {
+TEST_F(SkatGolden, FixedDeal) {
     for (int seat = 1; seat <= 3; ++seat)
-        for (int i = 0; i < kSkatCharValues; ++i) cg.gs.setup[seat].values[i] = 0;
-    const THand s1 = H({K(J, Kr), K(J, Pi), K(J, He), K(A, He), K(Z, He), K(Kg, He), K(rkNine, He), K(A, Kr),
-                        K(Z, Kr), K(rkSeven, Ka)});
+        for (int i = 0; i < kSkatCharValues; ++i)
+            cg.gs.setup[seat].values[i] = 0;
+    const THand s1 = H({K(J, Kr), K(J, Pi), K(J, He), K(A, He), K(Z, He), K(Kg, He), K(rkNine, He), K(A, Kr), K(Z, Kr),
+                        K(rkSeven, Ka)});
     const THand s2 = H({K(J, Ka), K(Q, He), K(rkEight, He), K(Kg, Kr), K(Q, Kr), K(rkNine, Kr), K(A, Pi), K(Z, Pi),
                         K(Kg, Pi), K(A, Ka)});
-    const THand s3 = H({K(rkSeven, He), K(rkEight, Kr), K(rkSeven, Kr), K(Q, Pi), K(rkNine, Pi), K(Z, Ka),
-                        K(Kg, Ka), K(Q, Ka), K(rkNine, Ka), K(rkEight, Ka)});
+    const THand s3 = H({K(rkSeven, He), K(rkEight, Kr), K(rkSeven, Kr), K(Q, Pi), K(rkNine, Pi), K(Z, Ka), K(Kg, Ka),
+                        K(Q, Ka), K(rkNine, Ka), K(rkEight, Ka)});
     SetGame(sgKreuz);
     Deal(s1, s2, s3, H({K(rkEight, Pi), K(rkSeven, Pi)}));
 
@@ -175,14 +180,15 @@ TEST_F(Golden, FixedDeal) {
     EXPECT_TRUE(logs.empty());
 }
 
-TEST_F(Golden, CharacterScalesTheStrength) {
-    const THand s1 = H({K(J, Kr), K(J, Pi), K(J, He), K(A, He), K(Z, He), K(Kg, He), K(rkNine, He), K(A, Kr),
-                        K(Z, Kr), K(rkSeven, Ka)});
+TEST_F(SkatGolden, CharacterScalesTheStrength) {
+    const THand s1 = H({K(J, Kr), K(J, Pi), K(J, He), K(A, He), K(Z, He), K(Kg, He), K(rkNine, He), K(A, Kr), K(Z, Kr),
+                        K(rkSeven, Ka)});
     const THand s2 = H({K(J, Ka), K(Q, He), K(rkEight, He), K(Kg, Kr), K(Q, Kr), K(rkNine, Kr), K(A, Pi), K(Z, Pi),
                         K(Kg, Pi), K(A, Ka)});
-    const THand s3 = H({K(rkSeven, He), K(rkEight, Kr), K(rkSeven, Kr), K(Q, Pi), K(rkNine, Pi), K(Z, Ka),
-                        K(Kg, Ka), K(Q, Ka), K(rkNine, Ka), K(rkEight, Ka)});
-    for (int i = 0; i < kSkatCharValues; ++i) cg.gs.setup[1].values[i] = 0;
+    const THand s3 = H({K(rkSeven, He), K(rkEight, Kr), K(rkSeven, Kr), K(Q, Pi), K(rkNine, Pi), K(Z, Ka), K(Kg, Ka),
+                        K(Q, Ka), K(rkNine, Ka), K(rkEight, Ka)});
+    for (int i = 0; i < kSkatCharValues; ++i)
+        cg.gs.setup[1].values[i] = 0;
     cg.gs.setup[1].values[chReizen] = 40;   // 193 x 0.9
     cg.gs.setup[1].values[chReizenR] = 70;  // 193 x 1.2, with Ramsch when nobody bids
     Deal(s1, s2, s3, H({K(rkEight, Pi), K(rkSeven, Pi)}));

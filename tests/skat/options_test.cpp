@@ -11,16 +11,16 @@
 
 namespace {
 
-class Options : public ShellDialogsTest {
+class SkatOptions : public ShellDialogsTest {
 protected:
-    Options() {
+    SkatOptions() {
         SkatSt() = SkatState();
         SkatServices() = TSkatServices();
         SkatServices().ProgramFolder = [this] { return folder.Path(); };
         SkatServices().Log = [this](const std::string& t) { logs.push_back(t); };
         d = GameDialogs(gtSkat).optionsDialog;
     }
-    ~Options() override {
+    ~SkatOptions() override {
         SkatSt() = SkatState();
         SkatServices() = TSkatServices();
     }
@@ -34,9 +34,10 @@ protected:
     std::vector<std::string> logs;
 };
 
-TEST_F(Options, FactoryPresetsAreRead) {
+TEST_F(SkatOptions, FactoryPresetsAreRead) {
     ASSERT_GT(d, 0);
-    for (int i = 1; i <= 3; ++i) ASSERT_GT(Sub(i), 0);
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_GT(Sub(i), 0);
     LoadPresetsWithoutState(app);
     skatreadoptions(false);
     const TSkatOptions& o = SkatSt().options;
@@ -60,7 +61,7 @@ TEST_F(Options, FactoryPresetsAreRead) {
     EXPECT_TRUE(logs.empty());
 }
 
-TEST_F(Options, RefreshWritesWhatIsReadBack) {
+TEST_F(SkatOptions, RefreshWritesWhatIsReadBack) {
     TSkatOptions& o = SkatSt().options;
     o.ruleSet = 0;
     o.gameLimit = 72;
@@ -105,8 +106,9 @@ TEST_F(Options, RefreshWritesWhatIsReadBack) {
     EXPECT_FALSE(app.GetChecked(d, 37)) << "not the ISkO with Spitze, Grand 20 and Bock/Ramsch";
 }
 
-TEST_F(Options, StandardRulesTurnTheIskoIndicatorOn) {
-    for (int e : {21, 22, 23, 24, 25}) app.SetChecked(d, e, true);
+TEST_F(SkatOptions, StandardRulesTurnTheIskoIndicatorOn) {
+    for (int e : {21, 22, 23, 24, 25})
+        app.SetChecked(d, e, true);
     app.SetChecked(d, 31, false);
     app.SetChecked(d, 32, true);
     CheckCaption(Sub(2), "Nach 60:60", true);
@@ -123,7 +125,7 @@ TEST_F(Options, StandardRulesTurnTheIskoIndicatorOn) {
     EXPECT_EQ(o.kontraLevels[2], 1);
 }
 
-TEST_F(Options, OptionButtonsAndOwnLimitFieldFollowTheirChecks) {
+TEST_F(SkatOptions, OptionButtonsAndOwnLimitFieldFollowTheirChecks) {
     for (int i = 0; i < 3; ++i) {
         for (bool on : {true, false}) {
             app.SetChecked(d, 24 + i, on);
@@ -143,14 +145,15 @@ TEST_F(Options, OptionButtonsAndOwnLimitFieldFollowTheirChecks) {
     EXPECT_FALSE(app.GetEnabled(d, 19)) << "not while a network game is set up";
 }
 
-TEST_F(Options, OwnGameLimitIsClampedAndUnreadableInputKeepsThePrevious) {
+TEST_F(SkatOptions, OwnGameLimitIsClampedAndUnreadableInputKeepsThePrevious) {
     struct Case {
         const char* typed;
         int limit;
         const char* shown;
-    } cases[] = {{"50", 50, "50"}, {"250", 200, "200"}, {"", 200, "200"}, {"-5", 1, "1"},
+    } cases[] = {{"50", 50, "50"}, {"250", 200, "200"}, {"", 200, "200"},  {"-5", 1, "1"},
                  {"abc", 1, "1"},  {"0", 1, "1"},       {" 12 ", 12, "12"}};
-    for (int e : {8, 9, 10}) app.SetChecked(d, e, false);
+    for (int e : {8, 9, 10})
+        app.SetChecked(d, e, false);
     app.SetChecked(d, 11, true);
     for (const Case& c : cases) {
         app.SetElementText(d, 19, 0, c.typed);
@@ -161,9 +164,9 @@ TEST_F(Options, OwnGameLimitIsClampedAndUnreadableInputKeepsThePrevious) {
     }
 }
 
-class Characters : public ::testing::Test {
+class SkatCharacters : public ::testing::Test {
 protected:
-    Characters() {
+    SkatCharacters() {
         dir = ::testing::TempDir() + "skatch";
         std::string cmd = "mkdir -p " + dir + "/data/oldsk";
         EXPECT_EQ(std::system(cmd.c_str()), 0);
@@ -171,7 +174,7 @@ protected:
         SkatServices().ProgramFolder = [this] { return dir; };
         SkatServices().Log = [this](const std::string& t) { logs.push_back(t); };
     }
-    ~Characters() override {
+    ~SkatCharacters() override {
         std::remove(SkatCharacterFile().c_str());
         SkatServices() = TSkatServices();
     }
@@ -180,7 +183,7 @@ protected:
     std::vector<std::string> logs;
 };
 
-TEST_F(Characters, FieldsOfTheRecordAreRead) {
+TEST_F(SkatCharacters, FieldsOfTheRecordAreRead) {
     Write("Erster,60,70,30,50,40,20,10,;\r\nZweiter,1,2,3,4,5,6,7,;");
     std::string text;
     EXPECT_TRUE(readchfield(SkatCharacterFile(), 1, 1, text, "test"));
@@ -193,26 +196,28 @@ TEST_F(Characters, FieldsOfTheRecordAreRead) {
     EXPECT_TRUE(logs.empty());
 }
 
-TEST_F(Characters, MissingRecordFieldOrFileGivesTheNeutralCharacter) {
+TEST_F(SkatCharacters, MissingRecordFieldOrFileGivesTheNeutralCharacter) {
     struct Case {
         const char* file;  // nullptr: no file
         int record;
     } cases[] = {
-        {"Erster,60,70,30,50,40,20,10,;", 2},   // no second record
-        {"Erster,60,70,30,50,40,20,10,;", 3},   // beyond the end
-        {"Erster,60,70,30,50,40,20,", 1},       // the last field never closes
+        {"Erster,60,70,30,50,40,20,10,;", 2},            // no second record
+        {"Erster,60,70,30,50,40,20,10,;", 3},            // beyond the end
+        {"Erster,60,70,30,50,40,20,", 1},                // the last field never closes
         {"Erster,60,70,30;Zweiter,1,2,3,4,5,6,7,;", 1},  // a short record: its end stops the search
-        {"Erster,60,x,30,50,40,20,10,;", 1},    // not a number
+        {"Erster,60,x,30,50,40,20,10,;", 1},             // not a number
         {nullptr, 1},
     };
     for (const Case& c : cases) {
         std::remove(SkatCharacterFile().c_str());
         if (c.file)
             Write(c.file);
-        for (int i = 0; i < kSkatCharValues; ++i) cg.gs.setup[3].values[i] = 99;
+        for (int i = 0; i < kSkatCharValues; ++i)
+            cg.gs.setup[3].values[i] = 99;
         logs.clear();
         SkatReadCharacter(3, c.record);
-        for (int i = 0; i < kSkatCharValues; ++i) EXPECT_EQ(cg.gs.setup[3].values[i], 0) << (c.file ? c.file : "no file");
+        for (int i = 0; i < kSkatCharValues; ++i)
+            EXPECT_EQ(cg.gs.setup[3].values[i], 0) << (c.file ? c.file : "no file");
         EXPECT_FALSE(logs.empty()) << (c.file ? c.file : "no file");
     }
 }

@@ -3,9 +3,9 @@
 
 namespace {
 
-using Rules = SkatTest;
+using SkatRules = SkatTest;
 
-TEST_F(Rules, BeatingInEveryGameType) {
+TEST_F(SkatRules, BeatingInEveryGameType) {
     struct Case {
         int game;
         TKarte x, y;
@@ -40,8 +40,8 @@ TEST_F(Rules, BeatingInEveryGameType) {
     };
     for (const Case& c : cases) {
         SetGame(c.game);
-        SCOPED_TRACE(testing::Message() << "game " << c.game << " x " << int(c.x.rank) << "/" << int(c.x.suit)
-                                        << " y " << int(c.y.rank) << "/" << int(c.y.suit));
+        SCOPED_TRACE(testing::Message() << "game " << c.game << " x " << int(c.x.rank) << "/" << int(c.x.suit) << " y "
+                                        << int(c.y.rank) << "/" << int(c.y.suit));
         EXPECT_EQ(kartebeats(c.x, c.y), c.beats);
         EXPECT_EQ(winsu(c.x, c.y), c.winsu);
         EXPECT_EQ(winsu2(c.x, c.y), c.winsu2);
@@ -49,7 +49,7 @@ TEST_F(Rules, BeatingInEveryGameType) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(Rules, TrickWinner) {
+TEST_F(SkatRules, TrickWinner) {
     SetGame(sgKreuz);
     // Seat 2 leads a trump, seat 3 plays a higher trump, seat 1 a lower one.
     SkatTrick = H({K(A, Kr), K(rkNine, Kr), K(J, He)});
@@ -62,7 +62,7 @@ TEST_F(Rules, TrickWinner) {
     EXPECT_EQ(skattrickwinner(SkatTrick, 3), 2);
 }
 
-TEST_F(Rules, PlayableCards) {
+TEST_F(SkatRules, PlayableCards) {
     struct Case {
         int game;
         TKarte led;
@@ -82,13 +82,14 @@ TEST_F(Rules, PlayableCards) {
         SkatTrickSeq = H({c.led});
         const THand p = skatplayable(c.hand);
         ASSERT_EQ(p.anz, c.playable.anz) << "game " << c.game;
-        for (int i = 1; i <= p.anz; ++i) EXPECT_TRUE(ksame(p.k(i), c.playable.k(i)));
+        for (int i = 1; i <= p.anz; ++i)
+            EXPECT_TRUE(ksame(p.k(i), c.playable.k(i)));
     }
     SkatTrickSeq = THand();
     EXPECT_EQ(skatplayable(H({K(J, Pi), K(A, He)})).anz, 2) << "the leader plays any card";
 }
 
-TEST_F(Rules, CardCheckShowsOneErrorForABadCard) {
+TEST_F(SkatRules, CardCheckShowsOneErrorForABadCard) {
     cardcheck(K(rkSeven, Kr), "ok");
     EXPECT_TRUE(errors.empty());
     cardcheck(TKarte{0, 1, 0}, "rank0");
@@ -99,7 +100,7 @@ TEST_F(Rules, CardCheckShowsOneErrorForABadCard) {
     EXPECT_EQ(errors[1], "ConstructError, Caller: suit5\n\rValues t: 3 f: 5");
 }
 
-TEST_F(Rules, TrumpTestOfEveryGameType) {
+TEST_F(SkatRules, TrumpTestOfEveryGameType) {
     struct Case {
         int game;
         TKarte card;
@@ -135,7 +136,7 @@ TEST_F(Rules, TrumpTestOfEveryGameType) {
     GameEntries(gtSchafkopf) = TGameEntries();
 }
 
-TEST_F(Rules, SkatSortWithTheGameKind) {
+TEST_F(SkatRules, SkatSortWithTheGameKind) {
     SetGame(sgHerz);
     THand h = H({K(rkSeven, Kr), K(A, He), K(J, Ka), K(Z, He), K(J, Kr)});
     handsort(h, sgHerz);
@@ -149,7 +150,7 @@ TEST_F(Rules, SkatSortWithTheGameKind) {
     EXPECT_GT(SkatRankOrder(rkJack), SkatRankOrder(rkAce));
 }
 
-TEST_F(Rules, SeatsAndCardSets) {
+TEST_F(SkatRules, SeatsAndCardSets) {
     cg.gs.dealer = 3;
     EXPECT_EQ(skatdealerseat(), 3);
     EXPECT_EQ(skatvorhandseat(), 1);
@@ -197,7 +198,7 @@ TEST_F(Rules, SeatsAndCardSets) {
     EXPECT_TRUE(skatopponentholds(2, K(Z, Kr)));
 }
 
-TEST_F(Rules, CardSelectableByPhase) {
+TEST_F(SkatRules, CardSelectableByPhase) {
     SetGame(sgKreuz);
     TablePile(1).hand = H({K(Kg, Pi), K(A, He), K(J, Pi)});
     SkatTrickSeq = H({K(rkSeven, Pi)});

@@ -23,7 +23,8 @@ inline TKarte K(int rank, int suit) {
 
 inline THand H(std::initializer_list<TKarte> cards) {
     THand h;
-    for (TKarte c : cards) handaddk(h, c);
+    for (TKarte c : cards)
+        handaddk(h, c);
     return h;
 }
 
@@ -37,7 +38,8 @@ protected:
     void Reset() {
         ResetGameAndTableState();
         TablePileHook = nullptr;
-        for (int p = 1; p <= kPileRecords; ++p) TablePile(p) = TSpieler();
+        for (int p = 1; p <= kPileRecords; ++p)
+            TablePile(p) = TSpieler();
         SkatSt() = SkatState();
         SkatServices() = TSkatServices();
         SkatServices().ShowError = [this](const std::string& t) { errors.push_back(t); };

@@ -1,10 +1,11 @@
+#include "core/savegame.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "tests/skat/skattest.h"
 
 namespace {
 
-using State = SkatTest;
+using SkatRecord = SkatTest;
 
 SkatState Sample() {
     SkatState s;
@@ -42,10 +43,11 @@ SkatState Sample() {
     return s;
 }
 
-TEST_F(State, RoundTrip) {
+TEST_F(SkatRecord, RoundTrip) {
     const SkatState s = Sample();
     const std::vector<uint8_t> bytes = EncodeSkatState(s);
     ASSERT_EQ(bytes.size(), SkatStateBytes());
+    EXPECT_LE(bytes.size() + 4, gsofs::gameBytes) << "the record fits Skat's section of the saved game";
     SkatState back;
     std::string why;
     ASSERT_TRUE(DecodeSkatState(bytes, back, why)) << why;
@@ -59,7 +61,7 @@ TEST_F(State, RoundTrip) {
     EXPECT_EQ(back.eval[1].gameValues[11], 21);
 }
 
-TEST_F(State, WrongSizeOrValueIsRefusedAndChangesNothing) {
+TEST_F(SkatRecord, WrongSizeOrValueIsRefusedAndChangesNothing) {
     const std::vector<uint8_t> good = EncodeSkatState(Sample());
     SkatState target;
     target.gamesPlayed = 99;
@@ -81,6 +83,7 @@ TEST_F(State, WrongSizeOrValueIsRefusedAndChangesNothing) {
         {"queue letter", [](SkatState& s) { s.specialQueue = "BX"; }},
         {"bid count", [](SkatState& s) { s.bidTable[kSkatBidCount] = 101; }},
         {"evaluated seat", [](SkatState& s) { s.eval[2].seat = 4; }},
+        {"card", [](SkatState& s) { s.skat.cards[0].suit = 5; }},
     };
     for (const Bad& b : bads) {
         SkatState s = Sample();
@@ -92,7 +95,7 @@ TEST_F(State, WrongSizeOrValueIsRefusedAndChangesNothing) {
     }
 }
 
-TEST_F(State, SlotKeepsTheRecordAndLeavesTheMenuButtonDisabled) {
+TEST_F(SkatRecord, SlotKeepsTheRecordAndLeavesTheMenuButtonDisabled) {
     ClearGameSlots();
     RegisterGames();
     EXPECT_FALSE(GameHasRules(gtSkat)) << "no flow yet: the Skat button stays disabled";

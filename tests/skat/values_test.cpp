@@ -4,7 +4,7 @@
 
 namespace {
 
-using Values = SkatTest;
+using SkatValues = SkatTest;
 
 const std::vector<int> kBids = {18,  20,  22,  23,  24,  27,  30,  33,  35,  36,  40,  44,  45,  46,  48,
                                 50,  54,  55,  60,  63,  66,  70,  72,  77,  80,  81,  84,  88,  90,  96,
@@ -14,11 +14,12 @@ const std::vector<int> kBids = {18,  20,  22,  23,  24,  27,  30,  33,  35,  36,
 std::vector<int> Table() {
     const auto& t = SkatSt().bidTable;
     std::vector<int> v;
-    for (int i = 1; i <= t[kSkatBidCount]; ++i) v.push_back(t[i]);
+    for (int i = 1; i <= t[kSkatBidCount]; ++i)
+        v.push_back(t[i]);
     return v;
 }
 
-TEST_F(Values, BidTableForBothGrandBases) {
+TEST_F(SkatValues, BidTableForBothGrandBases) {
     for (int grand20 : {0, 1}) {
         SkatSt().options.grand20 = static_cast<uint8_t>(grand20);
         SkatSt().bidTable[kSkatBidIndex] = 7;
@@ -35,7 +36,7 @@ TEST_F(Values, BidTableForBothGrandBases) {
     }
 }
 
-TEST_F(Values, Spitzen) {
+TEST_F(SkatValues, Spitzen) {
     struct Case {
         const char* name;
         THand hand;
@@ -52,8 +53,9 @@ TEST_F(Values, Spitzen) {
         {"Grand ohne 4", H({K(A, Kr)}), sgGrand, 4, false},
         {"run broken among the jacks", H({K(J, Kr), K(J, He), K(A, He), K(Z, He)}), sgHerz, 1, true},
         {"ohne 3 in Herz stops at the jacks", H({K(J, Ka), K(A, He)}), sgHerz, 3, false},
-        {"all eleven", H({K(J, Kr), K(J, Pi), K(J, He), K(J, Ka), K(A, Ka), K(Z, Ka), K(Kg, Ka), K(Q, Ka),
-                          K(rkNine, Ka), K(rkEight, Ka), K(rkSeven, Ka)}),
+        {"all eleven",
+         H({K(J, Kr), K(J, Pi), K(J, He), K(J, Ka), K(A, Ka), K(Z, Ka), K(Kg, Ka), K(Q, Ka), K(rkNine, Ka),
+            K(rkEight, Ka), K(rkSeven, Ka)}),
          sgKaro, 11, true},
     };
     for (const Case& c : cases) {
@@ -63,7 +65,7 @@ TEST_F(Values, Spitzen) {
     }
 }
 
-TEST_F(Values, GameMultiplier) {
+TEST_F(SkatValues, GameMultiplier) {
     const THand mit2 = H({K(J, Kr), K(J, Pi), K(A, Kr)});
     struct Case {
         uint8_t hand, level;
@@ -77,11 +79,11 @@ TEST_F(Values, GameMultiplier) {
     }
 }
 
-TEST_F(Values, SmallestCoveringValue) {
+TEST_F(SkatValues, SmallestCoveringValue) {
     struct Case {
         uint32_t game;
         int bid, value;
-    } cases[] = {{sgKaro, 30, 36}, {sgKaro, 18, 18}, {sgKaro, 9, 9}, {sgGrand, 200, 216},
+    } cases[] = {{sgKaro, 30, 36},     {sgKaro, 18, 18}, {sgKaro, 9, 9},    {sgGrand, 200, 216},
                  {sgGrand, 433, 9999}, {sgNull, 24, 46}, {sgNone, 18, 9999}};
     for (const Case& c : cases) {
         SkatSt().game.overbidGame = c.game;
@@ -89,9 +91,9 @@ TEST_F(Values, SmallestCoveringValue) {
     }
 }
 
-class Queue : public SkatTest {
+class SkatQueue : public SkatTest {
 protected:
-    Queue() {
+    SkatQueue() {
         TSkatOptions& o = SkatSt().options;
         o.bockRamsch = 1;
         o.gameLimit = 36;
@@ -105,10 +107,12 @@ protected:
         g.declarerAugen = 80;
         g.value = 96;
     }
-    static int Count(const std::string& text, char c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
+    static int Count(const std::string& text, char c) {
+        return static_cast<int>(std::count(text.begin(), text.end(), c));
+    }
 };
 
-TEST_F(Queue, OneRoundOfBockForAWonGrandHand) {
+TEST_F(SkatQueue, OneRoundOfBockForAWonGrandHand) {
     TSkatOptions& o = SkatSt().options;
     o.trigGrandHandWon = 1;
     o.bockLevel = 3;    // "Eine Runde"
@@ -126,7 +130,7 @@ TEST_F(Queue, OneRoundOfBockForAWonGrandHand) {
     EXPECT_EQ(SkatSpecialQueue, "BBB");
 }
 
-TEST_F(Queue, ThreeRoundsEachQueueEighteenAndTheMatchEndFiresWithEighteenLeft) {
+TEST_F(SkatQueue, ThreeRoundsEachQueueEighteenAndTheMatchEndFiresWithEighteenLeft) {
     TSkatOptions& o = SkatSt().options;
     o.bockLevel = 5;
     o.ramschLevel = 5;
@@ -146,9 +150,13 @@ TEST_F(Queue, ThreeRoundsEachQueueEighteenAndTheMatchEndFiresWithEighteenLeft) {
     SkatSt().gamesPlayed = 18;  // 18 left
     EXPECT_NE(skatbocktriggers(), "");
     EXPECT_EQ(SkatSpecialQueue.size(), 18u);
+    // A match has at most 200 games: the queue stops there.
+    for (int i = 0; i < 20; ++i)
+        skatbocktriggers();
+    EXPECT_EQ(SkatSpecialQueue.size(), 200u);
 }
 
-TEST_F(Queue, TriggersByGame) {
+TEST_F(SkatQueue, TriggersByGame) {
     TSkatOptions& o = SkatSt().options;
     o.bockLevel = 2;  // one game
     o.trigPassedIn = o.trigKontraLost = o.trigOver100 = o.trig6060 = o.trigSchneider = 1;
@@ -187,7 +195,7 @@ TEST_F(Queue, TriggersByGame) {
     }
 }
 
-TEST_F(Queue, NetworkGameComparesTheAgreedCodes) {
+TEST_F(SkatQueue, NetworkGameComparesTheAgreedCodes) {
     TSkatOptions& o = SkatSt().options;
     o.bockLevel = 2;
     o.ramschLevel = 2;
