@@ -28,12 +28,18 @@ namespace {
 int ControllerGameType() {
     return cg.gameType;
 }
-// The trump test is the current game's own.
+// The trump test is the current game's own. Poker and Hearts have no trumps, nor Doppelkopf until
+// it brings its own; a game without a test of its own answers Skat's rule on the Skat record.
 bool ControllerIsTrump(TKarte card) {
     if (cg.gameType >= kGameTypes)
         return false;
     const TGameEntries& entries = GameEntries(cg.gameType);
-    return entries.IsTrump ? entries.IsTrump(card) : false;
+    if (entries.IsTrump)
+        return entries.IsTrump(card);
+    if (cg.gameType == gtPoker || cg.gameType == gtHearts || cg.gameType == gtDoppelkopf)
+        return false;
+    const TGameEntries& skat = GameEntries(gtSkat);
+    return skat.IsTrump ? skat.IsTrump(card) : false;
 }
 const bool kGameTypeInstalled = [] {
     CardRules().GameType = &ControllerGameType;

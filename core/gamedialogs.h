@@ -24,6 +24,8 @@ struct TGameDialogIds {
     // The game's rounds and points lists (the elements, not their labels).
     int32_t roundsList = 0;
     int32_t pointsList = 0;
+    // Skat's sub-dialogs: 1 "Kontra", 2 "Bock und Ramsch", 3 "Um Geld spielen".
+    PArray<int32_t, 1, 3> subDialogs;
 };
 
 // Entries 0..18 (18: no game); ERangeError outside.

@@ -13,6 +13,7 @@
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/skat.h"
 
 void RegisterGames() {
     canasta::Register();
@@ -21,6 +22,8 @@ void RegisterGames() {
     schafkopf::Register();
     jass::Register();
     doppelkopf::Register();
+    // Skat's rules and record; its flow comes later, so its menu button stays disabled
+    skat::Register();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

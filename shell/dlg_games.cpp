@@ -261,6 +261,9 @@ void BuildSkatDialogs(TQLXApplication& app) {
 
     // The main dialog (19): its element numbers are fixed, the links use them.
     GameOptionsBuilder o(app, 1, GameDisplayName(app, 1), true, "Starten", "");
+    GameDialogs(gtSkat).subDialogs[1] = S().skatKontra;
+    GameDialogs(gtSkat).subDialogs[2] = S().skatBock;
+    GameDialogs(gtSkat).subDialogs[3] = S().skatMoney;
     // The builder's preset button belongs at the end here: take its number back by making the
     // start button the second element and building the rest in order.
     TQLXDialog* D = app.Dialog(o.dialog);

@@ -13,6 +13,7 @@
 #include "games/family/maumau.h"
 #include "games/family/schwimmen.h"
 #include "games/trick/jass.h"
+#include "games/trick/skat.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -46,6 +47,8 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
         schwimmen::OptionsDialogSetup(element, backwards);
     else if (gameType == gtJass)
         jass::OptionsDialogSetup();
+    else if (gameType == gtSkat)
+        skat::OptionsDialogSetup();
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -111,6 +114,8 @@ void Tglapp::CallEinzelspielDialog() {
         schwimmen::OptionsDialogSetup(0, false);
     else if (t == gtJass)
         jass::OptionsDialogSetup();
+    else if (t == gtSkat)
+        skat::OptionsDialogSetup();
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);

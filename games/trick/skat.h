@@ -1,0 +1,297 @@
+// Skat: three seats, the 32-card deck, bidding, the Skat (two cards laid aside), suit games,
+// Grand, Null and Ramsch. This unit holds what the game flow stands on: trumps and card order of
+// every game type, tricks and the cards a seat may play, the bid table, Spitzen (the unbroken run
+// of top trumps held or missing) and the game multiplier, the queue of Bock games (doubled value)
+// and Ramsch games, the options with their consistency rules, the computer characters and the
+// hand evaluation that tells each computer seat what it would play and how far it bids.
+//
+// Cards: rank codes 1 seven .. 8 ace; suits 1 Kreuz (clubs), 2 Pik (spades), 3 Herz (hearts),
+// 4 Karo (diamonds). "Augen" are card points. Seats 1..3, seat 1 the human. Piles 1..3 are the
+// hands, 11 the stock (after the deal the Skat).
+#ifndef ZZ_GAMES_TRICK_SKAT_H
+#define ZZ_GAMES_TRICK_SKAT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cards.h"
+#include "core/parray.h"
+
+constexpr int kSkatSeats = 3;
+constexpr int kSkatStock = 11;
+
+// Game types of the contract.
+enum : int32_t {
+    sgNone = 0,
+    sgKreuz = 1,
+    sgPik = 2,
+    sgHerz = 3,
+    sgKaro = 4,
+    sgNull = 10,
+    sgGrand = 11,
+    sgRamsch = 12,
+    sgPassedIn = 100,  // nobody bid
+};
+
+// Game levels and Kontra levels.
+enum : uint8_t {
+    slNormal = 0,
+    slSchneider = 1,
+    slSchneiderAngesagt = 2,
+    slSchwarz = 3,
+    slSchwarzAngesagt = 4,
+    slOffen = 5
+};
+
+// The contract being played.
+struct TSkatPlay {
+    int32_t declarer = 0;
+    int32_t gameType = sgNone;
+    int32_t leader = 0;  // leads the current trick
+    int32_t toCome = 0;  // cards still to come into the trick
+};
+
+// The Skat game record.
+struct TSkatGame {
+    PArray<int32_t, 1, 3> bid;  // the last value each seat bid or held
+    int32_t winningBid = 0;
+    int32_t declarer = 0;
+    int32_t multiplier = 0;
+    uint32_t gameType = 0;
+    uint32_t overbidGame = 0;  // the game type remembered when the game was overbid
+    int32_t spitze = 0;        // 1: the Spitze was announced
+    uint8_t spare1 = 0;
+    uint8_t level = slNormal;
+    uint8_t hand = 0;  // played without taking up the Skat
+    uint8_t spare2 = 0;
+    int32_t value = 0;  // signed points of the game
+    uint8_t won = 0;
+    int32_t declarerAugen = 0;
+    int32_t defenderAugen = 0;
+    uint8_t ramsch = 0;
+    uint8_t schieberamsch = 0;  // Ramsch in which the Skat is passed on
+    uint8_t bockGame = 0;
+    PArray<uint8_t, 1, 3> noTrickYet;
+    PArray<uint8_t, 1, 3> jungfrau;  // "Jungfrau" (takes no trick) announced
+    int32_t pushes = 0;
+    int32_t spare3 = 0;
+    int32_t failedJungfrau = 0;
+    int32_t kontra = 0;  // 0..4: none, Kontra, Re, Sup, Hirsch
+    uint8_t spitzeLost = 0;
+    uint8_t skatShown = 0;  // "Rum": the Skat was shown around
+};
+
+// The Skat options, named and in their fixed order (the network start sets them by name).
+struct TSkatOptions {
+    uint8_t ruleSet = 1;      // 1: the standard rules chosen
+    int32_t scoringMode = 1;  // 1..4
+    uint8_t ownLimit = 0;     // 1: the typed game limit counts
+    int32_t gameLimit = 36;
+    int32_t firstDealer = 0;  // 1..3, 0 random
+    uint8_t rum = 0;          // the declarer may show the Skat around
+    uint8_t spitze = 0;
+    uint8_t grand20 = 0;
+    int32_t grandBase = 24;
+    uint8_t kontra = 0;
+    uint8_t kontraLevels[3] = {1, 0, 0};  // Kontra; Kontra and Re; up to Hirsch
+    uint8_t kontraAfterDeclaration = 1;
+    uint8_t bockRamsch = 0;
+    int32_t bockLevel = 1;  // 1..5: none, one game, one round, two, three rounds
+    int32_t ramschLevel = 1;
+    uint8_t trigPassedIn = 0;
+    uint8_t trigKontraLost = 0;
+    uint8_t trigGrandHandWon = 0;
+    uint8_t trigGrandHandLost = 0;
+    uint8_t ramschNobodyBids = 0;
+    uint8_t trig6060 = 0;
+    uint8_t trigOver100 = 0;
+    uint8_t trigSchneider = 0;
+    uint8_t trigMatchEnd = 0;
+    uint8_t jacksPushed = 0;
+    uint8_t jungfrau = 0;
+    uint8_t grandHand = 0;
+    uint8_t durchmarsch = 0;
+    uint8_t skatToMostAugen = 0;
+    uint8_t money = 0;
+    int32_t moneyPerPoint = 1;  // 1..4
+};
+
+// The seven character values of a computer seat, in their order after the seat's level.
+enum : int { chReizen = 0, chReizenR, chWahrS, chWahr0, chKont, chWafe, chKrafe, kSkatCharValues };
+
+// The evaluation fields of a seat (written after each deal, read by the computer player).
+struct TSkatEval {
+    int16_t plannedGame = 0;  // 1..4, 10 Null, 11 Grand
+    int16_t overall = 0, jackValue = 0, cardValue = 0, augenValue = 0;
+    PArray<int16_t, 1, 16> gameValues;
+    int16_t strength = 0;  // bidding strength
+    int16_t multiplier = 0;
+    int16_t highestValue = 0;
+    int16_t limit = 0;      // bidding limit
+    int16_t nullLevel = 0;  // 0 none, 1 Hand, 2 ouvert
+    int16_t nullDanger = 0;
+    int32_t risky1 = 0, risky2 = 0;  // card words
+    uint8_t hand = 0, schneider = 0, schwarz = 0, offen = 0;
+    int32_t seat = 0;
+};
+
+// The bid table: entries 1..100, the count in 101, the bidding index in 102.
+constexpr int kSkatBidCount = 101;
+constexpr int kSkatBidIndex = 102;
+
+struct SkatState {
+    uint8_t state = 0;        // the flow's state byte: 1 deal, 6 bidding, 7 declaration, 9 Ramsch prelude, 4 play
+    int32_t gamesPlayed = 0;  // games finished in this match (the flow counts them)
+    TSkatPlay play;
+    TSkatGame game;
+    TSkatOptions options;
+    std::string specialGame;   // "B", "R" or empty: the game being played
+    std::string specialQueue;  // the Bock and Ramsch games to come
+    PArray<int32_t, 1, 102> bidTable;
+    // Trick and card-memory hands.
+    THand trick;     // the current trick by seat
+    THand trickSeq;  // the current trick in the order played
+    THand lastTrick;
+    THand played;  // the cards of the completed tricks
+    THand declarerTricks;
+    THand defenderTricks;
+    PArray<THand, 1, 3> seatTricks;
+    THand skat;  // the two Skat cards
+    PArray<THand, 1, 3> dealtHands;
+    THand dealtSkat;
+    PArray<TSkatEval, 1, 3> eval;
+};
+SkatState& SkatSt();
+
+// The module globals the flow and the computer player use: names for the parts of SkatSt().
+extern THand& SkatTrick;
+extern THand& SkatTrickSeq;
+extern THand& SkatLastTrick;
+extern THand& SkatPlayed;
+extern THand& SkatDeclarerTricks;
+extern THand& SkatDefenderTricks;
+extern PArray<THand, 1, 3>& SkatSeatTricks;
+extern THand& SkatSkat;
+extern std::string& SkatSpecialQueue;
+extern std::string& SkatSpecialGame;
+extern PArray<THand, 1, 3>& SkatDealtHands;
+extern THand& SkatDealtSkat;
+
+// The stored form: a fixed-size little-endian record in Skat's section of a saved game.
+size_t SkatStateBytes();
+std::vector<uint8_t> EncodeSkatState(const SkatState& s);
+// False, with the reason, for a wrong size or a value out of range; `out` is then unchanged.
+bool DecodeSkatState(const std::vector<uint8_t>& bytes, SkatState& out, std::string& why);
+
+// What Skat uses of the framework and the shell. Unset entries use the application's.
+struct TSkatServices {
+    std::function<void(const std::string& text)> ShowError;  // the error dialog
+    std::function<void(const std::string& text)> Log;        // the protocol log
+    std::function<std::string()> ProgramFolder;
+    std::function<bool()> NetworkGame;            // a network game runs
+    std::function<int32_t(int entry)> NetOption;  // entries 1..10 of the network option table
+    std::function<double()> Random;               // uniform in [0, 1)
+    std::function<bool()> Tutorial;
+    std::function<bool()> NetworkSetup;  // the network start dialog is being set up
+};
+TSkatServices& SkatServices();
+
+// --- Card rules -------------------------------------------------------------------------------------
+// "Augen" by rank code 1..15 and the rank order of the current game type (1..8).
+int skataugen(int rank);
+int& skatorder(int rank);
+bool SkatIsTrump(TKarte card);  // Skat's rule on the Skat record
+bool kartebeats(TKarte x, TKarte y);
+int skattrickwinner(const THand& trick, int leader);
+THand skatplayable(const THand& hand);
+bool SkatInSkatPhase();
+int skatnextseat(int s);
+int skatprevseat(int s);
+int skatdealerseat();
+int skatvorhandseat();
+int skatmittelhandseat();
+bool skatopponentholds(int seat, TKarte card);
+bool winsu(TKarte x, TKarte y);
+bool winsu2(TKarte x, TKarte y);
+THand loosehand(const THand& hand, TKarte x);
+THand loosehand2(const THand& hand, TKarte x);
+THand winhand(const THand& hand, TKarte x);
+THand skatunknowncards(int seat, const THand& a, const THand& b);
+bool skatnullorramsch();
+TKarte skatlowestcode(const THand& hand);
+TKarte skatmostaugen(const THand& hand);
+int skataugensum(const THand& hand);
+TKarte skatcheapestbeater(const THand& hand, TKarte x);
+TKarte skatweakestcard(const THand& hand);
+TKarte skatstrongestcard(const THand& hand);
+int skatcountbeyond(const THand& hand, int rank, bool below);
+void cardcheck(TKarte card, const std::string& tag);
+
+// --- Values and special games --------------------------------------------------------------------
+int& skatbasevalue(int gameType);  // 1..20
+extern PArray<std::string, 1, 4> SkatKontraNames;
+extern PArray<std::string, 0, 5> SkatLevelNames;
+extern PArray<std::string, 1, 8> SkatRankNames;
+void skattexts();
+void skatcardorder(int gameType);
+void skatbidtable();
+void skatbidtablebase(int base);
+struct TSkatSpitzen {
+    int count = 0;
+    bool mit = false;  // with the top trumps (else without them)
+};
+TSkatSpitzen skatspitzen(const THand& hand, int gameType);
+int skatgamevalue(const THand& hand);
+int skatminvalue(int bid);
+int skatbockrounds();
+bool skatbocknetcheck(int kind, int code);
+void skatbockannounce(const std::string& reason, int code, std::string& text);
+std::string skatbocktriggers();
+
+// --- Options and characters ----------------------------------------------------------------------
+void skatreadoptions(bool charactersOnly);
+void skatoptionsrefresh();
+void skatoptionsdefault();
+// Reads field `field` of record `record` of the character file; false (and a log line) when the
+// file is missing or the record or field lies beyond its end.
+bool readchfield(const std::string& file, int record, int field, std::string& result, const std::string& name);
+// The seven character values of a level; the neutral character (all 0) when they cannot be read.
+void SkatReadCharacter(int seat, int level);
+std::string SkatCharacterFile();
+
+// --- Hand evaluation -----------------------------------------------------------------------------
+int readruletable(const std::string& file, const THand& hand, int trump, int slot);
+// The cache of the rule tables (tests and the tuning tool reset it to read other files).
+struct TSkatRuleRecord {
+    int8_t x = 0, y = 0, z = 0;
+};
+struct TSkatRuleSlot {
+    int32_t count = 0;
+    uint8_t loaded = 0;
+    TSkatRuleRecord records[20];
+};
+TSkatRuleSlot& SkatRuleSlot(int slot);  // 1..10
+void SkatResetRuleTables();
+// The folder of the weight tables (unset: the program folder's data/oldsk).
+extern std::string SkatRuleFolder;
+void skatdealeval();
+void skathandeval(int seat);
+struct TSkatNullRisk {
+    int count = 0;
+    TKarte first, second;
+};
+TSkatNullRisk skatnullrisk(const THand& hand, const THand& a, const THand& b);
+// The bidding limit of a strength and highest game value.
+int SkatBidLimit(int strength, int highestValue);
+
+namespace skat {
+void Register();
+bool CardSelectable(TKarte card);
+bool MoveAllowed();
+void OptionsDialogSetup();
+}  // namespace skat
+
+#endif

@@ -1,0 +1,360 @@
+// Skat's card rules: trumps, which card beats which, the trick's winner, the cards a seat may
+// play, the seat rotation and the small card-set operations the flow, the scoring, the hand
+// evaluation and the computer player share.
+#include <cstdio>
+
+#include "core/cardsort.h"
+#include "core/controller.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxerrors.h"
+#include "games/trick/skat.h"
+
+SkatState& SkatSt() {
+    static SkatState s;
+    return s;
+}
+
+THand& SkatTrick = SkatSt().trick;
+THand& SkatTrickSeq = SkatSt().trickSeq;
+THand& SkatLastTrick = SkatSt().lastTrick;
+THand& SkatPlayed = SkatSt().played;
+THand& SkatDeclarerTricks = SkatSt().declarerTricks;
+THand& SkatDefenderTricks = SkatSt().defenderTricks;
+PArray<THand, 1, 3>& SkatSeatTricks = SkatSt().seatTricks;
+THand& SkatSkat = SkatSt().skat;
+std::string& SkatSpecialQueue = SkatSt().specialQueue;
+std::string& SkatSpecialGame = SkatSt().specialGame;
+PArray<THand, 1, 3>& SkatDealtHands = SkatSt().dealtHands;
+THand& SkatDealtSkat = SkatSt().dealtSkat;
+
+TSkatServices& SkatServices() {
+    static TSkatServices s;
+    return s;
+}
+
+namespace {
+PArray<int, 1, 8> gOrder = [] {
+    PArray<int, 1, 8> o;
+    for (int r = 1; r <= 8; ++r)
+        o[r] = r;
+    return o;
+}();
+
+int GameType() {
+    return SkatSt().play.gameType;
+}
+bool IsJack(TKarte c) {
+    return c.rank == rkJack;
+}
+int Ord(TKarte c) {
+    return c.rank >= 1 && c.rank <= 8 ? gOrder[c.rank] : 0;
+}
+int Aug(TKarte c) {
+    return skataugen(c.rank);
+}
+}  // namespace
+
+int skataugen(int rank) {
+    if (rank < 1 || rank > 15)
+        return 0;
+    return SkatCardPoints(rank);
+}
+
+int& skatorder(int rank) {
+    return gOrder[rank];
+}
+
+bool SkatIsTrump(TKarte card) {
+    const int g = GameType();
+    if (g >= sgKreuz && g <= sgKaro)
+        return IsJack(card) || card.suit == g;
+    if (g == sgGrand || g == sgRamsch)
+        return IsJack(card);
+    return false;
+}
+
+void cardcheck(TKarte card, const std::string& tag) {
+    if (card.rank >= 1 && card.rank <= 8 && card.suit >= 1 && card.suit <= 4)
+        return;
+    char values[64];
+    std::snprintf(values, sizeof values, "Values t: %d f: %d", card.rank, card.suit);
+    const std::string text = "ConstructError, Caller: " + tag + "\n\r" + values;
+    const TSkatServices& sv = SkatServices();
+    if (sv.ShowError)
+        sv.ShowError(text);
+    else if (TQLXApplication* app = QLXApp())
+        app->ShowError(text);
+}
+
+bool kartebeats(TKarte x, TKarte y) {
+    const bool tx = SkatIsTrump(x), ty = SkatIsTrump(y);
+    if (tx) {
+        if (!ty)
+            return true;
+        if (x.rank == y.rank)
+            return x.suit < y.suit;
+        if (IsJack(y))
+            return false;
+        return x.rank > y.rank || IsJack(x);
+    }
+    if (ty || x.suit != y.suit)
+        return false;
+    // Doubled rank codes: in Null the ten lies between nine and jack.
+    auto twice = [](TKarte c) { return GameType() == sgNull && c.rank == rkTen ? 7 : 2 * c.rank; };
+    return twice(x) > twice(y);
+}
+
+int skattrickwinner(const THand& trick, int leader) {
+    int best = leader;
+    int s = leader;
+    for (int i = 0; i < 2; ++i) {
+        s = s % 3 + 1;
+        if (kartebeats(trick.k(s), trick.k(best)))
+            best = s;
+    }
+    return best;
+}
+
+THand skatplayable(const THand& hand) {
+    if (SkatTrickSeq.anz < 1)
+        return hand;
+    const TKarte first = SkatTrickSeq.k(1);
+    const bool trumps = SkatIsTrump(first);
+    THand r;
+    for (int i = 1; i <= hand.anz; ++i) {
+        const TKarte c = hand.k(i);
+        const bool t = SkatIsTrump(c);
+        if (trumps ? t : (c.suit == first.suit && !t))
+            handaddk(r, c);
+    }
+    return r.anz > 0 ? r : hand;
+}
+
+bool SkatInSkatPhase() {
+    const TSkatServices& sv = SkatServices();
+    const uint8_t st = SkatSt().state;
+    return st == 6 || st == 7 || (sv.Tutorial && sv.Tutorial());
+}
+
+int skatnextseat(int s) {
+    if (s == -1)
+        s = cg.gs.akspieler;
+    int r = s + 1;
+    if (r > 3)
+        r = 1;
+    if (r < 1)
+        r = 3;
+    return r;
+}
+
+int skatprevseat(int s) {
+    if (s == -1)
+        s = cg.gs.akspieler;
+    int r = s - 1;
+    if (r < 1)
+        r = 3;
+    if (r > 3)
+        r = 1;
+    return r;
+}
+
+int skatdealerseat() {
+    return cg.gs.dealer;
+}
+int skatvorhandseat() {
+    return skatnextseat(skatdealerseat());
+}
+int skatmittelhandseat() {
+    return skatnextseat(skatvorhandseat());
+}
+
+bool skatopponentholds(int seat, TKarte card) {
+    const int d = SkatSt().play.declarer;
+    if (d < 1 || d > 3)
+        return false;
+    if (seat != d)
+        return handhask(TablePile(d).hand, card);
+    for (int s = 1; s <= 3; ++s)
+        if (s != d && handhask(TablePile(s).hand, card))
+            return true;
+    return false;
+}
+
+namespace {
+bool Beats(TKarte x, TKarte y, bool ramschJacks) {
+    if (SkatIsTrump(x)) {
+        if (!SkatIsTrump(y))
+            return true;
+        if (x.rank == y.rank)
+            return ramschJacks && GameType() == sgRamsch ? x.suit > y.suit : x.suit < y.suit;
+        if (IsJack(y))
+            return false;
+        return Ord(x) > Ord(y) || IsJack(x);
+    }
+    if (SkatIsTrump(y) || x.suit != y.suit)
+        return false;
+    return Ord(x) > Ord(y);
+}
+}  // namespace
+
+bool winsu(TKarte x, TKarte y) {
+    cardcheck(y, "winsu.uk1");
+    cardcheck(x, "winsu.uk2");
+    return Beats(x, y, true);
+}
+
+bool winsu2(TKarte x, TKarte y) {
+    cardcheck(y, "winsu2.uk1");
+    cardcheck(x, "winsu2.uk2");
+    return Beats(x, y, false);
+}
+
+THand loosehand(const THand& hand, TKarte x) {
+    cardcheck(x, "loosehand.kar");
+    THand r;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (!winsu(hand.k(i), x))
+            handaddk(r, hand.k(i));
+    return r;
+}
+
+THand loosehand2(const THand& hand, TKarte x) {
+    cardcheck(x, "loosehand.kar");
+    THand r;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (winsu(x, hand.k(i)))
+            handaddk(r, hand.k(i));
+    return r;
+}
+
+THand winhand(const THand& hand, TKarte x) {
+    cardcheck(x, "winhand.kar");
+    THand r;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (winsu(hand.k(i), x))
+            handaddk(r, hand.k(i));
+    return r;
+}
+
+THand skatunknowncards(int seat, const THand& a, const THand& b) {
+    THand r;
+    handmerge(a, b, r);
+    const SkatState& st = SkatSt();
+    const bool tookSkat = seat == st.play.declarer && !st.game.hand;
+    if (!tookSkat && !st.game.skatShown)
+        for (int i = 1; i <= SkatSkat.anz && i <= 2; ++i)
+            handaddk(r, SkatSkat.k(i));
+    return r;
+}
+
+bool skatnullorramsch() {
+    return GameType() == sgNull || GameType() == sgRamsch;
+}
+
+TKarte skatlowestcode(const THand& hand) {
+    TKarte best;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (i == 1 || hand.k(i).rank < best.rank)
+            best = hand.k(i);
+    return best;
+}
+
+TKarte skatmostaugen(const THand& hand) {
+    TKarte best;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (i == 1 || Aug(hand.k(i)) > Aug(best))
+            best = hand.k(i);
+    return best;
+}
+
+int skataugensum(const THand& hand) {
+    int sum = 0;
+    for (int i = 1; i <= hand.anz; ++i)
+        sum += Aug(hand.k(i));
+    return sum;
+}
+
+TKarte skatcheapestbeater(const THand& hand, TKarte x) {
+    if (hand.anz < 1)
+        return TKarte();
+    TKarte c = hand.k(1);
+    for (int i = 1; i <= hand.anz; ++i)
+        if (winsu(x, hand.k(i)) && Aug(hand.k(i)) < Aug(c))
+            c = hand.k(i);
+    int last = 0;
+    for (int i = 1; i <= hand.anz; ++i)
+        if (winsu(hand.k(i), x))
+            last = i;
+    if (last > 0) {
+        c = hand.k(last);
+        for (int i = 1; i <= hand.anz; ++i)
+            if (winsu(hand.k(i), x) && Aug(hand.k(i)) < Aug(c))
+                c = hand.k(i);
+    }
+    return c;
+}
+
+TKarte skatweakestcard(const THand& hand) {
+    if (hand.anz < 1)
+        return TKarte();
+    TKarte c = hand.k(1);
+    const bool byAugen = skatnullorramsch();
+    for (int i = 2; i <= hand.anz; ++i) {
+        const TKarte k = hand.k(i);
+        if (byAugen ? Aug(k) < Aug(c) : winsu(c, k))
+            c = k;
+    }
+    if (SkatSt().game.schieberamsch) {
+        TKarte jack;
+        for (int i = 1; i <= hand.anz; ++i)
+            if (IsJack(hand.k(i)) && (jack.rank == 0 || hand.k(i).suit < jack.suit))
+                jack = hand.k(i);
+        if (jack.rank != 0)
+            c = jack;
+    }
+    return c;
+}
+
+TKarte skatstrongestcard(const THand& hand) {
+    if (hand.anz < 1)
+        return TKarte();
+    TKarte c = hand.k(1);
+    for (int i = 2; i <= hand.anz; ++i)
+        if (winsu(hand.k(i), c))
+            c = hand.k(i);
+    return c;
+}
+
+int skatcountbeyond(const THand& hand, int rank, bool below) {
+    if (rank < 1 || rank > 8)
+        throw ERangeError();
+    const int ref = gOrder[rank];
+    int n = 0;
+    for (int i = 1; i <= hand.anz; ++i) {
+        const int o = Ord(hand.k(i));
+        if (below ? o < ref : o > ref)
+            ++n;
+    }
+    return n;
+}
+
+namespace skat {
+bool CardSelectable(TKarte card) {
+    int seat = 0;
+    for (int s = 1; s <= 3; ++s)
+        if (handhask(TablePile(s).hand, card))
+            seat = s;
+    if (seat == 0)
+        seat = 1;
+    const SkatState& st = SkatSt();
+    if (st.state == 1 || st.state == 6 || st.state == 7)
+        return true;
+    if (st.state == 9 && IsJack(card) && !st.options.jacksPushed)
+        return false;
+    return handhask(skatplayable(TablePile(seat).hand), card);
+}
+
+bool MoveAllowed() {
+    return true;
+}
+}  // namespace skat

@@ -1,0 +1,302 @@
+// Skat's record in its section of a saved game: the flow's state byte, the contract, the game
+// record, the options, the bid table, the Bock/Ramsch queue, the trick and card-memory hands and
+// the evaluation fields, written field by field in a fixed little-endian layout. The registration
+// of the game's slot lives here too.
+#include <algorithm>
+
+#include "core/controller.h"
+#include "core/recordio.h"
+#include "games/trick/skat.h"
+
+namespace {
+// A match has at most 200 games: letters beyond that can never be played.
+constexpr size_t kQueueMax = 200;
+// Skat's hands hold at most the 32 cards of the deck; they are stored as a count and 32 cards.
+constexpr int kStoredCards = 32;
+
+void WriteCards(TRecordWriter& w, const THand& h) {
+    const int n = std::min<int>(std::max<int>(h.anz, 0), kStoredCards);
+    w.I16(static_cast<int16_t>(n));
+    for (int i = 1; i <= kStoredCards; ++i)
+        w.Card(i <= n ? h.k(i) : TKarte());
+}
+
+void ReadCards(TRecordReader& r, THand& h) {
+    h = THand();
+    const int n = r.I16();
+    r.Range(n, 0, kStoredCards, "card count");
+    for (int i = 1; i <= kStoredCards; ++i) {
+        const TKarte c = r.Card();
+        const bool empty = c.rank == 0 && c.suit == 0;
+        if (!empty && (c.rank < 1 || c.rank > 8 || c.suit < 1 || c.suit > 4))
+            r.Fail("a card that is no Skat card");
+        if (i <= n && r.Ok())
+            h.cards[i - 1] = c;
+    }
+    if (r.Ok())
+        h.anz = static_cast<int16_t>(n);
+}
+
+bool ValidGameType(int64_t g) {
+    return g == sgNone || (g >= sgKreuz && g <= sgKaro) || g == sgNull || g == sgGrand || g == sgRamsch ||
+           g == sgPassedIn;
+}
+
+void WriteGame(TRecordWriter& w, const TSkatGame& g) {
+    for (int s = 1; s <= 3; ++s)
+        w.I32(g.bid[s]);
+    w.I32(g.winningBid);
+    w.I32(g.declarer);
+    w.I32(g.multiplier);
+    w.U32(g.gameType);
+    w.U32(g.overbidGame);
+    w.I32(g.spitze);
+    w.U8(g.spare1);
+    w.U8(g.level);
+    w.U8(g.hand);
+    w.U8(g.spare2);
+    w.I32(g.value);
+    w.U8(g.won);
+    w.I32(g.declarerAugen);
+    w.I32(g.defenderAugen);
+    w.U8(g.ramsch);
+    w.U8(g.schieberamsch);
+    w.U8(g.bockGame);
+    for (int s = 1; s <= 3; ++s)
+        w.U8(g.noTrickYet[s]);
+    for (int s = 1; s <= 3; ++s)
+        w.U8(g.jungfrau[s]);
+    w.I32(g.pushes);
+    w.I32(g.spare3);
+    w.I32(g.failedJungfrau);
+    w.I32(g.kontra);
+    w.U8(g.spitzeLost);
+    w.U8(g.skatShown);
+}
+
+void ReadGame(TRecordReader& r, TSkatGame& g) {
+    for (int s = 1; s <= 3; ++s)
+        g.bid[s] = r.I32();
+    g.winningBid = r.I32();
+    g.declarer = r.I32();
+    r.Range(g.declarer, 0, 3, "declarer");
+    g.multiplier = r.I32();
+    g.gameType = r.U32();
+    if (!ValidGameType(g.gameType))
+        r.Fail("game type " + std::to_string(g.gameType));
+    g.overbidGame = r.U32();
+    r.Range(g.overbidGame, 0, 20, "overbid game");
+    g.spitze = r.I32();
+    g.spare1 = r.U8();
+    g.level = r.U8();
+    r.Range(g.level, 0, 5, "level");
+    g.hand = r.U8();
+    g.spare2 = r.U8();
+    g.value = r.I32();
+    g.won = r.U8();
+    g.declarerAugen = r.I32();
+    r.Range(g.declarerAugen, 0, 120, "Augen");
+    g.defenderAugen = r.I32();
+    r.Range(g.defenderAugen, 0, 120, "Augen");
+    g.ramsch = r.U8();
+    g.schieberamsch = r.U8();
+    g.bockGame = r.U8();
+    for (int s = 1; s <= 3; ++s)
+        g.noTrickYet[s] = r.U8();
+    for (int s = 1; s <= 3; ++s)
+        g.jungfrau[s] = r.U8();
+    g.pushes = r.I32();
+    g.spare3 = r.I32();
+    g.failedJungfrau = r.I32();
+    r.Range(g.failedJungfrau, 0, 3, "Jungfrau seat");
+    g.kontra = r.I32();
+    r.Range(g.kontra, 0, 4, "Kontra level");
+    g.spitzeLost = r.U8();
+    g.skatShown = r.U8();
+}
+
+void WriteOptions(TRecordWriter& w, const TSkatOptions& o) {
+    w.U8(o.ruleSet);
+    w.I32(o.scoringMode);
+    w.U8(o.ownLimit);
+    w.I32(o.gameLimit);
+    w.I32(o.firstDealer);
+    w.U8(o.rum);
+    w.U8(o.spitze);
+    w.U8(o.grand20);
+    w.I32(o.grandBase);
+    w.U8(o.kontra);
+    for (uint8_t l : o.kontraLevels)
+        w.U8(l);
+    w.U8(o.kontraAfterDeclaration);
+    w.U8(o.bockRamsch);
+    w.I32(o.bockLevel);
+    w.I32(o.ramschLevel);
+    for (uint8_t b : {o.trigPassedIn, o.trigKontraLost, o.trigGrandHandWon, o.trigGrandHandLost, o.ramschNobodyBids,
+                      o.trig6060, o.trigOver100, o.trigSchneider, o.trigMatchEnd, o.jacksPushed, o.jungfrau,
+                      o.grandHand, o.durchmarsch, o.skatToMostAugen, o.money})
+        w.U8(b);
+    w.I32(o.moneyPerPoint);
+}
+
+void ReadOptions(TRecordReader& r, TSkatOptions& o) {
+    o.ruleSet = r.U8();
+    o.scoringMode = r.I32();
+    r.Range(o.scoringMode, 1, 4, "scoring mode");
+    o.ownLimit = r.U8();
+    o.gameLimit = r.I32();
+    r.Range(o.gameLimit, 1, 200, "game limit");
+    o.firstDealer = r.I32();
+    r.Range(o.firstDealer, 0, 3, "first dealer");
+    o.rum = r.U8();
+    o.spitze = r.U8();
+    o.grand20 = r.U8();
+    o.grandBase = r.I32();
+    if (o.grandBase != 20 && o.grandBase != 24)
+        r.Fail("Grand base " + std::to_string(o.grandBase));
+    o.kontra = r.U8();
+    for (uint8_t& l : o.kontraLevels)
+        l = r.U8();
+    o.kontraAfterDeclaration = r.U8();
+    o.bockRamsch = r.U8();
+    o.bockLevel = r.I32();
+    r.Range(o.bockLevel, 1, 5, "Bock level");
+    o.ramschLevel = r.I32();
+    r.Range(o.ramschLevel, 1, 5, "Ramsch level");
+    for (uint8_t* b : {&o.trigPassedIn, &o.trigKontraLost, &o.trigGrandHandWon, &o.trigGrandHandLost,
+                       &o.ramschNobodyBids, &o.trig6060, &o.trigOver100, &o.trigSchneider, &o.trigMatchEnd,
+                       &o.jacksPushed, &o.jungfrau, &o.grandHand, &o.durchmarsch, &o.skatToMostAugen, &o.money})
+        *b = r.U8();
+    o.moneyPerPoint = r.I32();
+    r.Range(o.moneyPerPoint, 1, 4, "money per point");
+}
+
+void WriteEval(TRecordWriter& w, const TSkatEval& e) {
+    for (int16_t v : {e.plannedGame, e.overall, e.jackValue, e.cardValue, e.augenValue})
+        w.I16(v);
+    for (int i = 1; i <= 16; ++i)
+        w.I16(e.gameValues[i]);
+    for (int16_t v : {e.strength, e.multiplier, e.highestValue, e.limit, e.nullLevel, e.nullDanger})
+        w.I16(v);
+    w.I32(e.risky1);
+    w.I32(e.risky2);
+    for (uint8_t b : {e.hand, e.schneider, e.schwarz, e.offen})
+        w.U8(b);
+    w.I32(e.seat);
+}
+
+void ReadEval(TRecordReader& r, TSkatEval& e) {
+    for (int16_t* v : {&e.plannedGame, &e.overall, &e.jackValue, &e.cardValue, &e.augenValue})
+        *v = r.I16();
+    if (!ValidGameType(e.plannedGame))
+        r.Fail("planned game " + std::to_string(e.plannedGame));
+    for (int i = 1; i <= 16; ++i)
+        e.gameValues[i] = r.I16();
+    for (int16_t* v : {&e.strength, &e.multiplier, &e.highestValue, &e.limit, &e.nullLevel, &e.nullDanger})
+        *v = r.I16();
+    r.Range(e.nullLevel, 0, 2, "Null level");
+    e.risky1 = r.I32();
+    e.risky2 = r.I32();
+    for (uint8_t* b : {&e.hand, &e.schneider, &e.schwarz, &e.offen})
+        *b = r.U8();
+    e.seat = r.I32();
+    r.Range(e.seat, 0, 3, "evaluated seat");
+}
+
+void WriteState(TRecordWriter& w, const SkatState& s) {
+    w.U8(s.state);
+    w.I32(s.gamesPlayed);
+    w.I32(s.play.declarer);
+    w.I32(s.play.gameType);
+    w.I32(s.play.leader);
+    w.I32(s.play.toCome);
+    WriteGame(w, s.game);
+    WriteOptions(w, s.options);
+    w.Str(s.specialGame, 1);
+    w.Text(s.specialQueue, kQueueMax);
+    for (int i = 1; i <= 102; ++i)
+        w.I32(s.bidTable[i]);
+    for (const THand* h :
+         {&s.trick, &s.trickSeq, &s.lastTrick, &s.played, &s.declarerTricks, &s.defenderTricks, &s.skat, &s.dealtSkat})
+        WriteCards(w, *h);
+    for (int i = 1; i <= 3; ++i) {
+        WriteCards(w, s.seatTricks[i]);
+        WriteCards(w, s.dealtHands[i]);
+        WriteEval(w, s.eval[i]);
+    }
+}
+
+void ReadState(TRecordReader& r, SkatState& s) {
+    s.state = r.U8();
+    if (s.state != 0 && s.state != 1 && s.state != 4 && !(s.state >= 6 && s.state <= 9))
+        r.Fail("state " + std::to_string(s.state));
+    s.gamesPlayed = r.I32();
+    r.Range(s.gamesPlayed, 0, 100000, "games played");
+    s.play.declarer = r.I32();
+    r.Range(s.play.declarer, 0, 3, "declarer");
+    s.play.gameType = r.I32();
+    if (!ValidGameType(s.play.gameType))
+        r.Fail("game type " + std::to_string(s.play.gameType));
+    s.play.leader = r.I32();
+    r.Range(s.play.leader, 0, 3, "leader");
+    s.play.toCome = r.I32();
+    r.Range(s.play.toCome, -1, 3, "cards to come");
+    ReadGame(r, s.game);
+    ReadOptions(r, s.options);
+    s.specialGame = r.Str(1);
+    s.specialQueue = r.Text(kQueueMax);
+    if (s.specialGame.find_first_not_of("BR") != std::string::npos ||
+        s.specialQueue.find_first_not_of("BR") != std::string::npos)
+        r.Fail("special game letter");
+    for (int i = 1; i <= 102; ++i)
+        s.bidTable[i] = r.I32();
+    r.Range(s.bidTable[kSkatBidCount], 0, 100, "bid table count");
+    r.Range(s.bidTable[kSkatBidIndex], 0, 100, "bid index");
+    for (THand* h :
+         {&s.trick, &s.trickSeq, &s.lastTrick, &s.played, &s.declarerTricks, &s.defenderTricks, &s.skat, &s.dealtSkat})
+        ReadCards(r, *h);
+    for (int i = 1; i <= 3; ++i) {
+        ReadCards(r, s.seatTricks[i]);
+        ReadCards(r, s.dealtHands[i]);
+        ReadEval(r, s.eval[i]);
+    }
+}
+}  // namespace
+
+size_t SkatStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteState(w, SkatState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeSkatState(const SkatState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteState(w, s); });
+}
+
+bool DecodeSkatState(const std::vector<uint8_t>& bytes, SkatState& out, std::string& why) {
+    SkatState s;
+    if (!ReadRecord(
+            bytes, SkatStateBytes(), "Skat", [&s](TRecordReader& r) { ReadState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
+}
+
+namespace skat {
+void Register() {
+    // No NewGame or FrameStep yet: the collection's Skat button stays disabled until the flow exists.
+    TGameEntries& e = GameEntries(gtSkat);
+    e.IsTrump = [](TKarte card) { return SkatIsTrump(card); };
+    e.SaveRecord = [] { return EncodeSkatState(SkatSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        SkatState s;
+        if (!DecodeSkatState(bytes, s, why))
+            return false;
+        if (apply)
+            SkatSt() = s;
+        return true;
+    };
+    TTableHooks& t = TableHooks(gtSkat);
+    t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
+    t.MoveAllowed = [](TKarte, int, int) { return MoveAllowed(); };
+}
+}  // namespace skat
