@@ -630,6 +630,40 @@ std::string BlackjackComparePlayer(int seat) {
     return key;
 }
 
+// --- Chips -------------------------------------------------------------------------------------------
+namespace {
+void Move(int from, int to, int amount, int method) {
+    if (amount > 0 && ChipQueue())
+        ChipQueue()->AddMove(from, to, amount, 0, method, 1);
+}
+}  // namespace
+
+void BlackjackBookBet(int seat, int amount) {
+    if (amount <= 0)
+        return;
+    Move(seat, seat + 8, amount, 1);
+    Work(seat).bet += amount;
+}
+
+void BlackjackSettleChips(int seat, bool compared) {
+    TBlackjackSeat& w = Work(seat);
+    if (seat != BlackjackDealerSeat()) {
+        if (!compared) {
+            w.result = -1;
+            w.amount = -w.bet;
+        }
+        if (w.result < 0) {
+            Move(seat + 8, kBlackjackBank, w.bet, smMax);
+        } else if (w.result == 0) {
+            Move(seat + 8, seat, w.bet, smMax);
+        } else {
+            Move(kBlackjackBank, seat, w.amount, smMax);
+            Move(seat + 8, seat, w.bet, smMax);
+        }
+    }
+    w.state = bsDone;
+}
+
 // --- The cards on the table ------------------------------------------------------------------------
 bool BlackjackCardFaceUp(int seat, int index) {
     seat = std::abs(seat);

@@ -216,6 +216,16 @@ void BlackjackExchangeHiddenCards();
 // fragment key of the result's speech.
 std::string BlackjackComparePlayer(int seat);
 
+// --- Chips -------------------------------------------------------------------------------------------
+// Books a bet: the amount travels from the seat's stack to its bet spot and joins the seat's bet
+// (a double books the bet once more). Nothing for an amount of 0 or less.
+void BlackjackBookBet(int seat, int amount);
+// Settles a seat in chips, through the queue. A player compared with the dealer (its result and
+// amount written by BlackjackComparePlayer): a lost bet goes to the bank, a push back to the seat,
+// a win is paid from the bank and the bet goes back. A player settled before the comparison (bust
+// on its turn) loses its bet to the bank. The dealer moves nothing. The seat is done for the round.
+void BlackjackSettleChips(int seat, bool compared);
+
 // --- The cards on the table ------------------------------------------------------------------------
 bool BlackjackCardFaceUp(int seat, int index);
 int BlackjackLastHiddenCard(int seat);
