@@ -7,6 +7,7 @@
 #include "core/controller.h"
 #include "core/deck.h"
 #include "core/recordio.h"
+#include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/blackjackki.h"
@@ -628,6 +629,22 @@ std::string BlackjackComparePlayer(int seat) {
     if (blackjack)
         st.blackjackSeat = seat;
     return key;
+}
+
+TGameResult BlackjackRoundScores() {
+    TBlackjackState& st = BlackjackSt();
+    TGameResult r;
+    int sum = 0;
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s)
+        if (s != st.dealer) {
+            r.scores[s] = st.work[s].amount;
+            sum += st.work[s].amount;
+        }
+    if (st.dealer >= 1 && st.dealer <= kBlackjackMaxSeats) {
+        st.work[st.dealer].amount = -sum;
+        r.scores[st.dealer] = -sum;
+    }
+    return r;
 }
 
 // --- Chips -------------------------------------------------------------------------------------------

@@ -216,6 +216,11 @@ void BlackjackExchangeHiddenCards();
 // fragment key of the result's speech.
 std::string BlackjackComparePlayer(int seat);
 
+// The round's result: each seat's score is its amount; the dealer's amount (also written into its
+// working record) and score are minus the sum of the players' amounts.
+struct TGameResult;
+TGameResult BlackjackRoundScores();
+
 // --- Chips -------------------------------------------------------------------------------------------
 // Books a bet: the amount travels from the seat's stack to its bet spot and joins the seat's bet
 // (a double books the bet once more). Nothing for an amount of 0 or less.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/controller.h"
+#include "core/results.h"
 #include "framework/qlxapp.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
@@ -107,6 +108,13 @@ TEST_F(BlackjackChips, BetsDoublesAndSettlements) {
     }
     EXPECT_EQ(st.work[3].state, bsDone);
     EXPECT_EQ(sum, 25);
+    // The round's scores: the players' amounts, the dealer minus their sum.
+    const TGameResult r = BlackjackRoundScores();
+    EXPECT_EQ(r.scores[1], 15);
+    EXPECT_EQ(r.scores[5], -10);
+    EXPECT_EQ(r.scores[3], -25);
+    EXPECT_EQ(st.work[3].amount, -25);
+    EXPECT_EQ(r.scores[6], 0);
     EXPECT_EQ(ChipStackTotal(3), 0);
 }
 
