@@ -2,6 +2,7 @@
 #include "games/casino/blackjack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "core/controller.h"
@@ -12,6 +13,7 @@
 #include "framework/qlxrandom.h"
 #include "games/casino/blackjackki.h"
 #include "games/casino/chips.h"
+#include "table/glu.h"
 
 namespace {
 std::string Frag(const std::string& key) {
@@ -679,6 +681,60 @@ void BlackjackSettleChips(int seat, bool compared) {
         }
     }
     w.state = bsDone;
+}
+
+// --- The table -------------------------------------------------------------------------------------
+int BlackjackSeatSideOf(int pile, int n) {
+    const int middle = n / 2 + 1;
+    if (pile == kBlackjackShoe || pile == middle)
+        return 0;
+    const int d = std::min(std::abs(pile - 1), std::abs(pile - (n + 1)));
+    return pile < middle ? -d : d;
+}
+
+int BlackjackSeatSide(int pile) {
+    return BlackjackSeatSideOf(pile, BlackjackPlayerCount());
+}
+
+double BlackjackSeatAngleFor(int pile, int n, bool wide) {
+    const int side = BlackjackSeatSideOf(pile, n);
+    if (side == 0)
+        return 95;
+    const int m = n + n % 2;
+    const double r = std::abs(side) == 1 ? (wide ? 1.1 : 1.25) : std::abs(side);
+    return side < 0 ? 95 - 115 * r / (m - 1) : 95 + 115 * r / (m - 1);
+}
+
+float BlackjackSeatAngle(int pile) {
+    return static_cast<float>(BlackjackSeatAngleFor(pile, BlackjackPlayerCount(), IsWideAspect()));
+}
+
+void BlackjackPileAnchorFor(int pile, int n, bool wide, float anchor[6]) {
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    if (pile == kBlackjackShoe) {
+        anchor[0] = 1000;
+        anchor[2] = -1510;
+        anchor[5] = -80;
+        return;
+    }
+    anchor[3] = -80;
+    anchor[4] = -6;
+    anchor[1] = 273;
+    if (pile == n / 2 + 1) {
+        anchor[5] = 0;
+        anchor[0] = static_cast<float>(std::cos(97 * kDeg) * 950 + 620 - 60);
+        anchor[2] = static_cast<float>(-(std::sin(97 * kDeg) * 1000) - 60);
+        return;
+    }
+    const double a = BlackjackSeatAngleFor(pile, n, wide);
+    const double w = wide ? 1100 : 880;
+    anchor[5] = static_cast<float>(pile == 1 ? 95 - a : 95 - a - 180);
+    anchor[0] = static_cast<float>(std::cos(a * kDeg) * w * 1.07 + 580 - 40 - (pile == 1 ? 30 : 0));
+    anchor[2] = static_cast<float>(std::sin(a * kDeg) * 1450 * 1.08 - 1780 - 100);
+}
+
+void BlackjackPileLayout(TSpieler& pile) {
+    BlackjackPileAnchorFor(std::abs(pile.nummer), BlackjackPlayerCount(), IsWideAspect(), pile.anker);
 }
 
 // --- The cards on the table ------------------------------------------------------------------------

@@ -17,6 +17,8 @@
 
 #include "core/cards.h"
 
+struct TSpieler;
+
 constexpr int kBlackjackShoe = 11;
 constexpr int kBlackjackHolding = 13;
 constexpr int kBlackjackBank = 7;
@@ -230,6 +232,21 @@ void BlackjackBookBet(int seat, int amount);
 // a win is paid from the bank and the bet goes back. A player settled before the comparison (bust
 // on its turn) loses its bet to the bank. The dealer moves nothing. The seat is done for the round.
 void BlackjackSettleChips(int seat, bool compared);
+
+// --- The table -------------------------------------------------------------------------------------
+// A seat's side of the table with n seats: 0 for the shoe (pile 11), the dealer and seat 1, else
+// its distance from seat 1 around the table, negative below the dealer and positive above.
+int BlackjackSeatSideOf(int pile, int n);
+int BlackjackSeatSide(int pile);
+// The angle (degrees) at which a seat sits on the arc around the table: 95 for the shoe, the dealer
+// and seat 1, the others spread by 115 degrees over the seats (the count made even); the seats next
+// to seat 1 and the dealer lie a little further out, more on a 4:3 screen (`wide` false).
+double BlackjackSeatAngleFor(int pile, int n, bool wide);
+float BlackjackSeatAngle(int pile);
+// The anchor of a pile (three coordinates, three angles): the shoe's (only the coordinates it sets)
+// and every seat's on its arc, narrower (880 instead of 1100) on a 4:3 screen.
+void BlackjackPileAnchorFor(int pile, int n, bool wide, float anchor[6]);
+void BlackjackPileLayout(TSpieler& pile);
 
 // --- The cards on the table ------------------------------------------------------------------------
 bool BlackjackCardFaceUp(int seat, int index);

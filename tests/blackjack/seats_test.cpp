@@ -3,6 +3,8 @@
 // the game's saved record.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/controller.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
@@ -212,6 +214,41 @@ TEST_F(BlackjackSeats, SecondCardFaceUpBySettings) {
     st.opt.dealerSecondOpen = st.opt.playersSecondOpen = 0;
     for (int s : {1, 2, 4, 5})
         EXPECT_FALSE(BlackjackCardFaceUp(s, 2)) << s;
+}
+
+TEST_F(BlackjackSeats, SeatsAroundTheTable) {
+    const int sides6[] = {0, -1, -2, 0, 2, 1}, sides5[] = {0, -1, 0, 2, 1}, sides3[] = {0, 0, 1};
+    for (int p = 1; p <= 6; ++p)
+        EXPECT_EQ(BlackjackSeatSideOf(p, 6), sides6[p - 1]) << p;
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(BlackjackSeatSideOf(p, 5), sides5[p - 1]) << p;
+    for (int p = 1; p <= 3; ++p)
+        EXPECT_EQ(BlackjackSeatSideOf(p, 3), sides3[p - 1]) << p;
+    EXPECT_EQ(BlackjackSeatSideOf(kBlackjackShoe, 6), 0);
+    struct Row {
+        int pile, n;
+        bool wide;
+        double angle;
+    };
+    const Row rows[] = {{1, 6, true, 95},      {4, 6, true, 95},   {kBlackjackShoe, 6, false, 95},
+                        {2, 6, false, 66.25},  {2, 6, true, 69.7}, {3, 6, true, 49},
+                        {6, 6, false, 123.75}, {4, 5, true, 141},  {3, 3, false, 95 + 115 * 1.25 / 3}};
+    for (const Row& r : rows)
+        EXPECT_NEAR(BlackjackSeatAngleFor(r.pile, r.n, r.wide), r.angle, 1e-9) << "row " << (&r - rows);
+    // On a 4:3 screen the seats lie on a narrower arc.
+    float a2[6], a6[6], w2[6], w6[6];
+    BlackjackPileAnchorFor(2, 6, false, a2);
+    BlackjackPileAnchorFor(6, 6, false, a6);
+    BlackjackPileAnchorFor(2, 6, true, w2);
+    BlackjackPileAnchorFor(6, 6, true, w6);
+    EXPECT_LT(std::abs(a2[0] - a6[0]), std::abs(w2[0] - w6[0]));
+    EXPECT_FLOAT_EQ(a2[1], 273);
+    EXPECT_FLOAT_EQ(a2[5], static_cast<float>(95 - 66.25 - 180));
+    float shoe[6] = {1, 2, 3, 4, 5, 6};
+    BlackjackPileAnchorFor(kBlackjackShoe, 6, true, shoe);
+    EXPECT_FLOAT_EQ(shoe[0], 1000);
+    EXPECT_FLOAT_EQ(shoe[2], -1510);
+    EXPECT_FLOAT_EQ(shoe[5], -80);
 }
 
 TEST_F(BlackjackSeats, SavedRecordRoundTripsAndRefusesBadBytes) {
