@@ -7,6 +7,7 @@
 
 #include "core/controller.h"
 #include "core/deck.h"
+#include "core/highscore.h"
 #include "core/recordio.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
@@ -765,7 +766,24 @@ std::string BlackjackHandText(int seat) {
     return std::to_string(BlackjackHandValue(seat, -1)) + Frag("f_dialog_punkte");
 }
 
+// --- High scores -----------------------------------------------------------------------------------
+int BlackjackHighscoreScore() {
+    const int64_t units = BlackjackSt().saved[1].finalStack;
+    return static_cast<int>(std::clamp<int64_t>(units * (UseEuroChips() ? 2 : 25), 0, INT32_MAX));
+}
+
+int BlackjackHighscoreTable() {
+    const int level = BlackjackLowestAILevel();
+    return level == 2 || level == 3 ? level : 1;
+}
+
 namespace blackjack {
+std::string HighscoreEntry() {
+    const int place = InsertHighscore(Variant() ? gtSiebzehnUndVier : gtBlackjack, BlackjackHighscoreTable(),
+                                      BlackjackHighscoreScore(), false);
+    return place > 0 ? HighscoreCongratulation(place) : std::string();
+}
+
 void Register() {
     TGameEntries& e = GameEntries(gtBlackjack);
     e.SaveRecord = [] { return EncodeBlackjackState(BlackjackSt()); };

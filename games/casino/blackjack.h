@@ -253,7 +253,17 @@ bool BlackjackCardFaceUp(int seat, int index);
 int BlackjackLastHiddenCard(int seat);
 std::string BlackjackHandText(int seat);
 
+// --- High scores -----------------------------------------------------------------------------------
+// Seat 1's final stack as money: cents with euro coins (x 2), else dollars or euros (x 25); never
+// below 0.
+int BlackjackHighscoreScore();
+// The table by the lowest computer level: 2 and 3 their own, else the first.
+int BlackjackHighscoreTable();
+
 namespace blackjack {
+// Enters seat 1's score into the game's high-score table (Blackjack's or Siebzehn und Vier's); the
+// congratulation, empty when the score reached no place.
+std::string HighscoreEntry();
 // Registers the game's saved record (the game itself is not offered until it plays through).
 void Register();
 }  // namespace blackjack

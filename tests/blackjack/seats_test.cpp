@@ -6,8 +6,11 @@
 #include <cmath>
 
 #include "core/controller.h"
+#include "core/highscore.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
+#include "tests/support/fakes.h"
 #include "tests/support/globals.h"
 
 namespace {
@@ -249,6 +252,44 @@ TEST_F(BlackjackSeats, SeatsAroundTheTable) {
     EXPECT_FLOAT_EQ(shoe[0], 1000);
     EXPECT_FLOAT_EQ(shoe[2], -1510);
     EXPECT_FLOAT_EQ(shoe[5], -80);
+}
+
+TEST_F(BlackjackSeats, HighScores) {
+    TempProgramFolder folder(false);
+    TBlackjackState& st = BlackjackSt();
+    st.saved[1].finalStack = 300;
+    ChipCurrency().blackjack = kCurrencyEuroCoins;
+    EXPECT_EQ(BlackjackHighscoreScore(), 600);  // cents
+    ChipCurrency().blackjack = kCurrencyDollarChips;
+    EXPECT_EQ(BlackjackHighscoreScore(), 7500);
+    st.saved[1].finalStack = 0;
+    EXPECT_EQ(BlackjackHighscoreScore(), 0);
+    for (int s = 2; s <= 5; ++s)
+        cg.gs.setup[s].level = 3;
+    EXPECT_EQ(BlackjackHighscoreTable(), 3);
+    cg.gs.setup[4].level = 2;
+    EXPECT_EQ(BlackjackHighscoreTable(), 2);
+    cg.gs.setup[2].level = 1;
+    EXPECT_EQ(BlackjackHighscoreTable(), 1);
+
+    // An equal score goes above the entry that holds it; the variant has its own tables.
+    cg.highscores = THighscoreTables();
+    cg.seatNames[1] = "Tester";
+    st.saved[1].finalStack = 100;
+    blackjack::HighscoreEntry();
+    EXPECT_EQ(cg.highscores.At(gtBlackjack, 1, 1).score, 2500);
+    cg.seatNames[1] = "Zweiter";
+    blackjack::HighscoreEntry();
+    EXPECT_EQ(cg.highscores.At(gtBlackjack, 1, 1).name, "Zweiter");
+    EXPECT_EQ(cg.highscores.At(gtBlackjack, 1, 2).name, "Tester");
+    st.variant = 1;
+    blackjack::HighscoreEntry();
+    EXPECT_EQ(cg.highscores.At(gtSiebzehnUndVier, 1, 1).score, 2500);
+    EXPECT_EQ(cg.highscores.At(gtBlackjack, 1, 3).score, 0);
+    st.saved[1].finalStack = 0;
+    EXPECT_EQ(blackjack::HighscoreEntry(), "");
+    cg.highscores = THighscoreTables();
+    ChipCurrency() = TChipCurrency();
 }
 
 TEST_F(BlackjackSeats, SavedRecordRoundTripsAndRefusesBadBytes) {
