@@ -2,6 +2,7 @@
 
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
+#include "games/casino/blackjack.h"
 #include "games/casino/chipmoney.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
@@ -32,6 +33,8 @@ void RegisterGames() {
     // Mau-Mau and Schwimmen
     maumau::Register();
     schwimmen::Register();
+    // Blackjack's saved record (the game is not offered yet)
+    blackjack::Register();
     // The casino games' money texts
     InstallChipMoney();
 }

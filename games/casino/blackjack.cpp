@@ -1,0 +1,799 @@
+// Blackjack's rules around the round: values, comparison, payout, bets, seats and their saved form.
+#include "games/casino/blackjack.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/controller.h"
+#include "core/deck.h"
+#include "core/highscore.h"
+#include "core/recordio.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/blackjackki.h"
+#include "games/casino/chips.h"
+#include "table/glu.h"
+
+namespace {
+std::string Frag(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key) : std::string();
+}
+
+bool Variant() {
+    return BlackjackSt().variant != 0;
+}
+
+TBlackjackSeat& Work(int seat) {
+    if (seat < 1 || seat > kBlackjackMaxSeats)
+        throw ERangeError();
+    return BlackjackSt().work[seat];
+}
+
+int Stack(int seat) {
+    return seat >= 1 && seat <= kBlackjackMaxSeats ? ChipStackTotal(seat) : 0;
+}
+
+// --- The saved form ---------------------------------------------------------------------------------
+void WriteSeat(TRecordWriter& w, const TBlackjackSeat& s) {
+    w.U8(s.state);
+    w.I32(s.bet);
+    w.U8(s.doubled);
+    w.I32(s.result);
+    w.I32(s.amount);
+    w.I32(s.finalStack);
+    w.I32(s.place);
+}
+
+void ReadSeat(TRecordReader& r, TBlackjackSeat& s) {
+    s.state = r.U8();
+    r.Range(s.state, bsOut, bsDone, "seat state");
+    s.bet = r.I32();
+    r.Range(s.bet, 0, INT32_MAX, "bet");
+    s.doubled = r.U8();
+    r.Range(s.doubled, 0, 1, "doubled flag");
+    s.result = r.I32();
+    r.Range(s.result, -1, 1, "result");
+    s.amount = r.I32();
+    s.finalStack = r.I32();
+    r.Range(s.finalStack, 0, INT32_MAX, "final stack");
+    s.place = r.I32();
+    r.Range(s.place, 0, kBlackjackMaxSeats, "place");
+}
+
+void WriteState(TRecordWriter& w, const TBlackjackState& s) {
+    const TBlackjackSettings& o = s.opt;
+    for (int32_t v : {o.roundsLimit, o.startCapital, o.minBet, o.maxBet})
+        w.I32(v);
+    for (uint8_t v : {o.dealerSecondOpen, o.playersSecondOpen, o.hitSoft17, o.twoAcesDouble, o.doubling, o.newShoe})
+        w.U8(v);
+    w.I32(o.decks);
+    w.I32(o.dealerChange);
+    for (int i = 1; i <= kBlackjackMaxSeats; ++i)
+        WriteSeat(w, s.saved[i]);
+    for (int i = 1; i <= kBlackjackMaxSeats; ++i)
+        WriteSeat(w, s.work[i]);
+    for (const auto& row : s.revealed)
+        for (uint8_t v : row)
+            w.U8(v);
+    for (int32_t v : {s.currency, s.proposedBet, s.dealer, s.dealerFinal})
+        w.I32(v);
+    w.U8(s.collect);
+    for (int32_t v : {s.lastBet, s.blackjackSeat, s.roundsWithoutBlackjack, s.speechSeat})
+        w.I32(v);
+    w.Str(s.speech, kBlackjackSpeechLength);
+    for (uint8_t v : {s.variant, s.shoeKept, s.changeFlag})
+        w.U8(v);
+    w.I32(s.usedCards);
+    w.I32(s.savedStep);
+    // The computer players' memory; the seen list in a field of fixed length, rank and suit a card.
+    const TBlackjackAIMemory& m = s.ai;
+    for (int32_t v : {m.runningCount, m.seenCount, m.shoeSize})
+        w.I32(v);
+    const int n = std::min<int>(static_cast<int>(m.seen.size()), kBlackjackSeenMax);
+    w.I32(n);
+    for (int i = 0; i < kBlackjackSeenMax; ++i) {
+        const TKarte k = i < n ? m.seen[static_cast<size_t>(i)] : TKarte{};
+        w.U8(k.rank);
+        w.U8(k.suit);
+    }
+    for (uint8_t v : m.style)
+        w.U8(v);
+    for (uint8_t v : m.allowance)
+        w.U8(v);
+}
+
+void ReadState(TRecordReader& r, TBlackjackState& s) {
+    TBlackjackSettings& o = s.opt;
+    for (int32_t* v : {&o.roundsLimit, &o.startCapital, &o.minBet, &o.maxBet})
+        *v = r.I32();
+    r.Range(o.roundsLimit, 1, kBlackjackNoRoundsLimit, "rounds limit");
+    r.Range(o.startCapital, 1, kBlackjackBrokeAt, "starting capital");
+    r.Range(o.minBet, 0, 1000, "minimum bet");
+    r.Range(o.maxBet, o.minBet, INT32_MAX, "maximum bet");
+    for (uint8_t* v :
+         {&o.dealerSecondOpen, &o.playersSecondOpen, &o.hitSoft17, &o.twoAcesDouble, &o.doubling, &o.newShoe}) {
+        *v = r.U8();
+        r.Range(*v, 0, 1, "setting flag");
+    }
+    o.decks = r.I32();
+    r.Range(o.decks, 1, 3, "deck count");
+    o.dealerChange = r.I32();
+    if (o.dealerChange != -1 && o.dealerChange != 3 && o.dealerChange != 5 && o.dealerChange != 10)
+        r.Range(o.dealerChange, -1, -1, "dealer change interval");
+    for (int i = 1; i <= kBlackjackMaxSeats; ++i)
+        ReadSeat(r, s.saved[i]);
+    for (int i = 1; i <= kBlackjackMaxSeats; ++i)
+        ReadSeat(r, s.work[i]);
+    for (auto& row : s.revealed)
+        for (uint8_t& v : row) {
+            v = r.U8();
+            r.Range(v, 0, 1, "revealed flag");
+        }
+    for (int32_t* v : {&s.currency, &s.proposedBet, &s.dealer, &s.dealerFinal})
+        *v = r.I32();
+    r.Range(s.currency, 1, 3, "currency");
+    r.Range(s.proposedBet, -1, INT32_MAX, "proposed bet");
+    r.Range(s.dealer, 0, kBlackjackMaxSeats, "dealer seat");
+    r.Range(s.dealerFinal, 0, 200, "dealer's total");
+    s.collect = r.U8();
+    r.Range(s.collect, 0, 1, "collect flag");
+    for (int32_t* v : {&s.lastBet, &s.blackjackSeat, &s.roundsWithoutBlackjack, &s.speechSeat})
+        *v = r.I32();
+    r.Range(s.lastBet, -1, INT32_MAX, "last bet");
+    r.Range(s.blackjackSeat, 0, kBlackjackMaxSeats, "blackjack seat");
+    r.Range(s.roundsWithoutBlackjack, 0, INT32_MAX, "rounds without a blackjack");
+    r.Range(s.speechSeat, 0, kBlackjackMaxSeats, "speaking seat");
+    s.speech = r.Str(kBlackjackSpeechLength);
+    for (uint8_t* v : {&s.variant, &s.shoeKept, &s.changeFlag}) {
+        *v = r.U8();
+        r.Range(*v, 0, 1, "flag");
+    }
+    s.usedCards = r.I32();
+    r.Range(s.usedCards, 0, kPileSlots, "used cards");
+    s.savedStep = r.I32();
+    TBlackjackAIMemory& m = s.ai;
+    for (int32_t* v : {&m.runningCount, &m.seenCount, &m.shoeSize})
+        *v = r.I32();
+    r.Range(m.shoeSize, 0, 3 * 52, "shoe size");
+    r.Range(m.seenCount, 0, INT32_MAX, "cards seen");
+    r.Range(m.runningCount, -m.seenCount, m.seenCount, "running count");
+    const int32_t n = r.I32();
+    r.Range(n, 0, kBlackjackSeenMax, "seen list");
+    m.seen.clear();
+    for (int i = 0; i < kBlackjackSeenMax; ++i) {
+        TKarte k;
+        k.rank = r.U8();
+        k.suit = r.U8();
+        if (i < n) {
+            if (!kvalid(k) || k.rank > rkSix)
+                r.Fail("an impossible card in the seen list");
+            m.seen.push_back(k);
+        }
+    }
+    for (uint8_t& v : m.style) {
+        v = r.U8();
+        r.Range(v, bjStrictly, bjIncreasingly, "betting style");
+    }
+    for (uint8_t& v : m.allowance) {
+        v = r.U8();
+        r.Range(v, 0, 3, "zero-bet allowance");
+    }
+}
+}  // namespace
+
+TBlackjackState& BlackjackSt() {
+    static TBlackjackState s;
+    return s;
+}
+
+size_t BlackjackStateBytes() {
+    static const size_t n = RecordBytes([](TRecordWriter& w) { WriteState(w, TBlackjackState()); });
+    return n;
+}
+
+std::vector<uint8_t> EncodeBlackjackState(const TBlackjackState& s) {
+    return WriteRecord([&s](TRecordWriter& w) { WriteState(w, s); });
+}
+
+bool DecodeBlackjackState(const std::vector<uint8_t>& bytes, TBlackjackState& out, std::string& why) {
+    TBlackjackState s;
+    if (!ReadRecord(
+            bytes, BlackjackStateBytes(), "Blackjack", [&s](TRecordReader& r) { ReadState(r, s); }, why))
+        return false;
+    out = s;
+    return true;
+}
+
+// --- Card and hand values ------------------------------------------------------------------------
+int BlackjackCardValue(TKarte card, bool variant, bool aceLow) {
+    switch (card.rank) {
+        case rkSeven:
+        case rkEight:
+        case rkNine:
+            return 6 + card.rank;
+        case rkJack:
+        case rkQueen:
+        case rkKing:
+            return variant ? card.rank - 2 : 10;
+        case rkTen:
+            return 10;
+        case rkAce:
+            return variant || !aceLow ? 11 : 1;
+        case rkTwo:
+        case rkThree:
+        case rkFour:
+        case rkFive:
+        case rkSix:
+            return card.rank - 7;
+        default:
+            return 0;
+    }
+}
+
+int BlackjackCardsValue(const std::vector<TKarte>& cards, int mode, bool variant) {
+    if (BlackjackCardsTwoAces(cards, variant))
+        return 21;
+    // Non-aces first, then the aces: the first k - 1 cards taken count low, so total k counts
+    // k - 1 - (non-aces) aces low.
+    std::vector<TKarte> order;
+    for (const TKarte& k : cards)
+        if (k.rank != rkAce)
+            order.push_back(k);
+    for (const TKarte& k : cards)
+        if (k.rank == rkAce)
+            order.push_back(k);
+    int result = 0;
+    for (const TKarte& k : order) {
+        const bool low = mode == 1 && k.rank == rkAce && result + BlackjackCardValue(k, variant) > 21;
+        result += BlackjackCardValue(k, variant, low);
+    }
+    for (int total = 1; total <= 8; ++total) {
+        int t = 0;
+        for (size_t i = 0; i < order.size(); ++i)
+            t += BlackjackCardValue(order[i], variant, static_cast<int>(i) < total - 1);
+        if ((t > result && t <= 21) || (t < result && result > 21))
+            result = t;
+    }
+    if (!variant && mode == -1 && result > 21)
+        result = BlackjackCardsValue(cards, 1, variant);
+    return result;
+}
+
+bool BlackjackCardsBlackjack(const std::vector<TKarte>& cards, bool variant) {
+    return !variant && cards.size() == 2 && BlackjackCardsValue(cards, -1, variant) == 21;
+}
+
+bool BlackjackCardsTwoAces(const std::vector<TKarte>& cards, bool variant) {
+    return variant && cards.size() == 2 && cards[0].rank == rkAce && cards[1].rank == rkAce;
+}
+
+bool BlackjackCardsSoft17(const std::vector<TKarte>& cards) {
+    return cards.size() == 2 &&
+           ((cards[0].rank == rkAce && cards[1].rank == rkSix) || (cards[0].rank == rkSix && cards[1].rank == rkAce));
+}
+
+bool BlackjackDealerDraws(int total, bool soft17, bool hitSoft17) {
+    return total < 17 || (hitSoft17 && soft17);
+}
+
+std::vector<TKarte> BlackjackSeatCards(int seat) {
+    seat = std::abs(seat);
+    std::vector<TKarte> cards;
+    if (seat < 1 || seat > kBlackjackMaxSeats)
+        return cards;
+    const TSpieler& p = TablePile(seat);
+    for (int i = 1; i <= p.anzahl; ++i)
+        cards.push_back(p.slot(i).karte);
+    return cards;
+}
+
+int BlackjackHandValue(int seat, int mode) {
+    return BlackjackCardsValue(BlackjackSeatCards(seat), mode, Variant());
+}
+
+bool BlackjackHasBlackjack(int seat) {
+    return BlackjackCardsBlackjack(BlackjackSeatCards(seat), Variant());
+}
+
+bool BlackjackTwoAces(int seat) {
+    return BlackjackCardsTwoAces(BlackjackSeatCards(seat), Variant());
+}
+
+bool BlackjackIsSoft17(int seat) {
+    return BlackjackCardsSoft17(BlackjackSeatCards(seat));
+}
+
+// --- Comparison and payout -----------------------------------------------------------------------
+int BlackjackScore(int total, bool blackjack) {
+    if (total > 21)
+        return 0;
+    return total + (blackjack ? 1 : 0);
+}
+
+int BlackjackCompare(int g, int h, bool variant) {
+    if (h == 0 || h < g)
+        return 1;
+    if (h == g && !variant)
+        return 0;
+    return -1;
+}
+
+int BlackjackPayout(int bet, bool blackjack, bool twoAces, bool variant, bool twoAcesDouble) {
+    if (blackjack)
+        return (bet / 2) * 3;
+    if (variant && twoAces && twoAcesDouble)
+        return 2 * bet;
+    return bet;
+}
+
+// --- Bets and seats --------------------------------------------------------------------------------
+int BlackjackMinBetOption(int entry, bool variant, int fallback) {
+    static const int kBlackjack[6] = {0, 2, 4, 6, 8, 10};
+    static const int kVariant[5] = {1, 2, 3, 5, 10};
+    if (variant)
+        return entry >= 1 && entry <= 5 ? kVariant[entry - 1] : fallback;
+    return entry >= 1 && entry <= 6 ? kBlackjack[entry - 1] : fallback;
+}
+
+int BlackjackMaxBetOption(int entry, bool variant, int fallback) {
+    static const int kBlackjack[6] = {10, 20, 30, 40, 80, kBlackjackNoLimit};
+    static const int kVariant[5] = {10, 15, 25, 40, 50};
+    if (variant)
+        return entry >= 1 && entry <= 5 ? kVariant[entry - 1] : fallback;
+    return entry >= 1 && entry <= 6 ? kBlackjack[entry - 1] : fallback;
+}
+
+int BlackjackClampBetTo(int amount, int minBet, int maxBet, int stack) {
+    const int bet = std::min({std::max(amount, minBet), maxBet, stack});
+    return bet < minBet ? -1 : bet;
+}
+
+int BlackjackClampBet(int amount) {
+    const TBlackjackSettings& o = BlackjackSt().opt;
+    return BlackjackClampBetTo(amount, o.minBet, o.maxBet, Stack(cg.gs.akspieler));
+}
+
+bool BlackjackCanDoubleWith(const TBlackjackSettings& opt, bool variant, int stack, int bet, int cards) {
+    return opt.doubling && !variant && stack >= bet && cards < 3;
+}
+
+bool BlackjackCanDouble() {
+    const int seat = cg.gs.akspieler;
+    if (seat < 1 || seat > kBlackjackMaxSeats)
+        return false;
+    return BlackjackCanDoubleWith(BlackjackSt().opt, Variant(), Stack(seat), Work(seat).bet, TablePile(seat).anzahl);
+}
+
+int BlackjackPlayerCount() {
+    return std::clamp<int>(SeatCount, 1, kBlackjackMaxSeats);
+}
+
+int BlackjackDealerSeat() {
+    return BlackjackSt().dealer;
+}
+
+bool BlackjackSeatActive(int seat) {
+    return seat >= 1 && seat <= BlackjackPlayerCount() && BlackjackSt().saved[seat].state != bsOut;
+}
+
+int BlackjackActiveSeatCount() {
+    int n = 0;
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s)
+        n += BlackjackSeatActive(s);
+    return n;
+}
+
+int BlackjackPlayersLeft() {
+    const int n = BlackjackPlayerCount();
+    int left = BlackjackActiveSeatCount();
+    for (int s = 2; s <= n; ++s)
+        if (BlackjackSeatActive(s) && (s == BlackjackDealerSeat() || Stack(s) < BlackjackSt().opt.minBet))
+            --left;
+    return left;
+}
+
+bool BlackjackAllPlayersDone() {
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s)
+        if (s != BlackjackDealerSeat() && Work(s).state == bsPlaying)
+            return false;
+    return true;
+}
+
+namespace {
+bool SkipsOut() {
+    return cg.gs.phase == bpDeal || cg.gs.phase == bpPlay || cg.gs.phase == bpBets;
+}
+int StepSeat(int seat, int dir) {
+    const int n = BlackjackPlayerCount();
+    for (int i = 0; i < n; ++i) {
+        seat += dir;
+        if (seat > n)
+            seat = 1;
+        if (seat < 1)
+            seat = n;
+        if (!SkipsOut() || Work(seat).state != bsOut)
+            return seat;
+    }
+    return seat;
+}
+}  // namespace
+
+int BlackjackNextSeatFrom(int seat) {
+    return StepSeat(seat, 1);
+}
+
+int BlackjackPrevSeatFrom(int seat) {
+    return StepSeat(seat, -1);
+}
+
+int BlackjackNextSeat() {
+    return BlackjackNextSeatFrom(cg.gs.akspieler);
+}
+
+int BlackjackPrevSeat() {
+    return BlackjackPrevSeatFrom(cg.gs.akspieler);
+}
+
+int BlackjackLowestAILevel() {
+    const int n = BlackjackPlayerCount();
+    if (n < 2)
+        return 3;
+    int level = 3;
+    for (int s = 2; s <= n; ++s)
+        level = std::min<int>(level, std::clamp<int>(cg.gs.setup[s].level, 1, 3));
+    return level;
+}
+
+bool BlackjackPlayerBreaksBank() {
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s)
+        if (s != BlackjackDealerSeat() && Stack(s) >= kBlackjackBrokeAt)
+            return true;
+    return false;
+}
+
+bool BlackjackDealerBroke() {
+    if (!BlackjackPlayerBreaksBank())
+        return false;
+    for (int t = 0; t <= 4; ++t)
+        ChipPile(kBlackjackBank, t).count = 0;
+    return true;
+}
+
+void BlackjackRankEliminated(bool recordOnly) {
+    TBlackjackState& st = BlackjackSt();
+    const int n = BlackjackPlayerCount();
+    const int minBet = st.opt.minBet;
+    // Players only: the dealer holds no chips of its own and plays on whatever its stack.
+    int active = 0, below = 0;
+    for (int s = 1; s <= n; ++s) {
+        if (s == st.dealer || st.saved[s].state == bsOut)
+            continue;
+        ++active;
+        below += Stack(s) < minBet;
+    }
+    const int place = active + 1 - below;
+    for (int s = 1; s <= n; ++s) {
+        if (s == st.dealer || st.saved[s].state == bsOut || Stack(s) >= minBet)
+            continue;
+        st.saved[s].place = st.work[s].place = place;
+        if (!recordOnly) {
+            // The round's fields go; the place and the final stack stay for the standings.
+            for (TBlackjackSeat* r : {&st.saved[s], &st.work[s]}) {
+                *r = TBlackjackSeat{bsOut, 0, 0, 0, 0, r->finalStack, place};
+            }
+        }
+    }
+}
+
+bool BlackjackMatchOver() {
+    TBlackjackState& st = BlackjackSt();
+    for (int s = 1; s <= kBlackjackMaxSeats; ++s)
+        st.saved[s].finalStack = st.work[s].finalStack = s <= BlackjackPlayerCount() ? Stack(s) : 0;
+    if (cg.gs.roundCounter >= st.opt.roundsLimit)
+        return true;
+    if (Stack(1) < st.opt.minBet)
+        return true;
+    return BlackjackDealerBroke();
+}
+
+void BlackjackStartSeats(bool newMatch) {
+    TBlackjackState& st = BlackjackSt();
+    const int n = BlackjackPlayerCount();
+    if (newMatch) {
+        st.roundsWithoutBlackjack = 0;
+        st.usedCards = 0;
+        st.lastBet = st.opt.minBet;
+        st.dealer = n / 2 + 1;
+        st.collect = 0;
+        st.speechSeat = 0;
+        st.speech.clear();
+        for (int s = 1; s <= kBlackjackMaxSeats; ++s)
+            st.saved[s] = st.work[s] = TBlackjackSeat{s <= n ? bsPlaying : bsOut, 0, 0, 0, 0, 0, 0};
+    } else {
+        st.roundsWithoutBlackjack = st.blackjackSeat == 0 ? st.roundsWithoutBlackjack + 1 : 0;
+        st.blackjackSeat = 0;
+        BlackjackRankEliminated(false);
+    }
+    for (int s = 1; s <= kBlackjackMaxSeats; ++s) {
+        TBlackjackSeat& w = st.work[s];
+        if (w.state != bsOut) {
+            w.state = bsPlaying;
+            w.bet = 0;
+            w.doubled = 0;
+            w.result = 0;
+            w.amount = 0;
+        }
+        st.saved[s] = w;
+    }
+    for (auto& row : st.revealed)
+        std::fill(std::begin(row), std::end(row), uint8_t{0});
+}
+
+int BlackjackBetButtonAmount(int button, bool variant) {
+    const int small = variant ? 1 : 2, large = variant ? 5 : 20;
+    switch (button) {
+        case 1:
+            return small;
+        case 2:
+            return large;
+        case 3:
+            return -small;
+        case 4:
+            return -large;
+        default:
+            return 0;
+    }
+}
+
+int BlackjackPressBetButton(int button) {
+    TBlackjackState& st = BlackjackSt();
+    const int64_t wanted = int64_t{st.proposedBet} + BlackjackBetButtonAmount(button, Variant());
+    const int bet = BlackjackClampBet(static_cast<int>(std::clamp<int64_t>(wanted, 0, INT32_MAX)));
+    if (bet >= 0)
+        st.proposedBet = bet;
+    return st.proposedBet;
+}
+
+bool BlackjackBetCanRaise() {
+    const TBlackjackSettings& o = BlackjackSt().opt;
+    return BlackjackSt().proposedBet < std::min(o.maxBet, Stack(1));
+}
+
+bool BlackjackBetCanLower() {
+    return BlackjackSt().proposedBet > BlackjackSt().opt.minBet;
+}
+
+void BlackjackSeatsToWork() {
+    TBlackjackState& st = BlackjackSt();
+    std::copy(std::begin(st.saved), std::end(st.saved), std::begin(st.work));
+}
+
+void BlackjackWorkToSeats() {
+    TBlackjackState& st = BlackjackSt();
+    std::copy(std::begin(st.work), std::end(st.work), std::begin(st.saved));
+}
+
+// --- The shoe and the comparison -------------------------------------------------------------------
+bool BlackjackShoeDue(bool newMatch) {
+    const TBlackjackState& st = BlackjackSt();
+    return newMatch || st.opt.newShoe || st.usedCards >= kBlackjackNewShoeAfter;
+}
+
+int BlackjackBuildShoe() {
+    TBlackjackState& st = BlackjackSt();
+    TSpieler& shoe = TablePile(kBlackjackShoe);
+    const int decks = std::clamp<int>(st.opt.decks, 1, 3);
+    shoe.anzahl = Variant() ? BuildShoe32(shoe, decks) : BuildShoe52(shoe, decks);
+    ShuffleStock(shoe);
+    st.usedCards = 0;
+    st.shoeKept = 0;
+    BlackjackAIReset(shoe.anzahl);
+    return shoe.anzahl;
+}
+
+void BlackjackExchangeHiddenCards() {
+    TSpieler& shoe = TablePile(kBlackjackShoe);
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s) {
+        TSpieler& p = TablePile(s);
+        if (p.anzahl < 2 || BlackjackCardFaceUp(s, 2) || shoe.anzahl >= kPileSlots)
+            continue;
+        // The hidden card joins the shoe, and one drawn from the whole shoe takes its place.
+        shoe.slot(++shoe.anzahl).karte = p.slot(2).karte;
+        const int drawn = 1 + Random(shoe.anzahl);
+        p.slot(2).karte = shoe.slot(drawn).karte;
+        for (int i = drawn; i < shoe.anzahl; ++i)
+            shoe.slot(i).karte = shoe.slot(i + 1).karte;
+        --shoe.anzahl;
+    }
+    ShuffleStock(shoe);
+}
+
+std::string BlackjackComparePlayer(int seat) {
+    TBlackjackState& st = BlackjackSt();
+    TBlackjackSeat& w = Work(seat);
+    const bool blackjack = BlackjackHasBlackjack(seat);
+    const int g = BlackjackScore(BlackjackHandValue(seat, -1), blackjack);
+    const int h = BlackjackScore(st.dealerFinal, BlackjackHasBlackjack(st.dealer));
+    w.result = BlackjackCompare(g, h, Variant());
+    std::string key;
+    if (w.result > 0) {
+        w.amount = BlackjackPayout(w.bet, blackjack, BlackjackTwoAces(seat), Variant(), st.opt.twoAcesDouble);
+        key = "f_blackjack_win";
+    } else if (w.result == 0) {
+        w.amount = 0;
+        key = "f_blackjack_unentschieden";
+    } else {
+        w.amount = -w.bet;
+        key = "f_blackjack_lose";
+    }
+    if (blackjack)
+        st.blackjackSeat = seat;
+    return key;
+}
+
+TGameResult BlackjackRoundScores() {
+    TBlackjackState& st = BlackjackSt();
+    TGameResult r;
+    int sum = 0;
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s)
+        if (s != st.dealer) {
+            r.scores[s] = st.work[s].amount;
+            sum += st.work[s].amount;
+        }
+    if (st.dealer >= 1 && st.dealer <= kBlackjackMaxSeats) {
+        st.work[st.dealer].amount = -sum;
+        r.scores[st.dealer] = -sum;
+    }
+    return r;
+}
+
+// --- Chips -------------------------------------------------------------------------------------------
+namespace {
+void Move(int from, int to, int amount, int method) {
+    if (amount > 0 && ChipQueue())
+        ChipQueue()->AddMove(from, to, amount, 0, method, 1);
+}
+}  // namespace
+
+void BlackjackBookBet(int seat, int amount) {
+    if (amount <= 0)
+        return;
+    Move(seat, seat + 8, amount, 1);
+    Work(seat).bet += amount;
+}
+
+void BlackjackSettleChips(int seat, bool compared) {
+    TBlackjackSeat& w = Work(seat);
+    if (seat != BlackjackDealerSeat()) {
+        if (!compared) {
+            w.result = -1;
+            w.amount = -w.bet;
+        }
+        if (w.result < 0) {
+            Move(seat + 8, kBlackjackBank, w.bet, smMax);
+        } else if (w.result == 0) {
+            Move(seat + 8, seat, w.bet, smMax);
+        } else {
+            Move(kBlackjackBank, seat, w.amount, smMax);
+            Move(seat + 8, seat, w.bet, smMax);
+        }
+    }
+    w.state = bsDone;
+}
+
+// --- The table -------------------------------------------------------------------------------------
+int BlackjackSeatSideOf(int pile, int n) {
+    const int middle = n / 2 + 1;
+    if (pile == kBlackjackShoe || pile == middle)
+        return 0;
+    const int d = std::min(std::abs(pile - 1), std::abs(pile - (n + 1)));
+    return pile < middle ? -d : d;
+}
+
+int BlackjackSeatSide(int pile) {
+    return BlackjackSeatSideOf(pile, BlackjackPlayerCount());
+}
+
+double BlackjackSeatAngleFor(int pile, int n, bool wide) {
+    const int side = BlackjackSeatSideOf(pile, n);
+    if (side == 0)
+        return 95;
+    const int m = n + n % 2;
+    const double r = std::abs(side) == 1 ? (wide ? 1.1 : 1.25) : std::abs(side);
+    return side < 0 ? 95 - 115 * r / (m - 1) : 95 + 115 * r / (m - 1);
+}
+
+float BlackjackSeatAngle(int pile) {
+    return static_cast<float>(BlackjackSeatAngleFor(pile, BlackjackPlayerCount(), IsWideAspect()));
+}
+
+void BlackjackPileAnchorFor(int pile, int n, bool wide, float anchor[6]) {
+    constexpr double kDeg = 3.14159265358979323846 / 180;
+    if (pile == kBlackjackShoe) {
+        anchor[0] = 1000;
+        anchor[2] = -1510;
+        anchor[5] = -80;
+        return;
+    }
+    anchor[3] = -80;
+    anchor[4] = -6;
+    anchor[1] = 273;
+    if (pile == n / 2 + 1) {
+        anchor[5] = 0;
+        anchor[0] = static_cast<float>(std::cos(97 * kDeg) * 950 + 620 - 60);
+        anchor[2] = static_cast<float>(-(std::sin(97 * kDeg) * 1000) - 60);
+        return;
+    }
+    const double a = BlackjackSeatAngleFor(pile, n, wide);
+    const double w = wide ? 1100 : 880;
+    anchor[5] = static_cast<float>(pile == 1 ? 95 - a : 95 - a - 180);
+    anchor[0] = static_cast<float>(std::cos(a * kDeg) * w * 1.07 + 580 - 40 - (pile == 1 ? 30 : 0));
+    anchor[2] = static_cast<float>(std::sin(a * kDeg) * 1450 * 1.08 - 1780 - 100);
+}
+
+void BlackjackPileLayout(TSpieler& pile) {
+    BlackjackPileAnchorFor(std::abs(pile.nummer), BlackjackPlayerCount(), IsWideAspect(), pile.anker);
+}
+
+// --- The cards on the table ------------------------------------------------------------------------
+bool BlackjackCardFaceUp(int seat, int index) {
+    seat = std::abs(seat);
+    if (seat < 1 || seat > BlackjackPlayerCount() || index < 1 || index > 15)
+        return false;
+    if (index != 2)
+        return true;
+    const TBlackjackState& st = BlackjackSt();
+    const bool open = seat == st.dealer ? st.opt.dealerSecondOpen : st.opt.playersSecondOpen;
+    return open || st.revealed[seat - 1][1] != 0;
+}
+
+int BlackjackLastHiddenCard(int seat) {
+    seat = std::abs(seat);
+    if (seat < 1 || seat > kBlackjackMaxSeats)
+        return 0;
+    for (int i = TablePile(seat).anzahl; i >= 1; --i)
+        if (!BlackjackCardFaceUp(seat, i))
+            return i;
+    return 0;
+}
+
+std::string BlackjackHandText(int seat) {
+    if (BlackjackHasBlackjack(seat))
+        return Frag("f_blackjack_blackjack");
+    return std::to_string(BlackjackHandValue(seat, -1)) + Frag("f_dialog_punkte");
+}
+
+// --- High scores -----------------------------------------------------------------------------------
+int BlackjackHighscoreScore() {
+    const int64_t units = BlackjackSt().saved[1].finalStack;
+    return static_cast<int>(std::clamp<int64_t>(units * (UseEuroChips() ? 2 : 25), 0, INT32_MAX));
+}
+
+int BlackjackHighscoreTable() {
+    const int level = BlackjackLowestAILevel();
+    return level == 2 || level == 3 ? level : 1;
+}
+
+namespace blackjack {
+std::string HighscoreEntry() {
+    const int place = InsertHighscore(Variant() ? gtSiebzehnUndVier : gtBlackjack, BlackjackHighscoreTable(),
+                                      BlackjackHighscoreScore(), false);
+    return place > 0 ? HighscoreCongratulation(place) : std::string();
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtBlackjack);
+    e.SaveRecord = [] { return EncodeBlackjackState(BlackjackSt()); };
+    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        TBlackjackState s;
+        if (!DecodeBlackjackState(bytes, s, why))
+            return false;
+        if (apply)
+            BlackjackSt() = s;
+        return true;
+    };
+}
+}  // namespace blackjack
