@@ -239,9 +239,23 @@ void InstallJassHooks() {
         for (int i = 1; i <= 8; ++i)
             SetElementVisible(ids.panelCounters[i], false);
         ShowTableSymbol(JassSymbolPicture(view.symbol));
-        ShowSeatMarker(0, false);
-        if (view.turnSeat > 0)
+        if (view.turnSeat > 0) {
+            // The turn passes at once: the marker of the seat before goes without fading out, or
+            // two seats would show one for a moment (the Weis comparison passes the turn from one
+            // frame to the next).
+            for (int seat = 1; seat <= kJassPlayers; ++seat) {
+                TQLXElement* marker = seat != view.turnSeat && PanelElement(SeatMarker(seat))
+                                          ? Form()->Element(ShellDialogs().ipanel, SeatMarker(seat))
+                                          : nullptr;
+                if (marker && (marker->visible || marker->fade.direction != 0)) {
+                    marker->visible = 0;
+                    marker->fade = TQLXFade{};
+                }
+            }
             ShowSeatMarker(view.turnSeat, true);
+        } else {
+            ShowSeatMarker(0, false);
+        }
         if (PanelElement(ids.scoreBoard)) {
             if (Form()->GetElementText(ShellDialogs().ipanel, ids.scoreBoard) != view.scoreBoard)
                 Form()->SetElementText(ShellDialogs().ipanel, ids.scoreBoard, 0, view.scoreBoard);

@@ -392,6 +392,8 @@ void PlayStep(TGameState& gs) {
     if (gs.step == kJassDealOver) {
         gs.step = kJassDealOver + 1;  // scored once: the controller takes over with the result
         cg.SetMenuButtonMode(2);
+        // The game symbol and the turn marker go before the result's window opens over the table.
+        JassTableDisplay();
         JassDealResult();
         return;
     }

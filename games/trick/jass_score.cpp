@@ -274,8 +274,11 @@ void Cells(int list, std::initializer_list<std::string> cells) {
     for (const std::string& c : cells)
         app->AddString(list, c, 0);
 }
+// A team's header stands in the list's first row above its column, as the score sheet's seat
+// headers do: raised ("!^") the game list's headers ran into the dialog's title and the summary's
+// into the game list's last row.
 std::string TeamHeader(int firstSeat) {
-    return "!^" + cg.PlayerNameFit(firstSeat, true, "", false, 0) + "+" +
+    return "!" + cg.PlayerNameFit(firstSeat, true, "", false, 0) + "+" +
            cg.PlayerNameFit(firstSeat + 2, true, "", false, 0);
 }
 }  // namespace
@@ -286,8 +289,9 @@ void ScoreTable(bool matchOver) {
     const int deals = ids.scoreList, totals = ids.totalsList;
     if (TQLXElement* el = List(deals))
         el->columns = static_cast<decltype(el->columns)>(cg.seatCount + 3);
+    // The summary has the game list's columns, so each team's total stands under its column.
     if (TQLXElement* el = List(totals))
-        el->columns = static_cast<decltype(el->columns)>(cg.seatCount + 4);
+        el->columns = static_cast<decltype(el->columns)>(cg.seatCount + 3);
     Cells(deals, {"!", TeamHeader(1), "", TeamHeader(2), "", "!", "!"});
     const int rows = std::min(gs.roundCounter, kScoreRows);
     for (int j = 1; j <= rows; ++j)
@@ -299,9 +303,12 @@ void ScoreTable(bool matchOver) {
         QLXApp()->SetTopIndex(ShellDialogIds().resultListDialog, deals,
                               std::max(0, el->Stringscount / columns - el->visibleRows));
     }
-    Cells(totals, {"!", TeamHeader(1), "", TeamHeader(2), "", "!", "!", "!", "!"});
-    Cells(totals, {"!" + std::to_string(gs.totals[1]), "!", "!" + std::to_string(gs.totals[2]), "!"});
-    Cells(totals, {"!", "Gesamtpunkte", "", "", "", "", "", "", ""});
+    // Header, totals with their label in the wide last column, and an empty last row: a list draws
+    // its last row at its bottom edge, where the label lay below the list's box.
+    Cells(totals, {"!", TeamHeader(1), "", TeamHeader(2), "", "!", "!"});
+    Cells(totals, {"!", "!" + std::to_string(gs.totals[1]), "", "!" + std::to_string(gs.totals[2]), "", "!",
+                   "Gesamtpunkte"});
+    Cells(totals, {"", "", "", "", "", "", ""});
     if (TQLXApplication* app = QLXApp())
         ctlui::SetText(ShellDialogIds().resultListDialog, 2,
                        app->GetFragment(matchOver ? "f_dialog_ende" : "f_dialog_weiter", "", "", ""));
@@ -337,7 +344,9 @@ std::string JassScoreBoardText() {
 
 JassTableView JassTableViewNow() {
     JassTableView v;
-    const bool playing = cg.gs.phase == 4;
+    // The deal is played until its result is scored (the result's window then lies over the
+    // table's left edge, where the symbol stands).
+    const bool playing = cg.gs.phase == 4 && cg.gs.step <= kJassDealOver;
     const int t = JassPlayedType();
     if (playing &&
         ((t >= 1 && t <= 4) || t == jgObenabe || t == jgUndenufe || t == jgSlalomObenabe || t == jgSlalomUndenufe))

@@ -1,7 +1,8 @@
 // What a player sees of Jass's table in the real main form, drawn offscreen at the window sizes the
 // program is played at: the turn marker stands beside the seat on turn alone (the markers of the
 // seats that played before stayed on the table), where the player sees it: beside its name, clear
-// of the hand (at the name plate's origin it lay under the seat's cards).
+// of the hand (at the name plate's origin it lay under the seat's cards); when the turn passes, no
+// frame shows two seats' markers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,6 +118,38 @@ TEST_P(JassLooksGL, OnlyTheSeatOnTurnShowsTheTurnMarker) {
             EXPECT_FALSE(InsideQuad(CardOutline(1, i, 0.0f), cx, cy)) << "the turn marker lies on card " << i;
     }
     EXPECT_EQ(own, 1) << "seat 1's turn marker is drawn";
+}
+
+// The turn passes from seat to seat in consecutive frames, as it does while the Weis are compared
+// (each contender says its Weis in turn): the marker of the seat before is gone at once, so no
+// frame shows two seats' markers.
+TEST_P(JassLooksGL, WhenTheTurnPassesNoFrameShowsTwoSeatsMarkers) {
+    ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
+    ASSERT_EQ(cg.gs.phase, 4);
+    const TSeatLabelHooks& h = SeatLabelHooks();
+    ASSERT_TRUE(h.StatusFade);
+    for (int i = 0; i < 25; ++i)
+        UndrawnFrame(app, clock, 40);
+    const int onTurn = cg.gs.akspieler;
+    for (int seat : {2, 3, 4, 1}) {
+        cg.gs.akspieler = seat;
+        JassTableDisplay();
+        UndrawnFrame(app, clock, 40);
+        // The fades step as a drawn frame steps them.
+        app.StepDialogFades();
+        for (int frame = 1; frame <= 3; ++frame) {
+            int shown = 0;
+            for (int s = 1; s <= 4; ++s)
+                shown += h.StatusFade(s) > 0.0f && s != seat;
+            EXPECT_EQ(shown, 0) << "another seat's turn marker shows in frame " << frame << " after the turn passed to seat "
+                                << seat;
+            UndrawnFrame(app, clock, 40);
+            app.StepDialogFades();
+        }
+        EXPECT_GT(h.StatusFade(seat), 0.0f) << "seat " << seat << "'s marker is coming up";
+    }
+    cg.gs.akspieler = onTurn;
+    JassTableDisplay();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, JassLooksGL, ::testing::ValuesIn(kSizes),

@@ -191,17 +191,17 @@ TEST_F(Scoring, TheScoreTableListsEachDealAndTheTotals) {
     Totals(100, 57);
     GameEntries(gtJass).ScoreTable(true);
     const int deals = ResultDialogIds().scoreList, totals = ResultDialogIds().totalsList;
-    EXPECT_EQ(Row(deals, 7, 0), (std::vector<std::string>{"!", "!^Anna+Carla", "", "!^Berta+Dora", "", "!", "!"}));
+    EXPECT_EQ(Row(deals, 7, 0), (std::vector<std::string>{"!", "!Anna+Carla", "", "!Berta+Dora", "", "!", "!"}));
     const std::vector<std::string> row = Row(deals, 7, 1);
     EXPECT_EQ(row[1], "!" + cg.ScoreText(100, true, false));
     EXPECT_EQ(row[3], "!" + cg.ScoreText(57, true, false));
     EXPECT_EQ(row[6], cg.GetTableText(1));
-    const std::vector<std::string> sums = Cells(totals);
-    ASSERT_EQ(sums.size(), 22u);
-    EXPECT_EQ(sums[1], "!^Anna+Carla");
-    EXPECT_EQ(sums[9], "!100");
-    EXPECT_EQ(sums[11], "!57");
-    EXPECT_EQ(sums[14], "Gesamtpunkte");
+    // The summary in the game list's columns: the headers, the totals under them with their label
+    // last, and an empty last row.
+    EXPECT_EQ(Row(totals, 7, 0), (std::vector<std::string>{"!", "!Anna+Carla", "", "!Berta+Dora", "", "!", "!"}));
+    EXPECT_EQ(Row(totals, 7, 1), (std::vector<std::string>{"!", "!100", "", "!57", "", "!", "Gesamtpunkte"}));
+    EXPECT_EQ(Row(totals, 7, 2), (std::vector<std::string>(7, "")));
+    EXPECT_EQ(Cells(totals).size(), 21u);
     EXPECT_EQ(app.GetElementText(ShellDialogIds().resultListDialog, 2), F("f_dialog_ende"));
 }
 
@@ -214,12 +214,16 @@ TEST_F(Scoring, TheTableShowsTheGameSymbolTheTurnAndTheScoreBoard) {
     struct Case {
         int phase, type, seat;
         int symbol, turn;
+        int step = 0;
     } cases[] = {
         {4, jgSlalomUndenufe, 2, 19, 2}, {4, jgSlalom, 3, 18, 3}, {4, kHearts, 1, 3, 1},
         {1, kHearts, 1, 0, 0},           {4, jgNone, 4, 0, 4},
+        // The deal's last trick is booked: the result shows, and neither symbol nor marker.
+        {4, kHearts, 1, 3, 1, kJassDealOver}, {4, kHearts, 1, 0, 0, kJassDealOver + 1},
     };
     for (const Case& c : cases) {
         cg.gs.phase = static_cast<uint8_t>(c.phase);
+        cg.gs.step = c.step;
         cg.gs.akspieler = c.seat;
         st.trumpType = c.type;
         JassTableDisplay();
