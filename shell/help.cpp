@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/help.h"
+#include "framework/qlxelements.h"
 #include "framework/qlxgui.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
@@ -476,6 +477,11 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
                 element(*d, d->El(e));
     };
     elements(ids.actionPanel, false);
+    // The question's heading draws its text in a bubble as wide as the text, past its own box.
+    if (const TQLXDialog* d = app.Dialog(ids.actionPanel); d && onScreen(ids.actionPanel))
+        for (int e = 1; e <= d->elementCount; ++e)
+            if (double b[4]; d->El(e).visible && LabelBubbleBox(app, ids.actionPanel, e, b))
+                boxes.push_back(Inflated({b[0] * sx, b[1] * sy, b[2] * sx, b[3] * sy}, margin));
     elements(app.dlg.overlayDialog, true);
     elements(app.dlg.firstPanel, true);
     // Whatever else the player may click on the table's screen (a hand's scroll arrows, the game's
