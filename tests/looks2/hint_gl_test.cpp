@@ -1,8 +1,8 @@
 // The hint panel of every built game in the real main form, drawn offscreen at 1280 x 720 and
 // 960 x 720: at each of seat 1's questions in a match of a fixed deal it leaves free the cards, piles
 // and names on the table, the player's hand, the answer buttons and the question's heading (in
-// Zurizud after seat 1 took the discard pile too); an empty hint shows no panel; the close button
-// shows its symbol.
+// Zurizud after seat 1 took the discard pile too), and the answers it speaks of have faded in as it
+// is read; an empty hint shows no panel; the close button shows its symbol.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +244,15 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
             EXPECT_EQ(panel->fade.alpha, 1.0f) << "the panel is still fading";
             for (const int e : {ShellDialogs().helpText, ShellDialogs().helpButton})
                 EXPECT_EQ(panel->El(e).fade.alpha, 1.0f) << "element " << e << " of the hint is still fading";
+            // The answers the hint speaks of stand there to be clicked as it is read.
+            const int ap = ShellDialogIds().actionPanel;
+            if (const TQLXDialog* d = app.Dialog(ap); d && cg.gs.prompt.questionOpen)
+                for (int e = 1; e <= d->elementCount; ++e)
+                    if (d->El(e).visible && d->El(e).kind == ekButton) {
+                        EXPECT_EQ(d->fade.alpha, 1.0f) << "the answers' panel is still fading";
+                        EXPECT_EQ(d->El(e).fade.alpha, 1.0f)
+                            << "answer button \"" << app.GetElementText(ap, e) << "\" is still fading";
+                    }
         }
         if (c.gameType == gtCanasta && !pileTaken && code == 81 &&
             cg.gs.prompt.secondTakePile == kCanastaDiscard) {
