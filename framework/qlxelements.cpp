@@ -256,6 +256,35 @@ void DrawCheckBox(Ctx& c) {
 
 // --- Labels and group frames -----------------------------------------------------------------
 
+// Where a bubble label (image 123) draws the bubble of a line, `remaining` being that line and the
+// ones after it: the bubble's left end in layout units and its width and height in the border's
+// units (497 to a GL unit, the layout's 639). A centred text ("!") is drawn 1.3 times larger and 10
+// units lower: its bubble grows and moves with it, so the text stays inside.
+struct TBubblePlace {
+    float lineX, w, h;
+    bool big;
+};
+TBubblePlace LabelBubblePlace(const TQLXApplication& app, const TQLXElement& E, const std::string& remaining,
+                              float X, float af) {
+    TBubblePlace p{};
+    p.lineX = Round(X - 15 / af);
+    p.big = StartsWith(remaining, '!');
+    const float grow = p.big ? 1.3f * std::max(1.0f, E.textScale) : 1.0f;
+    const std::string measured = p.big ? remaining.substr(1) : remaining;
+    p.w = Round(app.TextWidth(measured + "    ") * 8.77 * grow);
+    if (p.big) {
+        // The large line is measured as it is drawn, from where it starts to its end with a margin
+        // each side: the narrower measure above let the text run past the bubble's right end.
+        const float drawn = 10 / af + app.LineWidth(remaining, E.textScale) + 12;
+        p.w = std::max(p.w, static_cast<float>(Round(drawn * 497 / 639)));
+        // A long line centred right of the middle moves left until its bubble ends on the screen;
+        // the text moves with it.
+        p.lineX = std::max(0.0f, std::min(p.lineX, static_cast<float>(Round(804 - p.w * 639 / 497 - 3))));
+    }
+    p.h = p.big ? Round(22 * grow) : 22;
+    return p;
+}
+
 void DrawLabelText(Ctx& c) {
     TQLXApplication& app = c.app;
     TQLXElement& E = c.E;
@@ -307,25 +336,11 @@ void DrawLabelText(Ctx& c) {
                 glEnable(GL_BLEND);
                 glDisable(GL_LIGHTING);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                lineX = Round(X - 15 / c.af);
-                // A centred text ("!") is drawn 1.3 times larger and 10 units lower: its bubble
-                // grows and moves with it, so the text stays inside.
-                const bool big = StartsWith(remaining, '!');
-                const float grow = big ? 1.3f * std::max(1.0f, E.textScale) : 1.0f;
-                const std::string measured = big ? remaining.substr(1) : remaining;
-                float w = Round(app.TextWidth(measured + "    ") * 8.77 * grow);
-                if (big) {
-                    // The large line is measured as it is drawn, from where it starts to its end with
-                    // a margin each side (in the border's units, 497 to a GL unit, not the layout's
-                    // 639): the narrower measure above let the text run past the bubble's right end.
-                    const float drawn = 10 / c.af + app.LineWidth(remaining, E.textScale) + 12;
-                    w = std::max(w, static_cast<float>(Round(drawn * 497 / 639)));
-                    // A long line centred right of the middle moves left until its bubble ends on the
-                    // screen; the text moves with it.
-                    lineX = std::max(0.0f, std::min(lineX, static_cast<float>(Round(804 - w * 639 / 497 - 3))));
-                }
+                const TBubblePlace place = LabelBubblePlace(app, E, remaining, X, c.af);
+                const bool big = place.big;
+                lineX = place.lineX;
                 app.SetTextOrigin(lineX + 3, lineY + 8 + 20.88f * static_cast<float>(k) - 17 + (big ? 8 : 0));
-                app.DrawWindowBorder(0, w, big ? Round(22 * grow) : 22, 20, E.enabled ? c.A : c.A / 2, false);
+                app.DrawWindowBorder(0, place.w, place.h, 20, E.enabled ? c.A : c.A / 2, false);
                 lineY += 2;
                 glEnable(GL_TEXTURE_2D);
             }
@@ -1060,4 +1075,41 @@ std::vector<std::string> TQLXApplication::ButtonCaptionLines(const TQLXElement& 
         lines = CaptionInTwoLines(caption, scale);
     ft.CurrentFont = previous;
     return lines;
+}
+
+bool LabelBubbleBox(TQLXApplication& app, int dialog, int element, double box[4]) {
+    TQLXDialog* D = app.Dialog(dialog);
+    if (!D || element < 1 || element > D->elementCount)
+        return false;
+    const TQLXElement& E = D->El(element);
+    if (E.kind != ekLabel || E.variant != 123 || E.TopIndex == 1 || E.buttonKind == 31)
+        return false;
+    std::string text = app.GetElementValueText(dialog, element, false);
+    while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+        text.pop_back();
+    if (text.size() <= 3)
+        return false;
+    // Measured in the font the label is drawn in.
+    TQLXFontTables& ft = QLXFonts();
+    const int font = ft.CurrentFont;
+    if (E.textScale < 1.5f)
+        SetFont(2);
+    const float af = app.AspectFactor();
+    float X = D->x + E.x;
+    size_t lines = 1;
+    if (StartsWith(text, '!'))
+        X += Round(-5.7 * app.TextWidth(text.substr(1)) * E.textScale);
+    else
+        lines = std::max<size_t>(1, app.LabelLines(*D, E, text).size());
+    // The first line's bubble is the widest: it is measured with every line after it.
+    const TBubblePlace p = LabelBubblePlace(app, E, text, X, af);
+    ft.CurrentFont = font;
+    // The text origin's (0, 0) stands 0.635 GL units left of and 0.445 above the middle of the
+    // window's 808 x 608 layout units, 639 of them to a GL unit.
+    const double left = p.lineX + 3 + 404 - 0.635 * 639, top = D->y + E.y + 8 - 17 + (p.big ? 8 : 0) + 304 - 0.445 * 639;
+    box[0] = left;
+    box[1] = top;
+    box[2] = left + p.w * 639.0 / 497;
+    box[3] = top + 20.88 * static_cast<double>(lines - 1) + p.h * 639.0 / 497;
+    return true;
 }

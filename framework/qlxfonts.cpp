@@ -61,6 +61,10 @@ void GlyphQuad(float w, float h, float s0, float t0, float sw, float th, int mod
 
 bool IsSymbolCode(uint8_t c) { return c < 31 || c == 137 || c == 138; }
 
+// The glyph drawn for character c. The fonts' backtick is a grave accent, but the texts write a
+// backtick for an apostrophe ("Texas Hold`em Poker"): it is drawn and measured as the apostrophe.
+uint8_t FontCell(uint8_t c) { return c == '`' ? static_cast<uint8_t>('\'') : c; }
+
 }  // namespace
 
 TQLXFontTables& QLXFonts() {
@@ -134,7 +138,7 @@ double MeasureText(const std::string& text, bool password, float fontScale) {
     double sum = 0;
     bool skipNext = false;
     for (const char ch : text) {
-        const uint8_t c = password ? static_cast<uint8_t>('*') : static_cast<uint8_t>(ch);
+        const uint8_t c = FontCell(password ? static_cast<uint8_t>('*') : static_cast<uint8_t>(ch));
         if (skipNext) {
             skipNext = false;
             continue;
@@ -201,7 +205,7 @@ namespace {
 float FontGlyphWidth(float fontScale, uint8_t c, float h) {
     const TQLXFontTables& ft = QLXFonts();
     const int f = ft.CurrentFont;
-    const float g = ft.FontWidths[f][c] / 100.0f;
+    const float g = ft.FontWidths[f][FontCell(c)] / 100.0f;
     return h * 0.1f * g * 1.2f * 1.15f * 0.96f * fontScale * ft.FontSizeFactor[f] * ft.FontWidthFactor[f];
 }
 float FontGlyphWidth(const TQLXApplication& app, uint8_t c, float h) { return FontGlyphWidth(app.fontScale, c, h); }
@@ -276,6 +280,7 @@ float DrawnLineEnd(const std::string& text, float size, float fontScale) {
 
 // One glyph of the current font at the current origin; moves the origin by its advance.
 void DrawFontGlyph(TQLXApplication& app, uint8_t c, int mode, float alpha, float size) {
+    c = FontCell(c);
     TQLXFontTables& ft = QLXFonts();
     const int f = ft.CurrentFont;
     float h = size * 0.91f * 1.22f;

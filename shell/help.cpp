@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/help.h"
+#include "framework/qlxelements.h"
 #include "framework/qlxgui.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
@@ -476,6 +477,11 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
                 element(*d, d->El(e));
     };
     elements(ids.actionPanel, false);
+    // The question's heading draws its text in a bubble as wide as the text, past its own box.
+    if (const TQLXDialog* d = app.Dialog(ids.actionPanel); d && onScreen(ids.actionPanel))
+        for (int e = 1; e <= d->elementCount; ++e)
+            if (double b[4]; d->El(e).visible && LabelBubbleBox(app, ids.actionPanel, e, b))
+                boxes.push_back(Inflated({b[0] * sx, b[1] * sy, b[2] * sx, b[3] * sy}, margin));
     elements(app.dlg.overlayDialog, true);
     elements(app.dlg.firstPanel, true);
     // Whatever else the player may click on the table's screen (a hand's scroll arrows, the game's
@@ -511,6 +517,18 @@ double HintCover(Tglapp& app, const TQLXDialog& panel) {
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const THintBox box{panel.x * sx, panel.y * sy, (panel.x + panel.width) * sx, (panel.y + panel.height) * sy};
     return CoverOf(box, HintKeepFree(app)).full;
+}
+
+// What the panel covers of the seats' names, labels and markers as drawn, without the margin the
+// placement keeps around them: a name that moves under the panel by a pixel or two adds less to the
+// cover above than its move is worth, but a covered name is covered.
+double HintNameCover(Tglapp& app, const TQLXDialog& panel) {
+    const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+    const THintBox box{panel.x * sx, panel.y * sy, (panel.x + panel.width) * sx, (panel.y + panel.height) * sy};
+    double cover = 0;
+    for (const TDrawnLabel& l : DrawnLabels())
+        cover += OverlapArea(box, {l.box[0], l.box[1], l.box[2], l.box[3]});
+    return cover;
 }
 }  // namespace
 
@@ -555,6 +573,7 @@ void Tglapp::PlaceHintPanel() {
     if (chosen < 0) {
         SizeHintPanel(*this, kHintWidths[0], text);
         hintPlacedCover = HintCover(*this, *panel);
+        hintPlacedNameCover = HintNameCover(*this, *panel);
         return;
     }
     SizeHintPanel(*this, kHintWidths[chosen], text);
@@ -562,6 +581,7 @@ void Tglapp::PlaceHintPanel() {
     panel->x = static_cast<int16_t>(std::clamp<long>(std::lround(placed.x0 / sx), 0, std::max(0, 808 - panel->width)));
     panel->y = static_cast<int16_t>(std::clamp<long>(std::lround(placed.y0 / sy), 0, std::max(0, 608 - panel->height)));
     hintPlacedCover = HintCover(*this, *panel);
+    hintPlacedNameCover = HintNameCover(*this, *panel);
 }
 
 void Tglapp::KeepHintClear() {
@@ -569,8 +589,9 @@ void Tglapp::KeepHintClear() {
     // Cards in flight pass under the panel: it waits for them to land.
     if (!panel || !panel->visible || !HasGL() || viewportWidth <= 0 || viewportHeight <= 0 || FlightsInProgress != 0)
         return;
-    // A few pixels of rounding are no reason to move a panel the player reads.
-    if (HintCover(*this, *panel) > hintPlacedCover + 100)
+    // A few pixels of rounding are no reason to move a panel the player reads; a name that came
+    // under it is.
+    if (HintCover(*this, *panel) > hintPlacedCover + 100 || HintNameCover(*this, *panel) > hintPlacedNameCover + 1)
         PlaceHintPanel();
 }
 

@@ -157,6 +157,7 @@ public:
     // after it was placed (answer buttons laid out, labels moved).
     void KeepHintClear();
     double hintPlacedCover = 0;  // what the placed panel covered of it (pixels squared)
+    double hintPlacedNameCover = 0;  // what it covered of the seats' names and labels themselves
     bool hintAsideForChat = false;
     void bildrebuild();
     // buildhelp: fills "Hilfe" with the current game's rules, or with a licence text.

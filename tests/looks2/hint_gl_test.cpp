@@ -1,7 +1,8 @@
 // The hint panel of every built game in the real main form, drawn offscreen at 1280 x 720 and
-// 960 x 720: at each of seat 1's questions in a match it leaves free the cards, piles and names on
-// the table, the player's hand and the answer buttons; an empty hint shows no panel; the close button
-// shows its symbol.
+// 960 x 720: at each of seat 1's questions in a match of a fixed deal it leaves free the cards, piles
+// and names on the table, the player's hand, the answer buttons and the question's heading (in
+// Zurizud after seat 1 took the discard pile too), and the answers it speaks of have faded in as it
+// is read; an empty hint shows no panel; the close button shows its symbol.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,8 +15,11 @@
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/help.h"
+#include "core/ctlservices.h"
 #include "framework/gametypes.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxelements.h"
+#include "games/canasta/canasta.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/help.h"
@@ -66,6 +70,8 @@ protected:
         const Case& c = GetParam();
         hints = env.showHints;
         env.showHints = 1;
+        // The same deal and names in every run: those of a fixed seed, not of the clock.
+        FixedDeals(5);
         // Started as the player starts it: the menus passed through stay behind the table, where
         // the program leaves them.
         ASSERT_TRUE(OpenGameThroughMenus(app, c.w, c.h, c.gameType, 5)) << c.name;
@@ -78,6 +84,7 @@ protected:
         env.showHints = 1;
     }
     void TearDown() override {
+        CtlServices().SeedFromClock = nullptr;
         cg.SetSeatKind(1, skLocal);
         CloseFamilyTable();
         if (installed)
@@ -97,7 +104,7 @@ protected:
         return {panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
     }
     // What the panel must leave free, each with what it is: every card of the table's piles and
-    // melds, every name, label and turn marker, and the answer buttons.
+    // melds, every name, label and turn marker, the answer buttons and the question's heading.
     std::vector<std::pair<Box, std::string>> KeepFree() {
         std::vector<std::pair<Box, std::string>> boxes;
         // Pile 14 is never drawn: it keeps cards out of sight. No question is about the stacks of
@@ -133,6 +140,10 @@ protected:
                     boxes.push_back({{(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
                                       (d->y + el.y + el.height) * sy},
                                      "answer button \"" + app.GetElementText(ap, e) + "\""});
+                // The question's heading, in its bubble as wide as its text.
+                if (double b[4]; el.visible && LabelBubbleBox(app, ap, e, b))
+                    boxes.push_back({{b[0] * sx, b[1] * sy, b[2] * sx, b[3] * sy},
+                                     "heading \"" + app.GetElementText(ap, e) + "\""});
             }
         }
         // The table panel's markers beside the table (direction of play, suit, penalties).
@@ -197,12 +208,16 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
     const Case& c = GetParam();
     const int helpPanel = ShellDialogIds().helpPanel;
     int shown = 0;
+    // Zurizud's seat 1 takes the discard pile where it is offered: the question after the take
+    // shows its heading ("Bitte noch 1 Karte legen") and its answers.
+    bool pileTaken = false, askedAfterTake = false;
     for (int n = 0; n < 4; ++n) {
         const int code = NextQuestion();
         if (code == 0 && RoundEnded())
             break;
         ASSERT_NE(code, 0);
         SCOPED_TRACE("prompt " + std::to_string(code) + " (question " + std::to_string(n + 1) + ")");
+        askedAfterTake = askedAfterTake || pileTaken;
         // The player reads the hint once it has faded in: a little longer than a fade takes.
         for (int i = 0; i * 40 <= kFadeDuration + 80; ++i)
             Frame();
@@ -229,10 +244,28 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
             EXPECT_EQ(panel->fade.alpha, 1.0f) << "the panel is still fading";
             for (const int e : {ShellDialogs().helpText, ShellDialogs().helpButton})
                 EXPECT_EQ(panel->El(e).fade.alpha, 1.0f) << "element " << e << " of the hint is still fading";
+            // The answers the hint speaks of stand there to be clicked as it is read.
+            const int ap = ShellDialogIds().actionPanel;
+            if (const TQLXDialog* d = app.Dialog(ap); d && cg.gs.prompt.questionOpen)
+                for (int e = 1; e <= d->elementCount; ++e)
+                    if (d->El(e).visible && d->El(e).kind == ekButton) {
+                        EXPECT_EQ(d->fade.alpha, 1.0f) << "the answers' panel is still fading";
+                        EXPECT_EQ(d->El(e).fade.alpha, 1.0f)
+                            << "answer button \"" << app.GetElementText(ap, e) << "\" is still fading";
+                    }
+        }
+        if (c.gameType == gtCanasta && !pileTaken && code == 81 &&
+            cg.gs.prompt.secondTakePile == kCanastaDiscard) {
+            cg.SubmitMove(mkTakeCard, kCanastaDiscard, spi(kCanastaDiscard).anzahl, nullptr, false, false);
+            pileTaken = true;
+            continue;
         }
         ComputerAnswers();
     }
     EXPECT_GT(shown, 0) << "no hint showed";
+    if (c.gameType == gtCanasta) {
+        EXPECT_TRUE(askedAfterTake) << "seat 1 never took the discard pile";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, HintPanelGL, ::testing::ValuesIn(Cases()), [](const auto& info) {
