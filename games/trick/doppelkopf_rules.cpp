@@ -6,6 +6,7 @@
 #include "framework/qlxerrors.h"
 #include "framework/qlxmessages.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/schnapsen.h"
 
 namespace {
 
@@ -112,21 +113,9 @@ bool doppelkopftrumpf(TKarte card) {
     return handhask(DoppelkopfSt().trumpfhand, card);
 }
 
+// A card's Augen (card points) are Schnapsen's: Ass 11, Zehn 10, König 4, Dame 3, Bube 2, Neun 0.
 int doppelkopfkartenaugen(TKarte card) {
-    switch (card.rank) {
-        case rkJack:
-            return 2;
-        case rkQueen:
-            return 3;
-        case rkKing:
-            return 4;
-        case rkTen:
-            return 10;
-        case rkAce:
-            return 11;
-        default:
-            return 0;
-    }
+    return SchnapsenCardPoints(card.rank);
 }
 
 int doppelkopfaugen(const THand& hand) {
