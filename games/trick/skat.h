@@ -286,6 +286,9 @@ struct TSkatNullRisk {
 TSkatNullRisk skatnullrisk(const THand& hand, const THand& a, const THand& b);
 // The bidding limit of a strength and highest game value.
 int SkatBidLimit(int strength, int highestValue);
+// A whole decimal number of at most maxDigits digits with an optional sign, blanks around it
+// allowed; false for anything else (the option fields and the weight tables read through it).
+bool SkatParseInt(const std::string& text, long& value, int maxDigits);
 
 namespace skat {
 void Register();

@@ -43,23 +43,10 @@ std::string RuleFolder() {
 
 // A decimal integer of at most six digits with an optional sign, blanks around it allowed.
 bool Number(const std::string& text, int& value) {
-    size_t i = 0, n = text.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1])))
-        --n;
-    bool neg = false;
-    if (i < n && (text[i] == '-' || text[i] == '+'))
-        neg = text[i++] == '-';
-    if (i >= n || n - i > 6)
+    long v = 0;
+    if (!SkatParseInt(text, v, 6))
         return false;
-    int v = 0;
-    for (; i < n; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    value = neg ? -v : v;
+    value = static_cast<int>(v);
     return true;
 }
 

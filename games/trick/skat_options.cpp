@@ -92,29 +92,6 @@ uint8_t* TriggerField(TSkatOptions& o, int i) {
 const char* const kKontraCaptions[3] = {"Mit Kontra", "Mit Kontra und Re", "Mit Kontra, Re, Sup, Hirsch"};
 const char* const kMoneyCaptions[4] = {"1/10 Cent", "1/4 Cent", "1/2 Cent", "1 Cent"};
 
-// A whole decimal number with optional sign and surrounding blanks; false for anything else.
-bool ParseInt(const std::string& text, long& value) {
-    size_t i = 0, n = text.size();
-    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
-        ++i;
-    while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1])))
-        --n;
-    if (i >= n)
-        return false;
-    bool neg = false;
-    if (text[i] == '-' || text[i] == '+')
-        neg = text[i++] == '-';
-    if (i >= n || n - i > 9)
-        return false;
-    long v = 0;
-    for (; i < n; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
-        v = v * 10 + (text[i] - '0');
-    }
-    value = neg ? -v : v;
-    return true;
-}
 
 // The typed own game limit: 1..200; an empty or unreadable field keeps the previous limit. The
 // field shows the limit that counts.
@@ -122,7 +99,7 @@ void ReadOwnLimit(const Dialogs& D, TSkatOptions& o, int32_t previous) {
     const std::string text = D.app->GetElementText(D.main, eOwnLimitEdit);
     long v = 0;
     int32_t limit = previous >= 1 && previous <= 200 ? previous : 36;
-    if (ParseInt(text, v))
+    if (SkatParseInt(text, v, 9))
         limit = static_cast<int32_t>(std::clamp<long>(v, 1, 200));
     o.gameLimit = limit;
     o.ownLimit = 1;
@@ -183,7 +160,7 @@ void SkatReadCharacter(int seat, int level) {
         std::string text;
         long v = 0;
         ok = readchfield(file, level, f, text, "character of seat " + std::to_string(seat));
-        if (ok && !ParseInt(text, v)) {
+        if (ok && !SkatParseInt(text, v, 9)) {
             Log("Skat: character field \"" + text + "\" is no number");
             ok = false;
         }
@@ -325,6 +302,27 @@ void skatoptionsdefault() {
     o.grandBase = 24;
     o.scoringMode = 1;
     skatoptionsrefresh();
+}
+
+bool SkatParseInt(const std::string& text, long& value, int maxDigits) {
+    size_t i = 0, n = text.size();
+    while (i < n && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    while (n > i && std::isspace(static_cast<unsigned char>(text[n - 1])))
+        --n;
+    bool neg = false;
+    if (i < n && (text[i] == '-' || text[i] == '+'))
+        neg = text[i++] == '-';
+    if (i >= n || n - i > static_cast<size_t>(maxDigits))
+        return false;
+    long v = 0;
+    for (; i < n; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        v = v * 10 + (text[i] - '0');
+    }
+    value = neg ? -v : v;
+    return true;
 }
 
 namespace skat {
