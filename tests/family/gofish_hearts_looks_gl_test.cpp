@@ -124,16 +124,20 @@ protected:
             }
             return last;
         };
-        // One seat's marker: the box of the pixels it changed, or what was wrong with it. On a busy
-        // machine something else can still move while the three pictures are taken; a marker in
-        // the wrong place fails every attempt, so a seat gets three.
+        // One seat's marker: the box of the pixels it changed, or what was wrong with it. Between
+        // the three pictures only the markers' fades run, no frame of the table: a card that still
+        // moves (a hand sliding into place or lifting under the pointer) would otherwise be taken
+        // for the marker. A marker in the wrong place fails every attempt, so a seat gets three.
         const auto look = [&](int seat) -> std::string {
             FamilyServices().TurnMarker(0);
+            SettleFades(app, clock);
             const std::vector<unsigned char> before = settled();
             FamilyServices().TurnMarker(seat);
-            const std::vector<unsigned char> with = settled();
+            SettleFades(app, clock);
+            const std::vector<unsigned char> with = Pixels();
             FamilyServices().TurnMarker(0);
-            const std::vector<unsigned char> after = settled();
+            SettleFades(app, clock);
+            const std::vector<unsigned char> after = Pixels();
             Box b{1e9, 1e9, -1e9, -1e9};
             long count = 0;
             for (int y = 0; y < kH; ++y)
