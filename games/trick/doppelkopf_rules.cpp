@@ -119,10 +119,7 @@ int doppelkopfkartenaugen(TKarte card) {
 }
 
 int doppelkopfaugen(const THand& hand) {
-    int sum = 0;
-    for (int i = 1; i <= hand.anz; ++i)
-        sum += doppelkopfkartenaugen(hand.k(i));
-    return sum;
+    return SchnapsenHandPoints(hand);
 }
 
 // --- Tricks -----------------------------------------------------------------------------------------

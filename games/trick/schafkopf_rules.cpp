@@ -213,10 +213,7 @@ int schafkopfcardaugen(TKarte card) {
 }
 
 int schafkopfaugen(const THand& hand) {
-    int sum = 0;
-    for (int i = 1; i <= hand.anz; ++i)
-        sum += schafkopfcardaugen(hand.k(i));
-    return sum;
+    return SchnapsenHandPoints(hand);
 }
 
 int schafkopfmaxprlwert(const THand& hand) {

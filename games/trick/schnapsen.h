@@ -105,6 +105,8 @@ extern const char* const kSchnapsenVoiceLines[3];  // "40", "20", "warten.."
 
 // --- Rules ------------------------------------------------------------------------------------
 int SchnapsenCardPoints(int rank);
+// The Augen of a hand's cards by Schnapsen's values (Schafkopf and Doppelkopf count the same).
+int SchnapsenHandPoints(const THand& hand);
 int SchnapsenPilePoints(int pile);
 // Every seat's total: the Augen of its won cards, with its marriages once it has won a trick;
 // true when a total reached 66.

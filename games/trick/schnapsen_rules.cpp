@@ -52,6 +52,13 @@ int SchnapsenCardPoints(int rank) {
     }
 }
 
+int SchnapsenHandPoints(const THand& hand) {
+    int sum = 0;
+    for (int i = 1; i <= hand.anz; ++i)
+        sum += SchnapsenCardPoints(hand.k(i).rank);
+    return sum;
+}
+
 int SchnapsenPilePoints(int pile) {
     const TSpieler& p = TablePile(pile);
     int sum = 0;

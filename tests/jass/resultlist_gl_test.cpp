@@ -24,19 +24,6 @@ const WindowSize kSizes[] = {{960, 720}, {1280, 720}};
 class JassResultListGL : public ShapedGuiTest {
 protected:
     JassResultListGL() : ShapedGuiTest(kCollectionEdition) {}
-    std::vector<std::string> ListCells(int dialog, int list) {
-        std::vector<std::string> cells;
-        for (int k = 1; k <= app.Dialog(dialog)->El(list).Stringscount; ++k)
-            cells.push_back(app.GetListString(dialog, list, k));
-        return cells;
-    }
-    void Refill(int dialog, int list, const std::vector<std::string>& cells, int topIndex) {
-        app.ClearList(dialog, list, true);
-        app.SetCurrentDialog(dialog);
-        for (const std::string& cell : cells)
-            app.AddString(list, cell, 0);
-        app.SetTopIndex(dialog, list, topIndex);
-    }
 };
 
 TEST_P(JassResultListGL, EachListsHeadersRowsAndTotalsLieInsideItsBox) {
@@ -83,14 +70,14 @@ TEST_P(JassResultListGL, EachListsHeadersRowsAndTotalsLieInsideItsBox) {
         SCOPED_TRACE(list == ids.scoreList ? "game list" : "summary");
         const TQLXElement& e = d.El(list);
         const int columns = e.columns;
-        const std::vector<std::string> cells = ListCells(rl, list);
+        const std::vector<std::string> cells = ListCells(app, rl, list);
         const int topIndex = e.TopIndex;
         ASSERT_GE(cells.size(), 3u * columns);
         const GLFrame all = Gui();
         // Every cell of the list, taken away: its ink lies inside the list's box.
         app.ClearList(rl, list, true);
         const InkExtent ink = InkBetween(all, Gui());
-        Refill(rl, list, cells, topIndex);
+        RefillList(app, rl, list, cells, topIndex);
         ASSERT_GT(ink.count, 0) << "nothing drawn";
         EXPECT_GE(ink.top, HeaderTop(list)) << "drawn above the list's header row";
         EXPECT_LE(ink.bottom, PixelY(d.y + e.y + e.height) + 1) << "drawn below the list";
@@ -109,9 +96,9 @@ TEST_P(JassResultListGL, EachListsHeadersRowsAndTotalsLieInsideItsBox) {
             ASSERT_GE(at, 0) << "not in the list";
             std::vector<std::string> without = cells;
             without[static_cast<size_t>(at)].clear();
-            Refill(rl, list, without, topIndex);
+            RefillList(app, rl, list, without, topIndex);
             const InkExtent cell = InkBetween(all, Gui());
-            Refill(rl, list, cells, topIndex);
+            RefillList(app, rl, list, cells, topIndex);
             EXPECT_GT(cell.count, 0) << "not drawn";
             EXPECT_GE(cell.top, HeaderTop(list)) << "drawn above the list's header row";
             EXPECT_LE(cell.bottom, PixelY(d.y + e.y + e.height) + 1) << "drawn below the list";

@@ -114,19 +114,6 @@ protected:
         }
         EXPECT_GE(checked, 1);
     }
-    std::vector<std::string> ListCells(int dialog, int list) {
-        std::vector<std::string> cells;
-        for (int k = 1; k <= app.Dialog(dialog)->El(list).Stringscount; ++k)
-            cells.push_back(app.GetListString(dialog, list, k));
-        return cells;
-    }
-    void Refill(int dialog, int list, const std::vector<std::string>& cells, int topIndex) {
-        app.ClearList(dialog, list, true);
-        app.SetCurrentDialog(dialog);
-        for (const std::string& cell : cells)
-            app.AddString(list, cell, 0);
-        app.SetTopIndex(dialog, list, topIndex);
-    }
     // Layout units to window pixels.
     double PixelX(double x) const { return x * app.viewportWidth / 808; }
     double PixelY(double y) const { return y * app.viewportHeight / 608; }
@@ -265,7 +252,7 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
     std::string sentences, shown;
     for (int j = 1; j <= 30; ++j)
         sentences += cg.GetTableText(j) + " ";
-    const std::vector<std::string> games = ListCells(rl, ids.scoreList);
+    const std::vector<std::string> games = ListCells(app, rl, ids.scoreList);
     for (size_t k = 4 + 3; k < games.size(); k += 4) {
         if (games[k].empty())
             continue;
@@ -280,11 +267,11 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
         ASSERT_GE(e.Stringscount, 3 * columns);
         // The list's rows: what goes when the list is emptied, from its top edge down (its header
         // stands above the top edge).
-        const std::vector<std::string> cells = ListCells(rl, list);
+        const std::vector<std::string> cells = ListCells(app, rl, list);
         const int topIndex = e.TopIndex;
         app.ClearList(rl, list, true);
         const Frame empty = Gui();
-        Refill(rl, list, cells, topIndex);
+        RefillList(app, rl, list, cells, topIndex);
         const int top = d.y + e.y;
         int firstRow = -1, lastRow = -1;
         for (int y = static_cast<int>(PixelY(top)); y < all.h; ++y) {
@@ -306,7 +293,7 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
         if (line != cells.end())
             tops.push_back(static_cast<int>(line - cells.begin()) / columns - 1);
         for (int from : tops) {
-            Refill(rl, list, cells, from);
+            RefillList(app, rl, list, cells, from);
             const Frame shown = Gui();
             for (int column = 1; column <= columns; ++column) {
                 SCOPED_TRACE("column " + std::to_string(column) + " from row " + std::to_string(from));
@@ -314,7 +301,7 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
                 for (size_t k = static_cast<size_t>(columns); k < others.size(); ++k)
                     if (static_cast<int>(k) % columns == column - 1)
                         others[k].clear();
-                Refill(rl, list, others, from);
+                RefillList(app, rl, list, others, from);
                 const Ink ink = InkBetween(shown, Gui(), 0, all.h - 1);
                 if (ink.count == 0)
                     continue;  // a column of blanks
@@ -327,10 +314,10 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
                 }
             }
         }
-        Refill(rl, list, cells, topIndex);
+        RefillList(app, rl, list, cells, topIndex);
     }
     // The summary shows both seats' Bummerl counts under their names.
-    const std::vector<std::string> summary = ListCells(rl, ids.totalsList);
+    const std::vector<std::string> summary = ListCells(app, rl, ids.totalsList);
     const int columns = d.El(ids.totalsList).columns;
     for (int seat = 1; seat <= 2; ++seat) {
         SCOPED_TRACE("seat " + std::to_string(seat));
@@ -339,9 +326,9 @@ TEST_P(DialogsGL, EveryRowOfAResultListLiesInsideItsList) {
         EXPECT_EQ(summary[cell], "!" + std::to_string(seat));
         std::vector<std::string> without = summary;
         without[cell] = "!";
-        Refill(rl, ids.totalsList, without, d.El(ids.totalsList).TopIndex);
+        RefillList(app, rl, ids.totalsList, without, d.El(ids.totalsList).TopIndex);
         EXPECT_GT(InkBetween(all, Gui(), 0, all.h - 1).count, 0) << "the count is not drawn";
-        Refill(rl, ids.totalsList, summary, d.El(ids.totalsList).TopIndex);
+        RefillList(app, rl, ids.totalsList, summary, d.El(ids.totalsList).TopIndex);
     }
 }
 

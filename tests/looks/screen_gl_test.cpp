@@ -129,9 +129,7 @@ TEST_P(ScreenGL, TheScoreSheetsLabelsAndNumbersLieInsideTheirLists) {
         for (int list : {ids.scoreList, ids.totalsList}) {
             SCOPED_TRACE(list == ids.scoreList ? "rounds" : "totals");
             const TQLXElement& e = d.El(list);
-            std::vector<std::string> cells;
-            for (int k = 1; k <= e.Stringscount; ++k)
-                cells.push_back(app.GetListString(rl, list, k));
+            std::vector<std::string> cells = ListCells(app, rl, list);
             if (list == ids.totalsList) {
                 ASSERT_NE(std::find(cells.begin(), cells.end(), app.GetFragment("f_dialog_summe")), cells.end());
             }

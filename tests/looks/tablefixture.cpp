@@ -170,6 +170,21 @@ void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms) {
     app.redraw.sceneDeferred = deferred;
 }
 
+std::vector<std::string> ListCells(Tglapp& app, int dialog, int list) {
+    std::vector<std::string> cells;
+    for (int k = 1; k <= app.Dialog(dialog)->El(list).Stringscount; ++k)
+        cells.push_back(app.GetListString(dialog, list, k));
+    return cells;
+}
+
+void RefillList(Tglapp& app, int dialog, int list, const std::vector<std::string>& cells, int topIndex) {
+    app.ClearList(dialog, list, true);
+    app.SetCurrentDialog(dialog);
+    for (const std::string& cell : cells)
+        app.AddString(list, cell, 0);
+    app.SetTopIndex(dialog, list, topIndex);
+}
+
 void AskZurizudToLayCards(Tglapp& app) {
     GameEntries(gtCanasta).BuildPrompt = [&app](int code) {
         SetQuestion({{"!Auslegen", 82}, {"!Neu beginnen", 83}, {"!Fertig", 37}});

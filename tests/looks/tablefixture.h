@@ -51,6 +51,11 @@ int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames = 3000);
 // the cards' places on the screen or the drawn labels. Not for a test of what the frame placed by
 // the last drawn picture (the hint panel keeps clear of the name plates drawn last).
 void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms);
+
+// A list element's rows, and the list filled again with `cells` scrolled to `topIndex` (the tests
+// that look at one row at a time take the others out and put them back).
+std::vector<std::string> ListCells(Tglapp& app, int dialog, int list);
+void RefillList(Tglapp& app, int dialog, int list, const std::vector<std::string>& cells, int topIndex);
 // Shows Zurizud's question while cards are owed, asked of seat 1: the heading and its three answers
 // on the action panel.
 void AskZurizudToLayCards(Tglapp& app);
