@@ -262,7 +262,11 @@ bool ApplyGameInfo(TNetz& net, const std::string& text, int senderSeat) {
         const int state = StateOfKind(Digit(text, at));
         if (state < 0)
             continue;  // an unknown kind leaves the whole seat as it was
-        if (slot.state == nsClient || state == nsClient || follow)
+        // The acting host's own seat is its own: a newcomer's description, made before it knew
+        // who sits at the table, may name that seat free, and taking it would leave the table
+        // without the player who starts it.
+        const bool ownSeatOfActing = !follow && seat == net.ownSeat && senderSeat != net.ownSeat;
+        if (!ownSeatOfActing && (slot.state == nsClient || state == nsClient || follow))
             slot.state = static_cast<uint8_t>(state);
         const int level = Digit(text, at + 1);
         if (follow && level >= 1 && level <= 3)

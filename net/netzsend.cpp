@@ -96,6 +96,11 @@ bool TNetz::SendRecord(TNetRecord r, plat::SocketId connection) {
                 failed.push_back(seat.socket);
         }
         for (plat::SocketId c : failed) {
+            // A guest that sent its last records and left: they wait unread, and its end follows
+            // them, so it is dropped once they are handled. Closing it now would lose them (a
+            // guest's last answer at a match's end, when it leaves before this machine read it).
+            if (!plat::SocketOpen(c) && plat::BytesWaiting(c) > 0)
+                continue;
             Log("send_msg fehlgeschlagen, Verbindung getrennt.");
             plat::CloseSocket(c);
             HostConnectionGone(c);

@@ -859,7 +859,7 @@ private:
 // would cut off a guest that is still playing the last moves of the match.
 void WaitForGuestsToLeave(Tglapp& app) {
     const uint32_t start = plat::GetTickCount();
-    while (plat::GetTickCount() - start < 120000 && !app.IsQuitting()) {
+    while (plat::GetTickCount() - start < GiveUpMs(120) && !app.IsQuitting()) {
         const TNetz* n = Netz();
         bool guests = false;
         for (int seat = 1; n && seat <= kNetSeats; ++seat)

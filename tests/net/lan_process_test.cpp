@@ -87,14 +87,7 @@ TEST_F(LanProcesses, AGuestFindsTheTableThroughTheScanJoinsItAndTheyPlayAHand) {
 
     ASSERT_TRUE(WaitForOutput(*host, "netplay: started", 120)) << host->Output() << guest->Output();
     EXPECT_TRUE(asker.Probe().empty()) << "a running game answers no scan";
-    bool hand = false;
-    for (int i = 0; i < 3000 && !hand; ++i) {
-        hand = LinesWith(host->Log(), "CHECKSUM:").size() >= 2 && LinesWith(guest->Log(), "CHECKSUM:").size() >= 2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(hand) << "the first hand did not end on both";
-    EXPECT_EQ(LinesWith(host->Log(), "CHECKSUM:")[1], LinesWith(guest->Log(), "CHECKSUM:")[1]);
-    EXPECT_EQ(host->Log().find("CHECKSUM-ERROR"), std::string::npos);
+    ExpectTheSameFirstHand(*host, *guest);
 }
 
 // Nobody hosts at the address: the scan takes its whole time and the dialog shows message 103.

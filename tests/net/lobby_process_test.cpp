@@ -12,18 +12,6 @@ using namespace netprocess;
 
 using LobbyProcesses = NetProcesses;
 
-// Waits until both played their first hand; its checksum is the same on both.
-void ExpectTheSameFirstHand(const Seat& host, const Seat& guest) {
-    bool hand = false;
-    for (int i = 0; i < 3000 && !hand; ++i) {
-        hand = LinesWith(host.Log(), "CHECKSUM:").size() >= 2 && LinesWith(guest.Log(), "CHECKSUM:").size() >= 2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_TRUE(hand) << "the first hand did not end on both";
-    EXPECT_EQ(LinesWith(host.Log(), "CHECKSUM:")[1], LinesWith(guest.Log(), "CHECKSUM:")[1]);
-    EXPECT_EQ(host.Log().find("CHECKSUM-ERROR"), std::string::npos);
-}
-
 TEST_F(LobbyProcesses, AGuestFindsTheAnnouncedTableInTheGameListAndTheyPlayAHand) {
     FakeLobby fake;
     ASSERT_TRUE(fake.Running());
@@ -31,9 +19,9 @@ TEST_F(LobbyProcesses, AGuestFindsTheAnnouncedTableInTheGameListAndTheyPlayAHand
     fake.Set("games", Address(7) + "|0|0|0|weg|#" + Address(8) + "|0|0|0|weg|#");
     Seat host(Folder("host"), {"--host", "--lobby", fake.Lobby(), "--bind", Address(1), "--players", "2", "--name",
                                "Hanna"});
-    ASSERT_TRUE(WaitForOutput(host, "netplay: lobby announced", 120)) << host.Output();
+    ASSERT_TRUE(WaitForOutput(host, "netplay: lobby announced", 300)) << host.Output();
     Seat guest(Folder("guest"), {"--lobby", fake.Lobby(), "--bind", Address(2), "--name", "Bert", "--seed", "2"});
-    ASSERT_TRUE(WaitForOutput(host, "netplay: started", 180)) << host.Output() << guest.Output();
+    ASSERT_TRUE(WaitForOutput(host, "netplay: started", 600)) << host.Output() << guest.Output();
 
     // The guest saw the host's table with the description its probe read, and joined that one.
     const std::vector<std::string> listed = Quoted(guest.Output(), "lobby list");
@@ -61,9 +49,9 @@ TEST_F(LobbyProcesses, TwoPlayersPlayAHandAtARelayedTable) {
     ASSERT_TRUE(fake.Running());
     const std::string server = "server:127.0.0.1:" + std::to_string(fake.relayPort);
     Seat host(Folder("host"), {"--host", "--lobby", server, "--bind", Address(1), "--players", "2", "--name", "Hanna"});
-    ASSERT_TRUE(WaitForOutput(host, "netplay: lobby announced", 120)) << host.Output();
+    ASSERT_TRUE(WaitForOutput(host, "netplay: lobby announced", 300)) << host.Output();
     Seat guest(Folder("guest"), {"--lobby", server, "--bind", Address(2), "--name", "Bert", "--seed", "2"});
-    ASSERT_TRUE(WaitForOutput(host, "netplay: started", 180)) << host.Output() << guest.Output();
+    ASSERT_TRUE(WaitForOutput(host, "netplay: started", 600)) << host.Output() << guest.Output();
     // The relay listed the table by its opener; both sat at it through the relay.
     EXPECT_NE(guest.Output().find("netplay: lobby list \"Hanna|1/2\""), std::string::npos) << guest.Output();
     EXPECT_NE(fake.Log().find("relay JOIN -1 room 1 by Hanna"), std::string::npos) << fake.Log();

@@ -29,21 +29,12 @@ std::string After(const std::string& output, const std::string& text) {
     return at == std::string::npos ? std::string() : output.substr(at);
 }
 
-bool WaitFor(const std::function<bool()>& holds, int seconds) {
-    for (int i = 0; i < seconds * 10; ++i) {
-        if (holds())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-}
-
 // Every seat printed the text; gives up as soon as one of them ended with a failure line.
 bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
     static const char* const kFailures[] = {"netplay: no progress", "netplay: lost", "netplay: cards on the table",
                                             "netplay: refused", "netplay: a logic error", "netplay: dropped by the host"};
     bool failed = false;
-    const bool all = WaitFor(
+    const bool all = WaitForCondition(
         [&] {
             bool every = true;
             for (const Seat* s : seats) {
@@ -112,7 +103,7 @@ TEST_F(NetGuardProcesses, AGuestsInvalidMovesNeverReachAnotherGuest) {
     ThreeSeats({}, {"--forge", "moves"}, {});
     ASSERT_TRUE(WaitForOutput(*g1, "netplay: forged 7 moves", 600)) << g1->Output();
     // The host checks each against its table and refuses all seven.
-    ASSERT_TRUE(WaitFor([&] { return Count(host->Log(), "Zug verworfen (Code ") >= 7; }, 120)) << host->Log();
+    ASSERT_TRUE(WaitForCondition([&] { return Count(host->Log(), "Zug verworfen (Code ") >= 7; }, 120)) << host->Log();
     ASSERT_TRUE(WaitForAllWhileRunning({host.get(), g1.get(), g2.get()}, "netplay: hand 1", 900))
         << host->Output() << g1->Output() << g2->Output();
     EXPECT_EQ(Count(host->Log(), "Zug verworfen (Code "), 7u) << host->Log();
@@ -131,7 +122,7 @@ TEST_F(NetGuardProcesses, AGuestThatSendsKeepAlivesAndNoMoveIsPlayedForAfterTheL
     g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--seed", "2", "--stall-turn", "0"});
     ASSERT_TRUE(WaitForOutput(*g1, "netplay: stall turn", 600)) << g1->Output();
     // The host's move for seat 2 reaches the stalled guest, and the turn passes on to seat 1.
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(WaitForCondition(
         [&] {
             const std::string rest = After(g1->Output(), "netplay: stall turn");
             const size_t moved = rest.find(" by 2 at ");
@@ -143,7 +134,7 @@ TEST_F(NetGuardProcesses, AGuestThatSendsKeepAlivesAndNoMoveIsPlayedForAfterTheL
     EXPECT_NE(g1->Log().find("REFRESHMSG"), std::string::npos) << "the stalled guest sent no keep-alive";
     // Both tables then play the same moves on.
     const size_t seen = MoveList(g1->Output()).size();
-    ASSERT_TRUE(WaitFor([&] { return MoveList(g1->Output()).size() >= seen + 6 && MoveList(host->Output()).size() >= seen + 6; },
+    ASSERT_TRUE(WaitForCondition([&] { return MoveList(g1->Output()).size() >= seen + 6 && MoveList(host->Output()).size() >= seen + 6; },
                         300))
         << host->Output() << g1->Output();
     const std::vector<std::string> a = MoveList(host->Output()), b = MoveList(g1->Output());

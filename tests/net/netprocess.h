@@ -165,6 +165,19 @@ inline bool WaitForOutput(const Seat& seat, const std::string& text, int seconds
     return WaitForCondition([&] { return seat.Output().find(text) != std::string::npos; }, seconds);
 }
 
+// Waits until host and guest both played their first hand (at the suite's time scale); its
+// checksum is the same on both.
+inline void ExpectTheSameFirstHand(const Seat& host, const Seat& guest, int seconds = 300) {
+    const bool hand = WaitForCondition(
+        [&] {
+            return LinesWith(host.Log(), "CHECKSUM:").size() >= 2 && LinesWith(guest.Log(), "CHECKSUM:").size() >= 2;
+        },
+        seconds);
+    ASSERT_TRUE(hand) << "the first hand did not end on both";
+    EXPECT_EQ(LinesWith(host.Log(), "CHECKSUM:")[1], LinesWith(guest.Log(), "CHECKSUM:")[1]);
+    EXPECT_EQ(host.Log().find("CHECKSUM-ERROR"), std::string::npos);
+}
+
 // The bytes waiting unread in the receive queues of the TCP sockets bound to an IPv4 address (any
 // port), from the kernel's table; -1 when the table cannot be read.
 inline long UnreadBytesAt(const std::string& address) {

@@ -246,11 +246,8 @@ TEST_F(NetProcesses, ThreeSeatsChatAndARawSocketMisbehavesDuringPlay) {
     const std::string bubble = "netplay: bubble 2 \"" + Cleaned(chat).substr(0, 20);
     for (size_t i : {0u, 2u})
         EXPECT_TRUE(WaitForOutput(*seats[i], bubble, 300)) << seats[i]->Output();
-    bool goesOn = false;
-    for (int i = 0; i < 1200 && !goesOn; ++i) {
-        goesOn = LinesWith(seats[0]->Log(), "h_c_read CGINPUT").size() > relayed + 3;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+    const bool goesOn = WaitForCondition(
+        [&] { return LinesWith(seats[0]->Log(), "h_c_read CGINPUT").size() > relayed + 3; }, 120);
     EXPECT_TRUE(goesOn) << "the guests' moves stopped after the misdeeds";
     ExpectMisdeedsRefused(seats[0]->Log(), answers);
     for (size_t i : {0u, 2u})
