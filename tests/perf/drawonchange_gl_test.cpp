@@ -107,6 +107,10 @@ TEST_F(DrawOnChange, ATableWaitingForThePlayerDrawsNothingAndWaitsForInput) {
 struct Change {
     const char* name;
     std::function<void(DrawOnChange&, Tglapp&)> make;
+    // What the change needs in place first; the table comes to rest after it.
+    std::function<void(Tglapp&)> prepare = nullptr;
+    // What takes away a change that would not let the next one be seen (a figure that moves on).
+    std::function<void(Tglapp&)> undo = nullptr;
 };
 
 TEST_F(DrawOnChange, EachKindOfChangeDrawsAgainAndShowsThePictureOfEveryFrame) {
@@ -120,7 +124,8 @@ TEST_F(DrawOnChange, EachKindOfChangeDrawsAgainAndShowsThePictureOfEveryFrame) {
              plat::PushEvent(ev);
          }},
         {"a dialog opened",
-         [](DrawOnChange&, Tglapp& app) { app.SetDialogVisible(ShellDialogs().fpsPanel, 1); }},
+         [](DrawOnChange&, Tglapp& app) { app.SetDialogVisible(ShellDialogs().fpsPanel, 1); }, nullptr,
+         [](Tglapp& app) { app.SetDialogVisible(ShellDialogs().fpsPanel, 0); }},
         {"a network record (a seat's status)",
          [](DrawOnChange&, Tglapp&) {
              SeatLabelHooks().NetStatus = [](int seat, const std::string&) {
@@ -133,6 +138,17 @@ TEST_F(DrawOnChange, EachKindOfChangeDrawsAgainAndShowsThePictureOfEveryFrame) {
                  return seat == 1 ? std::string(1, '\x12') + static_cast<char>(100 + 57) : std::string();
              };
          }},
+        {"a shown label's text changed",
+         [](DrawOnChange&, Tglapp& app) {
+             app.SetElementText(ShellDialogs().textPanel, ShellDialogs().textPanelLabel, 0, "Zweiter Text");
+         },
+         [](Tglapp& app) {
+             app.SetDialogVisible(ShellDialogs().textPanel, 1);
+             app.SetElementText(ShellDialogs().textPanel, ShellDialogs().textPanelLabel, 0, "Erster Text");
+         }},
+        {"a dialog moved", [](DrawOnChange&, Tglapp& app) { app.Dialog(ShellDialogs().textPanel)->x -= 40; }},
+        {"a dialog closed",
+         [](DrawOnChange&, Tglapp& app) { app.SetDialogVisible(ShellDialogs().textPanel, 0); }},
         {"a resize",
          [](DrawOnChange&, Tglapp&) {
              plat::Event ev;
@@ -144,6 +160,13 @@ TEST_F(DrawOnChange, EachKindOfChangeDrawsAgainAndShowsThePictureOfEveryFrame) {
     };
     for (const Change& c : changes) {
         SCOPED_TRACE(c.name);
+        if (c.prepare) {
+            c.prepare(app);
+            Settle();
+        }
+        // Without the change the same passes draw nothing.
+        for (int i = 0; i < 8; ++i)
+            ASSERT_EQ(Pass(), 0) << "the table was not at rest before the change";
         c.make(*this, app);
         // The passes that take the change in: an event comes with a pass's wait, and the card
         // under the mouse is picked every few passes.
@@ -153,6 +176,10 @@ TEST_F(DrawOnChange, EachKindOfChangeDrawsAgainAndShowsThePictureOfEveryFrame) {
         EXPECT_GT(drawn, 0);
         Settle();
         ExpectPictureAsDrawnEveryFrame();
+        if (c.undo) {
+            c.undo(app);
+            Settle();
+        }
     }
 }
 
@@ -172,6 +199,44 @@ TEST_F(DrawOnChange, ASpeechBubbleIsWokenForAndDrawnAwayWhenItsTimeEnds) {
     EXPECT_GT(drawn, 0);
     Settle();
     ExpectPictureAsDrawnEveryFrame();
+}
+
+// A focused edit field pulses and its caret blinks: every pass draws and the caret turns on time;
+// once the field's dialog is closed the table rests again.
+TEST_F(DrawOnChange, AFocusedEditFieldIsDrawnEveryPassWithItsCaretTurning) {
+    Settle();
+    const TShellDialogs& s = ShellDialogs();
+    app.OpenDialog(s.saveMenu);
+    app.ClickElement(s.saveMenu, s.saveNameField);
+    ASSERT_TRUE(app.Element(s.saveMenu, s.saveNameField)->editMark);
+    waits.clear();
+    uint8_t on = app.gui.caretOn;
+    int turns = 0;
+    // 1.6 s of passes: the caret shows 500 ms and hides 300 ms.
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(Pass(), 1) << "pass " << i;
+        turns += app.gui.caretOn != on;
+        on = app.gui.caretOn;
+    }
+    EXPECT_GE(turns, 3);
+    EXPECT_TRUE(waits.empty());
+    app.CloseDialog(s.saveMenu);
+    EXPECT_GT(Settle(), 0);
+    ExpectPictureAsDrawnEveryFrame();
+}
+
+// The main menu's cards fly on their own: every pass draws them moved on and none waits.
+TEST_F(DrawOnChange, TheMenuSceneStaysAnimated) {
+    Settle();
+    cg.SetMenuButtonMode(0);
+    InitMenuScene();
+    waits.clear();
+    for (int i = 0; i < 30; ++i) {
+        const float y = MenuCards[1].y;
+        EXPECT_EQ(Pass(), 1) << "pass " << i;
+        EXPECT_NE(MenuCards[1].y, y) << "pass " << i;
+    }
+    EXPECT_TRUE(waits.empty());
 }
 
 // Mau-Mau lifts only the cards that may be played: this deal gives seat 1 three of them at its
