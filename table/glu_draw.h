@@ -211,10 +211,14 @@ int StripCount(int detail);
 
 // --- Camera, picking ----------------------------------------------------------------------------
 void SetupCamera();
-// How much smaller the table is drawn while a lesson of a family game runs (1 otherwise): the lesson
-// panel at the top of the window then leaves the far seats' cards and name plates free.
+// How much smaller the table is drawn while a lesson of a family game, of Schafkopf or of Jass runs
+// (1 otherwise): the lesson panel at the top of the window then leaves the far seats' cards and name
+// plates free.
 constexpr float kLessonTableShrink = 0.75f;
 float LessonTableShrink();
+// On the smaller table of a lesson seat 1's fan comes nearer, in front of the table's rim (a game's
+// seat layout calls it after the fan is laid; other piles and other times stay as they are).
+void LessonHandNearer(TSpieler& pile);
 // glEnable, unless a developer switch forbids the capability; then glDisable.
 void GLSwitch(uint32_t capability);
 void SetGreyColor(int n);

@@ -17,19 +17,32 @@ float LessonTableShrink() {
     const int gt = cg.gameType;
     const bool family = gt == gtMauMau || gt == gtSchwimmen || gt == gtHearts || gt == gtWar || gt == gtGoFish ||
                         gt == gtOldMaid;
-    if (!cg.gs.tutorial || !family || MenuButtonMode == 0 || SceneOptions().letterbox)
+    // Schafkopf and Jass seat four players round the table as Hearts does: their far seats' plates
+    // would lie under the panel too.
+    const bool fourRound = gt == gtSchafkopf || gt == gtJass;
+    if (!cg.gs.tutorial || !(family || fourRound) || MenuButtonMode == 0 || SceneOptions().letterbox)
         return 1.0f;
     return kLessonTableShrink;
+}
+
+void LessonHandNearer(TSpieler& pile) {
+    if (pile.nummer != 1 || LessonTableShrink() == 1.0f)
+        return;
+    // Far enough for the lower corners of the outer cards, which the fan's bow holds furthest back.
+    constexpr float kNearer = 60.0f;
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
+        pile.slot(i).pos[2] += kNearer;
 }
 
 void SetupCamera() {
     glLoadIdentity();
     const TSceneOptions& o = SceneOptions();
-    // In a lesson of a family game the far seats' hands and name plates would rise into the band at
-    // the top that the lesson panel covers. The table is drawn smaller about the window's bottom
-    // edge instead: the player's hand keeps its place at the bottom and the far seats come down
-    // below the panel. In the eye's frame that is x and y scaled by s and y moved by the depth
-    // times (1 - s) / f, which keeps every point of the bottom edge (y = z / f) where it was.
+    // In a lesson of a family game, of Schafkopf or of Jass the far seats' hands and name plates
+    // would rise into the band at the top that the lesson panel covers. The table is drawn smaller
+    // about the window's bottom edge instead: the player's hand keeps its place at the bottom and
+    // the far seats come down below the panel. In the eye's frame that is x and y scaled by s and y
+    // moved by the depth times (1 - s) / f, which keeps every point of the bottom edge (y = z / f)
+    // where it was.
     if (const float s = LessonTableShrink(); s != 1.0f) {
         const TQLXApplication* app = QLXApp();
         const double fovy = (app ? app->fovBase : 47) * 3.0 / 4.0 * 3.14159265358979 / 180.0;

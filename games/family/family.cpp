@@ -281,10 +281,5 @@ void FamilyShowTurnMarker() {
 }
 
 void FamilyLessonSeatLayout(TSpieler& pile) {
-    if (pile.nummer != 1 || LessonTableShrink() == 1.0f)
-        return;
-    // Far enough for the lower corners of the outer cards, which the fan's bow holds furthest back.
-    constexpr float kNearer = 60.0f;
-    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
-        pile.slot(i).pos[2] += kNearer;
+    LessonHandNearer(pile);
 }

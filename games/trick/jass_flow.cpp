@@ -19,6 +19,7 @@
 #include "games/trick/jasski.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 namespace {
 constexpr int kPlayers = kJassPlayers;
@@ -682,6 +683,8 @@ void Register() {
     TTableHooks& t = TableHooks(gtJass);
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, JassLeadCard()); };
+    // A lesson's smaller table brings the player's hand nearer, clear of the own name plate.
+    t.SeatLayout = [](TSpieler& pile, bool, float) { LessonHandNearer(pile); };
     QuestionFilterHooks().JassGameOffered = [](int code) {
         const JassOptions& o = JassSt().options;
         switch (code) {

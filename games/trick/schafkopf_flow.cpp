@@ -15,6 +15,7 @@
 #include "games/trick/schafkopf.h"
 #include "games/trick/schafkopfki.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 TSchafkopfFlowServices& SchafkopfFlowServices() {
     static TSchafkopfFlowServices services;
@@ -1032,6 +1033,8 @@ void Register() {
     TTableHooks& t = TableHooks(gtSchafkopf);
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, schafkopfleadcard()); };
+    // A lesson's smaller table brings the player's hand nearer, clear of the own name plate.
+    t.SeatLayout = [](TSpieler& pile, bool, float) { LessonHandNearer(pile); };
 
     TQuestionFilterHooks& f = QuestionFilterHooks();
     f.GameOffered = [](int code) {

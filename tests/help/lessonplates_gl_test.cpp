@@ -1,0 +1,135 @@
+// The seats' name plates in a trick game's lessons, drawn in the real main form offscreen at the
+// window sizes the program is played at: at every text of every lesson each plate lies clear of the
+// lesson panel and of the buttons over the table.
+// The program is built once per game (ZZ_PLATES_GAME), so that each game's cases carry its label.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "core/k12.h"
+#include "core/tutorial.h"
+#include "framework/qlxgui.h"
+#include "games/games.h"
+#include "shell/diagcreate.h"
+#include "shell/factory.h"
+#include "shell/tablehooks.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
+#include "tests/support/lessonwaits.h"
+#include "tools/lessondriver.h"
+
+namespace {
+
+struct Case {
+    int w, h, lesson;
+};
+void PrintTo(const Case& c, std::ostream* os) { *os << c.w << "x" << c.h << " lesson " << c.lesson; }
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+bool Overlap(const Box& a, const Box& b) {
+    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
+}
+class LessonPlatesGL : public ::testing::TestWithParam<Case> {
+protected:
+    LessonPlatesGL() : folder(true), app(true) {}
+    void TearDown() override {
+        TableServices() = TTableServices();
+        cg.Reset();
+        ClearTable();
+        k12.Clear();
+    }
+    // A dialog's element (or the dialog itself, element 0) in window pixels.
+    Box Rect(int d, int e) const {
+        const TQLXDialog* dialog = app.Dialog(d);
+        const TQLXElement* el = e > 0 ? app.Element(d, e) : nullptr;
+        const double x = dialog->x + (el ? el->x : 0), y = dialog->y + (el ? el->y : 0);
+        const double w = el ? el->width : dialog->width, h = el ? el->height : dialog->height;
+        const double sx = app.viewportWidth / 807.0, sy = app.viewportHeight / 607.0;
+        return {x * sx, y * sy, (x + w) * sx, (y + h) * sy};
+    }
+    void ExpectPlatesClear(const std::string& where) {
+        SCOPED_TRACE(where);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        RenderScene(5, false);
+        const std::vector<TDrawnLabel> drawn = DrawnLabels();
+        const Box panel = Rect(ShellDialogs().tutorialPanel, 0);
+        std::vector<std::pair<std::string, Box>> buttons;
+        const TShellDialogIds& ids = ShellDialogIds();
+        for (int d : {ids.actionPanel, app.dlg.overlayDialog}) {
+            const TQLXDialog* dialog = app.Dialog(d);
+            if (!dialog || !dialog->visible)
+                continue;
+            for (int e = 1; e <= dialog->elementCount; ++e)
+                if (dialog->El(e).visible && dialog->El(e).kind == ekButton)
+                    buttons.emplace_back(app.GetElementText(d, e), Rect(d, e));
+        }
+        int plates = 0;
+        for (const TDrawnLabel& l : drawn) {
+            if (l.kind != 1 && l.kind != 2)
+                continue;
+            ++plates;
+            const Box b{l.box[0], l.box[1], l.box[2], l.box[3]};
+            const std::string what = "\"" + l.text + "\" of seat " + std::to_string(l.seat) + " at " +
+                                     std::to_string(b.x0) + "," + std::to_string(b.y0) + " to " +
+                                     std::to_string(b.x1) + "," + std::to_string(b.y1);
+            EXPECT_FALSE(Overlap(panel, b)) << what << " lies under the lesson panel";
+            for (const auto& [text, r] : buttons)
+                EXPECT_FALSE(Overlap(r, b)) << what << " lies under the button \"" << text << "\"";
+        }
+        EXPECT_EQ(plates, 4) << "every seat's name is shown";
+        if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
+            app.DrawGui();
+            WriteFrameImage(std::string(shots) + "/plates_" + std::to_string(app.viewportWidth) + "_" +
+                                std::to_string(cg.gameType) + "_" + std::to_string(GetParam().lesson) + "_" +
+                                std::to_string(Tutorial().current) + ".png",
+                            app.viewportWidth, app.viewportHeight);
+        }
+        ++checked;
+    }
+    TempProgramFolder folder;
+    FakeClock clock;
+    Tglapp app;
+    int checked = 0;
+};
+
+TEST_P(LessonPlatesGL, KeepEveryPlateClearAtEveryText) {
+    const Case c = GetParam();
+    if (c.w * 3 != c.h * 4)
+        app.aspectMode = 4;
+    ASSERT_TRUE(OpenMainFormDisplay(app, c.w, c.h));
+    LoadPresetsWithoutState(app);
+    TableServices().View = [] { return static_cast<int>(vwSide); };
+    InstallTableEngine();
+    RegisterGames();
+    LoadSceneEnvironment(app, 1, 1);
+    const TLessonWalkResult r = WalkLessonCheckingEachWait(app, clock, ZZ_PLATES_GAME, c.lesson,
+                                                           [&](const std::string& where) { ExpectPlatesClear(where); });
+    EXPECT_TRUE(r.ended);
+    EXPECT_GE(checked, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonPlatesGL,
+                         ::testing::Values(Case{1280, 720, 1}, Case{1280, 720, 2}, Case{1280, 720, 3},
+                                           Case{1280, 720, 4}, Case{1280, 720, 5}, Case{960, 720, 1},
+                                           Case{960, 720, 2}, Case{960, 720, 3}, Case{960, 720, 4},
+                                           Case{960, 720, 5}),
+                         [](const auto& info) {
+                             return std::string(ZZ_PLATES_GAME == gtSchafkopf ? "Schafkopf_" : "Jass_") +
+                                    std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_lesson" +
+                                    std::to_string(info.param.lesson);
+                         });
+
+}  // namespace
