@@ -355,6 +355,7 @@ JassTableView JassTableViewNow() {
     if (playing && seat >= 1 && seat <= kJassPlayers)
         v.turnSeat = seat;
     v.scoreBoard = JassScoreBoardText();
+    v.scoreBoardShown = !(cg.gs.phase == 4 && cg.gs.step > kJassDealOver);
     return v;
 }
 
