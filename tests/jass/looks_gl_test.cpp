@@ -279,7 +279,7 @@ TEST_P(JassLooksAsPlayed, TheScoreBoardLiesClearOfTheStockDuringTheDeal) {
 
 // In a later trick the won cards lie on the table: the board lies clear of every seat's pile. When
 // the deal's result opens over the table, the board goes (its window would cut the lines at its
-// edge) and comes back for the next deal's play.
+// edge), and stays away under the result list; it comes back for the next deal's play.
 TEST_P(JassLooksAsPlayed, TheScoreBoardLiesClearOfTheWonCardsAndGoesForTheResult) {
     ASSERT_NO_FATAL_FAILURE(RunToSeatOnesCardInALaterTrick());
     DrawnTable(app.viewportWidth, app.viewportHeight, true, "JASS_SHOTS", "won_" + std::to_string(app.viewportWidth));
@@ -298,7 +298,17 @@ TEST_P(JassLooksAsPlayed, TheScoreBoardLiesClearOfTheWonCardsAndGoesForTheResult
         app.StepDialogFades();
     }
     EXPECT_FALSE(BoardShown()) << "the score board shows under the deal's result";
+    // The result list follows while the round's results are pending.
+    const int phase = cg.gs.phase;
+    cg.gs.phase = 5;
     cg.gs.step = step;
+    JassTableDisplay();
+    for (int i = 0; i < 25; ++i) {
+        clock.Advance(40);
+        app.StepDialogFades();
+    }
+    EXPECT_FALSE(BoardShown()) << "the score board shows under the result list";
+    cg.gs.phase = static_cast<uint8_t>(phase);
     JassTableDisplay();
     for (int i = 0; i < 25; ++i) {
         clock.Advance(40);
