@@ -144,6 +144,10 @@ int ActionPanelY(int game) {
     // answers stand above the plate, where a row of five ask buttons covers no card.
     if (game == gtGoFish || game == gtHearts)
         return 342;
+    // Jass's hand fills the window's lower edge as well: its game choice and its Weis questions
+    // stand right above the player's name, below the cards the others have played to the trick.
+    if (game == gtJass)
+        return 331;
     return game == gtCanasta ? 372 : 560;
 }
 

@@ -329,8 +329,9 @@ void Tglapp::BuildTablePanels() {
         // The counting row, after every other element of the panel so that their numbers stay.
         for (int i = 1; i <= 8; ++i)
             s.counterPictures[i] = b.Picture(100 + 45 * i, 290, 40, 40, Pictures().draws);
-        // The score board (Jass), last of all for the same reason.
-        s.scoreBoard = b.Label(10, 290, "", 190, 0.85f);
+        // The score board (Jass), last of all for the same reason. It stands beside the game symbol,
+        // between the left seat's hand and its won cards, clear of the stock the cards are dealt from.
+        s.scoreBoard = b.Label(56, 240, "", 190, 0.85f);
         for (int e = 1; e <= Dialog(d)->elementCount; ++e)
             SetVisibleNow(d, e, false);
     }

@@ -221,7 +221,7 @@ int JassSymbolPicture(int symbol) {
 }
 
 // Jass's table display: the game symbol at the table's left edge, the turn marker beside the seat
-// on turn and the score board under the symbol.
+// on turn and the score board beside the symbol.
 void InstallJassHooks() {
     TJassServices& j = JassServices();
     if (!j.TableDirection)
@@ -259,7 +259,7 @@ void InstallJassHooks() {
         if (PanelElement(ids.scoreBoard)) {
             if (Form()->GetElementText(ShellDialogs().ipanel, ids.scoreBoard) != view.scoreBoard)
                 Form()->SetElementText(ShellDialogs().ipanel, ids.scoreBoard, 0, view.scoreBoard);
-            SetElementVisible(ids.scoreBoard, !view.scoreBoard.empty());
+            SetElementVisible(ids.scoreBoard, view.scoreBoardShown && !view.scoreBoard.empty());
         }
     };
 }

@@ -101,11 +101,13 @@ struct JassState {
 JassState& JassSt();
 
 // What the table shows: the game symbol (a suit 1..4, or 15, 16, 18, 19; 0 none), the seat on
-// turn's marker (0 none) and the score board.
+// turn's marker (0 none) and the score board, shown unless the deal's result lies over the table
+// (its window and the result list say the same totals, and would cut the board at their edge).
 struct JassTableView {
     int symbol = 0;
     int turnSeat = 0;
     std::string scoreBoard;
+    bool scoreBoardShown = true;
 };
 
 // What Jass asks of the shell and the sound. Unset entries do nothing.

@@ -355,6 +355,10 @@ JassTableView JassTableViewNow() {
     if (playing && seat >= 1 && seat <= kJassPlayers)
         v.turnSeat = seat;
     v.scoreBoard = JassScoreBoardText();
+    // Between the deal's last trick and the next deal the result's window and the result list lie
+    // over the table: the board goes for them.
+    const int phase = cg.gs.phase;
+    v.scoreBoardShown = phase == 0 || phase == 1 || phase == 7 || (phase == 4 && cg.gs.step <= kJassDealOver);
     return v;
 }
 

@@ -2,14 +2,19 @@
 // program is played at: the turn marker stands beside the seat on turn alone (the markers of the
 // seats that played before stayed on the table), where the player sees it: beside its name, clear
 // of the hand (at the name plate's origin it lay under the seat's cards); when the turn passes, no
-// frame shows two seats' markers.
+// frame shows two seats' markers. The answers stand clear of the hand, the trick and the player's
+// name; the score board clear of the stock, the won cards and the deal's result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "games/trick/jass.h"
+#include "shell/diagcreate.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_labels.h"
@@ -75,9 +80,67 @@ protected:
             }
         FAIL() << "seat 1 may play no card";
     }
+    // An element's box on the screen in pixels from the top left, at least `minHeight` design units
+    // high (a label's text of several lines runs below its one-line element).
+    ScreenBox ElementBox(int dialog, int element, int minHeight = 0) {
+        const TQLXDialog* d = app.Dialog(dialog);
+        const TQLXElement* e = app.Element(dialog, element);
+        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+        const int h = std::max<int>(e->height, minHeight);
+        return {(d->x + e->x) * sx, (d->y + e->y) * sy, (d->x + e->x + e->width) * sx, (d->y + e->y + h) * sy};
+    }
+    // The score board's two lines on the screen.
+    ScreenBox BoardBox() { return ElementBox(ShellDialogs().ipanel, ShellDialogIds().scoreBoard, 40); }
+    bool BoardShown() {
+        const int d = ShellDialogs().ipanel, e = ShellDialogIds().scoreBoard;
+        const TQLXElement* el = app.Element(d, e);
+        return el && (el->fade.direction != 0 ? el->fade.alpha > 0.0f : el->visible != 0);
+    }
+    static bool Apart(const ScreenBox& a, const ScreenBox& b) {
+        return a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+    }
+    static std::string Text(const ScreenBox& b) {
+        return std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + " - " + std::to_string(int(b[2])) + "," +
+               std::to_string(int(b[3]));
+    }
+    // The board lies apart from every card of `pile`.
+    void ExpectBoardClearOf(int pile, const char* what) {
+        const ScreenBox board = BoardBox();
+        for (int i = 1; i <= spi(pile).anzahl; ++i) {
+            const ScreenBox c = CardScreenBox(pile, i);
+            EXPECT_TRUE(Apart(board, c)) << "the score board at " << Text(board) << " lies on " << what << "'s card "
+                                         << i << " at " << Text(c);
+        }
+    }
+    // Seat 1's question with these answers on the action panel, faded in.
+    void Ask(const std::vector<std::string>& answers) {
+        TPromptRecord& q = cg.gs.prompt;
+        q.questionOpen = 1;
+        q.answerCount = static_cast<int>(answers.size());
+        q.texts[0].clear();
+        for (size_t k = 0; k < answers.size(); ++k)
+            q.texts[static_cast<int>(k) + 1] = "!" + answers[k];
+        cg.ShowActionPanel(true, false);
+        app.OpenDialog(ShellDialogIds().actionPanel);
+        for (int k = 0; k < 4; ++k) {
+            clock.Advance(400);
+            app.UpdateFades();
+        }
+    }
     FakeClock clock;
     TempProgramFolder folder;
     Tglapp app;
+};
+
+// The table as the program lays it out when started with its presets (the table's height, the
+// room, the view): where the player sees the trick, the answers and the score board.
+class JassLooksAsPlayed : public JassLooksGL {
+protected:
+    void SetUp() override {
+        const Size s = GetParam();
+        ASSERT_TRUE(OpenFamilyTable(app, s.w, s.h, gtJass, 7, 0, true));
+        app.LayoutChanged();
+    }
 };
 
 // Seat 1 is on turn with seats before it in the trick: only its marker is up and drawn, on the
@@ -152,9 +215,112 @@ TEST_P(JassLooksGL, WhenTheTurnPassesNoFrameShowsTwoSeatsMarkers) {
     JassTableDisplay();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, JassLooksGL, ::testing::ValuesIn(kSizes),
-                         [](const ::testing::TestParamInfo<Size>& i) {
-                             return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
-                         });
+// The game choice's eight answers and a Weis question's two, asked while seat 1 holds its nine cards
+// and the seats before it have played to the first trick: no answer lies on a card of the hand, on
+// a card of the trick or on the player's name plate.
+TEST_P(JassLooksAsPlayed, TheAnswersLieClearOfTheHandTheTrickAndTheName) {
+    ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
+    ASSERT_EQ(spi(1).anzahl, 9);
+    const std::vector<std::vector<std::string>> questions = {
+        {"Kreuz", "Pik", "Herz", "Karo", "Obenabe", "Undenufe", "Slalom", "Schieben"}, {"Dreiblatt", "Kein Weis"}};
+    for (const std::vector<std::string>& answers : questions) {
+        Ask(answers);
+        DrawnTable(app.viewportWidth, app.viewportHeight, true, "JASS_SHOTS",
+                   "answers" + std::to_string(answers.size()) + "_" + std::to_string(app.viewportWidth));
+        std::vector<std::pair<std::string, ScreenQuad>> cards;
+        for (int i = 1; i <= spi(1).anzahl; ++i)
+            cards.push_back({"hand card " + std::to_string(i), CardOutline(1, i, 0.02f)});
+        for (int i = 1; i <= spi(12).anzahl; ++i)
+            cards.push_back({"trick card " + std::to_string(i), CardOutline(12, i, 0.02f)});
+        std::vector<ScreenBox> plates;
+        for (const TDrawnLabel& l : DrawnLabels())
+            if ((l.kind == 1 || l.kind == 2) && l.seat == 1)
+                plates.push_back({l.box[0], l.box[1], l.box[2], l.box[3]});
+        ASSERT_FALSE(plates.empty()) << "seat 1's name is drawn";
+        const int panel = ShellDialogIds().actionPanel;
+        const int n = static_cast<int>(answers.size());
+        for (int k = 1; k <= n; ++k) {
+            const int el = AnswerButton(n, k);
+            ASSERT_TRUE(app.IsVisible(panel, el));
+            const ScreenBox b = ElementBox(panel, el);
+            SCOPED_TRACE(answers[k - 1] + " at " + Text(b));
+            EXPECT_GE(b[0], 0);
+            EXPECT_LE(b[2], app.viewportWidth);
+            for (const auto& [what, q] : cards) {
+                int on = 0;
+                for (double y = b[1]; y <= b[3]; y += 2)
+                    for (double x = b[0]; x <= b[2]; x += 2)
+                        on += InsideQuad(q, x, y);
+                EXPECT_EQ(on, 0) << "the answer lies on " << what;
+            }
+            for (const ScreenBox& p : plates)
+                EXPECT_TRUE(Apart(b, p)) << "the answer lies on the name plate at " << Text(p);
+        }
+        app.HideDialog(panel);
+    }
+}
+
+// From the deal's first card to its last the score board is up and clear of the stock the cards are
+// dealt from.
+TEST_P(JassLooksAsPlayed, TheScoreBoardLiesClearOfTheStockDuringTheDeal) {
+    int looks = 0;
+    for (int frame = 0; frame < 400 && spi(11).anzahl > 0; ++frame) {
+        UndrawnFrame(app, clock, 40);
+        if (frame % 6 != 0 || spi(11).anzahl == 0)
+            continue;
+        DrawnTable(app.viewportWidth, app.viewportHeight, true, "JASS_SHOTS",
+                   "deal" + std::to_string(frame) + "_" + std::to_string(app.viewportWidth));
+        ASSERT_TRUE(BoardShown()) << "the score board shows during the deal";
+        ExpectBoardClearOf(11, "the stock");
+        ++looks;
+    }
+    EXPECT_GE(looks, 2) << "the deal was looked at";
+}
+
+// In a later trick the won cards lie on the table: the board lies clear of every seat's pile. When
+// the deal's result opens over the table, the board goes (its window would cut the lines at its
+// edge), and stays away under the result list; it comes back for the next deal's play.
+TEST_P(JassLooksAsPlayed, TheScoreBoardLiesClearOfTheWonCardsAndGoesForTheResult) {
+    ASSERT_NO_FATAL_FAILURE(RunToSeatOnesCardInALaterTrick());
+    DrawnTable(app.viewportWidth, app.viewportHeight, true, "JASS_SHOTS", "won_" + std::to_string(app.viewportWidth));
+    ASSERT_TRUE(BoardShown());
+    int won = 0;
+    for (int pile = 7; pile <= 10; ++pile) {
+        won += spi(pile).anzahl;
+        ExpectBoardClearOf(pile, ("won pile " + std::to_string(pile)).c_str());
+    }
+    EXPECT_GE(won, 4) << "a trick has been won";
+    const int step = cg.gs.step;
+    cg.gs.step = kJassDealOver + 1;
+    JassTableDisplay();
+    for (int i = 0; i < 25; ++i) {
+        clock.Advance(40);
+        app.StepDialogFades();
+    }
+    EXPECT_FALSE(BoardShown()) << "the score board shows under the deal's result";
+    // The result list follows while the round's results are pending.
+    const int phase = cg.gs.phase;
+    cg.gs.phase = 5;
+    cg.gs.step = step;
+    JassTableDisplay();
+    for (int i = 0; i < 25; ++i) {
+        clock.Advance(40);
+        app.StepDialogFades();
+    }
+    EXPECT_FALSE(BoardShown()) << "the score board shows under the result list";
+    cg.gs.phase = static_cast<uint8_t>(phase);
+    JassTableDisplay();
+    for (int i = 0; i < 25; ++i) {
+        clock.Advance(40);
+        app.StepDialogFades();
+    }
+    EXPECT_TRUE(BoardShown()) << "the score board is back for the play";
+}
+
+std::string SizeName(const ::testing::TestParamInfo<Size>& i) {
+    return std::to_string(i.param.w) + "x" + std::to_string(i.param.h);
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, JassLooksGL, ::testing::ValuesIn(kSizes), SizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, JassLooksAsPlayed, ::testing::ValuesIn(kSizes), SizeName);
 
 }  // namespace
