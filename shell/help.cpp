@@ -397,8 +397,13 @@ bool HintWonStacksAside(int gameType) {
 // answers with the own hand and the buttons.
 bool HintOtherHandsAside(int gameType) {
     return gameType == gtMauMau || gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtHearts ||
-           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish;
+           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish || gameType == gtJass;
 }
+
+// What covering a pixel of a seat's name, label or turn marker costs against a pixel of a card: a
+// name is small, so a panel that hid part of one covered less area than one over a few cards and
+// was put over the name (the player's own beside the hand, the opponents' at the far side).
+constexpr double kHintNameWeight = 25;
 
 THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by, b.weight}; }
 
@@ -448,9 +453,10 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     }
     for (const TDrawnMeldCard& c : DrawnMeldCards())
         boxes.push_back(Inflated({c.box[0], c.box[1], c.box[2], c.box[3]}, margin));
-    for (const std::vector<TDrawnLabel>* list : {&DrawnLabels(), &DrawnMeldBadges()})
-        for (const TDrawnLabel& l : *list)
-            boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
+    for (const TDrawnLabel& l : DrawnMeldBadges())
+        boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
+    for (const TDrawnLabel& l : DrawnLabels())
+        boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], kHintNameWeight}, margin));
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const TShellDialogIds& ids = ShellDialogIds();
     // An element captioned "_" and a text holder are never drawn (the info panel keeps the card
