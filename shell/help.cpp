@@ -397,8 +397,15 @@ bool HintWonStacksAside(int gameType) {
 // answers with the own hand and the buttons.
 bool HintOtherHandsAside(int gameType) {
     return gameType == gtMauMau || gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtHearts ||
-           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish;
+           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish || gameType == gtJass;
 }
+
+// What covering a pixel of a seat's name, label or turn marker, of the player's hand or of a control
+// the player answers with costs against a pixel of a card on the table: a name is small, so a panel
+// that hid part of one covered less area than one over a few cards and was put over the name (the
+// player's own beside the hand, the opponents' at the far side); the hand and the answers weigh as
+// much, so that a panel kept off a name does not go over them instead.
+constexpr double kHintNameWeight = 25;
 
 THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by, b.weight}; }
 
@@ -442,15 +449,16 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
         for (int i = 1; pile != 14 && i <= count && i <= kPileSlots; ++i)
             if (THintBox b; CardBox(pile, i, b)) {
                 b = Inflated(b, margin);
-                b.weight = aside && !(pointsOnTop && i == count) ? 0.1 : 1;
+                b.weight = aside && !(pointsOnTop && i == count) ? 0.1 : pile == 1 ? kHintNameWeight : 1;
                 boxes.push_back(b);
             }
     }
     for (const TDrawnMeldCard& c : DrawnMeldCards())
         boxes.push_back(Inflated({c.box[0], c.box[1], c.box[2], c.box[3]}, margin));
-    for (const std::vector<TDrawnLabel>* list : {&DrawnLabels(), &DrawnMeldBadges()})
-        for (const TDrawnLabel& l : *list)
-            boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
+    for (const TDrawnLabel& l : DrawnMeldBadges())
+        boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
+    for (const TDrawnLabel& l : DrawnLabels())
+        boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], kHintNameWeight}, margin));
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const TShellDialogIds& ids = ShellDialogIds();
     // An element captioned "_" and a text holder are never drawn (the info panel keeps the card
@@ -458,7 +466,7 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     const auto element = [&](const TQLXDialog& d, const TQLXElement& el) {
         if (el.visible && el.width > 0 && el.height > 0 && el.caption != "_" && el.kind != ekTextHolder)
             boxes.push_back(Inflated({(d.x + el.x) * sx, (d.y + el.y) * sy, (d.x + el.x + el.width) * sx,
-                                      (d.y + el.y + el.height) * sy},
+                                      (d.y + el.y + el.height) * sy, kHintNameWeight},
                                      margin));
     };
     // A dialog is on the screen when it is shown and, if it shows only while active, is the active
@@ -481,7 +489,7 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     if (const TQLXDialog* d = app.Dialog(ids.actionPanel); d && onScreen(ids.actionPanel))
         for (int e = 1; e <= d->elementCount; ++e)
             if (double b[4]; d->El(e).visible && LabelBubbleBox(app, ids.actionPanel, e, b))
-                boxes.push_back(Inflated({b[0] * sx, b[1] * sy, b[2] * sx, b[3] * sy}, margin));
+                boxes.push_back(Inflated({b[0] * sx, b[1] * sy, b[2] * sx, b[3] * sy, kHintNameWeight}, margin));
     elements(app.dlg.overlayDialog, true);
     elements(app.dlg.firstPanel, true);
     // Whatever else the player may click on the table's screen (a hand's scroll arrows, the game's

@@ -368,8 +368,8 @@ bool ResultBoxOnScreen(float out[4]) {
 // Moves a name plate (the box 0..w, -h..0 of the current frame, where its border hangs) up the screen off the message
 // box that shows the hand's result, or below it where above there is no room: the plates name the seats while the
 // result is read, and the box lay over the plate of the seat beside it. A plate that fits neither way stays where it
-// is.
-void KeepClearOfResultBox(float w, float h) {
+// is. The player's own name (`down`) goes below the box first, towards the own hand, where it is looked for.
+void KeepClearOfResultBox(float w, float h, bool down = false) {
     float box[4];
     if (w <= 0 || h <= 0 || !ResultBoxOnScreen(box))
         return;
@@ -383,11 +383,13 @@ void KeepClearOfResultBox(float w, float h) {
         return;
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
+    const double up = r[3] - (box[1] - margin), below = (box[3] + margin) - r[1];
+    const bool upFits = r[1] - up >= vp[1] + margin, belowFits = r[3] + below <= vp[1] + vp[3] - margin;
     double shift = 0;  // pixels up the screen
-    if (const double up = r[3] - (box[1] - margin); r[1] - up >= vp[1] + margin)
+    if (upFits && !(down && belowFits))
         shift = up;
-    else if (const double down = (box[3] + margin) - r[1]; r[3] + down <= vp[1] + vp[3] - margin)
-        shift = -down;
+    else if (belowFits)
+        shift = -below;
     if (shift != 0)
         glTranslatef(0, static_cast<float>(shift / perUnit), 0);
 }
@@ -606,7 +608,7 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
         KeepOnScreen(plateWidth / 497, -plateHeight / 497, 0);
         KeepClearOfMelds(RecordKind, RecordSeat, plateWidth / 497, plateHeight / 497);
         if (RecordKind == 1)
-            KeepClearOfResultBox(plateWidth / 497, plateHeight / 497);
+            KeepClearOfResultBox(plateWidth / 497, plateHeight / 497, RecordSeat == 1);
         if (CutByResultList(plateWidth / 497, -plateHeight / 497)) {
             glEnable(GL_TEXTURE_2D);
             GLSwitch(GL_LIGHTING);
@@ -898,6 +900,8 @@ void DrawSeatLabel(int seat) {
                                       std::round((0.009f + widestDrawn + kPlateMargin) * 497));
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
+    // A label names its seat while the hand's result is read, as a plate does.
+    KeepClearOfResultBox(plateWidth / 497, lineHeight * n / 497, seat == 1);
     if (CutByResultList(plateWidth / 497, -lineHeight * n / 497)) {
         glEnable(GL_TEXTURE_2D);
         GLSwitch(GL_LIGHTING);
@@ -1058,6 +1062,8 @@ void DrawSeatStatus(int seat, float xOffset) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glColor4f(1, 1, 1, opacity);
+    // Beside its seat's name, clear of the hand's result as the name is.
+    KeepClearOfResultBox(60.0f / 639, 60.0f / 639, seat == 1);
     if (CutByResultList(60.0f / 639, -60.0f / 639)) {
         GLSwitch(GL_LIGHTING);
         return;

@@ -42,9 +42,9 @@ struct Case {
 
 const int kGames[][2] = {{gtCanasta, 0},  {gtRomme, 0},  {gtGinRummy, 0}, {gtSchnapsen, 0},
                          {gtSechsundsechzig, 0}, {gtWar, 0}, {gtOldMaid, 0}, {gtGoFish, 0},
-                         {gtHearts, 0}, {gtMauMau, 0}, {gtSchwimmen, 0}};
+                         {gtHearts, 0}, {gtMauMau, 0}, {gtSchwimmen, 0}, {gtJass, 0}};
 const char* const kNames[] = {"Zurizud", "Romme", "GinRummy", "Schnapsen", "Sechsundsechzig", "War",
-                              "OldMaid", "GoFish", "Hearts",  "MauMau",    "Schwimmen"};
+                              "OldMaid", "GoFish", "Hearts",  "MauMau",    "Schwimmen", "Jass"};
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -115,7 +115,7 @@ protected:
         const bool wonStacks = g == gtSchnapsen || g == gtSechsundsechzig || g == gtWar || g == gtHearts;
         const bool points = g == gtSchnapsen || g == gtSechsundsechzig;
         const bool otherHands = g == gtMauMau || g == gtSchnapsen || g == gtSechsundsechzig || g == gtHearts ||
-                                g == gtCanasta || g == gtSchwimmen || g == gtGoFish;
+                                g == gtCanasta || g == gtSchwimmen || g == gtGoFish || g == gtJass;
         const auto aside = [&](int pile, int i) {
             if (wonStacks && pile >= 7 && pile <= 6 + cg.seatCount)
                 return !(points && i == spi(pile).anzahl);
