@@ -373,6 +373,8 @@ void SkatResetButtons();
 void SkatShowGameInfo();
 void skatrefreshclickable();
 void SkatSeatReaction(int kind, int seat, int value);
+// The pointer resting on a game of question 55: the local hand is sorted as that game orders it.
+void SkatAnswerPreview(int questionCode, int option);
 
 // --- Scoring -------------------------------------------------------------------------------------
 void skatresult(TGameResult& result);
@@ -394,6 +396,9 @@ void RegisterFlow();
 bool CardSelectable(TKarte card);
 bool MoveAllowed();
 void OptionsDialogSetup();
+// A changed element of the options dialog: element 37 the standard rules, the "Optionen" buttons
+// their sub-dialogs, every other change the dialog's consistency.
+void OptionsDialogEvent(int element);
 void NewGame(bool newMatch);
 void Prepare();
 void FrameStep(TGameState& gs);

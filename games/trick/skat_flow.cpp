@@ -943,6 +943,21 @@ void SkatSeatReaction(int kind, int seat, int value) {
     }
 }
 
+void SkatAnswerPreview(int questionCode, int option) {
+    if (questionCode != kSkatAskGame)
+        return;
+    if (!(IsSuitGame(option) || option == sgNull || option == sgGrand))
+        return;
+    const int seat = cg.LocalHumanSeat();
+    if (!ValidSeat(seat))
+        return;
+    skatcardorder(option);
+    TSpieler& pile = TablePile(seat);
+    handsyncfromcards(pile);
+    handsort(pile.hand, option);
+    handsynctocards(pile);
+}
+
 // --- Entries ----------------------------------------------------------------------------------------
 namespace skat {
 void NewGame(bool newMatch) {

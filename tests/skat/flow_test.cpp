@@ -230,3 +230,23 @@ TEST_F(Flow, TheDeckIsBuiltThroughTheFinishStepOrHere) {
     EXPECT_EQ(CardsOnTable(), 32);
 }
 }  // namespace
+
+namespace {
+// Pointing at a game of question 55 sorts the local hand as that game orders it: in Grand the
+// jacks first, then the suits; in Null the jack among its suit.
+TEST_F(SkatTable, TheGameUnderThePointerSortsTheHand) {
+    StartMatch(Options());
+    SkatAnswerPreview(kSkatAskGame, sgGrand);
+    EXPECT_EQ(TablePile(1).slot(1).karte.rank, rkJack);
+    EXPECT_EQ(TablePile(1).slot(2).karte.rank, rkJack);
+    SkatAnswerPreview(kSkatAskGame, sgNull);
+    int firstJack = 0;
+    for (int i = 1; i <= 10 && firstJack == 0; ++i)
+        if (TablePile(1).slot(i).karte.rank == rkJack)
+            firstJack = i;
+    EXPECT_GT(firstJack, 1);
+    const TKarte before = TablePile(1).slot(1).karte;
+    SkatAnswerPreview(kSkatAskBid, sgGrand);
+    EXPECT_TRUE(ksame(TablePile(1).slot(1).karte, before)) << "other questions preview nothing";
+}
+}  // namespace
