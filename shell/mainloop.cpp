@@ -24,6 +24,7 @@
 #include "games/trick/doppelkopf.h"
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/skat.h"
 #include "games/trick/schnapsenki.h"
 #include "platform/encoding.h"
 #include "platform/ticks.h"
@@ -46,6 +47,7 @@ PArray<TAnswerPreview, 0, 17>& AnswerPreviews() {
         PArray<TAnswerPreview, 0, 17> p;
         p[gtSchafkopf] = [](int code, int option) { SchafkopfAnswerPreview(code, option); };
         p[gtJass] = [](int code, int option) { JassAnswerPreview(code, option); };
+        p[gtSkat] = [](int code, int option) { SkatAnswerPreview(code, option); };
         p[gtDoppelkopf] = [](int code, int option) { doppelkopf::AnswerPreview(code, option); };
         return p;
     }();

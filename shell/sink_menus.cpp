@@ -48,7 +48,7 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
     else if (gameType == gtJass)
         jass::OptionsDialogSetup();
     else if (gameType == gtSkat)
-        skat::OptionsDialogSetup();
+        skat::OptionsDialogEvent(element);
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {

@@ -13,6 +13,7 @@
 #include "games/family/family.h"
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/skat.h"
 #include "games/trick/schnapsen.h"
 #include "platform/audio.h"
 #include "platform/window.h"
@@ -120,6 +121,16 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     // Schafkopf: the bidding's and the Kontra phase's lines and the game names.
     SchafkopfServices().PlayVoice = [](const std::string& text, int seat, int kind) {
         PlayVoice(text, seat, kind, false);
+    };
+    // Skat: the bid and held values, the passes, the Kontra levels, the game's name and the lines
+    // of the Skat and the Ramsch; "warten.." (seat 0) only in the bubble.
+    SkatFlowServices().PlayVoice = [](const std::string& text, int seat, int) {
+        PlayVoice(text, seat, seat == 0 ? 0 : 1, false);
+    };
+    // Skat's reactions to a rich trick (mood 58, code 1 or -1) and to a Kontra level (mood 70 to 96).
+    SkatFlowServices().SayComment = [](int seat, int kind, int mood, int code) {
+        if (TSoundContainer* c = SoundContainer())
+            c->SayComment(seat, kind, code, code, mood);
     };
     // Schafkopf's reactions to a rich trick and to Kontra and Re: (seat, mode, first, second,
     // third), the first two the range of comment codes, the third the mood.

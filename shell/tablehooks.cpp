@@ -17,6 +17,7 @@
 #include "games/family/maumau.h"
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/skat.h"
 #include "net/netz.h"
 #include "shell/services.h"
 #include "shell/diagcreate.h"
@@ -363,6 +364,10 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     TSchafkopfFlowServices& skf = SchafkopfFlowServices();
     if (!skf.TableDirection)
         skf.TableDirection = f.TableDirection;
+    // So does Skat.
+    TSkatFlowServices& skt = SkatFlowServices();
+    if (!skt.TableDirection)
+        skt.TableDirection = f.TableDirection;
     InstallMauMauHooks();
     InstallSchafkopfHooks();
     InstallJassHooks();

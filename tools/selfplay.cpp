@@ -59,6 +59,10 @@
 // Schafkopf ("schafkopf") plays there too, four seats, each match with its options drawn from a
 // rotation and a short deal limit, with the runner's own check of its rules after every frame
 // and deal (selfplay_schafkopf.cpp); a consistency message of its fails the run.
+// Skat ("skat") plays there too, three seats, each match of three games with its options drawn
+// from a rotation (standard rules; Rum and Spitze; Kontra up to Hirsch; Bock and Ramsch with
+// Schieberamsch, Jungfrau and Durchmarsch; the scoring modes), with the runner's own check of its
+// rules after every frame and game (selfplay_skat.cpp).
 // Jass ("jass") plays there too, four seats, each match with its Weis, Stöck, direction and
 // booking-order options rotated and short limits, with the runner's own check of its rules after
 // every frame and deal (selfplay_jass.cpp); a consistency message of its fails the run.
@@ -100,6 +104,7 @@
 #include "games/family/war.h"
 #include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/skat.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
 #include "platform/ticks.h"
@@ -109,6 +114,7 @@
 #include "tools/selfplay_jass.h"
 #include "tools/selfplay_maumau.h"
 #include "tools/selfplay_schafkopf.h"
+#include "tools/selfplay_skat.h"
 #include "tools/selfplay_schnapsen.h"
 
 namespace {
@@ -150,9 +156,14 @@ int Usage() {
 
 bool gTable = false;  // the game plays on the card table
 
+// Skat keeps copies of the hands in piles 4 to 6, which are no cards of their own.
+bool gSkat = false;
+
 int CardsOnTable() {
     int n = 0;
     for (int p = 1; p <= kPileRecords; ++p) {
+        if (gSkat && p >= 4 && p <= 6)
+            continue;
         // Pile 14 only mirrors the last card laid on the table.
         if (gTable && p == 14)
             continue;
@@ -300,6 +311,7 @@ void PrintProtocolTail(const std::string& file, size_t n) {
 void ResetGameRecords() {
     SchnapsenSt() = SchnapsenState();
     SchafkopfSt() = SchafkopfState();
+    SkatSt() = SkatState();
     JassSt() = JassState();
     WarSt() = TWarState();
     OldMaidSt() = TOldMaidState();
@@ -413,6 +425,66 @@ void DrawSchafkopfMatch(int match) {
     SchafkopfSt().options = o;
     SeatCount = 4;
 }
+// --- Skat -----------------------------------------------------------------------------------------
+void InstallSkat() {
+    InstallTableEngine();
+    skat::RegisterFlow();
+    InstantFlights = true;
+}
+// The options of a match of three games, from a rotation of sets, each scoring mode in turn.
+void DrawSkatMatch(int match) {
+    TSkatOptions o;
+    switch (match % 5) {
+        case 1:
+            o.rum = 1;
+            o.spitze = 1;
+            break;
+        case 2:
+            o.kontra = 1;
+            o.kontraLevels[2] = 1;
+            o.kontraAfterDeclaration = static_cast<uint8_t>(match / 5 % 2);
+            break;
+        case 3:
+        case 4:
+            o.bockRamsch = 1;
+            o.ramschNobodyBids = 1;
+            o.bockLevel = 2;
+            o.ramschLevel = match % 5 == 3 ? 2 : 3;
+            o.trigMatchEnd = 1;
+            o.trigPassedIn = o.trigKontraLost = o.trigGrandHandWon = o.trigGrandHandLost = 1;
+            o.trig6060 = o.trigOver100 = o.trigSchneider = 1;
+            o.jungfrau = 1;
+            o.durchmarsch = 1;
+            o.grandHand = 1;
+            o.jacksPushed = static_cast<uint8_t>(match % 2);
+            o.skatToMostAugen = static_cast<uint8_t>(match / 5 % 2);
+            o.kontra = 1;
+            break;
+        default:
+            break;
+    }
+    o.scoringMode = 1 + match / 5 % 4;
+    o.gameLimit = 3;
+    o.firstDealer = match % 4;  // 0: drawn
+    SkatSt().options = o;
+    SeatCount = 3;
+}
+TSkatAnnounced SkatAnnounced() {
+    const SkatState& st = SkatSt();
+    TSkatAnnounced a;
+    a.type = static_cast<int>(st.game.gameType);
+    // An overbid game is scored as no game; it was played as the game remembered.
+    if (a.type == 0 && st.game.overbidGame != 0)
+        a.type = static_cast<int>(st.game.overbidGame);
+    a.declarer = st.game.declarer;
+    a.state = st.state;
+    a.ended = st.game.spare1 != 0 || (TablePile(1).anzahl > 0 && st.state != 6 && st.state != 7);
+    a.declarerAugen = st.game.declarerAugen;
+    a.defenderAugen = st.game.defenderAugen;
+    a.scoringMode = st.options.scoringMode;
+    return a;
+}
+
 // The game as the table announced it.
 TSkfAnnounced SchafkopfAnnounced() {
     const SchafkopfGameChoice& g = SchafkopfSt().current;
@@ -617,6 +689,12 @@ int main(int argc, char** argv) {
             InstallSchafkopf();
             gTable = true;
         }
+        const bool skt = o.game == "skat";
+        if (skt) {
+            InstallSkat();
+            gTable = true;
+            gSkat = true;
+        }
         const bool jas = o.game == "jass";
         if (jas) {
             InstallJass();
@@ -775,6 +853,7 @@ int main(int argc, char** argv) {
             SeatCount = IsSchnapsen(o.game) ? 2 : o.seats;
             TSchnapsenCheck snpCheck(o.game == "66");
             TSchafkopfCheck skfCheck;
+            TSkatCheck sktCheck;
             TJassCheck jasCheck;
             TFamilyCheck familyCheck(family);
             TMauMauCheck mauMauCheck;
@@ -813,6 +892,8 @@ int main(int argc, char** argv) {
                     DrawSchafkopfMatch(matchesPlayed);
                 if (newMatch && jas)
                     DrawJassMatch(matchesPlayed);
+                if (newMatch && skt)
+                    DrawSkatMatch(matchesPlayed);
                 if (newMatch && family >= 0)
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 if (newMatch && mauMau)
@@ -860,6 +941,10 @@ int main(int argc, char** argv) {
                     skfCheck.DealStarts();
                 if (jas)
                     jasCheck.DealStarts();
+                if (skt) {
+                    const int t[4] = {0, cg.gs.totals[1], cg.gs.totals[2], cg.gs.totals[3]};
+                    sktCheck.DealStarts(t);
+                }
                 if (family >= 0)
                     familyCheck.RoundStarts();
                 if (mauMau)
@@ -1044,6 +1129,7 @@ int main(int argc, char** argv) {
                         const bool ok = IsSchnapsen(o.game) ? snpCheck.AfterFrame(fault)
                                         : skf               ? skfCheck.AfterFrame(SchafkopfAnnounced(), fault)
                                         : jas               ? jasCheck.AfterFrame(JassAnnounced(), fault)
+                                        : skt ? sktCheck.AfterFrame(SkatAnnounced(), FlightsInProgress > 0, fault)
                                         : mauMau            ? mauMauCheck.AfterFrame(fault)
                                         : swim              ? swimCheck.AfterFrame(fault)
                                         : family >= 0       ? familyCheck.AfterFrame(fault)
@@ -1119,8 +1205,10 @@ int main(int argc, char** argv) {
                 {
                     // The trick games' check of the deal, before its totals are shown.
                     std::string fault;
+                    const int t[4] = {0, cg.gs.totals[1], cg.gs.totals[2], cg.gs.totals[3]};
                     const bool ok = skf   ? skfCheck.AfterDeal(SchafkopfAnnounced(), fault)
                                     : jas ? jasCheck.AfterDeal(JassAnnounced(), fault)
+                                    : skt ? sktCheck.AfterDeal(SkatAnnounced(), t, fault)
                                           : true;
                     if (!ok) {
                         std::fprintf(stderr, "selfplay: round %d: %s\n", roundsPlayed, fault.c_str());
@@ -1210,7 +1298,7 @@ int main(int argc, char** argv) {
                 cg.aiThread = nullptr;
                 worker.reset();
             }
-            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim || skf || jas);
+            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim || skf || jas || skt);
             if (errors > 0 && status == 0)
                 status = 1;
             if (missedExchanges > 0) {
@@ -1251,6 +1339,9 @@ int main(int argc, char** argv) {
                             "other answer %.2f ms\n",
                             skfBidMs, skfCardMs, skfOtherMs);
             }
+            if (skt)
+                std::printf("selfplay: %d games, %d tricks checked; %d Ramsch, %d passed in, %d ended early\n",
+                            sktCheck.deals, sktCheck.tricks, sktCheck.ramsch, sktCheck.passedIn, sktCheck.endedEarly);
             if (jas)
                 std::printf("selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
                             "with Stöck\n",

@@ -290,11 +290,124 @@ int SkatBidLimit(int strength, int highestValue);
 // allowed; false for anything else (the option fields and the weight tables read through it).
 bool SkatParseInt(const std::string& text, long& value, int maxDigits);
 
+
+// --- Game flow -----------------------------------------------------------------------------------
+struct TGameState;
+struct TGameResult;
+// The flow's prompt codes and answer codes.
+enum : int {
+    kSkatAskKontra = 44,
+    kSkatAskBid = 48,
+    kSkatAskHold = 49,
+    kSkatAskSkat = 50,
+    kSkatAskRestart = 52,
+    kSkatAskDiscardDone = 53,
+    kSkatAskDiscard = 54,
+    kSkatAskGame = 55,
+    kSkatAskLevel = 56,
+    kSkatAskNull = 57,
+    kSkatAskCard = 58,
+    kSkatAskSpitze = 59,
+    kSkatAskSkatRum = 60,
+    kSkatAskRe = 63,
+    kSkatAskSup = 64,
+    kSkatAskHirsch = 65,
+    kSkatAskGrandHand = 66,
+    kSkatAskPush = 67,
+    kSkatAskJungfrau = 68,
+    kSkatAskSeen = 37,  // a seat has looked at the Skat shown around ("Weiter")
+};
+enum : int {
+    kSkatBid = 41,
+    kSkatHold = 42,
+    kSkatPass = 43,
+    kSkatHandGame = 45,
+    kSkatShow = 46,
+    kSkatTake = 51,
+    kSkatRestart = 52,
+    kSkatDone = 53,
+    kSkatNoGame = 14,
+    kSkatSpitzeYes = 61,
+    kSkatSpitzeNo = 62,
+    kSkatGesund = 66,
+    kSkatJungfrau = 68,
+};
+
+// The flow's own places beside the game record.
+struct TSkatFlow {
+    int32_t asked = 0;    // the question whose answer the next step reads (0: none)
+    int32_t frames = 0;   // frames of the current state
+    int32_t counter = 0;  // seats asked in the Ramsch prelude; seats that saw the Skat shown
+    int32_t listener = 0, bidder = 0;
+    int32_t currentBid = 1;
+    uint8_t secondAsked = 0;  // Kontra: the second defender was asked
+    int32_t defenderToAsk = 0;
+    int32_t mode = 4;  // play: 4 a seat is to play, 7 trick complete, 6 take the trick in
+    uint8_t afterMove = 0;  // a discard move was made: rebuild and ask again
+    uint8_t ended = 0;      // the game was scored
+};
+TSkatFlow& SkatFlow();
+
+// What the flow asks of the shell, the sound and the network game. Unset entries answer as
+// outside a network game and say nothing.
+struct TSkatFlowServices {
+    std::function<void(bool newMatch)> NetFinishMove;  // unset: the deck is built here
+    std::function<void(int steps)> AgeChatLines;
+    std::function<int(int netSeat)> NetToLocalSeat;
+    std::function<void()> ResetSkatMoves;  // the network game's count of Skat moves
+    std::function<void()> CountSkatMove;
+    std::function<bool(int seat)> SeatSilent;  // a remote player holds the seat
+    std::function<int()> TableDirection;      // 2: dealt against the seat order
+    std::function<void(const std::string& text, int seat, int code)> PlayVoice;
+    std::function<void(int seat, int kind, int mood, int code)> SayComment;
+};
+TSkatFlowServices& SkatFlowServices();
+
+void skatsortkeys();
+void skatdeckbuild();
+void skatbackuphands(bool clearBids);
+void skatsetdeclarer();
+bool skatearlyend(int seat);
+void skatendgame();
+void SkatResetButtons();
+void SkatShowGameInfo();
+void skatrefreshclickable();
+void SkatSeatReaction(int kind, int seat, int value);
+// The pointer resting on a game of question 55: the local hand is sorted as that game orders it.
+void SkatAnswerPreview(int questionCode, int option);
+
+// --- Scoring -------------------------------------------------------------------------------------
+void skatresult(TGameResult& result);
+int skatramschaugen(int seat);
+std::string SkatGameName();
+// Games counted per kind: suit games and Grand won and lost, Null won and lost.
+struct TSkatStats {
+    int32_t won = 0, lost = 0, nullWon = 0, nullLost = 0;
+};
+TSkatStats& SkatStats();
+// The high-score table of the running match: 1 the standard rules, 2 own rules, 3 13 games or more.
+int SkatHighscoreTable();
+
 namespace skat {
+// The rules, the record and the table hooks; the menu offers Skat once its flow is registered too.
 void Register();
+// Register and the game's flow, prompts, scoring and match entries.
+void RegisterFlow();
 bool CardSelectable(TKarte card);
 bool MoveAllowed();
 void OptionsDialogSetup();
+// A changed element of the options dialog: element 37 the standard rules, the "Optionen" buttons
+// their sub-dialogs, every other change the dialog's consistency.
+void OptionsDialogEvent(int element);
+void NewGame(bool newMatch);
+void Prepare();
+void FrameStep(TGameState& gs);
+bool BuildPrompt(int code);
+bool HandFaceUp(int seat, bool flag);
+std::string ResultText(const TGameResult& result);
+bool IsMatchOver();
+std::string MatchInfoText();
+std::string HighscoreEntry();
 }  // namespace skat
 
 #endif

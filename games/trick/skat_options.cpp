@@ -342,4 +342,19 @@ void OptionsDialogSetup() {
         if (D.app->Element(D.main, e))
             D.app->SetEnabled(D.main, e, own);
 }
+
+void OptionsDialogEvent(int element) {
+    const Dialogs D = Find();
+    if (element == eIsko) {
+        // The standard rules: every addition off, the standard scoring.
+        skatoptionsdefault();
+    } else if (element >= eOptionsButton1 && element < eOptionsButton1 + 3 && D.Has(D.main)) {
+        // Each "Optionen" button opens its sub-dialog while its check box is on.
+        const int i = element - eOptionsButton1;
+        if (D.Checked(D.main, eKontra + i) && D.Has(D.sub[i + 1]))
+            D.app->OpenDialog(D.sub[i + 1]);
+        return;
+    }
+    OptionsDialogSetup();
+}
 }  // namespace skat

@@ -6,6 +6,9 @@
 
 #include "core/controller.h"
 #include "core/recordio.h"
+#include "core/randommove.h"
+#include "core/results.h"
+#include "core/controller.h"
 #include "games/trick/skat.h"
 
 namespace {
@@ -283,9 +286,9 @@ bool DecodeSkatState(const std::vector<uint8_t>& bytes, SkatState& out, std::str
 
 namespace skat {
 void Register() {
-    // No NewGame or FrameStep yet: the collection's Skat button stays disabled until the flow exists.
     TGameEntries& e = GameEntries(gtSkat);
     e.IsTrump = [](TKarte card) { return SkatIsTrump(card); };
+    e.BuildDeck = [] { skatdeckbuild(); };
     e.SaveRecord = [] { return EncodeSkatState(SkatSt()); };
     e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
         SkatState s;
@@ -298,5 +301,30 @@ void Register() {
     TTableHooks& t = TableHooks(gtSkat);
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte, int, int) { return MoveAllowed(); };
+    t.HandFaceUp = [](int seat) { return HandFaceUp(seat, false); };
+    t.AllCardsClickable = [] { return SkatInSkatPhase(); };
+}
+
+void RegisterFlow() {
+    Register();
+    TGameEntries& e = GameEntries(gtSkat);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    // The computer seats answer with the shared random move until Skat's own player comes.
+    e.AIMove = [] { RandomAIMove(false); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
+    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TResultServices& rs = ResultServices();
+    // Applause when the local player won a game of his own (a Ramsch is won by nobody).
+    rs.SkatApplause = [] {
+        const TSkatGame& g = SkatSt().game;
+        return g.won != 0 && g.gameType != sgRamsch && g.value > 0;
+    };
+    rs.SkatMoneyOption = [] { return SkatSt().options.money != 0; };
+    rs.SkatRateCode = [] { return static_cast<int>(SkatSt().options.moneyPerPoint); };
 }
 }  // namespace skat
