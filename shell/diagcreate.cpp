@@ -97,6 +97,9 @@ constexpr TMenuCell kPotLimitCell = {1, 3}, kSplitLimitCell = {2, 3};
 bool GameHasRules(int gameType) {
     if (gameType < 0 || gameType > 17)
         return false;
+    // Doppelkopf's button waits until a whole match has been played through with the mouse.
+    if (gameType == gtDoppelkopf)
+        return false;
     const TGameEntries& slot = GameEntries(PlayedAsType(gameType));
     return static_cast<bool>(slot.NewGame) || static_cast<bool>(slot.FrameStep);
 }

@@ -146,14 +146,25 @@ struct TDoppelkopfServices {
     std::function<int()> TableDirection;
     // A spoken comment of a seat: the comment kind, the range of comment codes and the mood.
     std::function<void(int seat, int kind, int first, int second, int mood)> SayComment;
-    // The seat panel: each seat's party picture as the local seat knows it (`TDkPicture`, [1..4])
-    // and the announcement levels the Re and the Kontra party reached.
-    std::function<void(const int (&pictures)[kDkPlayers + 1], int reLevel, int kontraLevel)> Panel;
+    // The texture of a picture of the seat panel (`doppelkopfmarkerfile`); 0 when there is none.
+    std::function<int(int kind)> MarkerPicture;
 };
 
-// The party pictures of the seat panel: none, Re, Kontra, unknown, and from dkpSolo + kind the
-// picture of the soloist's solo kind.
-enum : int { dkpicNone = 0, dkpicRe = 1, dkpicKontra = 2, dkpicUnknown = 3, dkpicSolo = 10 };
+// The pictures of the seat panel: a seat's party (none, Re, Kontra, unknown, from dkpicSolo + kind
+// the soloist's solo kind) and the announcement levels each party reached (dkpicReLevel + level,
+// dkpicKontraLevel + level).
+enum : int {
+    dkpicNone = 0,
+    dkpicRe = 1,
+    dkpicKontra = 2,
+    dkpicUnknown = 3,
+    dkpicSolo = 10,
+    dkpicReLevel = 20,
+    dkpicKontraLevel = 30,
+    dkpicKinds = 36,
+};
+// The file in data/bilder of a picture kind; null for none.
+const char* doppelkopfmarkerfile(int kind);
 TDoppelkopfServices& DoppelkopfServices();
 
 // The trump test istrumpf asks while Doppelkopf is played.

@@ -378,14 +378,65 @@ std::string doppelkopfpartydebug(int viewer) {
     return line;
 }
 
+const char* doppelkopfmarkerfile(int kind) {
+    static const char* const kSolos[9] = {nullptr,         "dk_kreuz.jpg", "dk_pik.jpg",   "dk_herz.jpg",     "dk_karo.jpg",
+                                          "dk_buben.jpg",  "dk_damen.jpg", "dk_fleischlos.jpg", "dk_bubendamen.jpg"};
+    static const char* const kRe[6] = {nullptr, "dk_re1.jpg", "dk_re2.jpg", "dk_re3.jpg", "dk_re4.jpg", "dk_re5.jpg"};
+    static const char* const kKontra[6] = {nullptr,      "dk_ko1.jpg", "dk_ko2.jpg",
+                                           "dk_ko3.jpg", "dk_ko4.jpg", "dk_ko5.jpg"};
+    if (kind == dkpicRe)
+        return "dk_re.jpg";
+    if (kind == dkpicKontra)
+        return "dk_kontra.jpg";
+    if (kind == dkpicUnknown)
+        return "dk_unbekannt.jpg";
+    if (kind > dkpicSolo && kind <= int(dkpicSolo) + int(dkQueensJacksSolo))
+        return kSolos[kind - dkpicSolo];
+    if (kind > dkpicReLevel && kind <= dkpicReLevel + 5)
+        return kRe[kind - dkpicReLevel];
+    if (kind > dkpicKontraLevel && kind <= dkpicKontraLevel + 5)
+        return kKontra[kind - dkpicKontraLevel];
+    return nullptr;
+}
+
 void doppelkopfupdatepanel() {
-    const TDoppelkopfServices& sv = DoppelkopfServices();
-    if (!sv.Panel)
+    const TShellDialogIds& ids = ShellDialogIds();
+    const int td = ids.tableDialog;
+    if (td <= 0)
         return;
-    int pictures[kPlayers + 1] = {};
-    for (int seat = 1; seat <= kPlayers; ++seat)
-        pictures[seat] = doppelkopfpanelpicture(seat);
-    sv.Panel(pictures, doppelkopfpartylevel(false), doppelkopfpartylevel(true));
+    const TDoppelkopfServices& sv = DoppelkopfServices();
+    auto picture = [&](int kind) { return sv.MarkerPicture && kind > 0 ? sv.MarkerPicture(kind) : 0; };
+    // Each seat's party as the local seat knows it stands beside the seat: the table draws the
+    // seat button's image.
+    for (int seat = 1; seat <= kPlayers; ++seat) {
+        const int e = ids.panelButtons[seat];
+        const int texture = picture(doppelkopfpanelpicture(seat));
+        if (texture > 0)
+            ctlui::SetImage(td, e, texture);
+        ctlui::SetVisible(td, e, texture > 0);
+    }
+    // The levels each party announced, one picture per level in a row at the table's left edge:
+    // Re above, Kontra below. The pictures belong to the game that shows them; none of another
+    // game's stays.
+    for (int i = 1; i <= 6; ++i)
+        ctlui::SetVisible(td, ids.panelIndicators[i], false);
+    for (int i = 1; i <= 8; ++i)
+        ctlui::SetVisible(td, ids.panelCounters[i], false);
+    const int elements[10] = {ids.panelCounters[1], ids.panelCounters[2], ids.panelCounters[3], ids.panelCounters[4],
+                              ids.panelCounters[5], ids.panelCounters[6], ids.panelCounters[7], ids.panelCounters[8],
+                              ids.panelIndicators[1], ids.panelIndicators[2]};
+    for (int party = 0; party < 2; ++party) {
+        const int level = doppelkopfpartylevel(party == 1);
+        for (int l = 1; l <= level && l <= 5; ++l) {
+            const int e = elements[party * 5 + l - 1];
+            const int texture = picture((party == 1 ? dkpicKontraLevel : dkpicReLevel) + l);
+            if (texture <= 0)
+                continue;
+            ctlui::SetImage(td, e, texture);
+            ctlui::Place(td, e, 10 + (l - 1) * 45, 240 + party * 45, 40, 40);
+            ctlui::SetVisible(td, e, true);
+        }
+    }
 }
 
 // --- Entries --------------------------------------------------------------------------------------
