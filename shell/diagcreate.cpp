@@ -97,7 +97,8 @@ constexpr TMenuCell kPotLimitCell = {1, 3}, kSplitLimitCell = {2, 3};
 bool GameHasRules(int gameType) {
     if (gameType < 0 || gameType > 17)
         return false;
-    // Doppelkopf's button waits until a whole match has been played through with the mouse.
+    // Doppelkopf's match plays through with the mouse, but its button waits for its options dialog,
+    // whose second page does not yet lie inside its boxes.
     if (gameType == gtDoppelkopf)
         return false;
     const TGameEntries& slot = GameEntries(PlayedAsType(gameType));
