@@ -12,6 +12,7 @@
 #include "games/canasta/canasta.h"
 #include "games/family/family.h"
 #include "games/trick/jass.h"
+#include "games/trick/doppelkopf.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/skat.h"
 #include "games/trick/schnapsen.h"
@@ -137,6 +138,25 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     SchafkopfFlowServices().SayComment = [](int seat, int mode, int first, int second, int third) {
         if (TSoundContainer* c = SoundContainer())
             c->SayComment(seat, mode, first, second, third);
+    };
+    // Doppelkopf: the reservations, the solo titles, the Hochzeit, the announcements, and the
+    // comments on a rich trick and on announcements in a solo.
+    // The comment codes 13 and 23 of the voices' table are other games' phrases: "Gesund" is its
+    // own recording, and "Hochzeit mit" is said before the name shows in the bubble.
+    DoppelkopfServices().PlayVoice = [](const std::string& text, int seat, int kind) {
+        static const std::string kWedding = "Hochzeit mit ";
+        if (kind == 13) {
+            PlayVoice(text, seat, 1, false);
+        } else if (kind == 23) {
+            PlayVoice("Hochzeit mit", seat, 1, false);
+            PlayVoice(text, seat, 0, false);
+        } else {
+            PlayVoice(text, seat, kind, false);
+        }
+    };
+    DoppelkopfServices().SayComment = [](int seat, int kind, int first, int second, int mood) {
+        if (TSoundContainer* c = SoundContainer())
+            c->SayComment(seat, kind, first, second, mood);
     };
 }
 

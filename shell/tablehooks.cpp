@@ -16,6 +16,7 @@
 #include "games/family/family.h"
 #include "games/family/maumau.h"
 #include "games/trick/jass.h"
+#include "games/trick/doppelkopf.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/skat.h"
 #include "net/netz.h"
@@ -179,6 +180,22 @@ void InstallMauMauHooks() {
                                           std::to_string(suit) + ".jpg", false, -1);
         return static_cast<int>(t);
     };
+}
+
+// Doppelkopf's seat panel: its own pictures of the parties, the solos and the announcements.
+void InstallDoppelkopfHooks() {
+    TDoppelkopfServices& k = DoppelkopfServices();
+    if (!k.MarkerPicture)
+        k.MarkerPicture = [](int kind) {
+            // The form's texture cache loads each picture once (again for another form).
+            static int32_t textures[dkpicKinds] = {};
+            TQLXApplication* app = Form();
+            const char* file = kind >= 0 && kind < dkpicKinds ? doppelkopfmarkerfile(kind) : nullptr;
+            if (!app || !file)
+                return 0;
+            return static_cast<int>(app->LoadTextureCached(textures[kind],
+                                                           app->programFolder + "/data/bilder/" + file, false, -1));
+        };
 }
 
 // Schafkopf's table markers: its own pictures, and the suit symbols Mau-Mau's marker shows.
@@ -368,6 +385,11 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     TSkatFlowServices& skt = SkatFlowServices();
     if (!skt.TableDirection)
         skt.TableDirection = f.TableDirection;
+    // Doppelkopf too.
+    TDoppelkopfServices& dk = DoppelkopfServices();
+    if (!dk.TableDirection)
+        dk.TableDirection = f.TableDirection;
+    InstallDoppelkopfHooks();
     InstallMauMauHooks();
     InstallSchafkopfHooks();
     InstallJassHooks();

@@ -948,7 +948,7 @@ namespace {
 // The games whose seat markers stand beside the seat's name.
 bool MarkerBesideName(int gt) {
     return gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar || gt == gtOldMaid ||
-           gt == gtMauMau || gt == gtSchafkopf || gt == gtJass;
+           gt == gtMauMau || gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass;
 }
 
 // Moves the current frame (a marker's, the box 0..w, -h..0) along its x axis so that the marker

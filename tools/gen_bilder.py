@@ -179,6 +179,24 @@ def game_symbol(name, arrows):
     done(img, 64, 64).save(os.path.join(OUT, name), quality=90)
 
 
+def doppelkopf_markers():
+    # Doppelkopf's seat panel: a seat's party (Re, Kontra, not yet known), the soloist's solo
+    # (the suit, Buben, Damen, Fleischlos, Buben-Damen), and one picture per announcement level
+    # each party reached (Re or Ko, then 90, 60, 30 and Schwarz).
+    re_fill, kontra_fill = (150, 30, 110), RED
+    marker("dk_re.jpg", re_fill, "Re", 24)
+    marker("dk_kontra.jpg", kontra_fill, "Ko", 24)
+    marker("dk_unbekannt.jpg", (70, 80, 90), "?")
+    for name, text in (("kreuz", "\u2663"), ("pik", "\u2660"), ("herz", "\u2665"), ("karo", "\u2666"),
+                       ("buben", "B"), ("damen", "D"), ("fleischlos", "F"), ("bubendamen", "BD")):
+        marker("dk_%s.jpg" % name, TEAL, text, 30 if len(text) == 1 else 22)
+    for level, text in enumerate(("90", "60", "30", "S"), start=2):
+        marker("dk_re%d.jpg" % level, re_fill, text, 24)
+        marker("dk_ko%d.jpg" % level, kontra_fill, text, 24)
+    marker("dk_re1.jpg", re_fill, "Re", 24)
+    marker("dk_ko1.jpg", kontra_fill, "Ko", 24)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     marker("aussetz.jpg", RED, "\u2013")
@@ -203,6 +221,7 @@ def main():
     marker("skf_ramsch.jpg", (120, 72, 40), "Ra", 24)
     marker("skf_kontra.jpg", RED, "Ko", 24)
     marker("skf_re.jpg", (150, 30, 110), "Re", 24)
+    doppelkopf_markers()
     game_symbol("jass_obenabe.jpg", [True])
     game_symbol("jass_undenufe.jpg", [False])
     game_symbol("jass_slalomobenabe.jpg", [True, False])

@@ -81,6 +81,13 @@
 // its Ober and Unter allow, and otherwise clicks the first card the game's card check accepts.
 // Its pictures: deal.png, bidding.png, gamechoice.png and kontra.png (the first of each question),
 // midgame.png (a trick with the seat markers), results1.png .. (with the money row), end.png.
+// Doppelkopf (--game doppelkopf) starts through its options with a match of N deals and no points
+// target, as Jass does. The human seat says "Vorbehalt" and chooses the solo of the suit it holds
+// most of until it has chosen one, says Re or Kontra at its first announcement
+// question, and otherwise says "Gesund", makes no announcement and clicks the first card the
+// game's card check accepts. Its pictures: deal.png, reservation.png, solochoice.png and
+// announcement.png (the first of each question), midgame.png (a trick with the seat panel's party
+// pictures and announcement markers), results1.png .., end.png.
 // Jass (--game jass) starts through its options with a match of N deals and no points target
 // ("Keine Grenze"). The human seat pushes at its first game choice and names the suit it holds
 // most of at every later one, announces its best Weis in the first trick and shows every further
@@ -126,6 +133,7 @@
 #include "games/family/war.h"
 #include "games/games.h"
 #include "games/trick/jass.h"
+#include "games/trick/doppelkopf.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
@@ -143,6 +151,7 @@
 #include "tools/playshot_net.h"
 #include "tools/playshot_maumau.h"
 #include "tools/playshot_jass.h"
+#include "tools/playshot_doppelkopf.h"
 #include "tools/playshot_schafkopf.h"
 #include "tools/playshot_schnapsen.h"
 
@@ -316,7 +325,7 @@ public:
                     SchafkopfOptionsStep(d, z);
                     break;
                 }
-                if (Jass()) {
+                if (Jass() || Doppelkopf()) {
                     JassOptionsStep(d, z);
                     break;
                 }
@@ -401,6 +410,8 @@ public:
                     PlaySchafkopf();
                 else if (Jass())
                     PlayJass();
+                else if (Doppelkopf())
+                    PlayDoppelkopf();
                 else if (Family())
                     PlayFamily();
                 else if (Rummy() && !autoPlay_)
@@ -512,6 +523,7 @@ public:
     int canastas = 0;  // canastas that appeared on the table
     TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
     TSchafkopfScript skf_;  // the human seat's choices in Schafkopf
+    TDoppelkopfScript dok_;  // the human seat's choices in Doppelkopf
     TJassScript jas_;       // and in Jass
     int snpOptionStep_ = 0;  // Schnapsen's options: 0 to the rules page, 1 ticks, 2 back, 3 the match
     int roundsPlayed() const { return roundsPlayed_; }
@@ -1079,8 +1091,31 @@ private:
     }
     int skfPage_ = 0;  // 0 to the rules page, 1 the money, 2 back, 3 the match
 
+    bool Doppelkopf() const { return gameType_ == gtDoppelkopf; }
+    // The human seat's turn in Doppelkopf, and the pictures of its moments: the first reservation,
+    // solo and announcement question once their buttons have faded in, the table in the middle of
+    // a deal the seat plays in.
+    void PlayDoppelkopf() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (frames_ == pendingShotAt_)
+            shot = pendingShot_;
+        if (!SeatMayAct(8))
+            return;
+        const int code = cg.gs.prompt.code;
+        if (PromptShotOnce(code == kDkAskReservation    ? "reservation"
+                           : code == kDkAskSolo         ? "solochoice"
+                           : code == kDkAskAnnouncement ? "announcement"
+                                                        : nullptr))
+            return;
+        if (MidShotOnce(code == kDkAskCard && spi(kDkTrick).anzahl >= 2))
+            return;
+        const TDoppelkopfChoice c = dok_.Choose();
+        TakeChoice("Doppelkopf", c.press, c.answer, c.card);
+    }
+
     bool Jass() const { return gameType_ == gtJass; }
-    // Jass's options: the match of `rounds_` deals ("1 Runde", "2 Runden", "3 Runden", "6 Runden",
+    // Jass's and Doppelkopf's options: the match of `rounds_` deals ("1 Runde", "2 Runden", "3 Runden", "6 Runden",
     // "9 Runden": the largest entry not above it) and no points target, then start.
     void JassOptionsStep(int d, const TGameDialogIds& z) {
         static const int kDeals[5] = {1, 2, 3, 6, 9};
@@ -1239,7 +1274,8 @@ private:
         // Schafkopf asks in the bidding (3), the game choice (7) and the Kontra round (8) too.
         const bool asking = cg.gs.phase == 4 || (gameType_ == gtSchwimmen && cg.gs.phase == 3) ||
                             (Schafkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8)) ||
-                            (Jass() && cg.gs.phase == 7);
+                            (Jass() && cg.gs.phase == 7) ||
+                            (Doppelkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8));
         return asking && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
                FlightsInProgress == 0;
     }
@@ -1741,7 +1777,7 @@ int main(int argc, char** argv) {
     const int gameType = GameTypeByInternalName(game);
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
         game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts" && game != "crazyeights" &&
-        game != "schwimmen" && game != "schafkopf" && game != "jass") {
+        game != "schwimmen" && game != "schafkopf" && game != "jass" && game != "doppelkopf") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -1887,6 +1923,9 @@ int main(int argc, char** argv) {
         if (gameType == gtSchafkopf)
             std::printf("playshot: the human seat said \"Spielen\" %d times, chose %d games, gave %d Kontra or Re\n",
                         script.skf_.bids, script.skf_.games, script.skf_.kontras);
+        if (gameType == gtDoppelkopf)
+            std::printf("playshot: the human seat said \"Vorbehalt\" %d times, chose %d solos, announced %d times\n",
+                        script.dok_.reservations, script.dok_.solos, script.dok_.announcements);
         if (gameType == gtJass)
             std::printf("playshot: the human seat pushed %d times, chose trumps %d times, announced or showed %d Weis\n",
                         script.jas_.pushes, script.jas_.trumps, script.jas_.weis);

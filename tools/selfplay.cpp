@@ -63,6 +63,9 @@
 // from a rotation (standard rules; Rum and Spitze; Kontra up to Hirsch; Bock and Ramsch with
 // Schieberamsch, Jungfrau and Durchmarsch; the scoring modes), with the runner's own check of its
 // rules after every frame and game (selfplay_skat.cpp).
+// Doppelkopf ("doppelkopf") plays there too, four seats, each match with its extras, announcements,
+// queen-and-jack solo, second Dulle and solo-lead options rotated and a short limit, with the
+// runner's own check of its rules after every frame and deal (selfplay_doppelkopf.cpp).
 // Jass ("jass") plays there too, four seats, each match with its Weis, Stöck, direction and
 // booking-order options rotated and short limits, with the runner's own check of its rules after
 // every frame and deal (selfplay_jass.cpp); a consistency message of its fails the run.
@@ -103,6 +106,7 @@
 #include "games/family/schwimmen.h"
 #include "games/family/war.h"
 #include "games/trick/jass.h"
+#include "games/trick/doppelkopf.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/skat.h"
 #include "games/trick/schnapsen.h"
@@ -113,6 +117,7 @@
 #include "tools/selfplay_family.h"
 #include "tools/selfplay_jass.h"
 #include "tools/selfplay_maumau.h"
+#include "tools/selfplay_doppelkopf.h"
 #include "tools/selfplay_schafkopf.h"
 #include "tools/selfplay_skat.h"
 #include "tools/selfplay_schnapsen.h"
@@ -312,6 +317,7 @@ void ResetGameRecords() {
     SchnapsenSt() = SchnapsenState();
     SchafkopfSt() = SchafkopfState();
     SkatSt() = SkatState();
+    DoppelkopfSt() = DoppelkopfState();
     JassSt() = JassState();
     WarSt() = TWarState();
     OldMaidSt() = TOldMaidState();
@@ -489,6 +495,45 @@ TSkatAnnounced SkatAnnounced() {
 TSkfAnnounced SchafkopfAnnounced() {
     const SchafkopfGameChoice& g = SchafkopfSt().current;
     return TSkfAnnounced{g.type, g.suit, g.tout != 0};
+}
+
+// --- Doppelkopf -----------------------------------------------------------------------------------
+void InstallDoppelkopf() {
+    InstallTableEngine();
+    doppelkopf::Register();
+    InstantFlights = true;
+}
+// The options of a match, rotated: the extras on or off, the announcement levels all, none or
+// only some, the queen-and-jack solo, the second Dulle and who leads a solo. Two to four deals.
+void DrawDoppelkopfMatch(int match) {
+    DoppelkopfOptions o;
+    o.fuchs = o.doppelkopf = o.karlchen = match % 2 == 0;
+    for (int level = 1; level <= 5; ++level) {
+        switch (match % 3) {
+            case 1:
+                o.announce[level] = false;
+                break;
+            case 2:
+                o.announce[level] = level != 2 && level != 4;
+                break;
+            default:
+                o.announce[level] = true;
+                break;
+        }
+    }
+    o.queensJacksSolo = match % 2 == 1;
+    o.secondDulle = match % 4 >= 2;
+    o.soloLeader = 1 + match % 3;
+    o.dealerChoice = 1 + match % 5;
+    o.roundLimit = 2 + match % 3;
+    o.pointLimit = 0;
+    DoppelkopfSt().options = o;
+    SeatCount = 4;
+}
+// The table's party of each seat at the deal's end.
+void DoppelkopfParties(int (&parties)[5]) {
+    for (int s = 0; s <= 4; ++s)
+        parties[s] = DoppelkopfSt().partei_evt[0][s];
 }
 
 // --- Jass -----------------------------------------------------------------------------------------
@@ -695,6 +740,11 @@ int main(int argc, char** argv) {
             gTable = true;
             gSkat = true;
         }
+        const bool dok = o.game == "doppelkopf";
+        if (dok) {
+            InstallDoppelkopf();
+            gTable = true;
+        }
         const bool jas = o.game == "jass";
         if (jas) {
             InstallJass();
@@ -854,6 +904,7 @@ int main(int argc, char** argv) {
             TSchnapsenCheck snpCheck(o.game == "66");
             TSchafkopfCheck skfCheck;
             TSkatCheck sktCheck;
+            TDoppelkopfCheck dokCheck;
             TJassCheck jasCheck;
             TFamilyCheck familyCheck(family);
             TMauMauCheck mauMauCheck;
@@ -890,6 +941,8 @@ int main(int argc, char** argv) {
                     DrawSchnapsenMatch();
                 if (newMatch && skf)
                     DrawSchafkopfMatch(matchesPlayed);
+                if (newMatch && dok)
+                    DrawDoppelkopfMatch(matchesPlayed);
                 if (newMatch && jas)
                     DrawJassMatch(matchesPlayed);
                 if (newMatch && skt)
@@ -939,6 +992,8 @@ int main(int argc, char** argv) {
                     snpCheck.GameStarts();
                 if (skf)
                     skfCheck.DealStarts();
+                if (dok)
+                    dokCheck.DealStarts();
                 if (jas)
                     jasCheck.DealStarts();
                 if (skt) {
@@ -1128,6 +1183,7 @@ int main(int argc, char** argv) {
                         std::string fault;
                         const bool ok = IsSchnapsen(o.game) ? snpCheck.AfterFrame(fault)
                                         : skf               ? skfCheck.AfterFrame(SchafkopfAnnounced(), fault)
+                                        : dok               ? dokCheck.AfterFrame(DoppelkopfSt().spielart, fault)
                                         : jas               ? jasCheck.AfterFrame(JassAnnounced(), fault)
                                         : skt ? sktCheck.AfterFrame(SkatAnnounced(), FlightsInProgress > 0, fault)
                                         : mauMau            ? mauMauCheck.AfterFrame(fault)
@@ -1206,7 +1262,10 @@ int main(int argc, char** argv) {
                     // The trick games' check of the deal, before its totals are shown.
                     std::string fault;
                     const int t[4] = {0, cg.gs.totals[1], cg.gs.totals[2], cg.gs.totals[3]};
+                    int parties[5] = {};
+                    DoppelkopfParties(parties);
                     const bool ok = skf   ? skfCheck.AfterDeal(SchafkopfAnnounced(), fault)
+                                    : dok ? dokCheck.AfterDeal(DoppelkopfSt().spielart, parties, fault)
                                     : jas ? jasCheck.AfterDeal(JassAnnounced(), fault)
                                     : skt ? sktCheck.AfterDeal(SkatAnnounced(), t, fault)
                                           : true;
@@ -1298,7 +1357,8 @@ int main(int argc, char** argv) {
                 cg.aiThread = nullptr;
                 worker.reset();
             }
-            const int errors = CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim || skf || jas || skt);
+            const int errors =
+                CountLogicErrors(app.protocolFile, family >= 0 || mauMau || swim || skf || dok || jas || skt);
             if (errors > 0 && status == 0)
                 status = 1;
             if (missedExchanges > 0) {
@@ -1342,6 +1402,9 @@ int main(int argc, char** argv) {
             if (skt)
                 std::printf("selfplay: %d games, %d tricks checked; %d Ramsch, %d passed in, %d ended early\n",
                             sktCheck.deals, sktCheck.tricks, sktCheck.ramsch, sktCheck.passedIn, sktCheck.endedEarly);
+            if (dok)
+                std::printf("selfplay: %d deals, %d tricks checked; %d solos, %d won by nobody\n", dokCheck.deals,
+                            dokCheck.TricksPlayed(), dokCheck.solos, dokCheck.undecided);
             if (jas)
                 std::printf("selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
                             "with Stöck\n",

@@ -9,6 +9,13 @@ using namespace selfplaycards;
 constexpr int kDeck = 11, kTrick = 12;
 constexpr int kPiles[] = {1, 2, 3, 4, 7, 8, 9, 10, kDeck, kTrick};
 constexpr int kWonPiles[] = {7, 8, 9, 10};
+// How many of the hand's cards are this card: Doppelkopf's deck holds every card twice.
+int Copies(const std::vector<TKarte>& hand, TKarte c) {
+    int n = 0;
+    for (TKarte k : hand)
+        n += Same(k, c) ? 1 : 0;
+    return n;
+}
 }  // namespace
 
 void TTrickWatch::DealStarts() {
@@ -28,7 +35,7 @@ bool TTrickWatch::AfterFrame(int game, const TAllowed& allowed, std::string& fau
         const TKarte played = Card(kTrick, trick);
         int seat = 0;
         for (int s = 1; s <= 4; ++s)
-            if (Holds(hands_[s - 1], played) && !Holds(Hand(s), played))
+            if (Copies(hands_[s - 1], played) > Copies(Hand(s), played))
                 seat = s;
         if (seat == 0) {
             fault = "card " + Text(played) + " reached the trick from no hand";

@@ -23,6 +23,7 @@
 #include "core/cards.h"
 
 struct TGameResult;
+struct TGameState;
 
 constexpr int kDkPlayers = 4;
 constexpr int kDkStock = 11;
@@ -127,6 +128,8 @@ struct DoppelkopfState {
     int32_t phase = 0;
     int32_t step = 0;
     int32_t frames = 0;
+    uint8_t announced = 0;  // the seat asked in the announcement round has just announced
+    int32_t prompts = 0;    // the card and announcement questions asked in the match
     // The computer player's plans and knowledge (kept here, written by it).
     uint8_t ai[kDkAIReserveBytes] = {};
 };
@@ -139,7 +142,29 @@ struct TDoppelkopfServices {
     std::function<void(const std::string& text, int seat, int kind)> PlayVoice;
     // The developer's label of the party-guess statistics.
     std::function<void(const std::string& text)> GuessLabel;
+    // 2: cards are dealt against the seat order.
+    std::function<int()> TableDirection;
+    // A spoken comment of a seat: the comment kind, the range of comment codes and the mood.
+    std::function<void(int seat, int kind, int first, int second, int mood)> SayComment;
+    // The texture of a picture of the seat panel (`doppelkopfmarkerfile`); 0 when there is none.
+    std::function<int(int kind)> MarkerPicture;
 };
+
+// The pictures of the seat panel: a seat's party (none, Re, Kontra, unknown, from dkpicSolo + kind
+// the soloist's solo kind) and the announcement levels each party reached (dkpicReLevel + level,
+// dkpicKontraLevel + level).
+enum : int {
+    dkpicNone = 0,
+    dkpicRe = 1,
+    dkpicKontra = 2,
+    dkpicUnknown = 3,
+    dkpicSolo = 10,
+    dkpicReLevel = 20,
+    dkpicKontraLevel = 30,
+    dkpicKinds = 36,
+};
+// The file in data/bilder of a picture kind; null for none.
+const char* doppelkopfmarkerfile(int kind);
 TDoppelkopfServices& DoppelkopfServices();
 
 // The trump test istrumpf asks while Doppelkopf is played.
@@ -222,6 +247,16 @@ std::string DoppelkopfGuessText();
 // The high-score table for a match of that many games: 1, 2 or 3.
 int DoppelkopfHighscoreTable(int games);
 
+// --- The flow -------------------------------------------------------------------------------------
+// The panel's party picture of a seat as the local seat knows it.
+int doppelkopfpanelpicture(int seat);
+void doppelkopfupdatepanel();
+// A spoken comment after a trick or an announcement: the kind of the comment, the seat and the
+// trick's Augen or the announced level.
+void doppelkopfcomment(int kind, int seat, int value);
+// The developer's party lines: for each viewer the four seats' parties as it knows them.
+std::string doppelkopfpartydebug(int viewer);
+
 // --- The state record -----------------------------------------------------------------------------
 // The state as one record of fixed size; the decoder refuses a wrong size or value and leaves
 // `out` as it was.
@@ -230,6 +265,9 @@ std::vector<uint8_t> EncodeDoppelkopfState(const DoppelkopfState& s);
 bool DecodeDoppelkopfState(const std::vector<uint8_t>& bytes, DoppelkopfState& out, std::string& why);
 
 namespace doppelkopf {
+void NewGame(bool newMatch);
+void Prepare();
+void FrameStep(TGameState& gs);
 // The known party of a seat as the viewer sees it, the estimate when unknown; 9 for a seat or
 // viewer out of range (after the message).
 int parteievt(int seat, int viewer);

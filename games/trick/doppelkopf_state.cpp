@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/controller.h"
+#include "core/randommove.h"
 #include "core/recordio.h"
 #include "core/results.h"
 #include "games/trick/doppelkopf.h"
@@ -100,6 +101,8 @@ void WriteState(TRecordWriter& w, const DoppelkopfState& s) {
         w.I32(v);
     for (int32_t v : {s.phase, s.step, s.frames})
         w.I32(v);
+    w.U8(s.announced);
+    w.I32(s.prompts);
     for (uint8_t b : s.ai)
         w.U8(b);
 }
@@ -175,6 +178,10 @@ void ReadState(TRecordReader& r, DoppelkopfState& s) {
     s.step = r.I32();
     r.Range(s.step, 0, 100000, "step");
     s.frames = r.I32();
+    s.announced = r.U8();
+    r.Range(s.announced, 0, 1, "announced flag");
+    s.prompts = r.I32();
+    r.Range(s.prompts, 0, INT32_MAX, "question counter");
     for (uint8_t& b : s.ai)
         b = r.U8();
 }
@@ -216,10 +223,19 @@ void Register() {
         }
         return true;
     };
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    // The computer seats play the shared random move; the game keeps no plans of its own yet.
+    e.AIMove = [] { RandomAIMove(false); };
+    e.OnMove = [](int, int, int) {};
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& t = TableHooks(gtDoppelkopf);
+    t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
+    t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, doppelkopfledcard()); };
 }
 }  // namespace doppelkopf

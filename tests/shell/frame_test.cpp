@@ -187,9 +187,9 @@ TEST(MouseCell, WideWindowsDoNotFoldOntoTheRowsBelow) {
 
 class HoverTest : public FrameTest {
 protected:
-    // A game without rules of its own (Doppelkopf's slot is empty): every hand card may be chosen.
+    // A game without rules of its own (Poker's slot has no table hooks): every hand card may be chosen.
     void LayHand(int n) {
-        cg.gameType = gtDoppelkopf;
+        cg.gameType = gtPoker;
         MenuButtonMode = 1;
         for (int i = 1; i <= n; ++i)
             spi(1).slot(i).karte = makek(i, 1);
