@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/controller.h"
+#include "core/ctlservices.h"
 #include "core/deck.h"
 #include "core/highscore.h"
 #include "core/recordio.h"
@@ -784,8 +785,121 @@ std::string HighscoreEntry() {
     return place > 0 ? HighscoreCongratulation(place) : std::string();
 }
 
+namespace {
+// The chips of a Blackjack table: the start credit, the seats that play, the angle of each seat's
+// stacks on the arc, and the change flag the queue reads.
+void InstallChipHooks() {
+    TChipGameHooks& h = ChipGameHooks();
+    h.StartCredit = [] { return BlackjackSt().opt.startCapital; };
+    h.SeatActive = [](int seat) { return BlackjackSeatActive(seat); };
+    h.BlackjackChangeFlag = [] { return BlackjackSt().changeFlag != 0; };
+    h.BlackjackSeatAngle = [](int seat) { return BlackjackSeatAngle(seat); };
+}
+
+void EmptyTablePiles() {
+    for (int p = 1; p <= 16; ++p)
+        if (p != kBlackjackShoe) {
+            TablePile(p).anzahl = 0;
+            handsyncfromcards(TablePile(p));
+        }
+}
+}  // namespace
+
+void ReadOptions() {
+    // The options dialog is read by the shell's hook where the program has one.
+    const TBlackjackServices& sv = BlackjackServices();
+    if (sv.ReadOptions)
+        sv.ReadOptions();
+}
+
+void NewGame(bool newMatch) {
+    TBlackjackState& st = BlackjackSt();
+    st.variant = cg.gs.seventeenFourFlag ? 1 : 0;
+    if (newMatch) {
+        st.roundsWithoutBlackjack = 0;
+        st.usedCards = 0;
+        ReadOptions();
+        InstallChipHooks();
+    }
+    cg.gs.table.blackjackDecks = std::clamp<int>(st.opt.decks, 1, 3);
+    cg.NewRound();
+    st.collect = 0;
+    if (newMatch)
+        EmptyTablePiles();
+    if (BlackjackShoeDue(newMatch))
+        BlackjackBuildShoe();
+    else
+        st.shoeKept = 1;
+    if (newMatch) {
+        BlackjackAIReset(TablePile(kBlackjackShoe).anzahl);
+        BlackjackStartSeats(true);
+        for (int s : {kBlackjackBank, kChipPot})
+            SetupChipStacks(s, 0);
+        for (int s = 1; s <= kBlackjackMaxSeats; ++s) {
+            SetupChipStacks(s, 0);
+            SetupChipStacks(s + 8, 0);
+        }
+        RandomizeChipFaces(true);
+    } else {
+        BlackjackStartSeats(false);
+    }
+}
+
+void Prepare() {
+    InstallChipHooks();
+    cg.NewGame();
+    TSpieler& holding = TablePile(kBlackjackHolding);
+    const TSpieler& shoe = TablePile(kBlackjackShoe);
+    std::copy(shoe.anker, shoe.anker + 6, holding.anker);
+    holding.anker[1] -= 380;
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s)
+        for (int i = 1; i <= TablePile(s).anzahl; ++i)
+            PositionPileCards(s, i, 1, BlackjackCardFaceUp(s, i) ? 3 : 2, 0, 0);
+    const TBlackjackServices& sv = BlackjackServices();
+    if (sv.UpdateBetButtons)
+        sv.UpdateBetButtons();
+    if (sv.UpdatePanel)
+        sv.UpdatePanel();
+    // A resumed game shows no card that lay hidden when it was saved.
+    BlackjackExchangeHiddenCards();
+}
+
+std::string MatchInfoText() {
+    return std::string();
+}
+
 void Register() {
     TGameEntries& e = GameEntries(gtBlackjack);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { blackjackki::AIMove(); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    e.ResultText = [](const TGameResult& r) { return cg.GetResultMessage(r); };
+    e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
+    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
+    TTableHooks& t = TableHooks(gtBlackjack);
+    t.HandFaceUp = [](int) { return true; };
+    t.CardFaceUp = [](int pile, int index) { return BlackjackCardFaceUp(pile, index); };
+    t.SeatSide = [](int seat) { return BlackjackSeatSide(seat); };
+    t.SeatToAct = [] { return cg.gs.akspieler; };
+    t.SeatLayout = [](TSpieler& pile, bool, float) { BlackjackPileLayout(pile); };
+    // The cards the computer players see land face up; the engine names the kind of landing.
+    FlightServices().BlackjackAICardSeen = [](int, int, int, int toIndex, TKarte card, bool faceUp, int code) {
+        BlackjackAICardSeen(code, faceUp, card, toIndex);
+    };
+    TControllerServices& cs = CtlServices();
+    cs.BlackjackDealerSeat = [] { return BlackjackDealerSeat(); };
+    cs.BlackjackDealerCardFaceUp = [] { return BlackjackCardFaceUp(BlackjackDealerSeat(), 2); };
+    TResultServices& rs = ResultServices();
+    rs.BlackjackRankEliminated = [](bool record) { BlackjackRankEliminated(record); };
+    rs.BlackjackPlayersLeft = [] { return BlackjackPlayersLeft(); };
+    rs.BlackjackLowestAILevel = [] { return BlackjackLowestAILevel(); };
+    rs.BlackjackSeatActive = [](int seat) { return BlackjackSeatActive(seat); };
+    rs.BlackjackMinStake = [] { return BlackjackSt().opt.minBet; };
+    rs.BlackjackDealerBroke = [] { return BlackjackDealerBroke(); };
+
     e.SaveRecord = [] { return EncodeBlackjackState(BlackjackSt()); };
     e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
         TBlackjackState s;

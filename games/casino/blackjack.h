@@ -12,6 +12,7 @@
 #define ZZ_GAMES_CASINO_BLACKJACK_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,7 +261,45 @@ int BlackjackHighscoreScore();
 // The table by the lowest computer level: 2 and 3 their own, else the first.
 int BlackjackHighscoreTable();
 
+// --- The round ----------------------------------------------------------------------------------
+// Turns up the hidden cards of the seat on turn, from its last hidden card to its last card, in
+// place; false when it holds none.
+bool BlackjackRevealHidden();
+// Puts the seat's used cards beneath the shoe: the shoe waits in the holding pile while they go in,
+// and comes back on top in the next step. `delay` holds the cards back (seconds).
+void BlackjackCollectCards(int seat, float delay);
+
+// What the flow asks of the program around it; unset entries do nothing (headless runs).
+struct TBlackjackServices {
+    // The Blackjack panel and the action panel by the step of the round.
+    std::function<void()> UpdatePanel;
+    // The turn marker of a seat shown or hidden.
+    std::function<void(int seat, bool shown)> TurnMarker;
+    // The bet buttons placed and enabled for the bet prompt.
+    std::function<void()> UpdateBetButtons;
+    // Reads the options dialog into the match settings.
+    std::function<void()> ReadOptions;
+};
+TBlackjackServices& BlackjackServices();
+
+struct TGameState;
 namespace blackjack {
+// Reads the options dialog of Blackjack or of Siebzehn und Vier into the match settings.
+void ReadOptions();
+// The start of a game: a new match sets everything up, a further game keeps the match's chips.
+void NewGame(bool newMatch);
+// The start of a game on the table, and the resumption of a saved one.
+void Prepare();
+// One piece of the round's work: the starting chips, the bets, the deal, each seat's turn, the
+// dealer's play, the settlement of every seat and the collection of the used cards.
+void FrameStep(TGameState& gs);
+// Prompts 106 (the bet) and 107 (card, no card, double).
+bool BuildPrompt(int code);
+// The round's result to the controller.
+void RoundResult();
+bool IsMatchOver();
+// Always empty: the standings say all there is.
+std::string MatchInfoText();
 // Enters seat 1's score into the game's high-score table (Blackjack's or Siebzehn und Vier's); the
 // congratulation, empty when the score reached no place.
 std::string HighscoreEntry();
