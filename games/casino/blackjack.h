@@ -275,10 +275,8 @@ struct TBlackjackServices {
     std::function<void()> UpdatePanel;
     // The turn marker of a seat shown or hidden.
     std::function<void(int seat, bool shown)> TurnMarker;
-    // The bet buttons placed and enabled for the bet prompt.
-    std::function<void()> UpdateBetButtons;
-    // Reads the options dialog into the match settings.
-    std::function<void()> ReadOptions;
+    // The chip pictures of the currency in force loaded again.
+    std::function<void()> LoadChipPictures;
 };
 TBlackjackServices& BlackjackServices();
 
@@ -286,6 +284,9 @@ struct TGameState;
 namespace blackjack {
 // Reads the options dialog of Blackjack or of Siebzehn und Vier into the match settings.
 void ReadOptions();
+// When the options dialog opens and at every change in it: the currency is taken at once, the chip
+// pictures follow it, and the money lists are written in it.
+void OptionsDialogSetup(int gameType);
 // The start of a game: a new match sets everything up, a further game keeps the match's chips.
 void NewGame(bool newMatch);
 // The start of a game on the table, and the resumption of a saved one.
@@ -293,6 +294,11 @@ void Prepare();
 // One piece of the round's work: the starting chips, the bets, the deal, each seat's turn, the
 // dealer's play, the settlement of every seat and the collection of the used cards.
 void FrameStep(TGameState& gs);
+// The bet prompt's answer: the proposed bet as money.
+std::string BetCaption();
+// A press of bet control 1..4 (small up, small down, large up, large down) while seat 1 bets: the
+// proposal moves and is clamped, becomes the start of the next proposal, and the answer shows it.
+void PressBetControl(int control);
 // Prompts 106 (the bet) and 107 (card, no card, double).
 bool BuildPrompt(int code);
 // The round's result to the controller.

@@ -141,9 +141,6 @@ void BetPhase(TGameState& gs) {
     }
     st.proposedBet = std::max(0, BlackjackClampBet(st.lastBet));
     cg.ShowPrompt(kBlackjackPromptBet);
-    const TBlackjackServices& sv = BlackjackServices();
-    if (sv.UpdateBetButtons)
-        sv.UpdateBetButtons();
 }
 
 // --- Phase 1: the shuffle and the deal --------------------------------------------------------------
@@ -495,13 +492,25 @@ void FrameStep(TGameState& gs) {
     ShowMarkers(gs);
 }
 
+std::string BetCaption() {
+    return "!" + Frag("f_dialog_bet") + " " + FormatChipAmount(BlackjackSt().proposedBet) + Frag("f_dialog_setzen");
+}
+
+void PressBetControl(int control) {
+    static const int kButton[5] = {0, 1, 3, 2, 4};
+    if (control < 1 || control > 4 || cg.gs.phase != bpBets || cg.gs.prompt.code != kBlackjackPromptBet)
+        return;
+    BlackjackPressBetButton(kButton[control]);
+    BlackjackSt().lastBet = BlackjackSt().proposedBet;
+    cg.gs.prompt.texts[1] = BetCaption().substr(0, 80);
+}
+
 bool BuildPrompt(int code) {
     TPromptRecord& q = cg.gs.prompt;
     if (code == kBlackjackPromptBet) {
         q.takeExpected = 0;
         q.playExpected = 0;
-        SetQuestion({{PromptCaption("f_dialog_setzen"), 0}});
-        q.texts[0] = Frag("f_dialog_bet") + " " + FormatChipAmount(BlackjackSt().proposedBet);
+        SetQuestion({{BetCaption(), 0}});
         q.code = code;
         return true;
     }

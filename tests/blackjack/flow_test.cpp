@@ -14,6 +14,7 @@
 #include "framework/qlxrandom.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/blackjackki.h"
+#include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
@@ -166,6 +167,36 @@ protected:
         return rounds;
     }
 
+    // A match of Blackjack with seat 1 played by the test: two seats (the dealer is seat 2), the
+    // second cards of the dealer hidden, one deck.
+    void StartHumanMatch(int minEntry, int maxEntry) {
+        RandSeed(41);
+        TBlackjackState& st = BlackjackSt();
+        st = TBlackjackState();
+        st.opt.minBet = BlackjackMinBetOption(minEntry, false, 2);
+        st.opt.maxBet = BlackjackMaxBetOption(maxEntry, false, 20);
+        st.opt.startCapital = 100;
+        st.opt.dealerSecondOpen = 0;
+        st.opt.doubling = 1;
+        SeatCount = 2;
+        cg.SetMenuButtonMode(1);
+        cg.SelectGame(gtBlackjack, 0, false);
+        cg.StartGame();
+    }
+    // Frames until seat 1 owes an answer: the prompt's code (0 once the round is over).
+    int RunToSeat1() {
+        for (int n = 0; n < 5000; ++n) {
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0)
+                return cg.gs.prompt.code;
+            if (MenuButtonMode == 2)
+                return 0;
+            RunTableFrame(clock);
+        }
+        ADD_FAILURE() << "seat 1 is never asked";
+        return 0;
+    }
+    void Answer(int code) { cg.SubmitMove(mkAnswer, 0, code, nullptr, true, false); }
+
     TempProgramFolder folder{true};
     FakeClock clock;
     RecordingMessageSink sink;
@@ -204,6 +235,60 @@ TEST_F(BlackjackFlow, TheMatchEndsAtTheRoundsLimit) {
     const int rounds = PlayMatch({false, 3, 1, 2, 2, 2, 0, 1, 0, 0, 2, 31});
     EXPECT_TRUE(cg.gs.matchOver);
     EXPECT_EQ(rounds, 2);
+}
+
+TEST_F(BlackjackFlow, TheBetControlsMoveTheProposalWithinTheLimitsAndTheAnswerBooksIt) {
+    StartHumanMatch(2, 3);  // minimum 2, maximum 30
+    ASSERT_EQ(RunToSeat1(), kBlackjackPromptBet);
+    TBlackjackState& st = BlackjackSt();
+    EXPECT_EQ(st.proposedBet, 2) << "the first proposal is the minimum";
+    // Small up, large up, large up (cut to the maximum), small down, large down (raised to the
+    // minimum).
+    const struct {
+        int control, bet;
+    } presses[] = {{1, 4}, {3, 24}, {3, 30}, {2, 28}, {4, 8}, {4, 2}};
+    for (const auto& p : presses) {
+        blackjack::PressBetControl(p.control);
+        EXPECT_EQ(st.proposedBet, p.bet) << "control " << p.control;
+        EXPECT_NE(cg.gs.prompt.texts[1].find(FormatChipAmount(p.bet)), std::string::npos) << cg.gs.prompt.texts[1];
+    }
+    blackjack::PressBetControl(3);
+    const int before = ChipStackTotal(1);
+    Answer(cg.gs.prompt.codes[1]);
+    EXPECT_EQ(RunToSeat1(), kAnswerDouble) << "a hand of two cards may double";
+    EXPECT_EQ(st.saved[1].bet, 22);
+    EXPECT_EQ(ChipStackTotal(1), before - 22);
+    EXPECT_EQ(ChipStackTotal(9), 22);
+    EXPECT_EQ(st.lastBet, 22) << "the next proposal starts at the bet made";
+    // Doubling books the bet again and takes exactly one card.
+    Answer(kAnswerDouble);
+    const int code = RunToSeat1();
+    EXPECT_EQ(code, 0) << "seat 1 is not asked again after doubling";
+    EXPECT_TRUE(st.saved[1].doubled);
+    EXPECT_EQ(st.saved[1].bet, 44);
+    EXPECT_EQ(ChipStackTotal(1) + ChipStackTotal(9) - (before - 22 + 22), st.saved[1].amount);
+}
+
+TEST_F(BlackjackFlow, WhenEveryPlayerBustsTheDealersHiddenCardIsCollectedUnseen) {
+    StartHumanMatch(2, 2);
+    ASSERT_EQ(RunToSeat1(), kBlackjackPromptBet);
+    Answer(cg.gs.prompt.codes[1]);
+    TBlackjackState& st = BlackjackSt();
+    const int dealer = st.dealer;
+    ASSERT_EQ(dealer, 2);
+    int dealerCards = 0;
+    // Seat 1 draws until it busts.
+    for (int code = RunToSeat1(); code != 0; code = RunToSeat1()) {
+        dealerCards = TablePile(dealer).anzahl;
+        EXPECT_FALSE(BlackjackCardFaceUp(dealer, 2));
+        Answer(kAnswerCard);
+    }
+    EXPECT_EQ(st.saved[1].result, -1);
+    EXPECT_EQ(st.saved[1].amount, -2);
+    EXPECT_EQ(dealerCards, 2) << "the dealer draws nothing for a table of busted hands";
+    EXPECT_EQ(st.revealed[dealer - 1][1], 0) << "the hidden card was never turned";
+    EXPECT_EQ(TablePile(dealer).anzahl, 0) << "the dealer's cards went beneath the shoe";
+    EXPECT_EQ(TablePile(kBlackjackShoe).anzahl, 52);
 }
 
 }  // namespace
