@@ -33,8 +33,9 @@ void RegisterGames() {
     // Mau-Mau and Schwimmen
     maumau::Register();
     schwimmen::Register();
-    // Blackjack's saved record (the game is not offered yet)
-    blackjack::Register();
+    // Blackjack's saved record only: the program offers the game once a match has played through it
+    // with the mouse (playshot registers the whole game for its own run)
+    blackjack::RegisterRecord();
     // The casino games' money texts
     InstallChipMoney();
 }

@@ -959,7 +959,10 @@ void NewGame(bool newMatch) {
 
 void Prepare() {
     InstallChipHooks();
+    ReloadChipPictures();
     cg.NewGame();
+    // The stacks stand by the seats' places on the table just laid out.
+    RelayoutChipStacks();
     TSpieler& holding = TablePile(kBlackjackHolding);
     const TSpieler& shoe = TablePile(kBlackjackShoe);
     std::copy(shoe.anker, shoe.anker + 6, holding.anker);
@@ -1025,7 +1028,29 @@ void Register() {
     rs.BlackjackSeatActive = [](int seat) { return BlackjackSeatActive(seat); };
     rs.BlackjackMinStake = [] { return BlackjackSt().opt.minBet; };
     rs.BlackjackDealerBroke = [] { return BlackjackDealerBroke(); };
+    // The standings' chip totals, places and rounds, while Blackjack is the running chip game.
+    rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
+        if (cg.gameType == gtBlackjack)
+            return seat >= 1 && seat <= kBlackjackMaxSeats ? ChipStackTotal(seat) : 0;
+        return prev ? prev(seat) : 0;
+    };
+    rs.EliminationPlace = [prev = rs.EliminationPlace](int seat) {
+        if (cg.gameType == gtBlackjack)
+            return seat >= 1 && seat <= kBlackjackMaxSeats && !BlackjackSeatActive(seat) ? BlackjackSt().saved[seat].place
+                                                                                         : 0;
+        return prev ? prev(seat) : 0;
+    };
+    rs.CasinoRoundsLimit = [prev = rs.CasinoRoundsLimit] {
+        if (cg.gameType == gtBlackjack)
+            return static_cast<int>(BlackjackSt().opt.roundsLimit);
+        return prev ? prev() : 0;
+    };
 
+    RegisterRecord();
+}
+
+void RegisterRecord() {
+    TGameEntries& e = GameEntries(gtBlackjack);
     e.SaveRecord = [] { return EncodeBlackjackState(BlackjackSt()); };
     e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
         TBlackjackState s;

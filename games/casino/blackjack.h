@@ -309,8 +309,10 @@ std::string MatchInfoText();
 // Enters seat 1's score into the game's high-score table (Blackjack's or Siebzehn und Vier's); the
 // congratulation, empty when the score reached no place.
 std::string HighscoreEntry();
-// Registers the game's saved record (the game itself is not offered until it plays through).
+// Registers the whole game: its flow, prompts, table hooks and saved record.
 void Register();
+// Registers only the game's saved record: the program does not offer the game then.
+void RegisterRecord();
 }  // namespace blackjack
 
 #endif
