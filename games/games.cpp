@@ -33,9 +33,8 @@ void RegisterGames() {
     // Mau-Mau and Schwimmen
     maumau::Register();
     schwimmen::Register();
-    // Blackjack's saved record only: the program offers the game once a match has played through it
-    // with the mouse (playshot registers the whole game for its own run)
-    blackjack::RegisterRecord();
+    // Blackjack and Siebzehn und Vier
+    blackjack::Register();
     // The casino games' money texts
     InstallChipMoney();
 }

@@ -1824,9 +1824,6 @@ int main(int argc, char** argv) {
     InstallErrorLog();
     InstallTableEngine();
     RegisterGames();
-    // Blackjack is offered by the program once a match has played through it; playshot plays it.
-    if (gameType == gtBlackjack || gameType == gtSiebzehnUndVier)
-        PlayshotRegisterBlackjack();
     int status = 0;
     {
         auto app = std::make_unique<Tglapp>(true, static_cast<uint8_t>(edition));

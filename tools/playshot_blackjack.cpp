@@ -3,10 +3,6 @@
 #include "core/controller.h"
 #include "games/casino/blackjack.h"
 
-void PlayshotRegisterBlackjack() {
-    blackjack::Register();
-}
-
 bool BlackjackBetAsked() {
     return cg.gs.prompt.code == kBlackjackPromptBet;
 }

@@ -3,8 +3,6 @@
 #ifndef ZZ_TOOLS_PLAYSHOT_BLACKJACK_H
 #define ZZ_TOOLS_PLAYSHOT_BLACKJACK_H
 
-// The whole game registered: the program offers it once a match has played through it.
-void PlayshotRegisterBlackjack();
 // Whether the open prompt asks for the bet; its answer's code.
 bool BlackjackBetAsked();
 int BlackjackBetAnswer();
