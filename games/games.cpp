@@ -33,7 +33,7 @@ void RegisterGames() {
     // Mau-Mau and Schwimmen
     maumau::Register();
     schwimmen::Register();
-    // Blackjack's saved record (the game is not offered yet)
+    // Blackjack and Siebzehn und Vier
     blackjack::Register();
     // The casino games' money texts
     InstallChipMoney();

@@ -90,11 +90,6 @@ TShellDialogs& ShellDialogs();
 // the right edge as the back button from the left).
 constexpr int kTutorialPanelWidth = 560, kTutorialNextX = kTutorialPanelWidth - 20 - 140;
 
-// The amounts the casino games offer as stakes (option 1..6 for the minimum, 1..5 for the
-// maximum; siebzehnUndVier picks the variant). FormatChipAmount writes them as money.
-int BlackjackMinBetOption(int option, bool siebzehnUndVier);
-int BlackjackMaxBetOption(int option, bool siebzehnUndVier);
-
 // The game's name as the dialogs show it (the display-name table, or its fragment until the
 // table is filled).
 std::string GameDisplayName(TQLXApplication& app, int gameType);

@@ -1,5 +1,6 @@
 // The options dialogs of the trick-taking, casino and family games.
 #include "core/gamedialogs.h"
+#include "games/casino/blackjack.h"
 #include "games/casino/chipmoney.h"
 #include "shell/diagcreate.h"
 #include "shell/dlg_parts.h"
@@ -680,9 +681,9 @@ void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     o.LabelList(U("Spielwährung"), Currencies());
     std::vector<std::string> least, most;
     for (int k = 1; k <= (variant ? 5 : 6); ++k)
-        least.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMinBetOption(k, variant), false));
+        least.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMinBetOption(k, variant, 0), false));
     for (int k = 1; k <= 5; ++k)
-        most.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMaxBetOption(k, variant), false));
+        most.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMaxBetOption(k, variant, 0), false));
     if (!variant)
         most.push_back(app.GetFragment("f_unbegrenzt"));
     o.LabelList("Mindesteinsatz", least);
@@ -702,20 +703,4 @@ void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     o.Finish();
 }
 
-// The stakes until the casino games answer themselves.
-int BlackjackMinBetOption(int option, bool siebzehnUndVier) {
-    static const int blackjack[6] = {5, 10, 20, 50, 100, 200};
-    static const int variant[5] = {5, 10, 20, 50, 100};
-    if (option < 1 || option > (siebzehnUndVier ? 5 : 6))
-        return 0;
-    return siebzehnUndVier ? variant[option - 1] : blackjack[option - 1];
-}
-
-int BlackjackMaxBetOption(int option, bool siebzehnUndVier) {
-    static const int blackjack[5] = {100, 200, 500, 1000, 2000};
-    static const int variant[5] = {100, 200, 500, 1000, 2000};
-    if (option < 1 || option > 5)
-        return 0;
-    return siebzehnUndVier ? variant[option - 1] : blackjack[option - 1];
-}
 

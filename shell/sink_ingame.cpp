@@ -9,6 +9,7 @@
 #include "core/results.h"
 #include "framework/qlxmessages.h"
 #include "games/canasta/romme.h"
+#include "games/casino/blackjack.h"
 #include "games/family/maumau.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
@@ -40,8 +41,18 @@ bool IsBetControl(int element) {
 void Tglapp::QuestionDialogEvent(int e) {
     const int d = ShellDialogs().ingameDialog;
     // The bet and raise controls belong to the casino games.
-    if (IsBetControl(e))
+    if (IsBetControl(e)) {
+        if (cg.gameType == gtBlackjack) {
+            const TShellDialogIds& ids = ShellDialogIds();
+            for (int k = 1; k <= 4; ++k)
+                if (ids.betControls[k] == e)
+                    blackjack::PressBetControl(k);
+            SetElementText(d, ids.answerButtons[1][1], 0, cg.gs.prompt.texts[1]);
+            if (CtlServices().UpdateBlackjackBetButtons)
+                CtlServices().UpdateBlackjackBetButtons();
+        }
         return;
+    }
     const TQLXElement* el = Element(d, e);
     if (!el || (el->kind != ekButton && el->kind != ekImageButton))
         return;

@@ -7,6 +7,7 @@
 #include "core/tutorial.h"
 #include "core/gamedialogs.h"
 #include "core/icardai.h"
+#include "games/casino/blackjack.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/family/gofish.h"
@@ -49,6 +50,8 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
         jass::OptionsDialogSetup();
     else if (gameType == gtSkat)
         skat::OptionsDialogEvent(element);
+    else if (gameType == gtBlackjack || gameType == gtSiebzehnUndVier)
+        blackjack::OptionsDialogSetup(gameType);
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -116,6 +119,8 @@ void Tglapp::CallEinzelspielDialog() {
         jass::OptionsDialogSetup();
     else if (t == gtSkat)
         skat::OptionsDialogSetup();
+    else if (t == gtBlackjack || t == gtSiebzehnUndVier)
+        blackjack::OptionsDialogSetup(t);
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);

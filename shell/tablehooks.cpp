@@ -12,6 +12,8 @@
 #include "core/controller.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
+#include "games/casino/blackjack.h"
+#include "games/casino/chipmoney.h"
 #include "net/netglue.h"
 #include "games/family/family.h"
 #include "games/family/maumau.h"
@@ -390,6 +392,19 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     if (!dk.TableDirection)
         dk.TableDirection = f.TableDirection;
     InstallDoppelkopfHooks();
+    // Blackjack marks the seat on turn as the other games do, and loads the chip pictures of the
+    // currency its options name.
+    TBlackjackServices& bj = BlackjackServices();
+    if (!bj.TurnMarker)
+        bj.TurnMarker = [](int seat, bool shown) {
+            if (seat > 0)
+                ShowSeatMarker(seat, shown);
+        };
+    if (!bj.LoadChipPictures)
+        bj.LoadChipPictures = [] {
+            if (TQLXApplication* app = Form())
+                pk_loadchips(*app, ChipCurrency().blackjack == kCurrencyEuroCoins);
+        };
     InstallMauMauHooks();
     InstallSchafkopfHooks();
     InstallJassHooks();

@@ -149,6 +149,7 @@
 #include "table/glu_draw.h"
 #include "tests/scene/midgame.h"
 #include "tools/playshot_net.h"
+#include "tools/playshot_blackjack.h"
 #include "tools/playshot_maumau.h"
 #include "tools/playshot_jass.h"
 #include "tools/playshot_doppelkopf.h"
@@ -329,6 +330,18 @@ public:
                     JassOptionsStep(d, z);
                     break;
                 }
+                // Blackjack's rounds list stands alone (no box switches it): the rounds, then start.
+                if (Blackjack()) {
+                    const int top = app_.GetTopIndex(d, z.roundsList);
+                    if (top != rounds_) {
+                        ClickOn(d, Arrow(d, z.roundsList, top < rounds_));
+                    } else {
+                        RandSeed(seed_);
+                        if (ClickOn(d, z.startButton))
+                            stage_ = 3;
+                    }
+                    break;
+                }
                 // War's rounds end after three wars, so that a match shows its results soon.
                 // The box lies on the "Regeln" page: there and back through the page buttons.
                 if (gameType_ == gtWar && warsOption_ < 3) {
@@ -412,6 +425,8 @@ public:
                     PlayJass();
                 else if (Doppelkopf())
                     PlayDoppelkopf();
+                else if (Blackjack())
+                    PlayBlackjack();
                 else if (Family())
                     PlayFamily();
                 else if (Rummy() && !autoPlay_)
@@ -1156,6 +1171,57 @@ private:
     // The human seat's turn in Jass, and the pictures of its moments: the first game question once
     // its buttons have faded in, the Weis of the first trick while they are compared, the table in
     // the middle of a deal the seat plays in.
+    bool Blackjack() const { return gameType_ == gtBlackjack || gameType_ == gtSiebzehnUndVier; }
+    // The human seat in Blackjack: each bet set with the bet buttons (raised twice, lowered once, so
+    // that both kinds are pressed) and placed with its answer; in play it doubles 10 and 11 where it
+    // may, draws below 17 and stands on the rest. Pictures: the bets on their spots, a hand in play,
+    // the dealer's reveal and a settlement.
+    void PlayBlackjack() {
+        if (frames_ == pendingShotAt_)
+            shot = pendingShot_;
+        const TGameState& gs = cg.gs;
+        if (!bjBetsShot_ && gs.phase == 1) {
+            bjBetsShot_ = true;
+            shot = "bets";
+        }
+        if (!bjRevealShot_ && gs.phase == 4 && gs.step == 11) {
+            bjRevealShot_ = true;
+            pendingShot_ = "reveal";
+            pendingShotAt_ = frames_ + 25;
+        }
+        if (!bjSettleShot_ && gs.phase == 4 && gs.step >= 21 && gs.step < 77) {
+            bjSettleShot_ = true;
+            pendingShot_ = "settlement";
+            pendingShotAt_ = frames_ + 30;
+        }
+        if (!SeatMayAct(8))
+            return;
+        if (BlackjackBetAsked()) {
+            static const int kPresses[3] = {3, 1, 2};  // large up, small up, small down
+            const TShellDialogIds& ids = ShellDialogIds();
+            if (bjPresses_ < 3) {
+                const int control = ids.betControls[kPresses[bjPresses_]];
+                if (!app_.IsVisible(ids.actionPanel, control) || ClickOn(ids.actionPanel, control))
+                    ++bjPresses_;
+                return;
+            }
+            bjPresses_ = 0;
+            if (PressAnswer(BlackjackBetAnswer()))
+                ++humanTurns;
+            return;
+        }
+        if (!bjHandShot_ && humanTurns >= 2) {
+            bjHandShot_ = true;
+            shot = "hand";
+            wait_ = frames_ + 2;
+            return;
+        }
+        if (PressAnswer(BlackjackPlayAnswer(AnswerWithCode(BlackjackDoubleCode()) != 0)))
+            ++humanTurns;
+    }
+    int bjPresses_ = 0;
+    bool bjBetsShot_ = false, bjRevealShot_ = false, bjSettleShot_ = false, bjHandShot_ = false;
+
     void PlayJass() {
         if (frames_ == midShotAt_)
             shot = "midgame";
@@ -1275,7 +1341,8 @@ private:
         const bool asking = cg.gs.phase == 4 || (gameType_ == gtSchwimmen && cg.gs.phase == 3) ||
                             (Schafkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8)) ||
                             (Jass() && cg.gs.phase == 7) ||
-                            (Doppelkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8));
+                            (Doppelkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8)) ||
+                            (Blackjack() && cg.gs.phase == 10);
         return asking && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
                FlightsInProgress == 0;
     }
@@ -1774,10 +1841,11 @@ int main(int argc, char** argv) {
     // Each game's play is scripted here as it comes. Mau-Mau's internal name is "crazyeights".
     if (game == "maumau")
         game = "crazyeights";
-    const int gameType = GameTypeByInternalName(game);
+    const int gameType = game == "17und4" ? gtSiebzehnUndVier : GameTypeByInternalName(game);
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
         game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts" && game != "crazyeights" &&
-        game != "schwimmen" && game != "schafkopf" && game != "jass" && game != "doppelkopf") {
+        game != "schwimmen" && game != "schafkopf" && game != "jass" && game != "doppelkopf" && game != "blackjack" &&
+        game != "17und4") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }

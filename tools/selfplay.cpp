@@ -48,6 +48,9 @@
 // without a winner. After every turn each group on the table must be a valid meld and a seat's first
 // meld must reach the minimum; with --players computer no move of the computer player may be one the
 // flow refuses.
+// Blackjack ("blackjack") and Siebzehn und Vier ("17und4") play there too, two to six seats, every
+// seat a computer player, each match with its options drawn, with the runner's own check of every
+// bet, result and settlement (selfplay_blackjack.cpp).
 // Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
 // with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
 // The family games War ("war"), Old Maid ("oldmaid", two to six seats), Go Fish ("gofish") and
@@ -114,6 +117,7 @@
 #include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/support/testgame.h"
+#include "tools/selfplay_blackjack.h"
 #include "tools/selfplay_family.h"
 #include "tools/selfplay_jass.h"
 #include "tools/selfplay_maumau.h"
@@ -721,7 +725,12 @@ int main(int argc, char** argv) {
     uint32_t now = 100000;
     plat::SetTickSource([&now] { return now; });
     int status = 0;
-    {
+    if (o.game == "blackjack" || o.game == "17und4") {
+        TQLXApplication app(false);
+        status = RunBlackjackSelfPlay(o.game == "17und4", std::max(o.matches, 1), o.seed, o.seatsGiven ? o.seats : 0, now);
+        if (CountLogicErrors(app.protocolFile, true) > 0)
+            status = 1;
+    } else {
         TQLXApplication app(false);
         if (o.game == "testgame")
             InstallTestGame(gtWar);

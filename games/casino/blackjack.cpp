@@ -6,13 +6,18 @@
 #include <cstdlib>
 
 #include "core/controller.h"
+#include "core/actionpanel.h"
+#include "core/ctlservices.h"
 #include "core/deck.h"
+#include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "core/recordio.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/blackjackki.h"
+#include "games/casino/chipmoney.h"
+#include "platform/encoding.h"
 #include "games/casino/chips.h"
 #include "table/glu.h"
 
@@ -784,15 +789,277 @@ std::string HighscoreEntry() {
     return place > 0 ? HighscoreCongratulation(place) : std::string();
 }
 
+namespace {
+// The chips of a Blackjack table: the start credit, the seats that play, the angle of each seat's
+// stacks on the arc, and the change flag the queue reads.
+void InstallChipHooks() {
+    TChipGameHooks& h = ChipGameHooks();
+    h.StartCredit = [] { return BlackjackSt().opt.startCapital; };
+    h.SeatActive = [](int seat) { return BlackjackSeatActive(seat); };
+    h.BlackjackChangeFlag = [] { return BlackjackSt().changeFlag != 0; };
+    h.BlackjackSeatAngle = [](int seat) { return BlackjackSeatAngle(seat); };
+}
+
+void EmptyTablePiles() {
+    for (int p = 1; p <= 16; ++p)
+        if (p != kBlackjackShoe) {
+            TablePile(p).anzahl = 0;
+            handsyncfromcards(TablePile(p));
+        }
+}
+}  // namespace
+
+namespace {
+// The options dialog of the variant being chosen or played; 0 when it is not built.
+int OptionsDialog(bool variant) {
+    TQLXApplication* app = QLXApp();
+    const int d = GameDialogs(variant ? gtSiebzehnUndVier : gtBlackjack).optionsDialog;
+    return app && d > 0 && app->Dialog(d) ? d : 0;
+}
+// The list after a label of the options dialog; 0 when there is none.
+int ListAfter(int d, const char* label) {
+    const int l = QLXApp()->ElementByCaption(d, plat::W1252(label));
+    return l > 0 ? l + 1 : 0;
+}
+// The entry (from 1) of the list after the label; 0 when there is none.
+int EntryAfter(int d, const char* label) {
+    const int l = ListAfter(d, label);
+    return l > 0 ? QLXApp()->GetTopIndex(d, l) + 1 : 0;
+}
+bool Checked(int d, const char* caption) {
+    const int e = QLXApp()->ElementByCaption(d, plat::W1252(caption));
+    return e > 0 && QLXApp()->GetChecked(d, e);
+}
+// The leading number of a rounds entry ("5 Runden"); "Keine Grenze" and anything else without one
+// is no limit. Read as the family games read their limits (the casino library cannot call theirs).
+int ParseRoundsLimit(const std::string& text) {
+    const size_t blank = text.find(' ');
+    if (text.empty() || blank == std::string::npos || blank == 0)
+        return kBlackjackNoRoundsLimit;
+    long v = 0;
+    for (size_t i = 0; i < blank; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return kBlackjackNoRoundsLimit;
+        v = v * 10 + (text[i] - '0');
+        if (v > kBlackjackNoRoundsLimit)
+            return kBlackjackNoRoundsLimit;
+    }
+    return v > 0 ? static_cast<int>(v) : kBlackjackNoRoundsLimit;
+}
+void ReloadChipPictures() {
+    const TBlackjackServices& sv = BlackjackServices();
+    if (sv.LoadChipPictures)
+        sv.LoadChipPictures();
+}
+}  // namespace
+
+void ReadOptions() {
+    TBlackjackState& st = BlackjackSt();
+    const bool variant = st.variant != 0;
+    const int d = OptionsDialog(variant);
+    if (d == 0)
+        return;
+    TQLXApplication* app = QLXApp();
+    TBlackjackSettings& o = st.opt;
+    const TGameDialogIds& ids = GameDialogs(variant ? gtSiebzehnUndVier : gtBlackjack);
+    if (ids.playerCountList > 0) {
+        const int n = std::clamp(app->GetTopIndex(d, ids.playerCountList) + 1, 2, kBlackjackMaxSeats);
+        SeatCount = n;
+        cg.seatCount = n;
+    }
+    const int rounds = ids.roundsList > 0 ? ids.roundsList : ListAfter(d, "Rundenzahl");
+    if (rounds > 0)
+        o.roundsLimit = ParseRoundsLimit(app->GetCurrentItemText(d, rounds));
+    // One currency for the game's texts and its chips.
+    const int currency = EntryAfter(d, "Spielwährung");
+    if (currency >= 1 && currency <= 3)
+        st.currency = ChipCurrency().blackjack = currency;
+    ReloadChipPictures();
+    static const int kCapital[4] = {100, 200, 400, 800};
+    const int capital = EntryAfter(d, "Startguthaben");
+    o.startCapital = capital >= 1 && capital <= 3 ? kCapital[capital - 1] : kCapital[3];
+    o.minBet = BlackjackMinBetOption(EntryAfter(d, "Mindesteinsatz"), variant, o.minBet);
+    o.maxBet = std::max(o.minBet, BlackjackMaxBetOption(EntryAfter(d, "Höchsteinsatz"), variant, o.maxBet));
+    if (variant) {
+        o.dealerSecondOpen = o.playersSecondOpen = 0;
+        static const int kChange[4] = {-1, 3, 5, 10};
+        const int change = EntryAfter(d, "Dealer wechselt");
+        o.dealerChange = change >= 1 && change <= 4 ? kChange[change - 1] : -1;
+        o.twoAcesDouble = Checked(d, "Zwei Asse gewinnen doppelt   ") ? 1 : 0;
+    } else {
+        const int second = EntryAfter(d, "Zweite Karte");
+        o.dealerSecondOpen = second == 1 ? 1 : 0;
+        o.playersSecondOpen = second == 1 || second == 2 ? 1 : 0;
+        o.hitSoft17 = Checked(d, "Dealer zieht bei \"Soft 17\" (As und 6) keine weitere Karte   ") ? 0 : 1;
+        o.doubling = Checked(d, "Verdoppeln erlaubt  ") ? 1 : 0;
+    }
+    o.newShoe = Checked(d, "Stapel vor jedem Spiel mischen   ") ? 1 : 0;
+    const int decks = EntryAfter(d, "Kartenblatt");
+    o.decks = decks >= 1 && decks <= 3 ? decks : 1;
+}
+
+void OptionsDialogSetup(int gameType) {
+    const bool variant = gameType == gtSiebzehnUndVier;
+    const int d = OptionsDialog(variant);
+    if (d == 0)
+        return;
+    TQLXApplication* app = QLXApp();
+    const int currency = EntryAfter(d, "Spielwährung");
+    if (currency >= 1 && currency <= 3)
+        BlackjackSt().currency = ChipCurrency().blackjack = currency;
+    ReloadChipPictures();
+    // The money lists are written in the currency now chosen.
+    auto refill = [&](const char* label, int entries, const auto& amount) {
+        const int l = ListAfter(d, label);
+        for (int k = 1; l > 0 && k <= entries; ++k)
+            app->SetContainerString(amount(k), d, l, k);
+    };
+    static const int kCapital[4] = {100, 200, 400, 800};
+    refill("Startguthaben", 4, [](int k) { return FormatChipAmount(kCapital[k - 1]); });
+    const int entries = variant ? 5 : 6;
+    refill("Mindesteinsatz", entries, [variant](int k) { return FormatChipAmount(BlackjackMinBetOption(k, variant, 0)); });
+    refill("Höchsteinsatz", entries, [variant, app](int k) {
+        const int amount = BlackjackMaxBetOption(k, variant, 0);
+        return amount == kBlackjackNoLimit ? app->GetFragment("f_unbegrenzt") : FormatChipAmount(amount);
+    });
+}
+
+void NewGame(bool newMatch) {
+    TBlackjackState& st = BlackjackSt();
+    st.variant = cg.gs.seventeenFourFlag ? 1 : 0;
+    if (newMatch) {
+        st.roundsWithoutBlackjack = 0;
+        st.usedCards = 0;
+        ReadOptions();
+        InstallChipHooks();
+    }
+    cg.gs.table.blackjackDecks = std::clamp<int>(st.opt.decks, 1, 3);
+    cg.NewRound();
+    st.collect = 0;
+    if (newMatch)
+        EmptyTablePiles();
+    if (BlackjackShoeDue(newMatch))
+        BlackjackBuildShoe();
+    else
+        st.shoeKept = 1;
+    if (newMatch) {
+        BlackjackAIReset(TablePile(kBlackjackShoe).anzahl);
+        BlackjackStartSeats(true);
+        for (int s : {kBlackjackBank, kChipPot})
+            SetupChipStacks(s, 0);
+        for (int s = 1; s <= kBlackjackMaxSeats; ++s) {
+            SetupChipStacks(s, 0);
+            SetupChipStacks(s + 8, 0);
+        }
+        RandomizeChipFaces(true);
+    } else {
+        BlackjackStartSeats(false);
+    }
+}
+
+void Prepare() {
+    InstallChipHooks();
+    ReloadChipPictures();
+    cg.NewGame();
+    // The stacks stand by the seats' places on the table just laid out.
+    RelayoutChipStacks();
+    TSpieler& holding = TablePile(kBlackjackHolding);
+    const TSpieler& shoe = TablePile(kBlackjackShoe);
+    std::copy(shoe.anker, shoe.anker + 6, holding.anker);
+    holding.anker[1] -= 380;
+    for (int s = 1; s <= BlackjackPlayerCount(); ++s)
+        for (int i = 1; i <= TablePile(s).anzahl; ++i)
+            PositionPileCards(s, i, 1, BlackjackCardFaceUp(s, i) ? 3 : 2, 0, 0);
+    if (CtlServices().UpdateBlackjackBetButtons)
+        CtlServices().UpdateBlackjackBetButtons();
+    const TBlackjackServices& sv = BlackjackServices();
+    if (sv.UpdatePanel)
+        sv.UpdatePanel();
+    // A resumed game shows no card that lay hidden when it was saved.
+    BlackjackExchangeHiddenCards();
+}
+
+std::string MatchInfoText() {
+    return std::string();
+}
+
 void Register() {
+    TGameEntries& e = GameEntries(gtBlackjack);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { blackjackki::AIMove(); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    e.ResultText = [](const TGameResult& r) { return cg.GetResultMessage(r); };
+    e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
+    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
+    TTableHooks& t = TableHooks(gtBlackjack);
+    t.HandFaceUp = [](int) { return true; };
+    t.CardFaceUp = [](int pile, int index) { return BlackjackCardFaceUp(pile, index); };
+    t.SeatSide = [](int seat) { return BlackjackSeatSide(seat); };
+    t.SeatToAct = [] { return cg.gs.akspieler; };
+    t.SeatLayout = [](TSpieler& pile, bool, float) { BlackjackPileLayout(pile); };
+    // The cards the computer players see land face up; the engine names the kind of landing.
+    FlightServices().BlackjackAICardSeen = [](int, int, int, int toIndex, TKarte card, bool faceUp, int code) {
+        BlackjackAICardSeen(code, faceUp, card, toIndex);
+    };
+    TControllerServices& cs = CtlServices();
+    cs.BlackjackDealerSeat = [] { return BlackjackDealerSeat(); };
+    cs.BlackjackDealerCardFaceUp = [] { return BlackjackCardFaceUp(BlackjackDealerSeat(), 2); };
+    // The four bet controls beside the bet answer, while seat 1 is asked for its bet.
+    cs.UpdateBlackjackBetButtons = [] {
+        const TShellDialogIds& ids = ShellDialogIds();
+        const TGameState& gs = cg.gs;
+        const bool show = cg.gameType == gtBlackjack && gs.phase == bpBets && gs.akspieler == 1 &&
+                          gs.prompt.code == kBlackjackPromptBet && gs.promptState == psAwaiting;
+        const bool raise = BlackjackBetCanRaise(), lower = BlackjackBetCanLower();
+        for (int i = 1; i <= 4; ++i) {
+            ctlui::SetVisible(ids.actionPanel, ids.betControls[i], show);
+            // Controls 1 and 3 raise the bet, 2 and 4 lower it.
+            if (show)
+                ctlui::SetEnabled(ids.actionPanel, ids.betControls[i], i % 2 == 1 ? raise : lower);
+        }
+    };
+    TResultServices& rs = ResultServices();
+    rs.BlackjackRankEliminated = [](bool record) { BlackjackRankEliminated(record); };
+    rs.BlackjackPlayersLeft = [] { return BlackjackPlayersLeft(); };
+    rs.BlackjackLowestAILevel = [] { return BlackjackLowestAILevel(); };
+    rs.BlackjackSeatActive = [](int seat) { return BlackjackSeatActive(seat); };
+    rs.BlackjackMinStake = [] { return BlackjackSt().opt.minBet; };
+    rs.BlackjackDealerBroke = [] { return BlackjackDealerBroke(); };
+    // The standings' chip totals, places and rounds, while Blackjack is the running chip game.
+    rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
+        if (cg.gameType == gtBlackjack)
+            return seat >= 1 && seat <= kBlackjackMaxSeats ? ChipStackTotal(seat) : 0;
+        return prev ? prev(seat) : 0;
+    };
+    rs.EliminationPlace = [prev = rs.EliminationPlace](int seat) {
+        if (cg.gameType == gtBlackjack)
+            return seat >= 1 && seat <= kBlackjackMaxSeats && !BlackjackSeatActive(seat) ? BlackjackSt().saved[seat].place
+                                                                                         : 0;
+        return prev ? prev(seat) : 0;
+    };
+    rs.CasinoRoundsLimit = [prev = rs.CasinoRoundsLimit] {
+        if (cg.gameType == gtBlackjack)
+            return static_cast<int>(BlackjackSt().opt.roundsLimit);
+        return prev ? prev() : 0;
+    };
+
+    RegisterRecord();
+}
+
+void RegisterRecord() {
     TGameEntries& e = GameEntries(gtBlackjack);
     e.SaveRecord = [] { return EncodeBlackjackState(BlackjackSt()); };
     e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
         TBlackjackState s;
         if (!DecodeBlackjackState(bytes, s, why))
             return false;
-        if (apply)
+        if (apply) {
             BlackjackSt() = s;
+            ChipCurrency().blackjack = s.currency;
+        }
         return true;
     };
 }

@@ -12,6 +12,7 @@
 #define ZZ_GAMES_CASINO_BLACKJACK_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,12 +261,58 @@ int BlackjackHighscoreScore();
 // The table by the lowest computer level: 2 and 3 their own, else the first.
 int BlackjackHighscoreTable();
 
+// --- The round ----------------------------------------------------------------------------------
+// Turns up the hidden cards of the seat on turn, from its last hidden card to its last card, in
+// place; false when it holds none.
+bool BlackjackRevealHidden();
+// Puts the seat's used cards beneath the shoe: the shoe waits in the holding pile while they go in,
+// and comes back on top in the next step. `delay` holds the cards back (seconds).
+void BlackjackCollectCards(int seat, float delay);
+
+// What the flow asks of the program around it; unset entries do nothing (headless runs).
+struct TBlackjackServices {
+    // The Blackjack panel and the action panel by the step of the round.
+    std::function<void()> UpdatePanel;
+    // The turn marker of a seat shown or hidden.
+    std::function<void(int seat, bool shown)> TurnMarker;
+    // The chip pictures of the currency in force loaded again.
+    std::function<void()> LoadChipPictures;
+};
+TBlackjackServices& BlackjackServices();
+
+struct TGameState;
 namespace blackjack {
+// Reads the options dialog of Blackjack or of Siebzehn und Vier into the match settings.
+void ReadOptions();
+// When the options dialog opens and at every change in it: the currency is taken at once, the chip
+// pictures follow it, and the money lists are written in it.
+void OptionsDialogSetup(int gameType);
+// The start of a game: a new match sets everything up, a further game keeps the match's chips.
+void NewGame(bool newMatch);
+// The start of a game on the table, and the resumption of a saved one.
+void Prepare();
+// One piece of the round's work: the starting chips, the bets, the deal, each seat's turn, the
+// dealer's play, the settlement of every seat and the collection of the used cards.
+void FrameStep(TGameState& gs);
+// The bet prompt's answer: the proposed bet as money.
+std::string BetCaption();
+// A press of bet control 1..4 (small up, small down, large up, large down) while seat 1 bets: the
+// proposal moves and is clamped, becomes the start of the next proposal, and the answer shows it.
+void PressBetControl(int control);
+// Prompts 106 (the bet) and 107 (card, no card, double).
+bool BuildPrompt(int code);
+// The round's result to the controller.
+void RoundResult();
+bool IsMatchOver();
+// Always empty: the standings say all there is.
+std::string MatchInfoText();
 // Enters seat 1's score into the game's high-score table (Blackjack's or Siebzehn und Vier's); the
 // congratulation, empty when the score reached no place.
 std::string HighscoreEntry();
-// Registers the game's saved record (the game itself is not offered until it plays through).
+// Registers the whole game: its flow, prompts, table hooks and saved record.
 void Register();
+// Registers only the game's saved record: the program does not offer the game then.
+void RegisterRecord();
 }  // namespace blackjack
 
 #endif

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/controller.h"
+#include "core/soundcontainer.h"
 #include "framework/qlxapp.h"
+#include "games/casino/chips.h"
 #include "framework/qlxrandom.h"
 
 namespace {
@@ -170,3 +173,66 @@ TBlackjackComment BlackjackAIResultMood(int result, int t, int h, int n) {
     }
     return {84, -2};
 }
+
+namespace {
+void Comment(int seat, int kind, int mood, int code) {
+    if (TSoundContainer* c = SoundContainer())
+        c->SayComment(seat, kind, code, 0, mood);
+}
+// The value of the dealer's first card, the one every player sees.
+int DealerUpCard() {
+    const std::vector<TKarte> cards = BlackjackSeatCards(BlackjackDealerSeat());
+    return cards.empty() ? 10 : BlackjackCardValue(cards.front(), BlackjackSt().variant != 0);
+}
+}  // namespace
+
+void BlackjackAIResultComment(int seat) {
+    const TBlackjackState& st = BlackjackSt();
+    if (seat == 1 || seat == st.dealer || seat < 1 || seat > kBlackjackMaxSeats)
+        return;
+    const TBlackjackComment c = BlackjackAIResultMood(st.work[seat].result, BlackjackHandValue(seat, -1),
+                                                      st.dealerFinal, BlackjackPlayerCount());
+    Comment(seat, 0, c.mood, c.code);
+}
+
+namespace blackjackki {
+void AIMove() {
+    TGameState& gs = cg.gs;
+    const int seat = gs.akspieler;
+    if (seat < 1 || seat > kBlackjackMaxSeats || gs.promptState != psAwaiting)
+        return;
+    TBlackjackState& st = BlackjackSt();
+    const TPromptRecord& q = gs.prompt;
+    if (q.code == kBlackjackPromptBet) {
+        const int bet = BlackjackAIBetSize(seat, st.opt.minBet, st.opt.maxBet, ChipStackTotal(seat), gs.roundCounter);
+        st.proposedBet = bet;
+        if (bet == st.opt.maxBet)
+            Comment(seat, 3, 82, 11);
+        cg.SubmitMove(mkAnswer, 0, q.answerCount >= 1 ? q.codes[1] : 0, nullptr, false, false);
+        return;
+    }
+    if (q.code != kBlackjackPromptPlay && q.code != kAnswerDouble)
+        return;
+    const int t = BlackjackHandValue(seat, -1);
+    const int level = std::clamp<int>(gs.setup[seat].level, 1, 3);
+    char answer = kAnswerNoCard;
+    if (q.answerCount >= 1 && q.codes[1] == kAnswerDouble && BlackjackAIDoubleDecision(level, t, DealerUpCard())) {
+        answer = kAnswerDouble;
+        Trace("Player " + std::to_string(seat) + " doubles his bet! Points " + std::to_string(t) + "/" +
+              std::to_string(t));
+    } else if (BlackjackAIDrawDecision(seat, level, t, DealerUpCard(), BlackjackSeatCards(seat))) {
+        answer = kAnswerCard;
+    } else if (t == 21) {
+        Comment(seat, 0, 85, 3);
+    }
+    if (RandomReal() < 0.55) {
+        if (t >= 12 && t <= 14)
+            Comment(seat, 3, 84, 25);
+        else if (answer == kAnswerNoCard && t >= 12 && t <= 15)
+            Comment(seat, 3, 80, 23);
+        else if (answer == kAnswerCard && t >= 12 && t <= 13)
+            Comment(seat, 3, 75, 24);
+    }
+    cg.SubmitMove(mkAnswer, 0, answer, nullptr, false, false);
+}
+}  // namespace blackjackki

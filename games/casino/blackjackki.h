@@ -54,5 +54,12 @@ struct TBlackjackComment {
     int mood = 0, code = 0;
 };
 TBlackjackComment BlackjackAIResultMood(int result, int t, int h, int n);
+// Speaks the comment of a settled computer seat (not the dealer, not seat 1).
+void BlackjackAIResultComment(int seat);
+
+namespace blackjackki {
+// Answers the open prompt of the seat on turn: the bet, or card, no card or double.
+void AIMove();
+}  // namespace blackjackki
 
 #endif
