@@ -142,11 +142,12 @@ TEST(EditionConstruction, OnlyTheCollectionHasGameButtonsInsideItsMainMenu) {
         EXPECT_GE(el.y, title.y + 40);
         EXPECT_LE(el.y + el.height, end.y);
         EXPECT_LE(el.y + el.height, menu->height);
-        // Only the games whose rules are in the program can be chosen.
+        // Only the games whose rules are in the program can be chosen (Doppelkopf's button waits
+        // for its options dialog).
         bool playable = false;
         for (int t = 0; t <= 17; ++t)
             if (caption == GameDisplayName(app, t))
-                playable = static_cast<bool>(GameEntries(PlayedAsType(t)).FrameStep);
+                playable = static_cast<bool>(GameEntries(PlayedAsType(t)).FrameStep) && t != gtDoppelkopf;
         EXPECT_EQ(el.enabled != 0, playable) << "enabled " << int(el.enabled);
     }
     for (size_t i = 0; i < buttons.size(); ++i)
