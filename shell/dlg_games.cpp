@@ -131,11 +131,11 @@ void GameOptionsBuilder::Advance() {
     y += 31;
 }
 
-int GameOptionsBuilder::LabelList(const std::string& caption, const std::vector<std::string>& values) {
+int GameOptionsBuilder::LabelList(const std::string& caption, const std::vector<std::string>& values, int widen) {
     const int l = b.Label(x, y + 4, caption);
     if (!firstControl)
         firstControl = l;
-    const int list = b.List(listX, y, listWidth, values);
+    const int list = b.List(listX - widen, y, listWidth + widen, values);
     Advance();
     return list;
 }
@@ -676,7 +676,8 @@ void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     GameOptionsBuilder o(app, gameType, GameDisplayName(app, gameType), false);
     o.LabelList("Kartenblatt", variant
                                    ? Strings({"1 Satz (32 Karten)", "2 Sätze (64 Karten)", "3 Sätze (96 Karten)"})
-                                   : Strings({"1 Satz (52 Karten)", "2 Sätze (104 Karten)", "3 Sätze (156 Karten)"}));
+                                   : Strings({"1 Satz (52 Karten)", "2 Sätze (104 Karten)", "3 Sätze (156 Karten)"}),
+                16);
     o.LabelList("Startguthaben", StartingMoney());
     o.LabelList(U("Spielwährung"), Currencies());
     std::vector<std::string> least, most;
@@ -690,7 +691,7 @@ void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     o.LabelList(U("Höchsteinsatz"), most);
     if (variant) {
         o.LabelList("Dealer wechselt",
-                    Strings({"Nur wenn D. pleite ist", "Alle 3 Runden", "Alle 5 Runden", "Alle 10 Runden"}));
+                    Strings({"Nur wenn D. pleite ist", "Alle 3 Runden", "Alle 5 Runden", "Alle 10 Runden"}), 16);
         o.Check("Zwei Asse gewinnen doppelt   ");
         o.Check("Stapel vor jedem Spiel mischen   ");
     } else {

@@ -13,7 +13,9 @@ class GameOptionsBuilder {
 public:
     GameOptionsBuilder(TQLXApplication& app, int gameType, const std::string& title, bool twoColumns,
                        const std::string& start = "Spiel Starten", const std::string& preset = "Standardregeln");
-    int LabelList(const std::string& caption, const std::vector<std::string>& values);
+    // `widen`: units the list reaches further left than the column's lists, for entries too long
+    // for the usual field.
+    int LabelList(const std::string& caption, const std::vector<std::string>& values, int widen = 0);
     // Check box that switches a limit, then its list.
     int CheckList(const std::string& caption, const std::vector<std::string>& values);
     int Check(const std::string& caption);
