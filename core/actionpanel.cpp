@@ -78,6 +78,21 @@ void HideAllElements(int dialog) {
     if (TQLXDialog* d = Dlg(dialog))
         for (int e = 1; e <= d->elementCount && e <= kMaxElements; ++e) d->El(e).visible = 0;
 }
+void ShowSeatPicture(int seat, int texture) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    if (seat < 1 || seat > 8)
+        return;
+    if (texture > 0)
+        SetImage(ids.tableDialog, ids.panelButtons[seat], texture);
+    SetVisible(ids.tableDialog, ids.panelButtons[seat], texture > 0);
+}
+void HidePanelPictures() {
+    const TShellDialogIds& ids = ShellDialogIds();
+    for (int i = 1; i <= 6; ++i)
+        SetVisible(ids.tableDialog, ids.panelIndicators[i], false);
+    for (int i = 1; i <= 8; ++i)
+        SetVisible(ids.tableDialog, ids.panelCounters[i], false);
+}
 std::string Fragment(const std::string& key) {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key) : key;

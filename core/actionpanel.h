@@ -104,6 +104,11 @@ void ShowDialog(int dialog);
 bool DialogVisible(int dialog);
 void ActivateDialog(int dialog);
 void HideAllElements(int dialog);
+// The table dialog's seat button of `seat` shows `texture` beside the seat; none (0) hides it.
+void ShowSeatPicture(int seat, int texture);
+// The table dialog's row of game pictures and counters at its left edge, all hidden: a game shows
+// only its own, none of the game before.
+void HidePanelPictures();
 std::string Fragment(const std::string& key);
 bool SparseDrawing();
 bool Paused();

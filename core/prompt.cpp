@@ -36,6 +36,16 @@ void SetQuestion(std::initializer_list<std::pair<std::string, int>> answers) {
     SetQuestion(captions, codes);
 }
 
+void SetDoublingQuestion(int level) {
+    static const char* const kKeys[4][2] = {{"f_skat_kontra", "f_skat_keinkontra"},
+                                            {"f_skat_re", "f_skat_keinre"},
+                                            {"f_skat_sup", "f_skat_keinsup"},
+                                            {"f_skat_hirsch", "f_skat_keinhirsch"}};
+    if (level < 1 || level > 4)
+        return;
+    SetQuestion({{PromptCaption(kKeys[level - 1][0]), level}, {PromptCaption(kKeys[level - 1][1]), -1}});
+}
+
 void RemoveAnswer(int i) {
     TPromptRecord& q = cg.gs.prompt;
     if (i < 1 || i > q.answerCount) return;

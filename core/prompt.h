@@ -13,6 +13,9 @@
 void SetQuestion(const std::string (&captions)[8], const int (&codes)[8]);
 // Shorter lists for the rows: the remaining answers are empty.
 void SetQuestion(std::initializer_list<std::pair<std::string, int>> answers);
+// The doubling question of Skat and Schafkopf at `level` (1 Kontra, 2 Re, 3 Sup, 4 Hirsch): the
+// answer is the level to double, or -1 not to.
+void SetDoublingQuestion(int level);
 // Removes answer i (1..count); the later answers move up one place.
 void RemoveAnswer(int i);
 // Whether the question holds an answer with this code.

@@ -102,6 +102,9 @@ void CanastaTopViewSeats(bool fresh);
 void GetSeatAnchor(int seat, float anchor[6]);
 // The placement of a card that a seat plays to the middle (the count-th card it plays there).
 void TrickCardPlacement(int seat, int count, TPlacement& placement);
+// A resumed game's trick: the pile's cards where their seats laid them, the i-th card at height
+// zStep * i above the cloth's trick level. `trick` holds the cards in play order, `hi` the seat.
+void PlaceTrickCardsAgain(int pile, const THand& trick, float zStep);
 // Blackjack's and War's placements of cards first..first+count-1 of a pile.
 void PositionPileCards(int pile, int first, int count, int mode, int kind, int unused);
 // Height of the index-th card of a face-down stack.

@@ -668,6 +668,17 @@ void TrickCardPlacement(int seat, int count, TPlacement& p) {
     }
 }
 
+void PlaceTrickCardsAgain(int pile, const THand& trick, float zStep) {
+    TSpieler& middle = TablePile(pile);
+    for (int i = 1; i <= middle.anzahl && i <= kPileSlots; ++i) {
+        TCardSlot& slot = middle.slot(i);
+        const int seat = i <= trick.anz ? trick.k(i).hi : 0;
+        if (seat >= 1 && seat <= kMaxSeats)
+            TrickCardPlacement(seat, seat, slot);
+        slot.pos[2] = zStep * static_cast<float>(i) - 97;
+    }
+}
+
 void PositionPileCards(int pile, int first, int count, int mode, int kind, int /*unused*/) {
     const int gt = cg.gameType;
     const TTableHooks& hooks = TableHooks(gt < kGameTypes ? gt : 0);

@@ -1111,10 +1111,7 @@ private:
     // solo and announcement question once their buttons have faded in, the table in the middle of
     // a deal the seat plays in.
     void PlayDoppelkopf() {
-        if (frames_ == midShotAt_)
-            shot = "midgame";
-        if (frames_ == pendingShotAt_)
-            shot = pendingShot_;
+        TakeDueShots();
         if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
@@ -1223,10 +1220,7 @@ private:
     bool bjBetsShot_ = false, bjRevealShot_ = false, bjSettleShot_ = false, bjHandShot_ = false;
 
     void PlayJass() {
-        if (frames_ == midShotAt_)
-            shot = "midgame";
-        if (frames_ == pendingShotAt_)
-            shot = pendingShot_;
+        TakeDueShots();
         if (!jasWeisShot_ && JassSt().weisMode == kJassWeisMode && jasWeisAt_ < 0)
             jasWeisAt_ = frames_ + 25;
         if (!jasWeisShot_ && frames_ == jasWeisAt_) {
@@ -1248,10 +1242,7 @@ private:
     // question, game question and Kontra question once their buttons have faded in, the table in
     // the middle of a deal the seat plays in.
     void PlaySchafkopf() {
-        if (frames_ == midShotAt_)
-            shot = "midgame";
-        if (frames_ == pendingShotAt_)
-            shot = pendingShot_;
+        TakeDueShots();
         if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
@@ -1387,6 +1378,14 @@ private:
     // Whether the human seat's script may act in this frame: not while it waits, not in automatic play,
     // not in the frame of a due click (made here, the table given `settle` frames), and only when
     // the seat is asked.
+    // The trick games' pictures whose frame has come: the table in the middle of a deal, and a
+    // question's picture once its buttons have faded in.
+    void TakeDueShots() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (frames_ == pendingShotAt_)
+            shot = pendingShot_;
+    }
     bool SeatMayAct(int settle) {
         if (frames_ < wait_ || autoPlay_)
             return false;

@@ -15,6 +15,7 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
+#include "games/casino/blackjack_local.h"
 #include "games/casino/blackjackki.h"
 #include "games/casino/chipmoney.h"
 #include "platform/encoding.h"
@@ -22,20 +23,9 @@
 #include "table/glu.h"
 
 namespace {
-std::string Frag(const std::string& key) {
-    TQLXApplication* app = QLXApp();
-    return app ? app->GetFragment(key) : std::string();
-}
-
-bool Variant() {
-    return BlackjackSt().variant != 0;
-}
-
-TBlackjackSeat& Work(int seat) {
-    if (seat < 1 || seat > kBlackjackMaxSeats)
-        throw ERangeError();
-    return BlackjackSt().work[seat];
-}
+using blackjack_local::Frag;
+using blackjack_local::Variant;
+using blackjack_local::Work;
 
 int Stack(int seat) {
     return seat >= 1 && seat <= kBlackjackMaxSeats ? ChipStackTotal(seat) : 0;

@@ -14,6 +14,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/blackjack_local.h"
 #include "games/casino/blackjackki.h"
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
@@ -28,20 +29,9 @@ constexpr uint8_t kFlight = 2;
 constexpr uint8_t kStyleShuffle = 5, kStyleShoe = 15, kStyleBeneath = 16;
 constexpr uint8_t kStyleTurnUp = 17, kStyleReveal = 18, kStyleRevealVariant = 19;
 
-std::string Frag(const std::string& key) {
-    TQLXApplication* app = QLXApp();
-    return app ? app->GetFragment(key) : std::string();
-}
-
-bool Variant() {
-    return BlackjackSt().variant != 0;
-}
-
-TBlackjackSeat& Work(int seat) {
-    if (seat < 1 || seat > kBlackjackMaxSeats)
-        throw ERangeError();
-    return BlackjackSt().work[seat];
-}
+using blackjack_local::Frag;
+using blackjack_local::Variant;
+using blackjack_local::Work;
 
 void Voice(int seat, const std::string& text) {
     if (QLXApp() && !text.empty())

@@ -231,10 +231,7 @@ void MauMauRefreshButtons() {
     if (td <= 0)
         return;
     enum { kClockwise = 1, kAgainst = 2, kSitOut = 3, kDrawTwo = 5, kSuit = 6 };
-    for (int i = 1; i <= 6; ++i)
-        ctlui::SetVisible(td, ids.panelIndicators[i], false);
-    for (int i = 1; i <= 8; ++i)
-        ctlui::SetVisible(td, ids.panelCounters[i], false);
+    ctlui::HidePanelPictures();
     const bool playing = cg.gs.phase == 4 && cg.gs.step != kFamilyRoundEndStep && MauMauTopCard().rank != 0;
     if (!playing) {
         MauMauCardElements();

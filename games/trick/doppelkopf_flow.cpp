@@ -408,20 +408,11 @@ void doppelkopfupdatepanel() {
     auto picture = [&](int kind) { return sv.MarkerPicture && kind > 0 ? sv.MarkerPicture(kind) : 0; };
     // Each seat's party as the local seat knows it stands beside the seat: the table draws the
     // seat button's image.
-    for (int seat = 1; seat <= kPlayers; ++seat) {
-        const int e = ids.panelButtons[seat];
-        const int texture = picture(doppelkopfpanelpicture(seat));
-        if (texture > 0)
-            ctlui::SetImage(td, e, texture);
-        ctlui::SetVisible(td, e, texture > 0);
-    }
+    for (int seat = 1; seat <= kPlayers; ++seat)
+        ctlui::ShowSeatPicture(seat, picture(doppelkopfpanelpicture(seat)));
     // The levels each party announced, one picture per level in a row at the table's left edge:
-    // Re above, Kontra below. The pictures belong to the game that shows them; none of another
-    // game's stays.
-    for (int i = 1; i <= 6; ++i)
-        ctlui::SetVisible(td, ids.panelIndicators[i], false);
-    for (int i = 1; i <= 8; ++i)
-        ctlui::SetVisible(td, ids.panelCounters[i], false);
+    // Re above, Kontra below.
+    ctlui::HidePanelPictures();
     const int elements[10] = {ids.panelCounters[1], ids.panelCounters[2], ids.panelCounters[3], ids.panelCounters[4],
                               ids.panelCounters[5], ids.panelCounters[6], ids.panelCounters[7], ids.panelCounters[8],
                               ids.panelIndicators[1], ids.panelIndicators[2]};
@@ -484,15 +475,7 @@ void Prepare() {
     cg.NewGame();
     doppelkopfrebuildtable();
     // A resumed game finds the trick's cards where their seats laid them.
-    const DoppelkopfState& st = DoppelkopfSt();
-    TSpieler& middle = TablePile(kDkTrick);
-    for (int i = 1; i <= middle.anzahl && i <= kPileSlots; ++i) {
-        TCardSlot& slot = middle.slot(i);
-        const int seat = i <= st.stichhand.anz ? st.stichhand.k(i).hi : 0;
-        if (ValidSeat(seat))
-            TrickCardPlacement(seat, seat, slot);
-        slot.pos[2] = 0.5f * static_cast<float>(i) - 97;
-    }
+    PlaceTrickCardsAgain(kDkTrick, DoppelkopfSt().stichhand, 0.5f);
     doppelkopfupdatepanel();
 }
 

@@ -547,15 +547,7 @@ void Prepare() {
         JassBuildCardOrder(false, false, false);
     cg.NewGame();
     // A resumed game finds the trick's cards where their seats laid them.
-    TSpieler& middle = TablePile(kJassTrick);
-    for (int i = 1; i <= middle.anzahl && i <= kPileSlots; ++i) {
-        TCardSlot& slot = middle.slot(i);
-        const int at = i <= st.trick.anz ? i : 0;
-        const int seat = at > 0 ? st.trick.k(at).hi : 0;
-        if (ValidSeat(seat))
-            TrickCardPlacement(seat, seat, slot);
-        slot.pos[2] = static_cast<float>(i) - 97;
-    }
+    PlaceTrickCardsAgain(kJassTrick, st.trick, 1.0f);
     // The legal cards without sorting the seat's pile again: a resumed hand keeps the order it was
     // saved in, which the seat's own turn had already given it (a beginner's random card is taken
     // by its place in the hand).

@@ -632,15 +632,7 @@ void Prepare() {
     cg.NewGame();
     schafkopfbuildtrumps();
     // A resumed game finds the trick's cards where their seats laid them.
-    const SchafkopfState& st = SchafkopfSt();
-    TSpieler& middle = TablePile(kSkfTrick);
-    for (int i = 1; i <= middle.anzahl && i <= kPileSlots; ++i) {
-        TCardSlot& slot = middle.slot(i);
-        const int seat = i <= st.trick.anz ? st.trick.k(i).hi : 0;
-        if (ValidSeat(seat))
-            TrickCardPlacement(seat, i, slot);
-        slot.pos[2] = 0.5f * static_cast<float>(i) - 97;
-    }
+    PlaceTrickCardsAgain(kSkfTrick, SchafkopfSt().trick, 0.5f);
     schafkopfmarkers();
 }
 
@@ -741,10 +733,10 @@ bool BuildPrompt(int code) {
             SetQuestion({{"!Tout", akTout}, {"!Normal", akNormal}});
             break;
         case kSkfAskKontra:
-            SetQuestion({{PromptCaption("f_skat_kontra"), 1}, {PromptCaption("f_skat_keinkontra"), -1}});
+            SetDoublingQuestion(1);
             break;
         case kSkfAskRe:
-            SetQuestion({{PromptCaption("f_skat_re"), 2}, {PromptCaption("f_skat_keinre"), -1}});
+            SetDoublingQuestion(2);
             break;
         case kSkfAskCard:
             q.playExpected = 1;

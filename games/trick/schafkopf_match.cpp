@@ -173,19 +173,11 @@ void schafkopfmarkers() {
     auto picture = [&](int kind) { return sv.MarkerPicture ? sv.MarkerPicture(kind) : 0; };
     // Each seat's picture stands beside the seat: the table draws the seat button's image.
     for (int seat = 1; seat <= kSkfPlayers; ++seat) {
-        const int e = ids.panelButtons[seat];
         const int kind = SchafkopfSeatMarker(seat);
-        const int texture = kind > 0 ? picture(kind) : 0;
-        if (texture > 0)
-            ctlui::SetImage(td, e, texture);
-        ctlui::SetVisible(td, e, texture > 0);
+        ctlui::ShowSeatPicture(seat, kind > 0 ? picture(kind) : 0);
     }
-    // The row at the table's left edge: the called suit, then Ramsch or Kontra and Re. Its
-    // pictures belong to the game that shows them; none of the other games' stays.
-    for (int i = 1; i <= 6; ++i)
-        ctlui::SetVisible(td, ids.panelIndicators[i], false);
-    for (int i = 1; i <= 8; ++i)
-        ctlui::SetVisible(td, ids.panelCounters[i], false);
+    // The row at the table's left edge: the called suit, then Ramsch or Kontra and Re.
+    ctlui::HidePanelPictures();
     if (!Playing())
         return;
     const SchafkopfState& st = SchafkopfSt();

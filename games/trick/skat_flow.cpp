@@ -1172,16 +1172,16 @@ bool BuildPrompt(int code) {
             SetQuestion({{"!Spitze ansagen", kSkatSpitzeYes}, {"! Keine Spitze", kSkatSpitzeNo}});
             break;
         case kSkatAskKontra:
-            SetQuestion({{cap("f_skat_kontra"), 1}, {cap("f_skat_keinkontra"), -1}});
+            SetDoublingQuestion(1);
             break;
         case kSkatAskRe:
-            SetQuestion({{cap("f_skat_re"), 2}, {cap("f_skat_keinre"), -1}});
+            SetDoublingQuestion(2);
             break;
         case kSkatAskSup:
-            SetQuestion({{cap("f_skat_sup"), 3}, {cap("f_skat_keinsup"), -1}});
+            SetDoublingQuestion(3);
             break;
         case kSkatAskHirsch:
-            SetQuestion({{cap("f_skat_hirsch"), 4}, {cap("f_skat_keinhirsch"), -1}});
+            SetDoublingQuestion(4);
             break;
         case kSkatAskGrandHand:
             SetQuestion({{cap("f_skat_gesund"), kSkatGesund}, {cap("f_skat_grandhand"), 0}});

@@ -39,20 +39,9 @@ TrickDeal SplitDeal() {
 class DkFlow : public TrickTable {
 protected:
     DkFlow() : TrickTable(600) { Reset(); }
-    ~DkFlow() override {
-        Reset();
-        TablePileHook = nullptr;
-    }
+    ~DkFlow() override { Reset(); }
     static void Reset() {
-        ResetGameAndTableState();
-        DoppelkopfServices() = TDoppelkopfServices();
-        QuestionFilterHooks() = TQuestionFilterHooks();
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
-        InstallTableEngine();
-        doppelkopf::Register();
-        InstantFlights = true;
-        MenuButtonMode = 0;
+        ResetTable([] { DoppelkopfServices() = TDoppelkopfServices(); }, doppelkopf::Register);
         const char* names[5] = {"", "Anna", "Berta", "Carla", "Dora"};
         for (int seat = 1; seat <= 4; ++seat)
             cg.seatNames[seat] = names[seat];

@@ -87,25 +87,18 @@ protected:
                 spoken.push_back({seat, text});
         };
     }
-    ~JassTable() override {
-        Reset();
-        TablePileHook = nullptr;
-    }
+    ~JassTable() override { Reset(); }
     static void Reset() {
-        ResetGameAndTableState();
-        JassSt() = JassState();
-        JassServices() = TJassServices();
-        QuestionFilterHooks() = TQuestionFilterHooks();
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
-        InstallTableEngine();
-        jass::Register();
+        ResetTable(
+            [] {
+                JassSt() = JassState();
+                JassServices() = TJassServices();
+            },
+            jass::Register);
         const char* games[20] = {"",  "Eicheln", "Schilten", "Rosen", "Schellen", "", "", "", "", "", "", "", "", "", "",
                                  "Obenabe", "Undenufe", "Slalom", "Slalom Obenabe", "Slalom Undenufe"};
         for (int i = 0; i < 20; ++i)
             CardNameTables().Suit(1, i) = games[i];
-        InstantFlights = true;
-        MenuButtonMode = 0;
     }
 
     // A new match with these options (the options dialog is not built, so they stay as given),

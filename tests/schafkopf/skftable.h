@@ -42,21 +42,14 @@ using Asked = TableAsked;
 class SchafkopfTable : public TrickTable {
 protected:
     SchafkopfTable() : TrickTable(400) { Reset(); }
-    ~SchafkopfTable() override {
-        Reset();
-        TablePileHook = nullptr;
-    }
+    ~SchafkopfTable() override { Reset(); }
     static void Reset() {
-        ResetGameAndTableState();
-        SchafkopfServices() = TSchafkopfServices();
-        SchafkopfFlowServices() = TSchafkopfFlowServices();
-        QuestionFilterHooks() = TQuestionFilterHooks();
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
-        InstallTableEngine();
-        schafkopf::Register();
-        InstantFlights = true;
-        MenuButtonMode = 0;
+        ResetTable(
+            [] {
+                SchafkopfServices() = TSchafkopfServices();
+                SchafkopfFlowServices() = TSchafkopfFlowServices();
+            },
+            schafkopf::Register);
     }
 
     // Every switch on but the own-ace call; `tweak` changes them before the match starts.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/controller.h"
+#include "core/prompt.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
@@ -39,6 +40,23 @@ protected:
         app.SetLanguage("deutsch", 1);
         app.LoadFragments();
         app.LoadMessages();
+    }
+
+    ~TrickTable() override { TablePileHook = nullptr; }
+
+    // A fresh table for the game: the shared state, the question filters and every pile cleared,
+    // then `resetGame` clears the game's own records, the table engine is installed, `registerGame`
+    // plugs the game in, cards fly at once and no menu button shows.
+    static void ResetTable(const std::function<void()>& resetGame, void (*registerGame)()) {
+        ResetGameAndTableState();
+        QuestionFilterHooks() = TQuestionFilterHooks();
+        resetGame();
+        for (int p = 1; p <= kPileRecords; ++p)
+            TablePile(p) = TSpieler();
+        InstallTableEngine();
+        registerGame();
+        InstantFlights = true;
+        MenuButtonMode = 0;
     }
 
     void Frame() { RunTableFrame(clock); }
