@@ -1047,6 +1047,7 @@ void Register() {
     };
 
     RegisterRecord();
+    BlackjackLessonRows();
 }
 
 void RegisterRecord() {
