@@ -6,9 +6,10 @@
 #include "table/glu.h"
 
 namespace {
-// Two hundred games, 200 units to start with, bets of 4 to 20, every second card hidden, the
-// dealer drawing on soft 17, doubling allowed, no new shoe before every game, two packs; five
-// seats unless the lesson's own start names another count.
+// Two hundred games, 200 units to start with, bets of 4 to 20, the dealer's second card hidden
+// and in Blackjack the players' open (the lesson talks about the player's own two cards; 17 und 4
+// hides every second card by its rules), the dealer drawing on soft 17, doubling allowed, no new
+// shoe before every game, two packs; five seats unless the lesson's own start names another count.
 void LessonOptions() {
     TutorialFixSeats(5);
     TBlackjackState& st = BlackjackSt();
@@ -18,7 +19,7 @@ void LessonOptions() {
     o.minBet = 4;
     o.maxBet = 20;
     o.dealerSecondOpen = 0;
-    o.playersSecondOpen = 0;
+    o.playersSecondOpen = st.variant ? 0 : 1;
     o.hitSoft17 = 1;
     o.twoAcesDouble = 0;
     o.doubling = st.variant ? 0 : 1;
