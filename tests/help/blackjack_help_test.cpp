@@ -51,15 +51,25 @@ TEST(BlackjackHelpData, EveryPromptTheGameShowsHasItsHint) {
         }
 }
 
-class BlackjackHintGame : public ::testing::TestWithParam<int> {
+// The collection edition's main form without a window, readied as the program readies it.
+template <class Param>
+class BlackjackForm : public ::testing::TestWithParam<Param> {
 protected:
-    BlackjackHintGame() : folder(true), app(false, 18) {
+    BlackjackForm() : folder(true), app(false, 18) {
         InstallTableEngine();
         RegisterGames();
-        SeedRandom(7);
+        SeedRandom(5);
         StartLessonForm(app);
     }
-    ~BlackjackHintGame() override { cg.Reset(); }
+    ~BlackjackForm() override { cg.Reset(); }
+    TempProgramFolder folder;
+    FakeClock clock;
+    RecordingMessageSink messages;
+    Tglapp app;
+};
+
+class BlackjackHintGame : public BlackjackForm<int> {
+protected:
     // Frames until seat 1 is asked the given prompt (false when it never is).
     bool RunUntilAsked(int code) {
         for (int frame = 0; frame < 20000; ++frame) {
@@ -78,10 +88,6 @@ protected:
         const TShellDialogs& s = ShellDialogs();
         return app.Dialog(s.helpPanel)->visible ? app.GetElementText(s.helpPanel, s.helpText) : "";
     }
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
 };
 
 // With hints on, the bet prompt and the play prompt bring their own chapter into the hint panel.
@@ -140,20 +146,7 @@ const LessonCase kLessons[] = {
     {gtSiebzehnUndVier, 1, {204, 204, 0, 196, 196}},
 };
 
-class BlackjackLessonWalk : public ::testing::TestWithParam<LessonCase> {
-protected:
-    BlackjackLessonWalk() : folder(true), app(false, 18) {
-        InstallTableEngine();
-        RegisterGames();
-        SeedRandom(5);
-        StartLessonForm(app);
-    }
-    ~BlackjackLessonWalk() override { cg.Reset(); }
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
-};
+class BlackjackLessonWalk : public BlackjackForm<LessonCase> {};
 
 TEST_P(BlackjackLessonWalk, RunsToItsEndAndSettlesAsItTeaches) {
     const LessonCase& c = GetParam();
