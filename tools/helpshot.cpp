@@ -1,10 +1,11 @@
 // Pictures of the help, the hints and a lesson as a player meets them in the collection edition,
 // through the real main form offscreen with clicks fed through the platform's event queue:
 //
-//   helpshot <program folder> <out folder> [--size WxH] [--game NAME --lesson N]
+//   helpshot <program folder> <out folder> [--size WxH] [--game NAME --lesson N [--help WORD]]
 //
 // With --game (an internal name, "war", "oldmaid", ...) that game's lesson N (1 unless told) is
-// walked instead of Zurizud's lesson I, and the pictures end with the lesson.
+// walked instead of Zurizud's lesson I, and the pictures end with the lesson; --help WORD first
+// shows that game's help as below, searching for WORD.
 //
 // Zurizud from the main menu; "Extras" -> "Hilfe": help_contents.png, a search with hits
 // (help_search.png) and one without (help_nohits.png); "Extras" -> the lesson dialog (lessons.png)
@@ -74,7 +75,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     int width = 1280, height = 720;
-    std::string lessonGame;
+    std::string lessonGame, helpWord = "Zurizud";
+    bool gameHelp = false;
     int lesson = 1;
     for (int i = 3; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -84,6 +86,10 @@ int main(int argc, char** argv) {
             lessonGame = argv[i + 1];
         else if (a == "--lesson")
             lesson = std::clamp(std::atoi(argv[i + 1]), 1, 5);
+        else if (a == "--help") {
+            gameHelp = true;
+            helpWord = argv[i + 1];
+        }
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -156,13 +162,13 @@ int main(int argc, char** argv) {
         frame(20);
         click(s.gameMenu, s.gameMenuExtras, "Extras");
         frame(20);
-        if (!lessonGame.empty())
+        if (!lessonGame.empty() && !gameHelp)
             goto lessons;
         click(s.extrasMenu, app->ElementByCaption(s.extrasMenu, "Hilfe"), "Hilfe");
         frame(40);
         shot("help_contents");
         click(s.help, s.helpPage2, "Suchen");
-        app->SetElementText(s.help, s.helpField, 0, "Zurizud");
+        app->SetElementText(s.help, s.helpField, 0, helpWord);
         click(s.help, s.helpStart, "Suche starten");
         frame(40);
         shot("help_search");

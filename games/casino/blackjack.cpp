@@ -1037,6 +1037,7 @@ void Register() {
     };
 
     RegisterRecord();
+    BlackjackLessonRows();
 }
 
 void RegisterRecord() {

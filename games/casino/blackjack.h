@@ -281,6 +281,9 @@ struct TBlackjackServices {
 TBlackjackServices& BlackjackServices();
 
 struct TGameState;
+// The lesson rows of Blackjack and 17 und 4 (fixed table, snapshots).
+void BlackjackLessonRows();
+
 namespace blackjack {
 // Reads the options dialog of Blackjack or of Siebzehn und Vier into the match settings.
 void ReadOptions();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
@@ -174,6 +175,21 @@ TEST_P(LessonPanelGL, LeavesWhatThePlayerClicksFreeAtEveryText) {
     EXPECT_GE(checked, 4);
 }
 
+#ifdef ZZ_PANEL_GAME
+// A game's own program (ZZ_PANEL_GAME with its ZZ_PANEL_LESSONS lessons, built under the game's
+// label): every lesson at the wide and the 4:3 window.
+std::vector<Case> GameCases() {
+    std::vector<Case> cases;
+    for (int w : {1280, 960})
+        for (int lesson = 1; lesson <= ZZ_PANEL_LESSONS; ++lesson)
+            cases.push_back(Case{w, 720, ZZ_PANEL_GAME, lesson});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, LessonPanelGL, ::testing::ValuesIn(GameCases()), [](const auto& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" + std::to_string(info.param.game) +
+           "_" + std::to_string(info.param.lesson);
+});
+#else
 INSTANTIATE_TEST_SUITE_P(Sizes, LessonPanelGL,
                          ::testing::Values(Case{1280, 720, gtCanasta, 1}, Case{960, 720, gtCanasta, 2},
                                            Case{800, 600, gtRomme, 2}, Case{1280, 720, gtGinRummy, 1},
@@ -182,5 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LessonPanelGL,
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
                                     std::to_string(info.param.game) + "_" + std::to_string(info.param.lesson);
                          });
+
+#endif
 
 }  // namespace
