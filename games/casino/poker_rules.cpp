@@ -6,6 +6,7 @@
 
 #include "core/cards.h"
 #include "games/casino/chipmoney.h"
+#include "platform/encoding.h"
 
 namespace poker {
 
@@ -356,7 +357,7 @@ MoveResult ApplyMove(TPokerTable& t, IPokerChips& chips, int code, int32_t amoun
         break;
     case mvRaise: {
         if (amount <= 0 || !p.mayRaise) {
-            PokerFault("Poker: Erhöhung um " + std::to_string(amount) + " abgelehnt, Spieler " +
+            PokerFault(plat::W1252("Poker: Erhöhung um ") + std::to_string(amount) + " abgelehnt, Spieler " +
                        std::to_string(seat));
             return MoveResult::refused;
         }
@@ -382,7 +383,7 @@ MoveResult ApplyMove(TPokerTable& t, IPokerChips& chips, int code, int32_t amoun
         t.rminimum = r;
         PutIn(t, chips, seat, toCall + r);
         t.poteinsatz += r;
-        Speak(p, "Ich erhöhe");
+        Speak(p, plat::W1252("Ich erhöhe"));
         ++t.raisesInHand;
         ++t.raisesInRound;
         ++p.raises;
@@ -510,7 +511,7 @@ TPotDivision DividePot(const std::vector<TPotSeat>& seats, bool restrictToWinner
     d.shares.assign(seats.size(), {});
     const size_t n = seats.size();
     if (n > 20) {
-        PokerFault("Poker: Potaufteilung über mehr als 20 Plätze abgelehnt");
+        PokerFault(plat::W1252("Poker: Potaufteilung über mehr als 20 Plätze abgelehnt"));
         return d;
     }
     const int64_t l = ScaleFor(n);
@@ -672,6 +673,107 @@ void UpdateActivityIndex(TPokerTable& t) {
     }
     const int cc = std::min(c, 20);
     t.activityIndex = cc >= 2 ? static_cast<int32_t>(std::lround(sum / cc * t.n * 100)) : 180;
+}
+
+// --- The match ----------------------------------------------------------------------------------
+void PokerRankEliminated(TPokerTable& t, const IPokerChips& chips, bool keepSeats) {
+    std::vector<int> broke;
+    for (int s = 1; s <= t.n; ++s)
+        if (PokerSeatInGame(t, s) && chips.Stack(s) < t.minimum)
+            broke.push_back(s);
+    const int place = PokerSeatsInGame(t) + 1 - static_cast<int>(broke.size());
+    for (int s : broke) {
+        t.seats[s].place = place;
+        if (!keepSeats) {
+            t.seats[s].eliminatedAfter = t.gamesPlayed;
+            t.seats[s].state = ssOut;
+        }
+    }
+}
+
+int PokerPlayersLeft(const TPokerTable& t, const IPokerChips& chips) {
+    const int32_t next = NextMinimumBet(t, chips);
+    int left = PokerSeatsInGame(t);
+    for (int s = 2; s <= t.n; ++s)
+        left -= PokerSeatInGame(t, s) && chips.Stack(s) < next;
+    return left;
+}
+
+bool PokerMatchOver(TPokerTable& t, const IPokerChips& chips, bool keepPlaying,
+                    int32_t (&points)[kMaxSeats + 1]) {
+    SetMinimum(t, NextMinimumBet(t, chips));
+    const bool over = !keepPlaying && chips.Stack(1) < t.minimum;
+    int canPay = 0;
+    for (int s = 1; s <= t.n; ++s)
+        canPay += PokerSeatInGame(t, s) && chips.Stack(s) >= t.minimum;
+    if (canPay > 1)
+        return over;
+    if (keepPlaying)
+        PokerRankEliminated(t, chips, false);
+    for (int s = 0; s <= kMaxSeats; ++s) {
+        const int place = s >= 1 && s <= t.n ? t.seats[s].place : -1;
+        points[s] = place == 3 ? 1 : place == 2 ? 2 : (place == 0 || place == 1) ? 4 : 0;
+    }
+    return true;
+}
+
+int32_t PokerHighscoreValue(int place, int level, int games) {
+    games = std::clamp(games, 1, 499);
+    const int p = place == 0 ? 1 : place;
+    return 10000 * (7 - p) + 1000 * level + 500 + (p <= 1 ? -games : games);
+}
+
+std::string PokerHighscoreEntryText(int32_t value) {
+    if (value <= 0)
+        return "-";
+    const int place = 7 - value / 10000;
+    int games = value % 500;
+    if (place == 1)
+        games = 500 - games;
+    static const char* const kLevels[4] = {"", "Anfänger", "Normal", "Profi"};
+    const int level = (value % 10000) / 1000;
+    const std::string word = level >= 1 && level <= 3 ? plat::W1252(kLevels[level]) : "";
+    return std::to_string(place) + ". Platz nach " + std::to_string(games) +
+           (games == 1 ? " Spiel (" : " Spielen (") + word + ")";
+}
+
+int PokerHighscorePlace(const std::vector<int32_t>& scores, int32_t value) {
+    if (value <= 0)
+        return 0;
+    for (size_t i = 0; i < scores.size() && i < 10; ++i)
+        if (scores[i] <= value)
+            return static_cast<int>(i) + 1;
+    return scores.size() < 10 ? static_cast<int>(scores.size()) + 1 : 0;
+}
+
+// --- Options ------------------------------------------------------------------------------------
+int32_t StartCreditOfEntry(int entry) {
+    return entry == 1 ? 100 : entry == 2 ? 200 : entry == 4 ? 800 : 400;
+}
+
+int StartCreditEntry(int32_t credit) {
+    return credit == 100 ? 1 : credit == 200 ? 2 : credit == 800 ? 4 : 3;
+}
+
+int32_t BigBlindOfEntry(int entry) {
+    return entry == 1 ? 2 : entry == 2 ? 4 : 10;
+}
+
+int BigBlindEntry(int32_t bigBlind) {
+    return bigBlind == 2 ? 1 : bigBlind == 4 ? 2 : 3;
+}
+
+int32_t BlindIntervalOfEntry(int entry) {
+    static const int32_t kIntervals[7] = {kBlindsNeverRise, 7, 10, 15, 20, 25, 30};
+    return entry >= 1 && entry <= 7 ? kIntervals[entry - 1] : 30;
+}
+
+int BlindIntervalEntry(int32_t interval) {
+    static const int32_t kIntervals[7] = {kBlindsNeverRise, 7, 10, 15, 20, 25, 30};
+    for (int i = 0; i < 7; ++i)
+        if (kIntervals[i] == interval)
+            return i + 1;
+    return 2;
 }
 
 }  // namespace poker

@@ -201,6 +201,35 @@ std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
 
 void UpdateActivityIndex(TPokerTable& t);
 
+// --- The match ----------------------------------------------------------------------------------
+// Seats in the game that cannot pay the minimum share the place after the seats still playing;
+// unless keepSeats they also leave the match (state 0) after the games played.
+void PokerRankEliminated(TPokerTable& t, const IPokerChips& chips, bool keepSeats);
+// Seats in the game, less the computer seats that cannot pay the next hand's minimum.
+int PokerPlayersLeft(const TPokerTable& t, const IPokerChips& chips);
+// After each hand: the next minimum is stored; over when seat 1 cannot pay it (unless keepPlaying)
+// or when at most one seat can. At the end every seat's tournament points (place 3: 1, place 2: 2,
+// a seat still playing or first: 4, else 0) are written into points.
+bool PokerMatchOver(TPokerTable& t, const IPokerChips& chips, bool keepPlaying,
+                    int32_t (&points)[kMaxSeats + 1]);
+// The high-score value of a place (0 for a seat still playing), the lowest computer level and the
+// games played; the games count is held to 1..499 so that it never reaches the level digit.
+int32_t PokerHighscoreValue(int place, int level, int games);
+// "2. Platz nach 1 Spiel (Anfänger)", or "-" for a value of 0 or less.
+std::string PokerHighscoreEntryText(int32_t value);
+// The place 1..10 a value takes in a table of scores (best first), 0 for none or a value <= 0.
+int PokerHighscorePlace(const std::vector<int32_t>& scores, int32_t value);
+
+// --- Options ------------------------------------------------------------------------------------
+// The option lists' entries (1-based) to the match's values and back.
+int32_t StartCreditOfEntry(int entry);
+int StartCreditEntry(int32_t credit);
+int32_t BigBlindOfEntry(int entry);
+int BigBlindEntry(int32_t bigBlind);
+int32_t BlindIntervalOfEntry(int entry);
+int BlindIntervalEntry(int32_t interval);
+constexpr int32_t kBlindsNeverRise = 100000;
+
 }  // namespace poker
 
 #endif
