@@ -5,6 +5,7 @@
 #include <numeric>
 
 #include "core/cards.h"
+#include "core/controller.h"
 #include "games/casino/chipmoney.h"
 #include "platform/encoding.h"
 
@@ -545,7 +546,7 @@ TPotDivision DividePot(const std::vector<TPotSeat>& seats, bool restrictToWinner
         if (winners.empty() || pass > 1000) {
             // Stake that no seat in the hand can win (a seat folded holding the highest stake):
             // divide layer by layer instead, handing uncalled stake back.
-            PokerFault("Poker: Potaufteilung nicht gelungen, Aufteilung nach Schichten");
+            ControllerLog(plat::W1252("Poker: Potaufteilung nach Schichten, ungedeckter Einsatz geht zurück"));
             TPotDivision f = DividePotByLayers(seats);
             f.fallback = true;
             return f;
