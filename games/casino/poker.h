@@ -72,8 +72,10 @@ void RandomMove();
 void RoundResult();
 bool IsMatchOver();
 std::string ResultText();
-// Registers the flow, prompt and record (the menu does not offer the game yet).
+// Registers the flow, prompt and record.
 void Register();
+// Registers only the saved record: the program does not offer the game then.
+void RegisterRecord();
 
 }  // namespace poker
 

@@ -636,6 +636,7 @@ void Register() {
             return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].place) : 0;
         return prev ? prev(seat) : 0;
     };
+    RegisterRecord();
 }
 
 }  // namespace poker

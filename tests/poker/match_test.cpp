@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "games/casino/poker.h"
 #include "games/casino/poker_rules.h"
 #include "platform/encoding.h"
 
@@ -109,4 +110,41 @@ TEST(PokerMatch, OptionListsMapBothWays) {
     }
     EXPECT_EQ(BigBlindEntry(10), 3);
     EXPECT_EQ(BlindIntervalEntry(12), 2);
+}
+
+TEST(PokerMatch, TheSavedRecordKeepsTheStateAndRefusesBadValues) {
+    TPokerState s;
+    s.t.n = 4;
+    s.t.pot = 345;
+    s.t.poteinsatz = 120;
+    s.t.splitLimit = 1;
+    s.t.seats[3].state = ssFolded;
+    s.t.seats[3].setsum = 80;
+    s.t.seats[2].speech = plat::W1252("Ich erhöhe");
+    s.t.seats[4].combination[6] = 1;
+    s.t.activityHistory[30] = 100;
+    s.hands[2].category = phFlush;
+    s.hands[2].further[4] = 7;
+    s.currency = 3;
+    const std::vector<uint8_t> bytes = EncodePokerState(s);
+    ASSERT_EQ(bytes.size(), PokerStateBytes());
+    TPokerState back;
+    std::string why;
+    ASSERT_TRUE(DecodePokerState(bytes, back, why)) << why;
+    EXPECT_EQ(EncodePokerState(back), bytes);
+    EXPECT_EQ(back.t.seats[2].speech, s.t.seats[2].speech);
+    EXPECT_EQ(back.hands[2].further[4], 7);
+
+    // A short record, a seat state out of range, both limit flags: refused, the target unchanged.
+    TPokerState target;
+    target.t.pot = 9;
+    std::vector<uint8_t> shortRecord(bytes.begin(), bytes.end() - 1);
+    EXPECT_FALSE(DecodePokerState(shortRecord, target, why));
+    TPokerState bad = s;
+    bad.t.potLimit = 1;
+    EXPECT_FALSE(DecodePokerState(EncodePokerState(bad), target, why));
+    std::vector<uint8_t> badSeat = bytes;
+    badSeat[4] = 7;  // seat 1's state
+    EXPECT_FALSE(DecodePokerState(badSeat, target, why));
+    EXPECT_EQ(target.t.pot, 9);
 }
