@@ -63,6 +63,10 @@ std::string BetActionText(int code);
 bool HandFaceUp(int seat);
 bool PokerSeatCardsOpen(int seat);
 
+// The seats' labels after each step: "Gewinnt" for the last seat in the hand, else the word of its
+// last action (with the raise), the hand's name at the showdown where it is shown.
+void PokerTableTexts();
+
 void NewGame(bool newMatch);
 void Prepare();
 void FrameStep(TGameState& gs);

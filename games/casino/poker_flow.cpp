@@ -8,6 +8,7 @@
 #include "core/pokercounter.h"
 #include "core/prompt.h"
 #include "core/results.h"
+#include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
@@ -362,7 +363,58 @@ void BettingPhase(TGameState& gs) {
     }
 }
 
+std::string Frag(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key) : std::string();
+}
+
 }  // namespace
+
+void PokerTableTexts() {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    const bool alone = PokerSeatsInHand(t) == 1;
+    for (int s = 1; s <= t.n; ++s) {
+        TPokerSeat& p = t.seats[s];
+        if (p.state == ssOut)
+            continue;
+        std::string label;
+        if (alone && p.state == ssInHand) {
+            p.lastAction = laWinsAlone;
+            label = "Gewinnt";
+        } else {
+            switch (p.lastAction) {
+                case laBlind:
+                    if (gChips.Stack(s) == 0)
+                        p.lastAction = laAllIn;
+                    break;
+                case laCalled: label = BetActionText(6); break;
+                case laAllIn: label = BetActionText(9); break;
+                case laChecked: label = BetActionText(7); break;
+                case laRaised:
+                case laBet:
+                    label = BetActionText(p.lastAction == laRaised ? 5 : 10) + " ";
+                    if (p.setsum != 0)
+                        label += FormatChipAmount(p.lastRaise);
+                    break;
+                case laFolded:
+                    if (!p.speech.empty() && p.speech != "leer")
+                        label = BetActionText(8);
+                    break;
+                case laShowsDown:
+                    if (s == 1 || HandFaceUp(s))
+                        label = PokerHandName(st.hands[s]);
+                    if (gChips.Stack(s) < t.minimum && !p.potWon)
+                        label += (label.empty() ? "" : " ") + Frag("f_ausgeschieden");
+                    break;
+                default:
+                    break;
+            }
+        }
+        p.previousLabel = p.label;
+        p.label = label.substr(0, 150);
+    }
+}
 
 TPokerState& PokerSt() {
     static TPokerState s;
@@ -529,6 +581,7 @@ void FrameStep(TGameState& gs) {
     }
     if (gs.promptState != psAwaiting)
         gs.akspieler = t.seatOnTurn;
+    PokerTableTexts();
 }
 
 bool BuildPrompt(int code) {

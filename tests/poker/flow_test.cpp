@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <vector>
 #include <sstream>
@@ -185,4 +186,71 @@ TEST_F(PokerFlow, WholeMatchesOfEachVariantKeepTheChipsAndTheCards) {
     text << log.rdbuf();
     EXPECT_EQ(text.str().find("Logikfehler"), std::string::npos) << text.str();
     EXPECT_EQ(text.str().find("Inkonsistenz"), std::string::npos) << text.str();
+}
+
+// Plays one hand of four seats with every seat answering by `choose`; true when it ended.
+namespace {
+bool PlayOneHand(FakeClock& clock, const std::function<int()>& choose, const std::function<void()>& eachFrame) {
+    SeatCount = 4;
+    TPokerState& st = PokerSt();
+    st = TPokerState();
+    st.t.startCredit = 200;
+    st.t.startBigBlind = 10;
+    GameEntries(gtPoker).AIMove = [choose] {
+        if (cg.gs.promptState == psAwaiting)
+            cg.SubmitMove(mkAnswer, 0, choose(), nullptr, false, false);
+    };
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gtPoker, 0, false);
+    cg.StartGame();
+    for (int s = 1; s <= 4; ++s)
+        cg.SetSeatKind(s, skComputer);
+    for (int frame = 0; frame < 20000 && MenuButtonMode != 2; ++frame) {
+        RunTableFrame(clock);
+        eachFrame();
+    }
+    return MenuButtonMode == 2;
+}
+}  // namespace
+
+TEST_F(PokerFlow, EveryoneFoldingLeavesTheLastSeatWinningWithoutABoard) {
+    int boardSeen = 0;
+    bool faceUp = false;
+    ASSERT_TRUE(PlayOneHand(clock, [] { return static_cast<int>(mvFold); }, [&] {
+        boardSeen = std::max(boardSeen, TablePile(kBoard).anzahl);
+        for (int s = 1; s <= 4; ++s)
+            faceUp |= HandFaceUp(s);
+    }));
+    const TPokerTable& t = PokerSt().t;
+    // The small blind folds last: the big blind takes both blinds.
+    EXPECT_EQ(PokerSeatsInHand(t), 1);
+    EXPECT_EQ(t.seats[t.bigBlindSeat].label, "Gewinnt");
+    EXPECT_EQ(ChipStackTotal(t.bigBlindSeat), 205);
+    EXPECT_EQ(ChipStackTotal(t.smallBlindSeat), 195);
+    EXPECT_EQ(boardSeen, 0);
+    EXPECT_FALSE(faceUp);
+}
+
+TEST_F(PokerFlow, AShowdownTurnsTheComputerSeatsCardsUpOnlyAfterTheBetting) {
+    bool upBefore = false, upAfter = false, humanUp = false;
+    ASSERT_TRUE(PlayOneHand(clock, [] {
+        for (const auto& m : OfferedMoves())
+            if (m.first == mvCheck || m.first == mvCall)
+                return m.first;
+        return static_cast<int>(mvFold);
+    }, [&] {
+        const bool up = HandFaceUp(2);
+        (cg.gs.phase == 4 && cg.gs.step > 8 ? upAfter : upBefore) |= up;
+        humanUp |= HandFaceUp(1);
+    }));
+    EXPECT_FALSE(upBefore);
+    EXPECT_TRUE(upAfter);
+    EXPECT_FALSE(humanUp);
+    EXPECT_EQ(TablePile(kBoard).anzahl, 5);
+    // Everyone called the big blind: the pot of 40 went to the best hands.
+    int32_t held = 0;
+    for (int s = 1; s <= 4; ++s)
+        held += ChipStackTotal(s);
+    EXPECT_EQ(held, 800);
+    EXPECT_EQ(PokerSt().t.pot, 40);
 }
