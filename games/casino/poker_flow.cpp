@@ -210,7 +210,7 @@ bool Payout() {
         int after = 0;
         for (int type = 0; type < 5; ++type)
             after += ChipStackPresent(kPot, type);
-        if (after != pieces || ChipQueue()->runningCount > 0 || ChipQueue()->queueCount > 0)
+        if (after != pieces || (ChipQueue() && (ChipQueue()->runningCount > 0 || ChipQueue()->queueCount > 0)))
             return false;
         PokerFault("Poker: Pot " + std::to_string(before) + " nicht genau auszahlbar");
     }

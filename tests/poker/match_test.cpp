@@ -148,3 +148,15 @@ TEST(PokerMatch, TheSavedRecordKeepsTheStateAndRefusesBadValues) {
     EXPECT_FALSE(DecodePokerState(badSeat, target, why));
     EXPECT_EQ(target.t.pot, 9);
 }
+
+TEST(PokerMatch, TheProtocolTextKeepsOnlyItsLastCharacters) {
+    PokerLogAppend("");
+    for (int i = 0; i < 5000; ++i)
+        PokerLogAppend("abc[" + std::to_string(i) + "]");
+    const std::string& p = PokerSt().protocol;
+    EXPECT_LE(p.size(), static_cast<size_t>(kProtocolKeep));
+    EXPECT_GT(p.size(), static_cast<size_t>(kProtocolKeep) - 20);
+    EXPECT_EQ(p.substr(p.size() - 10), ",abc[4999]");
+    PokerLogAppend("");
+    EXPECT_TRUE(PokerSt().protocol.empty());
+}
