@@ -254,3 +254,27 @@ TEST_F(PokerFlow, AShowdownTurnsTheComputerSeatsCardsUpOnlyAfterTheBetting) {
     EXPECT_EQ(held, 800);
     EXPECT_EQ(PokerSt().t.pot, 40);
 }
+
+TEST_F(PokerFlow, AllInBeforeTheFlopDealsTheBoardWithoutBetting) {
+    int promptsWithBoard = 0, allIns = 0;
+    ASSERT_TRUE(PlayOneHand(clock, [&] {
+        // Seat 2 only calls; every other seat goes all-in when it may.
+        for (const auto& m : OfferedMoves())
+            if (m.first == mvAllIn && cg.gs.akspieler != 2) {
+                ++allIns;
+                return m.first;
+            }
+        for (const auto& m : OfferedMoves())
+            if (m.first == mvCall || m.first == mvCheck)
+                return m.first;
+        return static_cast<int>(mvFold);
+    }, [&] { promptsWithBoard += cg.gs.promptState == psAwaiting && TablePile(kBoard).anzahl > 0; }));
+    EXPECT_EQ(allIns, 3);
+    EXPECT_EQ(promptsWithBoard, 0);
+    EXPECT_EQ(TablePile(kBoard).anzahl, 5);
+    int32_t held = 0;
+    for (int s = 1; s <= 4; ++s)
+        held += ChipStackTotal(s);
+    EXPECT_EQ(held, 800);
+    EXPECT_EQ(PokerSt().t.pot, 800);
+}
