@@ -259,7 +259,10 @@ void TallyRoundScores(TCG& ctl, const TGameResult& result, int n, int type, bool
                 const int place = rs.EliminationPlace ? rs.EliminationPlace(i) : 0;
                 int score = place == 0 ? 60000 : (7 - place) * 10000;
                 score += 1000 * level + 500;
-                score += place <= 1 ? -r : r;
+                // The games term stays within 1..499, so it never borrows from or runs into the
+                // level digit.
+                const int games = std::clamp(r, 1, 499);
+                score += place <= 1 ? -games : games;
                 ctl.gs.relScores[i] = score;
             }
         } else if (type == gtMauMau) {

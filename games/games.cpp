@@ -3,6 +3,7 @@
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/poker.h"
 #include "games/casino/chipmoney.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
@@ -35,6 +36,8 @@ void RegisterGames() {
     schwimmen::Register();
     // Blackjack and Siebzehn und Vier
     blackjack::Register();
+    // Poker keeps its saved record; its flow is not offered from the menu yet.
+    poker::RegisterRecord();
     // The casino games' money texts
     InstallChipMoney();
 }

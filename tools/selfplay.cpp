@@ -48,6 +48,9 @@
 // without a winner. After every turn each group on the table must be a valid meld and a seat's first
 // meld must reach the minimum; with --players computer no move of the computer player may be one the
 // flow refuses.
+// Texas Hold'em ("poker", --variant nl, pl or sl, else drawn for each match) plays there too, two to
+// six seats, every seat the random move, with the runner's own check of every move, the pot's layers
+// and the chips after every hand (selfplay_poker.cpp).
 // Blackjack ("blackjack") and Siebzehn und Vier ("17und4") play there too, two to six seats, every
 // seat a computer player, each match with its options drawn, with the runner's own check of every
 // bet, result and settlement (selfplay_blackjack.cpp).
@@ -118,6 +121,7 @@
 #include "table/glu.h"
 #include "tests/support/testgame.h"
 #include "tools/selfplay_blackjack.h"
+#include "tools/selfplay_poker.h"
 #include "tools/selfplay_family.h"
 #include "tools/selfplay_jass.h"
 #include "tools/selfplay_maumau.h"
@@ -129,6 +133,7 @@
 namespace {
 struct TOptions {
     std::string game;
+    std::string variant;  // Poker: "nl", "pl" or "sl"; empty draws it for each match
     std::string shownName;  // the game's name as given, for the benchmark's lines
     int matches = 0;
     int rounds = 0;
@@ -159,7 +164,7 @@ int Usage() {
                  "[--frame-cap F] [--players random|computer] [--level L] [--first-level L] [--levels L1,L2,...] "
                  "[--rotate-levels] "
                  "[--turn-cap T] [--save-every-round] [--save-at-round R --save-to <path>] [--load <path>] "
-                 "[--round-totals] [--worker] [--decision-times] [--bench]\n");
+                 "[--round-totals] [--worker] [--decision-times] [--bench] [--variant nl|pl|sl]\n");
     return 2;
 }
 
@@ -669,6 +674,8 @@ int main(int argc, char** argv) {
             o.game = v == "zurizud" ? "canasta" : v == "maumau" ? "crazyeights" : v;  // the game's name, or its internal one
             o.shownName = v;
         }
+        else if (a == "--variant" && (v == "nl" || v == "pl" || v == "sl"))
+            o.variant = v;
         else if (a == "--matches")
             o.matches = std::atoi(v.c_str());
         else if (a == "--rounds")
@@ -725,7 +732,13 @@ int main(int argc, char** argv) {
     uint32_t now = 100000;
     plat::SetTickSource([&now] { return now; });
     int status = 0;
-    if (o.game == "blackjack" || o.game == "17und4") {
+    if (o.game == "poker") {
+        TQLXApplication app(false);
+        const int variant = o.variant == "nl" ? 0 : o.variant == "pl" ? 1 : o.variant == "sl" ? 2 : -1;
+        status = RunPokerSelfPlay(variant, std::max(o.matches, 1), o.seed, o.seatsGiven ? o.seats : 0, now);
+        if (CountLogicErrors(app.protocolFile, true) > 0)
+            status = 1;
+    } else if (o.game == "blackjack" || o.game == "17und4") {
         TQLXApplication app(false);
         status = RunBlackjackSelfPlay(o.game == "17und4", std::max(o.matches, 1), o.seed, o.seatsGiven ? o.seats : 0, now);
         if (CountLogicErrors(app.protocolFile, true) > 0)

@@ -1,0 +1,86 @@
+// Texas Hold'em on the table: the match's state beside the controller's, the hand's flow one piece
+// of work a frame (the starting chips, the blinds, the deal, four betting rounds, the showdown and
+// the payout chip by chip through the chip queue), the action prompt and the random computer move.
+//
+// Piles: 1..6 the seats' hole cards, 11 the stock, 12 the board. Chip stacks: 1..6 the seats, 7 the
+// bank, 8 the pot.
+#ifndef ZZ_GAMES_CASINO_POKER_H
+#define ZZ_GAMES_CASINO_POKER_H
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "games/casino/poker_rules.h"
+
+struct TGameState;
+
+namespace poker {
+
+constexpr int kStock = 11;
+constexpr int kBoard = 12;
+constexpr int kBank = 7;
+constexpr int kPot = 8;
+constexpr int kPromptBet = 98;
+constexpr int kProtocolKeep = 4000;  // characters of the protocol text kept
+
+// Phases of a hand and the sub-phases of phase 4.
+enum : uint8_t { ppStart = 0, ppBlinds = 1, ppCredit = 2, ppBetting = 4 };
+enum : int32_t { psubMove = 3, psubSeat = 4, psubOver = 6, psubDeal = 8 };
+
+struct TPokerState {
+    TPokerTable t;
+    TPokerHandResult hands[kMaxSeats + 1];
+    int32_t currency = 1;
+    int32_t nameStyle = 3;
+    int32_t speed = 1;
+    uint8_t germanTerms = 1;
+    int32_t roundSetUp = 0;
+    int32_t bettingStartSeat = 0;
+    uint8_t commentFlags = 0;
+    uint8_t resultShown = 0;
+    uint8_t lastRefused = 0;  // the last move was refused: the prompt is shown again
+    std::string protocol;     // the poker protocol text, its last kProtocolKeep characters
+};
+TPokerState& PokerSt();
+
+// The record's saved form: fixed size, little-endian; Decode refuses a wrong size or a value out of
+// range and then leaves `out` as it was.
+size_t PokerStateBytes();
+std::vector<uint8_t> EncodePokerState(const TPokerState& s);
+bool DecodePokerState(const std::vector<uint8_t>& bytes, TPokerState& out, std::string& why);
+
+// Appends "," + entry to the protocol text (no entry clears it), keeping its last characters.
+void PokerLogAppend(const std::string& entry);
+
+// The moves the action prompt offers the seat on turn: (code, amount) with the raise at rminimum.
+std::vector<std::pair<int, int32_t>> OfferedMoves();
+// The word of a betting action (button captions 0..4, seat labels 5..10).
+std::string BetActionText(int code);
+
+// Whether a seat's hole cards lie face up; PokerSeatCardsOpen without the two-seats condition.
+bool HandFaceUp(int seat);
+bool PokerSeatCardsOpen(int seat);
+
+// The seats' labels after each step: "Gewinnt" for the last seat in the hand, else the word of its
+// last action (with the raise), the hand's name at the showdown where it is shown.
+void PokerTableTexts();
+
+void NewGame(bool newMatch);
+void Prepare();
+void FrameStep(TGameState& gs);
+bool BuildPrompt(int code);
+// The random computer move: one of the moves the prompt offers, a raise anywhere in its limits.
+void RandomMove();
+void RoundResult();
+bool IsMatchOver();
+std::string ResultText();
+// Registers the flow, prompt and record.
+void Register();
+// Registers only the saved record: the program does not offer the game then.
+void RegisterRecord();
+
+}  // namespace poker
+
+#endif

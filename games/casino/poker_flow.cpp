@@ -1,0 +1,695 @@
+// Texas Hold'em's hand, one piece of work a frame. The step runs only while the table is at rest (no
+// card or chip in the air), so a piece of work that sets chips or cards moving is waited for by the
+// next frame's step.
+#include <algorithm>
+
+#include "core/controller.h"
+#include "core/deck.h"
+#include "core/pokercounter.h"
+#include "core/prompt.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/chipmoney.h"
+#include "games/casino/chips.h"
+#include "games/casino/poker.h"
+#include "platform/encoding.h"
+#include "table/glu.h"
+
+namespace poker {
+
+namespace {
+
+// The seats' chips as the rules see them: the stacks on the table, moves through the chip queue.
+class TTableChips : public IPokerChips {
+public:
+    int32_t Stack(int seat) const override { return ChipStackTotal(seat); }
+    void ToPot(int seat, int32_t amount) override {
+        if (amount > 0 && ChipQueue())
+            ChipQueue()->AddMove(seat, kPot, amount, 0, 1, 1);
+    }
+};
+TTableChips gChips;
+
+int PlayerCount() {
+    return std::clamp<int>(SeatCount, 2, kMaxSeats);
+}
+
+void ChipMove(int from, int to, int amount, int method) {
+    if (amount > 0 && ChipQueue())
+        ChipQueue()->AddMove(from, to, amount, 0, method, 1);
+}
+
+void EmptyPile(int p) {
+    TablePile(p).anzahl = 0;
+    handsyncfromcards(TablePile(p));
+}
+
+// The 52 cards suit by suit, two up to ace, into the stock, shuffled.
+void BuildPokerDeck() {
+    static const int kRanks[13] = {rkTwo,  rkThree, rkFour, rkFive,  rkSix,  rkSeven, rkEight,
+                                   rkNine, rkTen,   rkJack, rkQueen, rkKing, rkAce};
+    TSpieler& stock = TablePile(kStock);
+    stock.anzahl = 0;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank : kRanks)
+            stock.slot(++stock.anzahl).karte = makek(rank, suit);
+    handsyncfromcards(stock);
+    ShuffleStock(stock);
+}
+
+// The cards of the board from the top of the stock.
+void DealBoard(int cards) {
+    if (cards > 0 && TablePile(kStock).anzahl >= cards)
+        sortinto(kBoard, cards, 0, 0, kStock, 0);
+}
+
+// Whether the pot's chips pay every winner exactly, each in seat order taking greedily from the
+// largest chip down.
+bool PotPaysOutExactly() {
+    const TPokerTable& t = PokerSt().t;
+    int count[5];
+    for (int type = 0; type < 5; ++type)
+        count[type] = ChipStackPresent(kPot, type);
+    for (int s = 1; s <= t.n; ++s) {
+        int rest = t.seats[s].winnings + t.seats[s].refund;
+        for (int type = 4; type >= 0 && rest > 0; --type) {
+            const int v = ChipTypeValue(type);
+            while (v > 0 && count[type] > 0 && v <= rest) {
+                rest -= v;
+                --count[type];
+            }
+        }
+        if (rest > 0)
+            return false;
+    }
+    return true;
+}
+
+void ResetSeatForHand(TPokerSeat& p) {
+    p.setsum = 0;
+    p.allIn = 0;
+    p.lastAction = laNoAction;
+    p.speech.clear();
+    p.potWon = 0;
+    p.winnings = 0;
+    p.refund = 0;
+    p.firstPotWon = 0;
+    p.smallBlind = p.bigBlind = 0;
+    p.raises = 0;
+    std::fill(std::begin(p.combination), std::end(p.combination), 0);
+}
+
+// --- Phases -------------------------------------------------------------------------------------
+void StartPhase(TGameState& gs) {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    gs.phase = ppBlinds;
+    gs.step = -1;
+    if (t.gamesPlayed == 0) {
+        gs.phase = ppCredit;
+        gs.step = 0;
+    }
+    st.roundSetUp = 0;
+    st.resultShown = 0;
+    t.raisesInHand = t.raisesInRound = 0;
+    t.somebodyAllIn = 0;
+    t.bettingPhase = 0;
+    for (int s = 1; s <= t.n; ++s)
+        ResetSeatForHand(t.seats[s]);
+}
+
+void CreditPhase(TGameState& gs) {
+    TPokerTable& t = PokerSt().t;
+    if (gs.step < t.n) {
+        do {
+            PokerAdvanceSeat(t);
+            ++gs.step;
+            ChipMove(kBank, t.seatOnTurn, t.startCredit, smMixed);
+        } while (gs.dealMode == 1 && gs.step < t.n);
+        return;
+    }
+    t.bettingRunning = 2;
+    gs.phase = ppBlinds;
+    gs.step = -1;
+    PokerSt().roundSetUp = 0;
+}
+
+void BlindsPhase(TGameState& gs) {
+    TPokerTable& t = PokerSt().t;
+    if (gs.step == -1) {
+        ChooseBlinds(t);
+        gs.step = -2;
+        return;
+    }
+    if (gs.step == -2) {
+        PostBlinds(t, gChips);
+        gs.step = 0;
+        return;
+    }
+    if (gs.step < t.n) {
+        if (gs.dealMode == 1) {
+            float delay = 0;
+            for (int s = 1; s <= t.n; ++s) {
+                if (!PokerSeatInGame(t, s))
+                    continue;
+                sortinto(s, 2, 0, delay, kStock, 0);
+                delay += 0.25f;
+            }
+            gs.step = t.n;
+            return;
+        }
+        PokerAdvanceSeat(t);
+        ++gs.step;
+        if (PokerSeatInGame(t, t.seatOnTurn))
+            sortinto(t.seatOnTurn, 2, 0, 0, kStock, 0);
+        return;
+    }
+    gs.phase = ppBetting;
+    gs.step = 0;
+    gs.promptKind = psubDeal;
+    PokerSt().roundSetUp = 0;
+    PokerSt().bettingStartSeat = t.seatOnTurn;
+    t.bettingPhase = 1;
+}
+
+void Showdown() {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    TPokerShowdownSeat seats[kMaxSeats];
+    for (int s = 1; s <= t.n; ++s) {
+        seats[s - 1].state = t.seats[s].state;
+        st.hands[s] = TPokerHandResult();
+        if (t.seats[s].state != ssInHand)
+            continue;
+        THand64 seven;
+        SeatSevenCards(s, seven);
+        EvaluatePokerHand(seven, true, st.hands[s]);
+        t.seats[s].lastAction = laShowsDown;
+    }
+    ShowdownAllSeats(t.n, seats);
+    for (int s = 1; s <= t.n; ++s)
+        std::copy(std::begin(seats[s - 1].combinationFlags), std::end(seats[s - 1].combinationFlags),
+                  t.seats[s].combination);
+    if (!PokerSplitPot(t, st.hands))
+        PokerFault("Poker: Pot konnte nicht aufgeteilt werden");
+}
+
+// The payout: each winner (and each seat owed uncalled stake) from the pot. When the pot's chips
+// cannot make the shares, a chip of the pot is broken first; when nothing is left to break, what
+// the pot holds is paid in seat order and the rest goes to the highest winning seat.
+bool Payout() {
+    TPokerTable& t = PokerSt().t;
+    if (!PotPaysOutExactly()) {
+        const int before = ChipStackTotal(kPot);
+        int pieces = 0;
+        for (int type = 0; type < 5; ++type)
+            pieces += ChipStackPresent(kPot, type);
+        if (ChipQueue())
+            ChipQueue()->BreakPotChip();
+        int after = 0;
+        for (int type = 0; type < 5; ++type)
+            after += ChipStackPresent(kPot, type);
+        if (after != pieces || (ChipQueue() && (ChipQueue()->runningCount > 0 || ChipQueue()->queueCount > 0)))
+            return false;
+        PokerFault("Poker: Pot " + std::to_string(before) + " nicht genau auszahlbar");
+    }
+    UpdateActivityIndex(t);
+    for (int s = 1; s <= t.n; ++s)
+        ChipMove(kPot, s, t.seats[s].winnings + t.seats[s].refund, 1);
+    return true;
+}
+
+void DealStep(TGameState& gs) {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    if (gs.step < 9) {
+        if (gs.step != 0)
+            st.roundSetUp = 0;
+        ++gs.step;
+        if ((gs.step == 3 || gs.step == 5 || gs.step == 7) && PokerBettingDone(t, 0))
+            ++gs.step;
+        if (PokerSeatsInHand(t) <= 1)
+            gs.step = 9;
+        switch (gs.step) {
+            case 1:
+                if (st.roundSetUp == 0) {
+                    if (PokerCounter())
+                        PokerCounter()->CountHoleCards(1);
+                    SetupBettingRound(t, 1, gChips);
+                    st.roundSetUp = 1;
+                    gs.step = 0;
+                } else {
+                    PokerLogAppend("setsum=0");
+                    gs.promptKind = psubSeat;
+                }
+                break;
+            case 2:
+                t.stage = 2;
+                t.bettingRunning = 0;
+                DealBoard(3);
+                break;
+            case 4:
+            case 6:
+                t.stage = static_cast<uint8_t>(gs.step);
+                t.bettingRunning = 0;
+                DealBoard(1);
+                break;
+            case 3:
+            case 5:
+            case 7:
+                if (PokerCounter())
+                    PokerCounter()->CountHoleCards((gs.step + 1) / 2);
+                SetupBettingRound(t, gs.step, gChips);
+                gs.promptKind = psubSeat;
+                break;
+            case 8:
+                for (int s = 2; s <= t.n; ++s)
+                    if (PokerSeatActive(t, s))
+                        t.seats[s].lastAction = laCardsShown;
+                gs.step = 9;
+                st.roundSetUp = 0;
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    if (gs.step == 9) {
+        // A board left short by a hand ended early is dealt out before the cards are judged, so
+        // every hand is seven cards.
+        const int board = TablePile(kBoard).anzahl;
+        if (board < 5 && PokerSeatsInHand(t) > 1) {
+            DealBoard(5 - board);
+            return;
+        }
+        Showdown();
+        gs.step = 10;
+        return;
+    }
+    if (gs.step < 13) {
+        if (PokerSeatsInHand(t) > 1 && gs.step < 12)
+            t.seats[1].speech = "leer";
+        ++gs.step;
+        return;
+    }
+    if (gs.step == 13) {
+        if (!Payout())
+            return;
+        gs.step = 99;
+        gs.promptKind = psubOver;
+    }
+}
+
+void SeatStep(TGameState& gs) {
+    TPokerTable& t = PokerSt().t;
+    gs.promptKind = psubMove;
+    SeatComesOnTurn(t, gChips);
+    gs.akspieler = t.seatOnTurn;
+    if (PokerSeatsInHand(t) < 2) {
+        gs.move.a = 0;
+        gs.move.b = mvCall;
+        gs.promptState = psIdle;
+        return;
+    }
+    cg.ShowPrompt(kPromptBet);
+}
+
+void MoveStep(TGameState& gs) {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    if (gs.promptState == psAwaiting)
+        return;
+    ++st.roundSetUp;
+    const MoveResult r = ApplyMove(t, gChips, gs.move.b, gs.move.a, IdleCaseMemory());
+    PokerLogAppend(std::to_string(t.seatOnTurn) + ":" + std::to_string(gs.move.b) + "/" +
+                   std::to_string(gs.move.a));
+    if (r == MoveResult::refused) {
+        // The prompt stays open for the same seat.
+        st.lastRefused = 1;
+        gs.akspieler = t.seatOnTurn;
+        cg.ShowPrompt(kPromptBet);
+        return;
+    }
+    st.lastRefused = 0;
+    gs.promptKind = PokerRoundComplete(t) ? psubDeal : psubSeat;
+}
+
+void BettingPhase(TGameState& gs) {
+    if (ChipQueue() && ChipQueue()->NeedsChange()) {
+        ChipQueue()->LowTerminateNew();
+        return;
+    }
+    switch (gs.promptKind) {
+        case psubOver:
+            if (gs.step == 99 && !PokerSt().resultShown) {
+                PokerSt().resultShown = 1;
+                cg.SetMenuButtonMode(2);
+                RoundResult();
+            }
+            break;
+        case psubDeal:
+            DealStep(gs);
+            break;
+        case psubSeat:
+            SeatStep(gs);
+            break;
+        case psubMove:
+            MoveStep(gs);
+            break;
+        default:
+            gs.promptKind = psubDeal;
+            break;
+    }
+}
+
+std::string Frag(const std::string& key) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key) : std::string();
+}
+
+}  // namespace
+
+void PokerTableTexts() {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    const bool alone = PokerSeatsInHand(t) == 1;
+    for (int s = 1; s <= t.n; ++s) {
+        TPokerSeat& p = t.seats[s];
+        if (p.state == ssOut)
+            continue;
+        std::string label;
+        if (alone && p.state == ssInHand) {
+            p.lastAction = laWinsAlone;
+            label = "Gewinnt";
+        } else {
+            switch (p.lastAction) {
+                case laBlind:
+                    if (gChips.Stack(s) == 0)
+                        p.lastAction = laAllIn;
+                    break;
+                case laCalled: label = BetActionText(6); break;
+                case laAllIn: label = BetActionText(9); break;
+                case laChecked: label = BetActionText(7); break;
+                case laRaised:
+                case laBet:
+                    label = BetActionText(p.lastAction == laRaised ? 5 : 10) + " ";
+                    if (p.setsum != 0)
+                        label += FormatChipAmount(p.lastRaise);
+                    break;
+                case laFolded:
+                    if (!p.speech.empty() && p.speech != "leer")
+                        label = BetActionText(8);
+                    break;
+                case laShowsDown:
+                    if (s == 1 || HandFaceUp(s))
+                        label = PokerHandName(st.hands[s]);
+                    if (gChips.Stack(s) < t.minimum && !p.potWon)
+                        label += (label.empty() ? "" : " ") + Frag("f_ausgeschieden");
+                    break;
+                default:
+                    break;
+            }
+        }
+        p.previousLabel = p.label;
+        p.label = label.substr(0, 150);
+    }
+}
+
+TPokerState& PokerSt() {
+    static TPokerState s;
+    return s;
+}
+
+void PokerLogAppend(const std::string& entry) {
+    std::string& p = PokerSt().protocol;
+    if (entry.empty()) {
+        p.clear();
+        return;
+    }
+    p += "," + entry;
+    if (p.size() > static_cast<size_t>(kProtocolKeep))
+        p.erase(0, p.size() - kProtocolKeep);
+}
+
+std::vector<std::pair<int, int32_t>> OfferedMoves() {
+    const TPokerTable& t = PokerSt().t;
+    std::vector<std::pair<int, int32_t>> moves;
+    const int seat = t.seatOnTurn;
+    if (seat < 1 || seat > t.n)
+        return moves;
+    const TPokerSeat& p = t.seats[seat];
+    moves.push_back({mvFold, 0});
+    if (p.mayCall)
+        moves.push_back({t.poteinsatz == p.setsum ? mvCheck : mvCall, 0});
+    if (p.mayRaise && LargestRaise(t, gChips) >= t.rminimum)
+        moves.push_back({mvRaise, t.chosenRaise});
+    if (p.mayAllIn)
+        moves.push_back({mvAllIn, 0});
+    return moves;
+}
+
+namespace {
+std::string BetActionWord(int code) {
+    const TPokerState& st = PokerSt();
+    const TPokerTable& t = st.t;
+    const bool de = st.germanTerms != 0;
+    const int seat = std::clamp<int>(t.seatOnTurn, 0, kMaxSeats);
+    const bool toCall = t.seats[seat].setsum < t.poteinsatz;
+    switch (code) {
+        case 0: return t.betOpen ? (de ? "Erhöhen " : "Raise ") : (de ? "Setzen " : "Bet ");
+        case 1:
+        case 2: return toCall ? (de ? "Mitgehen " : "Call ") : (de ? "Weiter " : "Check");
+        case 3: return de ? "Passen" : "Fold";
+        case 4: return de ? "Alles setzen" : "All-In";
+        case 5: return de ? "Erhöht um" : "Raised";
+        case 6: return de ? "Geht mit" : "Called";
+        case 7: return de ? "Weiter" : "Checked";
+        case 8: return de ? "Passt" : "Folded";
+        case 9: return de ? "Alles gesetzt" : "All-In";
+        case 10: return de ? "Setzt" : "Bet";
+        default: return std::string();
+    }
+}
+}  // namespace
+
+std::string BetActionText(int code) {
+    return plat::W1252(BetActionWord(code));
+}
+
+bool PokerSeatCardsOpen(int seat) {
+    const TPokerTable& t = PokerSt().t;
+    return seat != 1 && PokerSeatActive(t, seat) && cg.gs.phase == ppBetting && cg.gs.step > 8;
+}
+
+bool HandFaceUp(int seat) {
+    return PokerSeatsInHand(PokerSt().t) >= 2 && PokerSeatCardsOpen(seat);
+}
+
+void NewGame(bool newMatch) {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    if (ChipQueue())
+        ChipQueue()->Clear();
+    t.n = PlayerCount();
+    PokerLogAppend("pknewgame" + std::to_string(PokerSeatsInGame(t)));
+    t.potLimit = cg.gs.potLimitFlag ? 1 : 0;
+    t.splitLimit = !t.potLimit && cg.gs.splitLimitFlag ? 1 : 0;
+    if (newMatch) {
+        TChipGameHooks& h = ChipGameHooks();
+        h.StartCredit = [] { return static_cast<int>(PokerSt().t.startCredit); };
+        h.SeatActive = [](int seat) { return PokerSeatActive(PokerSt().t, seat); };
+        t.activityIndex = 100;
+        SetMinimum(t, t.startBigBlind);
+        t.rminimum = t.minimum;
+        t.smallBlindSeat = t.bigBlindSeat = t.dealerSeat = 0;
+        t.gamesPlayed = 0;
+    }
+    cg.NewRound();
+    SetupPokerCardValues();
+    for (int p = 1; p <= kMaxSeats; ++p)
+        EmptyPile(p);
+    EmptyPile(kBoard);
+    BuildPokerDeck();
+    if (newMatch) {
+        for (int s : {kBank, kPot})
+            SetupChipStacks(s, 0);
+        for (int s = 1; s <= kMaxSeats; ++s)
+            SetupChipStacks(s, 0);
+    }
+    st.commentFlags = 0;
+    t.playDirection = 1;
+    if (newMatch) {
+        cg.gs.akspieler = 2 + Random(t.n - 1);
+        cg.gs.startSeat = cg.gs.akspieler;
+        for (int s = 1; s <= kMaxSeats; ++s) {
+            t.seats[s] = TPokerSeat();
+            t.seats[s].state = s <= t.n ? ssInHand : ssOut;
+        }
+    }
+    for (int s = 1; s <= t.n; ++s) {
+        TPokerSeat& p = t.seats[s];
+        if (p.state == ssOut)
+            continue;
+        p.state = ssInHand;
+        p.lastAction = laNoAction;
+        p.speech.clear();
+        p.potWon = 0;
+        p.winnings = 0;
+        p.refund = 0;
+        p.smallBlind = p.bigBlind = 0;
+        p.gain = p.winValue = 0;
+        p.eliminatedAfter = 0;
+    }
+    if (!newMatch) {
+        PokerRankEliminated(t, gChips, false);
+        PokerLogAppend("pokraus" + std::to_string(PokerSeatsInGame(t)));
+    }
+    cg.gs.phase = ppStart;
+    cg.gs.step = 0;
+}
+
+void Prepare() {
+    cg.NewGame();
+    RelayoutChipStacks();
+}
+
+void FrameStep(TGameState& gs) {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    t.n = PlayerCount();
+    t.gamesPlayed = gs.roundCounter;
+    t.seatOnTurn = gs.akspieler;
+    t.seatOrderReversed = 0;
+    ++gs.stepCounter;
+    PokerLogAppend("abc[" + std::to_string(gs.step) + "]");
+    switch (gs.phase) {
+        case ppStart:
+            StartPhase(gs);
+            break;
+        case ppCredit:
+            CreditPhase(gs);
+            break;
+        case ppBlinds:
+            BlindsPhase(gs);
+            break;
+        case ppBetting:
+            BettingPhase(gs);
+            break;
+        default:
+            break;
+    }
+    if (gs.promptState != psAwaiting)
+        gs.akspieler = t.seatOnTurn;
+    PokerTableTexts();
+}
+
+bool BuildPrompt(int code) {
+    if (code != kPromptBet)
+        return false;
+    TPromptRecord& q = cg.gs.prompt;
+    q.takeExpected = 0;
+    q.playExpected = 0;
+    const TPokerTable& t = PokerSt().t;
+    std::vector<std::pair<std::string, int>> answers;
+    for (const auto& [move, amount] : OfferedMoves()) {
+        const int32_t toCall = t.poteinsatz - t.seats[t.seatOnTurn].setsum;
+        switch (move) {
+            case mvFold: answers.push_back({BetActionText(3), move}); break;
+            case mvCheck: answers.push_back({BetActionText(2), move}); break;
+            case mvCall: answers.push_back({BetActionText(2) + FormatChipAmount(toCall), move}); break;
+            case mvRaise: answers.push_back({BetActionText(0) + FormatChipAmount(amount), move}); break;
+            default: answers.push_back({BetActionText(4), move}); break;
+        }
+    }
+    std::string captions[8];
+    int codes[8] = {};
+    for (size_t i = 0; i < answers.size() && i < 8; ++i) {
+        captions[i] = "!" + answers[i].first;
+        codes[i] = answers[i].second;
+    }
+    SetQuestion(captions, codes);
+    q.code = code;
+    return true;
+}
+
+void RandomMove() {
+    TGameState& gs = cg.gs;
+    if (gs.promptState != psAwaiting || gs.prompt.code != kPromptBet)
+        return;
+    const std::vector<std::pair<int, int32_t>> moves = OfferedMoves();
+    if (moves.empty())
+        return;
+    const auto [code, amount] = moves[static_cast<size_t>(Random(static_cast<int>(moves.size())))];
+    int32_t raise = amount;
+    if (code == mvRaise) {
+        const TPokerTable& t = PokerSt().t;
+        const int32_t top = std::min<int32_t>(LargestRaise(t, gChips), 30000);
+        raise = t.rminimum + (top > t.rminimum ? Random(top - t.rminimum + 1) : 0);
+    }
+    cg.SubmitMove(mkAnswer, raise, code, nullptr, false, false);
+}
+
+void RoundResult() {
+    const TPokerTable& t = PokerSt().t;
+    TGameResult r;
+    for (int s = 1; s <= t.n; ++s) {
+        r.scores[s] = t.seats[s].winnings + t.seats[s].refund - t.seats[s].setsum;
+        if (t.seats[s].potWon)
+            r.winner = s;
+    }
+    r.kind = 0;
+    r.message = ResultText();
+    cg.ShowRoundResults(r, false);
+}
+
+bool IsMatchOver() {
+    int32_t points[kMaxSeats + 1] = {};
+    TPokerTable& t = PokerSt().t;
+    t.gamesPlayed = cg.gs.roundCounter;
+    const bool over = PokerMatchOver(t, gChips, false, points);
+    if (over && PokerCounter())
+        for (int s = 1; s <= t.n; ++s)
+            if (points[s] > 0)
+                PokerCounter()->AddPoints(s, points[s]);
+    return over;
+}
+
+std::string ResultText() {
+    const TPokerTable& t = PokerSt().t;
+    std::vector<std::string> names;
+    for (int s = 1; s <= t.n; ++s)
+        names.push_back(cg.PlayerName(s));
+    return PokerPotResultText(t, gChips, names, IdleCaseMemory());
+}
+
+void Register() {
+    TGameEntries& e = GameEntries(gtPoker);
+    e.Prepare = [](bool) { Prepare(); };
+    e.NewGame = [](bool newMatch) { NewGame(newMatch); };
+    e.BuildDeck = [] { BuildPokerDeck(); };
+    e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
+    e.AIMove = [] { RandomMove(); };
+    e.BuildPrompt = [](int code) { return BuildPrompt(code); };
+    e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
+    e.ResultText = [](const TGameResult&) { return ResultText(); };
+    TResultServices& rs = ResultServices();
+    rs.PokerRankEliminated = [](bool keep) { PokerRankEliminated(PokerSt().t, gChips, keep); };
+    rs.PokerPlayersLeft = [] { return PokerPlayersLeft(PokerSt().t, gChips); };
+    rs.PokerSeatActive = [](int seat) { return cg.gameType != gtPoker || PokerSeatActive(PokerSt().t, seat); };
+    rs.PokerMinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
+    rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
+    rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
+        if (cg.gameType == gtPoker)
+            return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0;
+        return prev ? prev(seat) : 0;
+    };
+    rs.EliminationPlace = [prev = rs.EliminationPlace](int seat) {
+        if (cg.gameType == gtPoker)
+            return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].place) : 0;
+        return prev ? prev(seat) : 0;
+    };
+    RegisterRecord();
+}
+
+}  // namespace poker

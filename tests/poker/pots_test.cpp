@@ -1,0 +1,196 @@
+// The pot division: main pot and side pots, ties and odd units, folded stakes, the fallback.
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+#include <vector>
+
+#include "games/casino/poker_rules.h"
+
+using namespace poker;
+
+namespace {
+
+// A hand of the given strength (higher is better; equal strengths tie).
+TPokerHandResult Strength(int s) {
+    TPokerHandResult r;
+    r.category = s;
+    return r;
+}
+
+// stake, state, strength per seat.
+struct S {
+    int32_t stake;
+    uint8_t state;
+    int strength;
+};
+
+std::vector<TPotSeat> Seats(const std::vector<S>& list) {
+    std::vector<TPotSeat> seats;
+    for (const S& s : list)
+        seats.push_back({s.stake, s.state, Strength(s.strength)});
+    return seats;
+}
+
+// The reference: the stakes taken one unit level at a time, each level to the best hands among
+// the seats in the hand that reached it (else back to its owners), shares kept as exact fractions
+// over 2520; each share then rounded down, the units left over to the highest winning seat.
+std::vector<int32_t> Reference(const std::vector<S>& list) {
+    const int64_t den = 2520;  // divisible by every winner count up to ten
+    std::vector<int64_t> got(list.size(), 0);
+    std::vector<int32_t> refund(list.size(), 0);
+    std::vector<bool> won(list.size(), false);
+    int32_t top = 0;
+    for (const S& s : list)
+        top = std::max(top, s.stake);
+    for (int32_t v = 1; v <= top; ++v) {
+        int best = -1;
+        std::vector<size_t> contributors, winners;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list[i].state == ssOut || list[i].stake < v)
+                continue;
+            contributors.push_back(i);
+            if (list[i].state == ssInHand)
+                best = std::max(best, list[i].strength);
+        }
+        for (size_t i : contributors)
+            if (list[i].state == ssInHand && list[i].strength == best)
+                winners.push_back(i);
+        if (winners.empty()) {
+            for (size_t i : contributors)
+                ++refund[i];
+            continue;
+        }
+        for (size_t w : winners) {
+            got[w] += static_cast<int64_t>(contributors.size()) * den / static_cast<int64_t>(winners.size());
+            won[w] = true;
+        }
+    }
+    std::vector<int32_t> out(list.size());
+    int64_t rest = 0;
+    int highest = -1;
+    for (size_t i = 0; i < list.size(); ++i) {
+        out[i] = static_cast<int32_t>(got[i] / den);
+        rest += got[i] % den;
+        if (won[i])
+            highest = static_cast<int>(i);
+    }
+    if (highest >= 0)
+        out[highest] += static_cast<int32_t>(rest / den);
+    for (size_t i = 0; i < list.size(); ++i)
+        out[i] += refund[i];
+    return out;
+}
+
+std::vector<int32_t> Paid(const TPotDivision& d) {
+    std::vector<int32_t> out;
+    for (const TPotShare& s : d.shares)
+        out.push_back(s.winnings + s.refund);
+    return out;
+}
+
+int32_t Sum(const std::vector<int32_t>& v) {
+    return std::accumulate(v.begin(), v.end(), 0);
+}
+
+}  // namespace
+
+struct PotCase {
+    const char* name;
+    std::vector<S> seats;
+    std::vector<int32_t> expected;
+    std::vector<int32_t> firstPot;  // empty: not checked
+};
+
+TEST(PokerPots, DividesEachPotToItsWinners) {
+    const std::vector<PotCase> cases = {
+        {"short all-in holds the best hand",
+         {{30, 1, 9}, {100, 1, 5}, {100, 1, 3}}, {90, 140, 0}, {1, 2, 0}},
+        {"a big stack holds the best hand", {{30, 1, 3}, {100, 1, 5}, {100, 1, 9}}, {0, 0, 230}, {0, 0, 1}},
+        {"tie on 101: the odd unit to the higher seat", {{50, 1, 7}, {50, 1, 7}, {1, 2, 9}}, {50, 51, 0}, {1, 1, 0}},
+        {"folded stake is won by the pots it reached",
+         {{30, 1, 9}, {100, 1, 2}, {80, 2, 9}}, {90, 120, 0}, {1, 2, 0}},
+        {"ties at two levels and a lone top stake",
+         {{20, 1, 5}, {20, 1, 5}, {50, 1, 3}, {50, 1, 3}, {80, 1, 1}}, {50, 50, 45, 45, 30}, {1, 1, 2, 2, 3}},
+        {"three-way tie on 100", {{33, 1, 4}, {33, 1, 4}, {33, 1, 4}, {1, 2, 9}}, {33, 33, 34, 0}, {}},
+        {"odd units of the main pot go to the highest winner of any pot",
+         {{11, 1, 8}, {11, 1, 8}, {11, 1, 1}, {40, 1, 5}, {40, 1, 2}}, {27, 27, 0, 59, 0}, {1, 1, 0, 2, 0}},
+        {"two seats heads-up", {{200, 1, 1}, {200, 1, 2}}, {0, 400}, {}},
+        {"ten all-ins of ten sizes, the smallest best",
+         {{10, 1, 10}, {20, 1, 9}, {30, 1, 8}, {40, 1, 7}, {50, 1, 6}, {60, 1, 5}, {70, 1, 4}, {80, 1, 3},
+          {90, 1, 2}, {100, 1, 1}},
+         {100, 90, 80, 70, 60, 50, 40, 30, 20, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"ten all-ins of ten sizes, all tied: each layer shared by those who reached it",
+         {{10, 1, 1}, {20, 1, 1}, {30, 1, 1}, {40, 1, 1}, {50, 1, 1}, {60, 1, 1}, {70, 1, 1}, {80, 1, 1},
+          {90, 1, 1}, {100, 1, 1}},
+         {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, {}},
+    };
+    for (const PotCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TPotDivision d = DividePot(Seats(c.seats));
+        ASSERT_TRUE(d.ok);
+        EXPECT_FALSE(d.fallback);
+        EXPECT_EQ(Paid(d), c.expected);
+        int32_t in = 0;
+        for (const S& s : c.seats)
+            in += s.stake;
+        EXPECT_EQ(Sum(Paid(d)), in);
+        for (size_t i = 0; i < c.firstPot.size(); ++i)
+            EXPECT_EQ(d.shares[i].firstPot, c.firstPot[i]) << "seat " << i + 1;
+    }
+}
+
+TEST(PokerPots, RandomStakesMatchTheLayerReference) {
+    std::mt19937 rng(69);
+    for (int round = 0; round < 3000; ++round) {
+        const int n = 2 + static_cast<int>(rng() % 9);
+        std::vector<S> seats;
+        for (int i = 0; i < n; ++i) {
+            const int32_t stake = static_cast<int32_t>(rng() % 120);
+            const uint8_t state = rng() % 4 == 0 ? ssFolded : ssInHand;
+            seats.push_back({stake, state, 1 + static_cast<int>(rng() % 4)});
+        }
+        const TPotDivision d = DividePot(Seats(seats));
+        ASSERT_TRUE(d.ok);
+        const std::vector<int32_t> paid = Paid(d), want = Reference(seats);
+        ASSERT_EQ(paid, want) << "round " << round;
+        int32_t in = 0;
+        for (const S& s : seats)
+            in += s.stake;
+        ASSERT_EQ(Sum(paid), in) << "round " << round;
+        for (const TPotShare& s : d.shares)
+            ASSERT_GE(s.winnings, 0);
+    }
+}
+
+TEST(PokerPots, StakeNobodyInTheHandReachedGoesBackByTheFallback) {
+    // Seat 1 folded holding the highest stake: no seat in the hand can win its top 60.
+    const TPotDivision d = DividePot(Seats({{100, ssFolded, 9}, {40, ssInHand, 1}, {25, ssInHand, 2}}));
+    ASSERT_TRUE(d.ok);
+    EXPECT_TRUE(d.fallback);
+    EXPECT_EQ(d.shares[0].refund, 60);
+    EXPECT_FALSE(d.shares[0].won);
+    EXPECT_EQ(d.shares[2].winnings, 75);  // 25 from each of the three
+    EXPECT_EQ(d.shares[1].winnings, 30);  // the rest of seat 2's and seat 1's 40
+    EXPECT_EQ(Paid(d), (std::vector<int32_t>{60, 30, 75}));
+}
+
+TEST(PokerPots, SplitPotWritesTheSeats) {
+    TPokerTable t;
+    t.n = 3;
+    TPokerHandResult hands[kMaxSeats + 1];
+    const int32_t stakes[] = {0, 30, 100, 100};
+    const int strength[] = {0, 9, 5, 3};
+    for (int s = 1; s <= 3; ++s) {
+        t.seats[s].state = ssInHand;
+        t.seats[s].setsum = stakes[s];
+        hands[s] = Strength(strength[s]);
+    }
+    ASSERT_TRUE(PokerSplitPot(t, hands));
+    EXPECT_EQ(t.seats[1].winnings, 90);
+    EXPECT_EQ(t.seats[1].firstPotWon, 1);
+    EXPECT_EQ(t.seats[2].winnings, 140);
+    EXPECT_EQ(t.seats[2].firstPotWon, 2);
+    EXPECT_EQ(t.seats[3].winnings, 0);
+    EXPECT_FALSE(t.seats[3].potWon);
+}

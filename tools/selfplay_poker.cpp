@@ -1,0 +1,242 @@
+#include "tools/selfplay_poker.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/chips.h"
+#include "games/casino/poker.h"
+#include "games/casino/poker_eval.h"
+#include "table/glu.h"
+
+namespace {
+constexpr int kStock = 11, kBoard = 12, kPot = 8, kFold = 43, kRaise = 100;
+
+struct TRun {
+    int faults = 0;
+    long hands = 0, showdowns = 0, sidePots = 0, raises = 0;
+    void Fault(const std::string& text) {
+        if (++faults <= 10)
+            std::fprintf(stderr, "selfplay: %s (hand %ld)\n", text.c_str(), hands + 1);
+    }
+};
+
+THand64 SevenCards(int seat) {
+    THand64 h;
+    for (int pile : {seat, kBoard})
+        for (int i = 1; i <= TablePile(pile).anzahl && h.anz < 7; ++i)
+            h.cards[h.anz++] = TablePile(pile).slot(i).karte;
+    return h;
+}
+
+// The pot by layers: each layer of stake to the best hands among the seats still holding cards that
+// reached it (or back to whoever put it in when none did); every share rounded down, the units left
+// over to the highest seat that won anything.
+std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& inHand, bool& sidePot) {
+    const size_t n = stake.size();
+    const long den = 2520;
+    std::vector<long> got(n, 0);
+    std::vector<int> back(n, 0);
+    std::vector<bool> won(n, false);
+    int top = 0;
+    for (int s : stake)
+        top = std::max(top, s);
+    std::vector<size_t> lastWinners;
+    int pots = 0;
+    for (int v = 1; v <= top; ++v) {
+        std::vector<size_t> in, reach;
+        for (size_t i = 0; i < n; ++i)
+            if (stake[i] >= v) {
+                in.push_back(i);
+                if (inHand[i])
+                    reach.push_back(i);
+            }
+        if (reach.empty()) {
+            for (size_t i : in)
+                ++back[i];
+            continue;
+        }
+        std::vector<size_t> best = {reach[0]};
+        for (size_t k = 1; k < reach.size(); ++k) {
+            const int c = ComparePokerHands(SevenCards(static_cast<int>(reach[k]) + 1),
+                                            SevenCards(static_cast<int>(best[0]) + 1));
+            if (c == 1)
+                best.assign(1, reach[k]);
+            else if (c == 0)
+                best.push_back(reach[k]);
+        }
+        if (best != lastWinners) {
+            ++pots;
+            lastWinners = best;
+        }
+        for (size_t w : best) {
+            got[w] += static_cast<long>(in.size()) * den / static_cast<long>(best.size());
+            won[w] = true;
+        }
+    }
+    sidePot = pots > 1;
+    std::vector<int> out(n);
+    long rest = 0;
+    int highest = -1;
+    for (size_t i = 0; i < n; ++i) {
+        out[i] = static_cast<int>(got[i] / den);
+        rest += got[i] % den;
+        if (won[i])
+            highest = static_cast<int>(i);
+    }
+    if (highest >= 0)
+        out[static_cast<size_t>(highest)] += static_cast<int>(rest / den);
+    for (size_t i = 0; i < n; ++i)
+        out[i] += back[i];
+    return out;
+}
+
+bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
+    static const int32_t kCredit[4] = {100, 200, 400, 800}, kBlind[3] = {2, 4, 10}, kInterval[3] = {5, 7, 10};
+    poker::TPokerState& st = poker::PokerSt();
+    st = poker::TPokerState();
+    const int32_t credit = kCredit[Random(4)];
+    st.t.startCredit = credit;
+    st.t.startBigBlind = kBlind[Random(3)];
+    st.t.blindInterval = kInterval[Random(3)];
+    SeatCount = seats;
+    cg.gs.potLimitFlag = variant == 1;
+    cg.gs.splitLimitFlag = variant == 2;
+    bool newMatch = true;
+    std::vector<int> held(static_cast<size_t>(seats), credit);
+    for (int game = 0; game < 2000; ++game) {
+        cg.SetMenuButtonMode(1);
+        cg.SelectGame(gtPoker, newMatch ? 0 : 1, false);
+        cg.StartGame();
+        newMatch = false;
+        for (int s = 1; s <= seats; ++s)
+            cg.SetSeatKind(s, skComputer);
+        // Who still holds cards: every seat dealt in, less those that fold.
+        std::vector<bool> inHand(static_cast<size_t>(seats), false);
+        std::vector<int> beforePayout;
+        bool dealt = false;
+        for (long frame = 0; MenuButtonMode != 2; ++frame) {
+            if (frame > 200000) {
+                run.Fault("no progress in phase " + std::to_string(cg.gs.phase) + ", step " + std::to_string(cg.gs.step));
+                return false;
+            }
+            now += 16;
+            TFinishedFlight done;
+            while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
+                cg.RemovePlayedCard(done.fromPile, done.fromIndex);
+            if (!dealt && cg.gs.phase == 4) {
+                for (int s = 1; s <= seats; ++s)
+                    inHand[static_cast<size_t>(s - 1)] = TablePile(s).anzahl == 2;
+                dealt = true;
+            }
+            if (beforePayout.empty() && cg.gs.phase == 4 && cg.gs.step >= 10 && cg.gs.step <= 12 &&
+                ChipQueue()->CheckIdle()) {
+                for (int s = 1; s <= seats; ++s)
+                    beforePayout.push_back(ChipStackTotal(s));
+            }
+            const int seat = cg.gs.akspieler;
+            const bool asked = cg.gs.promptState == psAwaiting;
+            std::vector<int> offered;
+            if (asked)
+                for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
+                    offered.push_back(cg.gs.prompt.codes[i]);
+            const int stack = seat >= 1 && seat <= seats ? ChipStackTotal(seat) : 0;
+            cg.AITurn();
+            if (asked && cg.gs.promptState != psAwaiting) {
+                const int code = cg.gs.move.b;
+                if (std::find(offered.begin(), offered.end(), code) == offered.end())
+                    run.Fault("seat " + std::to_string(seat) + " made move " + std::to_string(code) + ", not offered");
+                if (code == kFold && seat >= 1 && seat <= seats)
+                    inHand[static_cast<size_t>(seat - 1)] = false;
+                if (code == kRaise) {
+                    ++run.raises;
+                    if (cg.gs.move.a <= 0 || cg.gs.move.a > stack)
+                        run.Fault("seat " + std::to_string(seat) + " raises " + std::to_string(cg.gs.move.a) +
+                                  " holding " + std::to_string(stack));
+                }
+            }
+            AnimateFrame();
+            for (int s = 1; s <= seats; ++s)
+                if (ChipStackTotal(s) < 0)
+                    run.Fault("seat " + std::to_string(s) + " holds a negative stack");
+            if (FlightsInProgress == 0 && cg.gs.phase != 0) {
+                int n = TablePile(kStock).anzahl + TablePile(kBoard).anzahl;
+                for (int s = 1; s <= seats; ++s)
+                    n += TablePile(s).anzahl;
+                if (n != 52) {
+                    run.Fault(std::to_string(n) + " cards on the table instead of 52");
+                    return false;
+                }
+            }
+            if (run.faults > 0)
+                return false;
+        }
+        ++run.hands;
+        if (beforePayout.size() != static_cast<size_t>(seats)) {
+            run.Fault("the hand ended without a payout");
+            return false;
+        }
+        // Each seat's stake is what left its stack in the hand; the pot goes out by layers.
+        std::vector<int> stake(static_cast<size_t>(seats));
+        int total = 0;
+        for (int s = 1; s <= seats; ++s) {
+            stake[static_cast<size_t>(s - 1)] = held[static_cast<size_t>(s - 1)] - beforePayout[static_cast<size_t>(s - 1)];
+            total += ChipStackTotal(s);
+        }
+        int inCount = 0;
+        for (bool b : inHand)
+            inCount += b;
+        run.showdowns += inCount > 1;
+        bool sidePot = false;
+        const std::vector<int> share = Shares(stake, inHand, sidePot);
+        run.sidePots += sidePot;
+        for (int s = 1; s <= seats; ++s) {
+            const size_t i = static_cast<size_t>(s - 1);
+            const int gain = ChipStackTotal(s) - beforePayout[i];
+            if (stake[i] < 0)
+                run.Fault("seat " + std::to_string(s) + " gained " + std::to_string(-stake[i]) + " before the payout");
+            if (gain != share[i])
+                run.Fault("seat " + std::to_string(s) + " was paid " + std::to_string(gain) + " instead of " +
+                          std::to_string(share[i]));
+            held[i] = ChipStackTotal(s);
+        }
+        if (ChipStackTotal(kPot) != 0)
+            run.Fault("the pot still holds " + std::to_string(ChipStackTotal(kPot)));
+        if (total != seats * credit)
+            run.Fault("the seats hold " + std::to_string(total) + " of " + std::to_string(seats * credit));
+        if (run.faults > 0)
+            return false;
+        if (cg.gs.matchOver)
+            return true;
+    }
+    run.Fault("the match never ended");
+    return false;
+}
+}  // namespace
+
+int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_t& now) {
+    InstallTableEngine();
+    CreateChipQueue();
+    InstallChipServices();
+    poker::Register();
+    ChipGameHooks().AnimationSpeed = [] { return 6; };
+    ChipGameHooks().GameSpeed = [] { return 6; };
+    InstantFlights = true;
+    RandSeed(static_cast<int>(seed));
+    TRun run;
+    int played = 0;
+    for (int m = 0; m < matches; ++m) {
+        const int n = seats >= 2 ? seats : 2 + Random(5);
+        const int v = variant >= 0 ? variant : Random(3);
+        if (!PlayMatch(run, v, n, now))
+            break;
+        ++played;
+    }
+    FreeChipQueue();
+    std::printf("selfplay: poker, %d matches, %ld hands, %ld showdowns, %ld with side pots, %ld raises, seed %u: %s\n",
+                played, run.hands, run.showdowns, run.sidePots, run.raises, seed, run.faults == 0 ? "ok" : "FAILED");
+    return run.faults == 0 && played == matches ? 0 : 1;
+}

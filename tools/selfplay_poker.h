@@ -1,0 +1,15 @@
+// The self-play runner's Texas Hold'em matches, every seat playing the random move, with the
+// runner's own check written from the rules as a player knows them: it watches the chip stacks, the
+// cards on the table and the moves, ranks the hands with the hand evaluator, divides the pot layer
+// by layer itself, and calls nothing of the game's betting or flow.
+#ifndef ZZ_TOOLS_SELFPLAY_POKER_H
+#define ZZ_TOOLS_SELFPLAY_POKER_H
+
+#include <cstdint>
+
+// Plays `matches` matches of the variant (0 No Limit, 1 Pot Limit, 2 Split Limit; -1 draws it for
+// each match), options drawn from the seed; `seats` 0 draws the seat count too. 0 when every check
+// held, else 1 (the faults on stderr).
+int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_t& now);
+
+#endif
