@@ -400,6 +400,8 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
             if (seat > 0)
                 ShowSeatMarker(seat, shown);
         };
+    if (!bj.TableDirection)
+        bj.TableDirection = f.TableDirection;
     if (!bj.LoadChipPictures)
         bj.LoadChipPictures = [] {
             if (TQLXApplication* app = Form())

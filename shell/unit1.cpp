@@ -16,6 +16,7 @@
 #include "core/workers.h"
 #include "framework/gametypes.h"
 #include "games/canasta/canasta.h"
+#include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker_eval.h"
 #include "games/family/hearts.h"
@@ -595,6 +596,8 @@ void Tglapp::LayoutChanged() {
     if (current > 0)
         SetCurrentDialog(current);
     FitMainMenuCaptions();
+    if (cg.gameType == gtBlackjack)
+        BlackjackRefreshLayout();
     for (int d : {s.skatSortPanel, s.rommeSortPanel}) {
         TQLXDialog* sort = d ? Dialog(d) : nullptr;
         if (!sort)

@@ -253,6 +253,29 @@ void KeepOnScreen(float w, float y0, float y1) {
         glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
 }
 
+// Moves the current frame along its y axis so that the top of the box 0..w, y0..y1 lies below the
+// window's top edge (with a small margin): a bubble over a seat at the far side of the table, high
+// on the screen, would be cut by the edge.
+void KeepBelowTopEdge(float w, float y0, float y1) {
+    if (w <= 0 || y1 <= y0)
+        return;
+    const float margin = 4;
+    // Two passes: the frame may lean away from the viewer, so one step is an estimate.
+    for (int pass = 0; pass < 2; ++pass) {
+        float r[4];
+        ScreenRect(0, y0, w, y1, r);
+        if (r[1] >= margin)
+            return;
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (!ScreenPoint(w / 2, y0, ax, ay) || !ScreenPoint(w / 2, y1, bx, by))
+            return;
+        const double perUnit = (by - ay) / (y1 - y0);  // screen rows per unit along the frame's y axis
+        if (std::fabs(perUnit) < 1e-6)
+            return;
+        glTranslatef(0, static_cast<float>((margin - r[1]) / perUnit), 0);
+    }
+}
+
 // Whether the box 0..w, h..0 of the current frame (a plate's, which stands below its origin until
 // its border is drawn) crosses the result list's window while it is open:
 // drawn, a seat's name or marker stood half over the window's edge, cut by it.
@@ -738,6 +761,8 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     const float bubbleW = std::round(E * 497 * 0.95f + 16.1f), bubbleH = std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s);
     KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
     KeepOffDrawnLabels(bubbleW / 497, -bubbleH / 497, 0);
+    // Last: a frame turned towards the seat rises on the screen as it moves sideways.
+    KeepBelowTopEdge(bubbleW / 497, -bubbleH / 497, 0);
     const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();

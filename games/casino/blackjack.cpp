@@ -733,6 +733,15 @@ void BlackjackPileLayout(TSpieler& pile) {
     BlackjackPileAnchorFor(std::abs(pile.nummer), BlackjackPlayerCount(), IsWideAspect(), pile.anker);
 }
 
+void BlackjackRefreshLayout() {
+    if (cg.gameType != gtBlackjack || cg.gs.phase == bpDeal || FlightsInProgress > 0)
+        return;
+    SetupTableLayout(false);
+    // The stacks and bet spots follow their seats' piles, the bank its own place.
+    RelayoutChipStacks();
+    LayoutAllChipStacks();
+}
+
 // --- The cards on the table ------------------------------------------------------------------------
 bool BlackjackCardFaceUp(int seat, int index) {
     seat = std::abs(seat);
@@ -953,6 +962,7 @@ void Prepare() {
     cg.NewGame();
     // The stacks stand by the seats' places on the table just laid out.
     RelayoutChipStacks();
+    RandomizeChipFaces(true);
     TSpieler& holding = TablePile(kBlackjackHolding);
     const TSpieler& shoe = TablePile(kBlackjackShoe);
     std::copy(shoe.anker, shoe.anker + 6, holding.anker);
@@ -990,6 +1000,8 @@ void Register() {
     t.SeatSide = [](int seat) { return BlackjackSeatSide(seat); };
     t.SeatToAct = [] { return cg.gs.akspieler; };
     t.SeatLayout = [](TSpieler& pile, bool, float) { BlackjackPileLayout(pile); };
+    // The shoe stands behind the dealer's right hand, not where the other games keep their stock.
+    t.TableLayout = [] { BlackjackPileAnchorFor(kBlackjackShoe, BlackjackPlayerCount(), IsWideAspect(), TablePile(kBlackjackShoe).anker); };
     // The cards the computer players see land face up; the engine names the kind of landing.
     FlightServices().BlackjackAICardSeen = [](int, int, int, int toIndex, TKarte card, bool faceUp, int code) {
         BlackjackAICardSeen(code, faceUp, card, toIndex);

@@ -248,6 +248,9 @@ float BlackjackSeatAngle(int pile);
 // and every seat's on its arc, narrower (880 instead of 1100) on a 4:3 screen.
 void BlackjackPileAnchorFor(int pile, int n, bool wide, float anchor[6]);
 void BlackjackPileLayout(TSpieler& pile);
+// After the window's shape changed: the table laid out again, and the chip stacks with it (they
+// follow their seats' piles). Not while the deal runs or a card is in the air.
+void BlackjackRefreshLayout();
 
 // --- The cards on the table ------------------------------------------------------------------------
 bool BlackjackCardFaceUp(int seat, int index);
@@ -265,6 +268,11 @@ int BlackjackHighscoreTable();
 // Turns up the hidden cards of the seat on turn, from its last hidden card to its last card, in
 // place; false when it holds none.
 bool BlackjackRevealHidden();
+// The panel of the table shown; once the dealer's turn has come (step 20 on) no seat is asked any
+// more: the question is closed and the answers hidden.
+void BlackjackUpdatePanel();
+// Whether the seats are served against their numbers (the display options' seat order 2).
+bool BlackjackAgainstSeatOrder();
 // Puts the seat's used cards beneath the shoe: the shoe waits in the holding pile while they go in,
 // and comes back on top in the next step. `delay` holds the cards back (seconds).
 void BlackjackCollectCards(int seat, float delay);
@@ -277,6 +285,8 @@ struct TBlackjackServices {
     std::function<void(int seat, bool shown)> TurnMarker;
     // The chip pictures of the currency in force loaded again.
     std::function<void()> LoadChipPictures;
+    // The display options' seat order: 2 serves the seats against their numbers.
+    std::function<int()> TableDirection;
 };
 TBlackjackServices& BlackjackServices();
 

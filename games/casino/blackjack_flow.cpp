@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/deck.h"
 #include "core/prompt.h"
@@ -70,9 +71,7 @@ void ShowMarkers(const TGameState& gs) {
 }
 
 void UpdatePanel() {
-    const TBlackjackServices& sv = BlackjackServices();
-    if (sv.UpdatePanel)
-        sv.UpdatePanel();
+    BlackjackUpdatePanel();
 }
 
 // --- Phases 0 and 2: the start and the starting chips ---------------------------------------------
@@ -90,7 +89,7 @@ void CapitalPhase(TGameState& gs) {
     const int n = BlackjackPlayerCount();
     if (gs.step < n) {
         do {
-            gs.akspieler = BlackjackNextSeat();
+            gs.akspieler = BlackjackAgainstSeatOrder() ? BlackjackPrevSeat() : BlackjackNextSeat();
             if (gs.akspieler != st.dealer)
                 ChipMove(kBlackjackBank, gs.akspieler, st.opt.startCapital, smMixed);
             ++gs.step;
@@ -152,8 +151,9 @@ void DealPhase(TGameState& gs) {
             float delay = 0;
             int below = 0;
             int seat = st.dealer;
+            const bool against = BlackjackAgainstSeatOrder();
             for (int j = 1; j <= seats; ++j) {
-                seat = BlackjackNextSeatFrom(seat);
+                seat = against ? BlackjackPrevSeatFrom(seat) : BlackjackNextSeatFrom(seat);
                 const int cards = Variant() && seat == st.dealer ? 1 : 2;
                 DealCards(seat, cards, below, delay);
                 below += cards;
@@ -413,6 +413,23 @@ bool BeforePhase(TGameState& gs) {
 TBlackjackServices& BlackjackServices() {
     static TBlackjackServices s;
     return s;
+}
+
+bool BlackjackAgainstSeatOrder() {
+    const TBlackjackServices& sv = BlackjackServices();
+    return sv.TableDirection && sv.TableDirection() == 2;
+}
+
+void BlackjackUpdatePanel() {
+    const TBlackjackServices& sv = BlackjackServices();
+    if (sv.UpdatePanel)
+        sv.UpdatePanel();
+    if (cg.gs.step < 20)
+        return;
+    // The dealer's turn and the settlement ask no seat anything.
+    cg.gs.prompt.questionOpen = 0;
+    if (ShellDialogIds().actionPanel > 0)
+        ctlui::HideDialog(ShellDialogIds().actionPanel);
 }
 
 bool BlackjackRevealHidden() {

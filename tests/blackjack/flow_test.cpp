@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
@@ -55,10 +56,15 @@ protected:
         MenuButtonMode = 0;
     }
     ~BlackjackFlow() override {
+        CtlServices().DealMode = nullptr;
+        TableServices().AspectRatio = nullptr;
         FreeChipQueue();
         ChipGameHooks() = TChipGameHooks();
         BlackjackServices() = TBlackjackServices();
         ResetGameAndTableState();
+        // A round left in the middle leaves its cards on the seats.
+        for (int p = 1; p <= kPileRecords; ++p)
+            TablePile(p) = TSpieler();
         TablePileHook = nullptr;
     }
 
@@ -167,9 +173,9 @@ protected:
         return rounds;
     }
 
-    // A match of Blackjack with seat 1 played by the test: two seats (the dealer is seat 2), the
-    // second cards of the dealer hidden, one deck.
-    void StartHumanMatch(int minEntry, int maxEntry) {
+    // A match of Blackjack with seat 1 played by the test: two seats (the dealer is seat 2) unless
+    // told otherwise, the second cards of the dealer hidden, one deck.
+    void StartHumanMatch(int minEntry, int maxEntry, int seats = 2) {
         RandSeed(41);
         TBlackjackState& st = BlackjackSt();
         st = TBlackjackState();
@@ -178,7 +184,7 @@ protected:
         st.opt.startCapital = 100;
         st.opt.dealerSecondOpen = 0;
         st.opt.doubling = 1;
-        SeatCount = 2;
+        SeatCount = seats;
         cg.SetMenuButtonMode(1);
         cg.SelectGame(gtBlackjack, 0, false);
         cg.StartGame();
@@ -289,6 +295,115 @@ TEST_F(BlackjackFlow, WhenEveryPlayerBustsTheDealersHiddenCardIsCollectedUnseen)
     EXPECT_EQ(st.revealed[dealer - 1][1], 0) << "the hidden card was never turned";
     EXPECT_EQ(TablePile(dealer).anzahl, 0) << "the dealer's cards went beneath the shoe";
     EXPECT_EQ(TablePile(kBlackjackShoe).anzahl, 52);
+}
+
+// The display options' seat order: the starting chips (one seat a frame) and the whole deal in
+// one frame go round the table from the dealer in the order set, against the seats' numbers under
+// setting 2.
+TEST_F(BlackjackFlow, TheStartingChipsAndTheDealFollowTheSeatOrderSetting) {
+    const struct {
+        int direction;
+        std::vector<int> order;  // four seats, the dealer is seat 3
+    } cases[] = {{1, {4, 1, 2}}, {2, {2, 1, 4}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "seat order " << c.direction);
+        const int direction = c.direction;
+        BlackjackServices().TableDirection = [direction] { return direction; };
+        for (int dealMode : {0, 1}) {
+            CtlServices().DealMode = [dealMode] { return static_cast<int16_t>(dealMode); };
+            StartHumanMatch(2, 2, 4);
+            ASSERT_EQ(BlackjackSt().dealer, 3);
+            std::vector<int> served;
+            std::vector<TKarte> shoeTop;
+            for (int n = 0; n < 3000 && cg.gs.phase != bpPlay; ++n) {
+                const bool capital = cg.gs.phase == bpCapital;
+                // The shoe as the deal begins: its top cards go to the first seat served.
+                if (cg.gs.phase == bpDeal && cg.gs.step == 0 && FlightsInProgress == 0) {
+                    const TSpieler& shoe = TablePile(kBlackjackShoe);
+                    shoeTop = {shoe.slot(shoe.anzahl).karte, shoe.slot(shoe.anzahl - 1).karte};
+                }
+                if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0)
+                    Answer(cg.gs.prompt.codes[1]);
+                const int before = cg.gs.akspieler;
+                RunTableFrame(clock);
+                if (dealMode == 0 && capital && cg.gs.phase == bpCapital && cg.gs.akspieler != before && cg.gs.akspieler != 3)
+                    served.push_back(cg.gs.akspieler);
+            }
+            ASSERT_EQ(cg.gs.phase, bpPlay);
+            if (dealMode == 0) {
+                EXPECT_EQ(served, c.order) << "the starting chips";
+                continue;
+            }
+            ASSERT_EQ(shoeTop.size(), 2u);
+            const TSpieler& first = TablePile(c.order.front());
+            ASSERT_EQ(first.anzahl, 2);
+            for (const TKarte& k : shoeTop)
+                EXPECT_TRUE(first.slot(1).karte == k || first.slot(2).karte == k)
+                    << "seat " << c.order.front() << " is served first in the deal";
+        }
+    }
+}
+
+// From the dealer's turn on, the table asks nobody: every step of play shows the panel, and once
+// the round reaches the comparisons the question is closed.
+TEST_F(BlackjackFlow, ThePanelFollowsThePlayAndNoQuestionStaysOpenOnceTheDealerHasPlayed) {
+    int shown = 0;
+    BlackjackServices().UpdatePanel = [&shown] { ++shown; };
+    StartHumanMatch(2, 2);
+    ASSERT_EQ(RunToSeat1(), kBlackjackPromptBet);
+    Answer(cg.gs.prompt.codes[1]);
+    ASSERT_EQ(RunToSeat1(), kAnswerDouble);
+    EXPECT_GT(shown, 0) << "the panel is shown while the hands are played";
+    Answer(kAnswerNoCard);
+    bool late = false;
+    for (int n = 0; n < 5000 && MenuButtonMode != 2; ++n) {
+        // A question left open from before is closed by the next step.
+        const bool dealerDone = cg.gs.phase == bpPlay && cg.gs.step >= 20;
+        if (dealerDone)
+            cg.gs.prompt.questionOpen = 1;
+        const int32_t steps = cg.gs.stepCounter;
+        RunTableFrame(clock);
+        if (dealerDone && cg.gs.phase == bpPlay && cg.gs.stepCounter != steps) {
+            late = true;
+            EXPECT_EQ(cg.gs.prompt.questionOpen, 0) << "step " << cg.gs.step;
+        }
+    }
+    EXPECT_TRUE(late) << "the round reached the comparisons";
+}
+
+// A change of the window's shape between two games: the seats' piles are laid out for the new
+// shape and the chip stacks and bet spots follow them; while the deal runs nothing moves.
+TEST_F(BlackjackFlow, ARefreshedLayoutTakesTheStacksToTheSeatsNewPlaces) {
+    double aspect = 4.0 / 3.0;
+    TableServices().AspectRatio = [&aspect] { return aspect; };
+    StartHumanMatch(2, 2, 5);
+    ASSERT_EQ(RunToSeat1(), kBlackjackPromptBet);
+    const float narrowX = TablePile(2).anker[0];
+    aspect = 16.0 / 9.0;
+    BlackjackRefreshLayout();
+    EXPECT_NE(TablePile(2).anker[0], narrowX) << "the seats lie on the wider arc";
+    float expected[6];
+    BlackjackPileAnchorFor(2, 5, true, expected);
+    EXPECT_FLOAT_EQ(TablePile(2).anker[2], expected[2]);
+    for (int s = 1; s <= 5; ++s) {
+        SCOPED_TRACE(testing::Message() << "seat " << s);
+        const float x = 1.6f * TablePile(s).anker[0] - 315;
+        EXPECT_FLOAT_EQ(ChipStack(s).anchor.x, x);
+        EXPECT_FLOAT_EQ(ChipStack(s).anchor.z, 2.1f * TablePile(s).anker[2] + 0.14f * x + 320);
+        EXPECT_FLOAT_EQ(ChipStack(s + 8).anchor.x, x) << "the bet spot";
+    }
+    // The shoe stands on its own place, behind the dealer, whatever the shape.
+    EXPECT_GT(TablePile(kBlackjackShoe).anker[0], 900);
+    EXPECT_LT(TablePile(kBlackjackShoe).anker[2], -1200);
+    // During the deal the table stays as it is.
+    Answer(cg.gs.prompt.codes[1]);
+    for (int n = 0; n < 3000 && cg.gs.phase != bpDeal; ++n)
+        RunTableFrame(clock);
+    ASSERT_EQ(cg.gs.phase, bpDeal);
+    const float wideX = ChipStack(2).anchor.x;
+    aspect = 4.0 / 3.0;
+    BlackjackRefreshLayout();
+    EXPECT_FLOAT_EQ(ChipStack(2).anchor.x, wideX);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ class BlackjackShoe : public ::testing::Test {
 protected:
     BlackjackShoe() {
         ResetGameAndTableState();
+        // The cards are counted over the seats' piles: none is left from another test.
+        for (int p = 1; p <= kPileRecords; ++p)
+            TablePile(p) = TSpieler();
         BlackjackSt() = TBlackjackState();
         SeatCount = 5;  // the dealer is seat 3
         RandSeed(77);
