@@ -135,6 +135,7 @@
 #include "games/trick/jass.h"
 #include "games/trick/doppelkopf.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/skat.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
 #include "platform/encoding.h"
@@ -154,6 +155,7 @@
 #include "tools/playshot_jass.h"
 #include "tools/playshot_doppelkopf.h"
 #include "tools/playshot_schafkopf.h"
+#include "tools/playshot_skat.h"
 #include "tools/playshot_schnapsen.h"
 
 namespace {
@@ -326,6 +328,10 @@ public:
                     SchafkopfOptionsStep(d, z);
                     break;
                 }
+                if (Skat()) {
+                    SkatOptionsStep(d, z);
+                    break;
+                }
                 if (Jass() || Doppelkopf()) {
                     JassOptionsStep(d, z);
                     break;
@@ -421,6 +427,8 @@ public:
                     PlaySchnapsen();
                 else if (Schafkopf())
                     PlaySchafkopf();
+                else if (Skat())
+                    PlaySkat();
                 else if (Jass())
                     PlayJass();
                 else if (Doppelkopf())
@@ -539,6 +547,7 @@ public:
     TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
     TSchafkopfScript skf_;  // the human seat's choices in Schafkopf
     TDoppelkopfScript dok_;  // the human seat's choices in Doppelkopf
+    TSkatScript skt_;       // the human seat's choices in Skat
     TJassScript jas_;       // and in Jass
     int snpOptionStep_ = 0;  // Schnapsen's options: 0 to the rules page, 1 ticks, 2 back, 3 the match
     int roundsPlayed() const { return roundsPlayed_; }
@@ -1126,6 +1135,58 @@ private:
         TakeChoice("Doppelkopf", c.press, c.answer, c.card);
     }
 
+    bool Skat() const { return gameType_ == gtSkat; }
+    // Skat's options: on the rules page the match of one round ("1 Runde (3 Spiele)") and "Kontra/Re",
+    // pictured, then start.
+    void SkatOptionsStep(int d, const TGameDialogIds& z) {
+        if (sktPage_ == 0) {
+            const int page = app_.ElementByCaption(d, "Regeln");
+            if (page <= 0 || ClickOn(d, page))
+                ++sktPage_;
+            return;
+        }
+        const int oneRound = 8, kontra = 24;
+        for (const int e : {oneRound, kontra})
+            if (app_.Element(d, e) && !app_.GetChecked(d, e)) {
+                if (trace && frames_ % 50 == 0)
+                    std::fprintf(stderr, "frame %ld: Skat's options: element %d visible %d\n", frames_, e,
+                                 int(app_.Element(d, e)->visible));
+                ClickOn(d, e);
+                return;
+            }
+        if (sktPage_ == 1) {
+            shot = "rules";
+            wait_ = frames_ + 5;
+            ++sktPage_;
+            return;
+        }
+        RandSeed(seed_);
+        if (ClickOn(d, z.startButton))
+            stage_ = 3;
+    }
+    int sktPage_ = 0;  // 0 to the rules page, 1 the ticks and the picture, 2 the match
+    // The human seat's turn in Skat, and the pictures of its moments: the first bidding question,
+    // the Skat put away, the game question, the table in the middle of a game with its symbol.
+    void PlaySkat() {
+        if (frames_ == midShotAt_)
+            shot = "midgame";
+        if (frames_ == pendingShotAt_)
+            shot = pendingShot_;
+        if (!SeatMayAct(8))
+            return;
+        const int code = cg.gs.prompt.code;
+        if (PromptShotOnce(code == kSkatAskBid || code == kSkatAskHold ? "bidding"
+                           : code == kSkatAskDiscardDone             ? "skatdiscard"
+                           : code == kSkatAskGame                    ? "gamechoice"
+                           : code == kSkatAskKontra                  ? "kontra"
+                                                                     : nullptr))
+            return;
+        if (MidShotOnce(code == kSkatAskCard && spi(12).anzahl >= 2))
+            return;
+        const TSkatChoice c = skt_.Choose();
+        TakeChoice("Skat", c.press, c.answer, c.card);
+    }
+
     bool Jass() const { return gameType_ == gtJass; }
     // Jass's and Doppelkopf's options: the match of `rounds_` deals ("1 Runde", "2 Runden", "3 Runden", "6 Runden",
     // "9 Runden": the largest entry not above it) and no points target, then start.
@@ -1333,7 +1394,8 @@ private:
                             (Schafkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8)) ||
                             (Jass() && cg.gs.phase == 7) ||
                             (Doppelkopf() && (cg.gs.phase == 3 || cg.gs.phase == 7 || cg.gs.phase == 8)) ||
-                            (Blackjack() && cg.gs.phase == 10);
+                            (Blackjack() && cg.gs.phase == 10) ||
+                            (Skat() && (cg.gs.phase == 6 || cg.gs.phase == 7 || cg.gs.phase == 8 || cg.gs.phase == 9));
         return asking && cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting && aStatus == asWaiting &&
                FlightsInProgress == 0;
     }
@@ -1844,7 +1906,7 @@ int main(int argc, char** argv) {
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
         game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts" && game != "crazyeights" &&
         game != "schwimmen" && game != "schafkopf" && game != "jass" && game != "doppelkopf" && game != "blackjack" &&
-        game != "17und4") {
+        game != "17und4" && game != "skat") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -1993,6 +2055,10 @@ int main(int argc, char** argv) {
         if (gameType == gtDoppelkopf)
             std::printf("playshot: the human seat said \"Vorbehalt\" %d times, chose %d solos, announced %d times\n",
                         script.dok_.reservations, script.dok_.solos, script.dok_.announcements);
+        if (gameType == gtSkat)
+            std::printf("playshot: the human seat bid or held %d times, declared %d games, put %d cards away, gave %d "
+                        "Kontra levels\n",
+                        script.skt_.bids, script.skt_.games, script.skt_.discards, script.skt_.kontras);
         if (gameType == gtJass)
             std::printf("playshot: the human seat pushed %d times, chose trumps %d times, announced or showed %d Weis\n",
                         script.jas_.pushes, script.jas_.trumps, script.jas_.weis);

@@ -142,6 +142,20 @@ struct TSkatEval {
 constexpr int kSkatBidCount = 101;
 constexpr int kSkatBidIndex = 102;
 
+// The flow's own places: the question it waits on, the bidding pair and the bid, its counters.
+// They lie in the game record, so a game saved at a question resumes with it.
+struct TSkatFlow {
+    int32_t asked = 0;    // the question whose answer the next step reads (0: none)
+    int32_t frames = 0;   // frames of the current state
+    int32_t counter = 0;  // seats asked in the Ramsch prelude; seats that saw the Skat shown
+    int32_t listener = 0, bidder = 0;
+    int32_t currentBid = 1;
+    uint8_t secondAsked = 0;  // Kontra: the second defender was asked
+    int32_t defenderToAsk = 0;
+    int32_t mode = 4;  // play: 4 a seat is to play, 7 trick complete, 6 take the trick in
+    uint8_t afterMove = 0;  // a discard move was made: rebuild and ask again
+    uint8_t ended = 0;      // the game was scored
+};
 struct SkatState {
     uint8_t state = 0;        // the flow's state byte: 1 deal, 6 bidding, 7 declaration, 9 Ramsch prelude, 4 play
     int32_t gamesPlayed = 0;  // games finished in this match (the flow counts them)
@@ -163,6 +177,7 @@ struct SkatState {
     PArray<THand, 1, 3> dealtHands;
     THand dealtSkat;
     PArray<TSkatEval, 1, 3> eval;
+    TSkatFlow flow;
 };
 SkatState& SkatSt();
 
@@ -249,6 +264,8 @@ int skatminvalue(int bid);
 int skatbockrounds();
 bool skatbocknetcheck(int kind, int code);
 void skatbockannounce(const std::string& reason, int code, std::string& text);
+// The text fragment `key` with `s1` in the place of its first '%' (the key itself without texts).
+std::string SkatFragment(const std::string& key, const std::string& s1);
 std::string skatbocktriggers();
 
 // --- Options and characters ----------------------------------------------------------------------
@@ -333,20 +350,7 @@ enum : int {
     kSkatJungfrau = 68,
 };
 
-// The flow's own places beside the game record.
-struct TSkatFlow {
-    int32_t asked = 0;    // the question whose answer the next step reads (0: none)
-    int32_t frames = 0;   // frames of the current state
-    int32_t counter = 0;  // seats asked in the Ramsch prelude; seats that saw the Skat shown
-    int32_t listener = 0, bidder = 0;
-    int32_t currentBid = 1;
-    uint8_t secondAsked = 0;  // Kontra: the second defender was asked
-    int32_t defenderToAsk = 0;
-    int32_t mode = 4;  // play: 4 a seat is to play, 7 trick complete, 6 take the trick in
-    uint8_t afterMove = 0;  // a discard move was made: rebuild and ask again
-    uint8_t ended = 0;      // the game was scored
-};
-TSkatFlow& SkatFlow();
+TSkatFlow& SkatFlow();  // SkatSt().flow
 
 // What the flow asks of the shell, the sound and the network game. Unset entries answer as
 // outside a network game and say nothing.

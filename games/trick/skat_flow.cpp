@@ -19,8 +19,7 @@
 #include "table/glu.h"
 
 TSkatFlow& SkatFlow() {
-    static TSkatFlow flow;
-    return flow;
+    return SkatSt().flow;
 }
 
 TSkatFlowServices& SkatFlowServices() {

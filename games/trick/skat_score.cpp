@@ -350,10 +350,8 @@ bool IsMatchOver() {
 
 std::string MatchInfoText() {
     const SkatState& st = SkatSt();
-    std::string t = F(st.gamesPlayed == 1 ? "f_skat_spielgespielt" : "f_skat_spielegespielt");
-    if (const size_t p = t.find("%d"); p != std::string::npos)
-        t.replace(p, 2, N(st.options.gameLimit));
-    t = N(st.gamesPlayed) + t;
+    const char* key = st.gamesPlayed == 1 ? "f_skat_spielgespielt" : "f_skat_spielegespielt";
+    std::string t = N(st.gamesPlayed) + SkatFragment(key, N(st.options.gameLimit));
     if (st.options.bockRamsch) {
         std::string q = st.specialQueue;
         if (q.empty())

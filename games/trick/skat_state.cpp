@@ -1,7 +1,7 @@
 // Skat's record in its section of a saved game: the flow's state byte, the contract, the game
-// record, the options, the bid table, the Bock/Ramsch queue, the trick and card-memory hands and
-// the evaluation fields, written field by field in a fixed little-endian layout. The registration
-// of the game's slot lives here too.
+// record, the options, the bid table, the Bock/Ramsch queue, the trick and card-memory hands, the
+// evaluation fields and the flow's own places, written field by field in a fixed little-endian
+// layout. The registration of the game's slot lives here too.
 #include <algorithm>
 
 #include "core/controller.h"
@@ -206,6 +206,68 @@ void ReadEval(TRecordReader& r, TSkatEval& e) {
     r.Range(e.seat, 0, 3, "evaluated seat");
 }
 
+void WriteFlow(TRecordWriter& w, const TSkatFlow& f) {
+    for (int32_t v : {f.asked, f.frames, f.counter, f.listener, f.bidder, f.currentBid})
+        w.I32(v);
+    w.U8(f.secondAsked);
+    w.I32(f.defenderToAsk);
+    w.I32(f.mode);
+    w.U8(f.afterMove);
+    w.U8(f.ended);
+}
+
+bool KnownQuestion(int64_t code) {
+    static const int kCodes[] = {0,
+                                 kSkatAskKontra,
+                                 kSkatAskBid,
+                                 kSkatAskHold,
+                                 kSkatAskSkat,
+                                 kSkatAskRestart,
+                                 kSkatAskDiscardDone,
+                                 kSkatAskDiscard,
+                                 kSkatAskGame,
+                                 kSkatAskLevel,
+                                 kSkatAskNull,
+                                 kSkatAskCard,
+                                 kSkatAskSpitze,
+                                 kSkatAskSkatRum,
+                                 kSkatAskRe,
+                                 kSkatAskSup,
+                                 kSkatAskHirsch,
+                                 kSkatAskGrandHand,
+                                 kSkatAskPush,
+                                 kSkatAskJungfrau,
+                                 kSkatAskSeen};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes);
+}
+
+void ReadFlow(TRecordReader& r, TSkatFlow& f) {
+    f.asked = r.I32();
+    if (!KnownQuestion(f.asked))
+        r.Fail("question " + std::to_string(f.asked));
+    f.frames = r.I32();
+    r.Range(f.frames, 0, 1000000000, "frames of the state");
+    f.counter = r.I32();
+    r.Range(f.counter, 0, 3, "seats counted");
+    f.listener = r.I32();
+    r.Range(f.listener, 0, 3, "listener");
+    f.bidder = r.I32();
+    r.Range(f.bidder, 0, 3, "bidder");
+    f.currentBid = r.I32();
+    r.Range(f.currentBid, 0, 1000, "current bid");
+    f.secondAsked = r.U8();
+    r.Range(f.secondAsked, 0, 1, "second defender asked");
+    f.defenderToAsk = r.I32();
+    r.Range(f.defenderToAsk, 0, 3, "defender to ask");
+    f.mode = r.I32();
+    if (f.mode != 4 && f.mode != 6 && f.mode != 7)
+        r.Fail("play mode " + std::to_string(f.mode));
+    f.afterMove = r.U8();
+    r.Range(f.afterMove, 0, 1, "move made");
+    f.ended = r.U8();
+    r.Range(f.ended, 0, 1, "game scored");
+}
+
 void WriteState(TRecordWriter& w, const SkatState& s) {
     w.U8(s.state);
     w.I32(s.gamesPlayed);
@@ -227,6 +289,7 @@ void WriteState(TRecordWriter& w, const SkatState& s) {
         WriteCards(w, s.dealtHands[i]);
         WriteEval(w, s.eval[i]);
     }
+    WriteFlow(w, s.flow);
 }
 
 void ReadState(TRecordReader& r, SkatState& s) {
@@ -263,6 +326,7 @@ void ReadState(TRecordReader& r, SkatState& s) {
         ReadCards(r, s.dealtHands[i]);
         ReadEval(r, s.eval[i]);
     }
+    ReadFlow(r, s.flow);
 }
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "core/actionpanel.h"
 #include "core/cardsort.h"
+#include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
 #include "games/trick/skat.h"
 
@@ -202,6 +203,11 @@ void skatbockannounce(const std::string& reason, int code, std::string& text) {
     part(7, o.ramschLevel, "f_skat_neuesramschspiel", "f_skat_neueramschspiele", 'R');
 }
 
+std::string SkatFragment(const std::string& key, const std::string& s1) {
+    TQLXApplication* app = QLXApp();
+    return app ? app->GetFragment(key, s1) : key;
+}
+
 std::string skatbocktriggers() {
     const SkatState& st = SkatSt();
     const TSkatOptions& o = st.options;
@@ -231,10 +237,7 @@ std::string skatbocktriggers() {
         skatbockannounce(ctlui::Fragment("f_skat_spielerschneider"), 0, text);
     const int left = o.gameLimit - st.gamesPlayed;
     if (o.trigMatchEnd && left == skatbockrounds()) {
-        std::string reason = ctlui::Fragment("f_skat_spielabschluss");
-        if (const size_t p = reason.find("%d"); p != std::string::npos)
-            reason.replace(p, 2, std::to_string(left));
-        skatbockannounce(reason, 0, text);
+        skatbockannounce(SkatFragment("f_skat_spielabschluss", std::to_string(left)), 0, text);
     }
     return text;
 }

@@ -1,11 +1,12 @@
-// Every page of every built game's options dialog (and Jass's, whose options are set up already) as a
-// player sees it, at 4:3 and 16:9, each list showing its longest entry and each limit's box ticked so
-// that its list shows with its arrows: each control's ink (the pixels that change when it is taken
-// away; a list together with its arrows and its entry) lies inside the dialog and inside the group box
-// that holds it, no control's ink crosses a group box's edge, every group box (with its caption) and
-// every control of the page lies inside the page's panel, no two controls' ink overlaps, and a list's
-// entry is drawn inside its own field, between the arrows. With ZZ_OPTIONS_SHOTS naming a folder, each
-// page is written there as a picture.
+// Every page of every built game's options dialog (and Jass's, whose options are set up already),
+// and the dialogs its "Optionen" buttons open, as a player sees them, at 4:3 and 16:9, each list
+// showing its longest entry and each limit's box ticked so that its list shows with its arrows:
+// each control's ink (the pixels that change when it is taken away; a list together with its
+// arrows and its entry) lies inside the dialog and inside the group box that holds it, no
+// control's ink crosses a group box's edge, every group box (with its caption) and every control of
+// the page lies inside the page's panel, no two controls' ink overlaps, and a list's entry is drawn
+// inside its own field, between the arrows. With ZZ_OPTIONS_SHOTS naming a folder, each page is
+// written there as a picture.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -128,158 +129,171 @@ TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTh
     const char* shots = std::getenv("ZZ_OPTIONS_SHOTS");
     int games = 0, pagesSeen = 0;
     for (int game = 0; game <= 18; ++game) {
-        const int dialog = GameDialogs(game).optionsDialog;
-        if ((!GameHasRules(game) && game != gtJass) || dialog <= 0)
+        const int options = GameDialogs(game).optionsDialog;
+        if ((!GameHasRules(game) && game != gtJass) || options <= 0)
             continue;
         ++games;
         SCOPED_TRACE("game " + std::to_string(game));
-        ShowAlone(dialog);
-        TickLimitBoxes(dialog);
-        ShowWidestEntries(dialog);
-        const TQLXDialog& d = *app.Dialog(dialog);
-        const int tab = GameDialogs(game).tabControl;
-        const int pages = PageCount(d, tab);
-        for (int page = 1; page <= pages; ++page) {
-            SCOPED_TRACE("page " + std::to_string(page));
-            ++pagesSeen;
-            if (tab > 0)
-                ShowOptionsPage(app, dialog, tab, page);
-            Settle();
-            const GLFrame drawnPage = Gui();
-            if (shots) {
-                WriteFrameImage(std::string(shots) + "/options-" + std::to_string(game) + "-" +
-                                    std::to_string(page) + "-" + std::to_string(GetParam().w) + "x" +
-                                    std::to_string(GetParam().h) + ".png",
-                                app.viewportWidth, app.viewportHeight);
-            }
-            // The group boxes of the page, in layout units.
-            std::vector<int> groups;
-            for (int e = 1; e <= d.elementCount; ++e)
-                if (d.El(e).kind == ekGroupFrame && d.El(e).visible)
-                    groups.push_back(e);
-            // The page's panel, and each group box with its caption inside it.
-            InkExtent panel{};
-            if (tab > 0) {
-                panel = InkOf(drawnPage, dialog, tab, false);
-                EXPECT_GT(panel.count, 0) << "the page's panel draws nothing";
-            }
-            std::vector<InkExtent> groupInks;
-            for (const int g : groups) {
-                groupInks.push_back(InkOf(drawnPage, dialog, g, false));
+        // The options dialog, then the dialogs its "Optionen" buttons open (no pages of their own).
+        struct Shown {
+            int dialog, tab;
+            std::string name;
+        };
+        std::vector<Shown> dialogs = {{options, GameDialogs(game).tabControl, "options-" + std::to_string(game)}};
+        for (int k = 1; k <= 3; ++k)
+            if (GameDialogs(game).subDialogs[k] > 0)
+                dialogs.push_back({GameDialogs(game).subDialogs[k], 0,
+                                   "options-" + std::to_string(game) + "-sub" + std::to_string(k)});
+        for (const Shown& shown : dialogs) {
+            const int dialog = shown.dialog, tab = shown.tab;
+            const std::string& name = shown.name;
+            SCOPED_TRACE(name);
+            ShowAlone(dialog);
+            TickLimitBoxes(dialog);
+            ShowWidestEntries(dialog);
+            const TQLXDialog& d = *app.Dialog(dialog);
+            const int pages = PageCount(d, tab);
+            for (int page = 1; page <= pages; ++page) {
+                SCOPED_TRACE("page " + std::to_string(page));
+                ++pagesSeen;
+                if (tab > 0)
+                    ShowOptionsPage(app, dialog, tab, page);
+                Settle();
+                const GLFrame drawnPage = Gui();
+                if (shots) {
+                    WriteFrameImage(std::string(shots) + "/" + name + "-" + std::to_string(page) + "-" +
+                                        std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png",
+                                    app.viewportWidth, app.viewportHeight);
+                }
+                // The group boxes of the page, in layout units.
+                std::vector<int> groups;
+                for (int e = 1; e <= d.elementCount; ++e)
+                    if (d.El(e).kind == ekGroupFrame && d.El(e).visible)
+                        groups.push_back(e);
+                // The page's panel, and each group box with its caption inside it.
+                InkExtent panel{};
                 if (tab > 0) {
-                    EXPECT_TRUE(Inside(groupInks.back(), panel))
-                        << "the group box \"" << app.GetElementText(dialog, g) << "\" " << Describe(groupInks.back())
-                        << " runs past the page's panel " << Describe(panel);
+                    panel = InkOf(drawnPage, dialog, tab, false);
+                    EXPECT_GT(panel.count, 0) << "the page's panel draws nothing";
                 }
-            }
-            // The controls of the page: those the tab control shows, and the lists their boxes switch
-            // (the start and preset buttons stand under the panel).
-            const auto onPage = [&](int e) {
-                const int c = d.El(e).controlling;
-                if (d.El(e).kind == ekButton)
-                    return false;
-                return tab > 0 && c > 0 && (c == tab || d.El(c).controlling == tab);
-            };
-            std::vector<Drawn> drawn;
-            for (int e = 1; e <= d.elementCount; ++e) {
-                const TQLXElement& el = d.El(e);
-                if (!el.visible || !(el.kind == ekButton || el.kind == ekLabel || el.kind == ekCheckBox ||
-                                     el.kind == ekSpinnerList || el.kind == ekEdit))
-                    continue;
-                const std::string text = el.kind == ekSpinnerList ? app.GetElementValueText(dialog, e, false)
-                                                                  : app.GetElementText(dialog, e);
-                SCOPED_TRACE("element " + std::to_string(e) + " " + text);
-                const InkExtent ink = InkOf(drawnPage, dialog, e, true);
-                if (ink.count == 0)
-                    continue;
-                // Inside the dialog.
-                EXPECT_GE(ink.left, PixelX(d.x) - 1);
-                EXPECT_LE(ink.right, PixelX(d.x + d.width) + 1);
-                EXPECT_LE(ink.bottom, PixelY(d.y + d.height) + 1);
-                // Inside the group box whose frame holds the control's place.
+                std::vector<InkExtent> groupInks;
                 for (const int g : groups) {
-                    const TQLXElement& f = d.El(g);
-                    const bool held = el.x >= f.x && el.x < f.x + f.width && el.y >= f.y && el.y < f.y + f.height;
-                    if (!held)
+                    groupInks.push_back(InkOf(drawnPage, dialog, g, false));
+                    if (tab > 0) {
+                        EXPECT_TRUE(Inside(groupInks.back(), panel))
+                            << "the group box \"" << app.GetElementText(dialog, g) << "\" " << Describe(groupInks.back())
+                            << " runs past the page's panel " << Describe(panel);
+                    }
+                }
+                // The controls of the page: those the tab control shows, and the lists their boxes switch
+                // (the start and preset buttons stand under the panel).
+                const auto onPage = [&](int e) {
+                    const int c = d.El(e).controlling;
+                    if (d.El(e).kind == ekButton)
+                        return false;
+                    return tab > 0 && c > 0 && (c == tab || d.El(c).controlling == tab);
+                };
+                std::vector<Drawn> drawn;
+                for (int e = 1; e <= d.elementCount; ++e) {
+                    const TQLXElement& el = d.El(e);
+                    if (!el.visible || !(el.kind == ekButton || el.kind == ekLabel || el.kind == ekCheckBox ||
+                                         el.kind == ekSpinnerList || el.kind == ekEdit))
                         continue;
-                    SCOPED_TRACE("group " + app.GetElementText(dialog, g));
-                    EXPECT_GE(ink.left, PixelX(d.x + f.x) - 1);
-                    EXPECT_LE(ink.right, PixelX(d.x + f.x + f.width) + 1);
-                }
-                // No control crosses a group box's edge: it lies inside the box's ink or clear of it.
-                for (size_t k = 0; k < groups.size(); ++k)
-                    if (Overlap(ink, groupInks[k])) {
-                        EXPECT_TRUE(Inside(ink, groupInks[k]))
-                            << Describe(ink) << " crosses the edge of the group box \""
-                            << app.GetElementText(dialog, groups[k]) << "\" " << Describe(groupInks[k]);
-                    }
-                if (onPage(e)) {
-                    EXPECT_TRUE(Inside(ink, panel)) << Describe(ink) << " runs past the page's panel " << Describe(panel);
-                }
-                // A list's entry lies inside its own field, which lies between its arrows. The
-                // players' sex list shows a readable entry.
-                if (el.kind == ekSpinnerList) {
-                    for (const int16_t part : el.links) {
-                        const TQLXElement& field = d.El(part);
-                        if (field.kind != ekImageButton)
+                    const std::string text = el.kind == ekSpinnerList ? app.GetElementValueText(dialog, e, false)
+                                                                      : app.GetElementText(dialog, e);
+                    SCOPED_TRACE("element " + std::to_string(e) + " " + text);
+                    const InkExtent ink = InkOf(drawnPage, dialog, e, true);
+                    if (ink.count == 0)
+                        continue;
+                    // Inside the dialog.
+                    EXPECT_GE(ink.left, PixelX(d.x) - 1);
+                    EXPECT_LE(ink.right, PixelX(d.x + d.width) + 1);
+                    EXPECT_LE(ink.bottom, PixelY(d.y + d.height) + 1);
+                    // Inside the group box whose frame holds the control's place.
+                    for (const int g : groups) {
+                        const TQLXElement& f = d.El(g);
+                        const bool held = el.x >= f.x && el.x < f.x + f.width && el.y >= f.y && el.y < f.y + f.height;
+                        if (!held)
                             continue;
-                        const InkExtent entry = InkOf(drawnPage, dialog, part, false);
-                        if (e == GameDialogs(game).sexList) {
-                            // Both entries draw letters: a word's ink, wider than high, inside the
-                            // field (what changes when the letters are drawn too small to see).
-                            TQLXElement& letters = app.Dialog(dialog)->El(part);
-                            const int shown = app.GetTopIndex(dialog, e);
-                            for (const int k : {1, 2}) {
-                                SCOPED_TRACE("entry " + app.GetListString(dialog, e, k));
-                                app.SetTopIndex(dialog, e, k);
-                                const GLFrame word = Gui();
-                                const float scale = letters.textScale;
-                                letters.textScale = 0.01f;
-                                const InkExtent text = InkBetween(word, Gui());
-                                letters.textScale = scale;
-                                EXPECT_GT(text.count, 20) << "the sex list's entry draws no letters";
-                                EXPECT_GT(text.right - text.left, 2 * (text.bottom - text.top));
-                                EXPECT_GE(text.left, PixelX(d.x + field.x) - 1);
-                                EXPECT_LE(text.right, PixelX(d.x + field.x + field.width) + 1);
-                            }
-                            app.SetTopIndex(dialog, e, shown);
+                        SCOPED_TRACE("group " + app.GetElementText(dialog, g));
+                        EXPECT_GE(ink.left, PixelX(d.x + f.x) - 1);
+                        EXPECT_LE(ink.right, PixelX(d.x + f.x + f.width) + 1);
+                    }
+                    // No control crosses a group box's edge: it lies inside the box's ink or clear of it.
+                    for (size_t k = 0; k < groups.size(); ++k)
+                        if (Overlap(ink, groupInks[k])) {
+                            EXPECT_TRUE(Inside(ink, groupInks[k]))
+                                << Describe(ink) << " crosses the edge of the group box \""
+                                << app.GetElementText(dialog, groups[k]) << "\" " << Describe(groupInks[k]);
                         }
-                        if (entry.count == 0)
-                            continue;
-                        EXPECT_GE(entry.left, PixelX(d.x + field.x) - 1) << "the entry runs past its field";
-                        EXPECT_LE(entry.right, PixelX(d.x + field.x + field.width) + 1) << "the entry runs past its field";
+                    if (onPage(e)) {
+                        EXPECT_TRUE(Inside(ink, panel)) << Describe(ink) << " runs past the page's panel " << Describe(panel);
                     }
+                    // A list's entry lies inside its own field, which lies between its arrows. The
+                    // players' sex list shows a readable entry.
+                    if (el.kind == ekSpinnerList) {
+                        for (const int16_t part : el.links) {
+                            const TQLXElement& field = d.El(part);
+                            if (field.kind != ekImageButton)
+                                continue;
+                            const InkExtent entry = InkOf(drawnPage, dialog, part, false);
+                            if (e == GameDialogs(game).sexList) {
+                                // Both entries draw letters: a word's ink, wider than high, inside the
+                                // field (what changes when the letters are drawn too small to see).
+                                TQLXElement& letters = app.Dialog(dialog)->El(part);
+                                const int shown = app.GetTopIndex(dialog, e);
+                                for (const int k : {1, 2}) {
+                                    SCOPED_TRACE("entry " + app.GetListString(dialog, e, k));
+                                    app.SetTopIndex(dialog, e, k);
+                                    const GLFrame word = Gui();
+                                    const float scale = letters.textScale;
+                                    letters.textScale = 0.01f;
+                                    const InkExtent text = InkBetween(word, Gui());
+                                    letters.textScale = scale;
+                                    EXPECT_GT(text.count, 20) << "the sex list's entry draws no letters";
+                                    EXPECT_GT(text.right - text.left, 2 * (text.bottom - text.top));
+                                    EXPECT_GE(text.left, PixelX(d.x + field.x) - 1);
+                                    EXPECT_LE(text.right, PixelX(d.x + field.x + field.width) + 1);
+                                }
+                                app.SetTopIndex(dialog, e, shown);
+                            }
+                            if (entry.count == 0)
+                                continue;
+                            EXPECT_GE(entry.left, PixelX(d.x + field.x) - 1) << "the entry runs past its field";
+                            EXPECT_LE(entry.right, PixelX(d.x + field.x + field.width) + 1) << "the entry runs past its field";
+                        }
+                    }
+                    // A button's caption lies inside the button.
+                    if (el.kind == ekButton && !text.empty()) {
+                        app.SetElementText(dialog, e, 0, "");
+                        const InkExtent caption = InkBetween(drawnPage, Gui());
+                        app.SetElementText(dialog, e, 0, text);
+                        EXPECT_GE(caption.left, PixelX(d.x + el.x) - 1) << "the caption runs past its button";
+                        EXPECT_LE(caption.right, PixelX(d.x + el.x + el.width) + 1) << "the caption runs past its button";
+                    }
+                    // A check box takes clicks over its whole caption, and not far beyond its ink.
+                    // (Blanks at a caption's end are part of it, without ink.)
+                    if (el.kind == ekCheckBox) {
+                        std::string inked = text;
+                        while (!inked.empty() && inked.back() == ' ')
+                            inked.pop_back();
+                        TQLXFontTables& ft = QLXFonts();
+                        const int font = ft.CurrentFont;
+                        ft.CurrentFont = 2;
+                        const float blanks = app.LineWidth(text, el.textScale) - app.LineWidth(inked, el.textScale);
+                        ft.CurrentFont = font;
+                        EXPECT_LE(ink.right, PixelX(d.x + el.x + el.width) + 1) << "the caption's end takes no clicks";
+                        EXPECT_LE(PixelX(d.x + el.x + el.width), ink.right + PixelX(12 + blanks)) << "clicks past the caption";
+                    }
+                    drawn.push_back({e, text, ink});
                 }
-                // A button's caption lies inside the button.
-                if (el.kind == ekButton && !text.empty()) {
-                    app.SetElementText(dialog, e, 0, "");
-                    const InkExtent caption = InkBetween(drawnPage, Gui());
-                    app.SetElementText(dialog, e, 0, text);
-                    EXPECT_GE(caption.left, PixelX(d.x + el.x) - 1) << "the caption runs past its button";
-                    EXPECT_LE(caption.right, PixelX(d.x + el.x + el.width) + 1) << "the caption runs past its button";
-                }
-                // A check box takes clicks over its whole caption, and not far beyond its ink.
-                // (Blanks at a caption's end are part of it, without ink.)
-                if (el.kind == ekCheckBox) {
-                    std::string inked = text;
-                    while (!inked.empty() && inked.back() == ' ')
-                        inked.pop_back();
-                    TQLXFontTables& ft = QLXFonts();
-                    const int font = ft.CurrentFont;
-                    ft.CurrentFont = 2;
-                    const float blanks = app.LineWidth(text, el.textScale) - app.LineWidth(inked, el.textScale);
-                    ft.CurrentFont = font;
-                    EXPECT_LE(ink.right, PixelX(d.x + el.x + el.width) + 1) << "the caption's end takes no clicks";
-                    EXPECT_LE(PixelX(d.x + el.x + el.width), ink.right + PixelX(12 + blanks)) << "clicks past the caption";
-                }
-                drawn.push_back({e, text, ink});
+                EXPECT_GE(drawn.size(), 4u);
+                for (size_t i = 0; i < drawn.size(); ++i)
+                    for (size_t j = i + 1; j < drawn.size(); ++j)
+                        EXPECT_FALSE(Overlap(drawn[i].ink, drawn[j].ink))
+                            << "\"" << drawn[i].text << "\" (" << drawn[i].element << ") over \"" << drawn[j].text
+                            << "\" (" << drawn[j].element << ")";
             }
-            EXPECT_GE(drawn.size(), 4u);
-            for (size_t i = 0; i < drawn.size(); ++i)
-                for (size_t j = i + 1; j < drawn.size(); ++j)
-                    EXPECT_FALSE(Overlap(drawn[i].ink, drawn[j].ink))
-                        << "\"" << drawn[i].text << "\" (" << drawn[i].element << ") over \"" << drawn[j].text
-                        << "\" (" << drawn[j].element << ")";
         }
     }
     EXPECT_GE(games, 9);

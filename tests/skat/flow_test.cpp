@@ -249,4 +249,41 @@ TEST_F(SkatTable, TheGameUnderThePointerSortsTheHand) {
     SkatAnswerPreview(kSkatAskBid, sgGrand);
     EXPECT_TRUE(ksame(TablePile(1).slot(1).karte, before)) << "other questions preview nothing";
 }
+// A game saved while a question waits and loaded into a program that had forgotten Skat's record
+// goes on from the answer to the same next question: in the bidding, while the Skat is shown
+// around and at the game question.
+TEST_F(Flow, AGameSavedAtAQuestionResumesToTheSameNextQuestion) {
+    struct Case {
+        const char* what;
+        bool rum;
+        Script script;
+        A at;
+        int answer;
+        A next;
+    } cases[] = {
+        {"bidding", false, {{{2, kSkatAskBid}, {kSkatBid}}}, {1, kSkatAskHold}, kSkatHold, {2, kSkatAskBid}},
+        {"Skat shown", true, {{{1, kSkatAskBid}, {kSkatBid}}, {{1, kSkatAskSkatRum}, {kSkatShow}}}, {3, kSkatAskSeen},
+         kSkatAskSeen, {1, kSkatAskDiscard}},
+        {"game question", false, {{{1, kSkatAskBid}, {kSkatBid}}}, {1, kSkatAskGame}, sgNull, {1, kSkatAskNull}},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        asked.clear();
+        StartMatch(Options([&](TSkatOptions& o) { o.rum = c.rum ? 1 : 0; }));
+        const A target = c.at;
+        ASSERT_FALSE(Drive(c.script, [&] { return cg.gs.akspieler == target.seat && cg.gs.prompt.code == target.code; }))
+            << c.what;
+        const int bid = SkatFlow().currentBid;
+        const std::vector<uint8_t> bytes = GameEntries(gtSkat).SaveRecord();
+        SkatSt() = SkatState();
+        SkatFlow() = TSkatFlow();
+        std::string why;
+        ASSERT_TRUE(GameEntries(gtSkat).LoadRecord(bytes, true, why)) << c.what << ": " << why;
+        EXPECT_EQ(SkatFlow().currentBid, bid) << c.what;
+        Answer(c.answer);
+        const int code = RunToPrompt();
+        EXPECT_EQ((A{cg.gs.akspieler, code}), c.next) << c.what;
+    }
+}
+
 }  // namespace

@@ -212,7 +212,7 @@ TEST_F(Score, MatchEndsAtTheLimitAndHighScoresGoToTheirTable) {
     EXPECT_FALSE(skat::IsMatchOver());
     st.gamesPlayed = 3;
     EXPECT_TRUE(skat::IsMatchOver());
-    EXPECT_EQ(skat::MatchInfoText().substr(0, 1), "3");
+    EXPECT_EQ(skat::MatchInfoText(), "3 von 3 Spielen gespielt.");
     const struct {
         int ruleSet, limit, table;
     } tables[] = {{1, 3, 1}, {0, 3, 2}, {1, 36, 3}};

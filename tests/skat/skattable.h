@@ -98,9 +98,10 @@ protected:
     }
     using Script = std::map<std::pair<int, int>, std::vector<int>>;
     // Answers questions from the script (each (seat, question) takes its answers in turn) and plays
-    // cards until the game's result is shown. Discard questions put the seat's first cards away.
-    bool Drive(Script script) {
-        return DriveWith({}, [&](int code, int seat) {
+    // cards until the game's result is shown (true), or until `stop` holds at a question (false).
+    // Discard questions put the seat's first cards away.
+    bool Drive(Script script, const std::function<bool()>& stop = {}) {
+        return DriveWith(stop, [&](int code, int seat) {
             if (code == kSkatAskCard) {
                 if (firstCardSeat == 0)
                     firstCardSeat = seat;

@@ -40,6 +40,12 @@ SkatState Sample() {
     s.eval[1].gameValues[11] = 21;
     s.eval[1].limit = 19;
     s.eval[1].seat = 1;
+    s.flow.asked = kSkatAskHold;
+    s.flow.listener = 1;
+    s.flow.bidder = 3;
+    s.flow.currentBid = 23;
+    s.flow.counter = 2;
+    s.flow.mode = 7;
     return s;
 }
 
@@ -59,6 +65,9 @@ TEST_F(SkatRecord, RoundTrip) {
     EXPECT_EQ(back.specialQueue, "BBRRR");
     EXPECT_TRUE(ksame(back.seatTricks[3].k(1), makek(rkTen, suSpades)));
     EXPECT_EQ(back.eval[1].gameValues[11], 21);
+    EXPECT_EQ(back.flow.asked, kSkatAskHold);
+    EXPECT_EQ(back.flow.bidder, 3);
+    EXPECT_EQ(back.flow.currentBid, 23);
 }
 
 TEST_F(SkatRecord, WrongSizeOrValueIsRefusedAndChangesNothing) {
@@ -84,6 +93,9 @@ TEST_F(SkatRecord, WrongSizeOrValueIsRefusedAndChangesNothing) {
         {"bid count", [](SkatState& s) { s.bidTable[kSkatBidCount] = 101; }},
         {"evaluated seat", [](SkatState& s) { s.eval[2].seat = 4; }},
         {"card", [](SkatState& s) { s.skat.cards[0].suit = 5; }},
+        {"question", [](SkatState& s) { s.flow.asked = 47; }},
+        {"bidder", [](SkatState& s) { s.flow.bidder = 4; }},
+        {"play mode", [](SkatState& s) { s.flow.mode = 5; }},
     };
     for (const Bad& b : bads) {
         SkatState s = Sample();
