@@ -71,6 +71,18 @@ void PlaceLabel(TQLXApplication& app, int dialog, int label, int x, int y, float
     }
 }
 
+// A group frame moved to (x, y) at width x height, its caption a little smaller, so that it stays
+// well inside the narrower frames.
+void PlaceFrame(TQLXApplication& app, int dialog, int frame, int x, int y, int width, int height) {
+    if (TQLXElement* f = app.Element(dialog, frame)) {
+        f->x = static_cast<int16_t>(x);
+        f->y = static_cast<int16_t>(y);
+        f->width = static_cast<int16_t>(width);
+        f->height = static_cast<int16_t>(height);
+        f->textScale = 1.2f;
+    }
+}
+
 }  // namespace
 
 std::function<void(TQLXApplication&, int, int)>& MakeTabControlHook() {
@@ -539,14 +551,7 @@ void BuildDoppelkopfDialog(TQLXApplication& app) {
         if (const TQLXElement* e = app.Element(d, list))
             PlaceList(app, d, list, e->x, e->y, e->width, 0.8f);
     const auto placeFrame = [&](int frame, int x, int y, int width, int rows) {
-        if (TQLXElement* f = app.Element(d, frame)) {
-            f->x = static_cast<int16_t>(x);
-            f->y = static_cast<int16_t>(y);
-            f->width = static_cast<int16_t>(width);
-            f->height = static_cast<int16_t>(step * rows + 20);
-            // The caption a little smaller, so that it stays well inside the narrower frames.
-            f->textScale = 1.2f;
-        }
+        PlaceFrame(app, d, frame, x, y, width, step * rows + 20);
     };
     // Left: the solo frame, its caption over its list, which is wide enough for "nicht Solospieler".
     const int soloTop = row0 + step * 2 + 12;
@@ -617,14 +622,7 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
     // under them the value, whose long caption stands over its list; on the left, under the check
     // boxes, Kontra and Re side by side.
     const auto placeFrame = [&](int frame, int x, int y, int width, int rows) {
-        if (TQLXElement* f = app.Element(d, frame)) {
-            f->x = static_cast<int16_t>(x);
-            f->y = static_cast<int16_t>(y);
-            f->width = static_cast<int16_t>(width);
-            f->height = static_cast<int16_t>(step * rows + 20);
-            // The caption a little smaller, so that it stays well inside the narrower frames.
-            f->textScale = 1.2f;
-        }
+        PlaceFrame(app, d, frame, x, y, width, step * rows + 20);
     };
     const int rightX = 340, rightWidth = 250;
     const int variantsTop = row0 + 6;
