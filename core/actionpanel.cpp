@@ -161,13 +161,24 @@ int ActionPanelY(int game) {
         return 342;
     // Jass's hand fills the window's lower edge as well: its game choice and its Weis questions
     // stand right above the player's name, below the cards the others have played to the trick.
-    if (game == gtJass)
+    // Doppelkopf's deeper fan of twelve cards too: its reservations, solos and announcements stand
+    // there as well.
+    if (game == gtJass || game == gtDoppelkopf)
         return 331;
     return game == gtCanasta ? 372 : 560;
 }
 
 bool AnswersInColumn(int game) {
     return game == gtMauMau || game == gtSchwimmen || game == gtSchnapsen;
+}
+
+int AnswersInFirstLine(int game, int n) {
+    // Doppelkopf's solo choice has up to eight answers: in one line across the window the buttons
+    // grew so narrow that "Fleischlos" shrank to a size hard to read; in two lines of four each
+    // keeps a readable caption.
+    if (game == gtDoppelkopf && n > 4)
+        return (n + 1) / 2;
+    return n;
 }
 
 int AnswerButton(int n, int k) {
@@ -236,8 +247,14 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             if (n >= 1 && n <= 8) {
                 TPanelButtonPlace places[8];
                 const double aspect = app ? app->aspectValue / 4 * 3 : 1.0;
-                ActionPanelLayout(n, ActionPanelBaseOffset(), gameType == gtOldMaid, aspect, places,
+                const int first = AnswersInFirstLine(gameType, n);
+                ActionPanelLayout(first, ActionPanelBaseOffset(), gameType == gtOldMaid, aspect, places,
                                   n == 1 && app ? LoneCaptionWidth(*app, q.texts[1]) : 0);
+                if (first < n)
+                    ActionPanelLayout(n - first, ActionPanelBaseOffset(), false, aspect, places + first);
+                // A second line stands where the single line stands, the first line above it.
+                if (first < n && pd)
+                    pd->y = static_cast<int16_t>(ActionPanelY(gameType) - kAnswerLineStep);
                 // Mau-Mau's, Schwimmen's and Schnapsen's hands fill the window's lower edge from
                 // side to side, raised cards higher still: their answers stand in a column at the
                 // right, above the hand and right of the middle cards, where no card lies under a
@@ -260,7 +277,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
                         e.x = static_cast<int16_t>(places[k - 1].liveX);
                         e.fitWidth = places[k - 1].fitWidth;
                         if (gameType != gtPoker)
-                            e.y = 0;
+                            e.y = static_cast<int16_t>(k > first ? kAnswerLineStep : 0);
                         if (column) {
                             // Right-aligned a little left of the window's right edge, where the sort
                             // buttons stand; fitted to the screen's shape like every element.

@@ -79,6 +79,11 @@ int ActionPanelY(int game);
 
 // Whether the game's answers stand in a column beside its hand instead of a row under it.
 bool AnswersInColumn(int game);
+// How many answers the first of the row's lines holds (the others stand in a second line under it,
+// which ends where a single line ends); n when the n answers stand in one line.
+int AnswersInFirstLine(int game, int n);
+// From one line of answers to the next (layout units).
+constexpr int kAnswerLineStep = 42;
 // The question's heading stands this far above the answers' top edge (layout units), a heading in
 // large type ("!") kHeadingLift more: it is drawn taller and lower.
 constexpr int kHeadingY = -28, kHeadingLift = 36;

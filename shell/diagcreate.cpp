@@ -97,10 +97,6 @@ constexpr TMenuCell kPotLimitCell = {1, 3}, kSplitLimitCell = {2, 3};
 bool GameHasRules(int gameType) {
     if (gameType < 0 || gameType > 17)
         return false;
-    // Doppelkopf's match plays through with the mouse, but its button waits for its options dialog,
-    // whose second page does not yet lie inside its boxes.
-    if (gameType == gtDoppelkopf)
-        return false;
     const TGameEntries& slot = GameEntries(PlayedAsType(gameType));
     return static_cast<bool>(slot.NewGame) || static_cast<bool>(slot.FrameStep);
 }

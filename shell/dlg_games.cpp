@@ -71,6 +71,18 @@ void PlaceLabel(TQLXApplication& app, int dialog, int label, int x, int y, float
     }
 }
 
+// A group frame moved to (x, y) at width x height, its caption a little smaller, so that it stays
+// well inside the narrower frames.
+void PlaceFrame(TQLXApplication& app, int dialog, int frame, int x, int y, int width, int height) {
+    if (TQLXElement* f = app.Element(dialog, frame)) {
+        f->x = static_cast<int16_t>(x);
+        f->y = static_cast<int16_t>(y);
+        f->width = static_cast<int16_t>(width);
+        f->height = static_cast<int16_t>(height);
+        f->textScale = 1.2f;
+    }
+}
+
 }  // namespace
 
 std::function<void(TQLXApplication&, int, int)>& MakeTabControlHook() {
@@ -504,26 +516,59 @@ void BuildWarDialog(TQLXApplication& app) {
 
 void BuildDoppelkopfDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 5, GameDisplayName(app, 5), true);
-    o.LabelList("Kartengeber", DealerList(4));
+    const int dealer = o.LabelList("Kartengeber", DealerList(4));
     S().roundsList[5] = o.LabelList("Rundenzahl", RoundsList(true));
     S().pointsList[5] = o.LabelList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
-    o.Check(U("2. Dulle (Herz Zehn) zählt höher"));
-    o.Check("Buben-Damensolo erlaubt");
+    const int dulle = o.Check(U("2. Dulle (Herz Zehn) zählt höher"));
     o.NextColumn();
-    int y = o.RowY();
     o.Label("");
-    o.FrameSince(y + 20, "Sonderpunkte");
+    const int extrasFrame = o.FrameSince(o.RowY(), "Sonderpunkte");
+    std::vector<int> extras;
     for (const char* c : {"Fuchs fangen", "Karlchen Müller", "Doppelkopf"})
-        o.Check(U(c));
-    y = o.RowY();
+        extras.push_back(o.Check(U(c)));
     o.Label("");
-    o.FrameSince(y + 20, "Limits");
+    const int limitsFrame = o.FrameSince(o.RowY(), "Limits");
+    std::vector<int> limits;
     for (const char* c : {"Re / Kontra", "Keine 90", "Keine 60", "Keine 30", "Schwarz"})
-        o.Check(c);
-    y = o.RowY();
+        limits.push_back(o.Check(c));
     o.Label("");
-    o.FrameSince(y + 20, "Solo");
-    o.LabelList("Bei Solo zieht an", Strings({"Solospieler", "normal", "nicht Solospieler"}));
+    const int soloFrame = o.FrameSince(o.RowY(), "Solo");
+    const int leader = o.LabelList("Bei Solo zieht an", Strings({"Solospieler", "normal", "nicht Solospieler"}));
+    const int queensJacks = o.Check("Buben-Damensolo erlaubt");
+
+    // The rules page. The match's limits move to the first page, so the dealer's list and the second
+    // Dulle take the left column's top rows, the solo frame under them; on the right the
+    // announcements' frame and under it the extra points'. The frames, made before their rows (saved
+    // dialog states go by the elements' order), enclose them inside the page's panel: a frame's first
+    // row lies 25 units below its top line, which carries its caption.
+    const int d = o.dialog;
+    const int row0 = 118, step = 31, left = 45;
+    PlaceLabel(app, d, dealer - 1, left, row0 + 4, 0.85f);
+    PlaceList(app, d, dealer, 165, row0, 135, 0.75f);
+    PlaceLabel(app, d, dulle, left, row0 + step, 0.8f);
+    // The limits' entries ("Keine Grenze") fit their narrower fields a little smaller.
+    for (const int list : {S().roundsList[5], S().pointsList[5]})
+        if (const TQLXElement* e = app.Element(d, list))
+            PlaceList(app, d, list, e->x, e->y, e->width, 0.8f);
+    const auto placeFrame = [&](int frame, int x, int y, int width, int rows) {
+        PlaceFrame(app, d, frame, x, y, width, step * rows + 20);
+    };
+    // Left: the solo frame, its caption over its list, which is wide enough for "nicht Solospieler".
+    const int soloTop = row0 + step * 2 + 12;
+    placeFrame(soloFrame, 40, soloTop, 280, 3);
+    PlaceLabel(app, d, leader - 1, 60, soloTop + 25 + 4, 0.9f);
+    PlaceList(app, d, leader, 95, soloTop + 25 + step, 180, 0.85f);
+    PlaceLabel(app, d, queensJacks, 60, soloTop + 25 + step * 2, 0.9f);
+    // Right: the announcements, and under them the extra points.
+    const int rightX = 340, rightWidth = 250;
+    const int limitsTop = row0 + 6;
+    placeFrame(limitsFrame, rightX, limitsTop, rightWidth, 5);
+    for (size_t row = 0; row < limits.size(); ++row)
+        PlaceLabel(app, d, limits[row], rightX + 15, limitsTop + 25 + step * static_cast<int>(row));
+    const int extrasTop = limitsTop + step * 5 + 19 + 20;
+    placeFrame(extrasFrame, rightX, extrasTop, rightWidth, 3);
+    for (size_t row = 0; row < extras.size(); ++row)
+        PlaceLabel(app, d, extras[row], rightX + 15, extrasTop + 25 + step * static_cast<int>(row));
     o.Finish();
 }
 
@@ -577,14 +622,7 @@ void BuildSchafkopfDialog(TQLXApplication& app) {
     // under them the value, whose long caption stands over its list; on the left, under the check
     // boxes, Kontra and Re side by side.
     const auto placeFrame = [&](int frame, int x, int y, int width, int rows) {
-        if (TQLXElement* f = app.Element(d, frame)) {
-            f->x = static_cast<int16_t>(x);
-            f->y = static_cast<int16_t>(y);
-            f->width = static_cast<int16_t>(width);
-            f->height = static_cast<int16_t>(step * rows + 20);
-            // The caption a little smaller, so that it stays well inside the narrower frames.
-            f->textScale = 1.2f;
-        }
+        PlaceFrame(app, d, frame, x, y, width, step * rows + 20);
     };
     const int rightX = 340, rightWidth = 250;
     const int variantsTop = row0 + 6;

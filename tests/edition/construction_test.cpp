@@ -142,12 +142,11 @@ TEST(EditionConstruction, OnlyTheCollectionHasGameButtonsInsideItsMainMenu) {
         EXPECT_GE(el.y, title.y + 40);
         EXPECT_LE(el.y + el.height, end.y);
         EXPECT_LE(el.y + el.height, menu->height);
-        // Only the games whose rules are in the program can be chosen (Doppelkopf's button waits
-        // for its options dialog).
+        // Only the games whose rules are in the program can be chosen.
         bool playable = false;
         for (int t = 0; t <= 17; ++t)
             if (caption == GameDisplayName(app, t))
-                playable = static_cast<bool>(GameEntries(PlayedAsType(t)).FrameStep) && t != gtDoppelkopf;
+                playable = static_cast<bool>(GameEntries(PlayedAsType(t)).FrameStep);
         EXPECT_EQ(el.enabled != 0, playable) << "enabled " << int(el.enabled);
     }
     for (size_t i = 0; i < buttons.size(); ++i)

@@ -1,0 +1,4 @@
+// Doppelkopf is played on one machine only (the test: tests/net/nonetwork_test.cpp).
+#include "tests/net/nonetwork.h"
+
+INSTANTIATE_TEST_SUITE_P(Doppelkopf, NoNetworkTable, ::testing::Values(int(gtDoppelkopf)));
