@@ -93,19 +93,26 @@ double OverlapArea(const THintBox& a, const THintBox& b) {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
-// What a box covers of the boxes to keep free, apart for the full ones (weight 1 and more) and the
-// light ones: a place over light boxes only is better than any over a full one.
+// What a box covers of the boxes to keep free, apart for the names and controls (weight
+// kHintNameWeight and more), the other full ones (weight 1 and more) and the light ones: a place
+// over cards only is better than any over a name, one over light boxes only better than any over a
+// card. Weighed in one sum, a sliver of a name on a full table cost less than a panel over cards
+// and the panel was laid over the far seats' names.
 struct THintCover {
-    double full = 0, light = 0;
+    double names = 0, full = 0, light = 0;
 };
 THintCover CoverOf(const THintBox& p, const std::vector<THintBox>& keepFree) {
     THintCover c;
     for (const THintBox& k : keepFree)
-        (k.weight >= 1 ? c.full : c.light) += OverlapArea(p, k) * k.weight;
+        (k.weight >= kHintNameWeight ? c.names : k.weight >= 1 ? c.full : c.light) += OverlapArea(p, k) * k.weight;
     return c;
 }
-// Less of the full boxes, then less of the light ones (half a pixel is no difference).
+// Less of the names, then of the full boxes, then of the light ones (half a pixel is no difference).
 bool LessCovered(const THintCover& a, const THintCover& b) {
+    if (a.names < b.names - 0.5)
+        return true;
+    if (a.names > b.names + 0.5)
+        return false;
     return a.full < b.full - 0.5 || (a.full <= b.full + 0.5 && a.light < b.light - 0.5);
 }
 bool SameCover(const THintCover& a, const THintCover& b) { return !LessCovered(a, b) && !LessCovered(b, a); }
@@ -400,12 +407,6 @@ bool HintOtherHandsAside(int gameType) {
            gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish || gameType == gtJass;
 }
 
-// What covering a pixel of a seat's name, label or turn marker, of the player's hand or of a control
-// the player answers with costs against a pixel of a card on the table: a name is small, so a panel
-// that hid part of one covered less area than one over a few cards and was put over the name (the
-// player's own beside the hand, the opponents' at the far side); the hand and the answers weigh as
-// much, so that a panel kept off a name does not go over them instead.
-constexpr double kHintNameWeight = 25;
 
 THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by, b.weight}; }
 
@@ -524,7 +525,8 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
 double HintCover(Tglapp& app, const TQLXDialog& panel) {
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const THintBox box{panel.x * sx, panel.y * sy, (panel.x + panel.width) * sx, (panel.y + panel.height) * sy};
-    return CoverOf(box, HintKeepFree(app)).full;
+    const THintCover c = CoverOf(box, HintKeepFree(app));
+    return c.names + c.full;
 }
 
 // What the panel covers of the seats' names, labels and markers as drawn, without the margin the

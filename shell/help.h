@@ -13,6 +13,11 @@ int HintLineCount(const std::string& text, int perLine = 62);
 // The hint panel's height for a line count.
 int HintPanelHeight(int lines);
 
+// The weight of a seat's name, label or turn marker, of the player's hand and of a control the
+// player answers with, among the boxes the hint keeps free: the panel covers none of them wherever a
+// place over cards only is left.
+constexpr double kHintNameWeight = 25;
+
 // A box on the screen in pixels, y downwards.
 struct THintBox {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -26,8 +31,9 @@ THintBox PlaceHintBox(const THintBox& panel, const THintBox& avoid, const std::v
 
 // Where the hint panel goes, one rule for every table: of the panel's sizes (`sizes`, widest first,
 // each a box at the place the panel is made) and the places on a grid of `step` pixels over the
-// w x h window, the one that covers the least of the full `keepFree` boxes (weight 1 and more: the
-// area covered times the weight), then the least of the light ones, then the widest size, then the
+// w x h window, the one that covers the least of the names and controls (`keepFree` boxes of weight
+// kHintNameWeight and more: the area covered times the weight), then of the other full ones (weight
+// 1 and more), then of the light ones, then the widest size, then the
 // place nearest to where that size is made. `chosen` gets the size's index.
 THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
                        double step, int& chosen);

@@ -54,6 +54,20 @@ TEST(HintChoose, LeastCoveredThenWidestThenNearest) {
     }
 }
 
+// A full table: the far seats' names stand in the only band above the cards, and the panel fits
+// beside them nowhere. It goes over cards rather than over a corner of a name, however small.
+TEST(HintChoose, ANameStaysFreeOnAFullTable) {
+    const std::vector<THintBox> keepFree = {{99, 0, 101, 4, kHintNameWeight},
+                                            {299, 0, 301, 4, kHintNameWeight},
+                                            {0, 40, 400, 300}};
+    int chosen = -2;
+    const THintBox p = ChooseHintBox({{100, 10, 300, 60}}, keepFree, 400, 300, 4, chosen);
+    EXPECT_EQ(chosen, 0);
+    for (const THintBox& name : {keepFree[0], keepFree[1]})
+        EXPECT_FALSE(p.x0 < name.x1 && name.x0 < p.x1 && p.y0 < name.y1 && name.y0 < p.y1)
+            << "the panel (" << p.x0 << "," << p.y0 << ")-(" << p.x1 << "," << p.y1 << ") covers a name";
+}
+
 TEST(HintChoose, NoSizeFitsTheWindow) {
     int chosen = 0;
     ChooseHintBox({{0, 0, 500, 50}}, {}, 400, 300, 4, chosen);
