@@ -1168,10 +1168,7 @@ private:
     // The human seat's turn in Skat, and the pictures of its moments: the first bidding question,
     // the Skat put away, the game question, the table in the middle of a game with its symbol.
     void PlaySkat() {
-        if (frames_ == midShotAt_)
-            shot = "midgame";
-        if (frames_ == pendingShotAt_)
-            shot = pendingShot_;
+        TakeDueShots();
         if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
