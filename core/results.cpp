@@ -569,11 +569,17 @@ void TCG::ShowGameResult() {
             text += "\r\r" + Frag("f_dialog_highscoreliste_na");
         }
     } else if (type == gtJass) {
-        text = PlayerName(winners[0]);
-        if (winners.size() > 1)
-            text += Frag("f_dialog_und") + PlayerName(winners[1]);
+        // The target sentence only when a team reached the target; a match the deal limit ended
+        // names its winners and their points as the other games do.
         const int target = rs.JassTargetScore ? rs.JassTargetScore() : 0;
-        text += " haben zuerst " + std::to_string(target) + " Punkte erreicht und gewinnen die Partie.";
+        if (target > 0 && best >= target) {
+            text = PlayerName(winners[0]);
+            if (winners.size() > 1)
+                text += Frag("f_dialog_und") + PlayerName(winners[1]);
+            text += " haben zuerst " + std::to_string(target) + " Punkte erreicht und gewinnen die Partie.";
+        } else {
+            text += Frag("f_dialog_spielgewinn", std::to_string(best)) + ".";
+        }
         text += "\r\rGesamtpunkte: ";
         for (int team = 1; team <= 2; ++team)
             text += "\r" + PlayerName(team) + Frag("f_dialog_und") + PlayerName(team + 2) + ": " +

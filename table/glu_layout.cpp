@@ -6,6 +6,7 @@
 
 #include "framework/qlxrandom.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 namespace {
 enum : int { aX = 0, aY = 1, aZ = 2, aFirst = 3, aSecond = 4, aThird = 5 };
@@ -614,6 +615,24 @@ void GetSeatAnchor(int seat, float anchor[6]) {
     }
 }
 
+// The player's card in the trick lies no nearer the player than kOwnTrickReach (table units, the
+// card's nearest corner): the player's name plate stands just beyond, and a card turned at random
+// reaches further towards it the nearer its turn comes to the card's diagonal. So the card moves
+// back by what its turned outline reaches past that line; a card that stays inside keeps its place.
+namespace {
+constexpr double kOwnTrickReach = 195;
+void KeepOwnTrickCardOffThePlate(TPlacement& p) {
+    const double turn = p.rot[2] * kPi / 180;
+    const double scale = cg.gs.cardScale > 0 ? cg.gs.cardScale : 1.0;
+    // The card as the table draws it: its width and height at 0.99 and 0.87 of the scene's card.
+    const double halfWidth = SceneEnv.cardWidth * 0.99 / 2 * scale;
+    const double halfHeight = SceneEnv.cardHeight * 0.87 / 2 * scale;
+    const double reach = p.pos[1] + halfWidth * std::fabs(std::sin(turn)) + halfHeight * std::fabs(std::cos(turn));
+    if (reach > kOwnTrickReach)
+        p.pos[1] -= static_cast<float>(reach - kOwnTrickReach);
+}
+}  // namespace
+
 void TrickCardPlacement(int seat, int count, TPlacement& p) {
     const int gt = cg.gameType;
     p = spi(12).slot(1);
@@ -659,6 +678,8 @@ void TrickCardPlacement(int seat, int count, TPlacement& p) {
         if (hooks.TrickPlacement)
             hooks.TrickPlacement(seat, count, p);
     }
+    if (seat == 1 && (gt == gtSchafkopf || gt == gtJass))
+        KeepOwnTrickCardOffThePlate(p);
     if (gt == gtSkat) {
         p.rot[2] = 0;
         p.pos[1] += 150;

@@ -13,6 +13,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "framework/qlxrandom.h"
 #include "games/trick/jass.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
@@ -257,6 +258,42 @@ TEST_P(JassLooksAsPlayed, TheAnswersLieClearOfTheHandTheTrickAndTheName) {
                 EXPECT_TRUE(Apart(b, p)) << "the answer lies on the name plate at " << Text(p);
         }
         app.HideDialog(panel);
+    }
+}
+
+// Seat 1 plays into a later trick: its card lies clear of the player's name plate wherever the
+// card's random place and turn put it (every placement the middle can give it, drawn each time).
+TEST_P(JassLooksAsPlayed, TheOwnTrickCardLiesClearOfTheOwnNamePlate) {
+    ASSERT_NO_FATAL_FAILURE(RunToSeatOnesCardInALaterTrick());
+    const int before = JassSt().trick.anz;
+    ASSERT_NO_FATAL_FAILURE(PlayFirstAllowed());
+    for (int k = 0; k < 20 && JassSt().trick.anz == before; ++k)
+        UndrawnFrame(app, clock, 40);
+    ASSERT_EQ(JassSt().trick.anz, before + 1);
+    ASSERT_EQ(JassSt().trick.k(before + 1).hi, 1);
+    ASSERT_EQ(spi(12).anzahl, before + 1);
+    TCardSlot& own = spi(12).slot(before + 1);
+    const float z = own.pos[2];
+    for (uint32_t seed = 1; seed <= 20; ++seed) {
+        RandSeed(seed * 7919);
+        TrickCardPlacement(1, 1, own);
+        own.pos[2] = z;
+        DrawnTable(app.viewportWidth, app.viewportHeight, false, "JASS_SHOTS",
+                   "owntrick" + std::to_string(seed) + "_" + std::to_string(app.viewportWidth));
+        const ScreenQuad card = CardOutline(12, before + 1, 0.02f);
+        int plates = 0;
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            if ((l.kind != 1 && l.kind != 2) || l.seat != 1)
+                continue;
+            ++plates;
+            int on = 0;
+            for (double y = l.box[1]; y <= l.box[3]; y += 1)
+                for (double x = l.box[0]; x <= l.box[2]; x += 1)
+                    on += InsideQuad(card, x, y);
+            EXPECT_EQ(on, 0) << "seed " << seed << ": the card turned " << own.rot[2] << " degrees lies on the plate at "
+                             << Text({l.box[0], l.box[1], l.box[2], l.box[3]});
+        }
+        ASSERT_EQ(plates, 1) << "seat 1's name is drawn";
     }
 }
 

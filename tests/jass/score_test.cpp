@@ -166,6 +166,37 @@ TEST_F(Scoring, TheMatchEndsAtTheDealCountOrTheTarget) {
     }
 }
 
+// The match's closing text names how it ended: a team that reached the target "first", else (the
+// deal limit ended it) the team with more points wins with them; no target of 0 points is named.
+TEST_F(Scoring, TheMatchEndTextNamesTheRealOutcome) {
+    JassOptions& o = JassSt().options;
+    auto won = [this](const std::string& points) { return app.GetFragment("f_dialog_spielgewinn", points) + "."; };
+    struct Case {
+        int target, team1, team2;
+        std::string begins;
+    } cases[] = {
+        {0, 640, 470, "Anna" + F("f_dialog_und") + "Carla" + F("f_dialog_gewinnen") + won("640")},
+        {1000, 700, 810, "Berta" + F("f_dialog_und") + "Dora" + F("f_dialog_gewinnen") + won("810")},
+        {1000, 1012, 930, "Anna" + F("f_dialog_und") + "Carla haben zuerst 1000 Punkte erreicht und gewinnen die Partie."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.begins);
+        o.deals = 2;
+        o.target = c.target;
+        cg.gs.roundCounter = 2;
+        Totals(c.team1, c.team2);
+        for (int s = 1; s <= 4; ++s)
+            cg.gs.relScores[s] = cg.gs.totals[s];
+        sink.shown.clear();
+        cg.ShowGameResult();
+        ASSERT_EQ(sink.shown.size(), 1u);
+        const std::string& text = sink.shown[0].text;
+        EXPECT_EQ(text.rfind(c.begins, 0), 0u) << text;
+        EXPECT_EQ(text.find(" 0 Punkte"), std::string::npos) << text;
+        EXPECT_NE(text.find("Gesamtpunkte: "), std::string::npos) << text;
+    }
+}
+
 TEST_F(Scoring, AWonMatchEntersItsMarginInTheTableOfSeatTwosLevel) {
     cg.gs.setup[2].level = 3;
     Totals(1480, 1020);
