@@ -53,7 +53,8 @@ test: debug
 BENCH_FRAMES ?= 300
 # The self-play lines of the benchmark: each built game's computer decisions and its matches. A
 # Schnapsen match searches every move to the end of the game, so those two run fewer matches.
-BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts maumau schwimmen
+BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts maumau crazyeights schwimmen \
+               skat schafkopf doppelkopf jass
 BENCH_MATCHES ?= 1000
 BENCH_SNP_MATCHES ?= 100
 # The steps print their lines as they go; the end is one table of every figure (tools/benchtable.py).
@@ -104,7 +105,7 @@ bench-steps:
 	  for g in "" canasta; do \
 	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
 	  done && cd edition18 && \
-	  for g in rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen; do \
+	  for g in rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen schafkopf doppelkopf jass; do \
 	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
 	  done
 	@rm -rf /tmp/zz-bench-idle
