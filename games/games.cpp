@@ -24,8 +24,8 @@ void RegisterGames() {
     schafkopf::Register();
     jass::Register();
     doppelkopf::Register();
-    // Skat's rules and record; its flow comes later, so its menu button stays disabled
-    skat::Register();
+    // Skat: rules, record, flow and scoring
+    skat::RegisterFlow();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

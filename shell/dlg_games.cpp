@@ -236,7 +236,7 @@ void BuildSkatDialogs(TQLXApplication& app) {
     // "Bock und Ramsch" (17).
     S().skatBock = app.CreateStandardDialog(1, "Bock und Ramsch");
     b.Button(242, 462, U("Zurück"));
-    b.Group(20, 55, 300, 290, "Bock/Ramschspiele");
+    b.Group(20, 55, 308, 270, "Bock/Ramschspiele");
     const int bockWenn = b.Radio("BockWenn");
     const char* triggers[] = {"Bei eingepasstem Spiel",   "Kontra verloren",   "Wenn Grand Hand gewonnen",
                               "Wenn Grand Hand verloren", "Nach 60:60",        "Bei Spiel über 100",
@@ -247,20 +247,21 @@ void BuildSkatDialogs(TQLXApplication& app) {
             app.AddLink(bockWenn, c);
     }
     const std::vector<std::string> spans = Strings({"Keine", "Ein Spiel", "Eine Runde", "Zwei Runden", "Drei Runden"});
-    b.Label(35, 345, "Bockrunden");
-    b.List(160, 341, 130, spans);
-    b.Label(35, 377, "Ramschrunden");
-    b.List(160, 373, 130, spans);
+    // The lists are wide enough for "Zwei Runden" between their arrows, and clear of their labels.
+    b.Label(25, 345, "Bockrunden");
+    b.List(172, 341, 152, spans);
+    b.Label(25, 377, "Ramschrunden");
+    b.List(172, 373, 152, spans);
     const char* extras[] = {"Buben schieben erlaubt", "Jungfrau ansagen erlaubt", "Grand Hand erlaubt",
                             "Durchmarsch erlaubt"};
     for (int i = 0; i < 4; ++i)
         b.Check(340, 70 + 30 * i, extras[i]);
     b.Group(335, 215, 285, 105, "Skat");
     g = b.Radio("Skatgehtan");
-    app.LinkElement(g, b.Check(345, 245, "Spieler mit meisten Augen"));
-    app.LinkElement(g, b.Check(345, 277, "Gewinner des letzten Stichs"));
-    b.Group(335, 345, 285, 60, "Ramsch");
-    b.Check(345, 370, "Ramsch, wenn keiner reizt");
+    app.LinkElement(g, b.Check(339, 245, "Spieler mit meisten Augen"));
+    app.LinkElement(g, b.Check(339, 277, "Gewinner des letzten Stichs"));
+    b.Group(355, 345, 265, 60, "Ramsch");
+    b.Check(354, 370, "Ramsch, wenn keiner reizt");
     b.Label(340, 192, "Beim Ramsch geht der Skat an");
 
     // "Um Geld spielen" (18).
@@ -286,35 +287,38 @@ void BuildSkatDialogs(TQLXApplication& app) {
     b.Check(30, 120, "Internationale Skatordnung");             // 4
     b.Check(30, 150, "Eigene");                                 // 5
     b.Radio("Regelwerk");                                       // 6
-    b.Group(25, 100, 290, 175, "Spieldauer");                   // 7
-    const int d8 = b.Check(40, 125, "1 Runde (3 Spiele)");      // 8
-    const int d9 = b.Check(40, 155, "12 Runden (36 Spiele)");   // 9
-    const int d10 = b.Check(40, 185, "24 Runden (72 Spiele)");  // 10
-    const int d11 = b.Check(40, 215, "Eigene:");                // 11
+    // The rules page's boxes and controls lie inside the page's panel (35 to 605 across, 100 to
+    // 450 down), in rows 28 units apart.
+    b.Group(45, 100, 270, 158, "Spieldauer");                   // 7
+    const int d8 = b.Check(55, 122, "1 Runde (3 Spiele)");      // 8
+    const int d9 = b.Check(55, 150, "12 Runden (36 Spiele)");   // 9
+    const int d10 = b.Check(55, 178, "24 Runden (72 Spiele)");  // 10
+    const int d11 = b.Check(55, 206, "Eigene:");                // 11
     const int rounds = b.Radio("Runden");                       // 12
     const int xGeber1 = b.Radio("xGeber 1. Spiel");             // 13
     const char* dealers[] = {"1. Spieler (Mensch)", "2. Spieler (Computer)", "3. Spieler (Computer)", "Zufällig"};
     int dealer[4];
     for (int i = 0; i < 4; ++i)
-        dealer[i] = b.Check(345, 125 + 30 * i, U(dealers[i]));  // 14..17
+        dealer[i] = b.Check(345, 122 + 28 * i, U(dealers[i]));  // 14..17
     const int xGeber = b.Radio("xGeber");                       // 18
-    b.Edit(160, 215, "10", 3, 50);                              // 19
-    b.Label(220, 219, "Spiele");                                // 20
+    b.Edit(170, 206, "10", 3, 50);                              // 19
+    b.Label(230, 210, "Spiele");                                // 20
     const char* extras2[] = {"Mit Rum", "Mit Spitze", "Grand zählt nur 20", "Kontra/Re", "Bock/Ramsch", "Um Geld"};
     for (int i = 0; i < 6; ++i)
-        b.Check(345, 270 + 30 * i, U(extras2[i]));  // 21..26
+        b.Check(345, 245 + 28 * i, U(extras2[i]));  // 21..26
     for (int i = 0; i < 3; ++i)
-        b.Button(525, 360 + 30 * i, "Optionen", 90, 28, 0.8f);  // 27..29
+        b.Button(510, 329 + 28 * i, "Optionen", 88, 26, 0.8f);  // 27..29
     const int xList = b.Radio("xSpielliste");                   // 30
     const char* scoring[] = {"Standardwertung", "Turnierwertung", "Nur Minuspunkte", "Nur Pluspunkte"};
     int score[4];
     for (int i = 0; i < 4; ++i)
-        score[i] = b.Check(40, 300 + 30 * i, scoring[i]);                  // 31..34
+        score[i] = b.Check(55, 288 + 28 * i, scoring[i]);                  // 31..34
     const int wertung = b.Radio("Wertung");                                // 35
     const int sonst = b.Label(345, 245, "#SONSTIGES");                     // 36
-    b.Check(30, 430, "Internationale Skatordnung (ISkO)");                 // 37
+    b.Check(45, 415, "Internationale Skatordnung (ISkO)");                 // 37
+    // The two reset buttons stand side by side, each clickable.
     S().presetButton[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);   // 38
-    S().presetButton2[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);  // 39
+    S().presetButton2[1] = b.Button(210, 470, U("Zurücksetzen"), 170, 40);  // 39
     for (int e : {d8, d9, d10, d11})
         app.LinkElement(rounds, e);
     app.LinkElement(xGeber, xGeber1);
@@ -339,8 +343,8 @@ void BuildSkatDialogs(TQLXApplication& app) {
         app.Element(o.dialog, e)->tabNumber = 0;
         app.SetVisibleNow(o.dialog, e, false);
     }
-    const int f1 = b.Group(335, 100, 285, 145, "Geber (1. Spiel)");
-    const int f2 = b.Group(25, 285, 290, 140, "Spielliste");
+    const int f1 = b.Group(335, 100, 260, 135, "Geber (1. Spiel)");
+    const int f2 = b.Group(45, 268, 270, 132, "Spielliste");
     if (tab) {
         app.LinkElement(tab, f1);
         app.LinkElement(tab, f2);

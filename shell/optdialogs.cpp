@@ -341,7 +341,7 @@ int maketabcon(TQLXApplication& app, int d) {
     // Where the duration frame moves up (Doppelkopf, Schafkopf), the players' frame holds only its
     // two rows and ends above it.
     const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar || yOffset < 0) ? 115 : 155;
-    const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : g == gtSkat ? 172 : 120;
+    const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : 120;
     // Both frames lie inside the page's panel (35 to 605), 20 units from its left edge.
     const int frameX = zurizud ? x - 65 : x - 85, frameWidth = zurizud ? 490 : 530;
     app.CreateElement(ekGroupFrame, frameX, y + 60, "Spieler", frameWidth, playersHeight, 0, 1);

@@ -36,8 +36,8 @@ TEST_F(CollectionTest, StartsInTheMainMenuAndLeadsIntoAGamesMenuAndBack) {
     EXPECT_FALSE(app.Dialog(S().gameMenu)->visible);
 
     // A game without rules cannot be chosen; a click that reaches its button anyway does nothing.
-    EXPECT_FALSE(app.Element(S().mainMenu, GameMenuButton(gtSkat))->enabled);
-    app.Raise(S().mainMenu, GameMenuButton(gtSkat));
+    EXPECT_FALSE(app.Element(S().mainMenu, GameMenuButton(gtPoker))->enabled);
+    app.Raise(S().mainMenu, GameMenuButton(gtPoker));
     app.Raise(S().mainMenu, GameMenuButton(gtPoker) + 2);
     EXPECT_TRUE(Active(S().mainMenu));
     EXPECT_EQ(cg.gameType, 18);

@@ -168,7 +168,7 @@ TEST(EditionConstruction, RegisteringAGamesRulesEnablesItsButton) {
         EXPECT_TRUE(menu->El(GameMenuButton(gtSchnapsen)).enabled);
         // Sechsundsechzig is played as Schnapsen and comes with its rules.
         EXPECT_TRUE(menu->El(GameMenuButton(gtSechsundsechzig)).enabled);
-        EXPECT_FALSE(menu->El(GameMenuButton(gtSkat)).enabled);
+        EXPECT_FALSE(menu->El(GameMenuButton(gtPoker)).enabled);
     }
     EXPECT_FALSE(GameHasRules(18));
     ClearGameSlots();

@@ -107,13 +107,13 @@ TEST_F(SkatRecord, WrongSizeOrValueIsRefusedAndChangesNothing) {
     }
 }
 
-TEST_F(SkatRecord, SlotKeepsTheRecordAndLeavesTheMenuButtonDisabled) {
+TEST_F(SkatRecord, SlotKeepsTheRecordAndEnablesTheMenuButton) {
     ClearGameSlots();
     RegisterGames();
-    EXPECT_FALSE(GameHasRules(gtSkat)) << "no flow yet: the Skat button stays disabled";
+    EXPECT_TRUE(GameHasRules(gtSkat)) << "the flow is registered: the Skat button is enabled";
     const TGameEntries& e = GameEntries(gtSkat);
-    EXPECT_FALSE(static_cast<bool>(e.NewGame));
-    EXPECT_FALSE(static_cast<bool>(e.FrameStep));
+    EXPECT_TRUE(static_cast<bool>(e.NewGame));
+    EXPECT_TRUE(static_cast<bool>(e.FrameStep));
     ASSERT_TRUE(static_cast<bool>(e.SaveRecord));
     SkatSt() = Sample();
     const std::vector<uint8_t> bytes = e.SaveRecord();
