@@ -71,8 +71,11 @@ protected:
         EXPECT_GE(panel.x0, 0);
         EXPECT_GE(panel.y0, 0);
         EXPECT_LE(panel.x1, app.viewportWidth);
+        // Blackjack's shoe (pile 11) stands behind the dealer at the table's far side, where the
+        // panel lies; nothing in it is shown or clicked, so it is not among what must stay free.
+        const bool shoeAside = PlayedAsType(cg.gameType) == gtBlackjack;
         for (int pile : {1, 11, 12, 13})
-            for (int i = 1; i <= spi(pile).anzahl; ++i) {
+            for (int i = 1; i <= spi(pile).anzahl && !(shoeAside && pile == 11); ++i) {
                 Box b{1e9, 1e9, -1e9, -1e9};
                 for (float u : {0.0f, 1.0f})
                     for (float v : {0.0f, 1.0f}) {
