@@ -214,13 +214,7 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now) {
 }  // namespace
 
 int RunBlackjackSelfPlay(bool variant, int matches, uint32_t seed, int seats, uint32_t& now) {
-    InstallTableEngine();
-    CreateChipQueue();
-    InstallChipServices();
-    blackjack::Register();
-    ChipGameHooks().AnimationSpeed = [] { return 6; };
-    ChipGameHooks().GameSpeed = [] { return 6; };
-    InstantFlights = true;
+    InstallChipGameAtFullSpeed(blackjack::Register);
     RandSeed(static_cast<int>(seed));
     TRun run;
     run.variant = variant;

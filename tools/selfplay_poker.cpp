@@ -218,13 +218,7 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
 }  // namespace
 
 int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_t& now) {
-    InstallTableEngine();
-    CreateChipQueue();
-    InstallChipServices();
-    poker::Register();
-    ChipGameHooks().AnimationSpeed = [] { return 6; };
-    ChipGameHooks().GameSpeed = [] { return 6; };
-    InstantFlights = true;
+    InstallChipGameAtFullSpeed(poker::Register);
     RandSeed(static_cast<int>(seed));
     TRun run;
     int played = 0;

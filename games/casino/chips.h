@@ -279,5 +279,9 @@ void FreeChipQueue();
 
 // Installs the chips into the controller's, the table's, the shell's and the tutorial's hooks.
 void InstallChipServices();
+// A chip game played headless at full speed, as the runners and the flow tests play it: the table
+// engine, an empty chip queue and the chip services installed, chips and cards moving at once,
+// then the game plugged in by `registerGame`.
+void InstallChipGameAtFullSpeed(void (*registerGame)());
 
 #endif

@@ -37,3 +37,14 @@ void InstallChipServices() {
             SetupChipStacks(stack, keep);
     };
 }
+
+void InstallChipGameAtFullSpeed(void (*registerGame)()) {
+    InstallTableEngine();
+    CreateChipQueue();
+    ChipQueue()->Clear();
+    InstallChipServices();
+    ChipGameHooks().AnimationSpeed = [] { return 6; };
+    ChipGameHooks().GameSpeed = [] { return 6; };
+    registerGame();
+    InstantFlights = true;
+}

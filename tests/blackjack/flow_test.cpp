@@ -45,14 +45,7 @@ protected:
             TablePile(p) = TSpieler();
         BlackjackSt() = TBlackjackState();
         CtlServices().SeedFromClock = [] {};
-        InstallTableEngine();
-        CreateChipQueue();
-        ChipQueue()->Clear();
-        InstallChipServices();
-        ChipGameHooks().AnimationSpeed = [] { return 6; };
-        ChipGameHooks().GameSpeed = [] { return 6; };
-        blackjack::Register();
-        InstantFlights = true;
+        InstallChipGameAtFullSpeed(blackjack::Register);
         MenuButtonMode = 0;
     }
     ~BlackjackFlow() override {

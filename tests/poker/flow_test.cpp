@@ -42,13 +42,7 @@ protected:
             TablePile(p) = TSpieler();
         PokerSt() = TPokerState();
         CtlServices().SeedFromClock = [] {};
-        InstallTableEngine();
-        CreateChipQueue();
-        ChipQueue()->Clear();
-        InstallChipServices();
-        ChipGameHooks().AnimationSpeed = [] { return 6; };
-        ChipGameHooks().GameSpeed = [] { return 6; };
-        Register();
+        InstallChipGameAtFullSpeed(poker::Register);
         // Every computer move is checked against what the prompt offered.
         GameEntries(gtPoker).AIMove = [this] {
             const std::vector<std::pair<int, int32_t>> offered = OfferedMoves();
