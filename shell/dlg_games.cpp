@@ -316,9 +316,8 @@ void BuildSkatDialogs(TQLXApplication& app) {
     const int wertung = b.Radio("Wertung");                                // 35
     const int sonst = b.Label(345, 245, "#SONSTIGES");                     // 36
     b.Check(45, 415, "Internationale Skatordnung (ISkO)");                 // 37
-    // The two reset buttons stand side by side, each clickable.
     S().presetButton[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);   // 38
-    S().presetButton2[1] = b.Button(210, 470, U("Zurücksetzen"), 170, 40);  // 39
+    S().presetButton2[1] = b.Button(30, 470, U("Zurücksetzen"), 170, 40);  // 39, on the same spot
     for (int e : {d8, d9, d10, d11})
         app.LinkElement(rounds, e);
     app.LinkElement(xGeber, xGeber1);

@@ -194,10 +194,17 @@ TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTh
                     return tab > 0 && c > 0 && (c == tab || d.El(c).controlling == tab);
                 };
                 std::vector<Drawn> drawn;
+                // Skat's and Zurizud's second "Zurücksetzen" is made on the first one's spot: one
+                // button to the eye, looked at once.
+                const int secondPreset = dialog == options ? ShellDialogs().presetButton2[game] : 0;
                 for (int e = 1; e <= d.elementCount; ++e) {
                     const TQLXElement& el = d.El(e);
                     if (!el.visible || !(el.kind == ekButton || el.kind == ekLabel || el.kind == ekCheckBox ||
                                          el.kind == ekSpinnerList || el.kind == ekEdit))
+                        continue;
+                    const int firstPreset = ShellDialogs().presetButton[game];
+                    if (e == secondPreset && firstPreset > 0 && d.El(firstPreset).x == el.x &&
+                        d.El(firstPreset).y == el.y)
                         continue;
                     const std::string text = el.kind == ekSpinnerList ? app.GetElementValueText(dialog, e, false)
                                                                       : app.GetElementText(dialog, e);
@@ -265,9 +272,17 @@ TEST_P(OptionsDialogsGL, EveryControlOfEveryPageLiesInsideItsBoxesAndApartFromTh
                     }
                     // A button's caption lies inside the button.
                     if (el.kind == ekButton && !text.empty()) {
+                        // The second "Zurücksetzen" on this button's spot is blanked with it.
+                        const bool twin = e == ShellDialogs().presetButton[game] && secondPreset > 0 &&
+                                          d.El(secondPreset).x == el.x && d.El(secondPreset).y == el.y;
+                        const std::string twinText = twin ? app.GetElementText(dialog, secondPreset) : "";
                         app.SetElementText(dialog, e, 0, "");
+                        if (twin)
+                            app.SetElementText(dialog, secondPreset, 0, "");
                         const InkExtent caption = InkBetween(drawnPage, Gui());
                         app.SetElementText(dialog, e, 0, text);
+                        if (twin)
+                            app.SetElementText(dialog, secondPreset, 0, twinText);
                         EXPECT_GE(caption.left, PixelX(d.x + el.x) - 1) << "the caption runs past its button";
                         EXPECT_LE(caption.right, PixelX(d.x + el.x + el.width) + 1) << "the caption runs past its button";
                     }
