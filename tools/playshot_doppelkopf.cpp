@@ -3,29 +3,14 @@
 #include "core/controller.h"
 #include "games/trick/doppelkopf.h"
 #include "table/glu.h"
+#include "tools/playshot_prompt.h"
 
 namespace {
-bool Offers(int code) {
-    for (int k = 1; k <= cg.gs.prompt.answerCount && k <= 8; ++k)
-        if (cg.gs.prompt.codes[k] == code)
-            return true;
-    return false;
-}
+using playshotprompt::Offers;
 
 // The suit seat 1 holds most cards of, queens and jacks aside (the first on a tie).
 int LongestSuit() {
-    int count[5] = {};
-    const TSpieler& hand = spi(1);
-    for (int i = 1; i <= hand.anzahl; ++i) {
-        const TKarte k = hand.slot(i).karte;
-        if (k.rank != rkQueen && k.rank != rkJack && k.suit >= 1 && k.suit <= 4)
-            ++count[k.suit];
-    }
-    int best = 1;
-    for (int s = 2; s <= 4; ++s)
-        if (count[s] > count[best])
-            best = s;
-    return best;
+    return playshotprompt::LongestSuitBesides({rkQueen, rkJack});
 }
 }  // namespace
 

@@ -4,17 +4,13 @@
 #include "games/trick/schafkopf.h"
 #include "games/trick/schafkopfki.h"
 #include "table/glu.h"
+#include "tools/playshot_prompt.h"
 
 namespace {
 // The answer codes of the bidding's and the game choice's buttons.
 constexpr int kPlay = 93, kWeiter = 37, kPlayOn = 96, kPass = 43, kNormal = 95;
 
-bool Offers(int code) {
-    for (int k = 1; k <= cg.gs.prompt.answerCount && k <= 8; ++k)
-        if (cg.gs.prompt.codes[k] == code)
-            return true;
-    return false;
-}
+using playshotprompt::Offers;
 
 struct THandCount {
     int oberUnter = 0, aces = 0;

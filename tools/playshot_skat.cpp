@@ -3,6 +3,7 @@
 #include "core/controller.h"
 #include "games/trick/skat.h"
 #include "table/glu.h"
+#include "tools/playshot_prompt.h"
 
 namespace {
 int Jacks() {
@@ -15,18 +16,7 @@ int Jacks() {
 
 // The suit of which the hand holds the most cards besides the jacks.
 int LongestSuit() {
-    int count[5] = {};
-    const TSpieler& hand = spi(1);
-    for (int i = 1; i <= hand.anzahl; ++i) {
-        const TKarte k = hand.slot(i).karte;
-        if (k.rank != rkJack && k.suit >= 1 && k.suit <= 4)
-            ++count[k.suit];
-    }
-    int best = 1;
-    for (int s = 2; s <= 4; ++s)
-        if (count[s] > count[best])
-            best = s;
-    return best;
+    return playshotprompt::LongestSuitBesides({rkJack});
 }
 
 // The hand's card with the fewest Augen that is no jack (the last such on a tie).

@@ -9,6 +9,7 @@
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
 #include "table/glu.h"
+#include "tools/selfplay_chips.h"
 
 namespace {
 constexpr int kShoe = 11, kHolding = 13;
@@ -88,14 +89,8 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now) {
     for (int s = 2; s <= seats; ++s)
         cg.gs.setup[s].level = 1 + Random(3);
     const int deck = (variant ? 32 : 52) * o.decks;
-    bool newMatch = true;
-    for (int game = 0; game < 200; ++game) {
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(variant ? gtSiebzehnUndVier : gtBlackjack, newMatch ? 0 : 1, false);
-        cg.StartGame();
-        newMatch = false;
-        for (int s = 1; s <= seats; ++s)
-            cg.SetSeatKind(s, skComputer);
+    return PlayChipMatch(run, 200, [&](bool newMatch) {
+        StartComputerGame(variant ? gtSiebzehnUndVier : gtBlackjack, newMatch, seats);
         const int dealer = st.dealer;
         int before[7] = {}, bet[7] = {}, total[7] = {};
         bool natural[7] = {}, twoAces[7] = {}, counted = false, offered = false;
@@ -203,29 +198,16 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now) {
             run.Fault("the dealer's result " + std::to_string(st.saved[dealer].amount) + " is not minus the players' " +
                       std::to_string(sum));
         ++run.rounds;
-        if (run.faults > 0)
-            return false;
-        if (cg.gs.matchOver)
-            return true;
-    }
-    run.Fault("the match never ended");
-    return false;
+        return true;
+    });
 }
 }  // namespace
 
 int RunBlackjackSelfPlay(bool variant, int matches, uint32_t seed, int seats, uint32_t& now) {
-    InstallChipGameAtFullSpeed(blackjack::Register);
-    RandSeed(static_cast<int>(seed));
     TRun run;
     run.variant = variant;
-    int played = 0;
-    for (int m = 0; m < matches; ++m) {
-        const int n = seats >= 2 ? seats : 2 + Random(5);
-        if (!PlayMatch(run, n, now))
-            break;
-        ++played;
-    }
-    FreeChipQueue();
+    const int played =
+        PlayChipMatches(blackjack::Register, seed, matches, seats, [&](int n) { return PlayMatch(run, n, now); });
     std::printf("selfplay: %s, %d matches, %ld rounds, %ld hands settled, %ld doubles, %ld naturals, seed %u: %s\n",
                 variant ? "17und4" : "blackjack", played, run.rounds, run.settled, run.doubles, run.naturals, seed,
                 run.faults == 0 ? "ok" : "FAILED");

@@ -11,6 +11,7 @@
 #include "games/casino/poker.h"
 #include "games/casino/poker_eval.h"
 #include "table/glu.h"
+#include "tools/selfplay_chips.h"
 
 namespace {
 constexpr int kStock = 11, kBoard = 12, kPot = 8, kFold = 43, kRaise = 100;
@@ -105,15 +106,9 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
     SeatCount = seats;
     cg.gs.potLimitFlag = variant == 1;
     cg.gs.splitLimitFlag = variant == 2;
-    bool newMatch = true;
     std::vector<int> held(static_cast<size_t>(seats), credit);
-    for (int game = 0; game < 2000; ++game) {
-        cg.SetMenuButtonMode(1);
-        cg.SelectGame(gtPoker, newMatch ? 0 : 1, false);
-        cg.StartGame();
-        newMatch = false;
-        for (int s = 1; s <= seats; ++s)
-            cg.SetSeatKind(s, skComputer);
+    return PlayChipMatch(run, 2000, [&](bool newMatch) {
+        StartComputerGame(gtPoker, newMatch, seats);
         // Who still holds cards: every seat dealt in, less those that fold.
         std::vector<bool> inHand(static_cast<size_t>(seats), false);
         std::vector<int> beforePayout;
@@ -207,29 +202,16 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
             run.Fault("the pot still holds " + std::to_string(ChipStackTotal(kPot)));
         if (total != seats * credit)
             run.Fault("the seats hold " + std::to_string(total) + " of " + std::to_string(seats * credit));
-        if (run.faults > 0)
-            return false;
-        if (cg.gs.matchOver)
-            return true;
-    }
-    run.Fault("the match never ended");
-    return false;
+        return true;
+    });
 }
 }  // namespace
 
 int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_t& now) {
-    InstallChipGameAtFullSpeed(poker::Register);
-    RandSeed(static_cast<int>(seed));
     TRun run;
-    int played = 0;
-    for (int m = 0; m < matches; ++m) {
-        const int n = seats >= 2 ? seats : 2 + Random(5);
-        const int v = variant >= 0 ? variant : Random(3);
-        if (!PlayMatch(run, v, n, now))
-            break;
-        ++played;
-    }
-    FreeChipQueue();
+    const int played = PlayChipMatches(poker::Register, seed, matches, seats, [&](int n) {
+        return PlayMatch(run, variant >= 0 ? variant : Random(3), n, now);
+    });
     std::printf("selfplay: poker, %d matches, %ld hands, %ld showdowns, %ld with side pots, %ld raises, seed %u: %s\n",
                 played, run.hands, run.showdowns, run.sidePots, run.raises, seed, run.faults == 0 ? "ok" : "FAILED");
     return run.faults == 0 && played == matches ? 0 : 1;

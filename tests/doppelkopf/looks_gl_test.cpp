@@ -46,19 +46,7 @@ protected:
             app.UpdateFades();
         }
     }
-    ScreenBox ElementBox(int dialog, int element) {
-        const TQLXDialog* d = app.Dialog(dialog);
-        const TQLXElement* e = app.Element(dialog, element);
-        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-        return {(d->x + e->x) * sx, (d->y + e->y) * sy, (d->x + e->x + e->width) * sx, (d->y + e->y + e->height) * sy};
-    }
-    static bool Apart(const ScreenBox& a, const ScreenBox& b) {
-        return a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
-    }
-    static std::string Text(const ScreenBox& b) {
-        return std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + " - " + std::to_string(int(b[2])) + "," +
-               std::to_string(int(b[3]));
-    }
+    ScreenBox ElementBox(int dialog, int element) { return DialogElementBox(app, dialog, element); }
     FakeClock clock;
     TempProgramFolder folder;
     Tglapp app;
@@ -95,7 +83,7 @@ TEST_P(DoppelkopfLooksGL, TheAnswersLieClearOfTheHandAndTheNameWithReadableCapti
             ASSERT_TRUE(app.IsVisible(panel, el));
             const ScreenBox b = ElementBox(panel, el);
             const TQLXElement& button = *app.Element(panel, el);
-            SCOPED_TRACE(app.GetElementText(panel, el) + " at " + Text(b));
+            SCOPED_TRACE(app.GetElementText(panel, el) + " at " + BoxText(b));
             EXPECT_GE(b[0], 0);
             EXPECT_LE(b[2], app.viewportWidth);
             int on = 0;
@@ -105,7 +93,7 @@ TEST_P(DoppelkopfLooksGL, TheAnswersLieClearOfTheHandAndTheNameWithReadableCapti
                         on += InsideQuad(q, x, y);
             EXPECT_EQ(on, 0) << "the answer lies on the hand";
             for (const ScreenBox& p : plates)
-                EXPECT_TRUE(Apart(b, p)) << "the answer lies on the name plate at " << Text(p);
+                EXPECT_TRUE(BoxesApart(b, p)) << "the answer lies on the name plate at " << BoxText(p);
             // The caption keeps nearly the button type's full size and fits its button.
             EXPECT_GE(button.textScale, 1.0f) << "the caption is drawn too small to read";
             std::string caption = app.GetElementText(panel, el);

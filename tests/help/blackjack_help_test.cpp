@@ -21,6 +21,7 @@
 #include "table/glu.h"
 #include "tests/help/helpfiles.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/help/lessonwalk.h"
 #include "tools/lessondriver.h"
 
 namespace {
@@ -161,12 +162,7 @@ TEST_P(BlackjackLessonWalk, RunsToItsEndAndSettlesAsItTeaches) {
     EXPECT_EQ(cg.gs.seventeenFourFlag != 0, c.menu == gtSiebzehnUndVier);
     for (int seat : {1, 2, 4, 5})
         EXPECT_EQ(ChipStackTotal(seat), c.stacks[seat - 1]) << "seat " << seat;
-    std::ifstream in("proto3.txt");
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_EQ(line.find("Logikfehler"), std::string::npos) << line;
-        EXPECT_EQ(line.find("refused"), std::string::npos) << line;
-        EXPECT_EQ(line.find("does not load"), std::string::npos) << line;
-    }
+    ExpectNoLessonFaultsLogged();
 }
 
 // The snapshot generator's walk: every text of the lesson gets its snapshot, of the game played.
@@ -177,11 +173,7 @@ TEST_P(BlackjackLessonWalk, MakesItsSnapshots) {
     const TLessonWalkResult r = WalkLesson(app, c.menu, c.lesson, out, [this] { clock.Advance(20); });
     EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
     EXPECT_EQ(r.problems, std::vector<std::string>{});
-    ASSERT_GE(r.snapshots.size(), 3u);
-    for (const std::string& name : r.snapshots) {
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
-        EXPECT_EQ(name.substr(name.find('.') + 1), c.menu == gtSiebzehnUndVier ? "174" : "bjk") << name;
-    }
+    ExpectSnapshotsWritten(r, out, 3, c.menu == gtSiebzehnUndVier ? "174" : "bjk");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, BlackjackLessonWalk, ::testing::ValuesIn(kLessons), [](const auto& info) {

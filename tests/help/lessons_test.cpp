@@ -17,6 +17,7 @@
 #include "shell/optdialogs.h"
 #include "table/glu.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/help/lessonwalk.h"
 #include "tools/lessondriver.h"
 
 namespace {
@@ -114,12 +115,7 @@ TEST_P(LessonWalkTest, RunsToItsEndWithoutLogicErrorsOrMissingSnapshots) {
     EXPECT_EQ(r.problems, std::vector<std::string>{});
     EXPECT_GE(r.sectionsSeen, 8);
     EXPECT_FALSE(cg.gs.tutorial);
-    std::ifstream in("proto3.txt");
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_EQ(line.find("Logikfehler"), std::string::npos) << line;
-        EXPECT_EQ(line.find("refused"), std::string::npos) << line;
-        EXPECT_EQ(line.find("does not load"), std::string::npos) << line;
-    }
+    ExpectNoLessonFaultsLogged();
     // Zurizud's lessons lay out melds on the way.
     if (c.game == gtCanasta) {
         EXPECT_GE(meldCards, 3);
@@ -135,9 +131,7 @@ TEST_P(LessonWalkTest, MakesItsSnapshotsFromAnEmptyFolder) {
     const TLessonWalkResult r = WalkLesson(app, c.game, c.lesson, out, [this] { clock.Advance(20); });
     EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
     EXPECT_EQ(r.problems, std::vector<std::string>{});
-    ASSERT_FALSE(r.snapshots.empty());
-    for (const std::string& name : r.snapshots)
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
+    ExpectSnapshotsWritten(r, out, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,

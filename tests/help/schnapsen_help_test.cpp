@@ -16,6 +16,7 @@
 #include "table/glu.h"
 #include "tests/help/helpfiles.h"
 #include "tests/shell/shellfixture.h"
+#include "tests/help/lessonwalk.h"
 #include "tools/lessondriver.h"
 
 namespace {
@@ -146,12 +147,7 @@ TEST_P(SchnapsenLessonWalk, RunsToItsEndAndShowsWhatItTeaches) {
                   TablePile(kSnpTalon).anzahl + TablePile(kSnpTrump).anzahl + TablePile(kSnpTrick).anzahl,
               sixtySix ? 24 : 20);
     c.check(sixtySix);
-    std::ifstream in("proto3.txt");
-    for (std::string line; std::getline(in, line);) {
-        EXPECT_EQ(line.find("Logikfehler"), std::string::npos) << line;
-        EXPECT_EQ(line.find("refused"), std::string::npos) << line;
-        EXPECT_EQ(line.find("does not load"), std::string::npos) << line;
-    }
+    ExpectNoLessonFaultsLogged();
 }
 
 // The snapshot generator's walk: every text of the lesson gets its snapshot, and the lesson still
@@ -164,11 +160,7 @@ TEST_P(SchnapsenLessonWalk, MakesItsSnapshots) {
                                            [this] { clock.Advance(20); });
     EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
     EXPECT_EQ(r.problems, std::vector<std::string>{});
-    ASSERT_GE(r.snapshots.size(), 3u);
-    for (const std::string& name : r.snapshots) {
-        EXPECT_TRUE(std::filesystem::exists(out + "/" + name)) << name;
-        EXPECT_EQ(name.substr(name.find('.') + 1), sixtySix ? "66_" : "snp") << name;
-    }
+    ExpectSnapshotsWritten(r, out, 3, sixtySix ? "66_" : "snp");
 }
 
 INSTANTIATE_TEST_SUITE_P(Lessons, SchnapsenLessonWalk,

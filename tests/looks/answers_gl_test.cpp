@@ -51,12 +51,7 @@ protected:
         }
     }
     // An element's box on the screen in pixels from the top left.
-    ScreenBox ElementBox(int dialog, int element) {
-        const TQLXDialog* d = app.Dialog(dialog);
-        const TQLXElement* e = app.Element(dialog, element);
-        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-        return {(d->x + e->x) * sx, (d->y + e->y) * sy, (d->x + e->x + e->width) * sx, (d->y + e->y + e->height) * sy};
-    }
+    ScreenBox ElementBox(int dialog, int element) { return DialogElementBox(app, dialog, element); }
 };
 
 // Every card of the hand raised: no point of an answer button lies on a card, and each button lies

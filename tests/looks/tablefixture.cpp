@@ -233,6 +233,20 @@ ScreenBox CardScreenBox(int pile, int index) {
     return b;
 }
 
+ScreenBox DialogElementBox(Tglapp& app, int dialog, int element, int minHeight) {
+    const TQLXDialog* d = app.Dialog(dialog);
+    const TQLXElement* e = app.Element(dialog, element);
+    // Dialogs are laid out on an 808 x 608 design screen, stretched to the window.
+    const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
+    const int h = std::max<int>(e->height, minHeight);
+    return {(d->x + e->x) * sx, (d->y + e->y) * sy, (d->x + e->x + e->width) * sx, (d->y + e->y + h) * sy};
+}
+
+std::string BoxText(const ScreenBox& b) {
+    return std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + " - " + std::to_string(int(b[2])) + "," +
+           std::to_string(int(b[3]));
+}
+
 ScreenQuad CardOutline(int pile, int index, float inset) {
     ScreenQuad q{};
     const float uv[4][2] = {{inset, inset}, {1 - inset, inset}, {1 - inset, 1 - inset}, {inset, 1 - inset}};

@@ -73,6 +73,15 @@ std::vector<unsigned char> DrawnTable(int w, int h, bool gui = false, const char
 using ScreenBox = std::array<double, 4>;
 // The screen box around a pile's card.
 ScreenBox CardScreenBox(int pile, int index);
+// A dialog element's box on the screen, at least `minHeight` design units high (a label's text of
+// several lines runs below its one-line element).
+ScreenBox DialogElementBox(Tglapp& app, int dialog, int element, int minHeight = 0);
+// Whether two screen boxes share no area (touching edges do not count).
+inline bool BoxesApart(const ScreenBox& a, const ScreenBox& b) {
+    return a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
+}
+// A screen box for a failure message: "x0,y0 - x1,y1" in whole pixels.
+std::string BoxText(const ScreenBox& b);
 
 // A card's outline on the screen: four corners in order, either way round.
 using ScreenQuad = std::array<std::array<double, 2>, 4>;

@@ -1,0 +1,51 @@
+#pragma once
+// The chip games' runners (Blackjack, 17 und 4, Texas Hold'em) drive their matches alike: every seat
+// played by the computer, game after game until the match is over, the next match on the same
+// tables. Each runner keeps its own checks; these templates hold the shared frame of the loops.
+
+#include <cstdint>
+
+#include "core/controller.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/chips.h"
+
+// Plays one match game by game: `game(newMatch)` selects, plays and checks one game and answers false
+// at a fault. A match that is not over after `limit` games is a fault of its own.
+template <class Run, class Game>
+bool PlayChipMatch(Run& run, int limit, Game game) {
+    for (int g = 0; g < limit; ++g) {
+        if (!game(g == 0) || run.faults > 0)
+            return false;
+        if (cg.gs.matchOver)
+            return true;
+    }
+    run.Fault("the match never ended");
+    return false;
+}
+
+// Starts the next game of the match (a new match when `newMatch`) with every seat a computer seat.
+inline void StartComputerGame(int gameType, bool newMatch, int seats) {
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gameType, newMatch ? 0 : 1, false);
+    cg.StartGame();
+    for (int s = 1; s <= seats; ++s)
+        cg.SetSeatKind(s, skComputer);
+}
+
+// Plays `matches` matches of the game `registerGame` installs, each with `seats` seats or, when
+// `seats` is below 2, two to six drawn per match; `match(seats)` plays one and answers false at a
+// fault, which ends the run. Returns the number of matches played to their end.
+template <class Match>
+int PlayChipMatches(void (*registerGame)(), uint32_t seed, int matches, int seats, Match match) {
+    InstallChipGameAtFullSpeed(registerGame);
+    RandSeed(static_cast<int>(seed));
+    int played = 0;
+    for (int m = 0; m < matches; ++m) {
+        const int n = seats >= 2 ? seats : 2 + Random(5);
+        if (!match(n))
+            break;
+        ++played;
+    }
+    FreeChipQueue();
+    return played;
+}
