@@ -16,6 +16,8 @@
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
+#include "tests/poker/pokertable.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
 #include "tests/support/tablerun.h"
@@ -41,12 +43,7 @@ protected:
     static void Reset() {
         FreeChipQueue();
         ChipGameHooks() = TChipGameHooks();
-        ResetGameAndTableState();
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
-        PokerSt() = TPokerState();
-        CtlServices().SeedFromClock = [] {};
-        InstallChipGameAtFullSpeed(poker::Register);
+        ResetPokerTable();
         for (int s = 1; s <= kBank + 1; ++s)
             SetupChipStacks(s, 1);
         InstantFlights = true;
@@ -362,4 +359,29 @@ TEST_F(PokerTable, TheWinningCardsOfTheSeatUnderTheMouseRiseAtTheShowdown) {
     EXPECT_EQ(ChipAreaHighlight(seat % 4 + 1, 1), 0.0f);  // another seat's hand
     RunToHandEnd();
     EXPECT_EQ(ChipAreaHighlight(kBoard, 1) + ChipAreaHighlight(seat, 1) + ChipAreaHighlight(seat, 2), 0.0f);
+}
+
+TEST_F(PokerTable, TheProgramsQueriesReadTheSeatsAndOptions) {
+    cg.gameType = gtPoker;
+    TPokerState& st = PokerSt();
+    st.t.n = 3;
+    st.t.seats[1].state = ssInHand;
+    st.t.seats[2].state = ssFolded;
+    st.t.seats[3].state = ssOut;
+    const TControllerServices& cs = CtlServices();
+    EXPECT_FALSE(cs.PokerHumanEliminated());
+    const double factors[] = {1.0, 1.0, 1.7, 2.8};
+    for (int speed = 1; speed <= 3; ++speed) {
+        st.speed = speed;
+        EXPECT_EQ(cs.PokerSpeedFactor(), factors[speed]);
+    }
+    // The folded seat's cards are dimmed, the seat that left the match is out.
+    EXPECT_EQ(CardDrawHooks().CasinoState(2), 2);
+    EXPECT_NE(CardDrawHooks().CasinoState(1), 2);
+    EXPECT_FALSE(cs.PokerSeatOut(2));
+    EXPECT_TRUE(cs.PokerSeatOut(3));
+    st.t.seats[1].state = ssFolded;
+    EXPECT_TRUE(cs.PokerHumanEliminated());
+    st.germanTerms = 0;
+    EXPECT_FALSE(cs.UseGermanPokerTerms());
 }
