@@ -10,6 +10,7 @@
 #include "framework/qlxservices.h"
 #include "framework/qlxapp.h"
 #include "games/canasta/canasta.h"
+#include "games/casino/poker.h"
 #include "games/family/family.h"
 #include "games/trick/jass.h"
 #include "games/trick/doppelkopf.h"
@@ -157,6 +158,12 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     DoppelkopfServices().SayComment = [](int seat, int kind, int first, int second, int mood) {
         if (TSoundContainer* c = SoundContainer())
             c->SayComment(seat, kind, first, second, mood);
+    };
+    // Poker's table talk: the pleased and annoyed moods (kind 0, a range of mood codes) and the
+    // comments on a raise and a showdown (kind 3, one code).
+    poker::PokerTalk().SayComment = [](int seat, int kind, int first, int second, int mood) {
+        TSoundContainer* c = SoundContainer();
+        return c && c->SayComment(seat, kind, first, second, mood);
     };
 }
 

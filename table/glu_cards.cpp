@@ -534,6 +534,17 @@ void TransformCard(TCardDraw& d) {
     CardMesh.g = 0;
     if (d.meldArea && d.rummy && !d.moves)
         MeldWiggle(d.slot, d.pile, d.index, d.panelHere, d.sideView && d.canasta);
+    // Poker: the cards of the winning combination of the seat under the mouse rise and wiggle.
+    if (cg.gameType == gtPoker && !d.moves && CardDrawHooks().ChipAreaHighlight) {
+        const float g = CardDrawHooks().ChipAreaHighlight(d.pile, d.index);
+        if (g > 0) {
+            CardMesh.lifted = true;
+            CardMesh.g = g;
+            if (d.pile == 12)
+                glTranslatef(0, 0, 16 * g / kTableScale);
+            glRotatef(std::sin(cg.gs.table.spinAngle / 18 * kPiFloat) * g * 2.2f, 0, 0, 1);
+        }
+    }
     if (tableCard && toHand)
         glTranslatef(0, v * c, 0);
     else if (!tableCard && d.realPile && toTable)

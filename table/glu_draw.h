@@ -336,6 +336,8 @@ struct TCardDrawHooks {
     std::function<std::string(int pile)> TrickPointsText;
     // Chip games: the casino state of a seat (2: its cards are highlighted).
     std::function<int(int seat)> CasinoState;
+    // Poker: how far a card of the winning combination under the mouse is lifted (0: not).
+    std::function<float(int pile, int index)> ChipAreaHighlight;
 };
 // Mirrors the current model-view matrix in y (the mirrored object shows its other side).
 void MirrorModelView();

@@ -8,6 +8,7 @@
 #define ZZ_GAMES_CASINO_POKER_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,7 @@ struct TPokerState {
     uint8_t commentFlags = 0;
     uint8_t resultShown = 0;
     uint8_t lastRefused = 0;  // the last move was refused: the prompt is shown again
+    uint8_t showdownSpoken = 0;  // a seat commented on the showdown (not saved: a pause's detail)
     std::string protocol;     // the poker protocol text, its last kProtocolKeep characters
 };
 TPokerState& PokerSt();
@@ -76,6 +78,49 @@ void RandomMove();
 void RoundResult();
 bool IsMatchOver();
 std::string ResultText();
+// --- The table (poker_table.cpp) ---------------------------------------------------------------
+// What the table talk uses of the sound and the computer player; unset, the table stays silent.
+struct TPokerTalkServices {
+    // The sound's comment: (seat, kind, first code, second code, mood) -> spoken.
+    std::function<bool(int seat, int kind, int f, int g, int mood)> SayComment;
+    // The computer player's fresh reading of a seat: its win value 0..100; false when it has none.
+    std::function<bool(int seat, float& winValue)> SeatSituation;
+    std::function<int(int seat)> SeatAILevel;
+};
+TPokerTalkServices& PokerTalk();
+
+// The chips' questions to the running match: start credit, seats in play, cards face up.
+void InstallPokerChipHooks();
+// After a load: the seat count, the table's layout and the stacks laid out from the saved counts.
+void PokerAfterLoad();
+// Moves the dealer button and the blind markers to the seats that hold them now. The queue takes a
+// stack's top marker for each move; the plan (stack kinds bottom first) gives the moves in the
+// order they are added to the queue.
+struct TMarkerMove {
+    int from, to;
+};
+std::vector<TMarkerMove> PlanMarkerMoves(const std::vector<int> (&stacks)[kBank + 1], int dealer, int smallBlind,
+                                         int bigBlind);
+void PlaceMarkers();
+// How far a card of the winning combination of the seat under the mouse is lifted (0 none).
+float ChipAreaHighlight(int pile, int index);
+void PokerSpeak(int seat, const std::string& text);
+// A computer seat's comment: kinds 1..3 pleased, 11..13 annoyed, 36..38 once a hand each.
+bool PokerComment(int kind, int seat, int mood);
+void HumanRaiseTalk(int32_t raise);
+struct TTalk {
+    int kind = 0, seat = 0, mood = 0;
+};
+// What the showdown calls for: the main pot's only winner's and the biggest loser's comments.
+std::vector<TTalk> ShowdownTalk(const TPokerTable& t, const IPokerChips& chips, int32_t startCredit, double random);
+bool PokerShowdownComments();
+std::string MatchInfoText();
+// Six players only, one table per variant; the congratulation, or empty.
+std::string HighscoreEntry();
+bool PokerHumanEliminated();
+double PokerSpeedFactor();
+void RegisterTable();
+
 // Registers the flow, prompt and record.
 void Register();
 // Registers only the saved record: the program does not offer the game then.

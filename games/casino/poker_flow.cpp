@@ -112,6 +112,7 @@ void StartPhase(TGameState& gs) {
     }
     st.roundSetUp = 0;
     st.resultShown = 0;
+    st.showdownSpoken = 0;
     t.raisesInHand = t.raisesInRound = 0;
     t.somebodyAllIn = 0;
     t.bettingPhase = 0;
@@ -139,6 +140,7 @@ void BlindsPhase(TGameState& gs) {
     TPokerTable& t = PokerSt().t;
     if (gs.step == -1) {
         ChooseBlinds(t);
+        PlaceMarkers();
         gs.step = -2;
         return;
     }
@@ -284,11 +286,12 @@ void DealStep(TGameState& gs) {
             return;
         }
         Showdown();
+        st.showdownSpoken = PokerShowdownComments() ? 1 : 0;
         gs.step = 10;
         return;
     }
     if (gs.step < 13) {
-        if (PokerSeatsInHand(t) > 1 && gs.step < 12)
+        if (PokerSeatsInHand(t) > 1 && gs.step < 12 && !st.showdownSpoken)
             t.seats[1].speech = "leer";
         ++gs.step;
         return;
@@ -332,6 +335,8 @@ void MoveStep(TGameState& gs) {
         return;
     }
     st.lastRefused = 0;
+    if (t.seatOnTurn == 1 && gs.move.b == mvRaise)
+        HumanRaiseTalk(t.seats[1].lastRaise);
     gs.promptKind = PokerRoundComplete(t) ? psubDeal : psubSeat;
 }
 
@@ -496,9 +501,7 @@ void NewGame(bool newMatch) {
     t.potLimit = cg.gs.potLimitFlag ? 1 : 0;
     t.splitLimit = !t.potLimit && cg.gs.splitLimitFlag ? 1 : 0;
     if (newMatch) {
-        TChipGameHooks& h = ChipGameHooks();
-        h.StartCredit = [] { return static_cast<int>(PokerSt().t.startCredit); };
-        h.SeatActive = [](int seat) { return PokerSeatActive(PokerSt().t, seat); };
+        InstallPokerChipHooks();
         t.activityIndex = 100;
         SetMinimum(t, t.startBigBlind);
         t.rminimum = t.minimum;
@@ -679,6 +682,7 @@ void Register() {
     rs.PokerSeatActive = [](int seat) { return cg.gameType != gtPoker || PokerSeatActive(PokerSt().t, seat); };
     rs.PokerMinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
     rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
+    RegisterTable();
     rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
         if (cg.gameType == gtPoker)
             return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0;

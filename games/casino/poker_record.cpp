@@ -241,8 +241,12 @@ void RegisterRecord() {
         TPokerState s;
         if (!DecodePokerState(bytes, s, why))
             return false;
-        if (apply)
+        if (apply) {
             PokerSt() = s;
+            // The load has just laid the chip stacks back from their saved counts: the table is
+            // set up around them for the saved seat count.
+            PokerAfterLoad();
+        }
         return true;
     };
 }

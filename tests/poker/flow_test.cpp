@@ -17,6 +17,7 @@
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "table/glu.h"
+#include "tests/poker/pokertable.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
 #include "tests/support/tablerun.h"
@@ -37,12 +38,7 @@ protected:
     PokerFlow() {
         app.SetLanguage("deutsch", 1);
         app.LoadFragments();
-        ResetGameAndTableState();
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
-        PokerSt() = TPokerState();
-        CtlServices().SeedFromClock = [] {};
-        InstallChipGameAtFullSpeed(poker::Register);
+        ResetPokerTable();
         // Every computer move is checked against what the prompt offered.
         GameEntries(gtPoker).AIMove = [this] {
             const std::vector<std::pair<int, int32_t>> offered = OfferedMoves();

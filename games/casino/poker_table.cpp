@@ -1,0 +1,325 @@
+// Texas Hold'em at the table: the restore after a load, the dealer button and the blind markers,
+// the cards of the winning hands lifted under the mouse, the seats' speech and table talk, and the
+// match's texts and high-score entry the controller asks for.
+#include <algorithm>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/highscore.h"
+#include "core/results.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/chipmoney.h"
+#include "games/casino/chips.h"
+#include "games/casino/poker.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+
+namespace poker {
+
+namespace {
+
+struct TStackChips : IPokerChips {
+    int32_t Stack(int seat) const override { return ChipStackTotal(seat); }
+    void ToPot(int, int32_t) override {}
+};
+
+// Marker kinds as the chips carry them.
+enum { mkDealer = 0, mkBigBlind = 1, mkSmallBlind = 2 };
+
+// The kinds of the present markers of a stack, bottom first.
+std::vector<int> MarkersOf(int stack) {
+    std::vector<int> kinds;
+    const TChipPile& p = ChipPile(stack, kChipMarker);
+    for (int i = 0; i < p.count; ++i)
+        if (p.chips[i].state == csPresent)
+            kinds.push_back(p.chips[i].value);
+    return kinds;
+}
+
+}  // namespace
+
+TPokerTalkServices& PokerTalk() {
+    static TPokerTalkServices s;
+    return s;
+}
+
+void InstallPokerChipHooks() {
+    TChipGameHooks& h = ChipGameHooks();
+    h.StartCredit = [] { return static_cast<int>(PokerSt().t.startCredit); };
+    h.SeatActive = [](int seat) { return PokerSeatActive(PokerSt().t, seat); };
+    h.SeatHandFaceUp = [](int seat) { return HandFaceUp(seat); };
+}
+
+// --- Markers ------------------------------------------------------------------------------------
+std::vector<TMarkerMove> PlanMarkerMoves(const std::vector<int> (&stacks)[kBank + 1], int dealer, int smallBlind,
+                                         int bigBlind) {
+    std::vector<TMarkerMove> moves;
+    auto target = [&](int kind) { return kind == mkDealer ? dealer : kind == mkBigBlind ? bigBlind : smallBlind; };
+    // The queue starts the moves of one batch together, the last added first, each taking the top
+    // marker of its stack as it stands before anything lands. So every stack gives up its markers
+    // from the top down to its lowest one that belongs elsewhere, each added bottom first; one of
+    // them that belongs here is lifted and laid back on top.
+    for (int s = 1; s <= kBank; ++s) {
+        const std::vector<int>& kinds = stacks[s];
+        int lowest = -1;
+        for (int i = static_cast<int>(kinds.size()) - 1; i >= 0; --i) {
+            const int to = target(kinds[i]);
+            if (to >= 1 && to <= kMaxSeats && to != s)
+                lowest = i;
+        }
+        if (lowest < 0)
+            continue;
+        for (int i = lowest; i < static_cast<int>(kinds.size()); ++i) {
+            const int to = target(kinds[i]);
+            moves.push_back({s, to >= 1 && to <= kMaxSeats ? to : s});
+        }
+    }
+    return moves;
+}
+
+void PlaceMarkers() {
+    const TPokerTable& t = PokerSt().t;
+    std::vector<int> stacks[kBank + 1];
+    for (int s = 1; s <= kBank; ++s)
+        if (s <= t.n || s == kBank)
+            stacks[s] = MarkersOf(s);
+    for (const TMarkerMove& m : PlanMarkerMoves(stacks, t.dealerSeat, t.smallBlindSeat, t.bigBlindSeat))
+        if (ChipQueue())
+            ChipQueue()->AddMove(m.from, m.to, kMarkerValue, 1, 4, 1);
+}
+
+// --- After a load -------------------------------------------------------------------------------
+void PokerAfterLoad() {
+    TPokerState& st = PokerSt();
+    TPokerTable& t = st.t;
+    // The controller takes the saved seat count over at the end of the load; the stacks are laid
+    // out for it now.
+    t.n = std::clamp<int>(t.n, 2, kMaxSeats);
+    SeatCount = t.n;
+    InstallPokerChipHooks();
+    ChipCurrency().poker = st.currency;
+    // The saved block keeps the kinds of a stack's first two markers only: the bank's three,
+    // before the first blinds, are the dealer button and both blind markers.
+    TChipPile& bank = ChipPile(kBank, kChipMarker);
+    if (bank.count == 3) {
+        bank.chips[0].value = mkDealer;
+        bank.chips[1].value = mkSmallBlind;
+        bank.chips[2].value = mkBigBlind;
+    }
+    if (CtlServices().SetupTableLayout)
+        CtlServices().SetupTableLayout(false);
+    RelayoutChipStacks();
+    LayoutAllChipStacks();
+    PokerTableTexts();
+}
+
+// --- The highlight ------------------------------------------------------------------------------
+float ChipAreaHighlight(int pile, int index) {
+    const TPokerState& st = PokerSt();
+    const TPokerTable& t = st.t;
+    const int seat = ChipStackAtMouse(true, 0);
+    if (seat < 1 || seat > t.n || index < 1 || index > 5 || MenuButtonMode == 2)
+        return 0;
+    if (seat != 1 && !HandFaceUp(seat))
+        return 0;
+    if (PokerSeatsInHand(t) < 2)
+        return 0;
+    const float fade = pile == kBoard ? 1.0f : SeatLabelFade(pile);
+    if (fade <= 0)
+        return 0;
+    int flag = 0;
+    if (pile == seat && index <= 2)
+        flag = index;
+    else if (pile == kBoard)
+        flag = index + 2;
+    return flag > 0 && t.seats[seat].combination[flag - 1] ? fade : 0.0f;
+}
+
+// --- Speech and talk ----------------------------------------------------------------------------
+void PokerSpeak(int seat, const std::string& text) {
+    if (seat < 1 || seat > kMaxSeats)
+        return;
+    TPokerSeat& p = PokerSt().t.seats[seat];
+    p.speech = text.substr(0, 150);
+    p.speechAge = 0;
+}
+
+bool PokerComment(int kind, int seat, int mood) {
+    const TPokerTalkServices& talk = PokerTalk();
+    if (!talk.SayComment)
+        return false;
+    static const int kMoods[6][3] = {{1, 1, 2}, {2, 2, 3}, {3, 3, 3}, {11, -2, -1}, {12, -3, -2}, {13, -3, -3}};
+    for (const auto& m : kMoods)
+        if (m[0] == kind)
+            return talk.SayComment(seat, 0, m[1], m[2], mood);
+    if (kind >= 36 && kind <= 38) {
+        // Each of these once a hand; the recordings of 37 and 38 lie the other way round.
+        uint8_t& flags = PokerSt().commentFlags;
+        const uint8_t bit = static_cast<uint8_t>(1u << (kind - 36));
+        if (flags & bit)
+            return false;
+        flags |= bit;
+        const int code = kind == 36 ? 36 : kind == 37 ? 38 : 37;
+        return talk.SayComment(seat, 3, code, 0, mood);
+    }
+    return false;
+}
+
+void HumanRaiseTalk(int32_t raise) {
+    const TPokerTalkServices& talk = PokerTalk();
+    if (!talk.SeatSituation)
+        return;
+    const TPokerTable& t = PokerSt().t;
+    for (int s = 2; s <= t.n; ++s) {
+        if (!PokerSeatActive(t, s))
+            continue;
+        const double a = RandomReal(), b = RandomReal(), c = RandomReal();
+        const int32_t m = t.minimum;
+        if (!((raise >= 2 * m && a < 0.1) || (raise >= 5 * m && b < 0.2) || (raise >= 10 * m && c < 0.3)))
+            continue;
+        float win = 0;
+        if (!talk.SeatSituation(s, win))
+            continue;
+        if (win < (t.stage <= 1 ? 68 : 60))
+            continue;
+        if (!talk.SeatAILevel || talk.SeatAILevel(s) != 3)
+            continue;
+        const int offset = win >= 90 ? 10 : win >= 84 ? 5 : win >= 76 ? 0 : win >= 68 ? -4 : -8;
+        PokerComment(36, s, std::min(100, offset + 85));
+        return;
+    }
+}
+
+std::vector<TTalk> ShowdownTalk(const TPokerTable& t, const IPokerChips& chips, int32_t startCredit, double random) {
+    std::vector<TTalk> talk;
+    const int32_t m = t.minimum, S = startCredit;
+    const int inHand = PokerSeatsInHand(t);
+    int winner = 0, winners = 0, loser = 0;
+    for (int s = 1; s <= t.n; ++s) {
+        const TPokerSeat& p = t.seats[s];
+        if (p.state != ssInHand)
+            continue;
+        if (p.winnings >= 1 && p.firstPotWon == 1) {
+            ++winners;
+            if (winner == 0 || p.winnings > t.seats[winner].winnings)
+                winner = s;
+        }
+        if (p.winnings == 0 && (loser == 0 || p.setsum > t.seats[loser].setsum))
+            loser = s;
+    }
+    if (winners == 1) {
+        const TPokerSeat& w = t.seats[winner];
+        const int32_t b = w.winnings;
+        if (b >= 3 * m && (inHand >= 2 || random > 0.5)) {
+            const float v = w.winValue;
+            int offset = v <= 40 ? 10 : v <= 50 ? 5 : v <= 62 ? 0 : v <= 75 ? -3 : v <= 100 ? -6 : 0;
+            if (inHand == 1)
+                offset = -20;
+            const int32_t total = chips.Stack(winner) + w.setsum;
+            if (b >= 3 * total || b >= 2 * S || b >= 30 * m)
+                talk.push_back({3, winner, std::min(100, offset + 92)});
+            else if (b >= 2 * total || b >= S)
+                talk.push_back({2, winner, std::min(100, offset + 88)});
+            else if (b >= total || 2 * b >= S || b >= 10 * m)
+                talk.push_back({1, winner, std::min(100, offset + 85)});
+        }
+    }
+    if (loser > 0) {
+        const TPokerSeat& l = t.seats[loser];
+        const int32_t a = l.setsum;
+        if (a >= 2 * m && l.gain >= 2 * m) {
+            const float v = l.winValue;
+            const int offset = v >= 75 ? 10 : v >= 60 ? 5 : v >= 45 ? 0 : v >= 30 ? -4 : v >= -100 ? -8 : 0;
+            const int32_t total = chips.Stack(loser) + a;
+            if (a >= total || a >= S || a >= 20 * m)
+                talk.push_back({13, loser, std::min(100, offset + 95)});
+            else if (2 * a >= total || 2 * a >= S || a >= 12 * m)
+                talk.push_back({12, loser, std::min(100, offset + 92)});
+            else if (4 * a >= total || 4 * a >= S || a >= 6 * m)
+                talk.push_back({11, loser, std::min(100, offset + 88)});
+        }
+    }
+    return talk;
+}
+
+bool PokerShowdownComments() {
+    // The seats' win and gain values come from the computer player's reading of the table; until
+    // it reads it the table stays silent.
+    if (!PokerTalk().SeatSituation)
+        return false;
+    const TPokerTable& t = PokerSt().t;
+    bool spoken = false;
+    for (const TTalk& c : ShowdownTalk(t, TStackChips(), t.startCredit, RandomReal()))
+        spoken |= PokerComment(c.kind, c.seat, c.mood);
+    return spoken;
+}
+
+// --- The match's texts --------------------------------------------------------------------------
+std::string MatchInfoText() {
+    // A poker match has no limit of games or points: both places stay empty.
+    const int n = std::clamp<int>(SeatCount, 1, kMaxSeats);
+    int32_t most = cg.gs.totals[1];
+    for (int s = 2; s <= n; ++s)
+        most = std::max(most, cg.gs.totals[s]);
+    return std::to_string(cg.gs.roundCounter) + " von  Runden gespielt, " + std::to_string(most) +
+           " von  max. Punkten erreicht";
+}
+
+int HighscoreTable() {
+    return cg.gs.splitLimitFlag ? 3 : cg.gs.potLimitFlag ? 2 : 1;
+}
+
+std::string HighscoreEntry() {
+    if (SeatCount != 6)
+        return std::string();
+    const int place = InsertHighscore(gtPoker, HighscoreTable(), cg.gs.relScores[1], false);
+    if (place <= 0)
+        return std::string();
+    return "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.";
+}
+
+// --- Seat queries the program asks --------------------------------------------------------------
+bool PokerHumanEliminated() {
+    return cg.gameType == gtPoker && PokerSt().t.seats[1].state != ssInHand;
+}
+
+double PokerSpeedFactor() {
+    const int speed = PokerSt().speed;
+    return speed == 3 ? 2.8 : speed == 2 ? 1.7 : 1.0;
+}
+
+void RegisterTable() {
+    TGameEntries& e = GameEntries(gtPoker);
+    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TableHooks(gtPoker).HandFaceUp = [](int seat) { return HandFaceUp(seat); };
+    TCardDrawHooks& dh = CardDrawHooks();
+    // Folded seats' cards are shown dimmed.
+    dh.CasinoState = [prev = dh.CasinoState](int seat) {
+        if (cg.gameType == gtPoker)
+            return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].state) : 0;
+        return prev ? prev(seat) : 0;
+    };
+    dh.ChipAreaHighlight = [](int pile, int index) { return ChipAreaHighlight(pile, index); };
+    TControllerServices& cs = CtlServices();
+    cs.PokerHumanEliminated = [] { return PokerHumanEliminated(); };
+    cs.PokerSpeedFactor = [] { return PokerSpeedFactor(); };
+    cs.UseGermanPokerTerms = [] { return PokerSt().germanTerms != 0; };
+    cs.PokerSeatOut = [](int seat) {
+        return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut;
+    };
+    TResultServices& rs = ResultServices();
+    rs.BlindsInterval = [prev = rs.BlindsInterval] {
+        if (cg.gameType == gtPoker)
+            return static_cast<int>(PokerSt().t.blindInterval);
+        return prev ? prev() : 0;
+    };
+    rs.EliminationRound = [prev = rs.EliminationRound](int seat) {
+        if (cg.gameType == gtPoker)
+            return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].eliminatedAfter) : 0;
+        return prev ? prev(seat) : 0;
+    };
+}
+
+}  // namespace poker
