@@ -124,10 +124,11 @@ void CreateSoundObjects(TQLXApplication& app, int edition) {
     SchafkopfServices().PlayVoice = [](const std::string& text, int seat, int kind) {
         PlayVoice(text, seat, kind, false);
     };
-    // Skat: the bid and held values, the passes, the Kontra levels, the game's name and the lines
-    // of the Skat and the Ramsch; "warten.." (seat 0) only in the bubble.
-    SkatFlowServices().PlayVoice = [](const std::string& text, int seat, int) {
-        PlayVoice(text, seat, seat == 0 ? 0 : 1, false);
+    // Skat: the bid and held values, the passes, the Kontra levels, the lines of the Skat and the
+    // Ramsch, each its own recording; the game's name (code 4) word by word, as its parts combine
+    // ("Kreuz Hand Schneider"); "warten.." (seat 0) only in the bubble.
+    SkatFlowServices().PlayVoice = [](const std::string& text, int seat, int code) {
+        PlayVoice(text, seat, seat == 0 ? 0 : code == 4 ? 4 : 1, false);
     };
     // Skat's reactions to a rich trick (mood 58, code 1 or -1) and to a Kontra level (mood 70 to 96).
     SkatFlowServices().SayComment = [](int seat, int kind, int mood, int code) {

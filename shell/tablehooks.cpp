@@ -184,6 +184,34 @@ void InstallMauMauHooks() {
     };
 }
 
+// Skat's seat markers: the turn picture while the game is bid and declared, then the game's
+// symbol beside the declarer: the trump suit's symbol, or Null's, Grand's or Ramsch's beside them.
+void InstallSkatHooks() {
+    TSkatFlowServices& k = SkatFlowServices();
+    if (k.SymbolPicture)
+        return;
+    k.SymbolPicture = [](int symbol) {
+        TQLXApplication* app = Form();
+        if (!app)
+            return 0;
+        if (symbol == 0) {
+            const TQLXElement* turn = PanelElement(ShellDialogs().markerButtons[4]);
+            return turn && turn->variant > 0 ? static_cast<int>(turn->variant) : 0;
+        }
+        if (symbol >= 1 && symbol <= 4) {
+            const TMauMauServices& m = MauMauServices();
+            return m.SuitPicture ? m.SuitPicture(symbol) : 0;
+        }
+        if (symbol < 10 || symbol > 12)
+            return 0;
+        // The form's texture cache loads each picture once (again for another form).
+        static int32_t textures[3] = {};
+        return static_cast<int>(app->LoadTextureCached(
+            textures[symbol - 10], app->programFolder + "/data/bilder/f1" + std::to_string(symbol) + ".jpg", false,
+            -1));
+    };
+}
+
 // Doppelkopf's seat panel: its own pictures of the parties, the solos and the announcements.
 void InstallDoppelkopfHooks() {
     TDoppelkopfServices& k = DoppelkopfServices();
@@ -408,6 +436,7 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
                 pk_loadchips(*app, ChipCurrency().blackjack == kCurrencyEuroCoins);
         };
     InstallMauMauHooks();
+    InstallSkatHooks();
     InstallSchafkopfHooks();
     InstallJassHooks();
     InstallOldMaidCardButtons();

@@ -630,6 +630,7 @@ bool DrawPlacedCard(TCardDraw& d) {
     mesh.slotZ = d.slot.pos[2];
     mesh.progress = d.p;
     mesh.target = d.target;
+    mesh.card = d.realPile ? d.slot.karte : TKarte{};
     // The texture is turned for the stock and pile 15.
     const bool toTurned = d.moves && (d.target == 11 || d.target == 15) && cg.gameType != gtSkat;
     const bool toTemporary = d.moves && d.target <= -2 && d.target >= -6;

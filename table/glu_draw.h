@@ -253,6 +253,7 @@ struct TCardMeshState {
     float g = 0;
     float progress = 0;
     int32_t target = 0;
+    TKarte card{};  // the card of the pile's slot (none outside the piles)
 };
 extern TCardMeshState CardMesh;
 
@@ -338,6 +339,9 @@ struct TCardDrawHooks {
     std::function<int(int seat)> CasinoState;
     // Poker: how far a card of the winning combination under the mouse is lifted (0: not).
     std::function<float(int pile, int index)> ChipAreaHighlight;
+    // Skat: the first of the two Skat cards (none while no Skat is known); the middle's card of
+    // that rank and suit is mirrored a little stronger than the others.
+    std::function<TKarte()> SkatFirstCard;
 };
 // Mirrors the current model-view matrix in y (the mirrored object shows its other side).
 void MirrorModelView();

@@ -973,7 +973,7 @@ namespace {
 // The games whose seat markers stand beside the seat's name.
 bool MarkerBesideName(int gt) {
     return gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar || gt == gtOldMaid ||
-           gt == gtMauMau || gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass;
+           gt == gtMauMau || gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass || gt == gtSkat;
 }
 
 // Moves the current frame (a marker's, the box 0..w, -h..0) along its x axis so that the marker
@@ -1047,8 +1047,6 @@ void DrawSeatStatus(int seat, float xOffset) {
         oy = 10;
     } else if (always)
         oy = seat == 1 ? 6 : 4;
-    else if (gt == gtSkat && seat == 1)
-        oy = 8;
     // Where the game core's plate names the seat in place of its label (while a hand's result is
     // shown), the marker stands beside the plate: at the label's place it marked an empty spot.
     const TPlateFrame* plate =
@@ -1098,7 +1096,15 @@ void DrawSeatStatus(int seat, float xOffset) {
     d.kind = kDrawnStatusPicture;
     ScreenRect(0, -60.0f / 639, 60.0f / 639, 0, d.box);
     DrawnLabels().push_back(d);
+    // Skat's far seats hold their fans right under their names: the marker beside the name stands
+    // in front of the cards, as the name does (behind them it was hidden by the fan).
+    const bool inFront = gt == gtSkat;
+    const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
+    if (inFront)
+        glDisable(GL_DEPTH_TEST);
     app->DrawPictureAt(picture, 60, 60, 1, 0, 0);
+    if (inFront && depth)
+        glEnable(GL_DEPTH_TEST);
     GLSwitch(GL_LIGHTING);
 }
 

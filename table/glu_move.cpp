@@ -105,6 +105,8 @@ void SetLastMove(int pile, int index) {
     cg.gs.move.b = static_cast<int16_t>(index);
 }
 
+void LayStockPlacement(TCardSlot& ts, int j);
+
 // The second table's twin of a seat pile is laid out as the seat's fan for its new count.
 void LayOutTwin(int pile) {
     TSpieler& twin = spi(-pile);
@@ -114,6 +116,11 @@ void LayOutTwin(int pile) {
         std::copy(spi(pile).anker, spi(pile).anker + 6, twin.anker);
         CardTargetPos(twin, false, static_cast<float>(twin.anzahl));
     }
+    // Cards sorted into the stock land face down on its stack, as any card put there does (Skat's
+    // two cards back from the deal's side pile landed face up under the cloth and were not seen).
+    if (pile == 11)
+        for (int j = 1; j <= twin.anzahl && j <= kPileSlots; ++j)
+            LayStockPlacement(twin.slot(j), j);
 }
 
 // The twin of pile f holds f's cards without the ones `skip` marks, closed up; every card that
@@ -152,9 +159,9 @@ bool IsWildForLay(TKarte k) {
     return k.rank == rkTwo || k.rank == rkJoker;
 }
 
-// Slot j of the stock, made ready for a card that lands there: face down, flat, on the stack.
-void LayStockSlot(int j) {
-    TCardSlot& ts = spi(11).slot(j);
+// A slot at index j of the stock (or its twin), made ready for a card that lands there: face down,
+// flat, on the stack.
+void LayStockPlacement(TCardSlot& ts, int j) {
     ts.hubphase = 3;
     ts.versatz[2] = 0;
     ts.rot[0] = 180;
@@ -163,6 +170,10 @@ void LayStockSlot(int j) {
     ts.kipp = 0;
     ts.schraeg = 0;
     ts.biegung = 0;
+}
+
+void LayStockSlot(int j) {
+    LayStockPlacement(spi(11).slot(j), j);
 }
 
 // A new entry at the end of the flight list; its number.

@@ -110,6 +110,21 @@ float ReflectionAlpha(float v) {
     if (m.dimmed) alpha = 2 * alpha - 1;
     if (alpha < 0) alpha = 0;
     switch (cg.gameType) {
+    case gtSkat:
+        if (m.pile == 12 || (m.moving && m.target == 12)) {
+            // The trick's mirror fades out towards the cards' tops; the card that matches the
+            // Skat's first card keeps a little more of it.
+            const TCardDrawHooks& hk = CardDrawHooks();
+            const TKarte first = hk.SkatFirstCard ? hk.SkatFirstCard() : TKarte{};
+            const bool skatCard = first.rank != 0 && first.rank == m.card.rank && first.suit == m.card.suit;
+            const float f = 0.18f * v;
+            alpha = std::min(skatCard ? 0.2f - f : 0.13f - f, alpha * (skatCard ? 0.3f : 0.22f) - 0.28f * v);
+            // The colour is clamped to 0 when it is set; the value says so too.
+            alpha = std::max(alpha, 0.0f);
+        } else {
+            alpha = std::min(0.3f, 0.8f * alpha);
+        }
+        break;
     case gtBlackjack:
         alpha = std::min(alpha, 0.4f);
         if (m.pile == 1) alpha = std::min(alpha, 0.08f);

@@ -207,9 +207,6 @@ def main():
     # Schwimmen's panel: a knock, and one picture per pass in a row.
     knock("klopfen.jpg")
     marker("schieben.jpg", (60, 90, 150), "\u00BB")
-    marker("f110.jpg", SLATE, "1")
-    marker("f111.jpg", SLATE, "2")
-    marker("f112.jpg", SLATE, "3")
     # Schafkopf's table markers: a seat's game (teal) or its wish to play, its party once known
     # (R the declarer's, K the other), and the Ramsch, Kontra and Re of the deal.
     marker("skf_spielt.jpg", (40, 140, 70), "!")

@@ -15,7 +15,8 @@ Per texture-detail folder (only the standard one, 2, is made; the texture loader
   h0..h8.jpg, ha.bmp  card backs and their alpha mask; hr0..hr8.jpg the backs' highlights
   env1..env5/         a table set each (tisch.jpg, tisch2.jpg, tisch3.jpg, tischlm.jpg, param.txt)
                       and a room each (out.jpg, boden.jpg)
-In data/bilder/: f<style><suit>.jpg, the suit symbols of both card pictures; back.bmp, the menu's
+In data/bilder/: f<style><suit>.jpg, the suit symbols of both card pictures, and f110, f111 and
+f112.jpg beside them, Skat's game symbols of Null, Grand and Ramsch; back.bmp, the menu's
 background; st_turn, st_skip and st_draw (.jpg with an alpha .bmp beside it, *_a.bmp), the seat status
 pictures (on turn, skips, draws).
 """
@@ -442,6 +443,39 @@ def make_suit_symbols():
             jpeg(img.resize((64, 64), Image.LANCZOS), os.path.join(ROOT, "f%d%d.jpg" % (style, suit)), 90)
 
 
+def make_game_symbols():
+    """Skat's game symbols beside the suit symbols, on the same paper: Null an empty ring, Grand the
+    four suits (their jacks alone are trumps), Ramsch a broom (the leftovers swept together)."""
+    size = 64 * SS
+
+    def symbol(name, draw):
+        img = Image.new("RGB", (size, size), PAPER)
+        draw(ImageDraw.Draw(img), size / 64.0)
+        jpeg(img.resize((64, 64), Image.LANCZOS), os.path.join(ROOT, name), 90)
+
+    def null(d, u):
+        d.ellipse((17 * u, 7 * u, 47 * u, 57 * u), fill=(28, 62, 150))
+        d.ellipse((25 * u, 15 * u, 39 * u, 49 * u), fill=PAPER)
+
+    def grand(d, u):
+        for suit, (x, y) in ((1, (20, 20)), (3, (44, 20)), (2, (44, 44)), (4, (20, 44))):
+            suit_shape(d, suit, x * u, y * u, 22 * u, suit_colour(suit))
+
+    def ramsch(d, u):
+        handle = (112, 70, 34)
+        d.line([(46 * u, 6 * u), (28 * u, 38 * u)], fill=handle, width=int(5 * u))
+        d.polygon([(22 * u, 34 * u), (36 * u, 42 * u), (34 * u, 60 * u), (8 * u, 46 * u)], fill=(206, 150, 58))
+        d.polygon([(22 * u, 34 * u), (36 * u, 42 * u), (33 * u, 46 * u), (19 * u, 38 * u)], fill=handle)
+        for k in range(5):
+            t = (k + 1) / 6.0
+            top = (19 * u + 14 * u * t, 38 * u + 8 * u * t)
+            d.line([top, (8 * u + 26 * u * t, 46 * u + 14 * u * t)], fill=(150, 100, 40), width=int(1.2 * u))
+
+    symbol("f110.jpg", null)
+    symbol("f111.jpg", grand)
+    symbol("f112.jpg", ramsch)
+
+
 # --- Tables and rooms ------------------------------------------------------------------------------
 
 def noise(w, h, scale, seed):
@@ -701,6 +735,7 @@ def main():
     make_atlases()
     make_backs()
     make_suit_symbols()
+    make_game_symbols()
     make_tables()
     make_rooms()
     make_markers()

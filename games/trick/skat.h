@@ -364,6 +364,9 @@ struct TSkatFlowServices {
     std::function<int()> TableDirection;      // 2: dealt against the seat order
     std::function<void(const std::string& text, int seat, int code)> PlayVoice;
     std::function<void(int seat, int kind, int mood, int code)> SayComment;
+    // The picture (a texture, 0 none) a seat's marker shows: a game's symbol (1..4 the trump suit,
+    // 10 Null, 11 Grand, 12 Ramsch) or, for 0, the marker of the seat on turn.
+    std::function<int(int symbol)> SymbolPicture;
 };
 TSkatFlowServices& SkatFlowServices();
 
@@ -375,6 +378,8 @@ bool skatearlyend(int seat);
 void skatendgame();
 void SkatResetButtons();
 void SkatShowGameInfo();
+// What a seat's marker shows now: a symbol of TSkatFlowServices::SymbolPicture, -1 nothing.
+int SkatSeatSymbol(int seat);
 void skatrefreshclickable();
 void SkatSeatReaction(int kind, int seat, int value);
 // The pointer resting on a game of question 55: the local hand is sorted as that game orders it.

@@ -813,9 +813,14 @@ void skatdeckbuild() {
     deck.anzahl = 0;
     for (int rank = 1; rank <= 8; ++rank)
         for (int suit = 1; suit <= 4; ++suit) {
-            ++deck.anzahl;
-            deck.slot(deck.anzahl) = TCardSlot();
-            deck.slot(deck.anzahl).karte = makek(rank, suit);
+            // A fresh slot where the table laid the stock out: face down on the stack. (Cleared
+            // whole, the two cards left as the Skat after a deal in one go lay face up at the
+            // table's height, under its cloth, and were never seen.)
+            TCardSlot& slot = deck.slot(++deck.anzahl);
+            const TPlacement place = slot;
+            slot = TCardSlot();
+            static_cast<TPlacement&>(slot) = place;
+            slot.karte = makek(rank, suit);
         }
     handsyncfromcards(deck);
     ShuffleDeck(deck);
@@ -902,25 +907,35 @@ void skatendgame() {
 }
 
 void SkatResetButtons() {
-    // The prompt panel shows the buttons of the question asked; the game symbol goes with the
-    // seat markers.
+    // The prompt panel shows the buttons of the question asked. No other game's pictures stay at
+    // the table's edge; the game's symbol goes with the seat markers.
+    ctlui::HidePanelPictures();
     SkatShowGameInfo();
+}
+
+// The picture beside a seat: the marker of the seat on turn while the game is bid and declared,
+// the game's symbol beside the declarer while it is played (in a Ramsch beside seat 1, which
+// stands for the table).
+int SkatSeatSymbol(int seat) {
+    const SkatState& st = SkatSt();
+    const bool bidding = st.state == 6 || st.state == 7 || st.state == 9;
+    const bool playing = st.state == 4 || st.state == 8;
+    const int type = static_cast<int>(st.game.gameType);
+    if (bidding)
+        return seat == cg.gs.akspieler ? 0 : -1;
+    const bool symbol = IsSuitGame(type) || type == sgNull || type == sgGrand || type == sgRamsch;
+    return playing && symbol && seat == st.game.declarer ? type : -1;
 }
 
 void SkatShowGameInfo() {
     const TShellDialogIds& ids = ShellDialogIds();
-    const int td = ids.tableDialog;
-    if (td <= 0)
+    if (ids.tableDialog <= 0)
         return;
-    const SkatState& st = SkatSt();
-    const bool bidding = st.state == 6 || st.state == 7 || st.state == 9;
-    const bool playing = st.state == 4 || st.state == 8;
-    for (int seat = 1; seat <= kSkatSeats; ++seat)
-        ctlui::SetVisible(td, ids.panelButtons[seat], false);
-    if (bidding && ValidSeat(cg.gs.akspieler))
-        ctlui::SetVisible(td, ids.panelButtons[cg.gs.akspieler], true);
-    if (playing && ValidSeat(st.game.declarer))
-        ctlui::SetVisible(td, ids.panelButtons[st.game.declarer], true);
+    const TSkatFlowServices& sv = SkatFlowServices();
+    for (int seat = 1; seat <= kSkatSeats; ++seat) {
+        const int symbol = SkatSeatSymbol(seat);
+        ctlui::ShowSeatPicture(seat, symbol >= 0 && sv.SymbolPicture ? sv.SymbolPicture(symbol) : 0);
+    }
 }
 
 void skatrefreshclickable() {

@@ -10,6 +10,7 @@
 #include "core/results.h"
 #include "core/controller.h"
 #include "games/trick/skat.h"
+#include "table/glu_draw.h"
 
 namespace {
 // A match has at most 200 games: letters beyond that can never be played.
@@ -367,6 +368,8 @@ void Register() {
     t.MoveAllowed = [](TKarte, int, int) { return MoveAllowed(); };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat, false); };
     t.AllCardsClickable = [] { return SkatInSkatPhase(); };
+    // The card drawing mirrors the middle's card that matches the Skat's first card differently.
+    CardDrawHooks().SkatFirstCard = [] { return SkatSkat.anz >= 1 ? SkatSkat.k(1) : TKarte{}; };
 }
 
 void RegisterFlow() {

@@ -162,6 +162,23 @@ int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames) {
     return 0;
 }
 
+int OfferedAnswer(int code) {
+    const TPromptRecord& q = cg.gs.prompt;
+    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
+        if (q.codes[i] == code)
+            return i;
+    return 0;
+}
+
+bool PlayFirstAllowedCard() {
+    for (int i = 1; i <= spi(1).anzahl; ++i)
+        if (GameCardSelectable(spi(1).slot(i))) {
+            cg.SubmitMove(mkPlayCard, 0, i, nullptr, false, false);
+            return true;
+        }
+    return false;
+}
+
 void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms) {
     clock.Advance(ms);
     const bool deferred = app.redraw.sceneDeferred;

@@ -45,6 +45,10 @@ void CloseFamilyTable();
 // Frames of the real main loop, 40 ms apart on the test's clock, until seat 1 owes a move and no
 // card flies: the prompt's code (0, and a failure, when none comes within `frames`).
 int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames = 3000);
+// The button (1..8) of the open prompt that gives the answer `code`, 0 when none does.
+int OfferedAnswer(int code);
+// Seat 1 plays the first card of its hand that it may play; false when it may play none.
+bool PlayFirstAllowedCard();
 // One frame of the real main loop, `ms` later on the test's clock, with the scene left out as the
 // main loop leaves it out of a frame whose picture has not changed. For the frames a test steps
 // through between its looks: a look draws the table itself (DrawnTable) before it reads pixels,

@@ -172,33 +172,23 @@ protected:
     // Seat 1's answer to the question `code` as above; a card question plays its first card allowed.
     void AnswerSeatOne(int code) {
         if (code == kSkfAskCard) {
-            for (int i = 1; i <= spi(1).anzahl; ++i)
-                if (GameCardSelectable(spi(1).slot(i))) {
-                    cg.SubmitMove(mkPlayCard, 0, i, nullptr, false, false);
-                    return;
-                }
-            FAIL() << "seat 1 may play no card";
+            ASSERT_TRUE(PlayFirstAllowedCard()) << "seat 1 may play no card";
+            return;
         }
         const TPromptRecord& q = cg.gs.prompt;
-        auto offered = [&q](int value) {
-            for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-                if (q.codes[i] == value)
-                    return i;
-            return 0;
-        };
         int answer = 1;
         if (code == kSkfAskBid)
-            answer = offered(93);  // "Spielen", "Auch spielen"
+            answer = OfferedAnswer(93);  // "Spielen", "Auch spielen"
         else if (code == kSkfAskPlayOn)
-            answer = offered(96);
-        else if (code == kSkfAskGame && offered(skgWenz))
-            answer = offered(skgWenz);
+            answer = OfferedAnswer(96);
+        else if (code == kSkfAskGame && OfferedAnswer(skgWenz))
+            answer = OfferedAnswer(skgWenz);
         else if (code == kSkfAskGame && q.codes[1] == 43)
             answer = 2;  // the first game after "Passen"
         else if (code == kSkfAskTout)
-            answer = offered(95);  // "Normal"
+            answer = OfferedAnswer(95);  // "Normal"
         else if (code == kSkfAskKontra || code == kSkfAskRe)
-            answer = offered(-1);
+            answer = OfferedAnswer(-1);
         ASSERT_GE(answer, 1) << "prompt " << code;
         ASSERT_LE(answer, q.answerCount) << "prompt " << code;
         cg.SubmitMove(mkAnswer, answer, q.codes[answer], nullptr, false, false);
