@@ -45,7 +45,7 @@ TEST_F(SkatMirror, TheSkatsFirstCardKeepsMoreOfItsMirrorInTheMiddle) {
         float v, alpha;
     };
     const Case cases[] = {
-        {12, 0, first, 0.0f, 0.2f},  {12, 0, other, 0.0f, 0.13f},  {12, 0, second, 0.0f, 0.13f},
+        {12, 0, first, 0.0f, 0.2f},  {12, 0, other, 0.0f, 0.13f}, {12, 0, second, 0.0f, 0.13f},
         {12, 0, first, 1.0f, 0.02f}, {12, 0, other, 1.0f, 0.0f},   // faded out at the top
         {1, 12, first, 0.0f, 0.2f},  {1, 12, other, 0.0f, 0.13f},  // flying into the trick
         {1, 0, first, 0.0f, 0.3f},   {11, 0, other, 0.5f, 0.3f},   // elsewhere: at most 0.3

@@ -225,10 +225,10 @@ protected:
         for (int i = 1; i <= spi(pile).anzahl; ++i) {
             const TWhite c = CardWhite(px, w, h, pile, i);
             ASSERT_GT(c.inside, 400) << when << ": card " << i << " of pile " << pile << " lies on the screen";
-            EXPECT_LT(c.white * 10, c.inside) << when << ": " << c.white << " of " << c.inside << " pixels of card " << i
-                                              << " of pile " << pile << " show a face's white";
-            EXPECT_GT(c.red * 2, c.inside) << when << ": only " << c.red << " of " << c.inside << " pixels of card " << i
-                                           << " of pile " << pile << " show the back's red";
+            EXPECT_LT(c.white * 10, c.inside) << when << ": " << c.white << " of " << c.inside << " pixels of card "
+                                              << i << " of pile " << pile << " show a face's white";
+            EXPECT_GT(c.red * 2, c.inside) << when << ": only " << c.red << " of " << c.inside << " pixels of card "
+                                           << i << " of pile " << pile << " show the back's red";
         }
     }
     void ExpectFaceUp(const std::vector<unsigned char>& px, int pile, const std::string& when) {
@@ -299,8 +299,8 @@ TEST_P(SkatLooksGL, TheDeclarersGameSymbolStandsBesideIt) {
         int declarer;
         std::string picture;
     };
-    const Case cases[] = {{sgGrand, 1, "f111.jpg"}, {sgNull, 2, "f110.jpg"}, {sgRamsch, 1, "f112.jpg"},
-                          {sgKreuz, 3, "f11.jpg"}};
+    const Case cases[] = {
+        {sgGrand, 1, "f111.jpg"}, {sgNull, 2, "f110.jpg"}, {sgRamsch, 1, "f112.jpg"}, {sgKreuz, 3, "f11.jpg"}};
     for (const Case& c : cases) {
         SkatSt().game.gameType = static_cast<uint32_t>(c.type);
         SkatSt().game.declarer = c.declarer;

@@ -39,8 +39,8 @@ std::vector<std::pair<std::string, int>> SkatLines() {
         for (int i = 1; i <= t[kSkatBidCount]; ++i)
             lines.push_back({std::to_string(t[i]), 14});
     }
-    for (const char* key : {"f_skat_passe", "f_skat_gesund", "f_skat_nimmtskatauf", "f_skat_schiebt", "f_skat_jungfrau",
-                            "f_skat_rumsag"})
+    for (const char* key :
+         {"f_skat_passe", "f_skat_gesund", "f_skat_nimmtskatauf", "f_skat_schiebt", "f_skat_jungfrau", "f_skat_rumsag"})
         lines.push_back({ctlui::Fragment(key), 1});
     skattexts();
     for (int k = 1; k <= 4; ++k)
@@ -100,7 +100,8 @@ TEST_F(Voices, TheGamesNameIsSaidWordByWord) {
         return files;
     };
     ASSERT_TRUE(sv.PlayVoice);
-    EXPECT_EQ(queued("Kreuz Hand Schneider", 2, 4), (std::vector<std::string>{"Kreuz.wav", "Hand.wav", "Schneider.wav"}));
+    EXPECT_EQ(queued("Kreuz Hand Schneider", 2, 4),
+              (std::vector<std::string>{"Kreuz.wav", "Hand.wav", "Schneider.wav"}));
     EXPECT_EQ(queued("Ich nehme den Skat auf", 2, 0), (std::vector<std::string>{"Ich_nehme_den_Skat_auf.wav"}));
     EXPECT_EQ(queued("18", 2, 14), (std::vector<std::string>{"18.wav"}));
     EXPECT_TRUE(queued("warten..", 0, 0).empty());
@@ -119,10 +120,11 @@ TEST(SkatVoiceData, TheEnglishLinesAreRecordedInEveryVoice) {
             english[line.substr(0, a)] = line.substr(c + 1);
     }
     std::vector<std::string> texts;
-    for (const char* key : {"f_skat_passe", "f_skat_gesund", "f_skat_nimmtskatauf", "f_skat_schiebt", "f_skat_jungfrau",
-                            "f_skat_rumsag", "f_skat_kontra", "f_skat_re", "f_skat_sup", "f_skat_hirsch", "f_skat_offen",
-                            "f_skat_schneider", "f_skat_schwarz", "f_skat_spitze", "f_franz_farbname_kreuz",
-                            "f_franz_farbname_pik", "f_franz_farbname_herz", "f_franz_farbname_karo"}) {
+    for (const char* key :
+         {"f_skat_passe", "f_skat_gesund", "f_skat_nimmtskatauf", "f_skat_schiebt", "f_skat_jungfrau", "f_skat_rumsag",
+          "f_skat_kontra", "f_skat_re", "f_skat_sup", "f_skat_hirsch", "f_skat_offen", "f_skat_schneider",
+          "f_skat_schwarz", "f_skat_spitze", "f_franz_farbname_kreuz", "f_franz_farbname_pik", "f_franz_farbname_herz",
+          "f_franz_farbname_karo"}) {
         ASSERT_TRUE(english.count(key)) << key;
         texts.push_back(english[key]);
     }
