@@ -1099,6 +1099,14 @@ void DrawPileRange(int pile, bool seatPile, int run) {
 }
 }  // namespace
 
+namespace {
+// Skat keeps copies of the three hands in piles 4 to 6; they lie on no place of the table (drawn,
+// a copy of a seat's hand stood beside that seat's fan).
+bool HandBackupPile(int pile) {
+    return cg.gameType == gtSkat && pile >= 4 && pile <= 6;
+}
+}  // namespace
+
 void DrawPiles() {
     if (DrawPass == dpScene && !PickMode) {
         DrawnMeldCards().clear();
@@ -1129,7 +1137,7 @@ void DrawPiles() {
             }
         } else {
             for (int pile = 1; pile <= seatEnd; ++pile)
-                if (pile < 11 || pile > 16)
+                if ((pile < 11 || pile > 16) && !HandBackupPile(pile))
                     DrawPileRange(pile, true, run);
         }
         for (int pile : kMiddle)

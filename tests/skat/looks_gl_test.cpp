@@ -251,7 +251,15 @@ TEST_P(SkatLooksGL, TheSkatLiesWhereItsPhasePutsIt) {
     ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
     ASSERT_EQ(SkatSt().state, 6) << "the bidding";
     ASSERT_EQ(spi(kSkatStock).anzahl, 2);
-    ExpectFaceDown(Draw("dealt"), kSkatStock, "after the deal");
+    const std::vector<unsigned char> dealt = Draw("dealt");
+    ExpectFaceDown(dealt, kSkatStock, "after the deal");
+    // The hands' copies the game keeps are not on the table, wherever their piles would lie (on a
+    // wide window one stood beside seat 3's fan).
+    for (int p = 4; p <= 6; ++p) {
+        ASSERT_EQ(spi(p).anzahl, 10) << "pile " << p << " holds the copy of hand " << p - 3;
+        std::copy(spi(3).anker, spi(3).anker + 6, spi(p).anker);
+    }
+    EXPECT_TRUE(Draw("copies") == dealt) << "a copy of a hand is drawn";
 
     // "Rum": the two cards lie open in the middle while the other seats look at them.
     ASSERT_NO_FATAL_FAILURE(RunTo(kSkatAskSkatRum));
