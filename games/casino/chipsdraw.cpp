@@ -27,6 +27,10 @@ constexpr float kEuroThickness[5] = {0.759f, 0.877f, 0.973f, 1.082f, 1.0f};
 // the origin, and at this scale they stand between the seats' cards and the middle of the table.
 constexpr float kPlaneX = 542, kPlaneY = 770, kTableTop = -274, kPlaneScale = 0.764f;
 
+// How much further from the bank Blackjack draws seat 1's stack and bet spot than the layout puts
+// them.
+constexpr float kSeatOneSpread = 1.35f, kSeatOneBetAside = 120;
+
 bool IsBlackjack() {
     return cg.gameType == gtBlackjack || cg.gameType == gtSiebzehnUndVier;
 }
@@ -98,7 +102,7 @@ TChipPose RestPose(int stack, int type, int slot, const TChipPose& pose, float k
     const TChipStack& st = ChipStack(stack);
     const TChipPile& pile = st.piles[static_cast<size_t>(type)];
     const int column = type == kChipMarker ? 0 : ChipStackColumns(stack, type, slot);
-    TChipPose p = AddScaledPose(AddScaledPose(pose, st.position, 1), pile.columns[column], k);
+    TChipPose p = AddScaledPose(AddScaledPose(pose, ChipStackPlace(stack), 1), pile.columns[column], k);
     return p;
 }
 
@@ -314,10 +318,25 @@ int ChipImages(const TChip& chip, TChipImage images[2]) {
     }
     // Hovered: on the pile's base point, unscaled.
     const TChipStack& st = ChipStack(chip.stack);
-    images[0].pose = AddScaledPose(AddScaledPose(chip.pose, st.position, 1),
+    images[0].pose = AddScaledPose(AddScaledPose(chip.pose, ChipStackPlace(chip.stack), 1),
                                    st.piles[static_cast<size_t>(chip.pileType)].columns[0], 1);
     images[0].opacity = 1;
     return 1;
+}
+
+TChipPose ChipStackPlace(int stack) {
+    const TChipPose& at = ChipStack(stack).position;
+    if (!IsBlackjack() || (stack != 1 && stack != 9))
+        return at;
+    // Out from the bank along the line through the stack's laid-out place.
+    const TChipPose& bank = ChipStack(kChipBank).position;
+    TChipPose p = at;
+    p.x = bank.x + kSeatOneSpread * (at.x - bank.x);
+    p.y = bank.y + kSeatOneSpread * (at.y - bank.y);
+    // The bet lies beside the cards, between them and the stack, not on their corner.
+    if (stack == 9)
+        p.x += kSeatOneBetAside;
+    return p;
 }
 
 void SetChipPlane(int pass) {

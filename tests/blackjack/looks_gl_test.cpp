@@ -1,8 +1,12 @@
 // What a player sees of the Blackjack table in the real main form of the collection, drawn
 // offscreen at the window sizes the program is played at: the shoe stands at the far side of the
 // table by the dealer, small with the distance (it stood huge in the lower left foreground), and
-// every seat's speech bubble, the far seats' and the dealer's too, lies whole on the screen.
+// every seat's speech bubble, the far seats' and the dealer's too, lies whole on the screen; seat 1's
+// chips and its bet lie in front of it, clear of its name plate, its cards and the dealer's.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <functional>
 #include <string>
@@ -10,12 +14,14 @@
 #include "core/controller.h"
 #include "framework/gametypes.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/chips.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
 
 namespace {
 
@@ -70,6 +76,73 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
         EXPECT_LE(l.box[2], w) << "seat " << l.seat;
     }
     EXPECT_EQ(bubbles, cg.seatCount) << "every seat speaks";
+}
+
+// The screen box around a chip stack's present chips (empty: x0 above x1).
+ScreenBox StackScreenBox(int stack, int h) {
+    ScreenBox b{1e9, 1e9, -1e9, -1e9};
+    SetChipPlane(dpScene);
+    for (int type = 0; type < kChipTypes; ++type) {
+        const TChipPile& pile = ChipPile(stack, type);
+        for (int slot = 0; slot < pile.count; ++slot) {
+            const TChip& chip = pile.chips[static_cast<size_t>(slot)];
+            if (chip.state != csPresent)
+                continue;
+            TChipImage images[2];
+            ChipImages(chip, images);
+            const TChipPose& p = images[0].pose;
+            float r = 0, height = 0;
+            ChipModelSize(chip.type, UseEuroChips() && chip.type != kChipMarker, ChipScale(), r, height);
+            for (float dx : {-r, r})
+                for (float dy : {-r, r})
+                    for (float dz : {0.0f, height}) {
+                        double x = 0, y = 0;
+                        if (!ProjectToWindow(p.x + dx, p.y + dy, p.z + dz, x, y))
+                            continue;
+                        y = h - y;
+                        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+                    }
+        }
+    }
+    return b;
+}
+
+TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheCards) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+    const int play = RunToSeatOnesPrompt(app, clock);
+    ASSERT_TRUE(play == kBlackjackPromptPlay || play == kAnswerDouble) << "seat 1 plays its hand, not " << play;
+    DrawnTable(w, h, false, "BLACKJACK_SHOTS", Name("chips"));
+    const int dealer = BlackjackDealerSeat();
+    ASSERT_GE(TablePile(1).anzahl, 2);
+    ASSERT_GE(TablePile(dealer).anzahl, 1);
+    ScreenBox plate{};
+    bool plateFound = false;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if ((l.kind == 1 || l.kind == 2) && l.seat == 1) {
+            plate = {l.box[0], l.box[1], l.box[2], l.box[3]};
+            plateFound = true;
+        }
+    ASSERT_TRUE(plateFound) << "seat 1's name plate is drawn";
+    const ScreenBox hand = CardScreenBox(1, 1);
+    for (int stack : {1, 9}) {
+        const ScreenBox b = StackScreenBox(stack, h);
+        const std::string what = (stack == 1 ? "seat 1's stack at " : "seat 1's bet at ") + BoxText(b);
+        ASSERT_LT(b[0], b[2]) << what << ": nothing of it is drawn";
+        EXPECT_TRUE(BoxesApart(b, plate)) << what << " lies on the plate at " << BoxText(plate);
+        for (int i = 1; i <= TablePile(1).anzahl; ++i)
+            EXPECT_TRUE(BoxesApart(b, CardScreenBox(1, i))) << what << " lies on card " << i << " at "
+                                                             << BoxText(CardScreenBox(1, i));
+        for (int i = 1; i <= TablePile(dealer).anzahl; ++i)
+            EXPECT_TRUE(BoxesApart(b, CardScreenBox(dealer, i)))
+                << what << " lies on the dealer's card " << i << " at " << BoxText(CardScreenBox(dealer, i));
+        EXPECT_GE(b[0], 0) << what;
+        EXPECT_LE(b[2], w) << what;
+        EXPECT_LE(b[3], h) << what;
+        // In front of the seat: in the near half of the window, not above its own cards.
+        EXPECT_GT((b[1] + b[3]) / 2, h * 0.5) << what;
+        EXPECT_GT(b[3], hand[1]) << what << " stands behind the cards at " << BoxText(hand);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackLooksGL, ::testing::ValuesIn(kSizes),
