@@ -27,9 +27,8 @@ constexpr float kEuroThickness[5] = {0.759f, 0.877f, 0.973f, 1.082f, 1.0f};
 // the origin, and at this scale they stand between the seats' cards and the middle of the table.
 constexpr float kPlaneX = 542, kPlaneY = 770, kTableTop = -274, kPlaneScale = 0.764f;
 
-// How much further from the bank Blackjack draws seat 1's stack and bet spot than the layout puts
-// them.
-constexpr float kSeatOneSpread = 1.35f, kSeatOneBetAside = 120;
+// How far from the places the layout gives them Blackjack draws seat 1's bet and stack (x, y).
+constexpr float kSeatOneBetShift[2] = {-80, -1000}, kSeatOneStackShift[2] = {40, -750};
 
 bool IsBlackjack() {
     return cg.gameType == gtBlackjack || cg.gameType == gtSiebzehnUndVier;
@@ -328,14 +327,11 @@ TChipPose ChipStackPlace(int stack) {
     const TChipPose& at = ChipStack(stack).position;
     if (!IsBlackjack() || (stack != 1 && stack != 9))
         return at;
-    // Out from the bank along the line through the stack's laid-out place.
-    const TChipPose& bank = ChipStack(kChipBank).position;
+    // Towards the player, past seat 1's cards: the bet in front of them, the stack to its right,
+    // where no other seat's cards lie.
     TChipPose p = at;
-    p.x = bank.x + kSeatOneSpread * (at.x - bank.x);
-    p.y = bank.y + kSeatOneSpread * (at.y - bank.y);
-    // The bet lies beside the cards, between them and the stack, not on their corner.
-    if (stack == 9)
-        p.x += kSeatOneBetAside;
+    p.x += stack == 9 ? kSeatOneBetShift[0] : kSeatOneStackShift[0];
+    p.y += stack == 9 ? kSeatOneBetShift[1] : kSeatOneStackShift[1];
     return p;
 }
 

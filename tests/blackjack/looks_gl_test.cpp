@@ -2,7 +2,7 @@
 // offscreen at the window sizes the program is played at: the shoe stands at the far side of the
 // table by the dealer, small with the distance (it stood huge in the lower left foreground), and
 // every seat's speech bubble, the far seats' and the dealer's too, lies whole on the screen; seat 1's
-// chips and its bet lie in front of it, clear of its name plate, its cards and the dealer's.
+// chips and its bet lie in front of it, clear of its name plate and of every seat's cards.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -130,12 +130,10 @@ TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheC
         const std::string what = (stack == 1 ? "seat 1's stack at " : "seat 1's bet at ") + BoxText(b);
         ASSERT_LT(b[0], b[2]) << what << ": nothing of it is drawn";
         EXPECT_TRUE(BoxesApart(b, plate)) << what << " lies on the plate at " << BoxText(plate);
-        for (int i = 1; i <= TablePile(1).anzahl; ++i)
-            EXPECT_TRUE(BoxesApart(b, CardScreenBox(1, i))) << what << " lies on card " << i << " at "
-                                                             << BoxText(CardScreenBox(1, i));
-        for (int i = 1; i <= TablePile(dealer).anzahl; ++i)
-            EXPECT_TRUE(BoxesApart(b, CardScreenBox(dealer, i)))
-                << what << " lies on the dealer's card " << i << " at " << BoxText(CardScreenBox(dealer, i));
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int i = 1; i <= TablePile(seat).anzahl; ++i)
+                EXPECT_TRUE(BoxesApart(b, CardScreenBox(seat, i)))
+                    << what << " lies on seat " << seat << "'s card " << i << " at " << BoxText(CardScreenBox(seat, i));
         EXPECT_GE(b[0], 0) << what;
         EXPECT_LE(b[2], w) << what;
         EXPECT_LE(b[3], h) << what;
