@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/controller.h"
 #include "framework/gametypes.h"
@@ -35,13 +36,14 @@ protected:
     BlackjackLooksGL() : folder(true), app(true, kCollectionEdition) {}
     void SetUp() override {
         const Size s = GetParam();
-        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtBlackjack, 11));
+        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, Game(), 11));
         ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kBlackjackPromptBet);
     }
     void TearDown() override {
         SeatLabelHooks().ChatText = chat;
         CloseFamilyTable();
     }
+    virtual int Game() const { return gtBlackjack; }
     std::string Name(const char* what) const { return std::string(what) + "_" + std::to_string(app.viewportWidth); }
     FakeClock clock;
     TempProgramFolder folder;
@@ -142,6 +144,43 @@ TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheC
         EXPECT_GT(b[3], hand[1]) << what << " stands behind the cards at " << BoxText(hand);
     }
 }
+
+// 17 und 4 hides every seat's second card from the other seats.
+class SiebzehnUndVierLooksGL : public BlackjackLooksGL {
+protected:
+    int Game() const override { return gtSiebzehnUndVier; }
+};
+
+// Of the pixels inside a card's outline (w x h RGB rows from the bottom), the share that is white: the
+// ground of a face (a third or more even of a picture card's), hardly any of the red back.
+double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index) {
+    const ScreenQuad q = CardOutline(pile, index, 0.15f);
+    long inside = 0, white = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!InsideQuad(q, x + 0.5, y + 0.5))
+                continue;
+            const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
+            ++inside;
+            white += p[0] > 170 && p[1] > 170 && p[2] > 170;
+        }
+    EXPECT_GT(inside, 100) << "pile " << pile << "'s card " << index << " lies on the screen";
+    return inside > 0 ? static_cast<double>(white) / inside : 0;
+}
+
+TEST_P(SiebzehnUndVierLooksGL, ThePlayerSeesItsOwnHiddenSecondCard) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+    ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kBlackjackPromptPlay);
+    ASSERT_GE(TablePile(1).anzahl, 2);
+    ASSERT_FALSE(BlackjackCardFaceUp(1, 2)) << "the other seats do not see it";
+    const std::vector<unsigned char> px = DrawnTable(w, h, false, "BLACKJACK_SHOTS", Name("own"));
+    const double white = WhiteShare(px, w, h, 1, 2);
+    EXPECT_GT(white, 0.2) << "seat 1's second card shows its back to the player";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SiebzehnUndVierLooksGL, ::testing::ValuesIn(kSizes),
+                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackLooksGL, ::testing::ValuesIn(kSizes),
                          [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
