@@ -46,8 +46,8 @@ void BlackjackLessonRows() {
     rows.MarkSeats = [](int state) {
         TBlackjackState& st = BlackjackSt();
         // The lesson's own seat count, when its section names one, is the table's from now on.
-        const int n = std::min(std::max(BlackjackPlayerCount(), static_cast<int>(Tutorial().playerCount)),
-                               kBlackjackMaxSeats);
+        const int n =
+            std::min(std::max(BlackjackPlayerCount(), static_cast<int>(Tutorial().playerCount)), kBlackjackMaxSeats);
         for (int s = 1; s <= n; ++s)
             st.saved[s].state = st.work[s].state = static_cast<uint8_t>(state);
     };

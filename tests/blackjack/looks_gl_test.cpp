@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -179,10 +178,10 @@ TEST_P(SiebzehnUndVierLooksGL, ThePlayerSeesItsOwnHiddenSecondCard) {
     EXPECT_GT(white, 0.2) << "seat 1's second card shows its back to the player";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SiebzehnUndVierLooksGL, ::testing::ValuesIn(kSizes),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
-
-INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackLooksGL, ::testing::ValuesIn(kSizes),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, SiebzehnUndVierLooksGL, ::testing::ValuesIn(kSizes), SizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackLooksGL, ::testing::ValuesIn(kSizes), SizeName);
 
 }  // namespace
