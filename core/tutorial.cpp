@@ -147,6 +147,9 @@ void StartFixedGame() {
     t.chipReset = 1;
     for (int i = 1; i <= 8; ++i)
         t.labels[i].clear();
+    const TTutorialGameRows& rows = TutorialGameRows(cg.gameType);
+    if (rows.MarkSeats)
+        rows.MarkSeats(kLessonSeatState);
     if (sv.RefreshCardButtons)
         sv.RefreshCardButtons();
     cg.gs.roundCounter += 1;

@@ -87,7 +87,12 @@ struct TTutorialGameRows {
     // What else a scripted move (kind 5) changes in this game, such as the question asked when a
     // seat answers one question with another; the section also ends when it changes.
     std::function<int()> MoveMark;
+    // A fixed lesson game seats every seat again: before its new game starts each seat is marked
+    // with kLessonSeatState, which the new game takes as a seat in the match.
+    std::function<void(int state)> MarkSeats;
 };
+// The seat state a fixed lesson game marks every seat with (none of a round's own states).
+constexpr int kLessonSeatState = 11;
 TTutorialGameRows& TutorialGameRows(int gameType);
 
 // Reads a lesson file's text into the sections; false with the place of the fault (nothing is

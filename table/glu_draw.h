@@ -211,8 +211,8 @@ int StripCount(int detail);
 
 // --- Camera, picking ----------------------------------------------------------------------------
 void SetupCamera();
-// How much smaller the table is drawn while a lesson of a family game, of Schafkopf or of Jass runs
-// (1 otherwise): the lesson panel at the top of the window then leaves the far seats' cards and name
+// How much smaller the table is drawn while a lesson of a family game, of Schafkopf, of Jass or of
+// Blackjack runs (1 otherwise): the lesson panel at the top of the window then leaves the far seats' cards and name
 // plates free.
 constexpr float kLessonTableShrink = 0.75f;
 float LessonTableShrink();

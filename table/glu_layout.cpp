@@ -700,6 +700,9 @@ void PlaceTrickCardsAgain(int pile, const THand& trick, float zStep) {
     }
 }
 
+// How far Blackjack lifts the far edge of the player's own hidden card (degrees).
+constexpr float kOwnHiddenCardLift = 12.0f;
+
 void PositionPileCards(int pile, int first, int count, int mode, int kind, int /*unused*/) {
     const int gt = cg.gameType;
     const TTableHooks& hooks = TableHooks(gt < kGameTypes ? gt : 0);
@@ -790,7 +793,12 @@ void PositionPileCards(int pile, int first, int count, int mode, int kind, int /
                     p.pos[1] -= 145;
                 }
             }
-            p.rot[1] = mode == 2 ? -180.0f : 0.0f;
+            // Seat 1's card hidden from the other seats still shows its face to the player whose
+            // card it is, lifted at its far edge as a card looked at under the hand.
+            const bool ownHidden = mode == 2 && pile == 1;
+            p.rot[1] = mode == 2 && !ownHidden ? -180.0f : 0.0f;
+            if (ownHidden)
+                p.rot[0] += kOwnHiddenCardLift;
         } else {
             continue;
         }

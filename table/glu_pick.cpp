@@ -20,7 +20,9 @@ float LessonTableShrink() {
     // Schafkopf and Jass seat four players round the table as Hearts does: their far seats' plates
     // would lie under the panel too.
     const bool fourRound = gt == gtSchafkopf || gt == gtJass;
-    if (!cg.gs.tutorial || !(family || fourRound) || MenuButtonMode == 0 || SceneOptions().letterbox)
+    // Blackjack's dealer and the seats beside it sit at the far rim, their plates high up the window.
+    const bool farRim = gt == gtBlackjack;
+    if (!cg.gs.tutorial || !(family || fourRound || farRim) || MenuButtonMode == 0 || SceneOptions().letterbox)
         return 1.0f;
     return kLessonTableShrink;
 }

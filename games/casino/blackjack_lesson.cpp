@@ -1,5 +1,7 @@
 // Blackjack's and 17 und 4's lessons: the table every lesson plays at, whatever the options dialog
 // says, and what a lesson's snapshot leaves for the script.
+#include <algorithm>
+
 #include "core/controller.h"
 #include "core/tutorial.h"
 #include "games/casino/blackjack.h"
@@ -38,5 +40,15 @@ void BlackjackLessonRows() {
     rows.MoveMark = [] {
         const int seat = cg.gs.akspieler;
         return int(cg.gs.prompt.code) * 100 + (seat >= 1 && seat <= kBlackjackMaxSeats ? TablePile(seat).anzahl : 0);
+    };
+    // Every seat of the table comes back into the lesson's fixed game, one that left the match too:
+    // the new game seats each seat whose state is not "out".
+    rows.MarkSeats = [](int state) {
+        TBlackjackState& st = BlackjackSt();
+        // The lesson's own seat count, when its section names one, is the table's from now on.
+        const int n =
+            std::min(std::max(BlackjackPlayerCount(), static_cast<int>(Tutorial().playerCount)), kBlackjackMaxSeats);
+        for (int s = 1; s <= n; ++s)
+            st.saved[s].state = st.work[s].state = static_cast<uint8_t>(state);
     };
 }

@@ -562,7 +562,8 @@ namespace {
 void StackBaseTransform(int stack) {
     SetChipPlane(dpScene);
     const TChipStack& st = ChipStack(stack);
-    float x = st.position.x - 90, y = st.position.y - 175;
+    const TChipPose place = ChipStackPlace(stack);
+    float x = place.x - 90, y = place.y - 175;
     const int n = Players();
     if (stack >= 1 && stack <= 6) {
         x -= 60;
@@ -600,9 +601,9 @@ void StackPlateTransform(int stack, bool lift, bool turn) {
     StackBaseTransform(stack);
     if (lift)
         glTranslatef(0, 0, 100 / kTableScale);
-    const TChipStack& st = ChipStack(stack);
-    if (stack >= 1 && stack <= 6 && st.position.x < 400)
-        glRotatef(400 - st.position.x, 0, 0, 1);
+    const float placeX = ChipStackPlace(stack).x;
+    if (stack >= 1 && stack <= 6 && placeX < 400)
+        glRotatef(400 - placeX, 0, 0, 1);
     const auto& h = ChipGameHooks();
     const bool faceUp = stack >= 1 && stack <= 6 && h.SeatHandFaceUp && h.SeatHandFaceUp(stack);
     // The table labels lean back from the table; turned, the plate stands upright to the viewer.

@@ -183,6 +183,10 @@ struct TChipImage {
     float opacity = 1;
 };
 int ChipImages(const TChip& chip, TChipImage images[2]);
+// Where a stack stands in the chip plane as it is drawn: its laid-out position; in Blackjack seat 1's
+// stack and bet spot are drawn further out from the bank, in front of seat 1 (its cards lie at the
+// table's near edge, past the place the layout gives its chips).
+TChipPose ChipStackPlace(int stack);
 // The model-view transform of the chip plane (x and y on the table in table units, z up from the
 // table top), mirrored below the table in the mirror pass.
 void SetChipPlane(int pass);

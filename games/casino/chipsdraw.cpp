@@ -27,6 +27,9 @@ constexpr float kEuroThickness[5] = {0.759f, 0.877f, 0.973f, 1.082f, 1.0f};
 // the origin, and at this scale they stand between the seats' cards and the middle of the table.
 constexpr float kPlaneX = 542, kPlaneY = 770, kTableTop = -274, kPlaneScale = 0.764f;
 
+// How far from the places the layout gives them Blackjack draws seat 1's bet and stack (x, y).
+constexpr float kSeatOneBetShift[2] = {-80, -1000}, kSeatOneStackShift[2] = {40, -750};
+
 bool IsBlackjack() {
     return cg.gameType == gtBlackjack || cg.gameType == gtSiebzehnUndVier;
 }
@@ -98,7 +101,7 @@ TChipPose RestPose(int stack, int type, int slot, const TChipPose& pose, float k
     const TChipStack& st = ChipStack(stack);
     const TChipPile& pile = st.piles[static_cast<size_t>(type)];
     const int column = type == kChipMarker ? 0 : ChipStackColumns(stack, type, slot);
-    TChipPose p = AddScaledPose(AddScaledPose(pose, st.position, 1), pile.columns[column], k);
+    TChipPose p = AddScaledPose(AddScaledPose(pose, ChipStackPlace(stack), 1), pile.columns[column], k);
     return p;
 }
 
@@ -314,10 +317,22 @@ int ChipImages(const TChip& chip, TChipImage images[2]) {
     }
     // Hovered: on the pile's base point, unscaled.
     const TChipStack& st = ChipStack(chip.stack);
-    images[0].pose = AddScaledPose(AddScaledPose(chip.pose, st.position, 1),
+    images[0].pose = AddScaledPose(AddScaledPose(chip.pose, ChipStackPlace(chip.stack), 1),
                                    st.piles[static_cast<size_t>(chip.pileType)].columns[0], 1);
     images[0].opacity = 1;
     return 1;
+}
+
+TChipPose ChipStackPlace(int stack) {
+    const TChipPose& at = ChipStack(stack).position;
+    if (!IsBlackjack() || (stack != 1 && stack != 9))
+        return at;
+    // Towards the player, past seat 1's cards: the bet in front of them, the stack to its right,
+    // where no other seat's cards lie.
+    TChipPose p = at;
+    p.x += stack == 9 ? kSeatOneBetShift[0] : kSeatOneStackShift[0];
+    p.y += stack == 9 ? kSeatOneBetShift[1] : kSeatOneStackShift[1];
+    return p;
 }
 
 void SetChipPlane(int pass) {

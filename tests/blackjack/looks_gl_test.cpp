@@ -1,21 +1,27 @@
 // What a player sees of the Blackjack table in the real main form of the collection, drawn
 // offscreen at the window sizes the program is played at: the shoe stands at the far side of the
 // table by the dealer, small with the distance (it stood huge in the lower left foreground), and
-// every seat's speech bubble, the far seats' and the dealer's too, lies whole on the screen.
+// every seat's speech bubble, the far seats' and the dealer's too, lies whole on the screen; seat 1's
+// chips and its bet lie in front of it, clear of its name plate and of every seat's cards.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/controller.h"
 #include "framework/gametypes.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/chips.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
 
 namespace {
 
@@ -29,13 +35,14 @@ protected:
     BlackjackLooksGL() : folder(true), app(true, kCollectionEdition) {}
     void SetUp() override {
         const Size s = GetParam();
-        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtBlackjack, 11));
+        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, Game(), 11));
         ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kBlackjackPromptBet);
     }
     void TearDown() override {
         SeatLabelHooks().ChatText = chat;
         CloseFamilyTable();
     }
+    virtual int Game() const { return gtBlackjack; }
     std::string Name(const char* what) const { return std::string(what) + "_" + std::to_string(app.viewportWidth); }
     FakeClock clock;
     TempProgramFolder folder;
@@ -72,7 +79,109 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
     EXPECT_EQ(bubbles, cg.seatCount) << "every seat speaks";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackLooksGL, ::testing::ValuesIn(kSizes),
-                         [](const auto& info) { return std::to_string(info.param.w) + "x" + std::to_string(info.param.h); });
+// The screen box around a chip stack's present chips (empty: x0 above x1).
+ScreenBox StackScreenBox(int stack, int h) {
+    ScreenBox b{1e9, 1e9, -1e9, -1e9};
+    SetChipPlane(dpScene);
+    for (int type = 0; type < kChipTypes; ++type) {
+        const TChipPile& pile = ChipPile(stack, type);
+        for (int slot = 0; slot < pile.count; ++slot) {
+            const TChip& chip = pile.chips[static_cast<size_t>(slot)];
+            if (chip.state != csPresent)
+                continue;
+            TChipImage images[2];
+            ChipImages(chip, images);
+            const TChipPose& p = images[0].pose;
+            float r = 0, height = 0;
+            ChipModelSize(chip.type, UseEuroChips() && chip.type != kChipMarker, ChipScale(), r, height);
+            for (float dx : {-r, r})
+                for (float dy : {-r, r})
+                    for (float dz : {0.0f, height}) {
+                        double x = 0, y = 0;
+                        if (!ProjectToWindow(p.x + dx, p.y + dy, p.z + dz, x, y))
+                            continue;
+                        y = h - y;
+                        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+                    }
+        }
+    }
+    return b;
+}
+
+TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheCards) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+    const int play = RunToSeatOnesPrompt(app, clock);
+    ASSERT_TRUE(play == kBlackjackPromptPlay || play == kAnswerDouble) << "seat 1 plays its hand, not " << play;
+    DrawnTable(w, h, false, "BLACKJACK_SHOTS", Name("chips"));
+    const int dealer = BlackjackDealerSeat();
+    ASSERT_GE(TablePile(1).anzahl, 2);
+    ASSERT_GE(TablePile(dealer).anzahl, 1);
+    ScreenBox plate{};
+    bool plateFound = false;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if ((l.kind == 1 || l.kind == 2) && l.seat == 1) {
+            plate = {l.box[0], l.box[1], l.box[2], l.box[3]};
+            plateFound = true;
+        }
+    ASSERT_TRUE(plateFound) << "seat 1's name plate is drawn";
+    const ScreenBox hand = CardScreenBox(1, 1);
+    for (int stack : {1, 9}) {
+        const ScreenBox b = StackScreenBox(stack, h);
+        const std::string what = (stack == 1 ? "seat 1's stack at " : "seat 1's bet at ") + BoxText(b);
+        ASSERT_LT(b[0], b[2]) << what << ": nothing of it is drawn";
+        EXPECT_TRUE(BoxesApart(b, plate)) << what << " lies on the plate at " << BoxText(plate);
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int i = 1; i <= TablePile(seat).anzahl; ++i)
+                EXPECT_TRUE(BoxesApart(b, CardScreenBox(seat, i)))
+                    << what << " lies on seat " << seat << "'s card " << i << " at " << BoxText(CardScreenBox(seat, i));
+        EXPECT_GE(b[0], 0) << what;
+        EXPECT_LE(b[2], w) << what;
+        EXPECT_LE(b[3], h) << what;
+        // In front of the seat: in the near half of the window, not above its own cards.
+        EXPECT_GT((b[1] + b[3]) / 2, h * 0.5) << what;
+        EXPECT_GT(b[3], hand[1]) << what << " stands behind the cards at " << BoxText(hand);
+    }
+}
+
+// 17 und 4 hides every seat's second card from the other seats.
+class SiebzehnUndVierLooksGL : public BlackjackLooksGL {
+protected:
+    int Game() const override { return gtSiebzehnUndVier; }
+};
+
+// Of the pixels inside a card's outline (w x h RGB rows from the bottom), the share that is white: the
+// ground of a face (a third or more even of a picture card's), hardly any of the red back.
+double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index) {
+    const ScreenQuad q = CardOutline(pile, index, 0.15f);
+    long inside = 0, white = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!InsideQuad(q, x + 0.5, y + 0.5))
+                continue;
+            const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
+            ++inside;
+            white += p[0] > 170 && p[1] > 170 && p[2] > 170;
+        }
+    EXPECT_GT(inside, 100) << "pile " << pile << "'s card " << index << " lies on the screen";
+    return inside > 0 ? static_cast<double>(white) / inside : 0;
+}
+
+TEST_P(SiebzehnUndVierLooksGL, ThePlayerSeesItsOwnHiddenSecondCard) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+    ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kBlackjackPromptPlay);
+    ASSERT_GE(TablePile(1).anzahl, 2);
+    ASSERT_FALSE(BlackjackCardFaceUp(1, 2)) << "the other seats do not see it";
+    const std::vector<unsigned char> px = DrawnTable(w, h, false, "BLACKJACK_SHOTS", Name("own"));
+    const double white = WhiteShare(px, w, h, 1, 2);
+    EXPECT_GT(white, 0.2) << "seat 1's second card shows its back to the player";
+}
+
+std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, SiebzehnUndVierLooksGL, ::testing::ValuesIn(kSizes), SizeName);
+INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackLooksGL, ::testing::ValuesIn(kSizes), SizeName);
 
 }  // namespace

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/highscore.h"
+#include "core/tutorial.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
@@ -187,6 +190,35 @@ TEST_F(BlackjackSeats, MatchEnd) {
     EXPECT_GT(ChipStackTotal(kChipBank), 0);  // the test alone empties nothing
     EXPECT_TRUE(BlackjackMatchOver());        // a player holding 20,000 units breaks the bank
     EXPECT_EQ(ChipStackTotal(kChipBank), 0);
+}
+
+// A lesson's fixed game (a section of kind 7 naming its five seats) marks every seat before its new
+// game starts, and the new game takes them all in again, a seat that had left the match too.
+TEST_F(BlackjackSeats, AFixedLessonGameSeatsEverySeatAgain) {
+    TBlackjackState& st = BlackjackSt();
+    st.opt.minBet = 0;  // no seat leaves again for its stack
+    st.saved[4].state = st.work[4].state = bsOut;
+    BlackjackLessonRows();
+    std::vector<int> marked;
+    TutorialServices().StartNewGame = [&] {
+        for (int s = 1; s <= 5; ++s)
+            marked.push_back(BlackjackSt().saved[s].state);
+        BlackjackStartSeats(false);
+    };
+    std::string fault;
+    ASSERT_TRUE(TutorialParseLessons("7#5#\r\n", fault)) << fault;
+    Tutorial().current = 0;
+    TutorialSectionActions();
+    EXPECT_EQ(marked, std::vector<int>(5, kLessonSeatState));
+    for (int s = 1; s <= 5; ++s)
+        EXPECT_EQ(st.saved[s].state, bsPlaying) << "seat " << s;
+    EXPECT_EQ(Tutorial().playerCount, 5);
+    const int start[] = {5, 8, 7, 0};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(Tutorial().startValues[i], start[i - 1]) << "lesson start value " << i;
+    TutorialServices() = TTutorialServices();
+    TutorialGameRows(gtBlackjack) = TTutorialGameRows();
+    Tutorial() = TTutorialState();
 }
 
 TEST_F(BlackjackSeats, SecondCardFaceUpBySettings) {

@@ -1,7 +1,9 @@
-// The seats' name plates in a trick game's lessons, drawn in the real main form offscreen at the
-// window sizes the program is played at: at every text of every lesson each plate lies clear of the
-// lesson panel and of the buttons over the table.
-// The program is built once per game (ZZ_PLATES_GAME), so that each game's cases carry its label.
+// The seats' name plates in a game's lessons (the trick games', Blackjack's and 17 und 4's), drawn
+// in the real main form offscreen at the window sizes the program is played at: at every text of
+// every lesson each plate lies inside the window, clear of the lesson panel and of the buttons over
+// the table.
+// The program is built once per game (ZZ_PLATES_GAME with its ZZ_PLATES_LESSONS lessons), so that
+// each game's cases carry its label.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -86,10 +88,12 @@ protected:
                                      std::to_string(b.x0) + "," + std::to_string(b.y0) + " to " +
                                      std::to_string(b.x1) + "," + std::to_string(b.y1);
             EXPECT_FALSE(Overlap(panel, b)) << what << " lies under the lesson panel";
+            EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= app.viewportWidth && b.y1 <= app.viewportHeight)
+                << what << " leaves the window";
             for (const auto& [text, r] : buttons)
                 EXPECT_FALSE(Overlap(r, b)) << what << " lies under the button \"" << text << "\"";
         }
-        EXPECT_EQ(plates, 4) << "every seat's name is shown";
+        EXPECT_EQ(plates, cg.seatCount) << "every seat's name is shown";
         if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
             app.DrawGui();
             WriteFrameImage(std::string(shots) + "/plates_" + std::to_string(app.viewportWidth) + "_" +
@@ -121,15 +125,17 @@ TEST_P(LessonPlatesGL, KeepEveryPlateClearAtEveryText) {
     EXPECT_GE(checked, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lessons, LessonPlatesGL,
-                         ::testing::Values(Case{1280, 720, 1}, Case{1280, 720, 2}, Case{1280, 720, 3},
-                                           Case{1280, 720, 4}, Case{1280, 720, 5}, Case{960, 720, 1},
-                                           Case{960, 720, 2}, Case{960, 720, 3}, Case{960, 720, 4},
-                                           Case{960, 720, 5}),
-                         [](const auto& info) {
-                             return std::string(ZZ_PLATES_GAME == gtSchafkopf ? "Schafkopf_" : "Jass_") +
-                                    std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_lesson" +
-                                    std::to_string(info.param.lesson);
-                         });
+// Every lesson of the game at the wide and the 4:3 window.
+std::vector<Case> Cases() {
+    std::vector<Case> cases;
+    for (int w : {1280, 960})
+        for (int lesson = 1; lesson <= ZZ_PLATES_LESSONS; ++lesson)
+            cases.push_back(Case{w, 720, lesson});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonPlatesGL, ::testing::ValuesIn(Cases()), [](const auto& info) {
+    return std::string(ZZ_PLATES_NAME) + "_" + std::to_string(info.param.w) + "x" + std::to_string(info.param.h) +
+           "_lesson" + std::to_string(info.param.lesson);
+});
 
 }  // namespace
