@@ -1,6 +1,7 @@
 // The seats' name plates in a trick game's lessons, drawn in the real main form offscreen at the
 // window sizes the program is played at: at every text of every lesson each plate lies clear of the
-// lesson panel and of the buttons over the table.
+// lesson panel and of the buttons over the table, and the player's own plate clear of the hand and
+// of every card in the trick (the lessons' smaller table brings the hand up to the trick).
 // The program is built once per game (ZZ_PLATES_GAME), so that each game's cases carry its label.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -88,6 +89,8 @@ protected:
             EXPECT_FALSE(Overlap(panel, b)) << what << " lies under the lesson panel";
             for (const auto& [text, r] : buttons)
                 EXPECT_FALSE(Overlap(r, b)) << what << " lies under the button \"" << text << "\"";
+            if (l.seat == 1)
+                ExpectClearOfCards(b, what);
         }
         EXPECT_EQ(plates, 4) << "every seat's name is shown";
         if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
@@ -98,6 +101,21 @@ protected:
                             app.viewportWidth, app.viewportHeight);
         }
         ++checked;
+    }
+    // The player's plate shares no pixel with a card of the hand or of the trick in the middle.
+    void ExpectClearOfCards(const Box& b, const std::string& what) {
+        std::vector<std::pair<std::string, ScreenQuad>> cards;
+        for (int i = 1; i <= spi(1).anzahl; ++i)
+            cards.emplace_back("hand card " + std::to_string(i), CardOutline(1, i, 0.02f));
+        for (int i = 1; i <= spi(12).anzahl; ++i)
+            cards.emplace_back("trick card " + std::to_string(i), CardOutline(12, i, 0.02f));
+        for (const auto& [card, q] : cards) {
+            int on = 0;
+            for (double y = b.y0; y <= b.y1; y += 1)
+                for (double x = b.x0; x <= b.x1; x += 1)
+                    on += InsideQuad(q, x, y);
+            EXPECT_EQ(on, 0) << what << " lies on the " << card;
+        }
     }
     TempProgramFolder folder;
     FakeClock clock;
