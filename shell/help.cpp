@@ -515,14 +515,6 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
         for (int i = 1; i <= 8; ++i)
             if (const int e = ids.panelCounters[i]; e >= 1 && e <= d->elementCount)
                 element(*d, d->El(e));
-        // Jass's score board: its two lines take 40 units, below its one-line element.
-        if (const int e = ids.scoreBoard; e >= 1 && e <= d->elementCount && d->El(e).visible) {
-            const TQLXElement& el = d->El(e);
-            const int h = std::max<int>(el.height, 40);
-            boxes.push_back(Inflated({(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
-                                      (d->y + el.y + h) * sy, kHintNameWeight},
-                                     margin));
-        }
     }
     return boxes;
 }

@@ -343,26 +343,6 @@ TEST_P(JassLooksAsPlayed, NoCardDealtFliesOverTheScoreBoard) {
     EXPECT_EQ(seats, (std::set<int>{2, 3, 4})) << "cards were seen flying to every other seat";
 }
 
-// The hint that opens at the player's first question leaves the score board free: the board at the
-// table's right lies where the hint likes to stand, over the opponents' side.
-TEST_P(JassLooksAsPlayed, TheHintLeavesTheScoreBoardFree) {
-    ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
-    const TQLXDialog* hint = app.Dialog(ShellDialogs().helpPanel);
-    ASSERT_TRUE(hint && hint->visible) << "the hint shows at the player's first question";
-    ASSERT_TRUE(BoardShown());
-    DrawnTable(app.viewportWidth, app.viewportHeight, true);
-    app.PlaceHintPanel();
-    for (int k = 0; k < 4; ++k) {
-        clock.Advance(400);
-        app.UpdateFades();
-    }
-    DrawnTable(app.viewportWidth, app.viewportHeight, true, "JASS_SHOTS", "hint_" + std::to_string(app.viewportWidth));
-    const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-    const ScreenBox panel{hint->x * sx, hint->y * sy, (hint->x + hint->width) * sx, (hint->y + hint->height) * sy};
-    EXPECT_TRUE(BoxesApart(panel, BoardBox())) << "the hint at " << BoxText(panel) << " lies on the score board at "
-                                               << BoxText(BoardBox());
-}
-
 // In a later trick the won cards lie on the table: the board lies clear of every seat's pile. When
 // the deal's result opens over the table, the board goes (its window would cut the lines at its
 // edge), and stays away under the result list; it comes back for the next deal's play.
