@@ -31,8 +31,8 @@ struct TShellDialogIds {
     // A row of small pictures that counts something out, one picture each (Mau-Mau's stacked
     // penalties, Schwimmen's passes in a row), and the pictures the games put on it.
     PArray<int, 1, 8> panelCounters;
-    // A text beside the table's left edge, under the indicator pictures (Jass's score board);
-    // hidden at every game's start.
+    // A text at the table's right, under the right seat's hand (Jass's score board); hidden at
+    // every game's start.
     int scoreBoard = 0;
     int drawTwoPicture = 0, sitOutPicture = 0, knockPicture = 0, passPicture = 0;
     int tableHiddenByRefresh = 0;

@@ -329,9 +329,10 @@ void Tglapp::BuildTablePanels() {
         // The counting row, after every other element of the panel so that their numbers stay.
         for (int i = 1; i <= 8; ++i)
             s.counterPictures[i] = b.Picture(100 + 45 * i, 290, 40, 40, Pictures().draws);
-        // The score board (Jass), last of all for the same reason. It stands beside the game symbol,
-        // between the left seat's hand and its won cards, clear of the stock the cards are dealt from.
-        s.scoreBoard = b.Label(56, 240, "", 190, 0.85f);
+        // The score board (Jass), last of all for the same reason. It stands at the right under the
+        // right seat's hand, where no card dealt to another seat passes: at the left the cards flew
+        // over it from the stock on their way to the left and the opposite seats.
+        s.scoreBoard = b.Label(605, 272, "", 190, 0.85f);
         for (int e = 1; e <= Dialog(d)->elementCount; ++e)
             SetVisibleNow(d, e, false);
     }

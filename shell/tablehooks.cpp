@@ -269,7 +269,7 @@ int JassSymbolPicture(int symbol) {
 }
 
 // Jass's table display: the game symbol at the table's left edge, the turn marker beside the seat
-// on turn and the score board beside the symbol.
+// on turn and the score board at the right under the right seat's hand.
 void InstallJassHooks() {
     TJassServices& j = JassServices();
     if (!j.TableDirection)

@@ -836,7 +836,21 @@ float Fade(const std::function<float(int)>& f, int seat) {
 }
 }  // namespace
 
+namespace {
+// On the lessons' smaller table of Schafkopf and Jass the fan comes up to the trick, and the own
+// name above the hand lay under the player's card in the trick: there it stands low beside the
+// hand's outer card instead, ending left of it and running to the left whatever its length, with
+// its marker left of it.
+bool OwnNameBesideLessonHand(int gameType) {
+    return (gameType == gtSchafkopf || gameType == gtJass) && LessonTableShrink() != 1.0f;
+}
+// Where that name ends, from the label's usual origin along its frame's x axis.
+constexpr float kLessonOwnNameEnd = -0.56f;
+}  // namespace
+
 float OwnNameHeight(int gameType) {
+    if (OwnNameBesideLessonHand(gameType))
+        return 0.43f;
     // Schwimmen's and Schnapsen's hands fill the window's lower edge, and a card pointed at or
     // chosen rises towards the middle cards: the own name stands in the band between the two, above
     // the highest a card rises and below the middle cards and the talon.
@@ -902,6 +916,9 @@ void DrawSeatLabel(int seat) {
     } else if (seat == 1) {
         my = OwnNameHeight(gt);
     }
+    const bool besideHand = seat == 1 && OwnNameBesideLessonHand(gt);
+    if (besideHand)
+        mx += kLessonOwnNameEnd;
     glTranslatef(mx, my, mz);
     // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
     {
@@ -923,6 +940,8 @@ void DrawSeatLabel(int seat) {
     const float n = static_cast<float>(lines.size());
     const float plateWidth = std::max(std::round((widest * 0.07f + 0.12f) * scale * 497 - 8),
                                       std::round((0.009f + widestDrawn + kPlateMargin) * 497));
+    if (besideHand)
+        glTranslatef(-plateWidth / 497, 0, 0);
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
     // A label names its seat while the hand's result is read, as a plate does.
@@ -978,8 +997,9 @@ bool MarkerBesideName(int gt) {
 
 // Moves the current frame (a marker's, the box 0..w, -h..0) along its x axis so that the marker
 // keeps clear of its seat's name drawn this pass: a name near the window's edge, pushed back onto
-// the screen, lay over the marker beside it. The marker goes on the side away from the name.
-void KeepClearOfOwnName(int seat, float w, float h) {
+// the screen, lay over the marker beside it. The marker goes on the side away from the name; with
+// `leftOfName` it goes just left of the name wherever it stood.
+void KeepClearOfOwnName(int seat, float w, float h, bool leftOfName) {
     const TDrawnLabel* name = nullptr;
     for (const TDrawnLabel& l : DrawnLabels())
         if ((l.kind == 1 || l.kind == 2) && l.seat == seat)
@@ -990,7 +1010,7 @@ void KeepClearOfOwnName(int seat, float w, float h) {
     ScreenRect(0, -h, w, 0, r);
     const float margin = 2;
     const float* b = name->box;
-    if (!(r[0] < b[2] + margin && b[0] - margin < r[2] && r[1] < b[3] && b[1] < r[3]))
+    if (!leftOfName && !(r[0] < b[2] + margin && b[0] - margin < r[2] && r[1] < b[3] && b[1] < r[3]))
         return;
     double ax = 0, ay = 0, bx = 0, by = 0;
     if (!ScreenPoint(0, -h / 2, ax, ay) || !ScreenPoint(w, -h / 2, bx, by))
@@ -998,8 +1018,9 @@ void KeepClearOfOwnName(int seat, float w, float h) {
     const double perUnit = (bx - ax) / w;  // screen pixels per unit along the frame's x axis
     if (std::fabs(perUnit) < 1e-6)
         return;
-    const bool left = r[0] + r[2] <= b[0] + b[2];
-    const double shift = left ? (b[0] - margin) - r[2] : (b[2] + margin) - r[0];
+    const bool left = leftOfName || r[0] + r[2] <= b[0] + b[2];
+    const double gap = leftOfName ? 6 : margin;
+    const double shift = left ? (b[0] - gap) - r[2] : (b[2] + gap) - r[0];
     glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
 }
 }  // namespace
@@ -1074,7 +1095,7 @@ void DrawSeatStatus(int seat, float xOffset) {
             glTranslatef(60.0f / 639, 0, 0);
             glRotatef(180, 0, 1, 0);
         }
-        KeepClearOfOwnName(seat, 60.0f / 639, 60.0f / 639);
+        KeepClearOfOwnName(seat, 60.0f / 639, 60.0f / 639, seat == 1 && OwnNameBesideLessonHand(gt));
     }
     const TSpieler& p = spi(seat);
     if (p.schiebt && !(gt == gtSkat && IsTopView())) {

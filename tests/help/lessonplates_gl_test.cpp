@@ -1,7 +1,8 @@
 // The seats' name plates in a game's lessons (the trick games', Blackjack's and 17 und 4's), drawn
 // in the real main form offscreen at the window sizes the program is played at: at every text of
 // every lesson each plate lies inside the window, clear of the lesson panel and of the buttons over
-// the table.
+// the table; in the trick games the player's own plate also lies clear of the hand and of every card
+// in the trick (the lessons' smaller table brings the hand up to the trick).
 // The program is built once per game (ZZ_PLATES_GAME with its ZZ_PLATES_LESSONS lessons), so that
 // each game's cases carry its label.
 #include <GL/gl.h>
@@ -92,6 +93,8 @@ protected:
                 << what << " leaves the window";
             for (const auto& [text, r] : buttons)
                 EXPECT_FALSE(Overlap(r, b)) << what << " lies under the button \"" << text << "\"";
+            if (l.seat == 1 && ZZ_PLATES_GAME != gtBlackjack && ZZ_PLATES_GAME != gtSiebzehnUndVier)
+                ExpectClearOfCards(b, what);
         }
         EXPECT_EQ(plates, cg.seatCount) << "every seat's name is shown";
         if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
@@ -102,6 +105,21 @@ protected:
                             app.viewportWidth, app.viewportHeight);
         }
         ++checked;
+    }
+    // The player's plate shares no pixel with a card of the hand or of the trick in the middle.
+    void ExpectClearOfCards(const Box& b, const std::string& what) {
+        std::vector<std::pair<std::string, ScreenQuad>> cards;
+        for (int i = 1; i <= spi(1).anzahl; ++i)
+            cards.emplace_back("hand card " + std::to_string(i), CardOutline(1, i, 0.02f));
+        for (int i = 1; i <= spi(12).anzahl; ++i)
+            cards.emplace_back("trick card " + std::to_string(i), CardOutline(12, i, 0.02f));
+        for (const auto& [card, q] : cards) {
+            int on = 0;
+            for (double y = b.y0; y <= b.y1; y += 1)
+                for (double x = b.x0; x <= b.x1; x += 1)
+                    on += InsideQuad(q, x, y);
+            EXPECT_EQ(on, 0) << what << " lies on the " << card;
+        }
     }
     TempProgramFolder folder;
     FakeClock clock;

@@ -3,10 +3,13 @@
 // seats that played before stayed on the table), where the player sees it: beside its name, clear
 // of the hand (at the name plate's origin it lay under the seat's cards); when the turn passes, no
 // frame shows two seats' markers. The answers stand clear of the hand, the trick and the player's
-// name; the score board clear of the stock, the won cards and the deal's result.
+// name; the score board clear of the stock, of the cards dealt to the other seats, of the won cards
+// and of the deal's result.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,36 +84,20 @@ protected:
             }
         FAIL() << "seat 1 may play no card";
     }
-    // An element's box on the screen in pixels from the top left, at least `minHeight` design units
-    // high (a label's text of several lines runs below its one-line element).
-    ScreenBox ElementBox(int dialog, int element, int minHeight = 0) {
-        const TQLXDialog* d = app.Dialog(dialog);
-        const TQLXElement* e = app.Element(dialog, element);
-        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-        const int h = std::max<int>(e->height, minHeight);
-        return {(d->x + e->x) * sx, (d->y + e->y) * sy, (d->x + e->x + e->width) * sx, (d->y + e->y + h) * sy};
-    }
     // The score board's two lines on the screen.
-    ScreenBox BoardBox() { return ElementBox(ShellDialogs().ipanel, ShellDialogIds().scoreBoard, 40); }
+    ScreenBox BoardBox() { return DialogElementBox(app, ShellDialogs().ipanel, ShellDialogIds().scoreBoard, 40); }
     bool BoardShown() {
         const int d = ShellDialogs().ipanel, e = ShellDialogIds().scoreBoard;
         const TQLXElement* el = app.Element(d, e);
         return el && (el->fade.direction != 0 ? el->fade.alpha > 0.0f : el->visible != 0);
-    }
-    static bool Apart(const ScreenBox& a, const ScreenBox& b) {
-        return a[2] <= b[0] || b[2] <= a[0] || a[3] <= b[1] || b[3] <= a[1];
-    }
-    static std::string Text(const ScreenBox& b) {
-        return std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + " - " + std::to_string(int(b[2])) + "," +
-               std::to_string(int(b[3]));
     }
     // The board lies apart from every card of `pile`.
     void ExpectBoardClearOf(int pile, const char* what) {
         const ScreenBox board = BoardBox();
         for (int i = 1; i <= spi(pile).anzahl; ++i) {
             const ScreenBox c = CardScreenBox(pile, i);
-            EXPECT_TRUE(Apart(board, c)) << "the score board at " << Text(board) << " lies on " << what << "'s card "
-                                         << i << " at " << Text(c);
+            EXPECT_TRUE(BoxesApart(board, c)) << "the score board at " << BoxText(board) << " lies on " << what << "'s card "
+                                         << i << " at " << BoxText(c);
         }
     }
     // Seat 1's question with these answers on the action panel, faded in.
@@ -243,8 +230,8 @@ TEST_P(JassLooksAsPlayed, TheAnswersLieClearOfTheHandTheTrickAndTheName) {
         for (int k = 1; k <= n; ++k) {
             const int el = AnswerButton(n, k);
             ASSERT_TRUE(app.IsVisible(panel, el));
-            const ScreenBox b = ElementBox(panel, el);
-            SCOPED_TRACE(answers[k - 1] + " at " + Text(b));
+            const ScreenBox b = DialogElementBox(app, panel, el);
+            SCOPED_TRACE(answers[k - 1] + " at " + BoxText(b));
             EXPECT_GE(b[0], 0);
             EXPECT_LE(b[2], app.viewportWidth);
             for (const auto& [what, q] : cards) {
@@ -255,7 +242,7 @@ TEST_P(JassLooksAsPlayed, TheAnswersLieClearOfTheHandTheTrickAndTheName) {
                 EXPECT_EQ(on, 0) << "the answer lies on " << what;
             }
             for (const ScreenBox& p : plates)
-                EXPECT_TRUE(Apart(b, p)) << "the answer lies on the name plate at " << Text(p);
+                EXPECT_TRUE(BoxesApart(b, p)) << "the answer lies on the name plate at " << BoxText(p);
         }
         app.HideDialog(panel);
     }
@@ -291,7 +278,7 @@ TEST_P(JassLooksAsPlayed, TheOwnTrickCardLiesClearOfTheOwnNamePlate) {
                 for (double x = l.box[0]; x <= l.box[2]; x += 1)
                     on += InsideQuad(card, x, y);
             EXPECT_EQ(on, 0) << "seed " << seed << ": the card turned " << own.rot[2] << " degrees lies on the plate at "
-                             << Text({l.box[0], l.box[1], l.box[2], l.box[3]});
+                             << BoxText({l.box[0], l.box[1], l.box[2], l.box[3]});
         }
         ASSERT_EQ(plates, 1) << "seat 1's name is drawn";
     }
@@ -312,6 +299,48 @@ TEST_P(JassLooksAsPlayed, TheScoreBoardLiesClearOfTheStockDuringTheDeal) {
         ++looks;
     }
     EXPECT_GE(looks, 2) << "the deal was looked at";
+}
+
+// The deal with its cards flying as the player sees them: no card on its way from the stock to
+// another seat's hand passes over the score board's lines, in any frame. (The player's own cards
+// rise towards the player on their way and pass in front of nearly the whole table: no place of
+// the board would be free of them.)
+TEST_P(JassLooksAsPlayed, NoCardDealtFliesOverTheScoreBoard) {
+    InstantFlights = false;
+    DrawnTable(app.viewportWidth, app.viewportHeight);
+    std::set<int> seats;
+    int crossings = 0;
+    std::string first;
+    int frame = 0;
+    for (; frame < 4000 && (frame < 10 || spi(11).anzahl > 0 || FlightsInProgress > 0); ++frame) {
+        UndrawnFrame(app, clock, 20);
+        if (!BoardShown())
+            continue;
+        const ScreenBox board = BoardBox();
+        for (int k = 1; k <= FlightsInProgress; ++k) {
+            // The flying card is the stock's slot it left from, bound for a seat's hand.
+            const TFlightRecord& r = flugliste[k];
+            const int seat = std::abs(r.toPile);
+            if (r.fromPile != 11 || seat < 2 || seat > kJassPlayers || r.fromIndex < 1 ||
+                r.fromIndex > spi(11).anzahl || !spi(11).slot(r.fromIndex).bewegt)
+                continue;
+            seats.insert(seat);
+            const ScreenQuad card = CardOutline(11, r.fromIndex, 0.02f);
+            int on = 0;
+            for (double y = board[1]; y <= board[3]; y += 2)
+                for (double x = board[0]; x <= board[2]; x += 2)
+                    on += InsideQuad(card, x, y);
+            if (on > 0 && crossings++ == 0) {
+                first = "frame " + std::to_string(frame) + ": the card flying to seat " + std::to_string(seat) +
+                        " passes over the score board at " + BoxText(board);
+                DrawnTable(app.viewportWidth, app.viewportHeight, true, "JASS_SHOTS",
+                           "dealflight" + std::to_string(frame) + "_" + std::to_string(app.viewportWidth));
+            }
+        }
+    }
+    EXPECT_EQ(crossings, 0) << first;
+    EXPECT_EQ(spi(11).anzahl, 0) << "the deal ended";
+    EXPECT_EQ(seats, (std::set<int>{2, 3, 4})) << "cards were seen flying to every other seat";
 }
 
 // In a later trick the won cards lie on the table: the board lies clear of every seat's pile. When
