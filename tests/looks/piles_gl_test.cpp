@@ -34,14 +34,18 @@ std::string Describe(const ScreenBox& b) {
            std::to_string(int(b[3])) + ")";
 }
 
-class SeatPilesGL : public ::testing::TestWithParam<PileCase> {
+// The real main form with a family or rummy table opened per case; closed again after each test.
+template <typename Case>
+class FamilyTableGL : public ::testing::TestWithParam<Case> {
 protected:
-    SeatPilesGL() : folder(true), app(true) {}
+    FamilyTableGL() : folder(true), app(true) {}
     void TearDown() override { CloseFamilyTable(); }
     FakeClock clock;
     TempProgramFolder folder;
     Tglapp app;
 };
+
+class SeatPilesGL : public FamilyTableGL<PileCase> {};
 
 // Each seat's pile holding a full round's cards (Hearts' won tricks, Old Maid's laid pairs) lies
 // whole inside a 4:3 window, the narrowest the program is played at: the last seat's pile at the
@@ -96,14 +100,7 @@ struct WarSize {
     int w, h;
 };
 
-class WarRowsGL : public ::testing::TestWithParam<WarSize> {
-protected:
-    WarRowsGL() : folder(true), app(true) {}
-    void TearDown() override { CloseFamilyTable(); }
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
-};
+class WarRowsGL : public FamilyTableGL<WarSize> {};
 
 // The cards of a war as a player sees them in each of the table's views: every card turned face up
 // shows its face large enough and tall enough on the screen to be read. Laid flat at the far middle
@@ -283,14 +280,7 @@ struct StockCase {
     int gameType, fullHand, w, h, view;
 };
 
-class StockBesideHandGL : public ::testing::TestWithParam<StockCase> {
-protected:
-    StockBesideHandGL() : folder(true), app(true) {}
-    void TearDown() override { CloseFamilyTable(); }
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
-};
+class StockBesideHandGL : public FamilyTableGL<StockCase> {};
 
 // The stock as tall as a hand's deal leaves it lies inside the window and clear of every card of the
 // player's hand at its fullest (Gin Rummy's eleven cards, Rommé's fourteen after a draw), with every
