@@ -297,6 +297,24 @@ void LayPileSixteen(bool fresh) {
         p.anzahl = 0;
 }
 
+// Rommé's and Gin Rummy's hand of up to fourteen cards spans the table's near edge: laid where
+// Zurizud's stock lies, the stock stood on its leftmost cards. Seen from the side in a window of
+// 16:10 or wider it lies left of the hand; in a narrower one further back, left of the discard pile
+// below the near row of melds and above the raised hand; seen from above back and left likewise.
+constexpr double kRoomLeftOfTheHand = 1.59;
+void LayRummyStockBesideTheHand(TSpieler& stock, bool top, bool side) {
+    if (side && DisplayAspectRatio() >= kRoomLeftOfTheHand) {
+        stock.anker[aX] -= 160;
+        stock.anker[aZ] -= 60;
+    } else if (side) {
+        stock.anker[aX] -= 160;
+        stock.anker[aZ] -= 420;
+    } else if (top) {
+        stock.anker[aX] -= 80;
+        stock.anker[aZ] -= 280;
+    }
+}
+
 void LayDiscard(int gt, bool fresh, bool top, bool side) {
     TSpieler& p = spi(13);
     p.anker[aX] = 550;
@@ -348,6 +366,8 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
         }
         for (int i = 1; i <= kPileSlots; ++i)
             stock.slot(i).rot[2] = 38;
+        if (gt == gtRomme)
+            LayRummyStockBesideTheHand(stock, top, side);
         if (gt == gtCanasta) {
             stock.anker[aX] -= 8;
             stock.anker[aZ] += 10;
@@ -458,6 +478,10 @@ float StackHeight(int index) {
         if (t.blackjackDecks == 2)
             f = 1.8;
     }
+    // Rommé's two or three packs stacked as thick as one pack's cards stood as a wall beside the
+    // hand: the stock's cards lie thinner, the stack as low as real cards make it.
+    if (cg.gameType == gtRomme)
+        f = 1.2;
     return static_cast<float>(f * index);
 }
 

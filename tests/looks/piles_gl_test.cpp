@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/controller.h"
+#include "games/canasta/romme.h"
 #include "games/family/oldmaid.h"
 #include "games/family/war.h"
 #include "games/games.h"
@@ -33,14 +34,18 @@ std::string Describe(const ScreenBox& b) {
            std::to_string(int(b[3])) + ")";
 }
 
-class SeatPilesGL : public ::testing::TestWithParam<PileCase> {
+// The real main form with a family or rummy table opened per case; closed again after each test.
+template <typename Case>
+class FamilyTableGL : public ::testing::TestWithParam<Case> {
 protected:
-    SeatPilesGL() : folder(true), app(true) {}
+    FamilyTableGL() : folder(true), app(true) {}
     void TearDown() override { CloseFamilyTable(); }
     FakeClock clock;
     TempProgramFolder folder;
     Tglapp app;
 };
+
+class SeatPilesGL : public FamilyTableGL<PileCase> {};
 
 // Each seat's pile holding a full round's cards (Hearts' won tricks, Old Maid's laid pairs) lies
 // whole inside a 4:3 window, the narrowest the program is played at: the last seat's pile at the
@@ -95,14 +100,7 @@ struct WarSize {
     int w, h;
 };
 
-class WarRowsGL : public ::testing::TestWithParam<WarSize> {
-protected:
-    WarRowsGL() : folder(true), app(true) {}
-    void TearDown() override { CloseFamilyTable(); }
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
-};
+class WarRowsGL : public FamilyTableGL<WarSize> {};
 
 // The cards of a war as a player sees them in each of the table's views: every card turned face up
 // shows its face large enough and tall enough on the screen to be read. Laid flat at the far middle
@@ -273,6 +271,79 @@ TEST_P(RoundEndMeldsGL, NoMeldCoversAnOwnerNumberOrAHand) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RoundEndMeldsGL, ::testing::ValuesIn(kWarSizes), [](const auto& info) {
     return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+});
+
+// --- Rommé's and Gin Rummy's stock beside the player's hand --------------------------------------
+
+struct StockCase {
+    const char* game;
+    int gameType, fullHand, w, h, view;
+};
+
+class StockBesideHandGL : public FamilyTableGL<StockCase> {};
+
+// The stock as tall as a hand's deal leaves it lies inside the window and clear of every card of the
+// player's hand at its fullest (Gin Rummy's eleven cards, Rommé's fourteen after a draw), with every
+// card raised as a selected card rises, too: the stock stood on the leftmost hand cards, which the
+// player reads and clicks, and ran past the window's lower edge.
+TEST_P(StockBesideHandGL, TheStockMissesEveryCardOfTheFullHand) {
+    const StockCase c = GetParam();
+    ASSERT_TRUE(OpenFamilyTable(app, c.w, c.h, c.gameType, 11, c.gameType == gtRomme ? 2 : 0, true));
+    ASSERT_EQ(cg.seatCount, 2);
+    ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
+    const int view = c.view;
+    TableServices().View = [view] { return view; };
+    // The hand at its fullest, filled from the stock's top.
+    TSpieler& hand = spi(1);
+    TSpieler& stock = spi(kRommeStock);
+    while (hand.anzahl < c.fullHand && stock.anzahl > 1)
+        hand.slot(++hand.anzahl).karte = stock.slot(stock.anzahl--).karte;
+    ASSERT_EQ(hand.anzahl, c.fullHand);
+    ASSERT_GE(stock.anzahl, 20);
+    app.LayoutChanged();
+    SetupTableLayout(false);
+    // The hands glide to their places in the view.
+    for (int i = 0; i < 50; ++i)
+        UndrawnFrame(app, clock, 40);
+    for (bool raised : {false, true}) {
+        SCOPED_TRACE(raised ? "hand raised" : "hand at rest");
+        if (raised) {
+            for (int i = 1; i <= hand.anzahl; ++i)
+                LiftCard(hand.slot(i), 0, 1, i);
+            for (int i = 0; i < 60; ++i)
+                AnimateFrame();
+        }
+        DrawnTable(c.w, c.h, false, "LOOKS_SHOTS",
+                   std::string(c.game) + "_stock_" + std::to_string(c.w) + "_" + std::to_string(view) +
+                       (raised ? "_raised" : ""));
+        ScreenBox pile{1e9, 1e9, -1e9, -1e9};
+        for (int i = 1; i <= stock.anzahl; ++i) {
+            const ScreenBox b = CardScreenBox(kRommeStock, i);
+            pile = {std::min(pile[0], b[0]), std::min(pile[1], b[1]), std::max(pile[2], b[2]), std::max(pile[3], b[3])};
+        }
+        EXPECT_GE(pile[0], 0) << "stock " << BoxText(pile);
+        EXPECT_GE(pile[1], 0) << "stock " << BoxText(pile);
+        EXPECT_LE(pile[2], c.w) << "stock " << BoxText(pile);
+        EXPECT_LE(pile[3], c.h) << "stock " << BoxText(pile);
+        for (int i = 1; i <= hand.anzahl; ++i) {
+            const ScreenBox b = CardScreenBox(1, i);
+            EXPECT_TRUE(BoxesApart(pile, b)) << "stock " << BoxText(pile) << ", hand card " << i << " " << BoxText(b);
+        }
+    }
+}
+
+const StockCase kStockCases[] = {
+    {"ginrummy", gtGinRummy, 11, 1280, 720, vwSide}, {"ginrummy", gtGinRummy, 11, 960, 720, vwSide},
+    {"ginrummy", gtGinRummy, 11, 1280, 720, vwTop},  {"ginrummy", gtGinRummy, 11, 960, 720, vwTop},
+    {"romme", gtRomme, 14, 1280, 720, vwSide},       {"romme", gtRomme, 14, 960, 720, vwSide},
+    {"romme", gtRomme, 14, 1280, 720, vwTop},        {"romme", gtRomme, 14, 960, 720, vwTop},
+    {"romme", gtRomme, 14, 1152, 720, vwSide},       {"romme", gtRomme, 14, 1100, 720, vwSide},
+};
+
+INSTANTIATE_TEST_SUITE_P(Games, StockBesideHandGL, ::testing::ValuesIn(kStockCases), [](const auto& info) {
+    const StockCase& c = info.param;
+    return std::string(c.game) + "_" + std::to_string(c.w) + "x" + std::to_string(c.h) + "_view" +
+           std::to_string(c.view);
 });
 
 }  // namespace
