@@ -10,6 +10,7 @@
 #include "framework/qlxmessages.h"
 #include "games/canasta/romme.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/poker.h"
 #include "games/family/maumau.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
@@ -50,6 +51,15 @@ void Tglapp::QuestionDialogEvent(int e) {
             SetElementText(d, ids.answerButtons[1][1], 0, cg.gs.prompt.texts[1]);
             if (CtlServices().UpdateBlackjackBetButtons)
                 CtlServices().UpdateBlackjackBetButtons();
+        } else if (cg.gameType == gtPoker) {
+            const TShellDialogIds& ids = ShellDialogIds();
+            for (int k = 1; k <= 4; ++k)
+                if (ids.betControls[k] == e)
+                    poker::PressRaiseControl(k);
+            // The raise is the third of the betting prompt's four answers.
+            SetElementText(d, ids.answerButtons[4][3], 0, cg.gs.prompt.texts[3]);
+            if (CtlServices().UpdatePokerRaiseButtons)
+                CtlServices().UpdatePokerRaiseButtons();
         }
         return;
     }
@@ -63,7 +73,9 @@ void Tglapp::QuestionDialogEvent(int e) {
     }
     const int value = cg.gs.prompt.codes[answer];
     HideDialog(d);
-    cg.SubmitMove(mkAnswer, cg.gameType == gtSchafkopf ? answer : 0, value, nullptr, false, false);
+    // The first number is the answer in Schafkopf and the chosen raise in Poker.
+    const int first = cg.gameType == gtSchafkopf ? answer : cg.gameType == gtPoker ? poker::ChosenRaise() : 0;
+    cg.SubmitMove(mkAnswer, first, value, nullptr, false, false);
 }
 
 void Tglapp::ButtonBarEvent(int e) {

@@ -154,6 +154,13 @@ void SeatComesOnTurn(TPokerTable& t, const IPokerChips& chips);
 // The largest raise the raise controls offer the seat on turn: the smaller of the limit and the
 // stack less the call, never negative. Raising is offered only when it reaches rminimum.
 int32_t LargestRaise(const TPokerTable& t, const IPokerChips& chips);
+// Whether the seat on turn may raise now: its flag is set and its stack reaches rminimum beyond the
+// call (a shorter stack may only go all-in).
+bool RaiseOffered(const TPokerTable& t, const IPokerChips& chips);
+// The chosen raise after a press of raise control 1..4: 1 and 3 raise it, 2 and 4 lower it; 1 and 2
+// by half the minimum, 3 and 4 by twice it. It stays within [rminimum, LargestRaise]; while raising is
+// not offered it stays at rminimum.
+int32_t StepChosenRaise(const TPokerTable& t, const IPokerChips& chips, int control);
 
 enum class MoveResult { applied, refused };
 // Applies a move of the seat on turn. A raise of 0 or less is refused (a fault line, the prompt

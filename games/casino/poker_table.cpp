@@ -136,6 +136,10 @@ float ChipAreaHighlight(int pile, int index) {
     return flag > 0 && t.seats[seat].combination[flag - 1] ? fade : 0.0f;
 }
 
+// --- The raise controls -------------------------------------------------------------------------
+void PlaceRaiseControls() {
+}
+
 // --- Speech and talk ----------------------------------------------------------------------------
 void PokerSpeak(int seat, const std::string& text) {
     if (seat < 1 || seat > kMaxSeats)
@@ -306,6 +310,8 @@ void RegisterTable() {
     cs.PokerHumanEliminated = [] { return PokerHumanEliminated(); };
     cs.PokerSpeedFactor = [] { return PokerSpeedFactor(); };
     cs.UseGermanPokerTerms = [] { return PokerSt().germanTerms != 0; };
+    cs.PokerActionEnabled = [](int k) { return PokerActionEnabled(k); };
+    cs.UpdatePokerRaiseButtons = [] { UpdatePokerRaiseButtons(); };
     cs.PokerSeatOut = [](int seat) {
         return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut;
     };
