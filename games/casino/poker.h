@@ -136,6 +136,19 @@ bool PokerHumanEliminated();
 double PokerSpeedFactor();
 void RegisterTable();
 
+// --- The options (poker_options.cpp) ------------------------------------------------------------
+// What the options use of the shell: loading the chip pictures of the poker currency.
+struct TPokerShellServices {
+    std::function<void()> LoadChipPictures;
+};
+TPokerShellServices& PokerShell();
+// The options dialog on opening and after each change: the currency's chips and money lists, the
+// name style, speed and terms, and the money options locked while a match runs.
+void OptionsDialogSetup(int element);
+// The match's options into the dialog (at the start of a match) and out of it (at a new match).
+void PokerOptionsToDialog();
+void PokerOptionsFromDialog();
+
 // Registers the flow, prompt and record.
 void Register();
 // Registers only the saved record: the program does not offer the game then.

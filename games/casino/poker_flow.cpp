@@ -497,6 +497,8 @@ void NewGame(bool newMatch) {
     TPokerTable& t = st.t;
     if (ChipQueue())
         ChipQueue()->Clear();
+    if (newMatch)
+        PokerOptionsFromDialog();
     t.n = PlayerCount();
     PokerLogAppend("pknewgame" + std::to_string(PokerSeatsInGame(t)));
     t.potLimit = cg.gs.potLimitFlag ? 1 : 0;
@@ -554,6 +556,10 @@ void NewGame(bool newMatch) {
 }
 
 void Prepare() {
+    PokerOptionsToDialog();
+    ChipCurrency().poker = PokerSt().currency;
+    if (PokerShell().LoadChipPictures)
+        PokerShell().LoadChipPictures();
     cg.NewGame();
     RelayoutChipStacks();
 }

@@ -310,6 +310,7 @@ void RegisterTable() {
     cs.PokerHumanEliminated = [] { return PokerHumanEliminated(); };
     cs.PokerSpeedFactor = [] { return PokerSpeedFactor(); };
     cs.UseGermanPokerTerms = [] { return PokerSt().germanTerms != 0; };
+    PokerNameStyleHook = [] { return static_cast<int>(PokerSt().nameStyle); };
     cs.PokerActionEnabled = [](int k) { return PokerActionEnabled(k); };
     cs.UpdatePokerRaiseButtons = [] { UpdatePokerRaiseButtons(); };
     cs.PokerSeatOut = [](int seat) {
