@@ -683,9 +683,8 @@ void UpdatePokerRaiseButtons() {
     const bool offered = RaiseOffered(t, gChips);
     const bool up = offered && t.chosenRaise < LargestRaise(t, gChips);
     const bool down = offered && t.chosenRaise > t.rminimum;
-    // Controls 1 and 3 raise the amount, 2 and 4 lower it.
     for (int i = 1; i <= 4; ++i)
-        ctlui::SetEnabled(ids.actionPanel, ids.betControls[i], i % 2 == 1 ? up : down);
+        ctlui::SetEnabled(ids.actionPanel, ids.betControls[i], RaiseControlUp(i) ? up : down);
 }
 
 void RandomMove() {

@@ -302,7 +302,7 @@ int32_t StepChosenRaise(const TPokerTable& t, const IPokerChips& chips, int cont
         return t.rminimum;
     const int32_t unit = std::max<int32_t>(1, t.minimum);
     const int32_t step = control <= 2 ? std::max<int32_t>(1, unit / 2) : 2 * unit;
-    const int64_t wanted = int64_t{t.chosenRaise} + (control % 2 == 1 ? step : -step);
+    const int64_t wanted = int64_t{t.chosenRaise} + (RaiseControlUp(control) ? step : -step);
     return static_cast<int32_t>(std::clamp<int64_t>(wanted, t.rminimum, LargestRaise(t, chips)));
 }
 
