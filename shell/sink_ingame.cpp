@@ -41,25 +41,26 @@ bool IsBetControl(int element) {
 
 void Tglapp::QuestionDialogEvent(int e) {
     const int d = ShellDialogs().ingameDialog;
-    // The bet and raise controls belong to the casino games.
+    // The bet and raise controls belong to the casino games: the answer that carries the amount
+    // shows it anew and the controls follow it.
     if (IsBetControl(e)) {
+        const TShellDialogIds& ids = ShellDialogIds();
+        int control = 0;
+        for (int k = 1; k <= 4; ++k)
+            if (ids.betControls[k] == e)
+                control = k;
+        const TControllerServices& sv = CtlServices();
         if (cg.gameType == gtBlackjack) {
-            const TShellDialogIds& ids = ShellDialogIds();
-            for (int k = 1; k <= 4; ++k)
-                if (ids.betControls[k] == e)
-                    blackjack::PressBetControl(k);
+            blackjack::PressBetControl(control);
             SetElementText(d, ids.answerButtons[1][1], 0, cg.gs.prompt.texts[1]);
-            if (CtlServices().UpdateBlackjackBetButtons)
-                CtlServices().UpdateBlackjackBetButtons();
+            if (sv.UpdateBlackjackBetButtons)
+                sv.UpdateBlackjackBetButtons();
         } else if (cg.gameType == gtPoker) {
-            const TShellDialogIds& ids = ShellDialogIds();
-            for (int k = 1; k <= 4; ++k)
-                if (ids.betControls[k] == e)
-                    poker::PressRaiseControl(k);
             // The raise is the third of the betting prompt's four answers.
+            poker::PressRaiseControl(control);
             SetElementText(d, ids.answerButtons[4][3], 0, cg.gs.prompt.texts[3]);
-            if (CtlServices().UpdatePokerRaiseButtons)
-                CtlServices().UpdatePokerRaiseButtons();
+            if (sv.UpdatePokerRaiseButtons)
+                sv.UpdatePokerRaiseButtons();
         }
         return;
     }

@@ -379,6 +379,9 @@ std::string Frag(const std::string& key) {
 void PokerTableTexts() {
     TPokerState& st = PokerSt();
     TPokerTable& t = st.t;
+    const TShellDialogIds& ids = ShellDialogIds();
+    ctlui::SetText(ids.potPanel, ids.potLines[1], "Pot: " + FormatChipAmount(t.pot));
+    ctlui::SetText(ids.potPanel, ids.potLines[2], "Einsatz: " + FormatChipAmount(t.poteinsatz));
     const bool alone = PokerSeatsInHand(t) == 1;
     for (int s = 1; s <= t.n; ++s) {
         TPokerSeat& p = t.seats[s];

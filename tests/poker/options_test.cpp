@@ -1,11 +1,13 @@
 // Texas Hold'em's options dialog: what a new match reads from it, what the match writes back, and
 // the dialog's answers to a change (money lists in the currency, the caption in the terms' language,
-// the money options locked while a match runs).
+// the money options locked while a match runs); the pot panel's lines and the developer's cheat.
 #include <gtest/gtest.h>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "games/casino/chipmoney.h"
+#include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "tests/shell/shellfixture.h"
 
@@ -107,6 +109,37 @@ TEST_F(PokerOptions, AChangeRewritesTheMoneyListsAndTheCaptionAndLocksTheMoneyDu
     }
     EXPECT_TRUE(app.GetEnabled(d, Box("Offizielle Pokerbegriffe verwenden (Englisch)")));
     EXPECT_TRUE(app.GetEnabled(d, ListAfter(d, U8("Geschwindigkeit, wenn man gepasst hat"))));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PokerOptions, ThePotPanelShowsThePotAndTheStakeToMatch) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    ASSERT_GT(ids.potPanel, 0);
+    PokerSt().t.pot = 123;
+    PokerSt().t.poteinsatz = 40;
+    PokerTableTexts();
+    EXPECT_EQ(Text(ids.potPanel, ids.potLines[1]), "Pot: " + FormatChipAmount(123));
+    EXPECT_EQ(Text(ids.potPanel, ids.potLines[2]), "Einsatz: " + FormatChipAmount(40));
+}
+
+TEST_F(PokerOptions, TheDevelopersCheatEmptiesThePot) {
+    cg.gameType = gtPoker;
+    MenuButtonMode = 1;
+    SetupChipStacks(8, 1);
+    ASSERT_TRUE(LayoutChipStack(8, 2, 3, -1, 0));
+    ASSERT_EQ(ChipStackTotal(8), 60);
+    const TShellDialogs& s = ShellDialogs();
+    // Only a developer's click counts.
+    app.DeveloperPanelEvent(s.infoPanel, s.infoCheat);
+    EXPECT_EQ(ChipStackTotal(8), 60);
+    app.input.developerMode = 1;
+    app.DeveloperPanelEvent(s.infoPanel, s.infoCheat);
+    EXPECT_EQ(ChipStackTotal(8), 0);
+    app.input.developerMode = 0;
+    cg.gameType = 0;
 }
 
 }  // namespace
