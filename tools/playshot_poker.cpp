@@ -45,10 +45,18 @@ TPokerChoice TPokerScript::Choose() {
         c.answer = poker::mvFold;
     }
     switch (c.answer) {
-        case poker::mvFold: ++folds; break;
-        case poker::mvRaise: ++raises; break;
-        case poker::mvAllIn: ++allIns; break;
-        default: ++calls; break;
+        case poker::mvFold:
+            ++folds;
+            break;
+        case poker::mvRaise:
+            ++raises;
+            break;
+        case poker::mvAllIn:
+            ++allIns;
+            break;
+        default:
+            ++calls;
+            break;
     }
     return c;
 }

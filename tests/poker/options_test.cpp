@@ -67,8 +67,8 @@ TEST_F(PokerOptions, ANewMatchReadsTheDialogAndTheMatchWritesItBack) {
         EXPECT_EQ(st.germanTerms, r.english ? 0 : 1);
         EXPECT_EQ(st.nameStyle, r.abbreviations ? 2 : 3);
         // Every list moved elsewhere, then the match's values written back: the same entries.
-        for (const char* label : {"Startguthaben", "Blinds", "Blinds erhöhen", "Spielwährung",
-                                  "Geschwindigkeit, wenn man gepasst hat"})
+        for (const char* label :
+             {"Startguthaben", "Blinds", "Blinds erhöhen", "Spielwährung", "Geschwindigkeit, wenn man gepasst hat"})
             SetEntry(label, 2);
         app.SetChecked(d, Box("Offizielle Pokerbegriffe verwenden (Englisch)"), !r.english);
         PokerOptionsToDialog();
