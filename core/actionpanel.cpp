@@ -216,7 +216,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
     ActionPanelShownTick = static_cast<int32_t>(ctlui::Now());
 
     TQLXDialog* pd = (app && panel > 0) ? app->Dialog(panel) : nullptr;
-    if (gameType != gtPoker && pd) {
+    if (pd) {
         pd->width = 0;
         pd->height = 0;
         // The row's buttons spread around the panel's point itself: fitted to a wide screen, a
@@ -276,8 +276,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
                         e.designX = places[k - 1].designX;
                         e.x = static_cast<int16_t>(places[k - 1].liveX);
                         e.fitWidth = places[k - 1].fitWidth;
-                        if (gameType != gtPoker)
-                            e.y = static_cast<int16_t>(k > first ? kAnswerLineStep : 0);
+                        e.y = static_cast<int16_t>(k > first ? kAnswerLineStep : 0);
                         if (column) {
                             // Right-aligned a little left of the window's right edge, where the sort
                             // buttons stand; fitted to the screen's shape like every element.

@@ -42,6 +42,10 @@ struct TShellDialogIds {
     PArray<int, 1, 2> icon2Images;
     PArray<int, 1, 8> altImages;
 
+    // Poker's pot panel and its two lines: the pot and the stake to match.
+    int potPanel = 0;
+    PArray<int, 1, 2> potLines;
+
     // The inner help panel and its text, the button bar's "?" button.
     int helpPanel = 0;
     int helpText = 0;

@@ -36,8 +36,8 @@ void RegisterGames() {
     schwimmen::Register();
     // Blackjack and Siebzehn und Vier
     blackjack::Register();
-    // Poker keeps its saved record; its flow is not offered from the menu yet.
-    poker::RegisterRecord();
+    // Texas Hold'em in No Limit, Pot Limit and Split Limit
+    poker::Register();
     // The casino games' money texts
     InstallChipMoney();
 }

@@ -126,6 +126,10 @@ bool Tglapp::DeveloperPanelEvent(int id, int param) {
                 found += copies == 2 ? 100 : copies;
             }
         MessageText("Summe soll:" + std::to_string(expected) + ", Summe ist: " + std::to_string(found), "", false);
+    } else if (param == s.infoCheat && allowed && cg.gameType == gtPoker && MenuButtonMode != 0) {
+        // An empty pot: the payout's way with a pot whose chips cannot pay the winners.
+        SetupChipStacks(8, 0);
+        LayoutAllChipStacks();
     } else if (param == s.infoCheat && allowed && (cg.gameType == gtCanasta || cg.gameType == gtRomme)) {
         // A fixed hand with jokers, a pair of twos and three near-canastas to try melds with.
         const TKarte hand[11] = {{14, 1, 0}, {14, 2, 0}, {8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {6, 1, 0},

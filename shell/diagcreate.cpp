@@ -778,8 +778,9 @@ void Tglapp::BuildSidePanels() {
     DlgBuild b{*this};
     TShellDialogs& s = S();
     Panel(*this, s.pokerPanel, 320, 250, 170, 60, "#pokerpanel");
-    b.Label(10, 8, U("Pot: 0 €"));
-    b.Label(10, 30, U("Einsatz: 0 €"));
+    ShellDialogIds().potPanel = s.pokerPanel;
+    ShellDialogIds().potLines[1] = b.Label(10, 8, U("Pot: 0 €"));
+    ShellDialogIds().potLines[2] = b.Label(10, 30, U("Einsatz: 0 €"));
     // The two sort buttons stand at the screen's right edge, where every layout change puts them
     // again: the panel spans the screen from its left edge and draws no box of its own.
     Panel(*this, s.rommeSortPanel, 0, 300, 0, 0, U("#sortiermenü_romme"));

@@ -2,6 +2,7 @@
 #include "core/gamedialogs.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chipmoney.h"
+#include "games/casino/poker_rules.h"
 #include "shell/diagcreate.h"
 #include "shell/dlg_parts.h"
 #include "shell/optdialogs.h"
@@ -701,14 +702,27 @@ std::vector<std::string> Currencies() {
 
 void BuildPokerDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 8, GameDisplayName(app, 8), false);
-    o.LabelList("Startguthaben", StartingMoney());
-    o.LabelList("Blinds", Strings({"20 (B), 10 (S)", "40 (B), 20 (S)", "100 (B), 50 (S)"}));
+    // The money lists in the poker currency; the options routine writes them anew when it changes.
+    const int32_t currency = ChipCurrency().poker;
+    std::vector<std::string> credits, blinds;
+    for (int k = 1; k <= 4; ++k)
+        credits.push_back(FormatChipAmountIn(currency, poker::StartCreditOfEntry(k), false));
+    for (int k = 1; k <= 3; ++k) {
+        const int32_t big = poker::BigBlindOfEntry(k);
+        blinds.push_back(FormatChipAmountIn(currency, big, false) + " (B), " + FormatChipAmountIn(currency, big / 2, false) +
+                         " (S)");
+    }
+    o.LabelList("Startguthaben", credits);
+    o.LabelList("Blinds", blinds);
     o.LabelList(U("Blinds erhöhen"), Strings({"Nie", "Alle 7 Spiele", "Alle 10 Spiele", "Alle 15 Spiele",
                                               "Alle 20 Spiele", "Alle 25 Spiele", "Alle 30 Spiele"}));
     o.LabelList(U("Spielwährung"), Currencies());
     o.Check("Offizielle Pokerbegriffe verwenden (Englisch)");
     o.Check(U("Abkürzungen verwenden (z.B. \"Paar K\" statt \"Paar König\")"));
-    o.LabelList("Geschwindigkeit, wenn man gepasst hat", Strings({"Normal", "Doppelt", "Dreifach"}));
+    const int speed = o.LabelList("Geschwindigkeit, wenn man gepasst hat", Strings({"Normal", "Doppelt", "Dreifach"}));
+    // The long caption a little smaller, clear of its list's arrow.
+    if (const TQLXElement* label = app.Element(o.dialog, speed - 1))
+        PlaceLabel(app, o.dialog, speed - 1, label->x, label->y, 0.8f);
     o.Finish();
 }
 

@@ -341,14 +341,15 @@ int maketabcon(TQLXApplication& app, int d) {
     // Where the duration frame moves up (Doppelkopf, Schafkopf), the players' frame holds only its
     // two rows and ends above it.
     const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar || yOffset < 0) ? 115 : 155;
-    const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : 120;
+    // Poker's duration frame makes room for its options frame under it, inside the page's panel.
+    const int durationHeight = g == gtPoker ? 60 : g == gtBlackjack ? 82 : zurizud ? 112 : 120;
     // Both frames lie inside the page's panel (35 to 605), 20 units from its left edge.
     const int frameX = zurizud ? x - 65 : x - 85, frameWidth = zurizud ? 490 : 530;
     app.CreateElement(ekGroupFrame, frameX, y + 60, "Spieler", frameWidth, playersHeight, 0, 1);
     app.CreateElement(ekGroupFrame, frameX, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", frameWidth,
                       durationHeight + (zurizud ? 6 : 0), 0, 1);
     if (g == gtPoker)
-        app.CreateElement(ekGroupFrame, frameX, 310 + yOffset + durationHeight + 10, "Optionen", frameWidth, 150, 0, 1);
+        app.CreateElement(ekGroupFrame, frameX, 310 + yOffset + durationHeight + 10, "Optionen", frameWidth, 60, 0, 1);
     for (int i = first; i <= dialog->elementCount; ++i) {
         TQLXElement& e = dialog->El(i);
         if (e.controlling != 0)

@@ -10,6 +10,7 @@
 #include "framework/qlxmessages.h"
 #include "games/canasta/romme.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/poker.h"
 #include "games/family/maumau.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
@@ -40,16 +41,26 @@ bool IsBetControl(int element) {
 
 void Tglapp::QuestionDialogEvent(int e) {
     const int d = ShellDialogs().ingameDialog;
-    // The bet and raise controls belong to the casino games.
+    // The bet and raise controls belong to the casino games: the answer that carries the amount
+    // shows it anew and the controls follow it.
     if (IsBetControl(e)) {
+        const TShellDialogIds& ids = ShellDialogIds();
+        int control = 0;
+        for (int k = 1; k <= 4; ++k)
+            if (ids.betControls[k] == e)
+                control = k;
+        const TControllerServices& sv = CtlServices();
         if (cg.gameType == gtBlackjack) {
-            const TShellDialogIds& ids = ShellDialogIds();
-            for (int k = 1; k <= 4; ++k)
-                if (ids.betControls[k] == e)
-                    blackjack::PressBetControl(k);
+            blackjack::PressBetControl(control);
             SetElementText(d, ids.answerButtons[1][1], 0, cg.gs.prompt.texts[1]);
-            if (CtlServices().UpdateBlackjackBetButtons)
-                CtlServices().UpdateBlackjackBetButtons();
+            if (sv.UpdateBlackjackBetButtons)
+                sv.UpdateBlackjackBetButtons();
+        } else if (cg.gameType == gtPoker) {
+            // The raise is the third of the betting prompt's four answers.
+            poker::PressRaiseControl(control);
+            SetElementText(d, ids.answerButtons[4][3], 0, cg.gs.prompt.texts[3]);
+            if (sv.UpdatePokerRaiseButtons)
+                sv.UpdatePokerRaiseButtons();
         }
         return;
     }
@@ -63,7 +74,9 @@ void Tglapp::QuestionDialogEvent(int e) {
     }
     const int value = cg.gs.prompt.codes[answer];
     HideDialog(d);
-    cg.SubmitMove(mkAnswer, cg.gameType == gtSchafkopf ? answer : 0, value, nullptr, false, false);
+    // The first number is the answer in Schafkopf and the chosen raise in Poker.
+    const int first = cg.gameType == gtSchafkopf ? answer : cg.gameType == gtPoker ? poker::ChosenRaise() : 0;
+    cg.SubmitMove(mkAnswer, first, value, nullptr, false, false);
 }
 
 void Tglapp::ButtonBarEvent(int e) {

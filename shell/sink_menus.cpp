@@ -8,6 +8,7 @@
 #include "core/gamedialogs.h"
 #include "core/icardai.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/poker.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/family/gofish.h"
@@ -52,6 +53,8 @@ void RunOptionsSetup(int gameType, int element, bool backwards) {
         skat::OptionsDialogEvent(element);
     else if (gameType == gtBlackjack || gameType == gtSiebzehnUndVier)
         blackjack::OptionsDialogSetup(gameType);
+    else if (gameType == gtPoker)
+        poker::OptionsDialogSetup(element);
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -121,6 +124,8 @@ void Tglapp::CallEinzelspielDialog() {
         skat::OptionsDialogSetup();
     else if (t == gtBlackjack || t == gtSiebzehnUndVier)
         blackjack::OptionsDialogSetup(t);
+    else if (t == gtPoker)
+        poker::OptionsDialogSetup(0);
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);

@@ -14,6 +14,7 @@
 #include "games/canasta/canasta.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chipmoney.h"
+#include "games/casino/poker.h"
 #include "net/netglue.h"
 #include "games/family/family.h"
 #include "games/family/maumau.h"
@@ -434,6 +435,12 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
         bj.LoadChipPictures = [] {
             if (TQLXApplication* app = Form())
                 pk_loadchips(*app, ChipCurrency().blackjack == kCurrencyEuroCoins);
+        };
+    poker::TPokerShellServices& pk = poker::PokerShell();
+    if (!pk.LoadChipPictures)
+        pk.LoadChipPictures = [] {
+            if (TQLXApplication* app = Form())
+                pk_loadchips(*app, ChipCurrency().poker == kCurrencyEuroCoins);
         };
     InstallMauMauHooks();
     InstallSkatHooks();

@@ -151,6 +151,7 @@
 #include "tests/scene/midgame.h"
 #include "tools/playshot_net.h"
 #include "tools/playshot_blackjack.h"
+#include "tools/playshot_poker.h"
 #include "tools/playshot_maumau.h"
 #include "tools/playshot_jass.h"
 #include "tools/playshot_doppelkopf.h"
@@ -281,7 +282,8 @@ public:
             case -1:  // the collection's main menu: the game's button
                 if (frames_ == 20)
                     shot = "mainmenu";
-                if (frames_ >= 30 && ClickOn(s.mainMenu, GameMenuButton(gameType_))) {
+                // Poker's limit variants have their buttons right after Poker's.
+                if (frames_ >= 30 && ClickOn(s.mainMenu, GameMenuButton(gameType_) + (Poker() ? pokerVariant : 0))) {
                     stage_ = 0;
                     menuFrame_ = frames_;
                 }
@@ -334,6 +336,10 @@ public:
                 }
                 if (Jass() || Doppelkopf()) {
                     JassOptionsStep(d, z);
+                    break;
+                }
+                if (Poker()) {
+                    PokerOptionsStep(d, z);
                     break;
                 }
                 // Blackjack's rounds list stands alone (no box switches it): the rounds, then start.
@@ -435,6 +441,8 @@ public:
                     PlayDoppelkopf();
                 else if (Blackjack())
                     PlayBlackjack();
+                else if (Poker())
+                    PlayPoker();
                 else if (Family())
                     PlayFamily();
                 else if (Rummy() && !autoPlay_)
@@ -1277,6 +1285,89 @@ private:
     int bjPresses_ = 0;
     bool bjBetsShot_ = false, bjRevealShot_ = false, bjSettleShot_ = false, bjHandShot_ = false;
 
+public:
+    int pokerVariant = 0;  // 0 No Limit, 1 Pot Limit, 2 Split Limit
+    TPokerScript pkr_;     // the human seat's choices in Poker
+
+private:
+    bool Poker() const { return gameType_ == gtPoker; }
+    // Poker's options: the seats (six unless --seats says otherwise; the list starts at two), then
+    // start.
+    void PokerOptionsStep(int d, const TGameDialogIds& z) {
+        const int wanted = (seats > 0 ? std::min(seats, 6) : 6) - 2;
+        if (z.playerCountList > 0 && app_.GetTopIndex(d, z.playerCountList) != wanted) {
+            ClickOn(d, Arrow(d, z.playerCountList, app_.GetTopIndex(d, z.playerCountList) < wanted));
+            return;
+        }
+        RandSeed(seed_);
+        if (ClickOn(d, z.startButton))
+            stage_ = 3;
+    }
+    // The human seat in Poker: it folds, calls or checks, raises with the raise controls and goes
+    // all-in (TPokerScript). Pictures: the blinds and markers after the first deal, a betting round
+    // after the flop, a raise set with the raise controls, a showdown with seat 1's best cards lifted
+    // under the mouse, one with a side pot, a seat dropping out.
+    void PlayPoker() {
+        TakeDueShots();
+        const TGameState& gs = cg.gs;
+        if (!pkBlindsShot_ && gs.phase == 4 && gs.promptState == psAwaiting) {
+            pkBlindsShot_ = true;
+            pendingShot_ = "blinds";
+            pendingShotAt_ = frames_ + 20;
+            wait_ = pendingShotAt_ + 1;
+            return;
+        }
+        // At the showdown the mouse rests on seat 1's place, whose best five cards rise.
+        const bool showdown = PokerShowdownWithSeat1();
+        const bool sidePot = PokerSidePotWon();
+        if (showdown && (!pkShowdownShot_ || (sidePot && !pkSidePotShot_))) {
+            const double w = app_.windowWidth, h = app_.windowHeight, aspect = app_.AspectFactor();
+            Move(static_cast<int>((30.0 / 80 * 1.25 * w - w / 2) / (aspect * 3 / 4) + w / 2),
+                 static_cast<int>(32.0 / 60 * 1.33 * h));
+            shot = sidePot ? "sidepot" : "showdown";
+            (sidePot ? pkSidePotShot_ : pkShowdownShot_) = true;
+            return;
+        }
+        if (!pkDroppedShot_ && PokerSeatDroppedOut()) {
+            pkDroppedShot_ = true;
+            shot = "elimination";
+        }
+        if (!SeatMayAct(8) || !PokerBetAsked())
+            return;
+        // The first betting round after the flop the seat takes part in, once its answers are in.
+        if (PromptShotOnce(PokerBoardCards() == 3 ? "flopbetting" : nullptr))
+            return;
+        if (!pkChosen_) {
+            pkChoice_ = pkr_.Choose();
+            pkChosen_ = true;
+            pkPressed_ = 0;
+        }
+        const TShellDialogIds& ids = ShellDialogIds();
+        if (pkPressed_ < pkChoice_.pressCount) {
+            const int control = ids.betControls[pkChoice_.presses[pkPressed_]];
+            if (!app_.IsVisible(ids.actionPanel, control) || !app_.GetEnabled(ids.actionPanel, control) ||
+                ClickOn(ids.actionPanel, control))
+                ++pkPressed_;
+            return;
+        }
+        // The raise as the controls made it, before it is answered.
+        if (pkChoice_.answer == PokerRaiseCode() && !pkRaiseShot_ && pkChoice_.pressCount > 0) {
+            pkRaiseShot_ = true;
+            shot = "raisecontrols";
+            wait_ = frames_ + 2;
+            return;
+        }
+        if (PressAnswer(pkChoice_.answer)) {
+            ++humanTurns;
+            pkChosen_ = false;
+        }
+    }
+    TPokerChoice pkChoice_;
+    bool pkChosen_ = false;
+    int pkPressed_ = 0;
+    bool pkBlindsShot_ = false, pkShowdownShot_ = false, pkSidePotShot_ = false, pkDroppedShot_ = false,
+         pkRaiseShot_ = false;
+
     void PlayJass() {
         TakeDueShots();
         if (!jasWeisShot_ && JassSt().weisMode == kJassWeisMode && jasWeisAt_ < 0)
@@ -1843,6 +1934,7 @@ int main(int argc, char** argv) {
     int saveLoad = 0;
     int quick = 0;
     int view = 0;  // 0 as the settings say, 1 "Von oben", 2 "Seitlich"
+    int pokerVariant = 0;
     std::string game = "canasta";
     std::string netRole, resultFile, lobbyAddress;
     long maxFrames = 60000;
@@ -1880,6 +1972,8 @@ int main(int argc, char** argv) {
             lobbyAddress = value;
         else if (key == "--quick")
             quick = std::atoi(value);
+        else if (key == "--variant")
+            pokerVariant = std::string(value) == "pl" ? 1 : std::string(value) == "sl" ? 2 : 0;
         else if (key == "--view")
             view = std::string(value) == "top" ? 1 : std::string(value) == "side" ? 2 : 0;
     }
@@ -1899,11 +1993,11 @@ int main(int argc, char** argv) {
     // Each game's play is scripted here as it comes. Mau-Mau's internal name is "crazyeights".
     if (game == "maumau")
         game = "crazyeights";
-    const int gameType = game == "17und4" ? gtSiebzehnUndVier : GameTypeByInternalName(game);
+    const int gameType = game == "17und4" ? gtSiebzehnUndVier : game == "poker" ? gtPoker : GameTypeByInternalName(game);
     if (game != "canasta" && game != "schnapsen" && game != "66" && game != "rummy" && game != "ginrummy" &&
         game != "war" && game != "oldmaid" && game != "gofish" && game != "hearts" && game != "crazyeights" &&
         game != "schwimmen" && game != "schafkopf" && game != "jass" && game != "doppelkopf" && game != "blackjack" &&
-        game != "17und4" && game != "skat") {
+        game != "17und4" && game != "skat" && game != "poker") {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
@@ -1928,6 +2022,7 @@ int main(int argc, char** argv) {
         script.takePile = takePile != 0;
         script.saveLoad = saveLoad;
         script.quick = quick != 0;
+        script.pokerVariant = pokerVariant;
         script.trace = std::getenv("PLAYSHOT_TRACE") != nullptr;
         if (role != NetRole::kNone) {
             script.UseNetwork(role);
@@ -2056,6 +2151,10 @@ int main(int argc, char** argv) {
             std::printf("playshot: the human seat bid or held %d times, declared %d games, put %d cards away, gave %d "
                         "Kontra levels\n",
                         script.skt_.bids, script.skt_.games, script.skt_.discards, script.skt_.kontras);
+        if (gameType == gtPoker)
+            std::printf("playshot: the human seat folded %d times, called or checked %d times, raised %d times, went "
+                        "all-in %d times\n",
+                        script.pkr_.folds, script.pkr_.calls, script.pkr_.raises, script.pkr_.allIns);
         if (gameType == gtJass)
             std::printf("playshot: the human seat pushed %d times, chose trumps %d times, announced or showed %d Weis\n",
                         script.jas_.pushes, script.jas_.trumps, script.jas_.weis);

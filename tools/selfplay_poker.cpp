@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/controller.h"
+#include "core/ctlservices.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
@@ -137,7 +138,9 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
             std::vector<int> offered;
             if (asked)
                 for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
-                    offered.push_back(cg.gs.prompt.codes[i]);
+                    // An answer shown disabled is not offered.
+                    if (!CtlServices().PokerActionEnabled || CtlServices().PokerActionEnabled(i))
+                        offered.push_back(cg.gs.prompt.codes[i]);
             const int stack = seat >= 1 && seat <= seats ? ChipStackTotal(seat) : 0;
             cg.AITurn();
             if (asked && cg.gs.promptState != psAwaiting) {

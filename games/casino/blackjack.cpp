@@ -17,6 +17,7 @@
 #include "framework/qlxrandom.h"
 #include "games/casino/blackjack_local.h"
 #include "games/casino/blackjackki.h"
+#include "games/casino/casinodialog.h"
 #include "games/casino/chipmoney.h"
 #include "platform/encoding.h"
 #include "games/casino/chips.h"
@@ -815,20 +816,9 @@ int OptionsDialog(bool variant) {
     const int d = GameDialogs(variant ? gtSiebzehnUndVier : gtBlackjack).optionsDialog;
     return app && d > 0 && app->Dialog(d) ? d : 0;
 }
-// The list after a label of the options dialog; 0 when there is none.
-int ListAfter(int d, const char* label) {
-    const int l = QLXApp()->ElementByCaption(d, plat::W1252(label));
-    return l > 0 ? l + 1 : 0;
-}
-// The entry (from 1) of the list after the label; 0 when there is none.
-int EntryAfter(int d, const char* label) {
-    const int l = ListAfter(d, label);
-    return l > 0 ? QLXApp()->GetTopIndex(d, l) + 1 : 0;
-}
-bool Checked(int d, const char* caption) {
-    const int e = QLXApp()->ElementByCaption(d, plat::W1252(caption));
-    return e > 0 && QLXApp()->GetChecked(d, e);
-}
+using casino::Checked;
+using casino::EntryAfter;
+using casino::ListAfter;
 // The leading number of a rounds entry ("5 Runden"); "Keine Grenze" and anything else without one
 // is no limit. Read as the family games read their limits (the casino library cannot call theirs).
 int ParseRoundsLimit(const std::string& text) {

@@ -24,6 +24,8 @@ constexpr int kBoard = 12;
 constexpr int kBank = 7;
 constexpr int kPot = 8;
 constexpr int kPromptBet = 98;
+constexpr int kPromptAllIn = 100;
+constexpr int kPromptPotResult = 102;
 constexpr int kProtocolKeep = 4000;  // characters of the protocol text kept
 
 // Phases of a hand and the sub-phases of phase 4.
@@ -73,6 +75,19 @@ void NewGame(bool newMatch);
 void Prepare();
 void FrameStep(TGameState& gs);
 bool BuildPrompt(int code);
+// The raise answer's caption: the word of a bet or raise and the chosen raise.
+std::string RaiseCaption();
+// Whether answer k of the betting prompt (1 fold, 2 call or check, 3 raise, 4 all-in) may be given.
+bool PokerActionEnabled(int k);
+// The raise the human's answer carries as its first number.
+int32_t ChosenRaise();
+// The raise controls beside the raise answer while seat 1 is asked to bet (not in Split Limit, whose
+// raises are fixed): a press moves the chosen raise and the raise answer shows it.
+void PressRaiseControl(int control);
+bool RaiseControlsShown();
+// Shows, places and enables the raise controls for the open prompt.
+void UpdatePokerRaiseButtons();
+void PlaceRaiseControls();
 // The random computer move: one of the moves the prompt offers, a raise anywhere in its limits.
 void RandomMove();
 void RoundResult();
@@ -120,6 +135,19 @@ std::string HighscoreEntry();
 bool PokerHumanEliminated();
 double PokerSpeedFactor();
 void RegisterTable();
+
+// --- The options (poker_options.cpp) ------------------------------------------------------------
+// What the options use of the shell: loading the chip pictures of the poker currency.
+struct TPokerShellServices {
+    std::function<void()> LoadChipPictures;
+};
+TPokerShellServices& PokerShell();
+// The options dialog on opening and after each change: the currency's chips and money lists, the
+// name style, speed and terms, and the money options locked while a match runs.
+void OptionsDialogSetup(int element);
+// The match's options into the dialog (at the start of a match) and out of it (at a new match).
+void PokerOptionsToDialog();
+void PokerOptionsFromDialog();
 
 // Registers the flow, prompt and record.
 void Register();

@@ -3,6 +3,7 @@
 // next frame's step.
 #include <algorithm>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/deck.h"
 #include "core/pokercounter.h"
@@ -378,6 +379,9 @@ std::string Frag(const std::string& key) {
 void PokerTableTexts() {
     TPokerState& st = PokerSt();
     TPokerTable& t = st.t;
+    const TShellDialogIds& ids = ShellDialogIds();
+    ctlui::SetText(ids.potPanel, ids.potLines[1], "Pot: " + FormatChipAmount(t.pot));
+    ctlui::SetText(ids.potPanel, ids.potLines[2], "Einsatz: " + FormatChipAmount(t.poteinsatz));
     const bool alone = PokerSeatsInHand(t) == 1;
     for (int s = 1; s <= t.n; ++s) {
         TPokerSeat& p = t.seats[s];
@@ -496,6 +500,8 @@ void NewGame(bool newMatch) {
     TPokerTable& t = st.t;
     if (ChipQueue())
         ChipQueue()->Clear();
+    if (newMatch)
+        PokerOptionsFromDialog();
     t.n = PlayerCount();
     PokerLogAppend("pknewgame" + std::to_string(PokerSeatsInGame(t)));
     t.potLimit = cg.gs.potLimitFlag ? 1 : 0;
@@ -553,6 +559,10 @@ void NewGame(bool newMatch) {
 }
 
 void Prepare() {
+    PokerOptionsToDialog();
+    ChipCurrency().poker = PokerSt().currency;
+    if (PokerShell().LoadChipPictures)
+        PokerShell().LoadChipPictures();
     cg.NewGame();
     RelayoutChipStacks();
 }
@@ -588,32 +598,96 @@ void FrameStep(TGameState& gs) {
 }
 
 bool BuildPrompt(int code) {
-    if (code != kPromptBet)
-        return false;
     TPromptRecord& q = cg.gs.prompt;
-    q.takeExpected = 0;
-    q.playExpected = 0;
+    if (code == kPromptBet) {
+        // Always four answers, so the raise stands on the third button beside its controls; the
+        // answers the seat may not give are shown disabled.
+        q.takeExpected = 0;
+        q.playExpected = 0;
+        const TPokerTable& t = PokerSt().t;
+        const int seat = std::clamp<int>(t.seatOnTurn, 0, kMaxSeats);
+        const int32_t toCall = t.poteinsatz - t.seats[seat].setsum;
+        const std::string call = toCall > 0 ? BetActionText(2) + FormatChipAmount(toCall) : BetActionText(2);
+        SetQuestion({{"!" + BetActionText(3), mvFold},
+                     {"!" + call, toCall > 0 ? mvCall : mvCheck},
+                     {"!" + RaiseCaption(), mvRaise},
+                     {"!" + BetActionText(4), mvAllIn}});
+        q.code = code;
+        return true;
+    }
+    if (code == kPromptAllIn) {
+        q.takeExpected = 0;
+        q.playExpected = 0;
+        SetQuestion({{"!" + Frag("f_dialog_fertig"), 37}, {"!All In", 77}});
+        q.code = code;
+        return true;
+    }
+    if (code == kPromptPotResult) {
+        q.takeExpected = 0;
+        q.playExpected = 0;
+        SetQuestion({{"!" + Frag("f_dialog_weiter"), 37}});
+        q.texts[0] = ResultText().substr(0, 80);
+        q.code = code;
+        return true;
+    }
+    return false;
+}
+
+std::string RaiseCaption() {
+    return BetActionText(0) + FormatChipAmount(PokerSt().t.chosenRaise);
+}
+
+bool PokerActionEnabled(int k) {
     const TPokerTable& t = PokerSt().t;
-    std::vector<std::pair<std::string, int>> answers;
-    for (const auto& [move, amount] : OfferedMoves()) {
-        const int32_t toCall = t.poteinsatz - t.seats[t.seatOnTurn].setsum;
-        switch (move) {
-            case mvFold: answers.push_back({BetActionText(3), move}); break;
-            case mvCheck: answers.push_back({BetActionText(2), move}); break;
-            case mvCall: answers.push_back({BetActionText(2) + FormatChipAmount(toCall), move}); break;
-            case mvRaise: answers.push_back({BetActionText(0) + FormatChipAmount(amount), move}); break;
-            default: answers.push_back({BetActionText(4), move}); break;
-        }
+    if (t.seatOnTurn < 1 || t.seatOnTurn > t.n)
+        return false;
+    const TPokerSeat& p = t.seats[t.seatOnTurn];
+    switch (k) {
+        case 1: return true;
+        case 2: return p.mayCall != 0;
+        case 3: return RaiseOffered(t, gChips);
+        case 4: return p.mayAllIn != 0;
+        default: return false;
     }
-    std::string captions[8];
-    int codes[8] = {};
-    for (size_t i = 0; i < answers.size() && i < 8; ++i) {
-        captions[i] = "!" + answers[i].first;
-        codes[i] = answers[i].second;
+}
+
+int32_t ChosenRaise() {
+    return std::min<int32_t>(PokerSt().t.chosenRaise, INT16_MAX);
+}
+
+void PressRaiseControl(int control) {
+    const TGameState& gs = cg.gs;
+    TPokerTable& t = PokerSt().t;
+    if (cg.gameType != gtPoker || gs.prompt.code != kPromptBet || gs.promptState != psAwaiting || t.splitLimit)
+        return;
+    t.chosenRaise = StepChosenRaise(t, gChips, control);
+    cg.gs.prompt.texts[3] = ("!" + RaiseCaption()).substr(0, 80);
+}
+
+bool RaiseControlsShown() {
+    const TGameState& gs = cg.gs;
+    const TPokerTable& t = PokerSt().t;
+    return cg.gameType == gtPoker && gs.prompt.code == kPromptBet && gs.promptState == psAwaiting &&
+           gs.akspieler == 1 && t.seatOnTurn == 1 && !t.splitLimit;
+}
+
+void UpdatePokerRaiseButtons() {
+    const TShellDialogIds& ids = ShellDialogIds();
+    TPokerTable& t = PokerSt().t;
+    const bool show = RaiseControlsShown();
+    for (int i = 1; i <= 4; ++i) {
+        ctlui::SetVisible(ids.actionPanel, ids.betControls[i], show);
+        ctlui::SetEnabled(ids.actionPanel, ids.betControls[i], false);
     }
-    SetQuestion(captions, codes);
-    q.code = code;
-    return true;
+    if (!show)
+        return;
+    PlaceRaiseControls();
+    t.seats[1].available = gChips.Stack(1);
+    const bool offered = RaiseOffered(t, gChips);
+    const bool up = offered && t.chosenRaise < LargestRaise(t, gChips);
+    const bool down = offered && t.chosenRaise > t.rminimum;
+    for (int i = 1; i <= 4; ++i)
+        ctlui::SetEnabled(ids.actionPanel, ids.betControls[i], RaiseControlUp(i) ? up : down);
 }
 
 void RandomMove() {

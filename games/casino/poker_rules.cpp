@@ -291,6 +291,21 @@ int32_t LargestRaise(const TPokerTable& t, const IPokerChips& chips) {
     return std::max(0, std::min(t.raiseMaximum, rest));
 }
 
+bool RaiseOffered(const TPokerTable& t, const IPokerChips& chips) {
+    if (!ValidSeat(t, t.seatOnTurn) || !t.seats[t.seatOnTurn].mayRaise)
+        return false;
+    return LargestRaise(t, chips) >= t.rminimum;
+}
+
+int32_t StepChosenRaise(const TPokerTable& t, const IPokerChips& chips, int control) {
+    if (!RaiseOffered(t, chips) || control < 1 || control > 4)
+        return t.rminimum;
+    const int32_t unit = std::max<int32_t>(1, t.minimum);
+    const int32_t step = control <= 2 ? std::max<int32_t>(1, unit / 2) : 2 * unit;
+    const int64_t wanted = int64_t{t.chosenRaise} + (RaiseControlUp(control) ? step : -step);
+    return static_cast<int32_t>(std::clamp<int64_t>(wanted, t.rminimum, LargestRaise(t, chips)));
+}
+
 namespace {
 
 void Speak(TPokerSeat& p, const std::string& text) {

@@ -154,6 +154,17 @@ void SeatComesOnTurn(TPokerTable& t, const IPokerChips& chips);
 // The largest raise the raise controls offer the seat on turn: the smaller of the limit and the
 // stack less the call, never negative. Raising is offered only when it reaches rminimum.
 int32_t LargestRaise(const TPokerTable& t, const IPokerChips& chips);
+// Whether the seat on turn may raise now: its flag is set and its stack reaches rminimum beyond the
+// call (a shorter stack may only go all-in).
+bool RaiseOffered(const TPokerTable& t, const IPokerChips& chips);
+// The chosen raise after a press of raise control 1..4, as their pictures show: 1 (up) and 2 (down)
+// by half the minimum, 4 (plus) and 3 (minus) by twice it. It stays within [rminimum, LargestRaise]; while raising is
+// not offered it stays at rminimum.
+int32_t StepChosenRaise(const TPokerTable& t, const IPokerChips& chips, int control);
+// Whether raise control 1..4 raises the amount.
+inline bool RaiseControlUp(int control) {
+    return control == 1 || control == 4;
+}
 
 enum class MoveResult { applied, refused };
 // Applies a move of the seat on turn. A raise of 0 or less is refused (a fault line, the prompt

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/highscore.h"
 #include "core/results.h"
+#include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
@@ -134,6 +136,30 @@ float ChipAreaHighlight(int pile, int index) {
     else if (pile == kBoard)
         flag = index + 2;
     return flag > 0 && t.seats[seat].combination[flag - 1] ? fade : 0.0f;
+}
+
+// --- The raise controls -------------------------------------------------------------------------
+void PlaceRaiseControls() {
+    // A row of the four controls (up, down, minus, plus) right above the raise answer, the third of
+    // the betting prompt's four.
+    TQLXApplication* app = QLXApp();
+    const TShellDialogIds& ids = ShellDialogIds();
+    TQLXDialog* d = app && ids.actionPanel > 0 ? app->Dialog(ids.actionPanel) : nullptr;
+    const int raise = AnswerButton(4, 3);
+    if (!d || raise <= 0 || raise > d->elementCount)
+        return;
+    const TQLXElement& r = d->El(raise);
+    constexpr int kStep = 22, kSize = 18;
+    const int left = (r.width - 4 * kStep + (kStep - kSize)) / 2;
+    for (int i = 1; i <= 4; ++i) {
+        const int e = ids.betControls[i];
+        if (e <= 0 || e > d->elementCount)
+            continue;
+        TQLXElement& c = d->El(e);
+        c.designX = r.designX + left + (i - 1) * kStep;
+        c.x = static_cast<int16_t>(r.x + left + (i - 1) * kStep);
+        c.y = static_cast<int16_t>(r.y - kStep);
+    }
 }
 
 // --- Speech and talk ----------------------------------------------------------------------------
@@ -306,6 +332,9 @@ void RegisterTable() {
     cs.PokerHumanEliminated = [] { return PokerHumanEliminated(); };
     cs.PokerSpeedFactor = [] { return PokerSpeedFactor(); };
     cs.UseGermanPokerTerms = [] { return PokerSt().germanTerms != 0; };
+    PokerNameStyleHook = [] { return static_cast<int>(PokerSt().nameStyle); };
+    cs.PokerActionEnabled = [](int k) { return PokerActionEnabled(k); };
+    cs.UpdatePokerRaiseButtons = [] { UpdatePokerRaiseButtons(); };
     cs.PokerSeatOut = [](int seat) {
         return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut;
     };

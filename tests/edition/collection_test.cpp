@@ -30,6 +30,8 @@ protected:
 };
 
 TEST_F(CollectionTest, StartsInTheMainMenuAndLeadsIntoAGamesMenuAndBack) {
+    // Every game has its rules now: Poker's slot is emptied so the menu has a game without them.
+    GameEntries(gtPoker) = TGameEntries();
     Start();
     ASSERT_TRUE(Active(S().mainMenu));
     EXPECT_NE(folder.Read("proto3.txt").find("first menu Zurizud"), std::string::npos);

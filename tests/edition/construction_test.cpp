@@ -147,6 +147,9 @@ TEST(EditionConstruction, OnlyTheCollectionHasGameButtonsInsideItsMainMenu) {
         for (int t = 0; t <= 17; ++t)
             if (caption == GameDisplayName(app, t))
                 playable = static_cast<bool>(GameEntries(PlayedAsType(t)).FrameStep);
+        // Poker's limit variants are Poker's rules.
+        if (caption == "Pot Limit Poker" || caption == "Split Limit Poker")
+            playable = static_cast<bool>(GameEntries(gtPoker).FrameStep);
         EXPECT_EQ(el.enabled != 0, playable) << "enabled " << int(el.enabled);
     }
     for (size_t i = 0; i < buttons.size(); ++i)
@@ -161,20 +164,24 @@ TEST(EditionConstruction, OnlyTheCollectionHasGameButtonsInsideItsMainMenu) {
 
 // A game's button follows its slot: registering the rules is all it takes to offer the game.
 TEST(EditionConstruction, RegisteringAGamesRulesEnablesItsButton) {
-    const auto schnapsen = [] { GameEntries(gtSchnapsen).NewGame = [](bool) {}; };
+    // Every game registers its rules; with Poker's slot emptied its three buttons are off.
+    const auto withoutPoker = [] { GameEntries(gtPoker) = TGameEntries(); };
     {
-        EditionForm form(kCollectionEdition, schnapsen);
+        EditionForm form(kCollectionEdition, withoutPoker);
         const TQLXDialog* menu = form.app.Dialog(ShellDialogs().mainMenu);
         EXPECT_TRUE(menu->El(GameMenuButton(gtSchnapsen)).enabled);
         // Sechsundsechzig is played as Schnapsen and comes with its rules.
         EXPECT_TRUE(menu->El(GameMenuButton(gtSechsundsechzig)).enabled);
-        EXPECT_FALSE(menu->El(GameMenuButton(gtPoker)).enabled);
+        for (int k = 0; k <= 2; ++k)
+            EXPECT_FALSE(menu->El(GameMenuButton(gtPoker) + k).enabled) << k;
     }
     EXPECT_FALSE(GameHasRules(18));
     ClearGameSlots();
     EXPECT_FALSE(GameHasRules(gtCanasta));
+    EXPECT_FALSE(GameHasRules(gtPoker));
     RegisterGames();
     EXPECT_TRUE(GameHasRules(gtCanasta));
+    EXPECT_TRUE(GameHasRules(gtPoker));
 }
 
 }  // namespace

@@ -207,3 +207,54 @@ TEST(PokerBetting, ShortCallGoesAllInAndNoSeatQualifyingKeepsTheSeat) {
     EXPECT_EQ(PokerPrevSeat(h.t, 2, false, true), h.t.seatOnTurn);
     EXPECT_EQ(PokerFaultCount(), faults + 2);
 }
+
+TEST(PokerBetting, TheRaiseControlsKeepTheRaiseBetweenTheMinimumAndWhatTheStackAndLimitAllow) {
+    // Seat 3 opens the pre-flop round against blinds of 5 and 10: 10 to call, raises from 10. The
+    // small controls (1 up, 2 down) move by half the minimum, the large ones (4 plus, 3 minus) by twice it.
+    struct Row {
+        const char* what;
+        int variant;
+        int32_t stack;
+        std::vector<int> presses;
+        int32_t expected;
+        bool offered;
+    } rows[] = {
+        {"deep stack", 0, 200, {4, 4, 1}, 55, true},
+        {"up to the stack less the call", 0, 200, std::vector<int>(20, 4), 190, true},
+        {"down to the minimum", 0, 200, {4, 2, 3, 3, 2}, 10, true},
+        {"short stack: capped by it", 0, 25, {4, 1}, 15, true},
+        {"short stack below the minimum raise: all-in only", 0, 15, {4, 1}, 10, false},
+        {"stack below the call: never negative", 0, 8, {4, 3}, 10, false},
+        {"pot limit caps at the pot", 1, 1000, {4, 4, 4}, 15, true},
+        {"split limit: the limit bet is the only raise", 2, 1000, {4, 1, 2}, 10, true},
+    };
+    for (const Row& row : rows) {
+        Hand h(3, 1000, 10, row.variant);
+        h.chips.stack[3] = row.stack;
+        SeatComesOnTurn(h.t, h.chips);
+        ASSERT_EQ(h.t.seatOnTurn, 3) << row.what;
+        EXPECT_EQ(RaiseOffered(h.t, h.chips), row.offered) << row.what;
+        for (int control : row.presses) {
+            h.t.chosenRaise = StepChosenRaise(h.t, h.chips, control);
+            EXPECT_GE(h.t.chosenRaise, h.t.rminimum) << row.what;
+        }
+        EXPECT_EQ(h.t.chosenRaise, row.expected) << row.what;
+        if (row.offered) {
+            // The raise chosen is applied as it stands.
+            const int32_t call = h.t.poteinsatz - h.t.seats[3].setsum;
+            ASSERT_EQ(ApplyMove(h.t, h.chips, mvRaise, h.t.chosenRaise, IdleCaseMemory()), MoveResult::applied);
+            EXPECT_EQ(h.t.seats[3].setsum, call + row.expected) << row.what;
+            EXPECT_EQ(h.t.seats[3].lastRaise, row.expected) << row.what;
+            EXPECT_TRUE(PokerCheckBets(h.t)) << row.what;
+        }
+    }
+    // Split Limit after the round's third raise before the flop: no raise is offered at all.
+    Hand capped(2, 10000, 10, 2);
+    for (int i = 0; i < 3; ++i) {
+        SeatComesOnTurn(capped.t, capped.chips);
+        ASSERT_EQ(ApplyMove(capped.t, capped.chips, mvRaise, 10, IdleCaseMemory()), MoveResult::applied);
+    }
+    SeatComesOnTurn(capped.t, capped.chips);
+    EXPECT_FALSE(RaiseOffered(capped.t, capped.chips));
+    EXPECT_EQ(StepChosenRaise(capped.t, capped.chips, 4), capped.t.rminimum);
+}

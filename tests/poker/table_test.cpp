@@ -13,8 +13,10 @@
 #include "core/highscore.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
+#include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
+#include "platform/encoding.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "tests/poker/pokertable.h"
@@ -384,4 +386,66 @@ TEST_F(PokerTable, TheProgramsQueriesReadTheSeatsAndOptions) {
     EXPECT_TRUE(cs.PokerHumanEliminated());
     st.germanTerms = 0;
     EXPECT_FALSE(cs.UseGermanPokerTerms());
+}
+
+TEST_F(PokerTable, TheBettingPromptHasFourAnswersAndTheRaiseControlsChooseTheRaise) {
+    StartHand();
+    ASSERT_TRUE(RunToHumanPrompt(0));
+    TPokerTable& t = PokerSt().t;
+    const TPromptRecord& q = cg.gs.prompt;
+    ASSERT_EQ(q.answerCount, 4);
+    const bool toCall = t.seats[1].setsum < t.poteinsatz;
+    EXPECT_EQ(q.codes[1], mvFold);
+    EXPECT_EQ(q.codes[2], toCall ? mvCall : mvCheck);
+    EXPECT_EQ(q.codes[3], mvRaise);
+    EXPECT_EQ(q.codes[4], mvAllIn);
+    EXPECT_EQ(q.texts[1], "!Passen");
+    EXPECT_EQ(q.texts[2], toCall ? "!Mitgehen " + FormatChipAmount(t.poteinsatz - t.seats[1].setsum) : "!Weiter ");
+    for (int k = 1; k <= 4; ++k)
+        EXPECT_TRUE(CtlServices().PokerActionEnabled(k)) << k;
+    ASSERT_TRUE(RaiseControlsShown());
+    EXPECT_EQ(t.chosenRaise, t.rminimum);
+    PressRaiseControl(4);
+    PressRaiseControl(4);
+    PressRaiseControl(2);
+    const int32_t chosen = t.rminimum + 2 * 2 * t.minimum - t.minimum / 2;
+    EXPECT_EQ(t.chosenRaise, chosen);
+    EXPECT_EQ(q.texts[3], plat::W1252("!Erhöhen ") + FormatChipAmount(chosen));
+    // The answer carries the chosen raise as its first number.
+    cg.SubmitMove(mkAnswer, ChosenRaise(), q.codes[3], nullptr, false, false);
+    for (int frame = 0; frame < 50 && t.seats[1].lastAction != laRaised; ++frame)
+        RunTableFrame(clock);
+    EXPECT_EQ(t.seats[1].lastAction, laRaised);
+    EXPECT_EQ(t.seats[1].lastRaise, chosen);
+    EXPECT_FALSE(RaiseControlsShown()) << "gone with the prompt";
+
+    // The all-in question and the pot's result with its division as the heading.
+    ASSERT_TRUE(BuildPrompt(kPromptAllIn));
+    ASSERT_EQ(q.answerCount, 2);
+    EXPECT_EQ(q.texts[1], "!Fertig");
+    EXPECT_EQ(q.codes[1], 37);
+    EXPECT_EQ(q.texts[2], "!All In");
+    EXPECT_EQ(q.codes[2], 77);
+    RunToHandEnd();
+    ASSERT_TRUE(BuildPrompt(kPromptPotResult));
+    ASSERT_EQ(q.answerCount, 1);
+    EXPECT_EQ(q.texts[1], "!Weiter");
+    EXPECT_EQ(q.codes[1], 37);
+    EXPECT_EQ(q.texts[0].rfind("Pot geht an: ", 0), 0u) << q.texts[0];
+}
+
+TEST_F(PokerTable, AnAnswerTheSeatMayNotGiveIsShownDisabled) {
+    StartHand();
+    ASSERT_TRUE(RunToHumanPrompt(0));
+    TPokerTable& t = PokerSt().t;
+    // The stack cannot reach the smallest raise beyond the call: raising is off, all-in stays.
+    t.seats[1].mayRaise = 0;
+    EXPECT_FALSE(CtlServices().PokerActionEnabled(3));
+    EXPECT_TRUE(CtlServices().PokerActionEnabled(4));
+    const int32_t before = t.chosenRaise;
+    PressRaiseControl(4);
+    EXPECT_EQ(t.chosenRaise, t.rminimum);
+    EXPECT_EQ(before, t.rminimum);
+    t.splitLimit = 1;
+    EXPECT_FALSE(RaiseControlsShown()) << "Split Limit's raises are fixed";
 }
