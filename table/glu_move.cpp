@@ -121,6 +121,10 @@ void LayOutTwin(int pile) {
     if (pile == 11)
         for (int j = 1; j <= twin.anzahl && j <= kPileSlots; ++j)
             LayStockPlacement(twin.slot(j), j);
+    // Poker's board keeps its five places side by side: the cards dealt to it land on them.
+    if (pile == 12 && cg.gameType == gtPoker)
+        for (int j = 1; j <= twin.anzahl && j <= kPileSlots; ++j)
+            static_cast<TPlacement&>(twin.slot(j)) = spi(pile).slot(j);
 }
 
 // The twin of pile f holds f's cards without the ones `skip` marks, closed up; every card that
@@ -503,7 +507,8 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         return false;
     }
     const int gt = cg.gameType;
-    const bool appendOnly = gt == gtBlackjack || gt == gtWar;
+    // Blackjack's hands, War's stacks and Poker's board take new cards after those they hold.
+    const bool appendOnly = gt == gtBlackjack || gt == gtWar || gt == gtPoker;
     if (n == 0) {
         // Only the held cards move, making room at the insert position.
         int pos = first >= 1 && first <= src.anzahl ? SortedRankPos(dst, src.slot(first)) : 1;
@@ -582,7 +587,7 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
     // The drawn cards land on the twin's places: War's hands are stacks that its seat layout lays
     // out, so their twin is laid too (left alone, it kept a stale pose from an earlier table and the
     // dealt stack lay edge-on, face down, unseen).
-    if (!appendOnly || gt == gtWar)
+    if (!appendOnly || gt == gtWar || gt == gtPoker)
         LayOutTwin(t);
 
     // The drawn cards fly.

@@ -449,3 +449,18 @@ TEST_F(PokerTable, AnAnswerTheSeatMayNotGiveIsShownDisabled) {
     t.splitLimit = 1;
     EXPECT_FALSE(RaiseControlsShown()) << "Split Limit's raises are fixed";
 }
+
+TEST_F(PokerTable, TheBoardsCardsLieSideBySideAndTheTurnJoinsTheFlopOnItsRight) {
+    StartHand();
+    ASSERT_TRUE(RunToHumanPrompt(3));
+    std::vector<int> flop;
+    for (int i = 1; i <= 3; ++i)
+        flop.push_back(TablePile(kBoard).slot(i).karte.rank * 10 + TablePile(kBoard).slot(i).karte.suit);
+    ASSERT_TRUE(RunToHumanPrompt(4));
+    const TSpieler& board = TablePile(kBoard);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(board.slot(i).karte.rank * 10 + board.slot(i).karte.suit, flop[i - 1]) << "flop card " << i;
+    // Each card lies a card's width or more right of the one before, so every face shows.
+    for (int i = 2; i <= 4; ++i)
+        EXPECT_GT(board.slot(i).pos[0] - board.slot(i - 1).pos[0], 150.0f) << "card " << i;
+}
