@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/controller.h"
+#include "core/ctlservices.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chips.h"
 
@@ -39,6 +40,9 @@ template <class Match>
 int PlayChipMatches(void (*registerGame)(), uint32_t seed, int matches, int seats, Match match) {
     InstallChipGameAtFullSpeed(registerGame);
     RandSeed(static_cast<int>(seed));
+    // A new game reseeds from the clock in the program; here the seed alone decides every match,
+    // so that a run can be repeated.
+    CtlServices().SeedFromClock = [] {};
     int played = 0;
     for (int m = 0; m < matches; ++m) {
         const int n = seats >= 2 ? seats : 2 + Random(5);
