@@ -640,8 +640,8 @@ void Tglapp::BuildQuestionPanels() {
             ids.answerButtons[7][k] = ids.answerButtons[8][k] = row[10 + k];
         ids.answerButtons[8][8] = row[10];
         // The arrow icons; the icon table holds 25 entries, so the first two keep no hint. Each shows
-        // the picture of its button kind: up, down, minus and plus.
-        const int icons[] = {28, 29, 16, 17};
+        // the picture of its step: small up, small down, large up (plus) and large down (minus).
+        const int icons[] = {28, 29, 17, 16};
         for (int i = 0; i < 4; ++i) {
             const int e = CreateRawElement(ekImageButton, 440, 10 + 22 * i, 18, 18, bkIconButton, "");
             if (TQLXElement* el = Element(s.ingameDialog, e))

@@ -34,7 +34,7 @@ TPokerChoice TPokerScript::Choose() {
     } else if (turn % 3 == 1 && Offered(poker::mvRaise)) {
         c.answer = poker::mvRaise;
         if (poker::RaiseControlsShown()) {
-            const int presses[3] = {4, 1, 2};
+            const int presses[3] = {3, 1, 2};
             for (int p : presses)
                 c.presses[c.pressCount++] = p;
         }

@@ -158,12 +158,12 @@ int32_t LargestRaise(const TPokerTable& t, const IPokerChips& chips);
 // call (a shorter stack may only go all-in).
 bool RaiseOffered(const TPokerTable& t, const IPokerChips& chips);
 // The chosen raise after a press of raise control 1..4, as their pictures show: 1 (up) and 2 (down)
-// by half the minimum, 4 (plus) and 3 (minus) by twice it. It stays within [rminimum, LargestRaise]; while raising is
+// by half the minimum, 3 (plus) and 4 (minus) by twice it. It stays within [rminimum, LargestRaise]; while raising is
 // not offered it stays at rminimum.
 int32_t StepChosenRaise(const TPokerTable& t, const IPokerChips& chips, int control);
 // Whether raise control 1..4 raises the amount.
 inline bool RaiseControlUp(int control) {
-    return control == 1 || control == 4;
+    return control == 1 || control == 3;
 }
 
 enum class MoveResult { applied, refused };

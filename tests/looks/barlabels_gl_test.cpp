@@ -143,6 +143,14 @@ TEST_P(ButtonBarGL, TheOtherIconButtonsShowTheirPictures) {
     for (int i = 1; i <= 4; ++i)
         ExpectOwnPicture(s.ingameDialog, ShellDialogIds().betControls[i],
                             ("bet arrow " + std::to_string(i)).c_str());
+    // The controls step small up, small down, large up and large down (Blackjack's bet, Poker's
+    // raise): the large raise shows the plus and the large lowering the minus.
+    const auto& icons = app.textures.icons;
+    const int steps[] = {icons.kindPicture[28], icons.kindPicture[29], icons.kindPicture[17], icons.kindPicture[16]};
+    ASSERT_NE(steps[2], steps[3]);
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(app.Element(s.ingameDialog, ShellDialogIds().betControls[i])->variant, steps[i - 1])
+            << "bet control " << i;
 
     ShowAlone(s.netTable);
     app.SetVisible(s.netTable, s.seatRemove[2], true);

@@ -210,7 +210,7 @@ TEST(PokerBetting, ShortCallGoesAllInAndNoSeatQualifyingKeepsTheSeat) {
 
 TEST(PokerBetting, TheRaiseControlsKeepTheRaiseBetweenTheMinimumAndWhatTheStackAndLimitAllow) {
     // Seat 3 opens the pre-flop round against blinds of 5 and 10: 10 to call, raises from 10. The
-    // small controls (1 up, 2 down) move by half the minimum, the large ones (4 plus, 3 minus) by twice it.
+    // small controls (1 up, 2 down) move by half the minimum, the large ones (3 plus, 4 minus) by twice it.
     struct Row {
         const char* what;
         int variant;
@@ -219,14 +219,14 @@ TEST(PokerBetting, TheRaiseControlsKeepTheRaiseBetweenTheMinimumAndWhatTheStackA
         int32_t expected;
         bool offered;
     } rows[] = {
-        {"deep stack", 0, 200, {4, 4, 1}, 55, true},
-        {"up to the stack less the call", 0, 200, std::vector<int>(20, 4), 190, true},
-        {"down to the minimum", 0, 200, {4, 2, 3, 3, 2}, 10, true},
-        {"short stack: capped by it", 0, 25, {4, 1}, 15, true},
-        {"short stack below the minimum raise: all-in only", 0, 15, {4, 1}, 10, false},
-        {"stack below the call: never negative", 0, 8, {4, 3}, 10, false},
-        {"pot limit caps at the pot", 1, 1000, {4, 4, 4}, 15, true},
-        {"split limit: the limit bet is the only raise", 2, 1000, {4, 1, 2}, 10, true},
+        {"deep stack", 0, 200, {3, 3, 1}, 55, true},
+        {"up to the stack less the call", 0, 200, std::vector<int>(20, 3), 190, true},
+        {"down to the minimum", 0, 200, {3, 2, 4, 4, 2}, 10, true},
+        {"short stack: capped by it", 0, 25, {3, 1}, 15, true},
+        {"short stack below the minimum raise: all-in only", 0, 15, {3, 1}, 10, false},
+        {"stack below the call: never negative", 0, 8, {3, 4}, 10, false},
+        {"pot limit caps at the pot", 1, 1000, {3, 3, 3}, 15, true},
+        {"split limit: the limit bet is the only raise", 2, 1000, {3, 1, 2}, 10, true},
     };
     for (const Row& row : rows) {
         Hand h(3, 1000, 10, row.variant);
@@ -256,5 +256,5 @@ TEST(PokerBetting, TheRaiseControlsKeepTheRaiseBetweenTheMinimumAndWhatTheStackA
     }
     SeatComesOnTurn(capped.t, capped.chips);
     EXPECT_FALSE(RaiseOffered(capped.t, capped.chips));
-    EXPECT_EQ(StepChosenRaise(capped.t, capped.chips, 4), capped.t.rminimum);
+    EXPECT_EQ(StepChosenRaise(capped.t, capped.chips, 3), capped.t.rminimum);
 }

@@ -405,8 +405,8 @@ TEST_F(PokerTable, TheBettingPromptHasFourAnswersAndTheRaiseControlsChooseTheRai
         EXPECT_TRUE(CtlServices().PokerActionEnabled(k)) << k;
     ASSERT_TRUE(RaiseControlsShown());
     EXPECT_EQ(t.chosenRaise, t.rminimum);
-    PressRaiseControl(4);
-    PressRaiseControl(4);
+    PressRaiseControl(3);
+    PressRaiseControl(3);
     PressRaiseControl(2);
     const int32_t chosen = t.rminimum + 2 * 2 * t.minimum - t.minimum / 2;
     EXPECT_EQ(t.chosenRaise, chosen);
@@ -443,7 +443,7 @@ TEST_F(PokerTable, AnAnswerTheSeatMayNotGiveIsShownDisabled) {
     EXPECT_FALSE(CtlServices().PokerActionEnabled(3));
     EXPECT_TRUE(CtlServices().PokerActionEnabled(4));
     const int32_t before = t.chosenRaise;
-    PressRaiseControl(4);
+    PressRaiseControl(3);
     EXPECT_EQ(t.chosenRaise, t.rminimum);
     EXPECT_EQ(before, t.rminimum);
     t.splitLimit = 1;
