@@ -16,6 +16,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/workers.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/jass.h"
 #include "shell/diagcreate.h"
@@ -128,7 +129,17 @@ protected:
         const Size s = GetParam();
         ASSERT_TRUE(OpenFamilyTable(app, s.w, s.h, gtJass, 7, 0, true));
         app.LayoutChanged();
+        // The computer seats decide within the frame that asks them: on the worker a look-ahead
+        // ends after as many frames as the machine's load allows, and the frames between change
+        // where the cards fall (their random turns), so the table would differ from run to run.
+        worker = cg.aiThread;
+        cg.aiThread = nullptr;
     }
+    void TearDown() override {
+        cg.aiThread = worker;
+        JassLooksGL::TearDown();
+    }
+    TAIThread* worker = nullptr;
 };
 
 // Seat 1 is on turn with seats before it in the trick: only its marker is up and drawn, on the
