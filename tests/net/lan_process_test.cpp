@@ -95,7 +95,9 @@ TEST_F(LanProcesses, AScanThatNobodyAnswersTakesItsTimeAndShowsMessage103) {
     auto guest = ScanningGuest(*this, 2);
     EXPECT_EQ(guest->Wait(120), 4) << guest->Output();
     const int ms = ScanMs(guest->Output());
-    EXPECT_GE(ms, 3000);
+    // The scan's end is counted in the program's millisecond ticks and its length read on the
+    // steady clock, started a moment apart: a whole scan can read a millisecond or two short.
+    EXPECT_GE(ms, 2990);
     EXPECT_LT(ms, 4500);
     EXPECT_NE(guest->Output().find("netplay: status \"" + plat::W1252("Kein Spiel im Netzwerk gefunden.") + "\""),
               std::string::npos)
