@@ -29,7 +29,7 @@ release: deps
 	cmake --build build/release -j$(JOBS)
 
 debug: deps
-	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON -DEditionGame=$(EDITION)
+	cmake -S . -B build/debug -DCMAKE_BUILD_TYPE=Debug -DZZ_SANITIZE=ON -DZZ_SHARED_LIBS=ON -DEditionGame=$(EDITION)
 	cmake --build build/debug -j$(JOBS)
 
 run: release
