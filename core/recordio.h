@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cards.h"
@@ -196,6 +197,18 @@ inline bool ReadRecord(const std::vector<uint8_t>& bytes, size_t size, const std
     read(r);
     if (!r.Ok()) why = name + ": " + r.Why();
     return r.Ok();
+}
+
+// A game's state record read whole with `read`: `out` takes the record only when every field passed
+// its checks, so that a bad file leaves the game's state as it was. What the record does not carry
+// comes from `fresh` (a default state unless the caller keeps something of the old one).
+template <class T, class Read>
+bool ReadStateRecord(const std::vector<uint8_t>& bytes, size_t size, const std::string& name, Read read, T& out,
+                     std::string& why, T fresh = T()) {
+    if (!ReadRecord(bytes, size, name, [&fresh, &read](TRecordReader& r) { read(r, fresh); }, why))
+        return false;
+    out = std::move(fresh);
+    return true;
 }
 
 #endif

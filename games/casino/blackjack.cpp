@@ -195,12 +195,7 @@ std::vector<uint8_t> EncodeBlackjackState(const TBlackjackState& s) {
 }
 
 bool DecodeBlackjackState(const std::vector<uint8_t>& bytes, TBlackjackState& out, std::string& why) {
-    TBlackjackState s;
-    if (!ReadRecord(
-            bytes, BlackjackStateBytes(), "Blackjack", [&s](TRecordReader& r) { ReadState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, BlackjackStateBytes(), "Blackjack", ReadState, out, why);
 }
 
 // --- Card and hand values ------------------------------------------------------------------------

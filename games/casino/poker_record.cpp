@@ -226,12 +226,10 @@ std::vector<uint8_t> EncodePokerState(const TPokerState& s) {
 }
 
 bool DecodePokerState(const std::vector<uint8_t>& bytes, TPokerState& out, std::string& why) {
-    TPokerState s;
-    if (!ReadRecord(bytes, PokerStateBytes(), "Poker", [&s](TRecordReader& r) { ReadState(r, s); }, why))
-        return false;
-    s.protocol = out.protocol;
-    out = s;
-    return true;
+    // The protocol text is not part of the record: it stays as it is.
+    TPokerState fresh;
+    fresh.protocol = out.protocol;
+    return ReadStateRecord(bytes, PokerStateBytes(), "Poker", ReadState, out, why, fresh);
 }
 
 void RegisterRecord() {

@@ -113,11 +113,7 @@ std::vector<uint8_t> EncodeGoFishState(const TGoFishState& s) {
 }
 
 bool DecodeGoFishState(const std::vector<uint8_t>& bytes, TGoFishState& out, std::string& why) {
-    TGoFishState s;
-    if (!ReadRecord(bytes, GoFishStateBytes(), "Go Fish", [&s](TRecordReader& r) { ReadGoFishState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, GoFishStateBytes(), "Go Fish", ReadGoFishState, out, why);
 }
 
 int GoFishCardsForPlayers(int cards, int players) {

@@ -115,11 +115,7 @@ std::vector<uint8_t> EncodeHeartsState(const THeartsState& s) {
 }
 
 bool DecodeHeartsState(const std::vector<uint8_t>& bytes, THeartsState& out, std::string& why) {
-    THeartsState s;
-    if (!ReadRecord(bytes, HeartsStateBytes(), "Hearts", [&s](TRecordReader& r) { ReadHeartsState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, HeartsStateBytes(), "Hearts", ReadHeartsState, out, why);
 }
 
 void HeartsFillOrderTables() {

@@ -112,11 +112,7 @@ std::vector<uint8_t> EncodeMauMauState(const TMauMauState& s) {
 }
 
 bool DecodeMauMauState(const std::vector<uint8_t>& bytes, TMauMauState& out, std::string& why) {
-    TMauMauState s;
-    if (!ReadRecord(bytes, MauMauStateBytes(), "Mau-Mau", [&s](TRecordReader& r) { ReadMauMauState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, MauMauStateBytes(), "Mau-Mau", ReadMauMauState, out, why);
 }
 
 // --- Cards ------------------------------------------------------------------------------------------

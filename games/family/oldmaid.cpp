@@ -84,11 +84,7 @@ std::vector<uint8_t> EncodeOldMaidState(const TOldMaidState& s) {
 }
 
 bool DecodeOldMaidState(const std::vector<uint8_t>& bytes, TOldMaidState& out, std::string& why) {
-    TOldMaidState s;
-    if (!ReadRecord(bytes, OldMaidStateBytes(), "Old Maid", [&s](TRecordReader& r) { ReadOldMaidState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, OldMaidStateBytes(), "Old Maid", ReadOldMaidState, out, why);
 }
 
 int OldMaidDiscardPile(int seat) {

@@ -140,11 +140,7 @@ std::vector<uint8_t> EncodeSchwimmenState(const TSchwimmenState& s) {
 }
 
 bool DecodeSchwimmenState(const std::vector<uint8_t>& bytes, TSchwimmenState& out, std::string& why) {
-    TSchwimmenState s;
-    if (!ReadRecord(bytes, SchwimmenStateBytes(), "Schwimmen", [&s](TRecordReader& r) { ReadSchwimmenState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, SchwimmenStateBytes(), "Schwimmen", ReadSchwimmenState, out, why);
 }
 
 // --- Values -----------------------------------------------------------------------------------------

@@ -106,11 +106,7 @@ std::vector<uint8_t> EncodeWarState(const TWarState& s) {
 }
 
 bool DecodeWarState(const std::vector<uint8_t>& bytes, TWarState& out, std::string& why) {
-    TWarState s;
-    if (!ReadRecord(bytes, WarStateBytes(), "War", [&s](TRecordReader& r) { ReadState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, WarStateBytes(), "War", ReadState, out, why);
 }
 
 int WarDeckSize() {

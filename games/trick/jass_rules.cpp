@@ -724,10 +724,5 @@ std::vector<uint8_t> EncodeJassState(const JassState& s) {
 }
 
 bool DecodeJassState(const std::vector<uint8_t>& bytes, JassState& out, std::string& why) {
-    JassState s;
-    if (!ReadRecord(
-            bytes, JassStateBytes(), "Jass", [&s](TRecordReader& r) { ReadState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, JassStateBytes(), "Jass", ReadState, out, why);
 }

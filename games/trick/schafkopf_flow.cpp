@@ -990,14 +990,10 @@ std::vector<uint8_t> EncodeSchafkopfState(const SchafkopfState& s) {
 }
 
 bool DecodeSchafkopfState(const std::vector<uint8_t>& bytes, SchafkopfState& out, std::string& why) {
-    SchafkopfState s;
-    if (!ReadRecord(
-            bytes, SchafkopfStateBytes(), "Schafkopf", [&s](TRecordReader& r) { ReadState(r, s); }, why))
-        return false;
     // What the record does not carry stays as it is.
-    s.trumps = out.trumps;
-    out = s;
-    return true;
+    SchafkopfState fresh;
+    fresh.trumps = out.trumps;
+    return ReadStateRecord(bytes, SchafkopfStateBytes(), "Schafkopf", ReadState, out, why, fresh);
 }
 
 namespace schafkopf {

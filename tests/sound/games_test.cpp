@@ -105,9 +105,14 @@ TEST_P(GameSound, ARoundPlaysEffectsAndQueuesVoiceLinesThatAreAllRecorded) {
     const TGameCase& game = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartGame(game.type));
     const int list = ShellDialogs().gameList;
-    // A round, and more while none brought a voice line, up to the match's end: a seat's comment is
-    // a matter of chance, and a Schnapsen round can pass without a marriage.
-    for (int round = 1; round <= 12 && (round == 1 || !voiceLines); ++round) {
+    // A round, and more while none brought a voice line or a laid card's sound, up to the match's
+    // end: a seat's comment is a matter of chance, a Schnapsen round can pass without a marriage, and
+    // the computer seats' decisions, made on their worker thread, can go otherwise on a busy machine:
+    // a Schafkopf round in which every seat passes lays no card.
+    const auto heardAll = [&] {
+        return voiceLines && effects.count("_leg") && (!*game.ownEffect || effects.count(game.ownEffect));
+    };
+    for (int round = 1; round <= 12 && (round == 1 || !heardAll()); ++round) {
         if (round > 1) {
             if (app.GetElementText(list, 2) != app.GetFragment("f_dialog_weiter"))
                 break;  // the match ended
