@@ -9,17 +9,13 @@
 #include "core/soundcontainer.h"
 #include "core/voicelines.h"
 #include "games/trick/doppelkopf.h"
-#include "tests/shell/matchfixture.h"
-#include "tests/sound/soundfiles.h"
+#include "tests/sound/voicedriver.h"
 
 namespace {
 
 int gStyle = 1;
 
-class Voices : private soundtest::DummyAudioDriver, public MatchDriver {
-protected:
-    Voices() : MatchDriver(kCollectionEdition) {}
-};
+class Voices : public VoiceDriver {};
 
 TEST_F(Voices, EveryLineIsRecordedInEveryVoice) {
     app.Raise(evStartup, evStartup);
@@ -27,8 +23,7 @@ TEST_F(Voices, EveryLineIsRecordedInEveryVoice) {
     const TDoppelkopfServices& sv = DoppelkopfServices();
     ASSERT_TRUE(sv.PlayVoice) << "the shell connects Doppelkopf's voice";
     cg.gameType = gtDoppelkopf;
-    for (int seat = 1; seat <= 6; ++seat) {
-        cg.voices[seat] = 0;  // the seat's own voice
+    SayInEverySeatsVoice([&sv](int seat) {
         sv.PlayVoice("Gesund", seat, 13);
         sv.PlayVoice("Vorbehalt", seat, 1);
         sv.PlayVoice("Hochzeit mit 1. fremden Stich", seat, 1);
@@ -44,11 +39,8 @@ TEST_F(Voices, EveryLineIsRecordedInEveryVoice) {
                 sv.PlayVoice(doppelkopfsolotitle(kind), seat, 100);
         }
         DeckStyleHook = nullptr;
-        SoundContainer()->queue.clear();
-    }
-    const std::string log = folder.Read("proto3.txt");
-    const size_t missing = log.find("missing recording");
-    EXPECT_EQ(missing, std::string::npos) << log.substr(missing == std::string::npos ? 0 : missing, 200);
+    });
+    EXPECT_EQ(MissingRecording(), "");
 }
 
 }  // namespace

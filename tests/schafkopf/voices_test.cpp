@@ -11,25 +11,20 @@
 #include "core/voicelines.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
-#include "tests/shell/matchfixture.h"
-#include "tests/sound/soundfiles.h"
+#include "tests/sound/voicedriver.h"
 
 namespace {
 
 int gStyle = 1;
 
-class Voices : private soundtest::DummyAudioDriver, public MatchDriver {
-protected:
-    Voices() : MatchDriver(kCollectionEdition) {}
-};
+class Voices : public VoiceDriver {};
 
 TEST_F(Voices, EveryLineAndGameNameIsRecordedInEveryVoice) {
     app.Raise(evStartup, evStartup);
     ASSERT_NE(SoundContainer(), nullptr);
     ASSERT_TRUE(SchafkopfServices().PlayVoice) << "the shell connects Schafkopf's voice";
     cg.gameType = gtSchafkopf;
-    for (int seat = 1; seat <= 6; ++seat) {
-        cg.voices[seat] = 0;  // the seat's own voice
+    SayInEverySeatsVoice([](int seat) {
         for (int line = 0; line < skvLines; ++line) {
             schafkopfsay(line, seat);
         }
@@ -48,11 +43,8 @@ TEST_F(Voices, EveryLineAndGameNameIsRecordedInEveryVoice) {
                     }
         }
         DeckStyleHook = nullptr;
-        SoundContainer()->queue.clear();
-    }
-    const std::string log = folder.Read("proto3.txt");
-    const size_t missing = log.find("missing recording");
-    EXPECT_EQ(missing, std::string::npos) << log.substr(missing == std::string::npos ? 0 : missing, 200);
+    });
+    EXPECT_EQ(MissingRecording(), "");
 }
 
 // A seat's reaction to a rich trick, or to a Kontra or Re, reaches the seat's voice through the
@@ -106,8 +98,7 @@ TEST_F(Voices, ReactionsAreSpokenAsTheSeatsComments) {
         EXPECT_TRUE(allowed.count(sc->queue[0].fileName)) << sc->queue[0].fileName;
     }
     sc->queue.clear();
-    const std::string log = folder.Read("proto3.txt");
-    EXPECT_EQ(log.find("missing recording"), std::string::npos);
+    EXPECT_EQ(MissingRecording(), "");
 }
 
 }  // namespace

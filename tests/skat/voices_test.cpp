@@ -17,18 +17,14 @@
 #include "games/trick/skat.h"
 #include "platform/paths.h"
 #include "shell/env.h"
-#include "tests/shell/matchfixture.h"
-#include "tests/sound/soundfiles.h"
+#include "tests/sound/voicedriver.h"
 #include "tests/support/fakes.h"
 
 namespace {
 
 int gStyle = 1;
 
-class Voices : private soundtest::DummyAudioDriver, public MatchDriver {
-protected:
-    Voices() : MatchDriver(kCollectionEdition) {}
-};
+class Voices : public VoiceDriver {};
 
 // The lines Skat says in the loaded language: (text, the code the flow passes).
 std::vector<std::pair<std::string, int>> SkatLines() {
@@ -71,15 +67,11 @@ TEST_F(Voices, EveryLineIsRecordedInEveryVoice) {
     ASSERT_TRUE(sv.PlayVoice) << "the shell connects Skat's voice";
     cg.gameType = gtSkat;
     const auto lines = SkatLines();
-    for (int seat = 1; seat <= 6; ++seat) {
-        cg.voices[seat] = 0;  // the seat's own voice
+    SayInEverySeatsVoice([&](int seat) {
         for (const auto& [text, code] : lines)
             sv.PlayVoice(text, seat, code);
-        SoundContainer()->queue.clear();
-    }
-    const std::string log = folder.Read("proto3.txt");
-    const size_t missing = log.find("missing recording");
-    EXPECT_EQ(missing, std::string::npos) << log.substr(missing == std::string::npos ? 0 : missing, 200);
+    });
+    EXPECT_EQ(MissingRecording(), "");
 }
 
 // The game's name is said word by word ("Kreuz Hand Schneider" has no recording of its own), the

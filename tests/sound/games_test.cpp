@@ -13,8 +13,7 @@
 #include "core/voicelines.h"
 #include "framework/gametypes.h"
 #include "games/trick/schnapsen.h"
-#include "tests/shell/matchfixture.h"
-#include "tests/sound/soundfiles.h"
+#include "tests/sound/voicedriver.h"
 
 namespace {
 
@@ -29,11 +28,8 @@ std::ostream& operator<<(std::ostream& out, const TGameCase& c) {
     return out << c.name;
 }
 
-class GameSound : private soundtest::DummyAudioDriver,
-                  public MatchDriver,
-                  public ::testing::WithParamInterface<TGameCase> {
+class GameSound : public VoiceDriver, public ::testing::WithParamInterface<TGameCase> {
 protected:
-    GameSound() : MatchDriver(kCollectionEdition) {}
 
     // What the container's slots hold after a frame: voice recordings come from a voice's folder,
     // effects from the sound folder itself.
@@ -134,10 +130,8 @@ TEST_P(GameSound, ARoundPlaysEffectsAndQueuesVoiceLinesThatAreAllRecorded) {
         EXPECT_TRUE(effects.count(game.ownEffect)) << game.ownEffect;
     }
     // The code tables' recordings were all there at start-up, and so was every line spoken.
-    const std::string log = folder.Read("proto3.txt");
-    EXPECT_EQ(log.find("dont exist"), std::string::npos);
-    const size_t missing = log.find("missing recording");
-    EXPECT_EQ(missing, std::string::npos) << log.substr(missing == std::string::npos ? 0 : missing, 200);
+    EXPECT_EQ(folder.Read("proto3.txt").find("dont exist"), std::string::npos);
+    EXPECT_EQ(MissingRecording(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(BuiltGames, GameSound,
@@ -154,17 +148,13 @@ INSTANTIATE_TEST_SUITE_P(BuiltGames, GameSound,
 // The ranks and suits a round speaks depend on the cards: every one of them, in every voice, as the
 // games say them (a Go Fish book or an Old Maid pair by its rank, Go Fish's ask in each of its
 // phrases, Mau-Mau's wished suit in each of its phrases), and Schnapsen's marriages.
-class CardTexts : private soundtest::DummyAudioDriver, public MatchDriver {
-protected:
-    CardTexts() : MatchDriver(kCollectionEdition) {}
-};
+class CardTexts : public VoiceDriver {};
 
 TEST_F(CardTexts, EveryRankAndSuitIsRecordedInEveryVoice) {
     app.Raise(evStartup, evStartup);
     ASSERT_NE(SoundContainer(), nullptr);
     cg.gameType = gtGoFish;
-    for (int seat = 1; seat <= 6; ++seat) {
-        cg.voices[seat] = 0;  // the seat's own voice
+    SayInEverySeatsVoice([](int seat) {
         for (int rank = rkSeven; rank <= rkSix; ++rank) {
             ASSERT_FALSE(RankName(rank).empty()) << rank;
             for (int code : {1, 23, 23})
@@ -175,11 +165,8 @@ TEST_F(CardTexts, EveryRankAndSuitIsRecordedInEveryVoice) {
                 PlayVoice(CardNameTables().Suit(1, suit), seat, 10, false);
         PlayVoice(kSchnapsenVoiceLines[0], seat, 1, false);
         PlayVoice(kSchnapsenVoiceLines[1], seat, 1, false);
-        SoundContainer()->queue.clear();
-    }
-    const std::string log = folder.Read("proto3.txt");
-    const size_t missing = log.find("missing recording");
-    EXPECT_EQ(missing, std::string::npos) << log.substr(missing == std::string::npos ? 0 : missing, 200);
+    });
+    EXPECT_EQ(MissingRecording(), "");
 }
 
 }  // namespace
