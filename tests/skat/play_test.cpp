@@ -142,6 +142,86 @@ TEST_F(SkatPlay, AVoidMarkKeepsTheGroupOutOfThePicture) {
     EXPECT_EQ(pikOfSeat3(), 0);
 }
 
+// A high card thrown without winning tells the seat's opponents it has no more of its group; the
+// belief shapes only their pictures and ends when the seat follows the group again.
+TEST_F(SkatPlay, ACardThrownAsTheHighestOutstandingMakesTheOpponentsBelieveTheSeatVoid) {
+    SetCharacters(0, 0, 0);
+    Deal(sgGrand, 2, H({K(J, Kr), K(rkNine, Pi), K(A, Kr), K(Z, Kr), K(Q, Kr), K(A, He), K(Z, He), K(rkSeven, Ka)}),
+         H({K(J, He), K(rkSeven, Kr), K(Q, Pi), K(Kg, He), K(Q, He), K(rkEight, Ka), K(A, Ka), K(Z, Ka)}),
+         H({K(J, Ka), K(rkEight, Pi), K(rkSeven, Pi), K(rkNine, He), K(rkEight, He), K(rkSeven, He), K(Kg, Ka),
+            K(Q, Ka), K(rkNine, Ka)}),
+         H({K(J, Pi), K(rkNine, Kr)}));
+    handaddk(SkatPlayed, K(Z, Pi));
+    handaddk(SkatPlayed, K(Kg, Kr));
+    handaddk(SkatPlayed, K(rkEight, Kr));
+    // The declarer (seat 2) leads the Pik Ass; seat 3 drops the König, the highest Pik the declarer
+    // has not seen.
+    handaddk(SkatTrickSeq, K(A, Pi));
+    skatki::skatnoteplayed(3, K(Kg, Pi));
+    EXPECT_EQ(SkatSt().voids[3].believed[Pi][2], 1);
+    EXPECT_EQ(SkatSt().voids[3].believed[Pi][1], 0) << "the partner is no opponent";
+    EXPECT_EQ(SkatSt().voids[3].failed[Pi], 0) << "seat 3 followed";
+    handclear(SkatTrickSeq);
+    // Seat 3 still holds two Pik: the declarer's picture gives it none, the partner's does.
+    int declarerSees = 0, partnerSees = 0;
+    for (int n = 0; n < 40; ++n) {
+        const skatki::TSkatPicture byDeclarer = skatki::skatpicture(2);
+        const skatki::TSkatPicture byPartner = skatki::skatpicture(1);
+        for (int i = 1; i <= byDeclarer.left.anz; ++i)
+            declarerSees += byDeclarer.left.k(i).suit == Pi && byDeclarer.left.k(i).rank != J;
+        for (int i = 1; i <= byPartner.right.anz; ++i)
+            partnerSees += byPartner.right.k(i).suit == Pi && byPartner.right.k(i).rank != J;
+    }
+    EXPECT_EQ(declarerSees, 0);
+    EXPECT_GT(partnerSees, 0);
+    // Seat 1 leads Pik and seat 3 follows: the belief is gone.
+    handaddk(SkatTrickSeq, K(rkNine, Pi));
+    skatki::skatnoteplayed(2, K(Q, Pi));
+    skatki::skatnoteplayed(3, K(rkEight, Pi));
+    EXPECT_EQ(SkatSt().voids[3].believed[Pi][2], 0);
+}
+
+// Against an open game a defender knows every hand: the declarer's lies open, the rest is its
+// partner's and the Skat.
+TEST_F(SkatPlay, AgainstAnOpenGameTheDefendersPictureIsTheTruth) {
+    SetCharacters(0, 0, 0);
+    const THand h1 =
+        H({K(J, Kr), K(J, Pi), K(J, He), K(J, Ka), K(A, Kr), K(Z, Kr), K(Kg, Kr), K(A, Pi), K(Z, Pi), K(A, He)});
+    const THand h2 = H({K(Q, Kr), K(rkNine, Kr), K(rkEight, Kr), K(rkSeven, Kr), K(Kg, Pi), K(Q, Pi), K(rkNine, Pi),
+                        K(rkEight, Pi), K(rkSeven, Pi), K(Z, He)});
+    const THand h3 = H({K(Kg, He), K(Q, He), K(rkNine, He), K(rkEight, He), K(rkSeven, He), K(A, Ka), K(Z, Ka),
+                        K(Kg, Ka), K(Q, Ka), K(rkNine, Ka)});
+    Deal(sgGrand, 1, h1, h2, h3, H({K(rkEight, Ka), K(rkSeven, Ka)}));
+    SkatSt().game.level = slOffen;
+    const skatki::TSkatPicture p = skatki::skatpicture(2);
+    ASSERT_EQ(p.leftSeat, 3);
+    THand partner = h3;
+    handaddk(partner, K(rkEight, Ka));
+    handaddk(partner, K(rkSeven, Ka));
+    ASSERT_EQ(p.left.anz, partner.anz);
+    ASSERT_EQ(p.right.anz, h1.anz);
+    for (int i = 1; i <= partner.anz; ++i)
+        EXPECT_TRUE(ksame(p.left.k(i), partner.k(i)));
+    for (int i = 1; i <= h1.anz; ++i)
+        EXPECT_TRUE(ksame(p.right.k(i), h1.k(i)));
+}
+
+// The Null declarer leads the card it is surest to lose: its single 7 under the others' clubs,
+// not a card above all they hold.
+TEST_F(SkatPlay, TheNullDeclarerLeadsItsLoneSevenTheOthersCanBeat) {
+    SetCharacters(0, 0, 0);
+    Deal(
+        sgNull, 1,
+        H({K(rkSeven, Kr), K(A, He), K(Kg, He), K(Q, He), K(J, He), K(Z, He), K(rkNine, He), K(A, Ka), K(Kg, Ka),
+           K(Q, Ka)}),
+        H({K(A, Kr), K(Kg, Kr), K(Q, Kr), K(J, Kr), K(A, Pi), K(Kg, Pi), K(Q, Pi), K(J, Pi), K(rkEight, He), K(J, Ka)}),
+        H({K(Z, Kr), K(rkNine, Kr), K(rkEight, Kr), K(Z, Pi), K(rkNine, Pi), K(rkEight, Pi), K(rkSeven, Pi),
+           K(rkSeven, He), K(Z, Ka), K(rkNine, Ka)}),
+        H({K(rkEight, Ka), K(rkSeven, Ka)}));
+    for (int n = 0; n < 10; ++n)
+        EXPECT_TRUE(ksame(skatki::spielta(1), K(rkSeven, Kr)));
+}
+
 TEST_F(SkatPlay, TheSeatWithTheMostAndHighestTrumpsLeadsItsTopTrump) {
     SetCharacters(0, 0, 0);
     Deal(sgHerz, 1,
