@@ -222,6 +222,8 @@ struct TSkatServices {
     std::function<bool()> NetworkSetup;  // the network start dialog is being set up
 };
 TSkatServices& SkatServices();
+// A line in the protocol log, through the services when they are set.
+void SkatLog(const std::string& text);
 
 // --- Card rules -------------------------------------------------------------------------------------
 // "Augen" by rank code 1..15 and the rank order of the current game type (1..8).
@@ -231,6 +233,8 @@ bool SkatIsTrump(TKarte card);  // Skat's rule on the Skat record
 bool kartebeats(TKarte x, TKarte y);
 int skattrickwinner(const THand& trick, int leader);
 THand skatplayable(const THand& hand);
+// The cards of the hand that follow the trick's lead (all of them before the lead; none may).
+THand skatfollowcards(const THand& hand);
 bool SkatInSkatPhase();
 int skatnextseat(int s);
 int skatprevseat(int s);

@@ -10,7 +10,6 @@
 #include <utility>
 
 #include "core/controller.h"
-#include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 
 namespace skatki {
@@ -21,14 +20,6 @@ constexpr int kGroups[] = {1, 2, 3, 4, 6};  // the suit groups: the plain suits 
 double RandomValue() {
     const TSkatServices& sv = SkatServices();
     return sv.Random ? sv.Random() : RandomReal();
-}
-
-void Log(const std::string& text) {
-    const TSkatServices& sv = SkatServices();
-    if (sv.Log)
-        sv.Log(text);
-    else if (TQLXApplication* app = QLXApp())
-        app->WriteProtocol(text);
 }
 
 // A character value (a percentage) of the seat.
@@ -95,7 +86,8 @@ int CountGroup(const THand& h, int group) {
     return n;
 }
 
-// The strongest card as the rules judge it (the first of cards that do not meet).
+// The strongest card as the rules judge it (of cards of different plain suits, which never beat
+// each other, the first).
 TKarte Strongest(const THand& h) {
     TKarte best;
     for (int i = 1; i <= h.anz; ++i)
@@ -108,7 +100,7 @@ TKarte Weaker(TKarte a, TKarte b) {
     return kartebeats(a, b) ? b : a;
 }
 
-// The card worth the fewest (the first of them) and the most Augen.
+// The card worth the fewest Augen (the first of them).
 TKarte Cheapest(const THand& h) {
     TKarte best;
     for (int i = 1; i <= h.anz; ++i)
@@ -133,13 +125,9 @@ THand Deck() {
     return d;
 }
 
-// The cards of the trick that lead and follow, and the current best of them.
+// The card that wins the trick so far.
 TKarte TrickBest() {
-    TKarte best;
-    for (int i = 1; i <= SkatTrickSeq.anz; ++i)
-        if (Empty(best) || kartebeats(SkatTrickSeq.k(i), best))
-            best = SkatTrickSeq.k(i);
-    return best;
+    return Strongest(SkatTrickSeq);
 }
 
 // The seat that played the trick's i-th card.
@@ -148,20 +136,6 @@ int TrickSeat(int seatNow, int i) {
     for (int k = SkatTrickSeq.anz; k >= i; --k)
         s = skatprevseat(s);
     return s;
-}
-
-THand Following(const THand& hand) {
-    if (SkatTrickSeq.anz < 1)
-        return hand;
-    const TKarte lead = SkatTrickSeq.k(1);
-    const bool trumps = SkatIsTrump(lead);
-    THand r;
-    for (int i = 1; i <= hand.anz; ++i) {
-        const TKarte c = hand.k(i);
-        if (trumps ? SkatIsTrump(c) : (c.suit == lead.suit && !SkatIsTrump(c)))
-            handaddk(r, c);
-    }
-    return r;
 }
 
 void Shuffle(THand& h) {
@@ -195,6 +169,22 @@ void AllocateVoids(int viewer, TSkatPicture& p, THand& unseen, bool withBeliefs)
         }
         unseen = rest;
     }
+}
+// The next card above or below in the card's group: of the cards that beat it (it beats), the
+// one every other of them beats (beats).
+TKarte Neighbour(TKarte card, bool higher) {
+    const int g = Group(card);
+    const THand deck = Deck();
+    TKarte best;
+    for (int i = 1; i <= deck.anz; ++i) {
+        const TKarte d = deck.k(i);
+        if (Group(d) != g || ksame(d, card))
+            continue;
+        const TKarte above = higher ? d : card, below = higher ? card : d;
+        if (kartebeats(above, below) && (Empty(best) || (higher ? kartebeats(best, d) : kartebeats(d, best))))
+            best = d;
+    }
+    return best;
 }
 }  // namespace
 
@@ -282,7 +272,7 @@ TSkatPicture skatpicture(int seat) {
         }
     }
     if (SkatTrickSeq.anz == 2 && unseen.anz == 0 && (p.left.anz == 0 || p.right.anz == 0))
-        Log("UBEKANZ1/2=0");
+        SkatLog("UBEKANZ1/2=0");
     return p;
 }
 
@@ -291,9 +281,7 @@ THand skatplayable(int seat) {
 }
 
 THand skatfollowing(int seat) {
-    if (SkatTrickSeq.anz < 1)
-        return RealHand(seat);
-    return Following(RealHand(seat));
+    return skatfollowcards(RealHand(seat));
 }
 
 bool skatwahrs(int seat) {
@@ -302,34 +290,18 @@ bool skatwahrs(int seat) {
 }
 
 TKarte skatnexthigher(TKarte card) {
-    const int g = Group(card);
-    const THand deck = Deck();
-    TKarte best;
-    for (int i = 1; i <= deck.anz; ++i) {
-        const TKarte d = deck.k(i);
-        if (Group(d) == g && !ksame(d, card) && kartebeats(d, card) && (Empty(best) || kartebeats(best, d)))
-            best = d;
-    }
-    return best;
+    return Neighbour(card, true);
 }
 
 TKarte skatnextlower(TKarte card) {
-    const int g = Group(card);
-    const THand deck = Deck();
-    TKarte best;
-    for (int i = 1; i <= deck.anz; ++i) {
-        const TKarte d = deck.k(i);
-        if (Group(d) == g && !ksame(d, card) && kartebeats(card, d) && (Empty(best) || kartebeats(d, best)))
-            best = d;
-    }
-    return best;
+    return Neighbour(card, false);
 }
 
 TKarte skatcheckedchoice(TKarte choice, const THand& playable, TKarte best) {
     const int i = Empty(choice) ? 0 : handfindk(playable, choice);
     if (i > 0)
         return playable.k(i);
-    Log("FALSCHE KARTE GESPIELT!");
+    SkatLog("FALSCHE KARTE GESPIELT!");
     const int j = Empty(best) ? 0 : handfindk(playable, best);
     return j > 0 ? playable.k(j) : playable.k(1);
 }
@@ -679,7 +651,7 @@ TKarte spielta(int seat) {
     f.byPicture = skatwahrs(seat);
     if (f.second) {
         const THand& leftHand = f.byPicture ? f.picture.left : RealHand(f.picture.leftSeat);
-        f.leftFollow = Following(leftHand);
+        f.leftFollow = skatfollowcards(leftHand);
         if (f.leftFollow.anz == 0 && !SkatIsTrump(SkatTrickSeq.k(1)))
             f.leftFollow = GroupOf(leftHand, 6);
         for (int i = 1; i <= f.leftFollow.anz; ++i)
@@ -702,7 +674,7 @@ bool HighestUnseen(int viewer, TKarte card) {
     handremoveall(unseen, RealHand(viewer));
     handremoveall(unseen, SkatPlayed);
     handremoveall(unseen, SkatTrickSeq);
-    if ((viewer == st.play.declarer && !st.game.hand) || st.game.skatShown)
+    if ((viewer == Declarer() && !st.game.hand) || st.game.skatShown)
         handremoveall(unseen, SkatSkat);
     const int g = Group(card);
     const bool null = GameType() == sgNull;

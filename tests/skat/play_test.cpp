@@ -36,6 +36,14 @@ void Deal(int type, int declarer, const THand& h1, const THand& h2, const THand&
     SkatSkat = skat;
 }
 
+THand Deck() {
+    THand d;
+    for (int s = 1; s <= 4; ++s)
+        for (int r = rkSeven; r <= rkAce; ++r)
+            handaddk(d, K(r, s));
+    return d;
+}
+
 int CountIn(const THand& h, bool (*what)(TKarte)) {
     int n = 0;
     for (int i = 1; i <= h.anz; ++i)
@@ -206,51 +214,51 @@ TEST_F(SkatPlay, AgainstAnOpenGameTheDefendersPictureIsTheTruth) {
         EXPECT_TRUE(ksame(p.right.k(i), h1.k(i)));
 }
 
-// The Null declarer leads the card it is surest to lose: its single 7 under the others' clubs,
-// not a card above all they hold.
-TEST_F(SkatPlay, TheNullDeclarerLeadsItsLoneSevenTheOthersCanBeat) {
-    SetCharacters(0, 0, 0);
-    Deal(
-        sgNull, 1,
-        H({K(rkSeven, Kr), K(A, He), K(Kg, He), K(Q, He), K(J, He), K(Z, He), K(rkNine, He), K(A, Ka), K(Kg, Ka),
-           K(Q, Ka)}),
-        H({K(A, Kr), K(Kg, Kr), K(Q, Kr), K(J, Kr), K(A, Pi), K(Kg, Pi), K(Q, Pi), K(J, Pi), K(rkEight, He), K(J, Ka)}),
-        H({K(Z, Kr), K(rkNine, Kr), K(rkEight, Kr), K(Z, Pi), K(rkNine, Pi), K(rkEight, Pi), K(rkSeven, Pi),
-           K(rkSeven, He), K(Z, Ka), K(rkNine, Ka)}),
-        H({K(rkEight, Ka), K(rkSeven, Ka)}));
-    for (int n = 0; n < 10; ++n)
-        EXPECT_TRUE(ksame(skatki::spielta(1), K(rkSeven, Kr)));
-}
-
-TEST_F(SkatPlay, TheSeatWithTheMostAndHighestTrumpsLeadsItsTopTrump) {
-    SetCharacters(0, 0, 0);
-    Deal(sgHerz, 1,
+// The leading seat (seat 1, the declarer) plays by its rules whatever the random source draws.
+TEST_F(SkatPlay, TheLeadFollowsItsRules) {
+    struct Case {
+        const char* what;
+        int game;
+        THand h1, h2, h3;
+        TKarte lead;
+    } cases[] = {
+        {"with the most and the highest trumps: the top trump", sgHerz,
          H({K(J, Kr), K(J, He), K(A, He), K(Z, He), K(Kg, He), K(Q, He), K(A, Pi), K(Z, Kr), K(rkNine, Kr),
             K(rkSeven, Ka)}),
          H({K(J, Pi), K(rkNine, He), K(rkEight, Kr), K(rkSeven, Kr), K(Z, Pi), K(Kg, Pi), K(Q, Pi), K(A, Ka), K(Q, Kr),
             K(rkEight, Ka)}),
          H({K(J, Ka), K(rkNine, Pi), K(rkEight, Pi), K(rkSeven, Pi), K(rkEight, He), K(A, Kr), K(rkSeven, He),
             K(Kg, Ka), K(Z, Ka), K(Kg, Kr)}),
-         H({K(Q, Ka), K(rkNine, Ka)}));
-    for (int n = 0; n < 30; ++n)
-        EXPECT_TRUE(ksame(skatki::spielta(1), K(J, Kr)));
-}
-
-TEST_F(SkatPlay, OfKreuzUnterAndPikUnterThePikUnterIsLed) {
-    SetCharacters(0, 0, 0);
-    Deal(sgGrand, 1,
+         K(J, Kr)},
+        {"of Kreuz-Unter and Pik-Unter: the Pik-Unter", sgGrand,
          H({K(J, Kr), K(J, Pi), K(J, Ka), K(A, He), K(Z, He), K(Kg, He), K(A, Pi), K(Z, Kr), K(rkNine, Kr),
             K(rkSeven, Ka)}),
          H({K(J, He), K(rkNine, He), K(rkEight, Kr), K(rkSeven, Kr), K(Z, Pi), K(Kg, Pi), K(Q, Pi), K(A, Ka), K(Q, Kr),
             K(rkEight, Ka)}),
          H({K(Q, He), K(rkNine, Pi), K(rkEight, Pi), K(rkSeven, Pi), K(rkEight, He), K(A, Kr), K(rkSeven, He),
             K(Kg, Ka), K(Z, Ka), K(Kg, Kr)}),
-         H({K(Q, Ka), K(rkNine, Ka)}));
-    for (int n = 0; n < 30; ++n)
-        EXPECT_TRUE(ksame(skatki::spielta(1), K(J, Pi)));
-    EXPECT_TRUE(ksame(skatki::skatnextlower(K(J, Kr)), K(J, Pi)));
-    EXPECT_TRUE(ksame(skatki::skatnexthigher(K(J, Ka)), K(J, He)));
-    EXPECT_EQ(skatki::skatnextlower(K(J, Ka)).rank, 0) << "Grand: no trump below the Karo-Unter";
+         K(J, Pi)},
+        // Null: the card the declarer is surest to lose, its single 7 under the others' Kreuz, not
+        // a card above all they hold.
+        {"the Null declarer: its lone 7 the others can beat", sgNull,
+         H({K(rkSeven, Kr), K(A, He), K(Kg, He), K(Q, He), K(J, He), K(Z, He), K(rkNine, He), K(A, Ka), K(Kg, Ka),
+            K(Q, Ka)}),
+         H({K(A, Kr), K(Kg, Kr), K(Q, Kr), K(J, Kr), K(A, Pi), K(Kg, Pi), K(Q, Pi), K(J, Pi), K(rkEight, He),
+            K(J, Ka)}),
+         H({K(Z, Kr), K(rkNine, Kr), K(rkEight, Kr), K(Z, Pi), K(rkNine, Pi), K(rkEight, Pi), K(rkSeven, Pi),
+            K(rkSeven, He), K(Z, Ka), K(rkNine, Ka)}),
+         K(rkSeven, Kr)},
+    };
+    SetCharacters(0, 0, 0);
+    for (const Case& c : cases) {
+        THand skat = Deck();
+        for (const THand* h : {&c.h1, &c.h2, &c.h3})
+            handremoveall(skat, *h);
+        ASSERT_EQ(skat.anz, 2) << c.what;
+        Deal(c.game, 1, c.h1, c.h2, c.h3, skat);
+        for (int n = 0; n < 30; ++n)
+            EXPECT_TRUE(ksame(skatki::spielta(1), c.lead)) << c.what;
+    }
 }
 
 TEST_F(SkatPlay, NeighboursFollowTheGamesOrder) {
@@ -264,6 +272,8 @@ TEST_F(SkatPlay, NeighboursFollowTheGamesOrder) {
         {sgGrand, K(A, Pi), TKarte(), K(Z, Pi)},
         {sgNull, K(Z, Kr), K(J, Kr), K(rkNine, Kr)},  // Null: the Zehn between Neun and Unter
         {sgNull, K(J, Kr), K(Q, Kr), K(Z, Kr)},
+        {sgGrand, K(J, Kr), TKarte(), K(J, Pi)},
+        {sgGrand, K(J, Ka), K(J, He), TKarte()},  // no trump below the Karo-Unter in Grand
     };
     for (const Case& c : cases) {
         SetGame(c.game);
@@ -305,10 +315,7 @@ TEST_F(SkatPlay, EveryChoiceInRandomGamesOfEveryKindIsAPlayableCard) {
             cg.gs.setup[s].values[chWafe] = ch[1];
             cg.gs.setup[s].values[chWahrS] = ch[2];
         }
-        THand deck;
-        for (int s = 1; s <= 4; ++s)
-            for (int r = rkSeven; r <= rkAce; ++r)
-                handaddk(deck, K(r, s));
+        THand deck = Deck();
         handshuffle(deck);
         THand hands[3], skat;
         for (int i = 1; i <= 32; ++i)
