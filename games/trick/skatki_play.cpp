@@ -388,7 +388,8 @@ TKarte skatnullead(int seat, const TSkatPicture& picture) {
     const bool byPicture = skatwahrs(seat);
     const THand& left = byPicture ? picture.left : RealHand(picture.leftSeat);
     const THand& right = byPicture ? picture.right : RealHand(picture.rightSeat);
-    const int d = Declarer();
+    // In Ramsch the flow names a seat as the declarer too; these leads go by it.
+    const int d = ValidSeat(SkatSt().play.declarer) ? SkatSt().play.declarer : 0;
     TKarte choice;
     if (seat == d) {
         // Candidates: cards the other side's strongest card of their suit beats, so that the
@@ -419,7 +420,7 @@ TKarte skatnullead(int seat, const TSkatPicture& picture) {
             choice = candidates.k(candidates.anz);
     } else if (d != 0) {
         const THand& declarer = RealHand(d);
-        const THand& partner = Partner(seat) == picture.leftSeat ? left : right;
+        const THand& partner = d == picture.leftSeat ? right : left;
         for (int i = 1; i <= hand.anz; ++i) {
             const TKarte c = hand.k(i);
             const THand ds = GroupOf(declarer, Group(c));
