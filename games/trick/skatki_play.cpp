@@ -170,8 +170,9 @@ void AllocateVoids(int viewer, TSkatPicture& p, THand& unseen, bool withBeliefs)
         unseen = rest;
     }
 }
-// The next card above or below in the card's group: of the cards that beat it (it beats), the
-// one every other of them beats (beats).
+
+// The next card above the card in its group, the weakest of those that beat it (below: the
+// strongest of those it beats); an empty card at the group's end.
 TKarte Neighbour(TKarte card, bool higher) {
     const int g = Group(card);
     const THand deck = Deck();
@@ -255,7 +256,6 @@ TSkatPicture skatpicture(int seat) {
             toLeft = RandomValue() < 0.5;
         handaddk(toLeft ? p.left : p.right, c);
     }
-    unseen = THand();
     // Against an open game a defender sees the declarer's cards, and so knows its partner's.
     if (st.game.level == slOffen && IsDefender(seat)) {
         if (st.game.skatShown) {
@@ -271,7 +271,8 @@ TSkatPicture skatpicture(int seat) {
             (partner == p.leftSeat ? p.left : p.right) = partnerHand;
         }
     }
-    if (SkatTrickSeq.anz == 2 && unseen.anz == 0 && (p.left.anz == 0 || p.right.anz == 0))
+    // Every unseen card is pictured now; a seat playing last sees one side without a card.
+    if (SkatTrickSeq.anz == 2 && (p.left.anz == 0 || p.right.anz == 0))
         SkatLog("UBEKANZ1/2=0");
     return p;
 }
@@ -411,11 +412,14 @@ TKarte skatnullead(int seat, const TSkatPicture& picture) {
             if (shortSuit && (c.rank == rkSeven || c.rank == rkEight))
                 choice = c;
         }
-        for (int i = 1; i <= candidates.anz && Empty(choice); ++i) {
+        TKarte covered;  // a candidate the seat holds a neighbour of
+        for (int i = 1; i <= candidates.anz; ++i) {
             const TKarte c = candidates.k(i);
             if (holds(skatnexthigher(c)) || (c.rank <= rkNine && holds(skatnextlower(c))))
-                choice = c;
+                covered = c;
         }
+        if (Empty(choice))
+            choice = covered;
         if (Empty(choice) && candidates.anz > 0)
             choice = candidates.k(candidates.anz);
     } else if (d != 0) {
