@@ -261,6 +261,37 @@ TEST_F(SkatPlay, TheLeadFollowsItsRules) {
     }
 }
 
+// Late in a game, a seat following the trick: the hands hold the cards not yet played.
+TEST_F(SkatPlay, TheFollowingSeatPlaysByItsRules) {
+    struct Case {
+        const char* what;
+        int game, declarer, leader;
+        THand trick, h1, h2, h3;
+        int seat;
+        TKarte card;
+    } cases[] = {
+        {"a defender gives its partner's winning Sau its Zehn", sgGrand, 1, 1, H({K(rkSeven, Pi), K(A, Pi)}),
+         H({K(J, Kr), K(A, He)}), H({K(rkSeven, He), K(rkEight, He)}), H({K(rkEight, Pi), K(Z, Pi), K(rkNine, He)}), 3,
+         K(Z, Pi)},
+        {"the declarer takes the König and Dame with its Sau", sgGrand, 1, 2, H({K(Kg, He), K(Q, He)}),
+         H({K(rkSeven, He), K(A, He), K(J, Kr)}), H({K(rkEight, Pi), K(rkNine, Pi)}), H({K(Z, Pi), K(rkSeven, Pi)}), 1,
+         K(A, He)},
+        {"the Null declarer stays below the Zehn with its Neun", sgNull, 1, 2, H({K(rkEight, Kr), K(Z, Kr)}),
+         H({K(J, Kr), K(rkNine, Kr), K(A, Kr)}), H({K(rkSeven, He), K(rkEight, He)}), H({K(rkNine, He), K(Z, He)}), 1,
+         K(rkNine, Kr)},
+    };
+    SetCharacters(0, 0, 0);
+    for (const Case& c : cases) {
+        SkatSt() = SkatState();
+        Deal(c.game, c.declarer, c.h1, c.h2, c.h3, H({}));
+        SkatSt().game.hand = 1;
+        SkatSt().play.leader = c.leader;
+        SkatTrickSeq = c.trick;
+        for (int n = 0; n < 20; ++n)
+            EXPECT_TRUE(ksame(skatki::spielta(c.seat), c.card)) << c.what;
+    }
+}
+
 TEST_F(SkatPlay, NeighboursFollowTheGamesOrder) {
     struct Case {
         int game;
