@@ -156,6 +156,14 @@ struct TSkatFlow {
     uint8_t afterMove = 0;  // a discard move was made: rebuild and ask again
     uint8_t ended = 0;      // the game was scored
 };
+// What the play has shown of one seat's hand: per suit group (1..4 the plain suits, 6 the trumps;
+// 5 unused) whether the seat failed to follow it, seen by all, and whether each seat (1..3) believes
+// the seat has no more of it, having seen it throw the group's highest outstanding card.
+struct TSkatVoids {
+    PArray<uint8_t, 1, 6> failed;
+    PArray<PArray<uint8_t, 1, 3>, 1, 6> believed;
+};
+
 struct SkatState {
     uint8_t state = 0;        // the flow's state byte: 1 deal, 6 bidding, 7 declaration, 9 Ramsch prelude, 4 play
     int32_t gamesPlayed = 0;  // games finished in this match (the flow counts them)
@@ -178,6 +186,7 @@ struct SkatState {
     THand dealtSkat;
     PArray<TSkatEval, 1, 3> eval;
     TSkatFlow flow;
+    PArray<TSkatVoids, 1, 3> voids;  // by seat, cleared when the play starts
 };
 SkatState& SkatSt();
 
@@ -213,6 +222,8 @@ struct TSkatServices {
     std::function<bool()> NetworkSetup;  // the network start dialog is being set up
 };
 TSkatServices& SkatServices();
+// A line in the protocol log, through the services when they are set.
+void SkatLog(const std::string& text);
 
 // --- Card rules -------------------------------------------------------------------------------------
 // "Augen" by rank code 1..15 and the rank order of the current game type (1..8).
@@ -222,6 +233,8 @@ bool SkatIsTrump(TKarte card);  // Skat's rule on the Skat record
 bool kartebeats(TKarte x, TKarte y);
 int skattrickwinner(const THand& trick, int leader);
 THand skatplayable(const THand& hand);
+// The cards of the hand that follow the trick's lead (all of them before the lead; none may).
+THand skatfollowcards(const THand& hand);
 bool SkatInSkatPhase();
 int skatnextseat(int s);
 int skatprevseat(int s);

@@ -20,11 +20,7 @@ namespace {
 PArray<TSkatRuleSlot, 1, 10> gSlots;
 
 void Log(const std::string& text) {
-    const TSkatServices& sv = SkatServices();
-    if (sv.Log)
-        sv.Log(text);
-    else if (TQLXApplication* app = QLXApp())
-        app->WriteProtocol(text);
+    SkatLog(text);
 }
 
 std::string RuleFolder() {

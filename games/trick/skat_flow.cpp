@@ -16,6 +16,7 @@
 #include "core/results.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/skat.h"
+#include "games/trick/skatki_play.h"
 #include "table/glu.h"
 
 TSkatFlow& SkatFlow() {
@@ -464,6 +465,7 @@ void StartPlay(TGameState& gs) {
     handclear(SkatPlayed);
     for (int s = 1; s <= kSkatSeats; ++s)
         handclear(SkatSeatTricks[s]);
+    skatki::skatclearvoids();
     gs.akspieler = skatvorhandseat();
     if (st.options.kontra && st.options.kontraAfterDeclaration && g.gameType != sgRamsch) {
         SetState(8);
@@ -705,6 +707,7 @@ void PlayCard(TGameState& gs) {
     --st.play.toCome;
     ++gs.step;
     RebuildHand(seat);
+    skatki::skatnoteplayed(seat, card);
     handaddk(SkatTrickSeq, card);
     if (SkatTrick.anz < 3)
         SkatTrick.anz = 3;

@@ -32,6 +32,14 @@ TSkatServices& SkatServices() {
     return s;
 }
 
+void SkatLog(const std::string& text) {
+    const TSkatServices& sv = SkatServices();
+    if (sv.Log)
+        sv.Log(text);
+    else if (TQLXApplication* app = QLXApp())
+        app->WriteProtocol(text);
+}
+
 namespace {
 PArray<int, 1, 8> gOrder = [] {
     PArray<int, 1, 8> o;
@@ -115,7 +123,7 @@ int skattrickwinner(const THand& trick, int leader) {
     return best;
 }
 
-THand skatplayable(const THand& hand) {
+THand skatfollowcards(const THand& hand) {
     if (SkatTrickSeq.anz < 1)
         return hand;
     const TKarte first = SkatTrickSeq.k(1);
@@ -127,6 +135,11 @@ THand skatplayable(const THand& hand) {
         if (trumps ? t : (c.suit == first.suit && !t))
             handaddk(r, c);
     }
+    return r;
+}
+
+THand skatplayable(const THand& hand) {
+    const THand r = skatfollowcards(hand);
     return r.anz > 0 ? r : hand;
 }
 

@@ -269,6 +269,25 @@ void ReadFlow(TRecordReader& r, TSkatFlow& f) {
     r.Range(f.ended, 0, 1, "game scored");
 }
 
+void WriteVoids(TRecordWriter& w, const TSkatVoids& v) {
+    for (int g = 1; g <= 6; ++g) {
+        w.U8(v.failed[g]);
+        for (int s = 1; s <= 3; ++s)
+            w.U8(v.believed[g][s]);
+    }
+}
+
+void ReadVoids(TRecordReader& r, TSkatVoids& v) {
+    for (int g = 1; g <= 6; ++g) {
+        v.failed[g] = r.U8();
+        r.Range(v.failed[g], 0, 1, "void flag");
+        for (int s = 1; s <= 3; ++s) {
+            v.believed[g][s] = r.U8();
+            r.Range(v.believed[g][s], 0, 1, "void belief");
+        }
+    }
+}
+
 void WriteState(TRecordWriter& w, const SkatState& s) {
     w.U8(s.state);
     w.I32(s.gamesPlayed);
@@ -291,6 +310,8 @@ void WriteState(TRecordWriter& w, const SkatState& s) {
         WriteEval(w, s.eval[i]);
     }
     WriteFlow(w, s.flow);
+    for (int i = 1; i <= 3; ++i)
+        WriteVoids(w, s.voids[i]);
 }
 
 void ReadState(TRecordReader& r, SkatState& s) {
@@ -328,6 +349,8 @@ void ReadState(TRecordReader& r, SkatState& s) {
         ReadEval(r, s.eval[i]);
     }
     ReadFlow(r, s.flow);
+    for (int i = 1; i <= 3; ++i)
+        ReadVoids(r, s.voids[i]);
 }
 }  // namespace
 

@@ -1,6 +1,10 @@
 // The weight tables, the bidding thresholds, the Null risk and the evaluation of fixed hands.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "games/trick/skat.h"
 #include "tests/skat/skattest.h"
@@ -10,12 +14,15 @@ namespace {
 class SkatTables : public SkatTest {
 protected:
     SkatTables() {
-        dir = ::testing::TempDir() + "skattables";
+        // A folder of the process's own: test processes run side by side, here and in other trees.
+        dir = ::testing::TempDir() + "skattables-" + std::to_string(getpid());
         EXPECT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
         SkatRuleFolder = dir;
         SkatResetRuleTables();
     }
     ~SkatTables() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
         SkatRuleFolder.clear();
         SkatResetRuleTables();
     }

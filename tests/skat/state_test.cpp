@@ -46,6 +46,8 @@ SkatState Sample() {
     s.flow.currentBid = 23;
     s.flow.counter = 2;
     s.flow.mode = 7;
+    s.voids[3].failed[6] = 1;
+    s.voids[2].believed[4][1] = 1;
     return s;
 }
 
@@ -68,6 +70,9 @@ TEST_F(SkatRecord, RoundTrip) {
     EXPECT_EQ(back.flow.asked, kSkatAskHold);
     EXPECT_EQ(back.flow.bidder, 3);
     EXPECT_EQ(back.flow.currentBid, 23);
+    EXPECT_EQ(back.voids[3].failed[6], 1);
+    EXPECT_EQ(back.voids[2].believed[4][1], 1);
+    EXPECT_EQ(back.voids[2].believed[4][3], 0);
 }
 
 TEST_F(SkatRecord, WrongSizeOrValueIsRefusedAndChangesNothing) {
@@ -96,6 +101,8 @@ TEST_F(SkatRecord, WrongSizeOrValueIsRefusedAndChangesNothing) {
         {"question", [](SkatState& s) { s.flow.asked = 47; }},
         {"bidder", [](SkatState& s) { s.flow.bidder = 4; }},
         {"play mode", [](SkatState& s) { s.flow.mode = 5; }},
+        {"void flag", [](SkatState& s) { s.voids[1].failed[2] = 2; }},
+        {"void belief", [](SkatState& s) { s.voids[3].believed[6][2] = 7; }},
     };
     for (const Bad& b : bads) {
         SkatState s = Sample();
