@@ -136,6 +136,24 @@ THand Without(const THand& h, TKarte c) {
     return r;
 }
 
+// The weakest card of a hand across its suits: a trump is stronger than any other card, and cards
+// of two plain suits compare by their ranks in the game's order (the rules' own comparison knows
+// only cards of one suit, so the other card is compared as if of the same suit). Of equals the
+// first in the hand.
+TKarte Weakest(const THand& h) {
+    if (h.anz < 1)
+        return TKarte();
+    TKarte w = h.k(1);
+    for (int i = 2; i <= h.anz; ++i) {
+        TKarte k = h.k(i);
+        const bool plainPair = !SkatIsTrump(w) && !SkatIsTrump(k) && k.suit != w.suit;
+        const TKarte asSame = plainPair ? makek(k.rank, w.suit) : k;
+        if (!(plainPair && SkatIsTrump(asSame)) && winsu(w, asSame))
+            w = k;
+    }
+    return w;
+}
+
 // The evaluation's Null discards that lie in the hand, at most two.
 int NullDiscards(int seat, const THand& hand, TKarte (&cards)[2]) {
     const TSkatEval& e = SkatSt().eval[seat];
@@ -208,10 +226,10 @@ void skatchoosediscard(int seat, TKarte& first, TKarte& second) {
         chosen = true;
     }
     if (!chosen) {
-        first = shorts == 1 ? shortSuits[0].k(1) : skatweakestcard(cand.anz > 0 ? cand : hand);
+        first = shorts == 1 ? shortSuits[0].k(1) : Weakest(cand.anz > 0 ? cand : hand);
         THand rest = Without(cand, first);
         if (rest.anz > 0) {
-            second = skatweakestcard(rest);
+            second = Weakest(rest);
             // A lone higher card of the same suit left behind goes instead: a blank Zehn or König
             // is safer in the Skat.
             const THand same = CardsOfSuit(Without(rest, second), second.suit);
@@ -219,7 +237,7 @@ void skatchoosediscard(int seat, TKarte& first, TKarte& second) {
                 second = same.k(1);
         } else {
             // The first card used up the candidates: the weakest other card of the hand.
-            second = skatweakestcard(Without(hand, first));
+            second = Weakest(Without(hand, first));
         }
     }
     if (nullCount >= 1)
@@ -227,7 +245,7 @@ void skatchoosediscard(int seat, TKarte& first, TKarte& second) {
     if (nullCount >= 2)
         second = nullCards[1];
     if (ksame(first, second))
-        second = skatweakestcard(Without(hand, first));
+        second = Weakest(Without(hand, first));
 }
 
 bool skatkontradecision(int seat) {
