@@ -1,6 +1,10 @@
 // The weight tables, the bidding thresholds, the Null risk and the evaluation of fixed hands.
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "games/trick/skat.h"
 #include "tests/skat/skattest.h"
@@ -10,7 +14,8 @@ namespace {
 class SkatTables : public SkatTest {
 protected:
     SkatTables() {
-        dir = ::testing::TempDir() + "skattables";
+        // A folder of this test process alone: CTest runs the cases side by side.
+        dir = ::testing::TempDir() + "skattables" + std::to_string(getpid());
         EXPECT_EQ(std::system(("mkdir -p " + dir).c_str()), 0);
         SkatRuleFolder = dir;
         SkatResetRuleTables();
@@ -18,6 +23,8 @@ protected:
     ~SkatTables() override {
         SkatRuleFolder.clear();
         SkatResetRuleTables();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
     }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(dir + "/" + name, std::ios::binary) << text;
