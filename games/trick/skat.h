@@ -213,6 +213,8 @@ struct TSkatServices {
     std::function<bool()> NetworkSetup;  // the network start dialog is being set up
 };
 TSkatServices& SkatServices();
+// A line in the protocol log, through the services' Log when it is set.
+void SkatLog(const std::string& text);
 
 // --- Card rules -------------------------------------------------------------------------------------
 // "Augen" by rank code 1..15 and the rank order of the current game type (1..8).

@@ -16,15 +16,19 @@
 
 std::string SkatRuleFolder;
 
-namespace {
-PArray<TSkatRuleSlot, 1, 10> gSlots;
-
-void Log(const std::string& text) {
+void SkatLog(const std::string& text) {
     const TSkatServices& sv = SkatServices();
     if (sv.Log)
         sv.Log(text);
     else if (TQLXApplication* app = QLXApp())
         app->WriteProtocol(text);
+}
+
+namespace {
+PArray<TSkatRuleSlot, 1, 10> gSlots;
+
+void Log(const std::string& text) {
+    SkatLog(text);
 }
 
 std::string RuleFolder() {

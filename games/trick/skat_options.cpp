@@ -35,11 +35,7 @@ enum : int {
 };
 
 void Log(const std::string& text) {
-    const TSkatServices& sv = SkatServices();
-    if (sv.Log)
-        sv.Log(text);
-    else if (TQLXApplication* app = QLXApp())
-        app->WriteProtocol(text);
+    SkatLog(text);
 }
 
 bool Network() {

@@ -10,7 +10,6 @@
 
 #include "core/cardnames.h"
 #include "core/controller.h"
-#include "framework/qlxapp.h"
 #include "games/trick/skat.h"
 #include "games/trick/skatki_play.h"
 
@@ -30,14 +29,6 @@ int RoundI(double v) {
 
 void Note(const std::string& text, int seat, int value) {
     AIDebugNote("Skat: Spieler " + std::to_string(seat) + " " + text, seat, value);
-}
-
-void Log(const std::string& text) {
-    const TSkatServices& sv = SkatServices();
-    if (sv.Log)
-        sv.Log(text);
-    else if (TQLXApplication* app = QLXApp())
-        app->WriteProtocol(text);
 }
 
 // Answers with the code of option `option` (1-based) of the open question.
@@ -324,8 +315,8 @@ int SkatNullAnnouncement(int seat) {
 }
 
 void skatailog() {
-    Log("initialisiereDLL(\"data\\skatai.dat\")");
-    Log("OK");
+    SkatLog("initialisiereDLL(\"data\\skatai.dat\")");
+    SkatLog("OK");
 }
 
 namespace skatki {
