@@ -824,6 +824,8 @@ int main(int argc, char** argv) {
         }
         if (o.randomAll && o.game == "canasta")
             GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
+        if (o.randomAll && skt)
+            GameEntries(gtSkat).AIMove = [] { RandomAIMove(false); };
         // The slowest decision of the game's computer player.
         double slowestMs = 0;
         const int playedType = PlayedAsType(std::max(0, GameTypeByInternalName(o.game)));
@@ -1141,7 +1143,7 @@ int main(int argc, char** argv) {
                     const TPromptRecord skfPrompt = cg.gs.prompt;
                     skfMove = TMoveRecord();
                     skfMove.kind = mkNone;
-                    const bool sktAsked = skt && computerOnTurn && !randomSeat[std::clamp(cg.gs.akspieler, 1, kMaxSeats)];
+                    const bool sktAsked = skt && !o.randomAll && computerOnTurn && !randomSeat[std::clamp(cg.gs.akspieler, 1, kMaxSeats)];
                     const TPromptRecord sktPrompt = cg.gs.prompt;
                     sktMoved = false;
                     cg.AITurn();
@@ -1480,9 +1482,10 @@ int main(int argc, char** argv) {
                             "other answer %.2f ms\n",
                             skfBidMs, skfCardMs, skfOtherMs);
             }
-            if (skt) {
+            if (skt)
                 std::printf("selfplay: %d games, %d tricks checked; %d Ramsch, %d passed in, %d ended early\n",
                             sktCheck.deals, sktCheck.tricks, sktCheck.ramsch, sktCheck.passedIn, sktCheck.endedEarly);
+            if (skt && !o.randomAll) {
                 std::printf("selfplay: %ld answers of the computer seats checked, each in the frame it was asked\n",
                             sktAnswers);
                 // The best total of a match wins it (a tie goes to the lower seat).
