@@ -353,7 +353,8 @@ void AIMove() {
             case kSkatAskHold: {
                 const int value = AskedBid(q.code);
                 const bool pass = value > e.limit;
-                Note((pass ? "passt bei " : "reizt ") + std::to_string(value) + " (Grenze " + std::to_string(e.limit) + ")",
+                Note((pass ? "passt bei " : "reizt ") + std::to_string(value) + " (Grenze " + std::to_string(e.limit) +
+                         ")",
                      seat, value);
                 AnswerOption(pass ? 2 : 1);
                 return;
@@ -362,7 +363,9 @@ void AIMove() {
             case kSkatAskSkatRum:
             case kSkatAskPush: {
                 const int code = SkatHandOrSkat(seat, q.code);
-                Note(code == kSkatShow ? "zeigt den Skat herum" : code == kSkatHandGame ? "spielt Hand" : "nimmt den Skat",
+                Note(code == kSkatShow       ? "zeigt den Skat herum"
+                     : code == kSkatHandGame ? "spielt Hand"
+                                             : "nimmt den Skat",
                      seat, code);
                 cg.SubmitMove(mkAnswer, 0, code, nullptr, false, false);
                 return;

@@ -67,7 +67,8 @@ TEST_F(SkatAI, HoldsABidEqualToItsLimitAndPassesTheNextValue) {
         SkatSt().bidTable[kSkatBidIndex] = IndexOfBid(c.value);
         ASSERT_GT(SkatSt().bidTable[kSkatBidIndex], 0) << c.value;
         SkatFlow().currentBid = c.value;
-        EXPECT_EQ(AnswerOf(c.question), c.answer) << "question " << c.question << ", " << c.value << " at limit " << c.limit;
+        EXPECT_EQ(AnswerOf(c.question), c.answer)
+            << "question " << c.question << ", " << c.value << " at limit " << c.limit;
     }
 }
 
@@ -241,44 +242,44 @@ TEST_F(SkatAI, PutsAwayBlankTensAndShortSuits) {
     const Case cases[] = {
         {"a blank Zehn goes first",
          sgKreuz,
-         {SC(J, Kr), SC(J, Pi), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(Z, He), SC(A, Pi), SC(Z, Pi),
-          SC(Kg, Pi), SC(Q, Pi)},
+         {SC(J, Kr), SC(J, Pi), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(Z, He), SC(A, Pi),
+          SC(Z, Pi), SC(Kg, Pi), SC(Q, Pi)},
          SC(Z, He),
          SC(Q, Pi)},
         {"the Zehn left alone goes instead of the second weakest card",
          sgKreuz,
-         {SC(J, Kr), SC(J, Pi), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(A, He), SC(Kg, He), SC(Q, Pi), SC(A, Pi), SC(Z, Ka),
-          SC(E8, Ka), SC(S7, Ka)},
+         {SC(J, Kr), SC(J, Pi), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(A, He), SC(Kg, He), SC(Q, Pi), SC(A, Pi),
+          SC(Z, Ka), SC(E8, Ka), SC(S7, Ka)},
          SC(S7, Ka),
          SC(Z, Ka)},
         {"the weakest cards of all suits",
          sgGrand,
-         {SC(J, Kr), SC(J, Pi), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(A, He), SC(Z, He), SC(N9, He), SC(A, Pi), SC(Kg, Pi),
-          SC(E8, Pi), SC(S7, Ka)},
+         {SC(J, Kr), SC(J, Pi), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(A, He), SC(Z, He), SC(N9, He), SC(A, Pi),
+          SC(Kg, Pi), SC(E8, Pi), SC(S7, Ka)},
          SC(S7, Ka),
          SC(E8, Pi)},
         {"two short suits in their order",
          sgKreuz,
-         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(Kg, Pi), SC(Q, He),
-          SC(E8, He), SC(A, Ka)},
+         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(Kg, Pi),
+          SC(Q, He), SC(E8, He), SC(A, Ka)},
          SC(Kg, Pi),
          SC(Q, He)},
         {"the shorter suit first",
          sgKreuz,
-         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(Kg, Pi), SC(E8, Pi),
-          SC(Q, He), SC(A, Ka)},
+         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(Kg, Pi),
+          SC(E8, Pi), SC(Q, He), SC(A, Ka)},
          SC(Q, He),
          SC(Kg, Pi)},
         {"a suit with its Zehn after one without",
          sgKreuz,
-         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(E8, Kr), SC(Z, Pi),
-          SC(Q, He), SC(A, Ka)},
+         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(E8, Kr),
+          SC(Z, Pi), SC(Q, He), SC(A, Ka)},
          SC(Q, He),
          SC(Z, Pi)},
         {"one card not a trump: the weakest trump with it",
          sgKreuz,
-         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(J, Ka), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr), SC(E8, Kr),
-          SC(S7, Kr), SC(S7, He)},
+         {SC(J, Kr), SC(J, Pi), SC(J, He), SC(J, Ka), SC(A, Kr), SC(Z, Kr), SC(Kg, Kr), SC(Q, Kr), SC(N9, Kr),
+          SC(E8, Kr), SC(S7, Kr), SC(S7, He)},
          SC(S7, He),
          SC(S7, Kr)},
     };
@@ -302,8 +303,8 @@ TEST_F(SkatAI, PutsAwayTheNullDiscardsOfItsEvaluation) {
     Start(1);
     SkatSt().game = TSkatGame();
     SetGame(sgNull);
-    SetHand(1, {SC(S7, Kr), SC(E8, Kr), SC(N9, Kr), SC(S7, Pi), SC(E8, Pi), SC(Q, Pi), SC(S7, He), SC(E8, He), SC(N9, He),
-                SC(Z, He), SC(A, Ka), SC(S7, Ka)});
+    SetHand(1, {SC(S7, Kr), SC(E8, Kr), SC(N9, Kr), SC(S7, Pi), SC(E8, Pi), SC(Q, Pi), SC(S7, He), SC(E8, He),
+                SC(N9, He), SC(Z, He), SC(A, Ka), SC(S7, Ka)});
     TSkatEval& e = SkatSt().eval[1];
     e.risky1 = static_cast<int32_t>(kword(SC(Z, He)));
     e.risky2 = static_cast<int32_t>(kword(SC(Q, Pi)));
