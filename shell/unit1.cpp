@@ -19,6 +19,7 @@
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker_eval.h"
+#include "games/trick/skatki.h"
 #include "games/family/hearts.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
@@ -133,12 +134,12 @@ void Tglapp::FormCreate() {
     PreflopTable(programFolder);
     if (!Netz())
         CreateNetGameObject();
-    // The poker case memory and the Skat computer player's start-up lines come with their
-    // subsystems.
+    // The poker case memory comes with its subsystem.
     if (!OnCloseQuery)
         OnCloseQuery = [this] { return ccapp(); };
     userName.clear();
     Setnames();
+    skatailog();
 }
 
 void Tglapp::Setnames() {

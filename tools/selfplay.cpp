@@ -67,8 +67,11 @@
 // and deal (selfplay_schafkopf.cpp); a consistency message of its fails the run.
 // Skat ("skat") plays there too, three seats, each match of three games with its options drawn
 // from a rotation (standard rules; Rum and Spitze; Kontra up to Hirsch; Bock and Ramsch with
-// Schieberamsch, Jungfrau and Durchmarsch; the scoring modes), with the runner's own check of its
-// rules after every frame and game (selfplay_skat.cpp).
+// Schieberamsch, Jungfrau and Durchmarsch; the scoring modes; "Grand zählt nur 20" in every third
+// match), with the runner's own check of its rules after every frame and game (selfplay_skat.cpp).
+// Its computer seats play with the characters of their levels and the program's weight tables
+// (copied from the source's data folder), must answer each question in the frame it is asked with
+// an offered code, and the run ends with each level's points per game and matches won.
 // Doppelkopf ("doppelkopf") plays there too, four seats, each match with its extras, announcements,
 // queen-and-jack solo, second Dulle and solo-lead options rotated and a short limit, with the
 // runner's own check of its rules after every frame and deal (selfplay_doppelkopf.cpp).
@@ -445,6 +448,15 @@ void InstallSkat() {
     InstallTableEngine();
     skat::RegisterFlow();
     InstantFlights = true;
+    // The computer seats value their hands with the program's weight tables and play with its
+    // characters: the run's program folder gets a copy of them.
+    std::error_code ec;
+    std::filesystem::create_directories("data/oldsk", ec);
+    for (const char* file : {"buben.txt", "karten.txt", "kartenf.txt", "ch.txt"})
+        std::filesystem::copy_file(std::string(ZZ_DATA_DIR) + "/oldsk/" + file, std::string("data/oldsk/") + file,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        std::fprintf(stderr, "selfplay: Skat's weight tables and characters are not found in %s/oldsk\n", ZZ_DATA_DIR);
 }
 // The options of a match of three games, from a rotation of sets, each scoring mode in turn.
 void DrawSkatMatch(int match) {
@@ -479,6 +491,11 @@ void DrawSkatMatch(int match) {
             break;
     }
     o.scoringMode = 1 + match / 5 % 4;
+    // "Grand zählt nur 20" in every third match, across the other sets.
+    if (match % 3 == 2) {
+        o.grand20 = 1;
+        o.grandBase = 20;
+    }
     o.gameLimit = 3;
     o.firstDealer = match % 4;  // 0: drawn
     SkatSt().options = o;
@@ -807,6 +824,8 @@ int main(int argc, char** argv) {
         }
         if (o.randomAll && o.game == "canasta")
             GameEntries(gtCanasta).AIMove = [] { RandomAIMove(false); };
+        if (o.randomAll && skt)
+            GameEntries(gtSkat).AIMove = [] { RandomAIMove(false); };
         // The slowest decision of the game's computer player.
         double slowestMs = 0;
         const int playedType = PlayedAsType(std::max(0, GameTypeByInternalName(o.game)));
@@ -878,6 +897,21 @@ int main(int argc, char** argv) {
         PArray<int, 0, 3> levelSeatMatches, levelWins;
         PArray<int, 1, kMaxSeats> seatLevel;
         int skfOpenFrames = 0;  // frames a computer seat's question has stayed open
+        long sktAnswers = 0;    // Skat: the computer seats' answers checked
+        // Skat: the move the computer player submitted in its last call (the action panel clears
+        // the controller's copy when it shows the next seat's question).
+        TMoveRecord sktMove;
+        bool sktMoved = false;
+        if (skt) {
+            TGameEntries& e = GameEntries(playedType);
+            e.AIMove = [inner = e.AIMove, &sktMove, &sktMoved] {
+                const int before = cg.gs.movesThisHand;
+                inner();
+                sktMoved = cg.gs.movesThisHand != before;
+                sktMove = cg.gs.move;
+            };
+        }
+        PArray<long, 0, 3> levelGames;  // Skat: the games played at each level
         // Jass: the processor time of the slowest decision (the look-ahead included: without
         // --worker it runs inside the call), which a busy machine does not stretch.
         double jassSlowestMs = 0;
@@ -994,6 +1028,9 @@ int main(int argc, char** argv) {
                         level = std::max(level, 1);
                         cg.gs.setup[s].level = level;
                         matchLevels[s] = level;
+                        // Skat's computer seats play with the character of their level.
+                        if (skt && s <= kSkatSeats)
+                            SkatReadCharacter(s, level);
                     }
                 } else if (family == gtGoFish || family == gtHearts || jas) {
                     // A new round reads the levels from the options: the match keeps those it drew.
@@ -1106,7 +1143,30 @@ int main(int argc, char** argv) {
                     const TPromptRecord skfPrompt = cg.gs.prompt;
                     skfMove = TMoveRecord();
                     skfMove.kind = mkNone;
+                    const bool sktAsked = skt && !o.randomAll && computerOnTurn && !randomSeat[std::clamp(cg.gs.akspieler, 1, kMaxSeats)];
+                    const TPromptRecord sktPrompt = cg.gs.prompt;
+                    sktMoved = false;
                     cg.AITurn();
+                    // Skat's computer seats answer every question in the frame it is asked, with
+                    // one of the codes offered; putting the Skat away and a card to play are card
+                    // moves (the Skat's two cards one a frame).
+                    if (sktAsked) {
+                        const bool answered = sktMoved;
+                        const bool cards = sktPrompt.code == kSkatAskDiscard || sktPrompt.code == kSkatAskCard;
+                        bool offered = cards && sktMove.kind == mkPlayCard;
+                        for (int i = 1; !cards && i <= sktPrompt.answerCount && i <= 8; ++i)
+                            offered = offered || (sktMove.kind == mkAnswer && sktPrompt.codes[i] == sktMove.b);
+                        if (!answered || !offered) {
+                            std::fprintf(stderr, "selfplay: round %d: seat %d %s question %d (move %d/%d)\n",
+                                         roundsPlayed + 1, seatBefore,
+                                         answered ? "answers outside the offered codes" : "leaves open",
+                                         sktPrompt.code, sktMove.kind, sktMove.b);
+                            PrintProtocolTail(app.protocolFile, 8);
+                            status = 1;
+                            break;
+                        }
+                        ++sktAnswers;
+                    }
                     // A computer seat (not one playing the random move) answers its question in the
                     // frame it is asked, with one of the codes offered.
                     if (skfAsked) {
@@ -1353,11 +1413,12 @@ int main(int argc, char** argv) {
                     ++wins[best];
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
                         totalsSum[s] += cg.gs.totals[s];
-                    for (int s = 1; skf && s <= kSkfPlayers; ++s) {
+                    for (int s = 1; (skf || skt) && s <= (skf ? kSkfPlayers : kSkatSeats); ++s) {
                         const int l = std::clamp(seatLevel[s], 0, 3);
                         levelTotals[l] += cg.gs.totals[s];
                         ++levelSeatMatches[l];
                         levelWins[l] += s == best ? 1 : 0;
+                        levelGames[l] += roundsInMatch;
                     }
                     // Jass: seats 1 and 3 play against seats 2 and 4, each team's score held by its
                     // first seat.
@@ -1424,6 +1485,19 @@ int main(int argc, char** argv) {
             if (skt)
                 std::printf("selfplay: %d games, %d tricks checked; %d Ramsch, %d passed in, %d ended early\n",
                             sktCheck.deals, sktCheck.tricks, sktCheck.ramsch, sktCheck.passedIn, sktCheck.endedEarly);
+            if (skt && !o.randomAll) {
+                std::printf("selfplay: %ld answers of the computer seats checked, each in the frame it was asked\n",
+                            sktAnswers);
+                // The best total of a match wins it (a tie goes to the lower seat).
+                std::printf("selfplay: per level (0 the random move): points per game, average final total, matches won");
+                for (int l = 0; l <= 3; ++l)
+                    if (levelSeatMatches[l] > 0)
+                        std::printf("; %d: %.2f, %.1f, %d of %d seat matches", l,
+                                    levelGames[l] > 0 ? static_cast<double>(levelTotals[l]) / levelGames[l] : 0.0,
+                                    static_cast<double>(levelTotals[l]) / levelSeatMatches[l], levelWins[l],
+                                    levelSeatMatches[l]);
+                std::printf("\n");
+            }
             if (dok)
                 std::printf("selfplay: %d deals, %d tricks checked; %d solos, %d won by nobody\n", dokCheck.deals,
                             dokCheck.TricksPlayed(), dokCheck.solos, dokCheck.undecided);

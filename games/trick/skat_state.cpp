@@ -6,10 +6,10 @@
 
 #include "core/controller.h"
 #include "core/recordio.h"
-#include "core/randommove.h"
 #include "core/results.h"
 #include "core/controller.h"
 #include "games/trick/skat.h"
+#include "games/trick/skatki.h"
 #include "table/glu_draw.h"
 
 namespace {
@@ -401,8 +401,7 @@ void RegisterFlow() {
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
-    // The computer seats answer with the shared random move until Skat's own player comes.
-    e.AIMove = [] { RandomAIMove(false); };
+    e.AIMove = [] { skatki::AIMove(); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
