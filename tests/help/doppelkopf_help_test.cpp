@@ -13,14 +13,8 @@ TEST(DoppelkopfHelpData, RulesAndHintsHaveTheSameChaptersInBothLanguages) {
 }
 
 TEST(DoppelkopfHelpData, EveryPromptTheGameShowsHasItsHint) {
-    for (const std::string folder : {"", "en/"}) {
-        std::string fault;
-        bool ok = false;
-        const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + "doppelkopfi.txt", fault, ok);
-        ASSERT_TRUE(ok) << fault;
-        for (int code : {kDkAskReservation, kDkAskReservationKind, kDkAskSolo, kDkAskAnnouncement, kDkAskCard})
-            EXPECT_EQ(h.GetChapter(code).id, code) << folder << " hint " << code;
-    }
+    ExpectAHintForEachPrompt("doppelkopfi.txt", {kDkAskReservation, kDkAskReservationKind, kDkAskSolo,
+                                                 kDkAskAnnouncement, kDkAskCard});
 }
 
 TEST(DoppelkopfLessonData, BothLanguagesHoldTheSameLessonsSectionBySection) {
