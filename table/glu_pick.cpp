@@ -17,9 +17,9 @@ float LessonTableShrink() {
     const int gt = cg.gameType;
     const bool family = gt == gtMauMau || gt == gtSchwimmen || gt == gtHearts || gt == gtWar || gt == gtGoFish ||
                         gt == gtOldMaid;
-    // Schafkopf and Jass seat four players round the table as Hearts does: their far seats' plates
-    // would lie under the panel too.
-    const bool fourRound = gt == gtSchafkopf || gt == gtJass;
+    // Schafkopf, Doppelkopf and Jass seat four players round the table as Hearts does: their far
+    // seats' plates would lie under the panel too.
+    const bool fourRound = gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass;
     // Blackjack's dealer and the seats beside it sit at the far rim, their plates high up the window.
     const bool farRim = gt == gtBlackjack;
     if (!cg.gs.tutorial || !(family || fourRound || farRim) || MenuButtonMode == 0 || SceneOptions().letterbox)
@@ -39,7 +39,7 @@ void LessonHandNearer(TSpieler& pile) {
 void SetupCamera() {
     glLoadIdentity();
     const TSceneOptions& o = SceneOptions();
-    // In a lesson of a family game, of Schafkopf or of Jass the far seats' hands and name plates
+    // In a lesson of a family game, of Schafkopf, Doppelkopf or Jass the far seats' hands and name plates
     // would rise into the band at the top that the lesson panel covers. The table is drawn smaller
     // about the window's bottom edge instead: the player's hand keeps its place at the bottom and
     // the far seats come down below the panel. In the eye's frame that is x and y scaled by s and y

@@ -1,8 +1,7 @@
 // The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen,
-// Sechsundsechzig, War, Old Maid, Go Fish, Hearts, Mau-Mau, Schwimmen, Jass, Schafkopf, Blackjack and
-// 17 und 4 headless
-// in the program and saves the table where a lesson loads a snapshot and at every text a step back
-// returns to.
+// Sechsundsechzig, War, Old Maid, Go Fish, Hearts, Mau-Mau, Schwimmen, Jass, Schafkopf, Doppelkopf,
+// Blackjack and 17 und 4 headless in the program and saves the table where a lesson loads a
+// snapshot and at every text a step back returns to.
 // Usage: tutsnap <data folder> <output folder> [--trace] [--only <internal game name>]. It runs
 // in a folder of its own under /tmp, with the data folder linked in, and writes only into the
 // output folder.
@@ -93,7 +92,7 @@ int main(int argc, char** argv) {
         std::vector<int> games = {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen),
                                   int(gtSechsundsechzig), int(gtWar), int(gtOldMaid),
                                   int(gtGoFish), int(gtHearts), int(gtMauMau), int(gtSchwimmen), int(gtJass),
-                                  int(gtSchafkopf), int(gtBlackjack), int(gtSiebzehnUndVier)};
+                                  int(gtSchafkopf), int(gtDoppelkopf), int(gtBlackjack), int(gtSiebzehnUndVier)};
         for (int game : games) {
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;

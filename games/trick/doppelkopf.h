@@ -264,6 +264,10 @@ size_t DoppelkopfStateBytes();
 std::vector<uint8_t> EncodeDoppelkopfState(const DoppelkopfState& s);
 bool DecodeDoppelkopfState(const std::vector<uint8_t>& bytes, DoppelkopfState& out, std::string& why);
 
+// The lessons' rows of the step engine (fixed options, the snapshot a step back prefers) and the
+// lesson table's hand layout.
+void DoppelkopfLessonRows();
+
 namespace doppelkopf {
 void NewGame(bool newMatch);
 void Prepare();

@@ -211,6 +211,7 @@ bool DecodeDoppelkopfState(const std::vector<uint8_t>& bytes, DoppelkopfState& o
 namespace doppelkopf {
 void Register() {
     RegisterRules();
+    DoppelkopfLessonRows();
     TGameEntries& e = GameEntries(gtDoppelkopf);
     e.SaveRecord = [] { return EncodeDoppelkopfState(DoppelkopfSt()); };
     e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {

@@ -32,14 +32,7 @@ TEST(HelpData, EveryPromptAGameShowsHasItsHint) {
     const std::pair<const char*, std::vector<int>> games[] = {
         {"canasta", {80, 81, 82}}, {"rummy", {78, 79, 80}}, {"ginrummy", {70, 71, 77, 78, 80, 125}}};
     for (const auto& [game, codes] : games)
-        for (const std::string folder : {"", "en/"}) {
-            std::string fault;
-            bool ok = false;
-            const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + game + "i.txt", fault, ok);
-            ASSERT_TRUE(ok) << game << ": " << fault;
-            for (int code : codes)
-                EXPECT_EQ(h.GetChapter(code).id, code) << folder << game << " hint " << code;
-        }
+        ExpectAHintForEachPrompt(std::string(game) + "i.txt", codes);
 }
 
 TEST(LessonData, LessonFilesParseWithTheSameLessonsInBothLanguages) {

@@ -53,6 +53,18 @@ inline void ExpectSameChaptersInBothLanguages(const std::string& name, int least
     }
 }
 
+// data/help/<name> and data/help/en/<name> parse and hold a hint chapter for each prompt code.
+inline void ExpectAHintForEachPrompt(const std::string& name, const std::vector<int>& codes) {
+    for (const std::string folder : {"", "en/"}) {
+        std::string fault;
+        bool ok = false;
+        const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + name, fault, ok);
+        ASSERT_TRUE(ok) << folder << name << ": " << fault;
+        for (int code : codes)
+            EXPECT_EQ(h.GetChapter(code).id, code) << folder << name << " hint " << code;
+    }
+}
+
 // data/help/<game>t.txt and its English copy hold the lessons whose headers are given (the sections
 // that open with "Start ", "I. " .. "V."), and the same kinds of section in the same order.
 inline void ExpectTheSameLessonsInBothLanguages(const std::string& game, const std::vector<std::string>& lessons) {

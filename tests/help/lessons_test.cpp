@@ -1,5 +1,5 @@
-// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy, Jass and Schafkopf
-// walked from their first section to their end.
+// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy, Jass, Schafkopf and
+// Doppelkopf walked from their first section to their end.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -54,7 +54,7 @@ TEST_F(LessonDialogTest, ALessonShowsItsTextAtFullSizeWithTheGamesLineLimit) {
     for (const auto& [type, lines] :
          {std::pair{gtCanasta, 6}, std::pair{gtRomme, 6}, std::pair{gtSchnapsen, 6}, std::pair{gtMauMau, 20},
           std::pair{gtHearts, 20}, std::pair{gtWar, 20}, std::pair{gtGoFish, 20}, std::pair{gtOldMaid, 20},
-          std::pair{gtJass, 6}, std::pair{gtSchafkopf, 6}}) {
+          std::pair{gtJass, 6}, std::pair{gtSchafkopf, 6}, std::pair{gtDoppelkopf, 6}}) {
         SCOPED_TRACE(type);
         cg.gameType = type;
         std::ofstream(folder.File("data/help/" + GameNames().internal[type] + "t.txt"), std::ios::binary)
@@ -140,12 +140,16 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                                            WalkCase{gtJass, 1, 4}, WalkCase{gtJass, 2, 4}, WalkCase{gtJass, 3, 4},
                                            WalkCase{gtJass, 4, 4}, WalkCase{gtJass, 5, 4}, WalkCase{gtSchafkopf, 1, 4},
                                            WalkCase{gtSchafkopf, 2, 4}, WalkCase{gtSchafkopf, 3, 4},
-                                           WalkCase{gtSchafkopf, 4, 4}, WalkCase{gtSchafkopf, 5, 4}),
+                                           WalkCase{gtSchafkopf, 4, 4}, WalkCase{gtSchafkopf, 5, 4},
+                                           WalkCase{gtDoppelkopf, 1, 4}, WalkCase{gtDoppelkopf, 2, 4},
+                                           WalkCase{gtDoppelkopf, 3, 4}, WalkCase{gtDoppelkopf, 4, 4},
+                                           WalkCase{gtDoppelkopf, 5, 4}),
                          [](const auto& info) {
                              return std::string(info.param.game == gtCanasta     ? "Zurizud"
                                                 : info.param.game == gtRomme     ? "Romme"
                                                 : info.param.game == gtJass      ? "Jass"
                                                 : info.param.game == gtSchafkopf ? "Schafkopf"
+                                                : info.param.game == gtDoppelkopf ? "Doppelkopf"
                                                                                  : "Gin") +
                                     std::to_string(info.param.lesson);
                          });

@@ -14,15 +14,8 @@ TEST(SchafkopfHelpData, RulesAndHintsHaveTheSameChaptersInBothLanguages) {
 }
 
 TEST(SchafkopfHelpData, EveryPromptTheGameShowsHasItsHint) {
-    for (const std::string folder : {"", "en/"}) {
-        std::string fault;
-        bool ok = false;
-        const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + "schafkopfi.txt", fault, ok);
-        ASSERT_TRUE(ok) << fault;
-        for (int code :
-             {kSkfAskBid, kSkfAskPlayOn, kSkfAskGame, kSkfAskSuit, kSkfAskTout, kSkfAskKontra, kSkfAskRe, kSkfAskCard})
-            EXPECT_EQ(h.GetChapter(code).id, code) << folder << " hint " << code;
-    }
+    ExpectAHintForEachPrompt("schafkopfi.txt", {kSkfAskBid, kSkfAskPlayOn, kSkfAskGame, kSkfAskSuit, kSkfAskTout,
+                                                kSkfAskKontra, kSkfAskRe, kSkfAskCard});
 }
 
 }  // namespace
