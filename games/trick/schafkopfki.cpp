@@ -92,7 +92,18 @@ const TTrumpGameRules& SchafkopfTrumpRules() {
         r.SeatOnTurn = [] { return static_cast<int>(cg.gs.akspieler); };
         r.Level = SeatLevel;
         r.Knowledge = []() -> TPlayKnowledge& { return SchafkopfSt().knowledge; };
-        r.View = [](int v) -> TParteiView& { return SchafkopfSt().views[std::clamp(v, 0, kPlayers)]; };
+        r.Cells = [](int v) {
+            TParteiView& view = SchafkopfSt().views[std::clamp(v, 0, kPlayers)];
+            TPartyCells c;
+            for (int a = 0; a < kPlayers; ++a) {
+                c.known[a] = &view.known[a];
+                c.guessed[a] = &view.guessed[a];
+                c.total[a] = &view.total[a];
+                for (int b = 0; b < kPlayers; ++b)
+                    c.evidence[a][b] = &view.partei_evt[a][b];
+            }
+            return c;
+        };
         r.CompleteView = [](int) { schafkopfpartyevent(8, 0); };
         return r;
     }();
