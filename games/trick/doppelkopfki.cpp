@@ -202,6 +202,27 @@ TSoloChoice ChooseSolo(const int (&trump)[9], const int (&side)[9], bool leadsFi
     return r;
 }
 
+int CutHandScore(int topScore, int sideScore, int& weakCount) {
+    weakCount = 0;
+    for (int limit : {15, 13, 11, 9, 7})
+        weakCount += topScore < limit;
+    for (int limit : {12, 10, 8, 6})
+        weakCount += sideScore < limit;
+    static const double kWeak[8] = {1, 0.92, 0.84, 0.76, 0.68, 0.6, 0.5, 0.4};
+    int score = RoundI((topScore + sideScore) * kWeak[std::min(weakCount, 7)]);
+    // A strong hand is cut again by what it lacks, but stays a strong hand.
+    if (score >= 27) {
+        weakCount = 0;
+        for (int limit : {19, 18, 17})
+            weakCount += topScore < limit;
+        for (int limit : {15, 13})
+            weakCount += sideScore < limit;
+        static const double kStrong[6] = {1, 0.94, 0.86, 0.78, 0.72, 0.64};
+        score = std::max(RoundI(score * kStrong[weakCount]), 26);
+    }
+    return score;
+}
+
 void EvaluateHand(int seat) {
     if (!ValidSeat(seat))
         return;
@@ -251,24 +272,7 @@ void EvaluateHand(int seat) {
     p.trumpScore = RoundI(std::max(trumps, 0) / 2.0);
     p.topScore = p.queenTenScore + p.trumpScore;
     p.sideScore = p.voidScore + p.shortAceScore + p.aceScore;
-    p.handScore = p.topScore + p.sideScore;
-
-    p.weakCount = 0;
-    for (int limit : {15, 13, 11, 9, 7})
-        p.weakCount += p.topScore < limit;
-    for (int limit : {12, 10, 8, 6})
-        p.weakCount += p.sideScore < limit;
-    static const double kWeak[8] = {1, 0.92, 0.84, 0.76, 0.68, 0.6, 0.5, 0.4};
-    p.handScore = RoundI(p.handScore * kWeak[std::min(p.weakCount, 7)]);
-    if (p.handScore >= 27) {
-        p.weakCount = 0;
-        for (int limit : {19, 18, 17})
-            p.weakCount += p.topScore < limit;
-        for (int limit : {15, 13})
-            p.weakCount += p.sideScore < limit;
-        static const double kStrong[6] = {1, 0.94, 0.86, 0.78, 0.72, 0.64};
-        p.handScore = std::max(RoundI(p.handScore * kStrong[p.weakCount]), 26);
-    }
+    p.handScore = CutHandScore(p.topScore, p.sideScore, p.weakCount);
     const int level = SeatLevel(seat);
     if (level == 2)
         p.handScore += Random(4) - 2;

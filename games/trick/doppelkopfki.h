@@ -25,6 +25,9 @@ void OnMove(int kind, int a, int b);
 // The hand evaluation at the reservation question: fills the seat's plan. The game kind is changed
 // while it runs and set back afterwards.
 void EvaluateHand(int seat);
+// The hand score from its top part (queens of clubs, Dullen, trumps) and its side part (voids and
+// aces), cut by the number of weak points it counts into `weakCount`.
+int CutHandScore(int topScore, int sideScore, int& weakCount);
 // Strengths 0..100 of a hand under the current game kind (with the seat's level noise).
 int TrumpStrength(const THand& hand);
 int SideSuitStrength(const THand& hand);
