@@ -259,6 +259,8 @@ int doppelkopfseatmark3(int seat);
 // The deal's result from the won piles and the state; `doppelkopfresult` hands it to the controller.
 void DoppelkopfScoreDeal(TGameResult& result);
 void doppelkopfresult();
+// Counts the viewer's guesses of the seats whose party it does not know: right, wrong, none.
+void doppelkopfguesscount(int viewer, int32_t& right, int32_t& wrong, int32_t& unknown);
 void doppelkopfguessstats();
 // The statistics label: "Unknown: ", "Richtig: " and "Falsch: " with their shares and counts.
 std::string DoppelkopfGuessText();
