@@ -80,7 +80,7 @@ void ReadSeat(TRecordReader& r, DkSeatState& s) {
 // then zeros to the reserve's end. What the knowledge derives from the table is not kept.
 constexpr int kSureCardsKept = kMaxCardsInHand;
 constexpr int kPlanValues = 9;
-constexpr size_t kAIBlockUsed = 4 * (6 + 1 + 2 * kSureCardsKept) + 4 * (4 + 8 + 8 + 4 + 4 * kPlanValues);
+constexpr size_t kAIBlockUsed = PlayKnowledgeBytes(kSureCardsKept) + 4 * (4 + 8 + 8 + 4 + 4 * kPlanValues);
 constexpr int kPlanValueLimit = 1000;  // the evaluation's working values stay far inside this
 
 static_assert(kAIBlockUsed <= kDkAIReserveBytes, "the computer player's block outgrows its reserve");
@@ -92,17 +92,7 @@ int32_t* PlanValues(TDoppelkopfSeatPlan& p, int i) {
 }
 
 void WriteAI(TRecordWriter& w, const DoppelkopfState& s) {
-    for (const TSeatKnowledge& k : s.knowledge.seats) {
-        for (uint8_t v : k.voids)
-            w.U8(v ? 1 : 0);
-        const int n = std::min<int>(k.sureCards.anz, kSureCardsKept);
-        w.U8(static_cast<uint8_t>(n));
-        for (int i = 1; i <= kSureCardsKept; ++i) {
-            const TKarte c = i <= n ? k.sureCards.k(i) : TKarte();
-            w.U8(c.rank);
-            w.U8(c.suit);
-        }
-    }
+    WritePlayKnowledge(w, s.knowledge, kSureCardsKept);
     for (const TDoppelkopfSeatPlan& p : s.plans) {
         w.I32(p.planLevel);
         for (uint8_t v : p.defenderLevel)
@@ -119,26 +109,7 @@ void WriteAI(TRecordWriter& w, const DoppelkopfState& s) {
 }
 
 void ReadAI(TRecordReader& r, DoppelkopfState& s) {
-    ClearPlayKnowledge(s.knowledge);
-    for (TSeatKnowledge& k : s.knowledge.seats) {
-        for (uint8_t& v : k.voids) {
-            v = r.U8();
-            r.Range(v, 0, 1, "void flag");
-        }
-        const int n = r.U8();
-        r.Range(n, 0, kSureCardsKept, "known cards");
-        for (int i = 1; i <= kSureCardsKept; ++i) {
-            TKarte c;
-            c.rank = r.U8();
-            c.suit = r.U8();
-            if (i > n || !r.Ok())
-                continue;
-            if (!DoppelkopfCard(c))
-                r.Fail("an impossible known card");
-            else
-                handaddk(k.sureCards, makek(c.rank, c.suit));
-        }
-    }
+    ReadPlayKnowledge(r, s.knowledge, kSureCardsKept, DoppelkopfCard);
     for (TDoppelkopfSeatPlan& p : s.plans) {
         p = TDoppelkopfSeatPlan();
         p.planLevel = r.I32();

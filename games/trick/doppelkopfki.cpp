@@ -351,14 +351,6 @@ bool Offered(int code) {
     return false;
 }
 
-int PileIndexOf(int seat, TKarte card) {
-    const TSpieler& pile = TablePile(seat);
-    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
-        if (ksame(pile.slot(i).karte, card))
-            return i;
-    return 0;
-}
-
 bool HoldsBothClubQueens(int seat) {
     return CountCard(SeatHand(seat), rkQueen, suClubs) >= 2;
 }
@@ -391,13 +383,7 @@ void AIMove() {
             SubmitCode(2);
             return;
         }
-        PrepareView(0);
-        const TKarte card = ChooseCard();
-        int index = PileIndexOf(seat, card);
-        if (index == 0 && st.erlaubthand.anz >= 1)
-            index = PileIndexOf(seat, st.erlaubthand.k(1));
-        if (index > 0)
-            cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);
+        PlayChosenCard(seat);
         return;
     }
     if (q.questionOpen && q.answerCount >= 1) {
@@ -430,21 +416,12 @@ void AIMove() {
                 return;
         }
     }
-    if (q.takeExpected) {
-        const int pile = q.takePile;
-        const int n = pile >= 1 && pile <= 20 ? TablePile(pile).anzahl : 0;
-        if (n >= 1)
-            cg.SubmitMove(mkTakeCard, pile, Random(n) + 1, nullptr, false, false);
-    }
+    if (q.takeExpected)
+        TakeRandomCard(q.takePile);
 }
 
 void OnMove(int kind, int /*a*/, int b) {
-    if (kind != mkPlayCard || cg.gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2))
-        return;
-    const int seat = cg.gs.akspieler;
-    if (!ValidSeat(seat) || b < 1 || b > TablePile(seat).anzahl || b > kPileSlots)
-        return;
     TUseRules use;
-    TrumpAIOnCard(TablePile(seat).slot(b).karte);
+    TrumpAIOnMove(kind, b);
 }
 }  // namespace doppelkopfki

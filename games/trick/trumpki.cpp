@@ -10,6 +10,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "core/recordio.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
 
@@ -108,6 +109,42 @@ void ClearPlayKnowledge(TPlayKnowledge& k) {
     }
     handclear(k.outstanding);
     handclear(k.unplaced);
+}
+
+void WritePlayKnowledge(TRecordWriter& w, const TPlayKnowledge& k, int kept) {
+    for (const TSeatKnowledge& s : k.seats) {
+        for (uint8_t v : s.voids)
+            w.U8(v ? 1 : 0);
+        const int n = std::min<int>(s.sureCards.anz, kept);
+        w.U8(static_cast<uint8_t>(n));
+        for (int i = 1; i <= kept; ++i) {
+            const TKarte c = i <= n ? s.sureCards.k(i) : TKarte();
+            w.U8(c.rank);
+            w.U8(c.suit);
+        }
+    }
+}
+
+void ReadPlayKnowledge(TRecordReader& r, TPlayKnowledge& k, int kept, bool (*validCard)(TKarte card)) {
+    ClearPlayKnowledge(k);
+    for (TSeatKnowledge& s : k.seats) {
+        for (uint8_t& v : s.voids) {
+            v = r.U8();
+            r.Range(v, 0, 1, "void flag");
+        }
+        const int n = r.U8();
+        r.Range(n, 0, kept, "known cards");
+        for (int i = 1; i <= kept; ++i) {
+            const int rank = r.U8(), suit = r.U8();
+            if (i > n || !r.Ok())
+                continue;
+            const TKarte c = makek(rank, suit);
+            if (!validCard(c))
+                r.Fail("an impossible known card");
+            else
+                handaddk(s.sureCards, c);
+        }
+    }
 }
 
 int SuitClass(TKarte card) {
@@ -1268,4 +1305,41 @@ TKarte ChooseCard() {
         }
     }
     return v.candidates.k(std::clamp(pick, 1, count));
+}
+
+// --- The computer player's moves --------------------------------------------------------------------
+int PileSlotOf(int seat, TKarte card) {
+    if (!ValidSeat(seat))
+        return 0;
+    const TSpieler& pile = TablePile(seat);
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
+        if (ksame(pile.slot(i).karte, card))
+            return i;
+    return 0;
+}
+
+void PlayChosenCard(int seat) {
+    PrepareView(0);
+    const TKarte card = ChooseCard();
+    int index = PileSlotOf(seat, card);
+    const THand& playable = TrumpRules().Playable();
+    if (index == 0 && playable.anz >= 1)
+        index = PileSlotOf(seat, playable.k(1));
+    if (index > 0)
+        cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);
+}
+
+void TakeRandomCard(int pile) {
+    const int n = pile >= 1 && pile <= 20 ? TablePile(pile).anzahl : 0;
+    if (n >= 1)
+        cg.SubmitMove(mkTakeCard, pile, Random(n) + 1, nullptr, false, false);
+}
+
+void TrumpAIOnMove(int kind, int b) {
+    if (kind != mkPlayCard || cg.gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2))
+        return;
+    const int seat = cg.gs.akspieler;
+    if (!ValidSeat(seat) || b < 1 || b > TablePile(seat).anzahl || b > kPileSlots)
+        return;
+    TrumpAIOnCard(TablePile(seat).slot(b).karte);
 }

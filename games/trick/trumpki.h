@@ -6,6 +6,7 @@
 #ifndef ZZ_GAMES_TRICK_TRUMPKI_H
 #define ZZ_GAMES_TRICK_TRUMPKI_H
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -39,6 +40,17 @@ struct TPlayKnowledge {
 };
 // Back to the deal's start: no void, no hand.
 void ClearPlayKnowledge(TPlayKnowledge& k);
+
+class TRecordWriter;
+class TRecordReader;
+// The knowledge's part of a game's saved state: per seat its voids and up to `kept` cards it
+// surely holds; what the knowledge derives from the table is not kept. The reader refuses a value
+// out of range and a card `validCard` does not know.
+constexpr size_t PlayKnowledgeBytes(int kept) {
+    return 4 * (6 + 1 + 2 * static_cast<size_t>(kept));
+}
+void WritePlayKnowledge(TRecordWriter& w, const TPlayKnowledge& k, int kept);
+void ReadPlayKnowledge(TRecordReader& r, TPlayKnowledge& k, int kept, bool (*validCard)(TKarte card));
 
 // The computer player's working state, rebuilt by PrepareView before every decision.
 struct AiView {
@@ -181,5 +193,17 @@ int HighestPriorityIndex();
 int TrumpPullIndex();
 int RandomHonourIndex();
 int LowestPriorityIndex();
+
+// --- The computer player's moves --------------------------------------------------------------------
+// The slot of the card in the seat's pile; 0 when the pile holds none.
+int PileSlotOf(int seat, TKarte card);
+// The seat on turn plays the engine's choice (its first playable card should the choice not lie
+// in its hand).
+void PlayChosenCard(int seat);
+// A card picked at random from the pile.
+void TakeRandomCard(int pile);
+// The move hook's entry: a card (b its slot) about to be played by the seat on turn during the card
+// play (phase 4) of a running game is recorded; every other move is not.
+void TrumpAIOnMove(int kind, int b);
 
 #endif
