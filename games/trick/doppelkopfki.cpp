@@ -172,8 +172,8 @@ void StoreDefenderLevel(int kind, int trump, int side) {
 TSoloChoice ChooseSolo(const int (&trump)[9], const int (&side)[9], bool leadsFirst, bool queensJacks) {
     const int sideMin = leadsFirst ? 42 : 58, trumpMin = leadsFirst ? 72 : 78, totalMin = leadsFirst ? 145 : 152;
     TSoloChoice r;
-    for (int g : {dkJacksSolo, dkQueensSolo, dkQueensJacksSolo, dkClubsSolo, dkSpadesSolo, dkHeartsSolo,
-                  dkDiamondsSolo}) {
+    for (int g :
+         {dkJacksSolo, dkQueensSolo, dkQueensJacksSolo, dkClubsSolo, dkSpadesSolo, dkHeartsSolo, dkDiamondsSolo}) {
         if (g == dkQueensJacksSolo && !queensJacks)
             continue;
         const int t = trump[g], s = side[g], sum = t + s;
@@ -301,8 +301,8 @@ void EvaluateHand(int seat) {
         }
         const THand hand = SeatHand(seat);
         int trump[9] = {}, side[9] = {};
-        for (int g : {dkJacksSolo, dkQueensSolo, dkQueensJacksSolo, dkClubsSolo, dkSpadesSolo, dkHeartsSolo,
-                      dkDiamondsSolo}) {
+        for (int g :
+             {dkJacksSolo, dkQueensSolo, dkQueensJacksSolo, dkClubsSolo, dkSpadesSolo, dkHeartsSolo, dkDiamondsSolo}) {
             if (g == dkQueensJacksSolo && !queensJacks)
                 continue;
             SetKind(g);

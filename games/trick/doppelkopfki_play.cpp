@@ -393,8 +393,8 @@ void AddPartyEvidence(int a, int b, int amount) {
         } else if (own == other) {
             Evidence(i, a, i) -= amount;
         } else {
-            const std::string text = "ACHTUNG! Logikfehler: partei_evt[" + std::to_string(i) + "," +
-                                     std::to_string(i) + "]=" + std::to_string(own);
+            const std::string text = "ACHTUNG! Logikfehler: partei_evt[" + std::to_string(i) + "," + std::to_string(i) +
+                                     "]=" + std::to_string(own);
             ControllerLog(text);
             doppelkopfalarm(text);
         }

@@ -614,8 +614,8 @@ void GuessParties(int v) {
             ++count;
             if (*table.known[s - 1] != skpUndecided)
                 continue;
-            if (pick == 0 ||
-                (dropSmallest ? *view.total[s - 1] < *view.total[pick - 1] : *view.total[s - 1] > *view.total[pick - 1]))
+            if (pick == 0 || (dropSmallest ? *view.total[s - 1] < *view.total[pick - 1]
+                                           : *view.total[s - 1] > *view.total[pick - 1]))
                 pick = s;
         }
         if (count > allowed && pick != 0)
@@ -736,7 +736,6 @@ bool PartnerAvailable() {
         return v.me != TrumpRules().LonePlayer();
     return v.partnerGuess > 0;
 }
-
 
 bool LikelyAlly(int x) {
     const AiView& v = TrumpAIView();

@@ -119,6 +119,16 @@ TEST_F(DkAI, AnnouncesWhilePlanLevelReachesTheNextLevel) {
     cg.ShowPrompt(kDkAskCard);
     doppelkopfki::AIMove();
     EXPECT_EQ(cg.gs.move.kind, mkPlayCard);
+    // Past the deadline the plan no longer announces: "Keine 90" needs ten cards in the hand.
+    Plan(1).planLevel = 5;
+    std::vector<TKarte> nine = Part(1);
+    nine.resize(9);
+    SetPile(1, nine);
+    doppelkopfallowedcards(DoppelkopfSt().erlaubthand);
+    cg.gs.move.kind = mkNone;
+    cg.ShowPrompt(kDkAskCard);
+    doppelkopfki::AIMove();
+    EXPECT_EQ(cg.gs.move.kind, mkPlayCard);
 }
 
 // A queen solo: the soloist announces by its soloist level, the others by their defender levels.
@@ -193,12 +203,9 @@ TEST_F(DkAI, SoloChoiceTiesAndTheSoloWithoutTrumps) {
         int side7;
         int expected;
     } cases[] = {
-        {"jacks before queens", {5, 6}, false, 0, 5},
-        {"queens before clubs", {6, 1}, false, 0, 6},
-        {"queen-and-jack before clubs", {8, 1}, true, 0, 8},
-        {"queen-and-jack not offered", {8, 1}, false, 0, 1},
-        {"hearts before diamonds", {4, 3}, false, 0, 3},
-        {"without trumps replaces 155", {6}, false, 66, 7},
+        {"jacks before queens", {5, 6}, false, 0, 5},        {"queens before clubs", {6, 1}, false, 0, 6},
+        {"queen-and-jack before clubs", {8, 1}, true, 0, 8}, {"queen-and-jack not offered", {8, 1}, false, 0, 1},
+        {"hearts before diamonds", {4, 3}, false, 0, 3},     {"without trumps replaces 155", {6}, false, 66, 7},
     };
     for (const Case& c : cases) {
         int trump[9] = {}, side[9] = {};
