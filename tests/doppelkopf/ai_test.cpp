@@ -398,4 +398,17 @@ TEST_F(DkAI, SureCardsHoldATwinCardNoMoreOftenThanTheSeatMayHoldIt) {
     EXPECT_EQ(ChanceHolds(2, 6), 0.0f);
 }
 
+// The chance that a seat holds the other copy of a trump and may play it on the trick's class.
+TEST_F(DkAI, TheTwinCardChance) {
+    doppelkopfparteievent(1, 0);
+    DoppelkopfSt().partei_evt[1][3] = dkpRe;  // seat 1 knows seat 3, who holds a queen of clubs, as Re
+    OnTurn(1);
+    EXPECT_EQ(doppelkopfki::TwinCardChance(3, K(Q, C), 6, false), 1.0f);
+    EXPECT_EQ(doppelkopfki::TwinCardChance(2, K(A, S), 2, false), 0.0f);  // no trump: no twin asked
+    // Following a side suit with the fox needs a hand of that one card.
+    EXPECT_EQ(doppelkopfki::TwinCardChance(2, K(A, D), 1, true), 0.0f);
+    const float p = doppelkopfki::TwinCardChance(2, K(A, D), 6, false);
+    EXPECT_GT(p, 0.0f);
+    EXPECT_LT(p, 1.0f);
+}
 }  // namespace
