@@ -2,6 +2,7 @@
 
 #include "core/controller.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/doppelkopfki.h"
 #include "table/glu.h"
 #include "tools/playshot_prompt.h"
 
@@ -38,9 +39,13 @@ TDoppelkopfChoice TDoppelkopfScript::Choose() {
             break;
     }
     c.press = false;
+    // The card the computer player would play for the seat, else the first the game accepts.
+    UseTrumpRules(&DoppelkopfTrumpRules());
+    PrepareView(1);
+    const TKarte chosen = ChooseCard();
     const TSpieler& hand = spi(1);
-    for (int i = 1; i <= hand.anzahl && c.card == 0; ++i)
-        if (GameCardSelectable(hand.slot(i)))
+    for (int i = 1; i <= hand.anzahl; ++i)
+        if (GameCardSelectable(hand.slot(i)) && (c.card == 0 || ksame(hand.slot(i).karte, chosen)))
             c.card = i;
     return c;
 }

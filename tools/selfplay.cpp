@@ -75,6 +75,11 @@
 // Doppelkopf ("doppelkopf") plays there too, four seats, each match with its extras, announcements,
 // queen-and-jack solo, second Dulle and solo-lead options rotated and a short limit, with the
 // runner's own check of its rules after every frame and deal (selfplay_doppelkopf.cpp).
+// Its computer seats answer every question in the frame it is asked with an offered code (the
+// announcement round declined with the value 2, which the game takes as no announcement) and
+// announce only within the deadline; a run of computer seats ends with the average final total and
+// the matches won per level, the party guesses of the level-3 seats, and the slowest hand
+// evaluation and card choice.
 // Jass ("jass") plays there too, four seats, each match with its Weis, Stöck, direction and
 // booking-order options rotated and short limits, with the runner's own check of its rules after
 // every frame and deal (selfplay_jass.cpp); a consistency message of its fails the run.
@@ -872,10 +877,11 @@ int main(int argc, char** argv) {
                     inner();
             };
         }
-        // Schafkopf: the slowest bidding evaluation, card choice and other answer apart.
+        // Schafkopf and Doppelkopf: the slowest bidding (hand) evaluation, card choice and other
+        // answer apart.
         double skfBidMs = 0, skfCardMs = 0, skfOtherMs = 0;
         TMoveRecord skfMove;  // the last move submitted, as the move hook saw it
-        if (skf) {
+        if (skf || dok) {
             TGameEntries& e = GameEntries(playedType);
             e.OnMove = [inner = e.OnMove, &skfMove](int kind, int a, int b) {
                 skfMove.kind = static_cast<uint8_t>(kind);
@@ -883,9 +889,9 @@ int main(int argc, char** argv) {
                 if (inner)
                     inner(kind, a, b);
             };
-            e.AIMove = [inner = e.AIMove, &skfBidMs, &skfCardMs, &skfOtherMs] {
-                const bool bid = cg.gs.prompt.questionOpen && cg.gs.prompt.code == kSkfAskBid;
-                const bool card = !cg.gs.prompt.questionOpen && cg.gs.prompt.playExpected;
+            e.AIMove = [inner = e.AIMove, &skfBidMs, &skfCardMs, &skfOtherMs, dok] {
+                const bool bid = cg.gs.prompt.questionOpen && cg.gs.prompt.code == (dok ? int(kDkAskReservation) : int(kSkfAskBid));
+                const bool card = (dok || !cg.gs.prompt.questionOpen) && cg.gs.prompt.playExpected;
                 const double t0 = ThreadMs();
                 inner();
                 const double d = ThreadMs() - t0;
@@ -912,6 +918,10 @@ int main(int argc, char** argv) {
             };
         }
         PArray<long, 0, 3> levelGames;  // Skat: the games played at each level
+        // Doppelkopf: the party guesses of the level-3 seats at each card question, counted as the
+        // game counts its own.
+        int32_t guessRight3 = 0, guessWrong3 = 0, guessUnknown3 = 0;
+        int dokPrompts = 0;
         // Jass: the processor time of the slowest decision (the look-ahead included: without
         // --worker it runs inside the call), which a busy machine does not stretch.
         double jassSlowestMs = 0;
@@ -1032,7 +1042,7 @@ int main(int argc, char** argv) {
                         if (skt && s <= kSkatSeats)
                             SkatReadCharacter(s, level);
                     }
-                } else if (family == gtGoFish || family == gtHearts || jas) {
+                } else if (family == gtGoFish || family == gtHearts || jas || dok) {
                     // A new round reads the levels from the options: the match keeps those it drew.
                     for (int s = 1; s <= kMaxSeats; ++s)
                         cg.gs.setup[s].level = matchLevels[s];
@@ -1138,8 +1148,10 @@ int main(int argc, char** argv) {
                         decisionBusyStart = worker ? worker->BusyMs() : 0;
                     }
                     const double callStart = o.decisionTimes && computerOnTurn ? ThreadMs() : 0;
-                    const bool skfAsked = skf && computerOnTurn && cg.gs.prompt.questionOpen &&
+                    const bool skfAsked = (skf || dok) && computerOnTurn && cg.gs.prompt.questionOpen &&
                                           !randomSeat[std::clamp(cg.gs.akspieler, 1, kMaxSeats)];
+                    // Doppelkopf: an announcement only while the seat's party may make its next one.
+                    const bool mayAnnounce = dok && doppelkopfcanannounce(std::clamp(cg.gs.akspieler, 1, kDkPlayers));
                     const TPromptRecord skfPrompt = cg.gs.prompt;
                     skfMove = TMoveRecord();
                     skfMove.kind = mkNone;
@@ -1170,13 +1182,26 @@ int main(int argc, char** argv) {
                     // A computer seat (not one playing the random move) answers its question in the
                     // frame it is asked, with one of the codes offered.
                     if (skfAsked) {
+                        // A Doppelkopf seat that announced is asked the same question again.
                         const bool open = cg.gs.promptState == psAwaiting && cg.gs.akspieler == seatBefore &&
-                                          cg.gs.prompt.code == skfPrompt.code;
+                                          cg.gs.prompt.code == skfPrompt.code && !(dok && skfMove.kind != mkNone);
                         skfOpenFrames = open ? skfOpenFrames + 1 : 0;
                         bool offered = false;
                         for (int i = 1; i <= skfPrompt.answerCount && i <= 8; ++i)
                             offered = offered || skfPrompt.codes[i] == skfMove.b;
-                        if (skfOpenFrames > 1 || (!open && (skfMove.kind != mkAnswer || !offered))) {
+                        bool answered = skfMove.kind == mkAnswer && offered;
+                        if (dok) {
+                            // Doppelkopf's card question may carry the announcement's button; the
+                            // announcement round is declined with the value 2, which no button has.
+                            const bool card = skfPrompt.code == kDkAskCard && skfMove.kind == mkPlayCard;
+                            const bool decline = skfPrompt.code == kDkAskAnnouncement && skfMove.kind == mkAnswer &&
+                                                 skfMove.b == 2;
+                            const bool announces = skfMove.kind == mkAnswer &&
+                                                   (skfPrompt.code == kDkAskCard ||
+                                                    (skfPrompt.code == kDkAskAnnouncement && skfMove.b == dkaAnnounce));
+                            answered = (answered || card || decline) && (!announces || mayAnnounce);
+                        }
+                        if (skfOpenFrames > 1 || (!open && !answered)) {
                             std::fprintf(stderr, "selfplay: round %d: seat %d %s question %d (move %d/%d)\n", roundsPlayed + 1,
                                          seatBefore, open ? "leaves open" : "answers outside the offered codes",
                                          skfPrompt.code, skfMove.kind, skfMove.b);
@@ -1260,6 +1285,13 @@ int main(int argc, char** argv) {
                     // Card flights end at once.
                     if (cg.gs.removal.flag == 3)
                         cg.RemovePlayedCard(cg.gs.removal.pile, cg.gs.removal.card);
+                    // Doppelkopf asked a card: the level-3 seats' guesses of the parties they do not know.
+                    if (dok && DoppelkopfSt().prompts != dokPrompts) {
+                        dokPrompts = DoppelkopfSt().prompts;
+                        for (int v = 1; cg.gs.phase == 4 && v <= kDkPlayers; ++v)
+                            if (seatLevel[v] == 3)
+                                doppelkopfguesscount(v, guessRight3, guessWrong3, guessUnknown3);
+                    }
                     {
                         // The game's own check of the frame; Schnapsen's faults need no protocol lines.
                         std::string fault;
@@ -1413,7 +1445,7 @@ int main(int argc, char** argv) {
                     ++wins[best];
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s)
                         totalsSum[s] += cg.gs.totals[s];
-                    for (int s = 1; (skf || skt) && s <= (skf ? kSkfPlayers : kSkatSeats); ++s) {
+                    for (int s = 1; (skf || dok || skt) && s <= (skt ? kSkatSeats : kSkfPlayers); ++s) {
                         const int l = std::clamp(seatLevel[s], 0, 3);
                         levelTotals[l] += cg.gs.totals[s];
                         ++levelSeatMatches[l];
@@ -1501,6 +1533,19 @@ int main(int argc, char** argv) {
             if (dok)
                 std::printf("selfplay: %d deals, %d tricks checked; %d solos, %d won by nobody\n", dokCheck.deals,
                             dokCheck.TricksPlayed(), dokCheck.solos, dokCheck.undecided);
+            if (dok && !o.randomAll) {
+                std::printf("selfplay: per level: average final total, matches won");
+                for (int l = 1; l <= 3; ++l)
+                    if (levelSeatMatches[l] > 0)
+                        std::printf("; %d: %.1f, %d of %d seat matches", l,
+                                    static_cast<double>(levelTotals[l]) / levelSeatMatches[l], levelWins[l],
+                                    levelSeatMatches[l]);
+                std::printf("\nselfplay: party guesses of the level-3 seats: Richtig %d, Falsch %d, Unknown %d\n",
+                            guessRight3, guessWrong3, guessUnknown3);
+                std::printf("selfplay: processor time of the slowest hand evaluation %.2f ms, card choice %.2f ms, "
+                            "other answer %.2f ms\n",
+                            skfBidMs, skfCardMs, skfOtherMs);
+            }
             if (jas)
                 std::printf("selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
                             "with Stöck\n",

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "games/trick/trumpki.h"
 
 struct TGameResult;
 struct TGameState;
@@ -102,6 +103,18 @@ struct DkSeatState {
     uint8_t karlchen = 0;                  // won the last trick with the jack of clubs
 };
 
+// A computer seat's plan for the deal, made at the reservation question: how far it announces,
+// the solo it wants, and how far it announces in each solo (kinds 1..8, index kind - 1) as the
+// soloist or as a defender. The working values of the hand evaluation follow, in its order.
+struct TDoppelkopfSeatPlan {
+    int32_t planLevel = 0;  // 0 none, 1 Re/Kontra, 2 "Keine 90" .. 5 "Schwarz"
+    uint8_t defenderLevel[8] = {};
+    uint8_t soloistLevel[8] = {};
+    int32_t chosenSolo = 0;  // 1..8; 0 none
+    int32_t queenTenScore = 0, aceScore = 0, voidScore = 0, shortAceScore = 0, trumpScore = 0, handScore = 0,
+            topScore = 0, sideScore = 0, weakCount = 0;
+};
+
 // The solo statistics counters.
 enum : int { dksSuitWon, dksSuitLost, dksFleischlosWon, dksFleischlosLost, dksOtherWon, dksOtherLost, dksCount };
 
@@ -130,8 +143,10 @@ struct DoppelkopfState {
     int32_t frames = 0;
     uint8_t announced = 0;  // the seat asked in the announcement round has just announced
     int32_t prompts = 0;    // the card and announcement questions asked in the match
-    // The computer player's plans and knowledge (kept here, written by it).
-    uint8_t ai[kDkAIReserveBytes] = {};
+    // The computer player's: what the played cards revealed of the hands, and each seat's plan
+    // (kept in the record's reserve of kDkAIReserveBytes).
+    TPlayKnowledge knowledge;
+    TDoppelkopfSeatPlan plans[kDkPlayers];
 };
 DoppelkopfState& DoppelkopfSt();
 
@@ -166,6 +181,9 @@ enum : int {
 // The file in data/bilder of a picture kind; null for none.
 const char* doppelkopfmarkerfile(int kind);
 TDoppelkopfServices& DoppelkopfServices();
+
+// Shows a bookkeeping alarm to the player in the message dialog; play goes on after it.
+void doppelkopfalarm(const std::string& text);
 
 // The trump test istrumpf asks while Doppelkopf is played.
 bool DoppelkopfIsTrump(TKarte card);
@@ -241,6 +259,8 @@ int doppelkopfseatmark3(int seat);
 // The deal's result from the won piles and the state; `doppelkopfresult` hands it to the controller.
 void DoppelkopfScoreDeal(TGameResult& result);
 void doppelkopfresult();
+// Counts the viewer's guesses of the seats whose party it does not know: right, wrong, none.
+void doppelkopfguesscount(int viewer, int32_t& right, int32_t& wrong, int32_t& unknown);
 void doppelkopfguessstats();
 // The statistics label: "Unknown: ", "Richtig: " and "Falsch: " with their shares and counts.
 std::string DoppelkopfGuessText();

@@ -453,8 +453,9 @@ void NewGame(bool newMatch) {
     doppelkopfdeck();
     for (DkSeatState& seat : st.seats)
         seat = DkSeatState();
-    for (uint8_t& b : st.ai)
-        b = 0;
+    ClearPlayKnowledge(st.knowledge);
+    for (TDoppelkopfSeatPlan& plan : st.plans)
+        plan = TDoppelkopfSeatPlan();
     ClearTrick();
     handclear(st.erlaubthand);
     st.stichnr = 1;

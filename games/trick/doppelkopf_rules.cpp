@@ -36,15 +36,18 @@ THand SeatHand(int seat) {
     return pile.hand;
 }
 
-// Shows a party-bookkeeping alarm to the player; play goes on after it.
 void Alarm(const std::string& text) {
+    doppelkopfalarm(text);
+}
+
+}  // namespace
+
+void doppelkopfalarm(const std::string& text) {
     if (TQLXApplication* app = QLXApp())
         app->MessageDialog(text, "", mtOk, "!OK", 0, false);
     else if (TQLXMessageSink* sink = GetMessageSink())
         sink->Show(text, "", false);
 }
-
-}  // namespace
 
 DoppelkopfState& DoppelkopfSt() {
     static DoppelkopfState state;

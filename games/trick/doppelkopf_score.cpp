@@ -283,24 +283,28 @@ void doppelkopfresult() {
 }
 
 // --- Party-guess statistics -------------------------------------------------------------------------
+void doppelkopfguesscount(int viewer, int32_t& right, int32_t& wrong, int32_t& unknown) {
+    const int32_t* row = DoppelkopfSt().partei_evt[viewer];
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        if (row[seat] != dkpUnknown)
+            continue;
+        const int guess = row[seat + 4];
+        TSpieler& pile = TablePile(seat);
+        handsyncfromcards(pile);
+        const bool queen = handhask(pile.hand, makek(rkQueen, suClubs));
+        if (guess == dkpRe)
+            ++(queen ? right : wrong);
+        else if (guess == dkpKontra)
+            ++(queen ? wrong : right);
+        else
+            ++unknown;
+    }
+}
+
 void doppelkopfguessstats() {
     DoppelkopfState& st = DoppelkopfSt();
     for (int viewer = 1; viewer <= kDkPlayers; ++viewer)
-        for (int seat = 1; seat <= kDkPlayers; ++seat) {
-            const int32_t* row = st.partei_evt[viewer];
-            if (row[seat] != dkpUnknown)
-                continue;
-            const int guess = row[seat + 4];
-            TSpieler& pile = TablePile(seat);
-            handsyncfromcards(pile);
-            const bool queen = handhask(pile.hand, makek(rkQueen, suClubs));
-            if (guess == dkpRe)
-                ++(queen ? st.guessRight : st.guessWrong);
-            else if (guess == dkpKontra)
-                ++(queen ? st.guessWrong : st.guessRight);
-            else
-                ++st.guessUnknown;
-        }
+        doppelkopfguesscount(viewer, st.guessRight, st.guessWrong, st.guessUnknown);
     if (DoppelkopfServices().GuessLabel)
         DoppelkopfServices().GuessLabel(DoppelkopfGuessText());
 }

@@ -1,12 +1,13 @@
 // Doppelkopf's state as one record of fixed size, the game's section of a saved game, and the
 // entries of Doppelkopf's slot that stand so far.
+#include <algorithm>
 #include <climits>
 
 #include "core/controller.h"
-#include "core/randommove.h"
 #include "core/recordio.h"
 #include "core/results.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/doppelkopfki.h"
 
 namespace {
 
@@ -74,6 +75,65 @@ void ReadSeat(TRecordReader& r, DkSeatState& s) {
     r.Range(s.doppelkopfzahl, 0, 12, "Doppelkopf tricks");
 }
 
+// The computer player's block keeps the size of the reserve older saves hold there (zeros: no
+// knowledge, no plans): per seat its voids and the cards it surely holds, then per seat its plan,
+// then zeros to the reserve's end. What the knowledge derives from the table is not kept.
+constexpr int kSureCardsKept = kMaxCardsInHand;
+constexpr int kPlanValues = 9;
+constexpr size_t kAIBlockUsed = PlayKnowledgeBytes(kSureCardsKept) + 4 * (4 + 8 + 8 + 4 + 4 * kPlanValues);
+constexpr int kPlanValueLimit = 1000;  // the evaluation's working values stay far inside this
+
+static_assert(kAIBlockUsed <= kDkAIReserveBytes, "the computer player's block outgrows its reserve");
+
+int32_t* PlanValues(TDoppelkopfSeatPlan& p, int i) {
+    int32_t* v[kPlanValues] = {&p.queenTenScore, &p.aceScore, &p.voidScore, &p.shortAceScore, &p.trumpScore,
+                               &p.handScore,     &p.topScore, &p.sideScore, &p.weakCount};
+    return v[i];
+}
+
+void WriteAI(TRecordWriter& w, const DoppelkopfState& s) {
+    WritePlayKnowledge(w, s.knowledge, kSureCardsKept);
+    for (const TDoppelkopfSeatPlan& p : s.plans) {
+        w.I32(p.planLevel);
+        for (uint8_t v : p.defenderLevel)
+            w.U8(v);
+        for (uint8_t v : p.soloistLevel)
+            w.U8(v);
+        w.I32(p.chosenSolo);
+        TDoppelkopfSeatPlan copy = p;
+        for (int i = 0; i < kPlanValues; ++i)
+            w.I32(*PlanValues(copy, i));
+    }
+    for (size_t i = kAIBlockUsed; i < kDkAIReserveBytes; ++i)
+        w.U8(0);
+}
+
+void ReadAI(TRecordReader& r, DoppelkopfState& s) {
+    ReadPlayKnowledge(r, s.knowledge, kSureCardsKept, DoppelkopfCard);
+    for (TDoppelkopfSeatPlan& p : s.plans) {
+        p = TDoppelkopfSeatPlan();
+        p.planLevel = r.I32();
+        r.Range(p.planLevel, 0, 5, "planned announcement");
+        for (uint8_t& v : p.defenderLevel) {
+            v = r.U8();
+            r.Range(v, 0, 4, "defender level");
+        }
+        for (uint8_t& v : p.soloistLevel) {
+            v = r.U8();
+            r.Range(v, 0, 4, "soloist level");
+        }
+        p.chosenSolo = r.I32();
+        r.Range(p.chosenSolo, 0, dkQueensJacksSolo, "planned solo");
+        for (int i = 0; i < kPlanValues; ++i) {
+            int32_t* v = PlanValues(p, i);
+            *v = r.I32();
+            r.Range(*v, -kPlanValueLimit, kPlanValueLimit, "hand evaluation value");
+        }
+    }
+    for (size_t i = kAIBlockUsed; i < kDkAIReserveBytes; ++i)
+        r.U8();
+}
+
 void WriteState(TRecordWriter& w, const DoppelkopfState& s) {
     const DoppelkopfOptions& o = s.options;
     for (int32_t v : {o.roundLimit, o.pointLimit, o.dealerChoice, o.soloLeader})
@@ -103,8 +163,7 @@ void WriteState(TRecordWriter& w, const DoppelkopfState& s) {
         w.I32(v);
     w.U8(s.announced);
     w.I32(s.prompts);
-    for (uint8_t b : s.ai)
-        w.U8(b);
+    WriteAI(w, s);
 }
 
 bool PartyCode(int32_t c) {
@@ -182,8 +241,7 @@ void ReadState(TRecordReader& r, DoppelkopfState& s) {
     r.Range(s.announced, 0, 1, "announced flag");
     s.prompts = r.I32();
     r.Range(s.prompts, 0, INT32_MAX, "question counter");
-    for (uint8_t& b : s.ai)
-        b = r.U8();
+    ReadAI(r, s);
 }
 
 }  // namespace
@@ -227,9 +285,8 @@ void Register() {
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
-    // The computer seats play the shared random move; the game keeps no plans of its own yet.
-    e.AIMove = [] { RandomAIMove(false); };
-    e.OnMove = [](int, int, int) {};
+    e.AIMove = [] { doppelkopfki::AIMove(); };
+    e.OnMove = [](int kind, int a, int b) { doppelkopfki::OnMove(kind, a, b); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };

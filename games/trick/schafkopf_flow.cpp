@@ -805,22 +805,16 @@ void ReadView(TRecordReader& r, TParteiView& v) {
 // knowledge, no plans): per seat its voids and the cards it surely holds, then per seat its plan,
 // then zeros to the reserve's end. What the knowledge derives from the table is not kept.
 constexpr int kSureCardsKept = 8;
-constexpr size_t kAIBlockUsed = 4 * (6 + 1 + 2 * kSureCardsKept) + 4 * (3 + 2 * 9 * 5);
+constexpr size_t kAIBlockUsed = PlayKnowledgeBytes(kSureCardsKept) + 4 * (3 + 2 * 9 * 5);
 
 static_assert(kAIBlockUsed <= kSkfAIReserveBytes, "the computer player's block outgrows its reserve");
 
+bool SchafkopfCard(TKarte c) {
+    return c.rank >= rkSeven && c.rank <= rkAce && c.suit >= 1 && c.suit <= 4;
+}
+
 void WriteAI(TRecordWriter& w, const SchafkopfState& s) {
-    for (const TSeatKnowledge& k : s.knowledge.seats) {
-        for (uint8_t v : k.voids)
-            w.U8(v ? 1 : 0);
-        const int n = std::min<int>(k.sureCards.anz, kSureCardsKept);
-        w.U8(static_cast<uint8_t>(n));
-        for (int i = 1; i <= kSureCardsKept; ++i) {
-            const TKarte c = i <= n ? k.sureCards.k(i) : TKarte();
-            w.U8(c.rank);
-            w.U8(c.suit);
-        }
-    }
+    WritePlayKnowledge(w, s.knowledge, kSureCardsKept);
     for (const TSchafkopfSeatPlan& p : s.plans) {
         w.U8(p.desired.type);
         w.U8(p.desired.suit);
@@ -837,24 +831,7 @@ void WriteAI(TRecordWriter& w, const SchafkopfState& s) {
 }
 
 void ReadAI(TRecordReader& r, SchafkopfState& s) {
-    ClearPlayKnowledge(s.knowledge);
-    for (TSeatKnowledge& k : s.knowledge.seats) {
-        for (uint8_t& v : k.voids) {
-            v = r.U8();
-            r.Range(v, 0, 1, "void flag");
-        }
-        const int n = r.U8();
-        r.Range(n, 0, kSureCardsKept, "known cards");
-        for (int i = 1; i <= kSureCardsKept; ++i) {
-            const int rank = r.U8(), suit = r.U8();
-            if (i > n || !r.Ok())
-                continue;
-            r.Range(rank, rkSeven, rkAce, "known card");
-            r.Range(suit, 1, 4, "known card");
-            if (r.Ok())
-                handaddk(k.sureCards, makek(rank, suit));
-        }
-    }
+    ReadPlayKnowledge(r, s.knowledge, kSureCardsKept, SchafkopfCard);
     for (TSchafkopfSeatPlan& p : s.plans) {
         p = TSchafkopfSeatPlan();
         p.desired.type = r.U8();

@@ -92,7 +92,18 @@ const TTrumpGameRules& SchafkopfTrumpRules() {
         r.SeatOnTurn = [] { return static_cast<int>(cg.gs.akspieler); };
         r.Level = SeatLevel;
         r.Knowledge = []() -> TPlayKnowledge& { return SchafkopfSt().knowledge; };
-        r.View = [](int v) -> TParteiView& { return SchafkopfSt().views[std::clamp(v, 0, kPlayers)]; };
+        r.Cells = [](int v) {
+            TParteiView& view = SchafkopfSt().views[std::clamp(v, 0, kPlayers)];
+            TPartyCells c;
+            for (int a = 0; a < kPlayers; ++a) {
+                c.known[a] = &view.known[a];
+                c.guessed[a] = &view.guessed[a];
+                c.total[a] = &view.total[a];
+                for (int b = 0; b < kPlayers; ++b)
+                    c.evidence[a][b] = &view.partei_evt[a][b];
+            }
+            return c;
+        };
         r.CompleteView = [](int) { schafkopfpartyevent(8, 0); };
         return r;
     }();
@@ -378,13 +389,6 @@ void AnswerCodeOrFallback(int code, int seat) {
     Answer(pass > 0 ? pass : 1);
 }
 
-int PileIndexOf(int seat, TKarte card) {
-    const TSpieler& pile = TablePile(seat);
-    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
-        if (ksame(pile.slot(i).karte, card))
-            return i;
-    return 0;
-}
 }  // namespace
 
 namespace schafkopfki {
@@ -443,30 +447,15 @@ void AIMove() {
         }
     }
     if (q.playExpected) {
-        PrepareView(0);
-        const TKarte card = ChooseCard();
-        int index = PileIndexOf(seat, card);
-        if (index == 0 && st.playable.anz >= 1)
-            index = PileIndexOf(seat, st.playable.k(1));
-        if (index > 0)
-            cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);
+        PlayChosenCard(seat);
         return;
     }
-    if (q.takeExpected) {
-        const int pile = q.takePile;
-        const int n = pile >= 1 && pile <= 20 ? TablePile(pile).anzahl : 0;
-        if (n >= 1)
-            cg.SubmitMove(mkTakeCard, pile, Random(n) + 1, nullptr, false, false);
-    }
+    if (q.takeExpected)
+        TakeRandomCard(q.takePile);
 }
 
 void OnMove(int kind, int /*a*/, int b) {
-    if (kind != mkPlayCard || cg.gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2))
-        return;
-    const int seat = cg.gs.akspieler;
-    if (!ValidSeat(seat) || b < 1 || b > TablePile(seat).anzahl || b > kPileSlots)
-        return;
     TUseRules use;
-    TrumpAIOnCard(TablePile(seat).slot(b).karte);
+    TrumpAIOnMove(kind, b);
 }
 }  // namespace schafkopfki

@@ -10,6 +10,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "core/recordio.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
 
@@ -63,6 +64,13 @@ void SubtractOnce(THand& h, const THand& g) {
     }
 }
 
+int CopiesOf(const THand& h, TKarte card) {
+    int n = 0;
+    for (int i = 1; i <= h.anz; ++i)
+        n += ksame(h.k(i), card);
+    return n;
+}
+
 int CountClass(const THand& h, int cls) {
     int n = 0;
     for (int i = 1; i <= h.anz; ++i)
@@ -103,6 +111,42 @@ void ClearPlayKnowledge(TPlayKnowledge& k) {
     handclear(k.unplaced);
 }
 
+void WritePlayKnowledge(TRecordWriter& w, const TPlayKnowledge& k, int kept) {
+    for (const TSeatKnowledge& s : k.seats) {
+        for (uint8_t v : s.voids)
+            w.U8(v ? 1 : 0);
+        const int n = std::min<int>(s.sureCards.anz, kept);
+        w.U8(static_cast<uint8_t>(n));
+        for (int i = 1; i <= kept; ++i) {
+            const TKarte c = i <= n ? s.sureCards.k(i) : TKarte();
+            w.U8(c.rank);
+            w.U8(c.suit);
+        }
+    }
+}
+
+void ReadPlayKnowledge(TRecordReader& r, TPlayKnowledge& k, int kept, bool (*validCard)(TKarte card)) {
+    ClearPlayKnowledge(k);
+    for (TSeatKnowledge& s : k.seats) {
+        for (uint8_t& v : s.voids) {
+            v = r.U8();
+            r.Range(v, 0, 1, "void flag");
+        }
+        const int n = r.U8();
+        r.Range(n, 0, kept, "known cards");
+        for (int i = 1; i <= kept; ++i) {
+            const int rank = r.U8(), suit = r.U8();
+            if (i > n || !r.Ok())
+                continue;
+            const TKarte c = makek(rank, suit);
+            if (!validCard(c))
+                r.Fail("an impossible known card");
+            else
+                handaddk(s.sureCards, c);
+        }
+    }
+}
+
 int SuitClass(TKarte card) {
     return Trump(card) ? 6 : card.suit;
 }
@@ -131,7 +175,7 @@ void TrumpAIOnCard(TKarte card) {
             handdelat(SeatOf(k, s).sureCards, at);
     }
     PrepareView(0);
-    if (!TrumpAIView().partyFixed && r.AnyUnknown())
+    if (!TrumpAIView().partyFixed && (!r.EvidenceOpen || r.EvidenceOpen()) && r.AnyUnknown())
         UpdateIntentEvidence(card);
 }
 
@@ -175,7 +219,7 @@ void PrepareView(int seat) {
                     v.partner = s;
             v.partnerGuess = v.partner;
         }
-    } else {
+    } else if (!r.PartnerSearch || r.PartnerSearch()) {
         for (int s = 1; s <= kSeats; ++s) {
             if (s == me)
                 continue;
@@ -204,6 +248,8 @@ void PrepareView(int seat) {
             if (!IsVoid(k, s, SuitClass(k.outstanding.k(i))))
                 handaddk(may, k.outstanding.k(i));
     }
+    if (r.SeedSureCards)
+        r.SeedSureCards(k, me);
     SeatOf(k, me).sureCards = v.ownHand;
     // A class that two of the three other seats lack lies wholly with the third.
     for (int c : kClasses)
@@ -217,14 +263,16 @@ void PrepareView(int seat) {
             if (!othersVoid)
                 continue;
             TSeatKnowledge& sk = SeatOf(k, s);
+            // A card of a deck that holds it twice goes in as often as the seat may hold it, never
+            // more often: a card counted twice would leave fewer places than cards.
             for (int i = 1; i <= sk.mayHold.anz; ++i) {
                 const TKarte x = sk.mayHold.k(i);
-                if (SuitClass(x) == c && !handhask(sk.sureCards, x))
+                if (SuitClass(x) == c && CopiesOf(sk.sureCards, x) < CopiesOf(sk.mayHold, x))
                     handaddk(sk.sureCards, x);
             }
         }
     // The lone player is taken to hold a trump while a few are out.
-    if (r.PartyFixed()) {
+    if (r.PartyFixed() && r.loneHoldsTrump) {
         const int trumpsOut = CountClass(k.outstanding, 6);
         const int lone = r.LonePlayer();
         if (trumpsOut >= 1 && trumpsOut <= 4 && ValidSeat(lone) && lone != me && !IsVoid(k, lone, 6)) {
@@ -259,8 +307,11 @@ bool CardMatches(TKarte card, const TCardQuery& q) {
     if (q.kind == 4 && !(card.rank >= rkKing && card.rank <= rkAce))
         return false;
     auto strength = [&](TKarte c) { return q.byAugen ? Augen(c) : prlwert(c); };
-    if (q.above >= 0)
+    if (q.above >= 0) {
+        if (!q.byAugen && TrumpRules().EqualBeats && TrumpRules().EqualBeats(card, q.refCard))
+            return strength(card) >= strength(q.refCard);
         return strength(card) > strength(q.refCard);
+    }
     if (q.below >= 0)
         return strength(card) < strength(q.refCard);
     return true;
@@ -497,8 +548,8 @@ namespace {
 // Seat v's guesses of the unknown seats from the evidence of its view.
 void GuessParties(int v) {
     const TTrumpGameRules& r = TrumpRules();
-    TParteiView& view = r.View(v);
-    const TParteiView& table = r.View(0);
+    const TPartyCells view = r.Cells(v);
+    const TPartyCells table = r.Cells(0);
     const int own = r.PartyCode(v, v);
     const int other = own == skpDeclarer ? skpOther : skpDeclarer;
     // Places: one besides v in its own party, two in the other; a seat placed in this pass may
@@ -511,44 +562,44 @@ void GuessParties(int v) {
     for (int s = 1; s <= kSeats; ++s) {
         if (s == v)
             continue;
-        if (view.known[s - 1] == own && ownPlace == 0)
+        if (*view.known[s - 1] == own && ownPlace == 0)
             ownPlace = s;
-        else if (view.known[s - 1] == other && filledOther < 2)
+        else if (*view.known[s - 1] == other && filledOther < 2)
             otherPlace[filledOther++] = s;
     }
     for (int b = 1; b <= kSeats; ++b) {
-        if (b == v || table.known[b - 1] != skpUndecided)
+        if (b == v || *table.known[b - 1] != skpUndecided)
             continue;
-        long total = RoundI(3.5 * view.partei_evt[b - 1][v - 1]);
+        long total = RoundI(3.5 * *view.evidence[b - 1][v - 1]);
         for (int s = 1; s <= kSeats; ++s) {
             if (s == v || s == b)
                 continue;
-            const int e = view.partei_evt[b - 1][s - 1];
+            const int e = *view.evidence[b - 1][s - 1];
             total += r.PartyCode(s, v) == own ? e : -e;
         }
-        view.total[b - 1] = static_cast<int32_t>(total);
-        const int threshold = view.guessed[b - 1] == skpUndecided ? 40 : 0;
+        *view.total[b - 1] = static_cast<int32_t>(total);
+        const int threshold = *view.guessed[b - 1] == skpUndecided ? 40 : 0;
         if (total > threshold) {
             if (ownPlace == 0) {
                 ownPlace = b;
                 ownPlacedNow = true;
-                view.guessed[b - 1] = own;
-            } else if (ownPlacedNow && ownPlace != b && view.total[ownPlace - 1] < total) {
-                view.guessed[ownPlace - 1] = skpUndecided;
+                *view.guessed[b - 1] = own;
+            } else if (ownPlacedNow && ownPlace != b && *view.total[ownPlace - 1] < total) {
+                *view.guessed[ownPlace - 1] = skpUndecided;
                 ownPlace = b;
-                view.guessed[b - 1] = own;
+                *view.guessed[b - 1] = own;
             }
         } else if (total < -threshold) {
             if (filledOther < 2) {
                 otherPlacedNow[filledOther] = true;
                 otherPlace[filledOther++] = b;
-                view.guessed[b - 1] = other;
+                *view.guessed[b - 1] = other;
             } else {
                 for (int i = 0; i < 2; ++i)
-                    if (otherPlacedNow[i] && otherPlace[i] != b && view.total[otherPlace[i] - 1] > total) {
-                        view.guessed[otherPlace[i] - 1] = skpUndecided;
+                    if (otherPlacedNow[i] && otherPlace[i] != b && *view.total[otherPlace[i] - 1] > total) {
+                        *view.guessed[otherPlace[i] - 1] = skpUndecided;
                         otherPlace[i] = b;
-                        view.guessed[b - 1] = other;
+                        *view.guessed[b - 1] = other;
                         break;
                     }
             }
@@ -561,14 +612,14 @@ void GuessParties(int v) {
             if (s == v || r.PartyCode(s, v) != code)
                 continue;
             ++count;
-            if (table.known[s - 1] != skpUndecided)
+            if (*table.known[s - 1] != skpUndecided)
                 continue;
-            if (pick == 0 ||
-                (dropSmallest ? view.total[s - 1] < view.total[pick - 1] : view.total[s - 1] > view.total[pick - 1]))
+            if (pick == 0 || (dropSmallest ? *view.total[s - 1] < *view.total[pick - 1]
+                                           : *view.total[s - 1] > *view.total[pick - 1]))
                 pick = s;
         }
         if (count > allowed && pick != 0)
-            view.guessed[pick - 1] = skpUndecided;
+            *view.guessed[pick - 1] = skpUndecided;
     };
     trim(own, 1, true);
     trim(other, 2, false);
@@ -642,20 +693,22 @@ void UpdateIntentEvidence(TKarte card) {
                 const float p = ChanceHasLowerAugen(mover, card, SuitClass(lead));
                 weight = IntentWeight(p * w);
             }
-            r.View(view).partei_evt[mover - 1][taker - 1] += weight;
+            *r.Cells(view).evidence[mover - 1][taker - 1] += weight;
         }
     }
     TrumpAIView().me = mover;
+    if (r.MoverEvidence)
+        r.MoverEvidence(mover, card);
     // Seats whose parties the table knows: evidence that contradicts it goes.
-    const TParteiView& table = r.View(0);
+    const TPartyCells table = r.Cells(0);
     for (int a = 1; a <= kSeats; ++a)
         for (int b = 1; b <= kSeats; ++b) {
-            const int ca = table.known[a - 1], cb = table.known[b - 1];
+            const int ca = *table.known[a - 1], cb = *table.known[b - 1];
             if (ca == skpUndecided || cb == skpUndecided)
                 continue;
             for (int view = 1; view <= kSeats; ++view) {
-                TParteiView& pv = r.View(view);
-                for (int32_t* e : {&pv.partei_evt[a - 1][b - 1], &pv.partei_evt[b - 1][a - 1]}) {
+                const TPartyCells pv = r.Cells(view);
+                for (int32_t* e : {pv.evidence[a - 1][b - 1], pv.evidence[b - 1][a - 1]}) {
                     if (ca == cb && *e < 0)
                         *e = 0;
                     if (ca != cb && *e > 0)
@@ -682,13 +735,6 @@ bool PartnerAvailable() {
     if (v.partyFixed)
         return v.me != TrumpRules().LonePlayer();
     return v.partnerGuess > 0;
-}
-
-bool SurelyAlly(int x) {
-    const AiView& v = TrumpAIView();
-    if (v.partyFixed)
-        return AreAllies(x, v.me, v.me);
-    return x == v.me || (PartnerAvailable() && x == v.partner);
 }
 
 bool LikelyAlly(int x) {
@@ -930,6 +976,13 @@ float TrumpBonusOf(TKarte card) {
 }
 }  // namespace
 
+bool SurelyAlly(int x) {
+    const AiView& v = TrumpAIView();
+    if (v.partyFixed)
+        return AreAllies(x, v.me, v.me);
+    return x == v.me || (PartnerAvailable() && x == v.partner);
+}
+
 void RateCandidates(TCandidateRating (&table)[kMaxCandidates]) {
     const TTrumpGameRules& r = TrumpRules();
     const AiView& v = TrumpAIView();
@@ -961,12 +1014,16 @@ void RateCandidates(TCandidateRating (&table)[kMaxCandidates]) {
             p = OwnTakeChance(c, cand, e.reason);
         else
             p = BettelEscapeChance(c, cand, bettelPlayer, e.reason);
+        if (!bettelOrRamsch && r.OwnsEveryTrick && r.OwnsEveryTrick())
+            p = 1;
         int trickAugen = 0;
         for (int j = 1; j <= c.trick.anz; ++j)
             trickAugen += Augen(c.trick.k(j));
         e.trickValue = static_cast<float>(trickAugen) + static_cast<float>(3 - v.trickSize) * avg * 0.85f;
         if (!bettelOrRamsch || ramsch)
             e.trumpBonus = TrumpBonusOf(cand);
+        if (!bettelOrRamsch && r.TrumpBonusExtra)
+            e.trumpBonus += r.TrumpBonusExtra(cand);
         if (!bettelOrRamsch) {
             if (v.trickSize > 0 && p > 0.85f) {
                 const int before = r.TrickWinner(r.Trick());
@@ -986,6 +1043,8 @@ void RateCandidates(TCandidateRating (&table)[kMaxCandidates]) {
                 p += -0.15f + 0.3f * static_cast<float>(RandomReal());
         }
         e.trickChance = std::clamp(p, 0.0f, 1.0f);
+        if (!bettelOrRamsch && r.RateExtras)
+            r.RateExtras(e, cand, c.trick);
     }
 }
 
@@ -1024,9 +1083,13 @@ int ScoreCandidates(const TCandidateRating (&table)[kMaxCandidates]) {
                 s += 10 * OutstandingLower(c, true) + 100 * OutstandingLower(cj, true) + prlwert(c);
             }
         } else {
-            s = RoundI(10 * p * ev) - RoundI(12.5 * (1.08 - p) * ev);
-            const double k = p > 0.7 ? 2 : p > 0.6 ? 1.6 : p > 0.5 ? 1.3 : 1;
-            s -= RoundI(k * b);
+            if (r.PartyScore) {
+                s = r.PartyScore(e);
+            } else {
+                s = RoundI(10 * p * ev) - RoundI(12.5 * (1.08 - p) * ev);
+                const double k = p > 0.7 ? 2 : p > 0.6 ? 1.6 : p > 0.5 ? 1.3 : 1;
+                s -= RoundI(k * b);
+            }
             if (p > 0.5) {
                 const double h = ev / 4;
                 double m = 0;
@@ -1147,7 +1210,9 @@ int TrumpPullIndex() {
         const TKarte c = cands.k(i);
         const int higher = HandHigher(c, out, false);
         int val = prlwert(c);
-        if (Trump(c) && (c.rank == rkJack || c.rank == rkQueen))
+        if (TrumpRules().PullBonus)
+            val += TrumpRules().PullBonus(c, higher);
+        else if (Trump(c) && (c.rank == rkJack || c.rank == rkQueen))
             val += 1;
         if (higher == 1 && b < 3)
             val += 2;
@@ -1194,6 +1259,8 @@ TKarte ChooseCard() {
         TCandidateRating table[kMaxCandidates];
         RateCandidates(table);
         pick = ScoreCandidates(table);
+        if (r.Chosen)
+            r.Chosen(table[std::clamp(pick, 1, std::min(count, kMaxCandidates)) - 1]);
         std::string note = "Spieler " + std::to_string(v.me) + ":";
         for (int i = 1; i <= std::min(count, kMaxCandidates); ++i)
             note += " " + CardShortName(kto16(v.candidates.k(i))) + "=" +
@@ -1237,4 +1304,41 @@ TKarte ChooseCard() {
         }
     }
     return v.candidates.k(std::clamp(pick, 1, count));
+}
+
+// --- The computer player's moves --------------------------------------------------------------------
+int PileSlotOf(int seat, TKarte card) {
+    if (!ValidSeat(seat))
+        return 0;
+    const TSpieler& pile = TablePile(seat);
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
+        if (ksame(pile.slot(i).karte, card))
+            return i;
+    return 0;
+}
+
+void PlayChosenCard(int seat) {
+    PrepareView(0);
+    const TKarte card = ChooseCard();
+    int index = PileSlotOf(seat, card);
+    const THand& playable = TrumpRules().Playable();
+    if (index == 0 && playable.anz >= 1)
+        index = PileSlotOf(seat, playable.k(1));
+    if (index > 0)
+        cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);
+}
+
+void TakeRandomCard(int pile) {
+    const int n = pile >= 1 && pile <= 20 ? TablePile(pile).anzahl : 0;
+    if (n >= 1)
+        cg.SubmitMove(mkTakeCard, pile, Random(n) + 1, nullptr, false, false);
+}
+
+void TrumpAIOnMove(int kind, int b) {
+    if (kind != mkPlayCard || cg.gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2))
+        return;
+    const int seat = cg.gs.akspieler;
+    if (!ValidSeat(seat) || b < 1 || b > TablePile(seat).anzahl || b > kPileSlots)
+        return;
+    TrumpAIOnCard(TablePile(seat).slot(b).karte);
 }

@@ -6,13 +6,22 @@
 #ifndef ZZ_GAMES_TRICK_TRUMPKI_H
 #define ZZ_GAMES_TRICK_TRUMPKI_H
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "core/cards.h"
 
-struct TParteiView;
+// The cells of one party view the intent evidence reads and writes (0 the table's view, 1..4 the
+// seats'): per seat its known and guessed party codes (9 undecided, 10 and 11 the two parties),
+// its evidence total, and the evidence that seat a plays with seat b (evidence[a - 1][b - 1]).
+struct TPartyCells {
+    int32_t* known[4] = {};
+    int32_t* guessed[4] = {};
+    int32_t* total[4] = {};
+    int32_t* evidence[4][4] = {};
+};
 
 // What is known of one seat's hand.
 struct TSeatKnowledge {
@@ -31,6 +40,17 @@ struct TPlayKnowledge {
 };
 // Back to the deal's start: no void, no hand.
 void ClearPlayKnowledge(TPlayKnowledge& k);
+
+class TRecordWriter;
+class TRecordReader;
+// The knowledge's part of a game's saved state: per seat its voids and up to `kept` cards it
+// surely holds; what the knowledge derives from the table is not kept. The reader refuses a value
+// out of range and a card `validCard` does not know.
+constexpr size_t PlayKnowledgeBytes(int kept) {
+    return 4 * (6 + 1 + 2 * static_cast<size_t>(kept));
+}
+void WritePlayKnowledge(TRecordWriter& w, const TPlayKnowledge& k, int kept);
+void ReadPlayKnowledge(TRecordReader& r, TPlayKnowledge& k, int kept, bool (*validCard)(TKarte card));
 
 // The computer player's working state, rebuilt by PrepareView before every decision.
 struct AiView {
@@ -59,7 +79,10 @@ struct TCardQuery {
     TKarte refCard;
 };
 
-// What a game gives the engine. Seats are 1..4.
+struct TCandidateRating;
+
+// What a game gives the engine. Seats are 1..4. The entries after Cells are optional: unset, the
+// engine plays as for Schafkopf.
 struct TTrumpGameRules {
     std::function<bool(TKarte card)> IsTrump;
     std::function<int(TKarte card)> CardAugen;
@@ -82,8 +105,36 @@ struct TTrumpGameRules {
     std::function<int(int seat)> Level;  // the seat's computer level 1..3
     // The game's knowledge of the deal and its party views (0 the table's, 1..4 the seats').
     std::function<TPlayKnowledge&()> Knowledge;
-    std::function<TParteiView&(int view)> View;
+    std::function<TPartyCells(int view)> Cells;
     std::function<void(int view)> CompleteView;  // the rules fill what two known seats decide
+
+    // A card of the same priority as the query's card counts as stronger (Doppelkopf's second ten
+    // of hearts beating the first).
+    std::function<bool(TKarte card, TKarte ref)> EqualBeats;
+    // The partner searches of the view are made (false while a Hochzeit waits for its partner).
+    std::function<bool()> PartnerSearch;
+    // Replaces the cards the move hook found surely held with the game's own (before the own hand
+    // and the classes the other seats lack are added).
+    std::function<void(TPlayKnowledge& k, int me)> SeedSureCards;
+    // The lone player is taken to hold a trump while a few are out.
+    bool loneHoldsTrump = true;
+    // The move hook records intent evidence now (besides an unsettled party).
+    std::function<bool()> EvidenceOpen;
+    // The game's own evidence of the mover, who is about to play `card`, before the known parties
+    // clear contradicting evidence.
+    std::function<void(int mover, TKarte card)> MoverEvidence;
+    // The seat on turn takes every trick as its own (trickChance 1 before the level noise).
+    std::function<bool()> OwnsEveryTrick;
+    // The game's own values of a candidate, after its trickChance is stored.
+    std::function<void(TCandidateRating& e, TKarte card, const THand& trick)> RateExtras;
+    // Added to a trump's bonus before it is tripled.
+    std::function<float(TKarte card)> TrumpBonusExtra;
+    // The score of a game with parties before the margin value and the level noise.
+    std::function<long(const TCandidateRating& e)> PartyScore;
+    // The card chosen by the rating (candidate i of the table).
+    std::function<void(const TCandidateRating& e)> Chosen;
+    // A trump pull's value of a candidate besides its priority and its count of higher cards.
+    std::function<int(TKarte card, int higher)> PullBonus;
 };
 void UseTrumpRules(const TTrumpGameRules* rules);
 const TTrumpGameRules& TrumpRules();
@@ -122,6 +173,9 @@ struct TCandidateRating {
     float trickChance = 0;
     std::string reason;
     float trickValue = 0;
+    int signal = 0;      // a card that tells the partner the own party (Doppelkopf)
+    int foxValue = 0;    // the value of the fox in this trick
+    int extraValue = 0;  // a trick of 40 Augen or more, or a trick won while a Hochzeit waits
     float trumpBonus = 0;
     float lowerAugen = 0;
 };
@@ -130,6 +184,8 @@ TKarte ChooseCard();
 // Ratings of the candidates 1..count (table[i - 1]).
 void RateCandidates(TCandidateRating (&table)[kMaxCandidates]);
 int ScoreCandidates(const TCandidateRating (&table)[kMaxCandidates]);
+// The seat is the evaluating seat or a partner it is sure of.
+bool SurelyAlly(int seat);
 int LowestAugenIndex(bool trumpsHigh);
 int BossCardCount();
 int PartnerRuffLead();
@@ -137,5 +193,17 @@ int HighestPriorityIndex();
 int TrumpPullIndex();
 int RandomHonourIndex();
 int LowestPriorityIndex();
+
+// --- The computer player's moves --------------------------------------------------------------------
+// The slot of the card in the seat's pile; 0 when the pile holds none.
+int PileSlotOf(int seat, TKarte card);
+// The seat on turn plays the engine's choice (its first playable card should the choice not lie
+// in its hand).
+void PlayChosenCard(int seat);
+// A card picked at random from the pile.
+void TakeRandomCard(int pile);
+// The move hook's entry: a card (b its slot) about to be played by the seat on turn during the card
+// play (phase 4) of a running game is recorded; every other move is not.
+void TrumpAIOnMove(int kind, int b);
 
 #endif

@@ -44,8 +44,14 @@ DoppelkopfState Sample() {
     s.phase = 4;
     s.step = 555;
     s.frames = 99;
-    s.ai[0] = 7;
-    s.ai[kDkAIReserveBytes - 1] = 9;
+    s.knowledge.seats[1].voids[5] = 1;
+    handaddk(s.knowledge.seats[2].sureCards, K(Q, C));
+    s.plans[0].planLevel = 2;
+    s.plans[1].chosenSolo = dkQueensSolo;
+    s.plans[1].soloistLevel[dkQueensSolo - 1] = 3;
+    s.plans[3].defenderLevel[dkFleischlos - 1] = 4;
+    s.plans[3].handScore = -3;
+    s.plans[3].weakCount = 7;
     return s;
 }
 
@@ -66,7 +72,52 @@ TEST_F(State, RoundTripKeepsEveryField) {
     EXPECT_EQ(back.seats[4].doppelkopfzahl, 2);
     EXPECT_TRUE(back.options.secondDulle);
     EXPECT_FALSE(back.options.announce[2]);
-    EXPECT_EQ(back.ai[kDkAIReserveBytes - 1], 9);
+    EXPECT_EQ(back.knowledge.seats[1].voids[5], 1);
+    EXPECT_EQ(PlainCardsOf(back.knowledge.seats[2].sureCards), (std::vector<TKarte>{K(Q, C)}));
+    EXPECT_EQ(back.plans[0].planLevel, 2);
+    EXPECT_EQ(back.plans[1].chosenSolo, dkQueensSolo);
+    EXPECT_EQ(back.plans[1].soloistLevel[dkQueensSolo - 1], 3);
+    EXPECT_EQ(back.plans[3].defenderLevel[dkFleischlos - 1], 4);
+    EXPECT_EQ(back.plans[3].handScore, -3);
+    EXPECT_EQ(back.plans[3].weakCount, 7);
+}
+
+// The computer player's block lies at the record's end, in the reserve: an older save with zeros
+// there loads without plans, and a plan out of its range is refused.
+TEST_F(State, TheComputerPlayersBlockIsCheckedAndZerosMeanNoPlans) {
+    const std::vector<uint8_t> good = EncodeDoppelkopfState(Sample());
+    const size_t block = good.size() - kDkAIReserveBytes;
+    std::vector<uint8_t> zeros = good;
+    std::fill(zeros.begin() + static_cast<std::ptrdiff_t>(block), zeros.end(), uint8_t{0});
+    DoppelkopfState out;
+    std::string why;
+    ASSERT_TRUE(DecodeDoppelkopfState(zeros, out, why)) << why;
+    EXPECT_EQ(out.plans[0].planLevel, 0);
+    EXPECT_EQ(out.knowledge.seats[2].sureCards.anz, 0);
+    // Seat 1's plan follows the four seats' knowledge (6 voids, a count, twelve cards of 2 bytes).
+    const size_t plan = block + 4 * (6 + 1 + 2 * 12);
+    struct Case {
+        size_t at;
+        uint8_t value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {plan, 6, "planned announcement"},
+        {plan + 4, 5, "defender level"},
+        {plan + 4 + 8 + 8, 9, "planned solo"},
+        {block + 6, 13, "known cards"},
+        {block + 7, 2, "impossible known card"},  // a rank below the nine
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bad = good;
+        bad[c.at] = c.value;
+        if (c.at == block + 7)
+            bad[block + 6] = 1;
+        out.spielart = dkFleischlos;
+        EXPECT_FALSE(DecodeDoppelkopfState(bad, out, why)) << c.why;
+        EXPECT_NE(why.find(c.why), std::string::npos) << why;
+        EXPECT_EQ(out.spielart, dkFleischlos);
+    }
 }
 
 TEST_F(State, DecoderRefusesBadRecordsAndKeepsTheState) {
