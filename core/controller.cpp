@@ -199,6 +199,14 @@ TSpieler& TablePile(int n) {
     return ownTable[n];
 }
 
+int PileSlotOf(int n, TKarte card) {
+    if (n < 1 || n > kPileRecords) return 0;
+    const TSpieler& pile = TablePile(n);
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
+        if (ksame(pile.slot(i).karte, card)) return i;
+    return 0;
+}
+
 void CopyPileToRecord(TPileRecord& record, const TSpieler& pile) {
     const int n = pile.anzahl < 0 ? 0 : (pile.anzahl > kPileSlots ? kPileSlots : pile.anzahl);
     for (int i = 0; i < n; ++i) record.karten[i] = pile.karten[i].karte;

@@ -416,6 +416,8 @@ std::string GameTrickPointsText(int pile);
 // Pile n (1..20) of the current table, through the card-table engine's hook; without one the
 // controller's own table serves (headless runs and tests).
 TSpieler& TablePile(int n);
+// The slot of `card` in table pile n (1..kPileRecords); 0 when the pile does not hold it.
+int PileSlotOf(int n, TKarte card);
 extern std::function<TSpieler&(int n)> TablePileHook;
 
 // Writes a line to the protocol log (nothing without an application object).

@@ -58,12 +58,16 @@ void RemoveAnswer(int i) {
     --q.answerCount;
 }
 
-bool AnswerOffered(int code) {
+int AnswerWithCode(int code) {
     const TPromptRecord& q = cg.gs.prompt;
     for (int i = 1; i <= q.answerCount && i <= 8; ++i)
         if (q.codes[i] == code)
-            return true;
-    return false;
+            return i;
+    return 0;
+}
+
+bool AnswerOffered(int code) {
+    return AnswerWithCode(code) > 0;
 }
 
 TQuestionFilterHooks& QuestionFilterHooks() {

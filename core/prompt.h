@@ -20,6 +20,8 @@ void SetDoublingQuestion(int level);
 void RemoveAnswer(int i);
 // Whether the question holds an answer with this code.
 bool AnswerOffered(int code);
+// The answer (1..8) of the open question that carries `code`; 0 when it offers none.
+int AnswerWithCode(int code);
 // What the filtered questions ask of the game being played: Schafkopf's game choice (92) and its
 // called suit (91). Unset entries filter nothing.
 struct TQuestionFilterHooks {

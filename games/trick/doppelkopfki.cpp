@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/prompt.h"
 #include "core/cardnames.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -343,14 +344,6 @@ void SubmitCode(int code) {
     cg.SubmitMove(mkAnswer, 0, code, nullptr, false, false);
 }
 
-bool Offered(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return true;
-    return false;
-}
-
 bool HoldsBothClubQueens(int seat) {
     return CountCard(SeatHand(seat), rkQueen, suClubs) >= 2;
 }
@@ -389,7 +382,7 @@ void AIMove() {
     if (q.questionOpen && q.answerCount >= 1) {
         switch (q.code) {
             case kDkAskSolo:
-                if (Offered(plan.chosenSolo)) {
+                if (AnswerOffered(plan.chosenSolo)) {
                     SubmitCode(plan.chosenSolo);
                 } else {
                     // No solo planned (a plan lost with an old save): the first offered one, so that

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/prompt.h"
 #include "core/cardnames.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -366,23 +367,15 @@ void Answer(int option) {
     cg.SubmitMove(mkAnswer, option, q.codes[option], nullptr, false, false);
 }
 
-int OptionWithCode(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return i;
-    return 0;
-}
-
 // The planned code is not offered: the pass when there is one, else the first option, so that the
 // question never stays open.
 void AnswerCodeOrFallback(int code, int seat) {
-    const int i = OptionWithCode(code);
+    const int i = AnswerWithCode(code);
     if (i > 0) {
         Answer(i);
         return;
     }
-    const int pass = OptionWithCode(kPassCode);
+    const int pass = AnswerWithCode(kPassCode);
     ControllerLog("Schafkopf: Spieler " + std::to_string(seat) + " findet die geplante Antwort " +
                   std::to_string(code) + " auf Frage " + std::to_string(cg.gs.prompt.code) + " nicht und antwortet " +
                   (pass > 0 ? std::string("Passen") : std::string("mit der ersten Wahl")));

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/prompt.h"
 #include "core/cardnames.h"
 #include "core/controller.h"
 #include "games/trick/skat.h"
@@ -36,24 +37,6 @@ void AnswerOption(int option) {
     const TPromptRecord& q = cg.gs.prompt;
     option = std::clamp<int>(option, 1, std::clamp<int>(q.answerCount, 1, 8));
     cg.SubmitMove(mkAnswer, 0, q.codes[option], nullptr, false, false);
-}
-
-// The option that carries `code`, 0 when the question does not offer it.
-int OptionWithCode(int code) {
-    const TPromptRecord& q = cg.gs.prompt;
-    for (int i = 1; i <= q.answerCount && i <= 8; ++i)
-        if (q.codes[i] == code)
-            return i;
-    return 0;
-}
-
-// The place of a card in the seat's hand on the table, 0 when it is not there.
-int HandIndexOf(int seat, TKarte card) {
-    const TSpieler& pile = TablePile(seat);
-    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
-        if (ksame(pile.slot(i).karte, card))
-            return i;
-    return 0;
 }
 
 THand SeatHand(int seat) {
@@ -371,7 +354,7 @@ void AIMove() {
                 return;
             }
             case kSkatAskSpitze: {
-                const int i = OptionWithCode(kSkatSpitzeNo);
+                const int i = AnswerWithCode(kSkatSpitzeNo);
                 if (i > 0)
                     AnswerOption(i);
                 return;
@@ -411,15 +394,15 @@ void AIMove() {
     if (q.code == kSkatAskDiscard && (phase == 7 || phase == 9)) {
         TKarte first, second;
         skatchoosediscard(seat, first, second);
-        int index = HandIndexOf(seat, first);
+        int index = PileSlotOf(seat, first);
         if (index == 0)
-            index = HandIndexOf(seat, second);
+            index = PileSlotOf(seat, second);
         if (index > 0)
             cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);
         return;
     }
     if (q.code == kSkatAskCard && phase == 4 && q.playExpected) {
-        const int index = HandIndexOf(seat, spielta(seat));
+        const int index = PileSlotOf(seat, spielta(seat));
         if (index > 0)
             cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);
     }

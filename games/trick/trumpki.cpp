@@ -1307,16 +1307,6 @@ TKarte ChooseCard() {
 }
 
 // --- The computer player's moves --------------------------------------------------------------------
-int PileSlotOf(int seat, TKarte card) {
-    if (!ValidSeat(seat))
-        return 0;
-    const TSpieler& pile = TablePile(seat);
-    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
-        if (ksame(pile.slot(i).karte, card))
-            return i;
-    return 0;
-}
-
 void PlayChosenCard(int seat) {
     PrepareView(0);
     const TKarte card = ChooseCard();

@@ -195,8 +195,6 @@ int RandomHonourIndex();
 int LowestPriorityIndex();
 
 // --- The computer player's moves --------------------------------------------------------------------
-// The slot of the card in the seat's pile; 0 when the pile holds none.
-int PileSlotOf(int seat, TKarte card);
 // The seat on turn plays the engine's choice (its first playable card should the choice not lie
 // in its hand).
 void PlayChosenCard(int seat);

@@ -33,12 +33,4 @@ inline int RunTableToPrompt(FakeClock& clock, int limit) {
     return 0;
 }
 
-// The first slot of a pile holding a card of this rank and suit; 0 when none does.
-inline int PileSlotOf(int pile, TKarte card) {
-    for (int i = 1; i <= spi(pile).anzahl; ++i)
-        if (ksame(spi(pile).slot(i).karte, card))
-            return i;
-    return 0;
-}
-
 #endif
