@@ -1,6 +1,6 @@
 // The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen,
-// Sechsundsechzig, War, Old Maid, Go Fish, Hearts, Mau-Mau, Schwimmen, Jass, Schafkopf, Blackjack and
-// 17 und 4 headless
+// Sechsundsechzig, War, Old Maid, Go Fish, Hearts, Mau-Mau, Schwimmen, Jass, Schafkopf, Blackjack,
+// 17 und 4 and Skat headless
 // in the program and saves the table where a lesson loads a snapshot and at every text a step back
 // returns to.
 // Usage: tutsnap <data folder> <output folder> [--trace] [--only <internal game name>]. It runs
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         std::vector<int> games = {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen),
                                   int(gtSechsundsechzig), int(gtWar), int(gtOldMaid),
                                   int(gtGoFish), int(gtHearts), int(gtMauMau), int(gtSchwimmen), int(gtJass),
-                                  int(gtSchafkopf), int(gtBlackjack), int(gtSiebzehnUndVier)};
+                                  int(gtSchafkopf), int(gtBlackjack), int(gtSiebzehnUndVier), int(gtSkat)};
         for (int game : games) {
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;

@@ -1,4 +1,4 @@
-// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy, Jass and Schafkopf
+// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy, Jass, Schafkopf and Skat
 // walked from their first section to their end.
 #include <gtest/gtest.h>
 
@@ -140,12 +140,15 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                                            WalkCase{gtJass, 1, 4}, WalkCase{gtJass, 2, 4}, WalkCase{gtJass, 3, 4},
                                            WalkCase{gtJass, 4, 4}, WalkCase{gtJass, 5, 4}, WalkCase{gtSchafkopf, 1, 4},
                                            WalkCase{gtSchafkopf, 2, 4}, WalkCase{gtSchafkopf, 3, 4},
-                                           WalkCase{gtSchafkopf, 4, 4}, WalkCase{gtSchafkopf, 5, 4}),
+                                           WalkCase{gtSchafkopf, 4, 4}, WalkCase{gtSchafkopf, 5, 4},
+                                           WalkCase{gtSkat, 1, 3}, WalkCase{gtSkat, 2, 3}, WalkCase{gtSkat, 3, 3},
+                                           WalkCase{gtSkat, 4, 3}, WalkCase{gtSkat, 5, 3}),
                          [](const auto& info) {
                              return std::string(info.param.game == gtCanasta     ? "Zurizud"
                                                 : info.param.game == gtRomme     ? "Romme"
                                                 : info.param.game == gtJass      ? "Jass"
                                                 : info.param.game == gtSchafkopf ? "Schafkopf"
+                                                : info.param.game == gtSkat      ? "Skat"
                                                                                  : "Gin") +
                                     std::to_string(info.param.lesson);
                          });
