@@ -41,7 +41,8 @@ std::vector<std::pair<std::string, std::string>> PressRequests(const std::string
 TEST(LessonAsks, ThePressRequestsOfATextAreFound) {
     using R = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(PressRequests(R"(Zwei Zehner. Klicken Sie auf "Weiter".)"), (R{{"Weiter", ""}}));
-    EXPECT_EQ(PressRequests(R"(Gut. Im Spiel klicken Sie dazu auf "Karo", hier nicht.)"), (R{{"Karo", "im Spiel "}}));
+    EXPECT_EQ(PressRequests(R"(Gut. Im Spiel klicken Sie dazu auf "Karo", hier nicht.)"),
+              (R{{"Karo", "im Spiel "}}));
     EXPECT_EQ(PressRequests(R"(Pass too: press "Pass". Then press "Done".)"), (R{{"Pass", ""}, {"Done", "then "}}));
     EXPECT_EQ(PressRequests(R"(Announce: in a game you press "Announce", here not.)"),
               (R{{"Announce", "in a game you "}}));
@@ -58,9 +59,10 @@ TEST(LessonAsks, NoLessonAsksForAButtonALessonDoesNotShow) {
             const std::string file = entry.path().filename().string();
             // A lesson file is <internal name of a game>t.txt ("skat.txt" is Skat's rules, not a lesson).
             bool lesson = false;
-            for (int type = 0; type < kGameTypes; ++type)
-                lesson =
-                    lesson || (!GameNames().internal[type].empty() && GameNames().internal[type] + "t.txt" == file);
+            for (int type = 0; type < kGameTypes; ++type) {
+                const std::string& game = GameNames().internal[type];
+                lesson = lesson || (!game.empty() && game + "t.txt" == file);
+            }
             if (!lesson)
                 continue;
             ++files;

@@ -72,9 +72,16 @@ TEST_F(SkatLessonTest, TheExtrasMenuOffersTheLessons) {
 TEST_F(SkatLessonTest, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
     const SkatState& st = SkatSt();
     const auto tricks = [&](int seat) { return skataugensum(st.seatTricks[seat]); };
+    // The last trick still lies in the middle as the lesson's last text explains it.
+    const auto lastTrick = [&](int leader, int winner, int augen) {
+        ASSERT_EQ(st.trickSeq.anz, 3);
+        EXPECT_EQ(skattrickwinner(st.trick, leader), winner);
+        EXPECT_EQ(skataugensum(st.trickSeq), augen);
+        EXPECT_EQ(CardsOnTable(), 32);
+    };
     ExpectEachLessonRunsToItsEnd({
         // The player's Kreuz Hand: his Kreuz jack took 7 points, seat 3's Kreuz seven trumped his
-        // Herz ace (15), and seat 2's Pik ace took the Pik ten and the player's Pik seven (21).
+        // Herz ace (15), and seat 2's Pik ace takes the Pik ten and the player's Pik seven (21).
         {"trumps", gtSkat, 1,
          [&] {
              EXPECT_EQ(st.game.gameType, uint32_t(sgKreuz));
@@ -82,8 +89,7 @@ TEST_F(SkatLessonTest, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
              EXPECT_EQ(st.game.hand, 1);
              EXPECT_EQ(tricks(1), 7);
              EXPECT_EQ(tricks(3), 15);
-             EXPECT_EQ(tricks(2), 21);
-             EXPECT_EQ(CardsOnTable(), 32);
+             lastTrick(3, 2, 21);
          }},
         // Seat 2 bid up to 20 and seat 3 up to 23; the player held and has the game for 23.
         {"bidding", gtSkat, 2,
@@ -103,7 +109,7 @@ TEST_F(SkatLessonTest, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
              EXPECT_EQ(TablePile(kSkatStock).anzahl, 2);
              EXPECT_TRUE(PileHolds(kSkatStock, 107) && PileHolds(kSkatStock, 401));
              EXPECT_TRUE(PileHolds(1, 306));
-             EXPECT_EQ(tricks(1), 2 + 0 + 2);
+             lastTrick(1, 1, 2 + 0 + 2);
          }},
         // Grand Hand with Schneider announced, then the Null hand shown last.
         {"declaring", gtSkat, 4,
@@ -118,8 +124,7 @@ TEST_F(SkatLessonTest, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
         {"ramsch", gtSkat, 5,
          [&] {
              EXPECT_EQ(st.game.gameType, uint32_t(sgRamsch));
-             EXPECT_EQ(tricks(3), 11 + 4 + 2);
-             EXPECT_EQ(CardsOnTable(), 32);
+             lastTrick(1, 3, 11 + 4 + 2);
          }},
     });
 }
