@@ -129,6 +129,40 @@ TEST_F(SkatLessonTest, EachLessonRunsToItsEndAndShowsWhatItTeaches) {
     });
 }
 
+// The back button at Re's text returns to the text before the Kontra through its snapshot: the
+// game's state as it was there (no Kontra yet, no card to be played), and the lesson goes on from
+// there to its end, the Kontra and Re said again.
+TEST_F(SkatLessonTest, TheBackButtonReturnsToTheTextBeforeTheKontra) {
+    std::string fault;
+    ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/skatt.txt"), fault)) << fault;
+    const int reText = TutorialFindSection("%2 antwortet mit") - 1;
+    const int kontraText = TutorialFindSection("Sie haben die beiden h\xf6" "chsten Buben") - 1;
+    ASSERT_GT(kontraText, 0);
+    ASSERT_GT(reText, kontraText);
+    int backAt = -1, landed = -1, kontra = -1, play = -1, kontraAgain = 0;
+    const TLessonWalkResult r = WalkLesson(app, gtSkat, 5, "", [&] {
+        clock.Advance(20);
+        const int current = Tutorial().current;
+        if (backAt < 0 && (current == reText || current == reText + 1) && SkatSt().game.kontra == 2) {
+            backAt = current;
+            TutorialButtonClick(2);
+            landed = Tutorial().current;
+            kontra = SkatSt().game.kontra;
+            play = cg.gs.prompt.playExpected;
+        } else if (backAt >= 0 && current == reText && SkatSt().game.kontra == 2) {
+            kontraAgain = 1;
+        }
+    });
+    ASSERT_GE(backAt, 0);
+    EXPECT_EQ(landed, kontraText);
+    EXPECT_EQ(kontra, 0);
+    EXPECT_EQ(play, 0);
+    EXPECT_EQ(kontraAgain, 1);
+    EXPECT_TRUE(r.ended) << "at section " << Tutorial().current;
+    EXPECT_EQ(r.problems, std::vector<std::string>{});
+    EXPECT_EQ(SkatSt().game.gameType, uint32_t(sgRamsch));
+}
+
 // --- The lesson rows -----------------------------------------------------------------------------
 
 class SkatLessonRowsTest : public LessonFormTest {
