@@ -136,7 +136,10 @@ TEST_F(SkatLessonTest, TheBackButtonReturnsToTheTextBeforeTheKontra) {
     std::string fault;
     ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/skatt.txt"), fault)) << fault;
     const int reText = TutorialFindSection("%2 antwortet mit") - 1;
-    const int kontraText = TutorialFindSection("Sie haben die beiden h\xf6" "chsten Buben") - 1;
+    const int kontraText = TutorialFindSection(
+                               "Sie haben die beiden h\xf6"
+                               "chsten Buben") -
+                           1;
     ASSERT_GT(kontraText, 0);
     ASSERT_GT(reText, kontraText);
     int backAt = -1, landed = -1, kontra = -1, play = -1, kontraAgain = 0;
