@@ -1,6 +1,7 @@
 // Skat's lessons: the options and table every lesson plays with, whatever the options dialog says,
 // the player's fan while a lesson shows its fixed hands, the seat markers after a snapshot, and
 // how the step engine follows the lesson's scripted answers.
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/tutorial.h"
 #include "games/trick/skat.h"
@@ -33,9 +34,14 @@ void LessonOptions() {
     cg.gs.dealMode = 0;
 }
 
-// The seat markers as the game's state says and no card to be played until the lesson asks.
+// The seat markers as the game's state says and no card to be played until the lesson asks. While
+// a lesson shows a fixed hand (the table's phase 9 outside the Ramsch's prelude) the hand is an
+// example of its own: no marker of the game played before stands beside a seat.
 void ShowSeatsWaiting() {
     SkatResetButtons();
+    if (cg.gs.phase == 9 && SkatSt().state != 9)
+        for (int seat = 1; seat <= kSkatSeats; ++seat)
+            ctlui::ShowSeatPicture(seat, 0);
     cg.gs.prompt.playExpected = 0;
 }
 }  // namespace

@@ -3,6 +3,7 @@
 // section to its end and leaves on the table what it teaches; and the lesson rows: the options every
 // lesson plays with, the fan of a fixed hand, the snapshot a step back prefers and the table after a
 // snapshot.
+#include "core/actionpanel.h"
 #include "games/trick/skat.h"
 #include "tests/family/lessonfixture.h"
 
@@ -259,6 +260,22 @@ TEST_F(SkatLessonRowsTest, ASnapshotsTableWaitsForTheScript) {
     cg.gs.prompt.playExpected = 1;
     TutorialResetLabels(false);
     EXPECT_EQ(cg.gs.prompt.playExpected, 1);
+}
+
+// A fixed hand of lesson IV is an example of its own: the game played before it shows no marker.
+TEST_F(SkatLessonRowsTest, AFixedHandShowsNoMarkerOfTheGameBefore) {
+    const TShellDialogIds& ids = ShellDialogIds();
+    SkatSt().state = 4;
+    SkatSt().game.gameType = sgGrand;
+    SkatSt().game.declarer = 1;
+    ctlui::ShowSeatPicture(1, 5);
+    ASSERT_TRUE(app.IsVisible(ids.tableDialog, ids.panelButtons[1]));
+    Tutorial().current = 137;
+    TutorialPlaceCards("104204108107106103102308307408");
+    cg.gs.phase = 9;
+    TutorialShowSkatButtons();
+    for (int seat = 1; seat <= kSkatSeats; ++seat)
+        EXPECT_FALSE(app.IsVisible(ids.tableDialog, ids.panelButtons[seat])) << seat;
 }
 
 }  // namespace
