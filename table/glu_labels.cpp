@@ -837,12 +837,12 @@ float Fade(const std::function<float(int)>& f, int seat) {
 }  // namespace
 
 namespace {
-// On the lessons' smaller table of Schafkopf, Doppelkopf and Jass the fan comes up to the trick, and
-// the own name above the hand lay under the player's card in the trick: there it stands low beside
-// the hand's outer card instead, ending left of it and running to the left whatever its length, with
-// its marker left of it.
+// On the lessons' smaller table of Schafkopf, Doppelkopf, Jass and Skat the fan comes up to the
+// trick, and the own name above the hand lay under the player's card in the trick: there it stands low
+// beside the hand's outer card instead, ending left of it and running to the left whatever its length,
+// with its marker left of it.
 bool OwnNameBesideLessonHand(int gameType) {
-    return (gameType == gtSchafkopf || gameType == gtDoppelkopf || gameType == gtJass) &&
+    return (gameType == gtSchafkopf || gameType == gtDoppelkopf || gameType == gtJass || gameType == gtSkat) &&
            LessonTableShrink() != 1.0f;
 }
 // Where that name ends, from the label's usual origin along its frame's x axis.

@@ -69,6 +69,10 @@ struct TSeatOffset {
 };
 constexpr TSeatOffset kTrickSeatOffsets[4] = {{0, -10}, {-140, -90}, {0, -160}, {140, -90}};
 constexpr TSeatOffset kSkatSeatOffsets[4] = {{0, -10}, {-120, -100}, {120, -100}, {140, -90}};
+// How much further back Skat's lessons lay the player's own trick card, and how much further
+// apart the other two seats' cards (table units).
+constexpr float kSkatLessonOwnTrickBack = 110.0f;
+constexpr float kSkatLessonTrickApart = 90.0f;
 
 // Jass and Hearts spread the middle further and turn it less.
 struct TMiddleScale {
@@ -707,6 +711,15 @@ void TrickCardPlacement(int seat, int count, TPlacement& p) {
     if (gt == gtSkat) {
         p.rot[2] = 0;
         p.pos[1] += 150;
+        // On the lessons' smaller table the trick lies nearer the hand and the cards would cover
+        // each other's faces: the player's own card lies further back there, in a row between the
+        // other two seats' cards, which move apart.
+        if (LessonTableShrink() != 1.0f) {
+            if (seat == 1)
+                p.pos[1] -= kSkatLessonOwnTrickBack;
+            else if (seat == 2 || seat == 3)
+                p.pos[0] += seat == 2 ? -kSkatLessonTrickApart : kSkatLessonTrickApart;
+        }
     } else if (gt == gtHearts) {
         p.rot[2] = 0;
         p.pos[1] += 140;

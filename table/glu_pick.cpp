@@ -17,9 +17,9 @@ float LessonTableShrink() {
     const int gt = cg.gameType;
     const bool family = gt == gtMauMau || gt == gtSchwimmen || gt == gtHearts || gt == gtWar || gt == gtGoFish ||
                         gt == gtOldMaid;
-    // Schafkopf, Doppelkopf and Jass seat four players round the table as Hearts does: their far
-    // seats' plates would lie under the panel too.
-    const bool fourRound = gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass;
+    // Schafkopf, Doppelkopf and Jass seat four players round the table as Hearts does, and Skat's two
+    // far seats sit as high up: their far seats' plates would lie under the panel too.
+    const bool fourRound = gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass || gt == gtSkat;
     // Blackjack's dealer and the seats beside it sit at the far rim, their plates high up the window.
     const bool farRim = gt == gtBlackjack;
     if (!cg.gs.tutorial || !(family || fourRound || farRim) || MenuButtonMode == 0 || SceneOptions().letterbox)

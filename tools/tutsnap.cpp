@@ -1,6 +1,6 @@
 // The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen,
 // Sechsundsechzig, War, Old Maid, Go Fish, Hearts, Mau-Mau, Schwimmen, Jass, Schafkopf, Doppelkopf,
-// Blackjack and 17 und 4 headless in the program and saves the table where a lesson loads a
+// Blackjack, 17 und 4 and Skat headless in the program and saves the table where a lesson loads a
 // snapshot and at every text a step back returns to.
 // Usage: tutsnap <data folder> <output folder> [--trace] [--only <internal game name>]. It runs
 // in a folder of its own under /tmp, with the data folder linked in, and writes only into the
@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
         std::vector<int> games = {int(gtCanasta), int(gtRomme), int(gtGinRummy), int(gtSchnapsen),
                                   int(gtSechsundsechzig), int(gtWar), int(gtOldMaid),
                                   int(gtGoFish), int(gtHearts), int(gtMauMau), int(gtSchwimmen), int(gtJass),
-                                  int(gtSchafkopf), int(gtDoppelkopf), int(gtBlackjack), int(gtSiebzehnUndVier)};
+                                  int(gtSchafkopf), int(gtDoppelkopf), int(gtBlackjack), int(gtSiebzehnUndVier),
+                                  int(gtSkat)};
         for (int game : games) {
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;

@@ -398,6 +398,12 @@ void SkatSeatReaction(int kind, int seat, int value);
 // The pointer resting on a game of question 55: the local hand is sorted as that game orders it.
 void SkatAnswerPreview(int questionCode, int option);
 
+// --- Lessons -------------------------------------------------------------------------------------
+// The tutorial rows of Skat's lessons (options, the fixed hand's fan, snapshots, markers).
+void SkatLessonRows();
+void SkatLessonHandLayout(int count);
+int SkatLessonSnapshot(int current);
+
 // --- Scoring -------------------------------------------------------------------------------------
 void skatresult(TGameResult& result);
 int skatramschaugen(int seat);

@@ -415,5 +415,6 @@ void RegisterFlow() {
     };
     rs.SkatMoneyOption = [] { return SkatSt().options.money != 0; };
     rs.SkatRateCode = [] { return static_cast<int>(SkatSt().options.moneyPerPoint); };
+    SkatLessonRows();
 }
 }  // namespace skat

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controller.h"
 #include "core/tutorial.h"
 #include "tests/help/helpfiles.h"
 #include "tools/lessondriver.h"
@@ -56,7 +57,13 @@ TEST(LessonAsks, NoLessonAsksForAButtonALessonDoesNotShow) {
         const std::string inAGame = english ? "in a game" : "im Spiel";
         for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder() + "/help/" + folder)) {
             const std::string file = entry.path().filename().string();
-            if (file.size() < 6 || file.substr(file.size() - 5) != "t.txt" || file.rfind("tut", 0) == 0)
+            // A lesson file is <internal name of a game>t.txt ("skat.txt" is Skat's rules, not a lesson).
+            bool lesson = false;
+            for (int type = 0; type < kGameTypes; ++type) {
+                const std::string& game = GameNames().internal[type];
+                lesson = lesson || (!game.empty() && game + "t.txt" == file);
+            }
+            if (!lesson)
                 continue;
             ++files;
             const std::string raw = ReadFile(entry.path().string());

@@ -2,7 +2,8 @@
 // in the real main form offscreen at the window sizes the program is played at: at every text of
 // every lesson each plate lies inside the window, clear of the lesson panel and of the buttons over
 // the table; in the trick games the player's own plate also lies clear of the hand and of every card
-// in the trick (the lessons' smaller table brings the hand up to the trick).
+// in the trick (the lessons' smaller table brings the hand up to the trick), and in Skat every card
+// of the trick shows most of its face.
 // The program is built once per game (ZZ_PLATES_GAME with its ZZ_PLATES_LESSONS lessons), so that
 // each game's cases carry its label.
 #include <GL/gl.h>
@@ -97,6 +98,8 @@ protected:
                 ExpectClearOfCards(b, what);
         }
         EXPECT_EQ(plates, cg.seatCount) << "every seat's name is shown";
+        if (ZZ_PLATES_GAME == gtSkat)
+            ExpectTrickFacesShow();
         if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
             app.DrawGui();
             WriteFrameImage(std::string(shots) + "/plates_" + std::to_string(app.viewportWidth) + "_" +
@@ -119,6 +122,33 @@ protected:
                 for (double x = b.x0; x <= b.x1; x += 1)
                     on += InsideQuad(q, x, y);
             EXPECT_EQ(on, 0) << what << " lies on the " << card;
+        }
+    }
+    // Skat's lessons bring the hand up to the trick: every card in the trick shows at least three
+    // quarters of its face, neither under the hand nor under a card played after it.
+    void ExpectTrickFacesShow() {
+        for (int t = 1; t <= spi(12).anzahl; ++t) {
+            const ScreenQuad q = CardOutline(12, t, 0.02f);
+            double x0 = q[0][0], y0 = q[0][1], x1 = x0, y1 = y0;
+            for (const auto& corner : q) {
+                x0 = std::min(x0, corner[0]), x1 = std::max(x1, corner[0]);
+                y0 = std::min(y0, corner[1]), y1 = std::max(y1, corner[1]);
+            }
+            int inside = 0, hidden = 0;
+            for (double y = y0; y <= y1; y += 1)
+                for (double x = x0; x <= x1; x += 1) {
+                    if (!InsideQuad(q, x, y))
+                        continue;
+                    ++inside;
+                    bool under = false;
+                    for (int i = 1; i <= spi(1).anzahl && !under; ++i)
+                        under = InsideQuad(CardOutline(1, i, 0), x, y);
+                    for (int later = t + 1; later <= spi(12).anzahl && !under; ++later)
+                        under = InsideQuad(CardOutline(12, later, 0), x, y);
+                    hidden += under ? 1 : 0;
+                }
+            EXPECT_LE(hidden * 4, inside) << "trick card " << t << " shows too little of its face: " << hidden << " of "
+                                          << inside << " pixels hidden";
         }
     }
     TempProgramFolder folder;

@@ -1,5 +1,5 @@
-// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy, Jass, Schafkopf and
-// Doppelkopf walked from their first section to their end.
+// The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy, Jass, Schafkopf,
+// Doppelkopf and Skat walked from their first section to their end.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -143,13 +143,16 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                                            WalkCase{gtSchafkopf, 4, 4}, WalkCase{gtSchafkopf, 5, 4},
                                            WalkCase{gtDoppelkopf, 1, 4}, WalkCase{gtDoppelkopf, 2, 4},
                                            WalkCase{gtDoppelkopf, 3, 4}, WalkCase{gtDoppelkopf, 4, 4},
-                                           WalkCase{gtDoppelkopf, 5, 4}),
+                                           WalkCase{gtDoppelkopf, 5, 4},
+                                           WalkCase{gtSkat, 1, 3}, WalkCase{gtSkat, 2, 3}, WalkCase{gtSkat, 3, 3},
+                                           WalkCase{gtSkat, 4, 3}, WalkCase{gtSkat, 5, 3}),
                          [](const auto& info) {
                              return std::string(info.param.game == gtCanasta     ? "Zurizud"
                                                 : info.param.game == gtRomme     ? "Romme"
                                                 : info.param.game == gtJass      ? "Jass"
                                                 : info.param.game == gtSchafkopf ? "Schafkopf"
                                                 : info.param.game == gtDoppelkopf ? "Doppelkopf"
+                                                : info.param.game == gtSkat      ? "Skat"
                                                                                  : "Gin") +
                                     std::to_string(info.param.lesson);
                          });
