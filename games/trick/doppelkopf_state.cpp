@@ -256,14 +256,10 @@ std::vector<uint8_t> EncodeDoppelkopfState(const DoppelkopfState& s) {
 }
 
 bool DecodeDoppelkopfState(const std::vector<uint8_t>& bytes, DoppelkopfState& out, std::string& why) {
-    DoppelkopfState s;
-    if (!ReadRecord(
-            bytes, DoppelkopfStateBytes(), "Doppelkopf", [&s](TRecordReader& r) { ReadState(r, s); }, why))
-        return false;
     // The trumps are not in the record: they follow from the game kind when the record is applied.
-    s.trumpfhand = out.trumpfhand;
-    out = s;
-    return true;
+    DoppelkopfState fresh;
+    fresh.trumpfhand = out.trumpfhand;
+    return ReadStateRecord(bytes, DoppelkopfStateBytes(), "Doppelkopf", ReadState, out, why, fresh);
 }
 
 namespace doppelkopf {

@@ -364,12 +364,7 @@ std::vector<uint8_t> EncodeSkatState(const SkatState& s) {
 }
 
 bool DecodeSkatState(const std::vector<uint8_t>& bytes, SkatState& out, std::string& why) {
-    SkatState s;
-    if (!ReadRecord(
-            bytes, SkatStateBytes(), "Skat", [&s](TRecordReader& r) { ReadState(r, s); }, why))
-        return false;
-    out = s;
-    return true;
+    return ReadStateRecord(bytes, SkatStateBytes(), "Skat", ReadState, out, why);
 }
 
 namespace skat {
