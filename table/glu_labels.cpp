@@ -761,8 +761,10 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     const float bubbleW = std::round(E * 497 * 0.95f + 16.1f), bubbleH = std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s);
     KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
     KeepOffDrawnLabels(bubbleW / 497, -bubbleH / 497, 0);
-    // Last: a frame turned towards the seat rises on the screen as it moves sideways.
+    // Then below the top edge: a frame turned towards the seat also moves sideways as it rises, which
+    // can carry a bubble near a side edge past it, so the side edges are kept once more.
     KeepBelowTopEdge(bubbleW / 497, -bubbleH / 497, 0);
+    KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
     const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();
