@@ -251,8 +251,10 @@ void LayMiddle(int gt, bool fresh, bool side) {
         p.anker[aY] = -50;
         p.anker[aZ] = -580;
     } else if (gt == gtPoker) {
-        p.anker[aX] += 90;
-        p.anker[aZ] += 100;
+        // The board lies in the middle of the table, beyond seat 1's chips and label and short of
+        // the far seats' chips and of the pot.
+        p.anker[aX] -= 50;
+        p.anker[aZ] -= 420;
         for (int i = 1; i <= kPileSlots; ++i) {
             TCardSlot& s = p.slot(i);
             s.pos[2] = -97;
@@ -268,7 +270,7 @@ void LayMiddle(int gt, bool fresh, bool side) {
                     s.pos[1] = static_cast<float>(-5 - Random(12));
             }
             s.pos[0] += 20;
-            s.pos[1] += 140;
+            s.pos[1] += 120;
         }
     } else if (gt == gtSchwimmen) {
         for (int i = 1; i <= kPileSlots; ++i) {

@@ -79,35 +79,6 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
     EXPECT_EQ(bubbles, cg.seatCount) << "every seat speaks";
 }
 
-// The screen box around a chip stack's present chips (empty: x0 above x1).
-ScreenBox StackScreenBox(int stack, int h) {
-    ScreenBox b{1e9, 1e9, -1e9, -1e9};
-    SetChipPlane(dpScene);
-    for (int type = 0; type < kChipTypes; ++type) {
-        const TChipPile& pile = ChipPile(stack, type);
-        for (int slot = 0; slot < pile.count; ++slot) {
-            const TChip& chip = pile.chips[static_cast<size_t>(slot)];
-            if (chip.state != csPresent)
-                continue;
-            TChipImage images[2];
-            ChipImages(chip, images);
-            const TChipPose& p = images[0].pose;
-            float r = 0, height = 0;
-            ChipModelSize(chip.type, UseEuroChips() && chip.type != kChipMarker, ChipScale(), r, height);
-            for (float dx : {-r, r})
-                for (float dy : {-r, r})
-                    for (float dz : {0.0f, height}) {
-                        double x = 0, y = 0;
-                        if (!ProjectToWindow(p.x + dx, p.y + dy, p.z + dz, x, y))
-                            continue;
-                        y = h - y;
-                        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
-                    }
-        }
-    }
-    return b;
-}
-
 TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheCards) {
     const int w = app.viewportWidth, h = app.viewportHeight;
     cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);

@@ -11,6 +11,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
+#include "games/casino/chips.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -21,6 +22,7 @@
 #include "table/glu_labels.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
 
 bool OpenMainFormDisplay(Tglapp& app, int w, int h) {
     app.InitDisplay(w, h, false);
@@ -247,6 +249,35 @@ ScreenBox CardScreenBox(int pile, int index) {
             EXPECT_TRUE(CardScreenPoint(pile, index, u, v, x, y)) << "pile " << pile << ", card " << index;
             b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
         }
+    return b;
+}
+
+// The screen box around a chip stack's present chips (empty: x0 above x1).
+ScreenBox StackScreenBox(int stack, int h) {
+    ScreenBox b{1e9, 1e9, -1e9, -1e9};
+    SetChipPlane(dpScene);
+    for (int type = 0; type < kChipTypes; ++type) {
+        const TChipPile& pile = ChipPile(stack, type);
+        for (int slot = 0; slot < pile.count; ++slot) {
+            const TChip& chip = pile.chips[static_cast<size_t>(slot)];
+            if (chip.state != csPresent)
+                continue;
+            TChipImage images[2];
+            ChipImages(chip, images);
+            const TChipPose& p = images[0].pose;
+            float r = 0, height = 0;
+            ChipModelSize(chip.type, UseEuroChips() && chip.type != kChipMarker, ChipScale(), r, height);
+            for (float dx : {-r, r})
+                for (float dy : {-r, r})
+                    for (float dz : {0.0f, height}) {
+                        double x = 0, y = 0;
+                        if (!ProjectToWindow(p.x + dx, p.y + dy, p.z + dz, x, y))
+                            continue;
+                        y = h - y;
+                        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
+                    }
+        }
+    }
     return b;
 }
 

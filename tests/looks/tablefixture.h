@@ -77,6 +77,8 @@ std::vector<unsigned char> DrawnTable(int w, int h, bool gui = false, const char
 using ScreenBox = std::array<double, 4>;
 // The screen box around a pile's card.
 ScreenBox CardScreenBox(int pile, int index);
+// The screen box around a chip stack's present chips on a w x h screen (empty: x0 above x1).
+ScreenBox StackScreenBox(int stack, int h);
 // A dialog element's box on the screen, at least `minHeight` design units high (a label's text of
 // several lines runs below its one-line element).
 ScreenBox DialogElementBox(Tglapp& app, int dialog, int element, int minHeight = 0);

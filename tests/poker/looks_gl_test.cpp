@@ -1,0 +1,209 @@
+// What a player sees of the Texas Hold'em table in the real main form of the collection, drawn
+// offscreen at the window sizes the program is played at: at the showdown every hand still in play
+// turns its face to the player with its hand's name on the seat's label, a folded seat keeps its
+// cards (dimmed) and says so; the board lies in the middle, clear of every seat's cards, chips and
+// labels; the raise controls cover neither a card nor a label.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "framework/gametypes.h"
+#include "games/casino/chips.h"
+#include "games/casino/poker.h"
+#include "games/casino/poker_eval.h"
+#include "games/casino/poker_rules.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
+
+using namespace poker;
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{1280, 720}, {960, 720}};
+
+// The seat that folds its first move; every other computer seat checks or calls.
+constexpr int kFolder = 2;
+
+class PokerLooksGL : public ::testing::TestWithParam<Size> {
+protected:
+    PokerLooksGL() : folder(true), app(true, kCollectionEdition) {}
+    void SetUp() override {
+        const Size s = GetParam();
+        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtPoker, 11));
+        GameEntries(gtPoker).AIMove = [] {
+            if (cg.gs.promptState != psAwaiting)
+                return;
+            const int seat = cg.gs.akspieler;
+            for (const auto& m : OfferedMoves())
+                if ((seat == kFolder && m.first == mvFold) ||
+                    (seat != kFolder && (m.first == mvCheck || m.first == mvCall))) {
+                    cg.SubmitMove(mkAnswer, 0, m.first, nullptr, false, false);
+                    return;
+                }
+            cg.SubmitMove(mkAnswer, 0, mvFold, nullptr, false, false);
+        };
+        ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kPromptBet);
+        ASSERT_GE(cg.seatCount, 4);
+    }
+    void TearDown() override {
+        GameEntries(gtPoker).AIMove = aiMove;
+        CloseFamilyTable();
+    }
+    std::string Name(const char* what) const { return std::string(what) + "_" + std::to_string(app.viewportWidth); }
+    // Frames until `done` holds, seat 1 checking or calling whenever it is asked.
+    bool PlayUntil(const std::function<bool()>& done, int frames = 8000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == kPromptBet) {
+                const TPokerTable& t = PokerSt().t;
+                cg.SubmitMove(mkAnswer, 0, t.seats[1].setsum < t.poteinsatz ? mvCall : mvCheck, nullptr, true, false);
+            }
+            UndrawnFrame(app, clock, 40);
+        }
+        return done();
+    }
+    // On to the showdown, the cards shown and the table at rest.
+    void PlayToShowdown() {
+        ASSERT_TRUE(PlayUntil([] { return cg.gs.phase == 4 && cg.gs.step >= 10; })) << "no showdown";
+        ASSERT_TRUE(PlayUntil([] {
+            for (int p = 1; p <= kTablePiles; ++p)
+                if (spi(p).schiebt)
+                    return false;
+            return FlightsInProgress == 0;
+        }));
+        ASSERT_EQ(TablePile(kBoard).anzahl, 5);
+    }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+    std::function<void()> aiMove = GameEntries(gtPoker).AIMove;
+};
+
+// Of the pixels inside a card's outline (w x h RGB rows from the bottom), the share that is white:
+// the ground of a face, hardly any of the red back.
+double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index, long& inside) {
+    const ScreenQuad q = CardOutline(pile, index, 0.15f);
+    long white = 0;
+    inside = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!InsideQuad(q, x + 0.5, y + 0.5))
+                continue;
+            const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
+            ++inside;
+            white += p[0] > 170 && p[1] > 170 && p[2] > 170;
+        }
+    return inside > 0 ? static_cast<double>(white) / inside : 0;
+}
+
+// The seat's label drawn last frame (kind 2), empty when none.
+std::string DrawnSeatLabel(int seat) {
+    for (const TDrawnLabel& l : DrawnLabels())
+        if (l.kind == 2 && l.seat == seat)
+            return l.text;
+    return std::string();
+}
+
+TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFoldedSeatSaysSo) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    const std::vector<unsigned char> px = DrawnTable(w, h, false, "POKER_SHOTS", Name("showdown"));
+    const TPokerState& st = PokerSt();
+    ASSERT_EQ(st.t.seats[kFolder].state, ssFolded);
+    for (int seat = 1; seat <= cg.seatCount; ++seat) {
+        ASSERT_EQ(TablePile(seat).anzahl, 2) << "seat " << seat << " keeps its cards";
+        for (int i = 1; i <= 2; ++i) {
+            long inside = 0;
+            const double white = WhiteShare(px, w, h, seat, i, inside);
+            EXPECT_GT(inside, 100) << "seat " << seat << "'s card " << i << " lies on the screen";
+            if (seat == kFolder)
+                EXPECT_LT(white, 0.2) << "the folded seat's card " << i << " stays face down";
+            else
+                EXPECT_GT(white, 0.2) << "seat " << seat << "'s card " << i << " shows its face";
+        }
+        const std::string label = DrawnSeatLabel(seat);
+        if (seat == kFolder)
+            EXPECT_EQ(label, BetActionText(8)) << "the folded seat";
+        else
+            EXPECT_EQ(label, PokerHandName(st.hands[seat])) << "seat " << seat;
+    }
+}
+
+TEST_P(PokerLooksGL, TheBoardLiesInTheMiddleClearOfEverySeatsCardsChipsAndLabels) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    DrawnTable(w, h, false, "POKER_SHOTS", Name("board"));
+    ScreenBox board{1e9, 1e9, -1e9, -1e9};
+    for (int i = 1; i <= 5; ++i) {
+        const ScreenBox c = CardScreenBox(kBoard, i);
+        board = {std::min(board[0], c[0]), std::min(board[1], c[1]), std::max(board[2], c[2]), std::max(board[3], c[3])};
+        EXPECT_GE(c[0], 0) << "board card " << i;
+        EXPECT_LE(c[2], w) << "board card " << i;
+    }
+    const double cx = (board[0] + board[2]) / 2, cy = (board[1] + board[3]) / 2;
+    EXPECT_NEAR(cx, w / 2.0, w * 0.1) << "the board at " << BoxText(board);
+    EXPECT_GT(cy, h * 0.3) << BoxText(board);
+    EXPECT_LT(cy, h * 0.62) << BoxText(board);
+    for (int i = 1; i <= 5; ++i) {
+        const ScreenBox c = CardScreenBox(kBoard, i);
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int k = 1; k <= TablePile(seat).anzahl; ++k)
+                EXPECT_TRUE(BoxesApart(c, CardScreenBox(seat, k)))
+                    << "board card " << i << " at " << BoxText(c) << " and seat " << seat << "'s card " << k << " at "
+                    << BoxText(CardScreenBox(seat, k));
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+            EXPECT_TRUE(BoxesApart(c, b)) << "board card " << i << " at " << BoxText(c) << " under \"" << l.text
+                                          << "\" at " << BoxText(b);
+        }
+        for (const TDrawnChipLabel& l : DrawnChipLabels())
+            EXPECT_FALSE(l.x > c[0] && l.x < c[2] && l.y > c[1] && l.y < c[3])
+                << "board card " << i << " at " << BoxText(c) << " under the money label \"" << l.text << "\"";
+        for (int stack = 1; stack <= cg.seatCount; ++stack) {
+            const ScreenBox b = StackScreenBox(stack, h);
+            if (b[0] < b[2]) {
+                EXPECT_TRUE(BoxesApart(c, b))
+                    << "board card " << i << " at " << BoxText(c) << " under seat " << stack << "'s chips at " << BoxText(b);
+            }
+        }
+    }
+}
+
+TEST_P(PokerLooksGL, TheRaiseControlsCoverNeitherACardNorALabel) {
+    ASSERT_TRUE(RaiseControlsShown());
+    DrawnTable(app.viewportWidth, app.viewportHeight, true, "POKER_SHOTS", Name("raise"));
+    const int panel = ShellDialogIds().actionPanel;
+    for (int k = 1; k <= 4; ++k) {
+        const ScreenBox b = DialogElementBox(app, panel, ShellDialogIds().betControls[k]);
+        EXPECT_GE(b[0], 0) << "raise control " << k;
+        EXPECT_LE(b[2], app.viewportWidth) << "raise control " << k << " at " << BoxText(b);
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int i = 1; i <= TablePile(seat).anzahl; ++i)
+                EXPECT_TRUE(BoxesApart(b, CardScreenBox(seat, i)))
+                    << "raise control " << k << " at " << BoxText(b) << " on seat " << seat << "'s card " << i;
+        for (const TDrawnLabel& l : DrawnLabels())
+            EXPECT_TRUE(BoxesApart(b, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
+                << "raise control " << k << " at " << BoxText(b) << " on \"" << l.text << "\"";
+    }
+}
+
+std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, PokerLooksGL, ::testing::ValuesIn(kSizes), SizeName);
+
+}  // namespace
