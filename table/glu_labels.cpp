@@ -919,6 +919,12 @@ void DrawSeatLabel(int seat) {
     const bool besideHand = seat == 1 && OwnNameBesideLessonHand(gt);
     if (besideHand)
         mx += kLessonOwnNameEnd;
+    // Poker lifts the label of a hand turned up above its cards, off their faces; the own label
+    // stands a little higher, clear of the hand's upper edge.
+    if (gt == gtPoker && seat != 1 && GameHandFaceUp(seat))
+        my += 0.22f;
+    if (gt == gtPoker && seat == 1)
+        my += 0.05f;
     glTranslatef(mx, my, mz);
     // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
     {
@@ -942,6 +948,9 @@ void DrawSeatLabel(int seat) {
                                       std::round((0.009f + widestDrawn + kPlateMargin) * 497));
     if (besideHand)
         glTranslatef(-plateWidth / 497, 0, 0);
+    // Poker: the own label stands centred over the hand, clear of the money beside it.
+    if (gt == gtPoker && seat == 1)
+        glTranslatef(0.15f - plateWidth / 497 / 2, 0, 0);
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
     // A label names its seat while the hand's result is read, as a plate does.

@@ -251,9 +251,9 @@ void LayMiddle(int gt, bool fresh, bool side) {
         p.anker[aY] = -50;
         p.anker[aZ] = -580;
     } else if (gt == gtPoker) {
-        // The board lies in the middle of the table, beyond seat 1's chips and label and short of
-        // the far seats' chips and of the pot.
-        p.anker[aX] -= 50;
+        // The board lies in the middle of the table, beyond seat 1's chips and label, short of the
+        // pot and the far seats' labels, right of the bank.
+        p.anker[aX] += 10;
         p.anker[aZ] -= 420;
         for (int i = 1; i <= kPileSlots; ++i) {
             TCardSlot& s = p.slot(i);

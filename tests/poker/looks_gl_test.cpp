@@ -1,8 +1,9 @@
 // What a player sees of the Texas Hold'em table in the real main form of the collection, drawn
 // offscreen at the window sizes the program is played at: at the showdown every hand still in play
-// turns its face to the player with its hand's name on the seat's label, a folded seat keeps its
-// cards (dimmed) and says so; the board lies in the middle, clear of every seat's cards, chips and
-// labels; the raise controls cover neither a card nor a label.
+// turns its face to the player with its hand's name on the seat's label above it, a folded seat
+// keeps its cards (dimmed) and says so, and no label lies on a face or on seat 1's money; the board
+// lies in the middle, clear of every seat's cards and labels and of the chips on the table; the
+// raise controls cover neither a card nor a label.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -124,6 +125,14 @@ TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFol
     const std::vector<unsigned char> px = DrawnTable(w, h, false, "POKER_SHOTS", Name("showdown"));
     const TPokerState& st = PokerSt();
     ASSERT_EQ(st.t.seats[kFolder].state, ssFolded);
+    // Seat 1's label leaves its money readable.
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.kind != 2 || l.seat != 1)
+            continue;
+        for (const TDrawnChipLabel& m : DrawnChipLabels())
+            EXPECT_FALSE(m.x > l.box[0] - 8 && m.x < l.box[2] && m.y > l.box[1] && m.y < l.box[3] + 8)
+                << "seat 1's label \"" << l.text << "\" covers the money label \"" << m.text << "\"";
+    }
     for (int seat = 1; seat <= cg.seatCount; ++seat) {
         ASSERT_EQ(TablePile(seat).anzahl, 2) << "seat " << seat << " keeps its cards";
         for (int i = 1; i <= 2; ++i) {
@@ -134,6 +143,16 @@ TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFol
                 EXPECT_LT(white, 0.2) << "the folded seat's card " << i << " stays face down";
             else
                 EXPECT_GT(white, 0.2) << "seat " << seat << "'s card " << i << " shows its face";
+        }
+        // No label stands on a face turned to the player, the own hand's or another's.
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            if (l.kind != 2 || seat == kFolder)
+                continue;
+            const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+            for (int i = 1; i <= 2; ++i)
+                EXPECT_TRUE(BoxesApart(b, CardScreenBox(seat, i)))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on seat " << seat
+                    << "'s card " << i << " at " << BoxText(CardScreenBox(seat, i));
         }
         const std::string label = DrawnSeatLabel(seat);
         if (seat == kFolder)
@@ -173,11 +192,12 @@ TEST_P(PokerLooksGL, TheBoardLiesInTheMiddleClearOfEverySeatsCardsChipsAndLabels
         for (const TDrawnChipLabel& l : DrawnChipLabels())
             EXPECT_FALSE(l.x > c[0] && l.x < c[2] && l.y > c[1] && l.y < c[3])
                 << "board card " << i << " at " << BoxText(c) << " under the money label \"" << l.text << "\"";
-        for (int stack = 1; stack <= cg.seatCount; ++stack) {
+        // The other seats' chips show only in flight: their money labels tell what they hold.
+        for (int stack : {1, kBank, kPot}) {
             const ScreenBox b = StackScreenBox(stack, h);
             if (b[0] < b[2]) {
                 EXPECT_TRUE(BoxesApart(c, b))
-                    << "board card " << i << " at " << BoxText(c) << " under seat " << stack << "'s chips at " << BoxText(b);
+                    << "board card " << i << " at " << BoxText(c) << " under stack " << stack << "'s chips at " << BoxText(b);
             }
         }
     }
