@@ -314,6 +314,39 @@ bool Overlap(const float a[4], const float b[4]) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
+// Moves the current frame along its x axis, to the left, so that the box 0..w, y0..y1 lies clear of
+// the window's buttons in the overlay (close, minimise, menu): a label lifted to the window's top
+// edge on the right ran under them and was cut.
+void KeepLeftOfWindowButtons(float w, float y0, float y1) {
+    TQLXApplication* app = QLXApp();
+    const TQLXDialog* d = app && app->dlg.overlayDialog > 0 ? app->Dialog(app->dlg.overlayDialog) : nullptr;
+    if (w <= 0 || !d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0)
+        return;
+    const float ym = (y0 + y1) / 2;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
+        return;
+    const double perUnit = (bx - ax) / w;
+    if (std::fabs(perUnit) < 1e-6)
+        return;
+    float r[4];
+    ScreenRect(0, y0, w, y1, r);
+    // Dialogs are laid out on an 808 x 608 design screen, stretched to the window.
+    const float sx = app->viewportWidth / 808.0f, sy = app->viewportHeight / 608.0f;
+    float leftmost = r[2];
+    for (int e = 1; e <= d->elementCount; ++e) {
+        const TQLXElement& el = d->El(e);
+        if (!el.visible || el.kind != ekButton)
+            continue;
+        const float b[4] = {(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
+                            (d->y + el.y + el.height) * sy};
+        if (Overlap(r, b))
+            leftmost = std::min(leftmost, b[0]);
+    }
+    if (leftmost < r[2])
+        glTranslatef(static_cast<float>((leftmost - 4 - r[2]) / perUnit), 0, 0);
+}
+
 // Moves the box 0..w, y0..y1 of the current frame sideways off the seats' plates, labels and turn
 // markers drawn so far this frame, keeping it on the screen: a speech bubble that the screen's edge
 // pushed back stood on its seat's name plate. The nearer free side is taken; where neither side
@@ -921,7 +954,8 @@ void DrawSeatLabel(int seat) {
         mx += kLessonOwnNameEnd;
     // Poker lifts the label of a hand turned up above its cards, off their faces; the own label
     // stands a little higher, clear of the hand's upper edge.
-    if (gt == gtPoker && seat != 1 && GameHandFaceUp(seat))
+    const bool pokerLifted = gt == gtPoker && seat != 1 && GameHandFaceUp(seat);
+    if (pokerLifted)
         my += 0.22f;
     if (gt == gtPoker && seat == 1)
         my += 0.05f;
@@ -952,6 +986,8 @@ void DrawSeatLabel(int seat) {
     if (gt == gtPoker && seat == 1)
         glTranslatef(0.15f - plateWidth / 497 / 2, 0, 0);
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
+    if (pokerLifted)
+        KeepLeftOfWindowButtons(plateWidth / 497, -lineHeight * n / 497, 0);
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
     // A label names its seat while the hand's result is read, as a plate does.
     KeepClearOfResultBox(plateWidth / 497, lineHeight * n / 497, seat == 1);

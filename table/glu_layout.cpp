@@ -270,7 +270,7 @@ void LayMiddle(int gt, bool fresh, bool side) {
                     s.pos[1] = static_cast<float>(-5 - Random(12));
             }
             s.pos[0] += 20;
-            s.pos[1] += 120;
+            s.pos[1] += 185;
         }
     } else if (gt == gtSchwimmen) {
         for (int i = 1; i <= kPileSlots; ++i) {

@@ -121,23 +121,6 @@ protected:
     int Game() const override { return gtSiebzehnUndVier; }
 };
 
-// Of the pixels inside a card's outline (w x h RGB rows from the bottom), the share that is white: the
-// ground of a face (a third or more even of a picture card's), hardly any of the red back.
-double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index) {
-    const ScreenQuad q = CardOutline(pile, index, 0.15f);
-    long inside = 0, white = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!InsideQuad(q, x + 0.5, y + 0.5))
-                continue;
-            const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
-            ++inside;
-            white += p[0] > 170 && p[1] > 170 && p[2] > 170;
-        }
-    EXPECT_GT(inside, 100) << "pile " << pile << "'s card " << index << " lies on the screen";
-    return inside > 0 ? static_cast<double>(white) / inside : 0;
-}
-
 TEST_P(SiebzehnUndVierLooksGL, ThePlayerSeesItsOwnHiddenSecondCard) {
     const int w = app.viewportWidth, h = app.viewportHeight;
     cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);

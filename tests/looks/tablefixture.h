@@ -110,6 +110,10 @@ inline bool InsideQuad(const ScreenQuad& q, double x, double y) {
 // A card's outline on the screen, pulled towards its middle by `inset` of its size (the rounded
 // corners lie inside the square ones).
 ScreenQuad CardOutline(int pile, int index, float inset);
+// Of the w x h pixels (RGB rows from the bottom) inside a card's outline, the share that is white:
+// the ground of a face (a third or more even of a picture card's), hardly any of the red back. A
+// failure when the card covers hardly a pixel of the screen.
+double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index);
 
 // What shows of a hand: of the w x h pixels (RGB rows from the bottom) that `inHand` holds and that
 // lie outside every label box (and 2 px around it), those that change when the hand is taken away

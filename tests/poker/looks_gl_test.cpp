@@ -94,23 +94,6 @@ protected:
     std::function<void()> aiMove = GameEntries(gtPoker).AIMove;
 };
 
-// Of the pixels inside a card's outline (w x h RGB rows from the bottom), the share that is white:
-// the ground of a face, hardly any of the red back.
-double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index, long& inside) {
-    const ScreenQuad q = CardOutline(pile, index, 0.15f);
-    long white = 0;
-    inside = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!InsideQuad(q, x + 0.5, y + 0.5))
-                continue;
-            const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
-            ++inside;
-            white += p[0] > 170 && p[1] > 170 && p[2] > 170;
-        }
-    return inside > 0 ? static_cast<double>(white) / inside : 0;
-}
-
 // The seat's label drawn last frame (kind 2), empty when none.
 std::string DrawnSeatLabel(int seat) {
     for (const TDrawnLabel& l : DrawnLabels())
@@ -136,9 +119,7 @@ TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFol
     for (int seat = 1; seat <= cg.seatCount; ++seat) {
         ASSERT_EQ(TablePile(seat).anzahl, 2) << "seat " << seat << " keeps its cards";
         for (int i = 1; i <= 2; ++i) {
-            long inside = 0;
-            const double white = WhiteShare(px, w, h, seat, i, inside);
-            EXPECT_GT(inside, 100) << "seat " << seat << "'s card " << i << " lies on the screen";
+            const double white = WhiteShare(px, w, h, seat, i);
             if (seat == kFolder)
                 EXPECT_LT(white, 0.2) << "the folded seat's card " << i << " stays face down";
             else
@@ -153,6 +134,16 @@ TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFol
                 EXPECT_TRUE(BoxesApart(b, CardScreenBox(seat, i)))
                     << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on seat " << seat
                     << "'s card " << i << " at " << BoxText(CardScreenBox(seat, i));
+        }
+        // Nor under the window's buttons.
+        const TQLXDialog* overlay = app.Dialog(app.dlg.overlayDialog);
+        for (int e = 1; overlay && overlay->visible && e <= overlay->elementCount; ++e) {
+            if (!overlay->El(e).visible || overlay->El(e).kind != ekButton)
+                continue;
+            const ScreenBox button = DialogElementBox(app, app.dlg.overlayDialog, e);
+            for (const TDrawnLabel& l : DrawnLabels())
+                EXPECT_TRUE(l.kind != 2 || BoxesApart(button, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" under the window button at " << BoxText(button);
         }
         const std::string label = DrawnSeatLabel(seat);
         if (seat == kFolder)
