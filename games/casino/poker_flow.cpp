@@ -511,7 +511,9 @@ bool PokerPilesIdle() {
 
 bool PokerSeatCardsOpen(int seat) {
     const TPokerTable& t = PokerSt().t;
-    return seat != 1 && PokerSeatActive(t, seat) && cg.gs.phase == ppBetting && cg.gs.step > 8;
+    // Only the showdown brings the step above 8, and the step stays there while the controller
+    // shows the hand's result (its phase then reads "results pending"): the hands stay turned up.
+    return seat != 1 && PokerSeatActive(t, seat) && cg.gs.step > 8;
 }
 
 bool HandFaceUp(int seat) {

@@ -151,6 +151,14 @@ TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFol
         else
             EXPECT_EQ(label, PokerHandName(st.hands[seat])) << "seat " << seat;
     }
+    // While the hand's result is read the hands stay turned up: the result display marks the
+    // controller's phase as pending results (its box waits for the player's click in a loop of its
+    // own, so the test sets the mark itself).
+    cg.gs.phase = 5;
+    const std::vector<unsigned char> result = DrawnTable(w, h, false, "POKER_SHOTS", Name("result"));
+    for (int seat = 2; seat <= cg.seatCount; ++seat)
+        for (int i = 1; seat != kFolder && i <= 2; ++i)
+            EXPECT_GT(WhiteShare(result, w, h, seat, i), 0.2) << "seat " << seat << "'s card " << i << " with the result";
 }
 
 TEST_P(PokerLooksGL, TheBoardLiesInTheMiddleClearOfEverySeatsCardsChipsAndLabels) {
