@@ -224,6 +224,20 @@ void ScreenRect(float x0, float y0, float x1, float y1, float out[4]) {
         }
 }
 
+// The screen pixels per unit along the current frame's x axis, measured across the box 0..w,
+// y0..y1, and the box's screen rectangle; false where the frame cannot be projected.
+bool FrameScreenSpan(float w, float y0, float y1, double& perUnit, float r[4]) {
+    const float ym = (y0 + y1) / 2;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
+        return false;
+    perUnit = (bx - ax) / w;
+    if (std::fabs(perUnit) < 1e-6)
+        return false;
+    ScreenRect(0, y0, w, y1, r);
+    return true;
+}
+
 // Moves the current frame along its x axis so that the box 0..w, y0..y1 lies inside the window
 // (with a small margin): a plate at a seat near the window's edge is pushed back onto the screen.
 void KeepOnScreen(float w, float y0, float y1) {
@@ -320,17 +334,11 @@ bool Overlap(const float a[4], const float b[4]) {
 void KeepLeftOfWindowButtons(float w, float y0, float y1) {
     TQLXApplication* app = QLXApp();
     const TQLXDialog* d = app && app->dlg.overlayDialog > 0 ? app->Dialog(app->dlg.overlayDialog) : nullptr;
-    if (w <= 0 || !d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0)
-        return;
-    const float ym = (y0 + y1) / 2;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
-        return;
-    const double perUnit = (bx - ax) / w;
-    if (std::fabs(perUnit) < 1e-6)
-        return;
+    double perUnit = 0;
     float r[4];
-    ScreenRect(0, y0, w, y1, r);
+    if (w <= 0 || !d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0 ||
+        !FrameScreenSpan(w, y0, y1, perUnit, r))
+        return;
     // Dialogs are laid out on an 808 x 608 design screen, stretched to the window.
     const float sx = app->viewportWidth / 808.0f, sy = app->viewportHeight / 608.0f;
     float leftmost = r[2];
@@ -358,15 +366,10 @@ void KeepOffDrawnLabels(float w, float y0, float y1) {
     glGetIntegerv(GL_VIEWPORT, vp);
     const float margin = 4, gap = 4;
     const float left = static_cast<float>(vp[0]) + margin, right = static_cast<float>(vp[0] + vp[2]) - margin;
-    const float ym = (y0 + y1) / 2;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
-        return;
-    const double perUnit = (bx - ax) / w;
-    if (std::fabs(perUnit) < 1e-6)
-        return;
+    double perUnit = 0;
     float r[4];
-    ScreenRect(0, y0, w, y1, r);
+    if (!FrameScreenSpan(w, y0, y1, perUnit, r))
+        return;
     const auto clearAt = [&](double shift) {
         const float moved[4] = {static_cast<float>(r[0] + shift), r[1], static_cast<float>(r[2] + shift), r[3]};
         if (moved[0] < left || moved[2] > right)
