@@ -351,9 +351,21 @@ float ElementFade(const TQLXApplication& app, int dialog, int element) {
 
 void InstallTableHooks(TQLXApplication& /*app*/) {
     TSeatLabelHooks& h = SeatLabelHooks();
-    h.NameText = [](int seat) { return InGame(seat) ? cg.PlayerName(seat) : std::string(); };
+    // At the Poker table the seat's label tells its last action or its hand instead of its name
+    // (the money label beside its chips names it), and shows only while it says something.
+    h.NameText = [](int seat) {
+        if (!InGame(seat))
+            return std::string();
+        if (cg.gameType == gtPoker)
+            return poker::PokerSt().t.seats[seat].label;
+        return cg.PlayerName(seat);
+    };
     // Every seat's name stands at its place while the game's panel is up.
-    h.NameFade = [](int seat) { return InGame(seat) && PanelShown() ? 1.0f : 0.0f; };
+    h.NameFade = [](int seat) {
+        if (cg.gameType == gtPoker && InGame(seat) && poker::PokerSt().t.seats[seat].label.empty())
+            return 0.0f;
+        return InGame(seat) && PanelShown() ? 1.0f : 0.0f;
+    };
     h.StatusFade = [](int seat) { return InGame(seat) ? Fade(SeatMarker(seat)) : 0.0f; };
     h.StatusPicture = [](int seat) {
         const TQLXElement* el = PanelElement(SeatMarker(seat));

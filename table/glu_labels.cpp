@@ -224,6 +224,20 @@ void ScreenRect(float x0, float y0, float x1, float y1, float out[4]) {
         }
 }
 
+// The screen pixels per unit along the current frame's x axis, measured across the box 0..w,
+// y0..y1, and the box's screen rectangle; false where the frame cannot be projected.
+bool FrameScreenSpan(float w, float y0, float y1, double& perUnit, float r[4]) {
+    const float ym = (y0 + y1) / 2;
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
+        return false;
+    perUnit = (bx - ax) / w;
+    if (std::fabs(perUnit) < 1e-6)
+        return false;
+    ScreenRect(0, y0, w, y1, r);
+    return true;
+}
+
 // Moves the current frame along its x axis so that the box 0..w, y0..y1 lies inside the window
 // (with a small margin): a plate at a seat near the window's edge is pushed back onto the screen.
 void KeepOnScreen(float w, float y0, float y1) {
@@ -314,6 +328,33 @@ bool Overlap(const float a[4], const float b[4]) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
+// Moves the current frame along its x axis, to the left, so that the box 0..w, y0..y1 lies clear of
+// the window's buttons in the overlay (close, minimise, menu): a label lifted to the window's top
+// edge on the right ran under them and was cut.
+void KeepLeftOfWindowButtons(float w, float y0, float y1) {
+    TQLXApplication* app = QLXApp();
+    const TQLXDialog* d = app && app->dlg.overlayDialog > 0 ? app->Dialog(app->dlg.overlayDialog) : nullptr;
+    double perUnit = 0;
+    float r[4];
+    if (w <= 0 || !d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0 ||
+        !FrameScreenSpan(w, y0, y1, perUnit, r))
+        return;
+    // Dialogs are laid out on an 808 x 608 design screen, stretched to the window.
+    const float sx = app->viewportWidth / 808.0f, sy = app->viewportHeight / 608.0f;
+    float leftmost = r[2];
+    for (int e = 1; e <= d->elementCount; ++e) {
+        const TQLXElement& el = d->El(e);
+        if (!el.visible || el.kind != ekButton)
+            continue;
+        const float b[4] = {(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
+                            (d->y + el.y + el.height) * sy};
+        if (Overlap(r, b))
+            leftmost = std::min(leftmost, b[0]);
+    }
+    if (leftmost < r[2])
+        glTranslatef(static_cast<float>((leftmost - 4 - r[2]) / perUnit), 0, 0);
+}
+
 // Moves the box 0..w, y0..y1 of the current frame sideways off the seats' plates, labels and turn
 // markers drawn so far this frame, keeping it on the screen: a speech bubble that the screen's edge
 // pushed back stood on its seat's name plate. The nearer free side is taken; where neither side
@@ -325,15 +366,10 @@ void KeepOffDrawnLabels(float w, float y0, float y1) {
     glGetIntegerv(GL_VIEWPORT, vp);
     const float margin = 4, gap = 4;
     const float left = static_cast<float>(vp[0]) + margin, right = static_cast<float>(vp[0] + vp[2]) - margin;
-    const float ym = (y0 + y1) / 2;
-    double ax = 0, ay = 0, bx = 0, by = 0;
-    if (!ScreenPoint(0, ym, ax, ay) || !ScreenPoint(w, ym, bx, by))
-        return;
-    const double perUnit = (bx - ax) / w;
-    if (std::fabs(perUnit) < 1e-6)
-        return;
+    double perUnit = 0;
     float r[4];
-    ScreenRect(0, y0, w, y1, r);
+    if (!FrameScreenSpan(w, y0, y1, perUnit, r))
+        return;
     const auto clearAt = [&](double shift) {
         const float moved[4] = {static_cast<float>(r[0] + shift), r[1], static_cast<float>(r[2] + shift), r[3]};
         if (moved[0] < left || moved[2] > right)
@@ -922,6 +958,13 @@ void DrawSeatLabel(int seat) {
     const bool besideHand = seat == 1 && OwnNameBesideLessonHand(gt);
     if (besideHand)
         mx += kLessonOwnNameEnd;
+    // Poker lifts the label of a hand turned up above its cards, off their faces; the own label
+    // stands a little higher, clear of the hand's upper edge.
+    const bool pokerLifted = gt == gtPoker && seat != 1 && GameHandFaceUp(seat);
+    if (pokerLifted)
+        my += 0.22f;
+    if (gt == gtPoker && seat == 1)
+        my += 0.05f;
     glTranslatef(mx, my, mz);
     // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
     {
@@ -945,7 +988,12 @@ void DrawSeatLabel(int seat) {
                                       std::round((0.009f + widestDrawn + kPlateMargin) * 497));
     if (besideHand)
         glTranslatef(-plateWidth / 497, 0, 0);
+    // Poker: the own label stands centred over the hand, clear of the money beside it.
+    if (gt == gtPoker && seat == 1)
+        glTranslatef(0.15f - plateWidth / 497 / 2, 0, 0);
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
+    if (pokerLifted)
+        KeepLeftOfWindowButtons(plateWidth / 497, -lineHeight * n / 497, 0);
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
     // A label names its seat while the hand's result is read, as a plate does.
     KeepClearOfResultBox(plateWidth / 497, lineHeight * n / 497, seat == 1);

@@ -255,8 +255,10 @@ void LayMiddle(int gt, bool fresh, bool side) {
         p.anker[aY] = -50;
         p.anker[aZ] = -580;
     } else if (gt == gtPoker) {
-        p.anker[aX] += 90;
-        p.anker[aZ] += 100;
+        // The board lies in the middle of the table, beyond seat 1's chips and label, short of the
+        // pot and the far seats' labels, right of the bank.
+        p.anker[aX] += 10;
+        p.anker[aZ] -= 420;
         for (int i = 1; i <= kPileSlots; ++i) {
             TCardSlot& s = p.slot(i);
             s.pos[2] = -97;
@@ -272,7 +274,7 @@ void LayMiddle(int gt, bool fresh, bool side) {
                     s.pos[1] = static_cast<float>(-5 - Random(12));
             }
             s.pos[0] += 20;
-            s.pos[1] += 140;
+            s.pos[1] += 185;
         }
     } else if (gt == gtSchwimmen) {
         for (int i = 1; i <= kPileSlots; ++i) {

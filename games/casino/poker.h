@@ -66,6 +66,8 @@ std::string BetActionText(int code);
 // Whether a seat's hole cards lie face up; PokerSeatCardsOpen without the two-seats condition.
 bool HandFaceUp(int seat);
 bool PokerSeatCardsOpen(int seat);
+// None of the seats' hands is moving or turning its cards.
+bool PokerPilesIdle();
 
 // The seats' labels after each step: "Gewinnt" for the last seat in the hand, else the word of its
 // last action (with the raise), the hand's name at the showdown where it is shown.

@@ -267,9 +267,17 @@ void DealStep(TGameState& gs) {
                 gs.promptKind = psubSeat;
                 break;
             case 8:
-                for (int s = 2; s <= t.n; ++s)
-                    if (PokerSeatActive(t, s))
-                        t.seats[s].lastAction = laCardsShown;
+                // The hands still in play are turned up towards the player.
+                for (int s = 2; s <= t.n; ++s) {
+                    if (!PokerSeatActive(t, s))
+                        continue;
+                    t.seats[s].lastAction = laCardsShown;
+                    if (PokerSeatsInHand(t) > 1) {
+                        float anchor[6];
+                        GetSeatAnchor(s, anchor);
+                        StartPileShift(anchor, s, 200.0f);
+                    }
+                }
                 gs.step = 9;
                 st.roundSetUp = 0;
                 break;
@@ -279,6 +287,8 @@ void DealStep(TGameState& gs) {
         return;
     }
     if (gs.step == 9) {
+        if (!PokerPilesIdle())
+            return;
         // A board left short by a hand ended early is dealt out before the cards are judged, so
         // every hand is seven cards.
         const int board = TablePile(kBoard).anzahl;
@@ -486,9 +496,24 @@ std::string BetActionText(int code) {
     return plat::W1252(BetActionWord(code));
 }
 
+bool PokerPilesIdle() {
+    const int n = PokerSt().t.n;
+    for (int p = 1; p <= n && p <= kMaxSeats; ++p) {
+        const TSpieler& pile = spi(p);
+        if (pile.schiebt)
+            return false;
+        for (int i = 1; i <= pile.anzahl; ++i)
+            if (pile.slot(i).bewegt && pile.slot(i).animart != 1)
+                return false;
+    }
+    return true;
+}
+
 bool PokerSeatCardsOpen(int seat) {
     const TPokerTable& t = PokerSt().t;
-    return seat != 1 && PokerSeatActive(t, seat) && cg.gs.phase == ppBetting && cg.gs.step > 8;
+    // Only the showdown brings the step above 8, and the step stays there while the controller
+    // shows the hand's result (its phase then reads "results pending"): the hands stay turned up.
+    return seat != 1 && PokerSeatActive(t, seat) && cg.gs.step > 8;
 }
 
 bool HandFaceUp(int seat) {

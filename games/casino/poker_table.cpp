@@ -51,6 +51,8 @@ void InstallPokerChipHooks() {
     h.StartCredit = [] { return static_cast<int>(PokerSt().t.startCredit); };
     h.SeatActive = [](int seat) { return PokerSeatActive(PokerSt().t, seat); };
     h.SeatHandFaceUp = [](int seat) { return HandFaceUp(seat); };
+    // A seat's label shows only while it says something.
+    h.SeatNameLabelFade = [](int seat) { return PokerSt().t.seats[seat].label.empty() ? 0.0f : 1.0f; };
 }
 
 // --- Markers ------------------------------------------------------------------------------------
@@ -140,24 +142,23 @@ float ChipAreaHighlight(int pile, int index) {
 
 // --- The raise controls -------------------------------------------------------------------------
 void PlaceRaiseControls() {
-    // A row of the four controls (up, down, minus, plus) right above the raise answer, the third of
-    // the betting prompt's four.
+    // A row of the four controls (up, down, minus, plus) right above the all-in answer, the last of
+    // the betting prompt's four: above the raise answer beside it they stood on the player's hand.
     TQLXApplication* app = QLXApp();
     const TShellDialogIds& ids = ShellDialogIds();
     TQLXDialog* d = app && ids.actionPanel > 0 ? app->Dialog(ids.actionPanel) : nullptr;
-    const int raise = AnswerButton(4, 3);
-    if (!d || raise <= 0 || raise > d->elementCount)
+    const int allIn = AnswerButton(4, 4);
+    if (!d || allIn <= 0 || allIn > d->elementCount)
         return;
-    const TQLXElement& r = d->El(raise);
-    constexpr int kStep = 22, kSize = 18;
-    const int left = (r.width - 4 * kStep + (kStep - kSize)) / 2;
+    const TQLXElement& r = d->El(allIn);
+    constexpr int kStep = 22;
     for (int i = 1; i <= 4; ++i) {
         const int e = ids.betControls[i];
         if (e <= 0 || e > d->elementCount)
             continue;
         TQLXElement& c = d->El(e);
-        c.designX = r.designX + left + (i - 1) * kStep;
-        c.x = static_cast<int16_t>(r.x + left + (i - 1) * kStep);
+        c.designX = r.designX + (i - 1) * kStep;
+        c.x = static_cast<int16_t>(r.x + (i - 1) * kStep);
         c.y = static_cast<int16_t>(r.y - kStep);
     }
 }

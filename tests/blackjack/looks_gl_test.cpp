@@ -79,35 +79,6 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
     EXPECT_EQ(bubbles, cg.seatCount) << "every seat speaks";
 }
 
-// The screen box around a chip stack's present chips (empty: x0 above x1).
-ScreenBox StackScreenBox(int stack, int h) {
-    ScreenBox b{1e9, 1e9, -1e9, -1e9};
-    SetChipPlane(dpScene);
-    for (int type = 0; type < kChipTypes; ++type) {
-        const TChipPile& pile = ChipPile(stack, type);
-        for (int slot = 0; slot < pile.count; ++slot) {
-            const TChip& chip = pile.chips[static_cast<size_t>(slot)];
-            if (chip.state != csPresent)
-                continue;
-            TChipImage images[2];
-            ChipImages(chip, images);
-            const TChipPose& p = images[0].pose;
-            float r = 0, height = 0;
-            ChipModelSize(chip.type, UseEuroChips() && chip.type != kChipMarker, ChipScale(), r, height);
-            for (float dx : {-r, r})
-                for (float dy : {-r, r})
-                    for (float dz : {0.0f, height}) {
-                        double x = 0, y = 0;
-                        if (!ProjectToWindow(p.x + dx, p.y + dy, p.z + dz, x, y))
-                            continue;
-                        y = h - y;
-                        b = {std::min(b[0], x), std::min(b[1], y), std::max(b[2], x), std::max(b[3], y)};
-                    }
-        }
-    }
-    return b;
-}
-
 TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheCards) {
     const int w = app.viewportWidth, h = app.viewportHeight;
     cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
@@ -149,23 +120,6 @@ class SiebzehnUndVierLooksGL : public BlackjackLooksGL {
 protected:
     int Game() const override { return gtSiebzehnUndVier; }
 };
-
-// Of the pixels inside a card's outline (w x h RGB rows from the bottom), the share that is white: the
-// ground of a face (a third or more even of a picture card's), hardly any of the red back.
-double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index) {
-    const ScreenQuad q = CardOutline(pile, index, 0.15f);
-    long inside = 0, white = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (!InsideQuad(q, x + 0.5, y + 0.5))
-                continue;
-            const unsigned char* p = &px[(static_cast<size_t>(h - 1 - y) * w + x) * 3];
-            ++inside;
-            white += p[0] > 170 && p[1] > 170 && p[2] > 170;
-        }
-    EXPECT_GT(inside, 100) << "pile " << pile << "'s card " << index << " lies on the screen";
-    return inside > 0 ? static_cast<double>(white) / inside : 0;
-}
 
 TEST_P(SiebzehnUndVierLooksGL, ThePlayerSeesItsOwnHiddenSecondCard) {
     const int w = app.viewportWidth, h = app.viewportHeight;

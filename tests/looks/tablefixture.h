@@ -77,6 +77,8 @@ std::vector<unsigned char> DrawnTable(int w, int h, bool gui = false, const char
 using ScreenBox = std::array<double, 4>;
 // The screen box around a pile's card.
 ScreenBox CardScreenBox(int pile, int index);
+// The screen box around a chip stack's present chips on a w x h screen (empty: x0 above x1).
+ScreenBox StackScreenBox(int stack, int h);
 // A dialog element's box on the screen, at least `minHeight` design units high (a label's text of
 // several lines runs below its one-line element).
 ScreenBox DialogElementBox(Tglapp& app, int dialog, int element, int minHeight = 0);
@@ -108,6 +110,10 @@ inline bool InsideQuad(const ScreenQuad& q, double x, double y) {
 // A card's outline on the screen, pulled towards its middle by `inset` of its size (the rounded
 // corners lie inside the square ones).
 ScreenQuad CardOutline(int pile, int index, float inset);
+// Of the w x h pixels (RGB rows from the bottom) inside a card's outline, the share that is white:
+// the ground of a face (a third or more even of a picture card's), hardly any of the red back. A
+// failure when the card covers hardly a pixel of the screen.
+double WhiteShare(const std::vector<unsigned char>& px, int w, int h, int pile, int index);
 
 // What shows of a hand: of the w x h pixels (RGB rows from the bottom) that `inHand` holds and that
 // lie outside every label box (and 2 px around it), those that change when the hand is taken away

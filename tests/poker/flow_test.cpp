@@ -230,7 +230,8 @@ TEST_F(PokerFlow, AShowdownTurnsTheComputerSeatsCardsUpOnlyAfterTheBetting) {
         return static_cast<int>(mvFold);
     }, [&] {
         const bool up = HandFaceUp(2);
-        (cg.gs.phase == 4 && cg.gs.step > 8 ? upAfter : upBefore) |= up;
+        // From the showdown on, through the hand's result (the controller's phase 5).
+        ((cg.gs.phase == 4 || cg.gs.phase == 5) && cg.gs.step > 8 ? upAfter : upBefore) |= up;
         humanUp |= HandFaceUp(1);
     }));
     EXPECT_FALSE(upBefore);

@@ -1,0 +1,228 @@
+// What a player sees of the Texas Hold'em table in the real main form of the collection, drawn
+// offscreen at the window sizes the program is played at: at the showdown every hand still in play
+// turns its face to the player with its hand's name on the seat's label above it, a folded seat
+// keeps its cards (dimmed) and says so, and no label lies on a face or on seat 1's money; the board
+// lies in the middle, clear of every seat's cards and labels and of the chips on the table; the
+// raise controls cover neither a card nor a label.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/actionpanel.h"
+#include "core/controller.h"
+#include "framework/gametypes.h"
+#include "games/casino/chips.h"
+#include "games/casino/poker.h"
+#include "games/casino/poker_eval.h"
+#include "games/casino/poker_rules.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
+
+using namespace poker;
+
+namespace {
+
+struct Size {
+    int w, h;
+};
+const Size kSizes[] = {{1280, 720}, {960, 720}};
+
+// The seat that folds its first move; every other computer seat checks or calls.
+constexpr int kFolder = 2;
+
+class PokerLooksGL : public ::testing::TestWithParam<Size> {
+protected:
+    PokerLooksGL() : folder(true), app(true, kCollectionEdition) {}
+    void SetUp() override {
+        const Size s = GetParam();
+        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtPoker, 11));
+        GameEntries(gtPoker).AIMove = [] {
+            if (cg.gs.promptState != psAwaiting)
+                return;
+            const int seat = cg.gs.akspieler;
+            for (const auto& m : OfferedMoves())
+                if ((seat == kFolder && m.first == mvFold) ||
+                    (seat != kFolder && (m.first == mvCheck || m.first == mvCall))) {
+                    cg.SubmitMove(mkAnswer, 0, m.first, nullptr, false, false);
+                    return;
+                }
+            cg.SubmitMove(mkAnswer, 0, mvFold, nullptr, false, false);
+        };
+        ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kPromptBet);
+        ASSERT_GE(cg.seatCount, 4);
+    }
+    void TearDown() override {
+        GameEntries(gtPoker).AIMove = aiMove;
+        CloseFamilyTable();
+    }
+    std::string Name(const char* what) const { return std::string(what) + "_" + std::to_string(app.viewportWidth); }
+    // Frames until `done` holds, seat 1 checking or calling whenever it is asked.
+    bool PlayUntil(const std::function<bool()>& done, int frames = 8000) {
+        for (int i = 0; i < frames; ++i) {
+            if (done())
+                return true;
+            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == kPromptBet) {
+                const TPokerTable& t = PokerSt().t;
+                cg.SubmitMove(mkAnswer, 0, t.seats[1].setsum < t.poteinsatz ? mvCall : mvCheck, nullptr, true, false);
+            }
+            UndrawnFrame(app, clock, 40);
+        }
+        return done();
+    }
+    // On to the showdown, the cards shown and the table at rest.
+    void PlayToShowdown() {
+        ASSERT_TRUE(PlayUntil([] { return cg.gs.phase == 4 && cg.gs.step >= 10; })) << "no showdown";
+        ASSERT_TRUE(PlayUntil([] {
+            for (int p = 1; p <= kTablePiles; ++p)
+                if (spi(p).schiebt)
+                    return false;
+            return FlightsInProgress == 0;
+        }));
+        ASSERT_EQ(TablePile(kBoard).anzahl, 5);
+    }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+    std::function<void()> aiMove = GameEntries(gtPoker).AIMove;
+};
+
+// The seat's label drawn last frame (kind 2), empty when none.
+std::string DrawnSeatLabel(int seat) {
+    for (const TDrawnLabel& l : DrawnLabels())
+        if (l.kind == 2 && l.seat == seat)
+            return l.text;
+    return std::string();
+}
+
+TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFoldedSeatSaysSo) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    const std::vector<unsigned char> px = DrawnTable(w, h, false, "POKER_SHOTS", Name("showdown"));
+    const TPokerState& st = PokerSt();
+    ASSERT_EQ(st.t.seats[kFolder].state, ssFolded);
+    // Seat 1's label leaves its money readable.
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.kind != 2 || l.seat != 1)
+            continue;
+        for (const TDrawnChipLabel& m : DrawnChipLabels())
+            EXPECT_FALSE(m.x > l.box[0] - 8 && m.x < l.box[2] && m.y > l.box[1] && m.y < l.box[3] + 8)
+                << "seat 1's label \"" << l.text << "\" covers the money label \"" << m.text << "\"";
+    }
+    for (int seat = 1; seat <= cg.seatCount; ++seat) {
+        ASSERT_EQ(TablePile(seat).anzahl, 2) << "seat " << seat << " keeps its cards";
+        for (int i = 1; i <= 2; ++i) {
+            const double white = WhiteShare(px, w, h, seat, i);
+            if (seat == kFolder)
+                EXPECT_LT(white, 0.2) << "the folded seat's card " << i << " stays face down";
+            else
+                EXPECT_GT(white, 0.2) << "seat " << seat << "'s card " << i << " shows its face";
+        }
+        // No label stands on a face turned to the player, the own hand's or another's.
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            if (l.kind != 2 || seat == kFolder)
+                continue;
+            const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+            for (int i = 1; i <= 2; ++i)
+                EXPECT_TRUE(BoxesApart(b, CardScreenBox(seat, i)))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on seat " << seat
+                    << "'s card " << i << " at " << BoxText(CardScreenBox(seat, i));
+        }
+        // Nor under the window's buttons.
+        const TQLXDialog* overlay = app.Dialog(app.dlg.overlayDialog);
+        for (int e = 1; overlay && overlay->visible && e <= overlay->elementCount; ++e) {
+            if (!overlay->El(e).visible || overlay->El(e).kind != ekButton)
+                continue;
+            const ScreenBox button = DialogElementBox(app, app.dlg.overlayDialog, e);
+            for (const TDrawnLabel& l : DrawnLabels())
+                EXPECT_TRUE(l.kind != 2 || BoxesApart(button, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" under the window button at " << BoxText(button);
+        }
+        const std::string label = DrawnSeatLabel(seat);
+        if (seat == kFolder)
+            EXPECT_EQ(label, BetActionText(8)) << "the folded seat";
+        else
+            EXPECT_EQ(label, PokerHandName(st.hands[seat])) << "seat " << seat;
+    }
+    // While the hand's result is read the hands stay turned up: the result display marks the
+    // controller's phase as pending results (its box waits for the player's click in a loop of its
+    // own, so the test sets the mark itself).
+    cg.gs.phase = 5;
+    const std::vector<unsigned char> result = DrawnTable(w, h, false, "POKER_SHOTS", Name("result"));
+    for (int seat = 2; seat <= cg.seatCount; ++seat)
+        for (int i = 1; seat != kFolder && i <= 2; ++i)
+            EXPECT_GT(WhiteShare(result, w, h, seat, i), 0.2) << "seat " << seat << "'s card " << i << " with the result";
+}
+
+TEST_P(PokerLooksGL, TheBoardLiesInTheMiddleClearOfEverySeatsCardsChipsAndLabels) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    DrawnTable(w, h, false, "POKER_SHOTS", Name("board"));
+    ScreenBox board{1e9, 1e9, -1e9, -1e9};
+    for (int i = 1; i <= 5; ++i) {
+        const ScreenBox c = CardScreenBox(kBoard, i);
+        board = {std::min(board[0], c[0]), std::min(board[1], c[1]), std::max(board[2], c[2]), std::max(board[3], c[3])};
+        EXPECT_GE(c[0], 0) << "board card " << i;
+        EXPECT_LE(c[2], w) << "board card " << i;
+    }
+    const double cx = (board[0] + board[2]) / 2, cy = (board[1] + board[3]) / 2;
+    EXPECT_NEAR(cx, w / 2.0, w * 0.1) << "the board at " << BoxText(board);
+    EXPECT_GT(cy, h * 0.3) << BoxText(board);
+    EXPECT_LT(cy, h * 0.62) << BoxText(board);
+    for (int i = 1; i <= 5; ++i) {
+        const ScreenBox c = CardScreenBox(kBoard, i);
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int k = 1; k <= TablePile(seat).anzahl; ++k)
+                EXPECT_TRUE(BoxesApart(c, CardScreenBox(seat, k)))
+                    << "board card " << i << " at " << BoxText(c) << " and seat " << seat << "'s card " << k << " at "
+                    << BoxText(CardScreenBox(seat, k));
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+            EXPECT_TRUE(BoxesApart(c, b)) << "board card " << i << " at " << BoxText(c) << " under \"" << l.text
+                                          << "\" at " << BoxText(b);
+        }
+        for (const TDrawnChipLabel& l : DrawnChipLabels())
+            EXPECT_FALSE(l.x > c[0] && l.x < c[2] && l.y > c[1] && l.y < c[3])
+                << "board card " << i << " at " << BoxText(c) << " under the money label \"" << l.text << "\"";
+        // The other seats' chips show only in flight: their money labels tell what they hold.
+        for (int stack : {1, kBank, kPot}) {
+            const ScreenBox b = StackScreenBox(stack, h);
+            if (b[0] < b[2]) {
+                EXPECT_TRUE(BoxesApart(c, b))
+                    << "board card " << i << " at " << BoxText(c) << " under stack " << stack << "'s chips at " << BoxText(b);
+            }
+        }
+    }
+}
+
+TEST_P(PokerLooksGL, TheRaiseControlsCoverNeitherACardNorALabel) {
+    ASSERT_TRUE(RaiseControlsShown());
+    DrawnTable(app.viewportWidth, app.viewportHeight, true, "POKER_SHOTS", Name("raise"));
+    const int panel = ShellDialogIds().actionPanel;
+    for (int k = 1; k <= 4; ++k) {
+        const ScreenBox b = DialogElementBox(app, panel, ShellDialogIds().betControls[k]);
+        EXPECT_GE(b[0], 0) << "raise control " << k;
+        EXPECT_LE(b[2], app.viewportWidth) << "raise control " << k << " at " << BoxText(b);
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int i = 1; i <= TablePile(seat).anzahl; ++i)
+                EXPECT_TRUE(BoxesApart(b, CardScreenBox(seat, i)))
+                    << "raise control " << k << " at " << BoxText(b) << " on seat " << seat << "'s card " << i;
+        for (const TDrawnLabel& l : DrawnLabels())
+            EXPECT_TRUE(BoxesApart(b, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
+                << "raise control " << k << " at " << BoxText(b) << " on \"" << l.text << "\"";
+    }
+}
+
+std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
+    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+}
+INSTANTIATE_TEST_SUITE_P(Sizes, PokerLooksGL, ::testing::ValuesIn(kSizes), SizeName);
+
+}  // namespace
