@@ -255,8 +255,8 @@ void LayMiddle(int gt, bool fresh, bool side) {
         p.anker[aY] = -50;
         p.anker[aZ] = -580;
     } else if (gt == gtPoker) {
-        // The board lies in the middle of the table, beyond seat 1's chips and label, short of the
-        // pot and the far seats' labels, right of the bank.
+        // The board lies beyond seat 1's chips and label and beyond the pot's and the far seats'
+        // money labels, short of the far seats' cards, right of the bank.
         p.anker[aX] += 10;
         p.anker[aZ] -= 420;
         for (int i = 1; i <= kPileSlots; ++i) {
@@ -274,7 +274,7 @@ void LayMiddle(int gt, bool fresh, bool side) {
                     s.pos[1] = static_cast<float>(-5 - Random(12));
             }
             s.pos[0] += 20;
-            s.pos[1] += 185;
+            s.pos[1] += 110;
         }
     } else if (gt == gtSchwimmen) {
         for (int i = 1; i <= kPileSlots; ++i) {
