@@ -129,8 +129,8 @@ TEST_F(TableLayout, PokerBoardIsARowOfFive) {
     const TSpieler& middle = spi(12);
     for (int i = 1; i <= 5; ++i) {
         EXPECT_FLOAT_EQ(middle.slot(i).pos[0], -350 + 180 * (i - 1)) << i;
-        EXPECT_GE(middle.slot(i).pos[1], 140 - 16) << i;
-        EXPECT_LE(middle.slot(i).pos[1], 140 + 0) << i;
+        EXPECT_GE(middle.slot(i).pos[1], 110 - 16) << i;
+        EXPECT_LE(middle.slot(i).pos[1], 110 + 0) << i;
         EXPECT_FLOAT_EQ(middle.slot(i).pos[2], -97);
     }
 }
