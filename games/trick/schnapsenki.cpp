@@ -149,15 +149,15 @@ uint8_t ToggleTurn(uint8_t t) {
     return t == btSearcher ? btOpponent : t == btOpponent ? btSearcher : btUnknown;
 }
 
-// Plays the card at `index` (0-based) of `seat`'s hand in the node: the trick, its completion with
+// Plays the card at `index` (0-based) of `seat`'s hand on the state: the trick, its completion with
 // the draws, and a marriage announced with a led card. `turnBefore` is the turn flag the move was
-// made under.
-void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
+// made under; `turn` receives the flag after it.
+void PlayCard(BaumState& n, uint8_t& turn, int seat, int index, uint8_t turnBefore) {
     THand25& hand = n.hands[seat - 1];
     const TKarte16 card = hand.cards[index];
     n.player = static_cast<uint8_t>(seat);
     n.toMove = static_cast<uint8_t>(Other(seat));
-    n.turn = ToggleTurn(turnBefore);
+    turn = ToggleTurn(turnBefore);
     n.card = card;
     n.trickWinner = 0;
     if (n.leads) {
@@ -172,7 +172,7 @@ void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
         const int w = TrickWinner(n.first, n.second, seat);
         n.trickWinner = static_cast<uint8_t>(w);
         n.toMove = static_cast<uint8_t>(w);
-        n.turn = w == gRules.seat ? btSearcher : btOpponent;
+        turn = w == gRules.seat ? btSearcher : btOpponent;
         n.cardsInTrick = 0;
         n.trickPoints[w - 1] = static_cast<int16_t>(n.trickPoints[w - 1] + Points(n.first) + Points(n.second));
         if (!n.strict && n.talon.anz > 0) {
@@ -193,7 +193,7 @@ void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
 
 // Wins and losses of the seat the search plays for, sooner being better; undecided positions by
 // the difference of the Augen.
-void Evaluate(BaumNode& n) {
+void Evaluate(BaumNode& node, BaumState& n) {
     const int s = gRules.seat - 1, o = Other(gRules.seat) - 1;
     int w = 0;
     for (int seat = 1; seat <= 2; ++seat)
@@ -214,15 +214,15 @@ void Evaluate(BaumNode& n) {
     const float v = n.strict && n.closer ? 2.0f : 1.0f;
     const float d =
         static_cast<float>((n.trickPoints[s] + n.marriagePoints[s]) - (n.trickPoints[o] + n.marriagePoints[o])) * 0.01f;
-    const float depth = static_cast<float>(n.depth) * 0.01f;
+    const float depth = static_cast<float>(node.depth) * 0.01f;
     if (w == s + 1) {
-        n.win = n.avg = v - depth + d;
-        n.turn = btDecided;
+        node.win = node.avg = v - depth + d;
+        node.turn = btDecided;
     } else if (w == o + 1) {
-        n.win = n.avg = -v + depth + d;
-        n.turn = btDecided;
+        node.win = node.avg = -v + depth + d;
+        node.turn = btDecided;
     } else {
-        n.win = n.avg = (n.strict && n.closer == gRules.seat) ? -0.5f : d;
+        node.win = node.avg = (n.strict && n.closer == gRules.seat) ? -0.5f : d;
     }
 }
 
@@ -253,7 +253,7 @@ void Submit(int kind, int b) {
 // The searched position is the table's: the seat on turn, the trick and the number of cards in
 // the searching seat's hand. A look-ahead answer computed for another card than the one played
 // (a click without a hover, a card played for the player when its time ran out) fails here.
-bool RootMatchesTable(const BaumNode& root, int seat) {
+bool RootMatchesTable(const BaumState& root, int seat) {
     if (root.toMove != seat || cg.gs.akspieler != seat || root.hands[seat - 1].anz != Count(seat))
         return false;
     const TSpieler& trick = TablePile(kSnpTrick);
@@ -382,14 +382,20 @@ bool HandOver(tBaumBuilder& pool) {
 // creating the pool costs no time; its pages are filled as searches first reach them.
 tBaumBuilder::tBaumBuilder()
     : nodes(static_cast<BaumNode*>(std::calloc(kBaumSlots, sizeof(BaumNode)))),
-      queue(static_cast<int32_t*>(std::calloc(kBaumSlots, sizeof(int32_t)))) {
-    if (!nodes || !queue)
+      queue(static_cast<int32_t*>(std::calloc(kBaumSlots, sizeof(int32_t)))),
+      states(static_cast<BaumState*>(std::calloc(kBaumSlots, sizeof(BaumState)))) {
+    if (!nodes || !queue || !states) {
+        std::free(nodes);
+        std::free(queue);
+        std::free(states);
         throw std::bad_alloc();
+    }
 }
 
 tBaumBuilder::~tBaumBuilder() {
     std::free(nodes);
     std::free(queue);
+    std::free(states);
 }
 
 void SchnapsenAICreatePool() {
@@ -459,19 +465,23 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
     gRules.hasTrumpCard = Count(kSnpTrump) > 0;
     gRules.trumpCard = gRules.hasTrumpCard ? C16(TablePile(kSnpTrump).slot(1).karte) : TKarte16();
     pool.nodesUsed = 1;
+    pool.statesUsed = 1;
     pool.open = pool.queueHead = pool.secondPhaseCount = pool.openAtPhaseChange = pool.depthReached = 0;
 
-    BaumNode& root = pool.nodes[0];
-    root = BaumNode();
-    root.index = 0;
-    root.madeBy = btUnknown;
-    root.turn = btSearcher;
-    root.depth = 0;
+    BaumNode& node = pool.nodes[0];
+    node = BaumNode();
+    node.index = 0;
+    node.state = 0;
+    node.madeBy = btUnknown;
+    node.turn = btSearcher;
+    node.depth = 0;
+    node.move = 100;
+    node.applied = 1;
+    BaumState& root = pool.states[0];
+    root = BaumState();
     root.player = root.toMove = static_cast<uint8_t>(seat);
     root.strict = st.strict;
     root.closer = static_cast<uint8_t>(st.closed ? st.closer : 0);
-    root.move = 100;
-    root.applied = 1;
     const TSpieler& trick = TablePile(kSnpTrick);
     root.cardsInTrick = static_cast<uint8_t>(std::min(trick.anzahl, 2));
     root.leads = trick.anzahl == 0;
@@ -524,37 +534,32 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
 
     if (pending) {
         root.player = static_cast<uint8_t>(cg.gs.akspieler);
-        BaumApplyRealCard(pool, root, st.lookAheadCard);
+        BaumApplyRealCard(pool, node, root, st.lookAheadCard);
     }
+    node.strict = root.strict;
     if (root.toMove == seat)
-        BaumExpand(pool, root, 1);
+        BaumExpand(pool, node, root, 1);
     return true;
 }
 
-void BaumApplyRealCard(tBaumBuilder& /*pool*/, BaumNode& node, int slot) {
+void BaumApplyRealCard(tBaumBuilder& /*pool*/, BaumNode& node, BaumState& state, int slot) {
     const SchnapsenState& st = SchnapsenSt();
-    const int seat = node.player;
+    const int seat = state.player;
     // A card applied for another seat than the one pointing at it: recorded, and play goes on.
     if (seat != st.lookAheadSeat)
         ControllerLog("Fehler bei precalc");
     if (seat < 1 || seat > 2 || slot < 1 || slot > Count(seat))
         return;
-    node.leads = node.cardsInTrick == 0;
-    const int at = Find(node.hands[seat - 1], C16(TablePile(seat).slot(slot).karte));
+    state.leads = state.cardsInTrick == 0;
+    const int at = Find(state.hands[seat - 1], C16(TablePile(seat).slot(slot).karte));
     if (at < 0)
         return;
-    const uint8_t depth = node.depth, madeBy = node.madeBy;
-    const float win = node.win, avg = node.avg;
-    PlayCard(node, seat, at, node.toMove == gRules.seat ? btSearcher : btOpponent);
-    node.turn = node.toMove == gRules.seat ? btSearcher : btOpponent;
-    node.depth = depth;
-    node.madeBy = madeBy;
-    node.win = win;
-    node.avg = avg;
-    node.leads = node.cardsInTrick == 0;
+    PlayCard(state, node.turn, seat, at, state.toMove == gRules.seat ? btSearcher : btOpponent);
+    node.turn = state.toMove == gRules.seat ? btSearcher : btOpponent;
+    state.leads = state.cardsInTrick == 0;
 }
 
-bool BaumPruneOption(const BaumNode& n, int option) {
+bool BaumPruneOption(const BaumState& n, int option) {
     if (n.strict || option == 0)
         return false;
     const THand25& hand = n.hands[n.toMove - 1];
@@ -594,22 +599,22 @@ bool BaumPruneOption(const BaumNode& n, int option) {
     return false;
 }
 
-void BaumExpand(tBaumBuilder& pool, BaumNode& n, int depth) {
-    const int m = n.toMove;
+void BaumExpand(tBaumBuilder& pool, BaumNode& n, const BaumState& s, int depth) {
+    const int m = s.toMove;
     if (m < 1 || m > 2)
         return;
-    const THand25& hand = n.hands[m - 1];
+    const THand25& hand = s.hands[m - 1];
     const int k = std::min<int>(hand.anz, kBaumMaxChildren - 1);
-    const bool trickEmpty = n.cardsInTrick == 0;
+    const bool trickEmpty = s.cardsInTrick == 0;
     bool available[kBaumMaxChildren] = {};
     int c = 0;
-    available[0] = !n.strict && trickEmpty && gRules.closingAllowed;
+    available[0] = !s.strict && trickEmpty && gRules.closingAllowed;
     for (int i = 1; i <= k; ++i)
-        available[i] = trickEmpty || Legal(hand.cards[i - 1], n.first, hand, n.strict);
+        available[i] = trickEmpty || Legal(hand.cards[i - 1], s.first, hand, s.strict);
     for (int i = 0; i <= k; ++i)
         c += available[i];
     for (int i = 0; i <= k; ++i)
-        if (BaumPruneOption(n, i) && c > 1) {
+        if (BaumPruneOption(s, i) && c > 1) {
             ++pool.dropped;
             --c;
             available[i] = false;
@@ -619,16 +624,23 @@ void BaumExpand(tBaumBuilder& pool, BaumNode& n, int depth) {
             continue;
         const int idx = pool.nodesUsed++;
         BaumNode& child = pool.nodes[idx];
-        child = n;
-        child.index = idx;
-        child.childCount = 0;
-        child.bestChild = kBaumNone;
         child.parent = n.index;
-        child.applied = 0;
+        child.bestChild = kBaumNone;
+        child.firstChild = kBaumNone;
+        child.index = idx;
+        child.state = kBaumNone;
+        child.win = n.win;
+        child.avg = n.avg;
+        child.childCount = 0;
+        child.madeBy = n.madeBy;
+        child.turn = n.turn;
         child.depth = static_cast<uint8_t>(depth);
         child.move = static_cast<uint8_t>(i);
-        child.leads = i == 0 ? 1 : trickEmpty;
-        n.children[n.childCount++] = idx;
+        child.applied = 0;
+        child.strict = s.strict;
+        if (n.childCount == 0)
+            n.firstChild = idx;
+        ++n.childCount;
         pool.queue[pool.queueHead + pool.open] = idx;
         ++pool.open;
     }
@@ -636,23 +648,28 @@ void BaumExpand(tBaumBuilder& pool, BaumNode& n, int depth) {
 
 void BaumApplyMove(tBaumBuilder& pool, BaumNode& n) {
     const BaumNode& p = pool.nodes[n.parent];
+    const BaumState& ps = pool.states[p.state];
+    BaumState& s = pool.scratch;
+    s = ps;
+    s.leads = n.move == 0 || ps.cardsInTrick == 0;
     n.depth = static_cast<uint8_t>(p.depth + 1);
     pool.depthReached = std::max<int>(pool.depthReached, n.depth);
     n.applied = 1;
     if (n.move == 0) {
         n.madeBy = p.turn;
         n.turn = p.turn;
-        n.player = n.toMove = p.toMove;
-        n.strict = 1;
-        n.closer = p.toMove;
-        n.trickWinner = 0;
+        s.player = s.toMove = ps.toMove;
+        s.strict = 1;
+        s.closer = ps.toMove;
+        s.trickWinner = 0;
     } else {
         n.madeBy = p.turn;
-        const int seat = p.toMove;
-        if (n.move <= n.hands[seat - 1].anz)
-            PlayCard(n, seat, n.move - 1, p.turn);
+        const int seat = ps.toMove;
+        if (n.move <= s.hands[seat - 1].anz)
+            PlayCard(s, n.turn, seat, n.move - 1, p.turn);
     }
-    Evaluate(n);
+    Evaluate(n, s);
+    n.strict = s.strict;
 }
 
 int BaumSliceBudget(double f) {
@@ -716,8 +733,14 @@ void BaumSearchSlice(tBaumBuilder& pool) {
         }
         BaumNode& node = pool.nodes[idx];
         BaumApplyMove(pool, node);
-        if (node.turn != btDecided && (node.depth < pool.depthTarget || node.strict))
-            BaumExpand(pool, node, node.depth);
+        if (node.turn != btDecided && (node.depth < pool.depthTarget || node.strict)) {
+            BaumExpand(pool, node, pool.scratch, node.depth);
+            // Only a node with children keeps its state: they are played from it.
+            if (node.childCount > 0) {
+                node.state = pool.statesUsed++;
+                pool.states[node.state] = pool.scratch;
+            }
+        }
         pool.shownOpen = pool.open;
         pool.shownOpenAtPhaseChange = pool.openAtPhaseChange;
         pool.shownSecondPhaseCount = pool.secondPhaseCount;
@@ -748,7 +771,7 @@ void BaumBackup(tBaumBuilder& pool, BaumNode& x) {
         return;
     }
     for (int k = 0; k < x.childCount; ++k)
-        BaumBackup(pool, pool.nodes[x.children[k]]);
+        BaumBackup(pool, pool.nodes[x.firstChild + k]);
     BackupNode(pool, x);
 }
 
@@ -759,7 +782,7 @@ void BackupNode(tBaumBuilder& pool, BaumNode& x) {
         x.avg = 0;
         int best = -1;
         for (int k = 0; k < n; ++k) {
-            const BaumNode& c = pool.nodes[x.children[k]];
+            const BaumNode& c = pool.nodes[x.firstChild + k];
             x.avg += c.avg / static_cast<float>(n);
             bool take;
             if (x.turn == btSearcher || (c.madeBy == btUnknown && k > 0))
@@ -773,7 +796,7 @@ void BackupNode(tBaumBuilder& pool, BaumNode& x) {
                 best = k;
             }
         }
-        x.bestChild = best >= 0 ? x.children[best] : kBaumNone;
+        x.bestChild = best >= 0 ? x.firstChild + best : kBaumNone;
     } else {
         x.bestChild = kBaumNone;
     }
@@ -795,7 +818,7 @@ void BaumBestChild(const tBaumBuilder& pool, BaumNode& best) {
     const BaumNode& root = pool.nodes[0];
     const BaumNode* found = nullptr;
     for (int k = 0; k < root.childCount; ++k) {
-        const BaumNode& c = pool.nodes[root.children[k]];
+        const BaumNode& c = pool.nodes[root.firstChild + k];
         if (c.depth != 1 || !c.applied)
             continue;
         if (!found || BaumNodeBetter(c, *found))
@@ -822,15 +845,16 @@ void BaumDumpTree(const tBaumBuilder& pool, std::string& text) {
     BaumStatsText(pool, true, stats);
     text = stats + "\r\r";
     const BaumNode& root = pool.nodes[0];
+    const BaumState& rs = pool.rootState();
     if (root.move == 100)
         text += stats + "\r";
-    const int toMove = root.toMove >= 1 && root.toMove <= 2 ? root.toMove : 1;
+    const int toMove = rs.toMove >= 1 && rs.toMove <= 2 ? rs.toMove : 1;
     bool lastCloses = false;
     for (int k = 0; k < root.childCount && k < 50; ++k) {
-        const BaumNode& c = pool.nodes[root.children[k]];
+        const BaumNode& c = pool.nodes[root.firstChild + k];
         text += "\r";
         text += c.madeBy != 0 ? "S)" : "G)";
-        const THand25& hand = root.hands[toMove - 1];
+        const THand25& hand = rs.hands[toMove - 1];
         if (c.move == 0)
             text += "[0]";
         else if (c.move <= hand.anz)
@@ -910,7 +934,7 @@ void AIMove() {
         return;
     }
     pool.state = bsIdle;
-    const BaumNode& root = pool.nodes[0];
+    const BaumState& root = pool.rootState();
     if (seat < 1 || seat > 2 || !RootMatchesTable(root, seat)) {
         st.lookAheadCard = 0;
         return;  // searched afresh at the next call

@@ -172,7 +172,7 @@ protected:
     static TKarte BestCard(const tBaumBuilder& pool) {
         BaumNode best;
         BaumBestChild(pool, best);
-        const BaumNode& root = pool.nodes[0];
+        const BaumState& root = pool.rootState();
         if (best.index < 0 || best.move == 0 || best.move > root.hands[root.toMove - 1].anz)
             return TKarte();
         const TKarte16 c = root.hands[root.toMove - 1].cards[best.move - 1];
@@ -182,7 +182,7 @@ protected:
         std::vector<int> moves;
         const BaumNode& root = pool.nodes[0];
         for (int k = 0; k < root.childCount; ++k)
-            moves.push_back(pool.nodes[root.children[k]].move);
+            moves.push_back(pool.nodes[root.firstChild + k].move);
         return moves;
     }
     static std::vector<TKarte> Cards(const THand25& h) {
@@ -379,7 +379,7 @@ TEST_F(SchnapsenAI, WhatEachLevelKnowsOfTheUnseenCards) {
             SeedRandom(static_cast<uint32_t>(seed));
             SchnapsenAIReset();
             BaumStartSearch(pool, 10);
-            const BaumNode& root = pool.nodes[0];
+            const BaumState& root = pool.rootState();
             const std::vector<TKarte> guessHand = Cards(root.hands[1]), guessTalon = Cards(root.talon);
             if (level == 3) {
                 EXPECT_EQ(guessHand, hand2);
@@ -410,8 +410,8 @@ TEST_F(SchnapsenAI, WhatEachLevelKnowsOfTheUnseenCards) {
         SchnapsenAIReset();
         BaumStartSearch(pool, 10);
         const int other = g.toMove % 2 + 1;
-        EXPECT_EQ(pool.nodes[0].talon.anz, 0);
-        EXPECT_EQ(Sorted(Cards(pool.nodes[0].hands[other - 1])), Sorted(g.hand[other - 1]));
+        EXPECT_EQ(pool.rootState().talon.anz, 0);
+        EXPECT_EQ(Sorted(Cards(pool.rootState().hands[other - 1])), Sorted(g.hand[other - 1]));
     }
 }
 
@@ -464,6 +464,7 @@ TEST_F(SchnapsenAI, TiesGoToTheChildCreatedFirst) {
     root = BaumNode();
     root.turn = btSearcher;
     root.childCount = 3;
+    root.firstChild = 1;
     const float wins[3] = {0.5f, 0.5f, 0.5f};
     for (int k = 0; k < 3; ++k) {
         BaumNode& c = pool.nodes[k + 1];
@@ -474,7 +475,6 @@ TEST_F(SchnapsenAI, TiesGoToTheChildCreatedFirst) {
         c.applied = 1;
         c.move = static_cast<uint8_t>(k + 1);
         c.win = c.avg = wins[k];
-        root.children[k] = k + 1;
     }
     pool.nodesUsed = 4;
     BaumNode best;
@@ -503,7 +503,7 @@ TEST_F(SchnapsenAI, LookAheadWhoseCardCompletesAHumanTrickHasNoAnswer) {
     SchnapsenRunAISearch(1, 1);
     tBaumBuilder& pool = *SchnapsenAIPool();
     ASSERT_EQ(pool.state, bsFirstPhase);
-    EXPECT_EQ(pool.nodes[0].toMove, 1);
+    EXPECT_EQ(pool.rootState().toMove, 1);
     BaumSearchSlice(pool);
     EXPECT_EQ(pool.state, bsDone);
     BaumNode best;
@@ -522,8 +522,9 @@ TEST_F(SchnapsenAI, PrecalcMismatchGoesToTheProtocol) {
     LayOut(g, false, {}, won, 3);
     SchnapsenSt().lookAheadSeat = 1;
     BaumNode node = SchnapsenAIPool()->nodes[0];
-    node.player = 2;
-    BaumApplyRealCard(*SchnapsenAIPool(), node, 1);
+    BaumState state = SchnapsenAIPool()->rootState();
+    state.player = 2;
+    BaumApplyRealCard(*SchnapsenAIPool(), node, state, 1);
     EXPECT_TRUE(sink.shown.empty()) << "no message box in the middle of a game";
     EXPECT_NE(Protocol().find("Fehler bei precalc"), std::string::npos);
 }
@@ -606,7 +607,7 @@ std::string Outcome(const tBaumBuilder& pool) {
     std::string s = buf;
     const BaumNode& root = pool.nodes[0];
     for (int k = 0; k < root.childCount; ++k) {
-        const BaumNode& c = pool.nodes[root.children[k]];
+        const BaumNode& c = pool.nodes[root.firstChild + k];
         std::snprintf(buf, sizeof buf, " %d:%.5f/%.5f", c.move, static_cast<double>(c.win), static_cast<double>(c.avg));
         s += buf;
     }
