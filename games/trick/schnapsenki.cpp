@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "core/cardnames.h"
@@ -91,53 +92,60 @@ bool Same(TKarte16 a, TKarte16 b) {
     return a.rank == b.rank && a.suit == b.suit;
 }
 
-// The compact hands, read and written directly: the search touches them for every node.
-void Add(THand25& h, TKarte16 c) {
-    if (h.anz < kHand25Size)
+// The compact hands (the search's own and THand25), read and written directly: the search touches
+// them for every node. A full hand drops the card added.
+template <class Hand>
+void Add(Hand& h, TKarte16 c) {
+    if (h.anz < static_cast<int>(std::size(h.cards)))
         h.cards[h.anz++] = c;
 }
-void RemoveAt(THand25& h, int i) {  // 0-based
+template <class Hand>
+void RemoveAt(Hand& h, int i) {  // 0-based
     for (int k = i; k + 1 < h.anz; ++k)
         h.cards[k] = h.cards[k + 1];
     --h.anz;
 }
-int Find(const THand25& h, TKarte16 c) {  // 0-based, -1 none
+template <class Hand>
+int Find(const Hand& h, TKarte16 c) {  // 0-based, -1 none
     for (int i = 0; i < h.anz; ++i)
         if (Same(h.cards[i], c))
             return i;
     return -1;
 }
-TKarte16 TakeTop(THand25& h) {
+TKarte16 TakeTop(BaumHand& h) {
     const TKarte16 c = h.cards[h.anz - 1];
     --h.anz;
     return c;
 }
-void FromPile(THand25& h, int pile) {
-    h = THand25();
+void FromPile(BaumHand& h, int pile) {
+    h = BaumHand();
     const TSpieler& p = TablePile(pile);
     for (int i = 1; i <= p.anzahl && i <= kPileSlots; ++i)
         Add(h, C16(p.slot(i).karte));
 }
 
-// The follow rules under strict play, on a compact hand.
-bool Legal(TKarte16 card, TKarte16 led, const THand25& hand, bool strict) {
-    if (!strict)
-        return true;
+// The follow rules under strict play on a hand answering `led`: what the hand holds decides which
+// of its cards may be played.
+struct TFollow {
     bool higher = false, suit = false, trumps = false;
-    for (int i = 0; i < hand.anz; ++i) {
-        const TKarte16 k = hand.cards[i];
-        higher = higher || (k.suit == led.suit && k.rank > led.rank);
-        suit = suit || k.suit == led.suit;
-        trumps = trumps || k.suit == gRules.trump;
+    TFollow(TKarte16 led, const BaumHand& hand) {
+        for (int i = 0; i < hand.anz; ++i) {
+            const TKarte16 k = hand.cards[i];
+            higher = higher || (k.suit == led.suit && k.rank > led.rank);
+            suit = suit || k.suit == led.suit;
+            trumps = trumps || k.suit == gRules.trump;
+        }
     }
-    if (higher)
-        return card.suit == led.suit && card.rank > led.rank;
-    if (suit)
-        return card.suit == led.suit;
-    if (trumps)
-        return card.suit == gRules.trump;
-    return true;
-}
+    bool Allows(TKarte16 card, TKarte16 led) const {
+        if (higher)
+            return card.suit == led.suit && card.rank > led.rank;
+        if (suit)
+            return card.suit == led.suit;
+        if (trumps)
+            return card.suit == gRules.trump;
+        return true;
+    }
+};
 
 int TrickWinner(TKarte16 first, TKarte16 second, int seatOfSecond) {
     const bool secondWins = (second.suit == first.suit && second.rank > first.rank) ||
@@ -153,7 +161,7 @@ uint8_t ToggleTurn(uint8_t t) {
 // the draws, and a marriage announced with a led card. `turnBefore` is the turn flag the move was
 // made under; `turn` receives the flag after it.
 void PlayCard(BaumState& n, uint8_t& turn, int seat, int index, uint8_t turnBefore) {
-    THand25& hand = n.hands[seat - 1];
+    BaumHand& hand = n.hands[seat - 1];
     const TKarte16 card = hand.cards[index];
     n.player = static_cast<uint8_t>(seat);
     n.toMove = static_cast<uint8_t>(Other(seat));
@@ -497,7 +505,8 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
     FromPile(root.talon, kSnpTalon);
 
     // The unseen cards: the talon from its bottom card up, then the opponent's hand.
-    THand25 unseen, guessHand, guessTalon;
+    THand25 unseen;
+    BaumHand guessHand, guessTalon;
     for (int i = 0; i < root.talon.anz; ++i)
         Add(unseen, root.talon.cards[i]);
     for (int i = 0; i < root.hands[opponent - 1].anz; ++i)
@@ -559,66 +568,89 @@ void BaumApplyRealCard(tBaumBuilder& /*pool*/, BaumNode& node, BaumState& state,
     state.leads = state.cardsInTrick == 0;
 }
 
-bool BaumPruneOption(const BaumState& n, int option) {
+namespace {
+// The ranks the pruning rules compare a card with, taken in one pass over the hand of the seat to
+// move: its lowest card, its lowest non-trump, and its lowest and highest card of the led suit.
+struct TPruneRanks {
+    int lowAll = 1000, lowOffTrump = 1000, lowLed = 1000, highLed = 0;
+    explicit TPruneRanks(const BaumState& n) {
+        const BaumHand& hand = n.hands[n.toMove - 1];
+        for (int i = 0; i < hand.anz; ++i) {
+            const TKarte16 k = hand.cards[i];
+            lowAll = std::min<int>(lowAll, k.rank);
+            if (k.suit != gRules.trump)
+                lowOffTrump = std::min<int>(lowOffTrump, k.rank);
+            if (k.suit == n.first.suit) {
+                lowLed = std::min<int>(lowLed, k.rank);
+                highLed = std::max<int>(highLed, k.rank);
+            }
+        }
+    }
+};
+
+bool Prune(const BaumState& n, const TPruneRanks& ranks, int option) {
     if (n.strict || option == 0)
         return false;
-    const THand25& hand = n.hands[n.toMove - 1];
+    const BaumHand& hand = n.hands[n.toMove - 1];
     if (option > hand.anz)
         return false;
     const TKarte16 c = hand.cards[option - 1];
     const int r = c.rank, trump = gRules.trump;
     // Leading (the trick is empty): keep the high cards and the trumps while a low card remains.
     if (n.cardsInTrick == 0) {
-        int low = 1000;
-        for (int i = 0; i < hand.anz; ++i)
-            if (hand.cards[i].suit != trump)
-                low = std::min<int>(low, hand.cards[i].rank);
         if (c.suit != trump)
-            return low < r && (r == rkTen || r == rkAce);
-        return low <= rkTen;
+            return ranks.lowOffTrump < r && (r == rkTen || r == rkAce);
+        return ranks.lowOffTrump <= rkTen;
     }
     const TKarte16 f = n.first;
-    if (c.suit != f.suit && c.suit != trump) {
-        int low = 1000;
-        for (int i = 0; i < hand.anz; ++i)
-            low = std::min<int>(low, hand.cards[i].rank);
-        return r >= rkQueen && low < r;
-    }
+    if (c.suit != f.suit && c.suit != trump)
+        return r >= rkQueen && ranks.lowAll < r;
     if (c.suit == f.suit) {
-        int low = 1000, high = 0;
-        for (int i = 0; i < hand.anz; ++i)
-            if (hand.cards[i].suit == f.suit) {
-                low = std::min<int>(low, hand.cards[i].rank);
-                high = std::max<int>(high, hand.cards[i].rank);
-            }
-        if (f.rank < r && r + 1 == high)
+        if (f.rank < r && r + 1 == ranks.highLed)
             return true;
-        if (f.rank > r && low < r)
+        if (f.rank > r && ranks.lowLed < r)
             return true;
     }
     return false;
+}
+}  // namespace
+
+bool BaumPruneOption(const BaumState& n, int option) {
+    if (n.strict || option == 0)
+        return false;
+    return Prune(n, TPruneRanks(n), option);
 }
 
 void BaumExpand(tBaumBuilder& pool, BaumNode& n, const BaumState& s, int depth) {
     const int m = s.toMove;
     if (m < 1 || m > 2)
         return;
-    const THand25& hand = s.hands[m - 1];
+    const BaumHand& hand = s.hands[m - 1];
     const int k = std::min<int>(hand.anz, kBaumMaxChildren - 1);
     const bool trickEmpty = s.cardsInTrick == 0;
     bool available[kBaumMaxChildren] = {};
     int c = 0;
     available[0] = !s.strict && trickEmpty && gRules.closingAllowed;
-    for (int i = 1; i <= k; ++i)
-        available[i] = trickEmpty || Legal(hand.cards[i - 1], s.first, hand, s.strict);
+    if (trickEmpty || !s.strict) {
+        for (int i = 1; i <= k; ++i)
+            available[i] = true;
+    } else {
+        const TFollow follow(s.first, hand);
+        for (int i = 1; i <= k; ++i)
+            available[i] = follow.Allows(hand.cards[i - 1], s.first);
+    }
     for (int i = 0; i <= k; ++i)
         c += available[i];
-    for (int i = 0; i <= k; ++i)
-        if (BaumPruneOption(s, i) && c > 1) {
-            ++pool.dropped;
-            --c;
-            available[i] = false;
-        }
+    // Under strict play nothing is pruned, and closing never is.
+    if (!s.strict) {
+        const TPruneRanks ranks(s);
+        for (int i = 1; i <= k; ++i)
+            if (Prune(s, ranks, i) && c > 1) {
+                ++pool.dropped;
+                --c;
+                available[i] = false;
+            }
+    }
     for (int i = 0; i <= k && pool.nodesUsed < pool.nodeLimit && pool.nodesUsed < kBaumSlots; ++i) {
         if (!available[i] || n.childCount >= kBaumMaxChildren)
             continue;
@@ -854,7 +886,7 @@ void BaumDumpTree(const tBaumBuilder& pool, std::string& text) {
         const BaumNode& c = pool.nodes[root.firstChild + k];
         text += "\r";
         text += c.madeBy != 0 ? "S)" : "G)";
-        const THand25& hand = rs.hands[toMove - 1];
+        const BaumHand& hand = rs.hands[toMove - 1];
         if (c.move == 0)
             text += "[0]";
         else if (c.move <= hand.anz)
@@ -955,7 +987,7 @@ void AIMove() {
             Fallback(seat);
         return;
     }
-    const THand25& hand = root.hands[seat - 1];
+    const BaumHand& hand = root.hands[seat - 1];
     if (best.move <= hand.anz) {
         const TSpieler& real = TablePile(seat);
         const TKarte16 c = hand.cards[best.move - 1];

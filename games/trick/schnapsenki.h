@@ -24,6 +24,13 @@ enum : uint8_t { btOpponent = 0, btSearcher = 1, btDecided = 2, btUnknown = 3 };
 // Search states.
 enum : int { bsIdle = 0, bsFirstPhase = 1, bsSecondPhase = 2, bsDone = 3 };
 
+// A hand or the talon in the search: more places than any hand or talon of the two games holds.
+constexpr int kBaumHandSize = 12;
+struct BaumHand {
+    TKarte16 cards[kBaumHandSize];
+    int8_t anz = 0;
+};
+
 // The game state after a node's move. The pool keeps it only for a node that has children, which
 // are played from it; every node is played on one scratch state, kept when it is expanded. A node
 // is thus a few bytes, and a search of the full node budget stays within the processor's caches.
@@ -39,8 +46,8 @@ struct BaumState {
     TKarte16 first, second;  // the current trick
     uint8_t cardsInTrick = 0;
     uint8_t trickWinner = 0;  // winner of the trick this node's card completed
-    THand25 hands[2];
-    THand25 talon;  // the last card is the top, drawn first
+    BaumHand hands[2];
+    BaumHand talon;  // the last card is the top, drawn first
 };
 
 // One node: its move, its place in the tree and its values. Until its move is applied it carries

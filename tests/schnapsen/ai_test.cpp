@@ -185,7 +185,7 @@ protected:
             moves.push_back(pool.nodes[root.firstChild + k].move);
         return moves;
     }
-    static std::vector<TKarte> Cards(const THand25& h) {
+    static std::vector<TKarte> Cards(const BaumHand& h) {
         std::vector<TKarte> v;
         for (int i = 0; i < h.anz; ++i)
             v.push_back(K(h.cards[i].rank, h.cards[i].suit));
