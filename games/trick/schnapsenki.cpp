@@ -628,6 +628,19 @@ void BaumExpand(tBaumBuilder& pool, BaumNode& n, const BaumState& s, int depth) 
     const BaumHand& hand = s.hands[m - 1];
     const int k = std::min<int>(hand.anz, kBaumMaxChildren - 1);
     const bool trickEmpty = s.cardsInTrick == 0;
+    // With the pool full no child is made; only the count of options pruned goes on. Outside strict
+    // play every card is an option, and each pruned one counts while more than one option is left.
+    if (pool.nodesUsed >= pool.nodeLimit || pool.nodesUsed >= kBaumSlots) {
+        if (s.strict)
+            return;
+        const int options = k + (trickEmpty && gRules.closingAllowed ? 1 : 0);
+        const TPruneRanks ranks(s);
+        int pruned = 0;
+        for (int i = 1; i <= k; ++i)
+            pruned += Prune(s, ranks, i);
+        pool.dropped += std::min(pruned, std::max(0, options - 1));
+        return;
+    }
     bool available[kBaumMaxChildren] = {};
     int c = 0;
     available[0] = !s.strict && trickEmpty && gRules.closingAllowed;
