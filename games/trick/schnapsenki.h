@@ -33,7 +33,8 @@ struct BaumHand {
 
 // The game state after a node's move. The pool keeps it only for a node that has children, which
 // are played from it; every node is played on one scratch state, kept when it is expanded. A node
-// is thus a few bytes, and a search of the full node budget stays within the processor's caches.
+// is then a small record of its move and values, and a search moves a fraction of the memory that
+// a full copy of the state in every node took.
 struct BaumState {
     uint8_t player = 0;  // the seat that made this node's move
     uint8_t toMove = 0;  // the seat that moves next
