@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 #include "core/cardnames.h"
@@ -91,53 +92,60 @@ bool Same(TKarte16 a, TKarte16 b) {
     return a.rank == b.rank && a.suit == b.suit;
 }
 
-// The compact hands, read and written directly: the search touches them for every node.
-void Add(THand25& h, TKarte16 c) {
-    if (h.anz < kHand25Size)
+// The compact hands (the search's own and THand25), read and written directly: the search touches
+// them for every node. A full hand drops the card added.
+template <class Hand>
+void Add(Hand& h, TKarte16 c) {
+    if (h.anz < static_cast<int>(std::size(h.cards)))
         h.cards[h.anz++] = c;
 }
-void RemoveAt(THand25& h, int i) {  // 0-based
+template <class Hand>
+void RemoveAt(Hand& h, int i) {  // 0-based
     for (int k = i; k + 1 < h.anz; ++k)
         h.cards[k] = h.cards[k + 1];
     --h.anz;
 }
-int Find(const THand25& h, TKarte16 c) {  // 0-based, -1 none
+template <class Hand>
+int Find(const Hand& h, TKarte16 c) {  // 0-based, -1 none
     for (int i = 0; i < h.anz; ++i)
         if (Same(h.cards[i], c))
             return i;
     return -1;
 }
-TKarte16 TakeTop(THand25& h) {
+TKarte16 TakeTop(BaumHand& h) {
     const TKarte16 c = h.cards[h.anz - 1];
     --h.anz;
     return c;
 }
-void FromPile(THand25& h, int pile) {
-    h = THand25();
+void FromPile(BaumHand& h, int pile) {
+    h = BaumHand();
     const TSpieler& p = TablePile(pile);
     for (int i = 1; i <= p.anzahl && i <= kPileSlots; ++i)
         Add(h, C16(p.slot(i).karte));
 }
 
-// The follow rules under strict play, on a compact hand.
-bool Legal(TKarte16 card, TKarte16 led, const THand25& hand, bool strict) {
-    if (!strict)
-        return true;
+// The follow rules under strict play on a hand answering `led`: what the hand holds decides which
+// of its cards may be played.
+struct TFollow {
     bool higher = false, suit = false, trumps = false;
-    for (int i = 0; i < hand.anz; ++i) {
-        const TKarte16 k = hand.cards[i];
-        higher = higher || (k.suit == led.suit && k.rank > led.rank);
-        suit = suit || k.suit == led.suit;
-        trumps = trumps || k.suit == gRules.trump;
+    TFollow(TKarte16 led, const BaumHand& hand) {
+        for (int i = 0; i < hand.anz; ++i) {
+            const TKarte16 k = hand.cards[i];
+            higher = higher || (k.suit == led.suit && k.rank > led.rank);
+            suit = suit || k.suit == led.suit;
+            trumps = trumps || k.suit == gRules.trump;
+        }
     }
-    if (higher)
-        return card.suit == led.suit && card.rank > led.rank;
-    if (suit)
-        return card.suit == led.suit;
-    if (trumps)
-        return card.suit == gRules.trump;
-    return true;
-}
+    bool Allows(TKarte16 card, TKarte16 led) const {
+        if (higher)
+            return card.suit == led.suit && card.rank > led.rank;
+        if (suit)
+            return card.suit == led.suit;
+        if (trumps)
+            return card.suit == gRules.trump;
+        return true;
+    }
+};
 
 int TrickWinner(TKarte16 first, TKarte16 second, int seatOfSecond) {
     const bool secondWins = (second.suit == first.suit && second.rank > first.rank) ||
@@ -149,15 +157,15 @@ uint8_t ToggleTurn(uint8_t t) {
     return t == btSearcher ? btOpponent : t == btOpponent ? btSearcher : btUnknown;
 }
 
-// Plays the card at `index` (0-based) of `seat`'s hand in the node: the trick, its completion with
+// Plays the card at `index` (0-based) of `seat`'s hand on the state: the trick, its completion with
 // the draws, and a marriage announced with a led card. `turnBefore` is the turn flag the move was
-// made under.
-void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
-    THand25& hand = n.hands[seat - 1];
+// made under; `turn` receives the flag after it.
+void PlayCard(BaumState& n, uint8_t& turn, int seat, int index, uint8_t turnBefore) {
+    BaumHand& hand = n.hands[seat - 1];
     const TKarte16 card = hand.cards[index];
     n.player = static_cast<uint8_t>(seat);
     n.toMove = static_cast<uint8_t>(Other(seat));
-    n.turn = ToggleTurn(turnBefore);
+    turn = ToggleTurn(turnBefore);
     n.card = card;
     n.trickWinner = 0;
     if (n.leads) {
@@ -172,7 +180,7 @@ void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
         const int w = TrickWinner(n.first, n.second, seat);
         n.trickWinner = static_cast<uint8_t>(w);
         n.toMove = static_cast<uint8_t>(w);
-        n.turn = w == gRules.seat ? btSearcher : btOpponent;
+        turn = w == gRules.seat ? btSearcher : btOpponent;
         n.cardsInTrick = 0;
         n.trickPoints[w - 1] = static_cast<int16_t>(n.trickPoints[w - 1] + Points(n.first) + Points(n.second));
         if (!n.strict && n.talon.anz > 0) {
@@ -193,7 +201,7 @@ void PlayCard(BaumNode& n, int seat, int index, uint8_t turnBefore) {
 
 // Wins and losses of the seat the search plays for, sooner being better; undecided positions by
 // the difference of the Augen.
-void Evaluate(BaumNode& n) {
+void Evaluate(BaumNode& node, BaumState& n) {
     const int s = gRules.seat - 1, o = Other(gRules.seat) - 1;
     int w = 0;
     for (int seat = 1; seat <= 2; ++seat)
@@ -214,15 +222,15 @@ void Evaluate(BaumNode& n) {
     const float v = n.strict && n.closer ? 2.0f : 1.0f;
     const float d =
         static_cast<float>((n.trickPoints[s] + n.marriagePoints[s]) - (n.trickPoints[o] + n.marriagePoints[o])) * 0.01f;
-    const float depth = static_cast<float>(n.depth) * 0.01f;
+    const float depth = static_cast<float>(node.depth) * 0.01f;
     if (w == s + 1) {
-        n.win = n.avg = v - depth + d;
-        n.turn = btDecided;
+        node.win = node.avg = v - depth + d;
+        node.turn = btDecided;
     } else if (w == o + 1) {
-        n.win = n.avg = -v + depth + d;
-        n.turn = btDecided;
+        node.win = node.avg = -v + depth + d;
+        node.turn = btDecided;
     } else {
-        n.win = n.avg = (n.strict && n.closer == gRules.seat) ? -0.5f : d;
+        node.win = node.avg = (n.strict && n.closer == gRules.seat) ? -0.5f : d;
     }
 }
 
@@ -253,7 +261,7 @@ void Submit(int kind, int b) {
 // The searched position is the table's: the seat on turn, the trick and the number of cards in
 // the searching seat's hand. A look-ahead answer computed for another card than the one played
 // (a click without a hover, a card played for the player when its time ran out) fails here.
-bool RootMatchesTable(const BaumNode& root, int seat) {
+bool RootMatchesTable(const BaumState& root, int seat) {
     if (root.toMove != seat || cg.gs.akspieler != seat || root.hands[seat - 1].anz != Count(seat))
         return false;
     const TSpieler& trick = TablePile(kSnpTrick);
@@ -382,14 +390,20 @@ bool HandOver(tBaumBuilder& pool) {
 // creating the pool costs no time; its pages are filled as searches first reach them.
 tBaumBuilder::tBaumBuilder()
     : nodes(static_cast<BaumNode*>(std::calloc(kBaumSlots, sizeof(BaumNode)))),
-      queue(static_cast<int32_t*>(std::calloc(kBaumSlots, sizeof(int32_t)))) {
-    if (!nodes || !queue)
+      queue(static_cast<int32_t*>(std::calloc(kBaumSlots, sizeof(int32_t)))),
+      states(static_cast<BaumState*>(std::calloc(kBaumSlots, sizeof(BaumState)))) {
+    if (!nodes || !queue || !states) {
+        std::free(nodes);
+        std::free(queue);
+        std::free(states);
         throw std::bad_alloc();
+    }
 }
 
 tBaumBuilder::~tBaumBuilder() {
     std::free(nodes);
     std::free(queue);
+    std::free(states);
 }
 
 void SchnapsenAICreatePool() {
@@ -459,19 +473,23 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
     gRules.hasTrumpCard = Count(kSnpTrump) > 0;
     gRules.trumpCard = gRules.hasTrumpCard ? C16(TablePile(kSnpTrump).slot(1).karte) : TKarte16();
     pool.nodesUsed = 1;
+    pool.statesUsed = 1;
     pool.open = pool.queueHead = pool.secondPhaseCount = pool.openAtPhaseChange = pool.depthReached = 0;
 
-    BaumNode& root = pool.nodes[0];
-    root = BaumNode();
-    root.index = 0;
-    root.madeBy = btUnknown;
-    root.turn = btSearcher;
-    root.depth = 0;
+    BaumNode& node = pool.nodes[0];
+    node = BaumNode();
+    node.index = 0;
+    node.state = 0;
+    node.madeBy = btUnknown;
+    node.turn = btSearcher;
+    node.depth = 0;
+    node.move = 100;
+    node.applied = 1;
+    BaumState& root = pool.states[0];
+    root = BaumState();
     root.player = root.toMove = static_cast<uint8_t>(seat);
     root.strict = st.strict;
     root.closer = static_cast<uint8_t>(st.closed ? st.closer : 0);
-    root.move = 100;
-    root.applied = 1;
     const TSpieler& trick = TablePile(kSnpTrick);
     root.cardsInTrick = static_cast<uint8_t>(std::min(trick.anzahl, 2));
     root.leads = trick.anzahl == 0;
@@ -487,7 +505,8 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
     FromPile(root.talon, kSnpTalon);
 
     // The unseen cards: the talon from its bottom card up, then the opponent's hand.
-    THand25 unseen, guessHand, guessTalon;
+    THand25 unseen;
+    BaumHand guessHand, guessTalon;
     for (int i = 0; i < root.talon.anz; ++i)
         Add(unseen, root.talon.cards[i]);
     for (int i = 0; i < root.hands[opponent - 1].anz; ++i)
@@ -524,111 +543,149 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
 
     if (pending) {
         root.player = static_cast<uint8_t>(cg.gs.akspieler);
-        BaumApplyRealCard(pool, root, st.lookAheadCard);
+        BaumApplyRealCard(pool, node, root, st.lookAheadCard);
     }
+    node.strict = root.strict;
     if (root.toMove == seat)
-        BaumExpand(pool, root, 1);
+        BaumExpand(pool, node, root, 1);
     return true;
 }
 
-void BaumApplyRealCard(tBaumBuilder& /*pool*/, BaumNode& node, int slot) {
+void BaumApplyRealCard(tBaumBuilder& /*pool*/, BaumNode& node, BaumState& state, int slot) {
     const SchnapsenState& st = SchnapsenSt();
-    const int seat = node.player;
+    const int seat = state.player;
     // A card applied for another seat than the one pointing at it: recorded, and play goes on.
     if (seat != st.lookAheadSeat)
         ControllerLog("Fehler bei precalc");
     if (seat < 1 || seat > 2 || slot < 1 || slot > Count(seat))
         return;
-    node.leads = node.cardsInTrick == 0;
-    const int at = Find(node.hands[seat - 1], C16(TablePile(seat).slot(slot).karte));
+    state.leads = state.cardsInTrick == 0;
+    const int at = Find(state.hands[seat - 1], C16(TablePile(seat).slot(slot).karte));
     if (at < 0)
         return;
-    const uint8_t depth = node.depth, madeBy = node.madeBy;
-    const float win = node.win, avg = node.avg;
-    PlayCard(node, seat, at, node.toMove == gRules.seat ? btSearcher : btOpponent);
-    node.turn = node.toMove == gRules.seat ? btSearcher : btOpponent;
-    node.depth = depth;
-    node.madeBy = madeBy;
-    node.win = win;
-    node.avg = avg;
-    node.leads = node.cardsInTrick == 0;
+    PlayCard(state, node.turn, seat, at, state.toMove == gRules.seat ? btSearcher : btOpponent);
+    node.turn = state.toMove == gRules.seat ? btSearcher : btOpponent;
+    state.leads = state.cardsInTrick == 0;
 }
 
-bool BaumPruneOption(const BaumNode& n, int option) {
+namespace {
+// The ranks the pruning rules compare a card with, taken in one pass over the hand of the seat to
+// move: its lowest card, its lowest non-trump, and its lowest and highest card of the led suit.
+struct TPruneRanks {
+    int lowAll = 1000, lowOffTrump = 1000, lowLed = 1000, highLed = 0;
+    explicit TPruneRanks(const BaumState& n) {
+        const BaumHand& hand = n.hands[n.toMove - 1];
+        for (int i = 0; i < hand.anz; ++i) {
+            const TKarte16 k = hand.cards[i];
+            lowAll = std::min<int>(lowAll, k.rank);
+            if (k.suit != gRules.trump)
+                lowOffTrump = std::min<int>(lowOffTrump, k.rank);
+            if (k.suit == n.first.suit) {
+                lowLed = std::min<int>(lowLed, k.rank);
+                highLed = std::max<int>(highLed, k.rank);
+            }
+        }
+    }
+};
+
+bool Prune(const BaumState& n, const TPruneRanks& ranks, int option) {
     if (n.strict || option == 0)
         return false;
-    const THand25& hand = n.hands[n.toMove - 1];
+    const BaumHand& hand = n.hands[n.toMove - 1];
     if (option > hand.anz)
         return false;
     const TKarte16 c = hand.cards[option - 1];
     const int r = c.rank, trump = gRules.trump;
     // Leading (the trick is empty): keep the high cards and the trumps while a low card remains.
     if (n.cardsInTrick == 0) {
-        int low = 1000;
-        for (int i = 0; i < hand.anz; ++i)
-            if (hand.cards[i].suit != trump)
-                low = std::min<int>(low, hand.cards[i].rank);
         if (c.suit != trump)
-            return low < r && (r == rkTen || r == rkAce);
-        return low <= rkTen;
+            return ranks.lowOffTrump < r && (r == rkTen || r == rkAce);
+        return ranks.lowOffTrump <= rkTen;
     }
     const TKarte16 f = n.first;
-    if (c.suit != f.suit && c.suit != trump) {
-        int low = 1000;
-        for (int i = 0; i < hand.anz; ++i)
-            low = std::min<int>(low, hand.cards[i].rank);
-        return r >= rkQueen && low < r;
-    }
+    if (c.suit != f.suit && c.suit != trump)
+        return r >= rkQueen && ranks.lowAll < r;
     if (c.suit == f.suit) {
-        int low = 1000, high = 0;
-        for (int i = 0; i < hand.anz; ++i)
-            if (hand.cards[i].suit == f.suit) {
-                low = std::min<int>(low, hand.cards[i].rank);
-                high = std::max<int>(high, hand.cards[i].rank);
-            }
-        if (f.rank < r && r + 1 == high)
+        if (f.rank < r && r + 1 == ranks.highLed)
             return true;
-        if (f.rank > r && low < r)
+        if (f.rank > r && ranks.lowLed < r)
             return true;
     }
     return false;
 }
+}  // namespace
 
-void BaumExpand(tBaumBuilder& pool, BaumNode& n, int depth) {
-    const int m = n.toMove;
+bool BaumPruneOption(const BaumState& n, int option) {
+    if (n.strict || option == 0)
+        return false;
+    return Prune(n, TPruneRanks(n), option);
+}
+
+void BaumExpand(tBaumBuilder& pool, BaumNode& n, const BaumState& s, int depth) {
+    const int m = s.toMove;
     if (m < 1 || m > 2)
         return;
-    const THand25& hand = n.hands[m - 1];
+    const BaumHand& hand = s.hands[m - 1];
     const int k = std::min<int>(hand.anz, kBaumMaxChildren - 1);
-    const bool trickEmpty = n.cardsInTrick == 0;
+    const bool trickEmpty = s.cardsInTrick == 0;
+    // With the pool full no child is made; only the count of options pruned goes on. Outside strict
+    // play every card is an option, and each pruned one counts while more than one option is left.
+    if (pool.nodesUsed >= pool.nodeLimit || pool.nodesUsed >= kBaumSlots) {
+        if (s.strict)
+            return;
+        const int options = k + (trickEmpty && gRules.closingAllowed ? 1 : 0);
+        const TPruneRanks ranks(s);
+        int pruned = 0;
+        for (int i = 1; i <= k; ++i)
+            pruned += Prune(s, ranks, i);
+        pool.dropped += std::min(pruned, std::max(0, options - 1));
+        return;
+    }
     bool available[kBaumMaxChildren] = {};
     int c = 0;
-    available[0] = !n.strict && trickEmpty && gRules.closingAllowed;
-    for (int i = 1; i <= k; ++i)
-        available[i] = trickEmpty || Legal(hand.cards[i - 1], n.first, hand, n.strict);
+    available[0] = !s.strict && trickEmpty && gRules.closingAllowed;
+    if (trickEmpty || !s.strict) {
+        for (int i = 1; i <= k; ++i)
+            available[i] = true;
+    } else {
+        const TFollow follow(s.first, hand);
+        for (int i = 1; i <= k; ++i)
+            available[i] = follow.Allows(hand.cards[i - 1], s.first);
+    }
     for (int i = 0; i <= k; ++i)
         c += available[i];
-    for (int i = 0; i <= k; ++i)
-        if (BaumPruneOption(n, i) && c > 1) {
-            ++pool.dropped;
-            --c;
-            available[i] = false;
-        }
+    // Under strict play nothing is pruned, and closing never is.
+    if (!s.strict) {
+        const TPruneRanks ranks(s);
+        for (int i = 1; i <= k; ++i)
+            if (Prune(s, ranks, i) && c > 1) {
+                ++pool.dropped;
+                --c;
+                available[i] = false;
+            }
+    }
     for (int i = 0; i <= k && pool.nodesUsed < pool.nodeLimit && pool.nodesUsed < kBaumSlots; ++i) {
         if (!available[i] || n.childCount >= kBaumMaxChildren)
             continue;
         const int idx = pool.nodesUsed++;
         BaumNode& child = pool.nodes[idx];
-        child = n;
-        child.index = idx;
-        child.childCount = 0;
-        child.bestChild = kBaumNone;
         child.parent = n.index;
-        child.applied = 0;
+        child.bestChild = kBaumNone;
+        child.firstChild = kBaumNone;
+        child.index = idx;
+        child.state = kBaumNone;
+        child.win = n.win;
+        child.avg = n.avg;
+        child.childCount = 0;
+        child.madeBy = n.madeBy;
+        child.turn = n.turn;
         child.depth = static_cast<uint8_t>(depth);
         child.move = static_cast<uint8_t>(i);
-        child.leads = i == 0 ? 1 : trickEmpty;
-        n.children[n.childCount++] = idx;
+        child.applied = 0;
+        child.strict = s.strict;
+        if (n.childCount == 0)
+            n.firstChild = idx;
+        ++n.childCount;
         pool.queue[pool.queueHead + pool.open] = idx;
         ++pool.open;
     }
@@ -636,23 +693,28 @@ void BaumExpand(tBaumBuilder& pool, BaumNode& n, int depth) {
 
 void BaumApplyMove(tBaumBuilder& pool, BaumNode& n) {
     const BaumNode& p = pool.nodes[n.parent];
+    const BaumState& ps = pool.states[p.state];
+    BaumState& s = pool.scratch;
+    s = ps;
+    s.leads = n.move == 0 || ps.cardsInTrick == 0;
     n.depth = static_cast<uint8_t>(p.depth + 1);
     pool.depthReached = std::max<int>(pool.depthReached, n.depth);
     n.applied = 1;
     if (n.move == 0) {
         n.madeBy = p.turn;
         n.turn = p.turn;
-        n.player = n.toMove = p.toMove;
-        n.strict = 1;
-        n.closer = p.toMove;
-        n.trickWinner = 0;
+        s.player = s.toMove = ps.toMove;
+        s.strict = 1;
+        s.closer = ps.toMove;
+        s.trickWinner = 0;
     } else {
         n.madeBy = p.turn;
-        const int seat = p.toMove;
-        if (n.move <= n.hands[seat - 1].anz)
-            PlayCard(n, seat, n.move - 1, p.turn);
+        const int seat = ps.toMove;
+        if (n.move <= s.hands[seat - 1].anz)
+            PlayCard(s, n.turn, seat, n.move - 1, p.turn);
     }
-    Evaluate(n);
+    Evaluate(n, s);
+    n.strict = s.strict;
 }
 
 int BaumSliceBudget(double f) {
@@ -716,8 +778,14 @@ void BaumSearchSlice(tBaumBuilder& pool) {
         }
         BaumNode& node = pool.nodes[idx];
         BaumApplyMove(pool, node);
-        if (node.turn != btDecided && (node.depth < pool.depthTarget || node.strict))
-            BaumExpand(pool, node, node.depth);
+        if (node.turn != btDecided && (node.depth < pool.depthTarget || node.strict)) {
+            BaumExpand(pool, node, pool.scratch, node.depth);
+            // Only a node with children keeps its state: they are played from it.
+            if (node.childCount > 0) {
+                node.state = pool.statesUsed++;
+                pool.states[node.state] = pool.scratch;
+            }
+        }
         pool.shownOpen = pool.open;
         pool.shownOpenAtPhaseChange = pool.openAtPhaseChange;
         pool.shownSecondPhaseCount = pool.secondPhaseCount;
@@ -748,7 +816,7 @@ void BaumBackup(tBaumBuilder& pool, BaumNode& x) {
         return;
     }
     for (int k = 0; k < x.childCount; ++k)
-        BaumBackup(pool, pool.nodes[x.children[k]]);
+        BaumBackup(pool, pool.nodes[x.firstChild + k]);
     BackupNode(pool, x);
 }
 
@@ -759,7 +827,7 @@ void BackupNode(tBaumBuilder& pool, BaumNode& x) {
         x.avg = 0;
         int best = -1;
         for (int k = 0; k < n; ++k) {
-            const BaumNode& c = pool.nodes[x.children[k]];
+            const BaumNode& c = pool.nodes[x.firstChild + k];
             x.avg += c.avg / static_cast<float>(n);
             bool take;
             if (x.turn == btSearcher || (c.madeBy == btUnknown && k > 0))
@@ -773,7 +841,7 @@ void BackupNode(tBaumBuilder& pool, BaumNode& x) {
                 best = k;
             }
         }
-        x.bestChild = best >= 0 ? x.children[best] : kBaumNone;
+        x.bestChild = best >= 0 ? x.firstChild + best : kBaumNone;
     } else {
         x.bestChild = kBaumNone;
     }
@@ -795,7 +863,7 @@ void BaumBestChild(const tBaumBuilder& pool, BaumNode& best) {
     const BaumNode& root = pool.nodes[0];
     const BaumNode* found = nullptr;
     for (int k = 0; k < root.childCount; ++k) {
-        const BaumNode& c = pool.nodes[root.children[k]];
+        const BaumNode& c = pool.nodes[root.firstChild + k];
         if (c.depth != 1 || !c.applied)
             continue;
         if (!found || BaumNodeBetter(c, *found))
@@ -822,15 +890,16 @@ void BaumDumpTree(const tBaumBuilder& pool, std::string& text) {
     BaumStatsText(pool, true, stats);
     text = stats + "\r\r";
     const BaumNode& root = pool.nodes[0];
+    const BaumState& rs = pool.rootState();
     if (root.move == 100)
         text += stats + "\r";
-    const int toMove = root.toMove >= 1 && root.toMove <= 2 ? root.toMove : 1;
+    const int toMove = rs.toMove >= 1 && rs.toMove <= 2 ? rs.toMove : 1;
     bool lastCloses = false;
     for (int k = 0; k < root.childCount && k < 50; ++k) {
-        const BaumNode& c = pool.nodes[root.children[k]];
+        const BaumNode& c = pool.nodes[root.firstChild + k];
         text += "\r";
         text += c.madeBy != 0 ? "S)" : "G)";
-        const THand25& hand = root.hands[toMove - 1];
+        const BaumHand& hand = rs.hands[toMove - 1];
         if (c.move == 0)
             text += "[0]";
         else if (c.move <= hand.anz)
@@ -910,7 +979,7 @@ void AIMove() {
         return;
     }
     pool.state = bsIdle;
-    const BaumNode& root = pool.nodes[0];
+    const BaumState& root = pool.rootState();
     if (seat < 1 || seat > 2 || !RootMatchesTable(root, seat)) {
         st.lookAheadCard = 0;
         return;  // searched afresh at the next call
@@ -931,7 +1000,7 @@ void AIMove() {
             Fallback(seat);
         return;
     }
-    const THand25& hand = root.hands[seat - 1];
+    const BaumHand& hand = root.hands[seat - 1];
     if (best.move <= hand.anz) {
         const TSpieler& real = TablePile(seat);
         const TKarte16 c = hand.cards[best.move - 1];

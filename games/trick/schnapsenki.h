@@ -24,21 +24,21 @@ enum : uint8_t { btOpponent = 0, btSearcher = 1, btDecided = 2, btUnknown = 3 };
 // Search states.
 enum : int { bsIdle = 0, bsFirstPhase = 1, bsSecondPhase = 2, bsDone = 3 };
 
-// One node: its parent's game state with one move applied.
-struct BaumNode {
-    int32_t parent = kBaumNone;
-    int32_t bestChild = kBaumNone;
-    uint8_t childCount = 0;
-    int32_t children[kBaumMaxChildren] = {};
-    int32_t index = 0;
-    uint8_t madeBy = 0;  // the parent's turn flag when this move was made; 3 in the root
-    uint8_t turn = 0;    // turn flag: who moves next, or decided
+// A hand or the talon in the search: more places than any hand or talon of the two games holds.
+constexpr int kBaumHandSize = 12;
+struct BaumHand {
+    TKarte16 cards[kBaumHandSize];
+    int8_t anz = 0;
+};
+
+// The game state after a node's move. The pool keeps it only for a node that has children, which
+// are played from it; every node is played on one scratch state, kept when it is expanded. A node
+// is then a small record of its move and values, and a search moves a fraction of the memory that
+// a full copy of the state in every node took.
+struct BaumState {
     uint8_t player = 0;  // the seat that made this node's move
     uint8_t toMove = 0;  // the seat that moves next
-    uint8_t depth = 0;   // plies from the root
-    uint8_t move = 0;    // hand index 1.. of the card played, 0 closing the talon, 100 the root
     uint8_t leads = 0;   // this node's card starts a trick (the root: the next card starts one)
-    uint8_t applied = 0;  // the node's move has been applied and evaluated
     TKarte16 card;
     uint8_t closer = 0;
     uint8_t strict = 0;
@@ -47,10 +47,27 @@ struct BaumNode {
     TKarte16 first, second;  // the current trick
     uint8_t cardsInTrick = 0;
     uint8_t trickWinner = 0;  // winner of the trick this node's card completed
+    BaumHand hands[2];
+    BaumHand talon;  // the last card is the top, drawn first
+};
+
+// One node: its move, its place in the tree and its values. Until its move is applied it carries
+// its parent's values and turn flags.
+struct BaumNode {
+    int32_t parent = kBaumNone;
+    int32_t bestChild = kBaumNone;
+    int32_t firstChild = kBaumNone;  // a node's children are created together, one after another
+    int32_t index = 0;
+    int32_t state = kBaumNone;  // its game state in the pool's states, kept once it has children
     float win = 0;
     float avg = 0;
-    THand25 hands[2];
-    THand25 talon;  // the last card is the top, drawn first
+    uint8_t childCount = 0;
+    uint8_t madeBy = 0;  // the parent's turn flag when this move was made; 3 in the root
+    uint8_t turn = 0;    // turn flag: who moves next, or decided
+    uint8_t depth = 0;   // plies from the root
+    uint8_t move = 0;    // hand index 1.. of the card played, 0 closing the talon, 100 the root
+    uint8_t applied = 0;  // the node's move has been applied and evaluated
+    uint8_t strict = 0;   // strict play after its move (its parent's until it is applied)
 };
 
 // The pool: every search builds its tree here; nothing is allocated while a search runs.
@@ -63,6 +80,11 @@ public:
     int nodesUsed = 0;
     BaumNode* nodes;     // kBaumSlots records; node 0 is the root
     int32_t* queue;      // kBaumSlots node indices, first in first out ("BaumQueue")
+    BaumState* states;   // kBaumSlots game states; state 0 is the root's
+    int statesUsed = 0;
+    BaumState scratch;   // the state a node's move is applied on
+    const BaumState& rootState() const { return states[0]; }
+    BaumState& rootState() { return states[0]; }
     int open = 0;        // queue entries not yet taken
     int queueHead = 0;   // position of the next entry to take
     int secondPhaseCount = 0;
@@ -90,10 +112,12 @@ int SchnapsenAISeat();
 void BaumStartSearch(tBaumBuilder& pool, int depth);
 bool BaumBuildRoot(tBaumBuilder& pool);
 void BaumSearchSlice(tBaumBuilder& pool);
-void BaumExpand(tBaumBuilder& pool, BaumNode& node, int depth);
-bool BaumPruneOption(const BaumNode& node, int option);
+// Creates the children of `node`, whose game state is `state`.
+void BaumExpand(tBaumBuilder& pool, BaumNode& node, const BaumState& state, int depth);
+bool BaumPruneOption(const BaumState& state, int option);
+// Applies the node's move to its parent's state on the pool's scratch state and evaluates it.
 void BaumApplyMove(tBaumBuilder& pool, BaumNode& node);
-void BaumApplyRealCard(tBaumBuilder& pool, BaumNode& node, int slot);
+void BaumApplyRealCard(tBaumBuilder& pool, BaumNode& node, BaumState& state, int slot);
 void BaumBackup(tBaumBuilder& pool, BaumNode& node);
 bool BaumNodeBetter(const BaumNode& a, const BaumNode& b);
 void BaumBestChild(const tBaumBuilder& pool, BaumNode& best);

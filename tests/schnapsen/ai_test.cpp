@@ -2,6 +2,7 @@
 // each level, its options, its evaluation, its slices and its pool), the turn with its look-ahead
 // on the pointed card, and its endgame against an exhaustive solver written here from the rules.
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -171,7 +172,7 @@ protected:
     static TKarte BestCard(const tBaumBuilder& pool) {
         BaumNode best;
         BaumBestChild(pool, best);
-        const BaumNode& root = pool.nodes[0];
+        const BaumState& root = pool.rootState();
         if (best.index < 0 || best.move == 0 || best.move > root.hands[root.toMove - 1].anz)
             return TKarte();
         const TKarte16 c = root.hands[root.toMove - 1].cards[best.move - 1];
@@ -181,10 +182,10 @@ protected:
         std::vector<int> moves;
         const BaumNode& root = pool.nodes[0];
         for (int k = 0; k < root.childCount; ++k)
-            moves.push_back(pool.nodes[root.children[k]].move);
+            moves.push_back(pool.nodes[root.firstChild + k].move);
         return moves;
     }
-    static std::vector<TKarte> Cards(const THand25& h) {
+    static std::vector<TKarte> Cards(const BaumHand& h) {
         std::vector<TKarte> v;
         for (int i = 0; i < h.anz; ++i)
             v.push_back(K(h.cards[i].rank, h.cards[i].suit));
@@ -378,7 +379,7 @@ TEST_F(SchnapsenAI, WhatEachLevelKnowsOfTheUnseenCards) {
             SeedRandom(static_cast<uint32_t>(seed));
             SchnapsenAIReset();
             BaumStartSearch(pool, 10);
-            const BaumNode& root = pool.nodes[0];
+            const BaumState& root = pool.rootState();
             const std::vector<TKarte> guessHand = Cards(root.hands[1]), guessTalon = Cards(root.talon);
             if (level == 3) {
                 EXPECT_EQ(guessHand, hand2);
@@ -409,8 +410,8 @@ TEST_F(SchnapsenAI, WhatEachLevelKnowsOfTheUnseenCards) {
         SchnapsenAIReset();
         BaumStartSearch(pool, 10);
         const int other = g.toMove % 2 + 1;
-        EXPECT_EQ(pool.nodes[0].talon.anz, 0);
-        EXPECT_EQ(Sorted(Cards(pool.nodes[0].hands[other - 1])), Sorted(g.hand[other - 1]));
+        EXPECT_EQ(pool.rootState().talon.anz, 0);
+        EXPECT_EQ(Sorted(Cards(pool.rootState().hands[other - 1])), Sorted(g.hand[other - 1]));
     }
 }
 
@@ -463,6 +464,7 @@ TEST_F(SchnapsenAI, TiesGoToTheChildCreatedFirst) {
     root = BaumNode();
     root.turn = btSearcher;
     root.childCount = 3;
+    root.firstChild = 1;
     const float wins[3] = {0.5f, 0.5f, 0.5f};
     for (int k = 0; k < 3; ++k) {
         BaumNode& c = pool.nodes[k + 1];
@@ -473,7 +475,6 @@ TEST_F(SchnapsenAI, TiesGoToTheChildCreatedFirst) {
         c.applied = 1;
         c.move = static_cast<uint8_t>(k + 1);
         c.win = c.avg = wins[k];
-        root.children[k] = k + 1;
     }
     pool.nodesUsed = 4;
     BaumNode best;
@@ -502,7 +503,7 @@ TEST_F(SchnapsenAI, LookAheadWhoseCardCompletesAHumanTrickHasNoAnswer) {
     SchnapsenRunAISearch(1, 1);
     tBaumBuilder& pool = *SchnapsenAIPool();
     ASSERT_EQ(pool.state, bsFirstPhase);
-    EXPECT_EQ(pool.nodes[0].toMove, 1);
+    EXPECT_EQ(pool.rootState().toMove, 1);
     BaumSearchSlice(pool);
     EXPECT_EQ(pool.state, bsDone);
     BaumNode best;
@@ -521,8 +522,9 @@ TEST_F(SchnapsenAI, PrecalcMismatchGoesToTheProtocol) {
     LayOut(g, false, {}, won, 3);
     SchnapsenSt().lookAheadSeat = 1;
     BaumNode node = SchnapsenAIPool()->nodes[0];
-    node.player = 2;
-    BaumApplyRealCard(*SchnapsenAIPool(), node, 1);
+    BaumState state = SchnapsenAIPool()->rootState();
+    state.player = 2;
+    BaumApplyRealCard(*SchnapsenAIPool(), node, state, 1);
     EXPECT_TRUE(sink.shown.empty()) << "no message box in the middle of a game";
     EXPECT_NE(Protocol().find("Fehler bei precalc"), std::string::npos);
 }
@@ -590,6 +592,78 @@ TEST_F(SchnapsenAI, EndgameNeverThrowsAWonGame) {
         }
     }
     EXPECT_GT(won, positions / 5) << "enough positions to win";
+}
+
+// --- The search's choices, pinned ----------------------------------------------------------------
+// The whole outcome of a search: the move chosen, every root child's move and values, the tree's
+// counts and a draw from the random source after it. Taken from the search as it plays, so that a
+// change to how the search is built (its nodes, its memory) that plays differently fails here.
+std::string Outcome(const tBaumBuilder& pool) {
+    BaumNode best;
+    BaumBestChild(pool, best);
+    char buf[160];
+    std::snprintf(buf, sizeof buf, "best %d:%d processed %d nodes %d dropped %d depth %d |", best.index,
+                  best.index >= 0 ? best.move : -1, pool.processed, pool.nodesUsed, pool.dropped, pool.depthReached);
+    std::string s = buf;
+    const BaumNode& root = pool.nodes[0];
+    for (int k = 0; k < root.childCount; ++k) {
+        const BaumNode& c = pool.nodes[root.firstChild + k];
+        std::snprintf(buf, sizeof buf, " %d:%.5f/%.5f", c.move, static_cast<double>(c.win), static_cast<double>(c.avg));
+        s += buf;
+    }
+    std::snprintf(buf, sizeof buf, " | random %d", Random(1000000));
+    return s + buf;
+}
+
+TEST_F(SchnapsenAI, TheSearchPlaysAsItDidOnFixedPositions) {
+    std::vector<std::string> outcomes;
+    // The opening of kDeal with the talon open, searched to the node limit at levels 3 and 1.
+    // (The random source is seeded after the deal, which seeds it from the clock.)
+    for (int level : {3, 1}) {
+        Deal(2, 3);
+        SeedRandom(5);
+        cg.gs.setup[1].level = level;
+        outcomes.push_back(Outcome(Search()));
+    }
+    // The look-ahead on seat 1's ace of clubs: seat 2's answer to it.
+    Deal(2, 3);
+    SeedRandom(6);
+    SchnapsenRunAISearch(SlotOf(1, K(rkAce, suClubs)), 1);
+    RunLookAhead();
+    outcomes.push_back(Outcome(*SchnapsenAIPool()));
+    // Positions of both games in the middle of a game (the talon open) and with the talon closed,
+    // at levels 3 and 2.
+    std::mt19937 rng(55);
+    for (int n = 0; n < 6; ++n) {
+        const bool sixtySix = n % 2 == 1, open = n < 4;
+        std::vector<TKarte> talon;
+        std::vector<TKarte> won[2];
+        TEndgame g = RandomEndgame(rng, sixtySix, true, sixtySix ? 6 : 5, talon, won);
+        if (open)
+            g.closer = 0;
+        LayOut(g, sixtySix, talon, won, n % 3 == 2 ? 2 : 3);
+        if (open) {
+            SetPile(kSnpTrump, {K(rkNine + (sixtySix ? 0 : 1), g.trump)});
+            SchnapsenSt().strict = 0;
+            SchnapsenSt().closed = 0;
+            SchnapsenSt().closer = 0;
+        }
+        SeedRandom(static_cast<uint32_t>(10 + n));
+        outcomes.push_back(Outcome(Search()));
+    }
+    const std::vector<std::string> expected = {
+        "best 1:0 processed 199120 nodes 199999 dropped 1599 depth 16 | 0:4.19200/2.60600 3:2.82000/1.76461 4:2.82000/1.74803 | random 354138",
+        "best 2:3 processed 192894 nodes 199999 dropped 14821 depth 12 | 0:-2.78400/-1.78867 3:-0.20000/-0.10041 4:-0.22000/-0.07531 | random 354138",
+        "best 1:1 processed 199998 nodes 199999 dropped 1811 depth 14 | 1:-3.30400/-1.72954 | random 529817",
+        "best 1:0 processed 86 nodes 87 dropped 5 depth 6 | 0:3.29600/-0.31944 1:-1.11000/-1.12833 2:-1.10000/-1.11500 3:-1.38000/-1.30042 | random 494589",
+        "best 1:2 processed 199998 nodes 199999 dropped 282 depth 13 | 2:2.23000/0.22363 3:-1.19000/-0.87196 5:-3.40200/-0.21347 | random 105175",
+        "best 2:3 processed 17 nodes 18 dropped 3 depth 3 | 0:-4.00000/-2.55125 3:-1.51000/-1.49000 | random 723601",
+        "best 4:4 processed 199998 nodes 199999 dropped 35 depth 10 | 1:-3.17800/-0.24743 2:-3.17800/-0.19059 3:-0.04000/0.12475 4:0.00000/0.08137 5:-0.44800/-0.08109 | random 179153",
+        "best 1:1 processed 417 nodes 418 dropped 0 depth 7 | 1:1.90000/1.90000 2:1.90000/1.90000 4:1.90000/1.90000 | random 149005",
+        "best 1:1 processed 54 nodes 55 dropped 0 depth 6 | 1:1.55000/1.61000 2:1.55000/0.55000 3:1.55000/1.61000 | random 926642",
+    };
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        EXPECT_EQ(outcomes[i], i < expected.size() ? expected[i] : std::string()) << "position " << i;
 }
 
 // --- The turn -------------------------------------------------------------------------------------
