@@ -96,4 +96,33 @@ TEST_F(SkatNetProcesses, AGuestKilledInTheMiddleOfAHandIsPlayedByTheComputerAndT
     ExpectAlike({host.get(), g1.get()}, 3, "guest killed");
 }
 
+// The host is killed while every machine waits for the second guest's first card of the second
+// game (left to its time limit of 10 s, so no move is on its way): the first guest takes over as the
+// substitute host, starts the table again with the same options, and the two play the match to its
+// end alike, the computer on the lost host's seat.
+TEST_F(SkatNetProcesses, TheHostKilledInAGameTheSubstituteHostGoesOnWithTheSameOptions) {
+    ThreeSeats({"--game", "skat", "--games", "2", "--kontra", "3", "--bock", "5", "--special", "4", "--time-limit", "3"},
+               {"--game", "skat", "--expect-host-loss"}, {"--game", "skat", "--idle-turn", "1", "--expect-host-loss"});
+    ASSERT_TRUE(WaitForOutput(*g2, "netplay: idle turn", 900)) << g2->Output() << host->Output();
+    const int64_t killed = Micros();
+    ASSERT_TRUE(KillWithNothingUnread(*host, Address(1), {g1.get(), g2.get()}, 60));
+    ASSERT_TRUE(WaitForOutput(*g1, "netplay: recovery off", 60)) << g1->Output() << g1->Log();
+    EXPECT_NE(g1->Log().find("create ERSATZHOST erfolgreich"), std::string::npos) << g1->Log();
+    for (Seat* s : {g1.get(), g2.get()})
+        EXPECT_EQ(s->Wait(900), 0) << Tail(s->Output());
+    EXPECT_TRUE(MovedAfter(g1->Output(), killed, 1)) << "the computer never moved for the lost host's seat";
+    // Every start on either machine, the substitute host's included, set the host's options.
+    const std::string options =
+        "netplay: skat options games 3 kontra 11101 nobody-bids 0 bock 2 ramsch 1 triggers 000001001 ramsch-rules "
+        "00000 rum 0 spitze 0 grand 20";
+    for (const Seat* s : {g1.get(), g2.get()}) {
+        const std::vector<std::string> set = LinesWith(s->Output(), "netplay: skat options");
+        ASSERT_FALSE(set.empty()) << s->Output();
+        for (const std::string& l : set)
+            EXPECT_EQ(l, options);
+    }
+    EXPECT_EQ(LinesWith(g2->Output(), "netplay: hand ").size(), LinesWith(g1->Output(), "netplay: hand ").size());
+    ExpectAlike({g1.get(), g2.get()}, 3, "host killed");
+}
+
 }  // namespace

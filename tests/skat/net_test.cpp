@@ -6,29 +6,13 @@
 
 #include "games/games.h"
 #include "games/trick/skat.h"
-#include "net/netglue.h"
-#include "net/netoptions.h"
-#include "shell/diagcreate.h"
-#include "shell/mainloop.h"
-#include "shell/netgamedlg.h"
-#include "shell/unit1.h"
-#include "table/glu.h"
-#include "tests/net/nettest.h"
-#include "tests/support/fakes.h"
-#include "tests/support/globals.h"
+#include "tests/net/netdialogform.h"
 
 namespace {
 
-class SkatNetOptions : public ::testing::Test {
+class SkatNetOptions : public ::testing::Test, protected NetDialogForm {
 protected:
-    SkatNetOptions() {
-        SetUpZurizudTable();
-        FrameState() = TFrameState();
-        MenuButtonMode = 0;
-        app = HeadlessMainForm();
-        Netz() = &net.netz;
-        NetTableView() = TNetTableView();
-        InstallNetGameDialog();
+    SkatNetOptions() : NetDialogForm("Otto") {
         // Own seat 2: the host on network seat 1, a computer on seat 3.
         TNetz& n = net.netz;
         n.isClient = true;
@@ -52,21 +36,10 @@ protected:
         o.gameLimit = 72;
     }
     ~SkatNetOptions() override {
-        Netz() = nullptr;
-        NetGlueServices() = TNetGlueServices();
-        NetTableView() = TNetTableView();
         SkatServices() = TSkatServices();
         SkatFlowServices() = TSkatFlowServices();
         SkatSt() = SkatState();
-        app.reset();
-        ResetGameAndTableState();
-        MenuButtonMode = 0;
     }
-
-    TempProgramFolder folder{true};
-    RecordingMessageSink sink;
-    LoggedNetz net{"Otto"};
-    std::unique_ptr<Tglapp> app;
 };
 
 // Every option field in its order, so that a case names the whole record.
