@@ -16,7 +16,9 @@
 // Kontra" .. 4 "Kont.,Re,Sup,Hirsch"), --nobody-bids C (1 "Einpassen", 2 "Ramsch"), --bock C and
 // --ramsch C the trigger of Bock and Ramsch games (1 none, 2 "Nach 60:60", 3 "Nach verlor. Kontra",
 // 4 "Nach Grand Hand", 5 "Nach Spiel über 100"), --special C (1 none, 2 "Mit Rum", 3 "Mit Spitze",
-// 4 "Grand zählt nur 20"). A Skat hand counts from the end of its deal, the bidding included.
+// 4 "Grand zählt nur 20"). A Skat hand counts from the end of its deal, the bidding included. The
+// Skat options a machine plays by are printed at the start and at the end of the match ("netplay:
+// skat options ...").
 //
 // --lobby URL plays through the Internet lobby whose server list is at URL (or, given as
 // "server:<host>:<port>", on that relaying lobby server, where the table too runs through the
@@ -703,6 +705,8 @@ private:
             const std::string end = app_.GetFragment("f_dialog_ende");
             if (cg.gs.matchOver && !end.empty() && caption.find(end) != std::string::npos) {
                 std::printf("netplay: match end at %lld\n", static_cast<long long>(SteadyMicros()));
+                if (Skat())
+                    PrintSkatOptions();
                 std::fflush(stdout);
                 WriteResult();
                 finished = true;

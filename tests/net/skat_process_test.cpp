@@ -70,8 +70,9 @@ TEST_F(SkatNetProcesses, ThreePlayersPlayAWholeMatchWithTheHostsOptionsAlikeOnEv
         "netplay: skat options games 3 kontra 11111 nobody-bids 1 bock 2 ramsch 2 triggers 010010001 ramsch-rules "
         "11111 rum 0 spitze 1 grand 24";
     for (const Seat* s : {host.get(), g1.get(), g2.get()}) {
-        EXPECT_NE(s->Output().find(options), std::string::npos) << s->Output();
-        EXPECT_NE(s->Output().find("netplay: match end"), std::string::npos);
+        // At the start and at the end of the match.
+        EXPECT_EQ(LinesWith(s->Output(), "netplay: skat options"), std::vector<std::string>(2, options))
+            << s->Output();
         EXPECT_EQ(LinesWith(s->Output(), "netplay: hand ").size(), LinesWith(host->Output(), "netplay: hand ").size());
     }
     EXPECT_GE(LinesWith(host->Output(), "netplay: hand ").size(), 3u) << host->Output();
@@ -98,8 +99,8 @@ TEST_F(SkatNetProcesses, AGuestKilledInTheMiddleOfAHandIsPlayedByTheComputerAndT
 
 // The host is killed while every machine waits for the second guest's first card of the second
 // game (left to its time limit of 10 s, so no move is on its way): the first guest takes over as the
-// substitute host, starts the table again with the same options, and the two play the match to its
-// end alike, the computer on the lost host's seat.
+// substitute host and the two play the match to its end alike under the options the host set, the
+// computer on the lost host's seat.
 TEST_F(SkatNetProcesses, TheHostKilledInAGameTheSubstituteHostGoesOnWithTheSameOptions) {
     ThreeSeats({"--game", "skat", "--games", "2", "--kontra", "3", "--bock", "5", "--special", "4", "--time-limit", "3"},
                {"--game", "skat", "--expect-host-loss"}, {"--game", "skat", "--idle-turn", "1", "--expect-host-loss"});
@@ -111,13 +112,13 @@ TEST_F(SkatNetProcesses, TheHostKilledInAGameTheSubstituteHostGoesOnWithTheSameO
     for (Seat* s : {g1.get(), g2.get()})
         EXPECT_EQ(s->Wait(900), 0) << Tail(s->Output());
     EXPECT_TRUE(MovedAfter(g1->Output(), killed, 1)) << "the computer never moved for the lost host's seat";
-    // Every start on either machine, the substitute host's included, set the host's options.
+    // The options the lost host chose stay in force to the match's end.
     const std::string options =
         "netplay: skat options games 3 kontra 11101 nobody-bids 0 bock 2 ramsch 1 triggers 000001001 ramsch-rules "
         "00000 rum 0 spitze 0 grand 20";
     for (const Seat* s : {g1.get(), g2.get()}) {
         const std::vector<std::string> set = LinesWith(s->Output(), "netplay: skat options");
-        ASSERT_FALSE(set.empty()) << s->Output();
+        ASSERT_EQ(set.size(), 2u) << s->Output();  // at the start and at the end
         for (const std::string& l : set)
             EXPECT_EQ(l, options);
     }
