@@ -171,4 +171,35 @@ TEST_F(SkatNetOptions, ATriggerFiresForTheKindWhoseOptionNamesIt) {
     EXPECT_EQ(Fields(SkatSt().options), before);
 }
 
+class SkatNetTable : public ::testing::Test, protected NetDialogForm {
+protected:
+    SkatNetTable() : NetDialogForm("Hanna") {
+        cg.gameType = gtSkat;
+        cg.gs.optionsGameType = gtSkat;
+    }
+    ~SkatNetTable() override {
+        net.netz.CloseHost();
+        SkatServices() = TSkatServices();
+        SkatFlowServices() = TSkatFlowServices();
+    }
+};
+
+// Skat's table is hosted for three: its one player count needs no list, and its six option rows
+// show Skat's captions, "12 Spiele" chosen to begin with.
+TEST_F(SkatNetTable, IsHostedForThreeWithSkatsOptionRows) {
+    ASSERT_TRUE(OpenNetGame(*app, false));
+    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(net.netz.isHost);
+    const TShellDialogs& s = ShellDialogs();
+    EXPECT_TRUE(app->Dialog(s.netTable)->visible);
+    EXPECT_EQ(app->Element(s.netTable, s.ruleLists[1])->visible, 0);
+    for (int k = 3; k <= 8; ++k) {
+        EXPECT_NE(app->Element(s.netTable, s.ruleLists[k])->visible, 0) << k;
+        EXPECT_EQ(app->GetElementText(s.netTable, s.ruleLabels[k]), NetOptionText(k, 0)) << k;
+    }
+    EXPECT_EQ(NetOptionText(3, ViewChoice(3)), "12 Spiele");
+    EXPECT_EQ(net.netz.seatSlots, 3);
+    EXPECT_TRUE(PlayerCountMatches(3));
+}
+
 }  // namespace
