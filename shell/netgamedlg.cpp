@@ -11,6 +11,7 @@
 #include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
+#include "games/trick/skat.h"
 #include "net/httpserver.h"
 #include "net/netchat.h"
 #include "net/netglue.h"
@@ -329,7 +330,7 @@ bool OpenNetGame(TQLXApplication& app, bool start) {
     if (start)
         n->gameName = Cut(app.GetElementText(s.netHost, s.netHostName), 32);
     // A game type without network options has no seats to offer: nothing may listen for one.
-    if (NetOptionCount(1) < 2) {
+    if (NetOptionCount(1) < 1) {
         app.MessageById(38);
         return false;
     }
@@ -557,6 +558,76 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
         RefreshNetGameSetup(app, false, false);
 }
 
+namespace {
+// Skat's options at a network table: the standard rules and scoring with the host's number of
+// games, the dealer of the first game network seat 1; every addition off unless the host's choices
+// switch it on.
+void ApplySkatNetOptions() {
+    TSkatOptions& o = SkatSt().options;
+    o.ruleSet = 1;
+    o.scoringMode = 1;
+    o.ownLimit = 1;
+    o.gameLimit = std::clamp(LeadingNumber(NetOptionText(3, std::max(1, ViewChoice(3)))), 1, 200);
+    o.firstDealer = 1;
+    o.rum = o.spitze = o.grand20 = 0;
+    o.grandBase = 24;
+    o.kontra = o.kontraLevels[0] = o.kontraLevels[1] = o.kontraLevels[2] = o.kontraAfterDeclaration = 0;
+    o.bockRamsch = 0;
+    o.bockLevel = o.ramschLevel = 1;
+    o.trigPassedIn = o.trigKontraLost = o.trigGrandHandWon = o.trigGrandHandLost = o.ramschNobodyBids = 0;
+    o.trig6060 = o.trigOver100 = o.trigSchneider = o.trigMatchEnd = 0;
+    o.jacksPushed = o.jungfrau = o.grandHand = o.durchmarsch = o.skatToMostAugen = o.money = 0;
+    o.moneyPerPoint = 1;
+    // "Mit Kontra", "Mit Kontra und Re", "Kont.,Re,Sup,Hirsch": each choice allows one level more.
+    const int kontra = ViewChoice(4);
+    if (kontra > 1)
+        o.kontra = o.kontraLevels[0] = o.kontraAfterDeclaration = 1;
+    if (kontra > 2)
+        o.kontraLevels[1] = 1;
+    if (kontra > 3)
+        o.kontraLevels[2] = 1;
+    o.ramschNobodyBids = ViewChoice(5) == 2 ? 1 : 0;
+    // The Bock and Ramsch options name one trigger each (2 60:60, 3 a lost Kontra, 4 Grand Hand,
+    // 5 a game over 100); a trigger set for one kind fires for the other only when its option
+    // names the same one (the network check compares the choice).
+    auto trigger = [&o](int choice) {
+        if (choice == 2)
+            o.trig6060 = 1;
+        else if (choice == 3)
+            o.trigKontraLost = 1;
+        else if (choice == 4)
+            o.trigGrandHandWon = o.trigGrandHandLost = 1;
+        else if (choice == 5)
+            o.trigOver100 = 1;
+    };
+    if (const int bock = ViewChoice(6); bock > 1) {
+        o.bockRamsch = 1;
+        o.bockLevel = 2;
+        trigger(bock);
+    }
+    if (const int ramsch = ViewChoice(7); ramsch > 1) {
+        o.bockRamsch = 1;
+        o.ramschLevel = 2;
+        trigger(ramsch);
+        o.jacksPushed = o.jungfrau = o.grandHand = o.durchmarsch = o.skatToMostAugen = 1;
+    }
+    switch (ViewChoice(8)) {
+        case 2:
+            o.rum = 1;
+            break;
+        case 3:
+            o.spitze = 1;
+            break;
+        case 4:
+            o.grand20 = 1;
+            o.grandBase = 20;
+            break;
+        default:
+            break;
+    }
+}
+}  // namespace
+
 void ApplyNetOptionsToGame() {
     TNetz* n = Netz();
     if (!n)
@@ -588,6 +659,8 @@ void ApplyNetOptionsToGame() {
         z.cardsDrawn = 1;
         z.startCards = 0;
         z.pileAlwaysFrozen = special == 5 ? 1 : 0;
+    } else if (cg.gameType == gtSkat) {
+        ApplySkatNetOptions();
     }
     // The seats: the table ends before the first seat that is not in the game.
     int players = 0;
@@ -620,6 +693,11 @@ void ApplyNetOptionsToGame() {
         }
         cg.seatNames[local] = Cut(name, 100);
     }
+    // Skat's computer seats play the character of their level, read here as the options reader
+    // reads nothing at a network table; a seat a lost player leaves plays that of its own level.
+    if (cg.gameType == gtSkat)
+        for (int seat = 1; seat <= kSkatSeats; ++seat)
+            SkatReadCharacter(seat, std::clamp<int>(cg.gs.setup[seat].level, 1, 3));
 }
 
 bool StartNetworkGame(TQLXApplication& app) {
@@ -798,4 +876,25 @@ void InstallNetGameDialog() {
     z.NetFinishMove = [](bool newMatch) { NetFinishMove(newMatch); };
     z.NetSortCurrentHand = [](bool noWriteBack) { NetSortCurrentHand(noWriteBack); };
     z.NetSetupActive = [] { return Netz() && Netz()->phase == 1; };
+
+    // Skat at a network table: the host's options rule (the options reader reads nothing), the
+    // Bock and Ramsch triggers come from the game information, and a remote player's seat makes no
+    // spoken comment on this machine.
+    TSkatServices& k = SkatServices();
+    k.NetworkGame = [] { return IsNetGameActive(); };
+    k.NetOption = [](int entry) { return Netz() && entry >= 1 && entry <= 8 ? Netz()->rules.options[entry] : 0; };
+    k.NetworkSetup = [] { return Netz() && Netz()->phase == 1; };
+    TSkatFlowServices& kf = SkatFlowServices();
+    kf.NetToLocalSeat = z.NetToLocalSeat;
+    kf.AgeChatLines = z.AgeChatLines;
+    kf.NetFinishMove = z.NetFinishMove;
+    kf.SeatSilent = [](int seat) { return seat != 1 && Netz() && Netz()->SeatHuman(seat); };
+    kf.ResetSkatMoves = [] {
+        if (Netz())
+            Netz()->gameCounter = 0;
+    };
+    kf.CountSkatMove = [] {
+        if (Netz())
+            ++Netz()->gameCounter;
+    };
 }

@@ -9,6 +9,16 @@
 //           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
 //           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]
 //           [--stall-turn R] [--forge records|moves] [--rejoin yes|wrong-first]
+//           [--games C] [--kontra C] [--nobody-bids C] [--bock C] [--ramsch C] [--special C]
+//
+// --game skat plays Skat (three seats) with the host's choices of Skat's options: --games C the
+// number of games (1 "1 Spiel" .. 9 "60 Spiele"; 4, "12 Spiele", unless told), --kontra C (1 "Ohne
+// Kontra" .. 4 "Kont.,Re,Sup,Hirsch"), --nobody-bids C (1 "Einpassen", 2 "Ramsch"), --bock C and
+// --ramsch C the trigger of Bock and Ramsch games (1 none, 2 "Nach 60:60", 3 "Nach verlor. Kontra",
+// 4 "Nach Grand Hand", 5 "Nach Spiel über 100"), --special C (1 none, 2 "Mit Rum", 3 "Mit Spitze",
+// 4 "Grand zählt nur 20"). A Skat hand counts from the end of its deal, the bidding included. The
+// Skat options a machine plays by are printed at the start and at the end of the match ("netplay:
+// skat options ...").
 //
 // --lobby URL plays through the Internet lobby whose server list is at URL (or, given as
 // "server:<host>:<port>", on that relaying lobby server, where the table too runs through the
@@ -98,6 +108,7 @@
 #include "framework/qlxquicktimer.h"
 #include "framework/qlxrandom.h"
 #include "games/games.h"
+#include "games/trick/skat.h"
 #include "net/httpserver.h"
 #include "net/netglue.h"
 #include "net/netlan.h"
@@ -139,6 +150,8 @@ struct Options {
     int points = 1;  // option 3's choice: 1 plays to 2500
     int teams = 0;
     int sets = 2;
+    // Skat's choices of options 3 to 8 (0: the dialog's own choice).
+    int skatOptions[9] = {};
     int computerSeats = 0;
     int removeSeat = 0;
     bool abortCountdown = false;
@@ -204,10 +217,25 @@ int64_t SteadyMicros() {
         .count();
 }
 
+// The piles whose cards are the deck's: pile 14 only mirrors the last card laid, and Skat keeps
+// copies of the dealt hands in piles 4 to 6.
+bool DeckPile(int p) {
+    return p != 14 && !(cg.gameType == gtSkat && p >= 4 && p <= 6);
+}
+
+// The piles that hold cards, "pile:count" each, for a count that went wrong.
+std::string PileCounts() {
+    std::string out;
+    for (int p = 1; p <= kPileRecords; ++p)
+        if (DeckPile(p) && TablePile(p).anzahl > 0)
+            out += " " + std::to_string(p) + ":" + std::to_string(TablePile(p).anzahl);
+    return out;
+}
+
 int TableCards() {
     int n = 0;
     for (int p = 1; p <= kPileRecords; ++p)
-        if (p != 14)
+        if (DeckPile(p))
             n += TablePile(p).anzahl;
     return n;
 }
@@ -350,7 +378,7 @@ public:
                 // A guest that took over the table gives the seats nobody came back to to the
                 // computer once its wait is over, and starts the table.
                 if (!o_.host && n->isHost && !n->recoveryRunning && !seatsFilled_ && now - hostTick_ > 6000) {
-                    for (int seat = 1; seat <= ViewChoice(1) + 1 && seat <= kNetSeats; ++seat)
+                    for (int seat = 1; seat <= TablePlayers() && seat <= kNetSeats; ++seat)
                         if (n->slots[seat].state == nsFree) {
                             app_.SetTopIndex(s.netTable, s.seatKind[seat], 2);
                             app_.Raise(s.netTable, s.seatKind[seat]);
@@ -358,7 +386,7 @@ public:
                     seatsFilled_ = true;
                     stageTick_ = now;
                 }
-                const int players = o_.host ? o_.players : ViewChoice(1) + 1;
+                const int players = o_.host ? o_.players : TablePlayers();
                 const bool startsTable = n->isHost || (o_.host && n->IsActingHost());
                 if (startsTable && n->AllReady() && NetOccupiedSeats() == players && players >= 2 &&
                     !n->countdownRunning && !n->recoveryRunning && n->phase == 1 && now - stageTick_ > 300 &&
@@ -368,6 +396,8 @@ public:
                 }
                 if (n->phase == 2 && MenuButtonMode != 0) {
                     std::printf("netplay: started\n");
+                    if (Skat())
+                        PrintSkatOptions();
                     started_ = true;
                     stage_ = 2;
                     progressTick_ = now;
@@ -430,6 +460,7 @@ private:
                 n.uiCalls.clear();
                 rejoined_ = true;
                 lastMoves_ = lastRound_ = lastPhase_ = lastSeat_ = -1;
+                lastInHand_ = false;
                 stage_ = 1;
                 stageTick_ = now;
                 return 0;
@@ -584,12 +615,20 @@ private:
             app_.SetTopIndex(d, s.ruleLists[k], choice);
             app_.Raise(d, s.ruleLists[k]);
         };
-        // Option 1 holds the player counts from 2 up.
-        choose(1, std::max(1, o_.players - 1));
-        choose(3, o_.points);
-        if (o_.teams)
-            choose(4, 2);
-        choose(6, o_.sets == 3 ? 2 : 1);
+        if (Skat()) {
+            // Skat is played by three; options 3 to 8 are Skat's.
+            choose(1, 1);
+            for (int k = 3; k <= 8; ++k)
+                if (o_.skatOptions[k] >= 1)
+                    choose(k, o_.skatOptions[k]);
+        } else {
+            // Option 1 holds the player counts from 2 up.
+            choose(1, std::max(1, o_.players - 1));
+            choose(3, o_.points);
+            if (o_.teams)
+                choose(4, 2);
+            choose(6, o_.sets == 3 ? 2 : 1);
+        }
         if (o_.timeLimit >= 1)
             choose(2, o_.timeLimit);
         for (int i = 0; i < o_.computerSeats; ++i) {
@@ -615,9 +654,9 @@ private:
             cg.SetSeatKind(1, skComputer);
         if (idleNow && cg.SeatKind(1) == skComputer)
             cg.SetSeatKind(1, skLocal);
-        // Cards are counted once the deal is on the table: every card of the sets, always.
-        if (cg.gs.phase == 4 && MenuButtonMode == 1) {
-            const int expected = 54 * std::clamp<int>(cg.gs.can.settings.cardSets, 1, 3);
+        // Cards are counted once the deal is on the table: every card of the deck, always.
+        if (InHand() && MenuButtonMode == 1) {
+            const int expected = Skat() ? 32 : 54 * std::clamp<int>(cg.gs.can.settings.cardSets, 1, 3);
             if (cg.gs.movesThisHand != lastMoves_) {
                 lastMoves_ = cg.gs.movesThisHand;
                 stamps_ << "move " << cg.gs.roundCounter << "." << lastMoves_ << " " << SteadyMicros() << "\n";
@@ -626,10 +665,11 @@ private:
                 std::fflush(stdout);
                 if (TableCards() != expected)
                     return Fail(
-                        6, "cards on the table: " + std::to_string(TableCards()) + " of " + std::to_string(expected));
+                        6, "cards on the table: " + std::to_string(TableCards()) + " of " + std::to_string(expected) +
+                               " (piles" + PileCounts() + ", phase " + std::to_string(cg.gs.phase) + ")");
             }
         }
-        if (cg.gs.phase == 4 && lastPhase_ != 4) {
+        if (InHand() && !lastInHand_) {
             if (leftAfterRound_ > 0)
                 return Fail(5, "seat " + std::to_string(leftAfterRound_) + " dropped before the next hand");
             stamps_ << "deal " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
@@ -639,7 +679,7 @@ private:
         }
         // Progress is a turn passing to another seat or a new hand: moves that repeat within one
         // turn for ever are none.
-        if (cg.gs.phase == 4 && cg.gs.akspieler != lastSeat_) {
+        if (InHand() && cg.gs.akspieler != lastSeat_) {
             std::printf("netplay: turn %d\n", LocalToNetSeat(cg.gs.akspieler));
             std::fflush(stdout);
         }
@@ -649,6 +689,7 @@ private:
             progressTick_ = now;
         }
         lastPhase_ = cg.gs.phase;
+        lastInHand_ = InHand();
         if (!o_.chat.empty() && !playChatSent_ && cg.gs.movesThisHand > 3) {
             n->SendChat(o_.chat);
             playChatSent_ = true;
@@ -664,6 +705,8 @@ private:
             const std::string end = app_.GetFragment("f_dialog_ende");
             if (cg.gs.matchOver && !end.empty() && caption.find(end) != std::string::npos) {
                 std::printf("netplay: match end at %lld\n", static_cast<long long>(SteadyMicros()));
+                if (Skat())
+                    PrintSkatOptions();
                 std::fflush(stdout);
                 WriteResult();
                 finished = true;
@@ -682,6 +725,27 @@ private:
                                std::to_string(cg.gs.akspieler) + "; " + WaitState() + ")");
         return 0;
     }
+
+    bool Skat() const { return cg.gameType == gtSkat; }
+    // The Skat options this machine plays by, as the network start set them.
+    static void PrintSkatOptions() {
+        const TSkatOptions& o = SkatSt().options;
+        std::printf("netplay: skat options games %d kontra %d%d%d%d%d nobody-bids %d bock %d ramsch %d triggers "
+                    "%d%d%d%d%d%d%d%d%d ramsch-rules %d%d%d%d%d rum %d spitze %d grand %d\n",
+                    o.gameLimit, o.kontra, o.kontraLevels[0], o.kontraLevels[1], o.kontraLevels[2],
+                    o.kontraAfterDeclaration, o.ramschNobodyBids, o.bockLevel, o.ramschLevel, o.trigPassedIn,
+                    o.trigKontraLost, o.trigGrandHandWon, o.trigGrandHandLost, o.trig6060, o.trigOver100,
+                    o.trigSchneider, o.trigMatchEnd, o.bockRamsch, o.jacksPushed, o.jungfrau, o.grandHand,
+                    o.durchmarsch, o.skatToMostAugen, o.rum, o.spitze, o.grandBase);
+    }
+    // The hand is on the table: Zurizud's play, and Skat's from the end of the deal to its result
+    // (the bidding 6, the declaration 7, Kontra 8 and the Ramsch prelude 9 are moves of the hand too).
+    bool InHand() const {
+        const int p = cg.gs.phase;
+        return Skat() ? p == 4 || (p >= 6 && p <= 9) : p == 4;
+    }
+    // The players of the table: the number in front of option 1's choice.
+    static int TablePlayers() { return LeadingNumber(NetOptionText(1, std::max(1, ViewChoice(1)))); }
 
     // What a table that stopped waits for: the move timer and the dialogs a player would answer.
     std::string WaitState() {
@@ -836,6 +900,7 @@ private:
     uint32_t stageTick_ = 0, progressTick_ = 0, continueTick_ = 0;
     uint32_t countdownTick_ = 0, abortTick_ = 0, lobbyTick_ = 0;
     int lastMoves_ = -1, lastRound_ = -1, lastPhase_ = -1, lastSeat_ = -1;
+    bool lastInHand_ = false;
     bool started_ = false, chatSent_ = false, playChatSent_ = false, removed_ = false, aborted_ = false;
     bool refusalSeen_ = false;
     bool rejoined_ = false, wrongTried_ = false;
@@ -881,7 +946,8 @@ int main(int argc, char** argv) {
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
                      "[--remove-seat N] [--broadcast A] [--time-limit C] [--idle] [--expect-host-loss] "
                      "[--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL] [--stall-turn R] "
-                     "[--forge records|moves] [--rejoin yes|wrong-first]\n");
+                     "[--forge records|moves] [--rejoin yes|wrong-first] [--games C] [--kontra C] "
+                     "[--nobody-bids C] [--bock C] [--ramsch C] [--special C]\n");
         return 2;
     }
     Options o;
@@ -929,7 +995,16 @@ int main(int argc, char** argv) {
             o.teams = std::atoi(value);
         else if (key == "--sets")
             o.sets = std::atoi(value);
-        else if (key == "--computer-seats")
+        else if (key == "--games" || key == "--kontra" || key == "--nobody-bids" || key == "--bock" ||
+                 key == "--ramsch" || key == "--special") {
+            const int option = key == "--games"         ? 3
+                               : key == "--kontra"      ? 4
+                               : key == "--nobody-bids" ? 5
+                               : key == "--bock"        ? 6
+                               : key == "--ramsch"      ? 7
+                                                        : 8;
+            o.skatOptions[option] = std::max(1, std::atoi(value));
+        } else if (key == "--computer-seats")
             o.computerSeats = std::max(0, std::atoi(value));
         else if (key == "--stall-turn")
             o.stallTurn = std::atoi(value);
@@ -954,6 +1029,8 @@ int main(int argc, char** argv) {
     }
     if (!o.host && o.join.empty() && !o.joinByScan && o.lobby.empty())
         return Fail(2, "--host, --join <address> or --lobby <address>");
+    if (o.game == "skat")
+        o.players = 3;
     if (o.name.empty())
         o.name = o.host ? "Host" : "Gast " + o.bind;
     const std::string result = std::filesystem::absolute(o.result).string();
@@ -969,6 +1046,7 @@ int main(int argc, char** argv) {
     RegisterGames();
     InstantFlights = true;
     const std::function<void()> zurizudDeck = GameEntries(gtCanasta).BuildDeck;
+    const std::function<void()> skatDeck = GameEntries(gtSkat).BuildDeck;
     int status = 0;
     int retries = 0;
     for (int match = 1; match <= o.matches && status == 0; ++match) {
@@ -984,11 +1062,12 @@ int main(int argc, char** argv) {
         // source is drawn from in frames whose number follows the machine's pace (the waits for the
         // others) before the host shuffles: the deals, and with them the match's length, would
         // differ from run to run.
-        GameEntries(gtCanasta).BuildDeck = [zurizudDeck, seed] {
-            RandSeed(seed * 1000u + static_cast<uint32_t>(cg.gs.roundCounter));
-            if (zurizudDeck)
-                zurizudDeck();
-        };
+        for (const auto& [type, deck] : {std::pair{gtCanasta, zurizudDeck}, std::pair{gtSkat, skatDeck}})
+            GameEntries(type).BuildDeck = [deck, seed] {
+                RandSeed(seed * 1000u + static_cast<uint32_t>(cg.gs.roundCounter));
+                if (deck)
+                    deck();
+            };
         const int type = GameTypeByInternalName(o.game);
         if (type < 0) {
             status = Fail(2, "no game \"" + o.game + "\"");

@@ -51,7 +51,15 @@ void SetState(uint8_t state) {
     SkatFlow().frames = 0;
 }
 
+void AgeChat(int steps) {
+    const TSkatFlowServices& sv = SkatFlowServices();
+    if (NetGame() && sv.AgeChatLines)
+        sv.AgeChatLines(steps);
+}
+
+// Every question to a seat ages the chat lines beside the seats by one step at a network table.
 void Ask(int code) {
+    AgeChat(1);
     SkatFlow().asked = code;
     cg.ShowPrompt(code);
 }
@@ -60,12 +68,6 @@ void Say(const std::string& text, int seat, int code) {
     const TSkatFlowServices& sv = SkatFlowServices();
     if (sv.PlayVoice)
         sv.PlayVoice(text, seat, code);
-}
-
-void AgeChat(int steps) {
-    const TSkatFlowServices& sv = SkatFlowServices();
-    if (NetGame() && sv.AgeChatLines)
-        sv.AgeChatLines(steps);
 }
 
 void RebuildHand(int pile) {
@@ -161,7 +163,6 @@ void DealStep(TGameState& gs) {
     f.currentBid = 1;
     gs.akspieler = f.bidder;
     IndexAboveBid();
-    AgeChat(1);
     Ask(kSkatAskBid);
 }
 
@@ -234,7 +235,6 @@ void BidAnswer(TGameState& gs, int question, int answer) {
                 f.listener = remaining;
                 gs.akspieler = remaining;
                 IndexAboveBid();
-                AgeChat(1);
                 Ask(kSkatAskBid);
                 return;
             }
@@ -248,7 +248,6 @@ void BidAnswer(TGameState& gs, int question, int answer) {
     }
     // Moving on: the seat that has just bid waits for the listener to hold; otherwise the bidder
     // names the next value.
-    AgeChat(1);
     if (f.bidder == gs.akspieler) {
         gs.akspieler = f.listener;
         Ask(kSkatAskHold);
@@ -678,7 +677,6 @@ void PlayAsk(TGameState& gs) {
         EndGame(gs);
         return;
     }
-    AgeChat(1);
     RebuildHand(seat);
     if (seat == 1)
         skatrefreshclickable();
@@ -998,6 +996,10 @@ void NewGame(bool newMatch) {
     AgeChat(20);
     skatsortkeys();
     skatbidtable();
+    // The between-hands step's summary names the seat on turn and the dealer: before a match's first
+    // deal both are the first dealer, network seat 1, on every machine.
+    if (newMatch && NetGame() && sv.NetToLocalSeat)
+        gs.akspieler = gs.dealer = std::clamp(sv.NetToLocalSeat(1), 1, kSkatSeats);
     if (sv.NetFinishMove)
         sv.NetFinishMove(newMatch);
     else

@@ -4,42 +4,10 @@
 // `NoNetworkTable` with.
 #pragma once
 
-#include <memory>
-
 #include "framework/gametypes.h"
-#include "net/netglue.h"
-#include "net/netoptions.h"
-#include "shell/diagcreate.h"
-#include "shell/mainloop.h"
-#include "shell/netgamedlg.h"
-#include "shell/unit1.h"
-#include "table/glu.h"
-#include "tests/net/nettest.h"
-#include "tests/support/fakes.h"
-#include "tests/support/globals.h"
+#include "tests/net/netdialogform.h"
 
-class NoNetworkTable : public ::testing::TestWithParam<int> {
+class NoNetworkTable : public ::testing::TestWithParam<int>, protected NetDialogForm {
 protected:
-    NoNetworkTable() {
-        SetUpZurizudTable();
-        FrameState() = TFrameState();
-        MenuButtonMode = 0;
-        app = HeadlessMainForm();
-        Netz() = &net.netz;
-        NetTableView() = TNetTableView();
-        InstallNetGameDialog();
-    }
-    ~NoNetworkTable() override {
-        Netz() = nullptr;
-        NetGlueServices() = TNetGlueServices();
-        NetTableView() = TNetTableView();
-        app.reset();
-        ResetGameAndTableState();
-        MenuButtonMode = 0;
-    }
-
-    TempProgramFolder folder{true};
-    RecordingMessageSink sink;
-    LoggedNetz net{"Hanna"};
-    std::unique_ptr<Tglapp> app;
+    NoNetworkTable() : NetDialogForm("Hanna") {}
 };
