@@ -102,6 +102,10 @@
 // or fewer). The game is the same; a slow (sanitizer) build plays a match in far fewer frames.
 // In a network game (--net) each hand's deck is shuffled from the seed and the hand's number, so
 // that a match deals the same cards in every run, whatever the machines' pace.
+// Skat over the network (--edition 18 --game skat --net host|join): the host sets Skat's option rows
+// ("1 Spiel" with --rounds 1, else "3 Spiele"; "Kont.,Re,Sup,Hirsch", "Ramsch" when nobody bids, Bock
+// "Nach 60:60") and gives the third seat to the computer; each copy plays its seat as Skat's human
+// seat does. Its pictures are those of Zurizud's network game and Skat's own.
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -1978,8 +1982,15 @@ int main(int argc, char** argv) {
             view = std::string(value) == "top" ? 1 : std::string(value) == "side" ? 2 : 0;
     }
     const NetRole role = NetRoleByName(netRole);
-    if (!netRole.empty() && (role == NetRole::kNone || game != "canasta" || edition != kZurizudEdition)) {
-        std::fprintf(stderr, "playshot: --net is host, join, lobby-host or lobby-join, in Zurizud's edition\n");
+    // Zurizud's edition plays Zurizud over the network (also through the lobby); the collection's Skat
+    // plays on the local network.
+    const bool netZurizud = game == "canasta" && edition == kZurizudEdition;
+    const bool netSkat = game == "skat" && edition == kCollectionEdition &&
+                         (role == NetRole::kHost || role == NetRole::kJoin);
+    if (!netRole.empty() && (role == NetRole::kNone || (!netZurizud && !netSkat))) {
+        std::fprintf(stderr,
+                     "playshot: --net is host, join, lobby-host or lobby-join, in Zurizud's edition, or host or "
+                     "join for Skat in the collection\n");
         return 2;
     }
     if ((role == NetRole::kLobbyHost || role == NetRole::kLobbyJoin) == lobbyAddress.empty()) {
@@ -2027,6 +2038,8 @@ int main(int argc, char** argv) {
         if (role != NetRole::kNone) {
             script.UseNetwork(role);
             script.net->trace = script.trace;
+            script.net->skat = gameType == gtSkat;
+            script.net->skatGames = rounds == 1 ? 1 : 3;
             // The player's name from the settings store, as the program takes it at its start.
             app->Raise(evReadUserName, evReadUserName);
             // The lobby as the command line names it: a server list's address, or "server:<host>:<port>".
@@ -2040,7 +2053,7 @@ int main(int argc, char** argv) {
         // the waits for the other seat) before the host shuffles: the deals, and with them the
         // match's length, would differ from run to run.
         if (role != NetRole::kNone) {
-            TGameEntries& entries = GameEntries(gtCanasta);
+            TGameEntries& entries = GameEntries(gameType);
             entries.BuildDeck = [build = entries.BuildDeck, seed] {
                 RandSeed(seed * 1000u + static_cast<uint32_t>(cg.gs.roundCounter));
                 if (build)

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "core/controller.h"
@@ -105,11 +106,21 @@ bool TNetScript::ChooseByText(int list, const std::string& text) {
     if (wanted == 0 || top == wanted)
         return wanted != 0;
     const TQLXDialog* D = app_.Dialog(d);
-    for (int e = 1; e <= D->elementCount; ++e)
-        if (D->El(e).controlling == list && D->El(e).kind == ekArrow && (D->El(e).checked != 0) == (top < wanted)) {
+    // A list with arrows steps towards the entry; one without (a seat's "Frei"/"Computer") steps on
+    // with a click on its text.
+    int label = 0;
+    for (int e = 1; e <= D->elementCount; ++e) {
+        if (D->El(e).controlling != list)
+            continue;
+        if (D->El(e).kind == ekArrow && (D->El(e).checked != 0) == (top < wanted)) {
             clickOn_(d, e, 0.5, 0.5);
-            break;
+            return false;
         }
+        if (D->El(e).kind == ekImageButton && label == 0)
+            label = e;
+    }
+    if (label > 0)
+        clickOn_(d, label, 0.5, 0.5);
     return false;
 }
 
@@ -185,6 +196,25 @@ std::string TNetScript::CountdownText() const {
     return text == "Info" ? std::string() : text;  // the label's caption until a text is shown
 }
 
+bool TNetScript::SkatOptions() {
+    const TShellDialogs& s = ShellDialogs();
+    struct Row {
+        int list;
+        const char* text;
+    };
+    const Row rows[] = {{s.ruleLists[3], skatGames == 1 ? "1 Spiel" : "3 Spiele"},
+                        {s.ruleLists[4], "Kont.,Re,Sup,Hirsch"},
+                        {s.ruleLists[5], "Ramsch"},
+                        {s.ruleLists[6], "Nach 60:60"},
+                        {s.seatKind[3], "Computer"}};
+    while (skatStep_ < static_cast<int>(std::size(rows))) {
+        if (!ChooseByText(rows[skatStep_].list, rows[skatStep_].text))
+            return false;
+        ++skatStep_;
+    }
+    return true;
+}
+
 bool TNetScript::SetUp(long frame, std::string& shot) {
     const TShellDialogs& s = ShellDialogs();
     const int table = s.netTable;
@@ -220,6 +250,11 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
         case 2: {  // the table's options: two players, to 2500 points
             if (!Shown(table))
                 break;
+            if (skat) {
+                if (SkatOptions())
+                    step_ = 3;
+                break;
+            }
             // Each list goes one entry on first, so that its arrows are clicked even where the table's
             // first choice is already the wanted one.
             const char* const off[2] = {"3 Spieler", "4000 Punkte"};

@@ -48,6 +48,11 @@ public:
     bool Lobby() const { return role_ == NetRole::kLobbyHost || role_ == NetRole::kLobbyJoin; }
     std::string failure;
     bool trace = false;
+    // Skat's table of three: the host sets Skat's option rows (skatGames, "1 Spiel" or "3 Spiele",
+    // Kontra up to Hirsch, Ramsch when nobody bids, Bock after 60:60) and gives the third seat to the
+    // computer; the guest joins as in Zurizud's game.
+    bool skat = false;
+    int skatGames = 3;
     // The lines the players type: the guest's in the waiting room and during play.
     static const char* const kRoomLine;
     static const char* const kPlayLine;
@@ -81,6 +86,9 @@ private:
     // the script, may step past any given frame); true on the calls after it was taken.
     bool ShotAfter(long frame, const char* name, std::string& shot);
     bool nudged_[2] = {false, false};  // each option list moved off its entry once and back
+    // Skat's option rows and its computer seat, chosen one after the other; true when all stand.
+    bool SkatOptions();
+    int skatStep_ = 0;
     bool tableShot_ = false, countdownShot_ = false;
     bool typed_ = false;
     long typedAt_ = -1, bubbleShotAt_ = -1;

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -111,12 +112,38 @@ private:
     bool done_ = false;
 };
 
+// A program folder's settings store, with these lines in the program's own section.
+inline void WriteSettings(const fs::path& folder, const std::string& lines) {
+    std::ofstream(folder / "settings.txt") << "[\\SOFTWARE\\Olmira\\Zurizud]\n" << lines;
+}
+
+// The environment of playshot copies: Mesa draws on the copy's own thread (no rendering thread that
+// two copies on a busy machine would crowd each other with), and the address sanitizer keeps the
+// memory Mesa frees every frame instead of handing it back to the system (its madvise calls, the
+// other threads' TLB flushes and the page faults after them cost about a sixth of a frame).
+inline void LeanChildren() {
+    setenv("LP_NUM_THREADS", "0", 0);
+    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    const std::string keep = "allocator_release_to_os_interval_ms=-1";
+    if (asan.find(keep) == std::string::npos)
+        setenv("ASAN_OPTIONS", (asan.empty() ? keep : asan + ":" + keep).c_str(), 1);
+}
+
 inline std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     std::string line;
     while (std::getline(in, line))
         out.push_back(line);
+    return out;
+}
+
+// The seat lines "seat total" of a three-seat result file.
+inline std::vector<std::string> SeatTotals(const std::string& result) {
+    std::vector<std::string> out;
+    for (const std::string& l : Lines(result))
+        if (l.size() > 2 && l[0] >= '1' && l[0] <= '3' && l[1] == ' ')
+            out.push_back(l);
     return out;
 }
 

@@ -13,22 +13,6 @@ namespace {
 
 using namespace netprocess;
 
-void WriteSettings(const fs::path& folder, const std::string& lines) {
-    std::ofstream(folder / "settings.txt") << "[\\SOFTWARE\\Olmira\\Zurizud]\n" << lines;
-}
-
-// The playshot copies' environment: Mesa draws on the copy's own thread (no rendering thread that
-// two copies on a busy machine would crowd each other with), and the address sanitizer keeps the
-// memory Mesa frees every frame instead of handing it back to the system (its madvise calls, the
-// other threads' TLB flushes and the page faults after them cost about a sixth of a frame).
-void LeanChildren() {
-    setenv("LP_NUM_THREADS", "0", 0);
-    const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
-    const std::string keep = "allocator_release_to_os_interval_ms=-1";
-    if (asan.find(keep) == std::string::npos)
-        setenv("ASAN_OPTIONS", (asan.empty() ? keep : asan + ":" + keep).c_str(), 1);
-}
-
 bool Has(const fs::path& shots, const std::string& name) {
     return fs::exists(shots / (name + ".png"));
 }

@@ -15,15 +15,6 @@ int64_t Micros() {
         .count();
 }
 
-// The seat lines "seat total" of a result file.
-std::vector<std::string> Totals(const std::string& result) {
-    std::vector<std::string> out;
-    for (const std::string& l : Lines(result))
-        if (l.size() > 2 && l[0] >= '1' && l[0] <= '3' && l[1] == ' ')
-            out.push_back(l);
-    return out;
-}
-
 // Whether a network seat made a move after a moment ("netplay: move R.M by S at T").
 bool MovedAfter(const std::string& output, int64_t since, int seat) {
     for (const std::string& l : LinesWith(output, "netplay: move ")) {
@@ -40,12 +31,12 @@ bool MovedAfter(const std::string& output, int64_t since, int seat) {
 // error and no logic error in any protocol log.
 void ExpectAlike(const std::vector<const Seat*>& seats, size_t hands, const std::string& what) {
     const std::vector<std::string> checksums = LinesWith(seats[0]->Log(), "CHECKSUM:");
-    const std::vector<std::string> totals = Totals(seats[0]->Result());
+    const std::vector<std::string> totals = SeatTotals(seats[0]->Result());
     EXPECT_GE(checksums.size(), hands) << what;
     EXPECT_EQ(totals.size(), 3u) << what << "\n" << seats[0]->Result();
     for (const Seat* s : seats) {
         EXPECT_EQ(LinesWith(s->Log(), "CHECKSUM:"), checksums) << what;
-        EXPECT_EQ(Totals(s->Result()), totals) << what;
+        EXPECT_EQ(SeatTotals(s->Result()), totals) << what;
         EXPECT_EQ(s->Log().find("CHECKSUM-ERROR"), std::string::npos) << what;
         EXPECT_EQ(s->Log().find("Logikfehler"), std::string::npos) << what;
         EXPECT_EQ(s->Log().find("FALSCHE KARTE GESPIELT"), std::string::npos) << what;
