@@ -44,6 +44,15 @@ int CountdownElement(const TQLXApplication& app) {
     return ip > 0 ? ip + 1 : 0;
 }
 
+}  // namespace
+
+void SetNetTableEntriesEnabled(TQLXApplication& app, bool enabled) {
+    const TShellDialogs& s = ShellDialogs();
+    for (int e : {s.chatField, s.chatSend, s.netNameField, s.netVoiceList, s.netReady})
+        app.SetEnabled(s.netTable, e, enabled);
+}
+
+namespace {
 // The countdown line is shown (the dialog's entries are locked while it is).
 bool countdownShown = false;
 
@@ -58,8 +67,7 @@ void SetSetupElementsEnabled(TQLXApplication& app, bool enabled) {
         app.SetEnabled(d, s.seatKind[k], host);
         app.SetEnabled(d, s.seatLevel[k], host);
     }
-    for (int e : {s.chatField, s.chatSend, s.netNameField, s.netVoiceList, s.netReady})
-        app.SetEnabled(d, e, enabled);
+    SetNetTableEntriesEnabled(app, enabled);
 }
 
 void ShowCountdownLine(TQLXApplication& app, int seconds, const std::string& text) {
@@ -225,6 +233,7 @@ void NetEventDialog(TQLXApplication& app, int code, const std::string& text) {
             if (view.PickOwnVoice)
                 view.PickOwnVoice();
             app.SetElementText(s.netTable, 1, 0, NetGameKindText());
+            SetNetTableEntriesEnabled(app, true);
             app.OpenDialog(s.netTable);
             break;
         case 2:

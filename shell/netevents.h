@@ -24,4 +24,9 @@ void SubmitChatInput(TQLXApplication& app);
 // Connects the program's network object and the network game dialog's view to the dialogs.
 void InstallNetDialogHooks();
 
+// The player's entries of the network game dialog (chat, name, voice, "Bereit zum Start"): locked
+// while a countdown runs, free again when a table opens. The dialog's state file keeps what was
+// locked when the program ended, and a table opened on the next start must not inherit it.
+void SetNetTableEntriesEnabled(TQLXApplication& app, bool enabled);
+
 #endif

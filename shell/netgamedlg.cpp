@@ -287,6 +287,7 @@ bool OpenRelayedTable(TQLXApplication& app, TNetz& n) {
     }
     lobby->Disconnect(false, app.GetFragment("f_einleiten"));
     RefreshNetGameSetup(app, true, true);
+    SetNetTableEntriesEnabled(app, true);
     n.timerRunning = false;
     n.countdownRunning = false;
     app.SetElementText(s.netTable, 1, 0, n.gameName);
@@ -349,6 +350,7 @@ bool OpenNetGame(TQLXApplication& app, bool start) {
         return false;
     }
     RefreshNetGameSetup(app, true, true);
+    SetNetTableEntriesEnabled(app, true);
     n->timerRunning = false;
     n->countdownRunning = false;
     NetPickOwnVoice(app);

@@ -6,6 +6,7 @@
 
 #include "games/games.h"
 #include "games/trick/skat.h"
+#include "shell/netevents.h"
 #include "tests/net/netdialogform.h"
 
 namespace {
@@ -200,6 +201,34 @@ TEST_F(SkatNetTable, IsHostedForThreeWithSkatsOptionRows) {
     EXPECT_EQ(NetOptionText(3, ViewChoice(3)), "12 Spiele");
     EXPECT_EQ(net.netz.seatSlots, 3);
     EXPECT_TRUE(PlayerCountMatches(3));
+}
+
+// The dialog's state file keeps the table's entries as they were when the program ended: locked,
+// after a network game's countdown. A table opened on the next start, hosted or joined, frees them:
+// otherwise "Bereit zum Start" could never be ticked again.
+TEST_F(SkatNetTable, AHostedOrJoinedTableFreesTheEntriesASavedCountdownLeftLocked) {
+    const TShellDialogs& s = ShellDialogs();
+    const int entries[] = {s.chatField, s.chatSend, s.netNameField, s.netVoiceList, s.netReady};
+    const auto lock = [&] {
+        for (int e : entries)
+            app->SetEnabled(s.netTable, e, false);
+    };
+    lock();
+    ASSERT_TRUE(OpenNetGame(*app, false));
+    for (int e : entries)
+        EXPECT_TRUE(app->GetEnabled(s.netTable, e)) << "host, element " << e;
+
+    net.netz.CloseHost();
+    app->CloseDialog(s.netTable);
+    lock();
+    net.netz.isClient = true;
+    net.netz.ownSeat = 2;
+    net.netz.phase = 1;
+    NetEventDialog(*app, 1, "");
+    EXPECT_TRUE(app->Dialog(s.netTable)->visible);
+    for (int e : entries)
+        EXPECT_TRUE(app->GetEnabled(s.netTable, e)) << "guest, element " << e;
+    EXPECT_FALSE(app->GetEnabled(s.netTable, s.ruleLists[3])) << "a guest's option lists follow the host's";
 }
 
 }  // namespace
