@@ -546,6 +546,13 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
             const bool open = slot.state == nsFree || slot.state == nsComputer;
             ShowList(app, d, s.seatKind[m], open);
             ShowList(app, d, s.seatLevel[m], open && slot.state == nsComputer);
+            // A guest's seat lists show the host's choices for the open seats: they are not its own
+            // to make, and as it was built the kind list showed nothing.
+            if (!acting && open) {
+                app.SetTopIndex(d, s.seatKind[m], slot.state == nsComputer ? 2 : 1);
+                if (slot.state == nsComputer && slot.aiLevel >= 1 && slot.aiLevel <= 3)
+                    app.SetTopIndex(d, s.seatLevel[m], slot.aiLevel);
+            }
             app.SetEnabled(d, s.seatKind[m], acting);
             app.SetEnabled(d, s.seatLevel[m], acting);
             app.SetVisible(d, s.seatRemove[m], acting && m != own && slot.state == nsClient && !n->countdownRunning);

@@ -231,4 +231,16 @@ TEST_F(SkatNetTable, AHostedOrJoinedTableFreesTheEntriesASavedCountdownLeftLocke
     EXPECT_FALSE(app->GetEnabled(s.netTable, s.ruleLists[3])) << "a guest's option lists follow the host's";
 }
 
+// On a guest's table the open seats' lists show what the host chose: "Computer" and its level for
+// the computer's seat (the kind list showed an empty box).
+TEST_F(SkatNetOptions, AGuestsSeatListsShowTheHostsComputerSeat) {
+    net.netz.phase = 1;
+    net.netz.slots[3].aiLevel = 3;
+    RefreshNetGameSetup(*app, false, false);
+    const TShellDialogs& s = ShellDialogs();
+    EXPECT_EQ(app->GetCurrentItemText(s.netTable, s.seatKind[3]), "Computer");
+    EXPECT_EQ(app->GetTopIndex(s.netTable, s.seatLevel[3]), 3);
+    EXPECT_FALSE(app->GetEnabled(s.netTable, s.seatKind[3]));
+}
+
 }  // namespace
