@@ -348,8 +348,10 @@ void KeepLeftOfWindowButtons(float w, float y0, float y1) {
         const TQLXElement& el = d->El(e);
         if (!el.visible || el.kind != ekButton)
             continue;
-        const float b[4] = {(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
-                            (d->y + el.y + el.height) * sy};
+        // The round button's shading reaches a little beyond its element.
+        const float m = 6;
+        const float b[4] = {(d->x + el.x) * sx - m, (d->y + el.y) * sy - m, (d->x + el.x + el.width) * sx + m,
+                            (d->y + el.y + el.height) * sy + m};
         if (Overlap(r, b))
             leftmost = std::min(leftmost, b[0]);
     }
