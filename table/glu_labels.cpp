@@ -1089,8 +1089,11 @@ void DrawSeatLabel(int seat) {
     if (overHand)
         PlaceOverScreenBox(plateWidth / 497, -lineHeight * n / 497, 0, hand, 3);
     if (pokerFar) {
+        // A hand's name keeps off the other hands' cards; a seat out of the match, with no cards of
+        // its own, off the labels beside it as well.
         KeepOffScreenBoxes(plateWidth / 497, -lineHeight * n / 497, 0, others);
-        KeepOffDrawnLabels(plateWidth / 497, -lineHeight * n / 497, 0);
+        if (pokerEmpty)
+            KeepOffDrawnLabels(plateWidth / 497, -lineHeight * n / 497, 0);
         KeepBelowTopEdge(plateWidth / 497, -lineHeight * n / 497, 0);
     }
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
