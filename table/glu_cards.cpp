@@ -679,6 +679,29 @@ bool DrawPlacedCard(TCardDraw& d) {
 }
 }  // namespace
 
+float PileCardScale(int pile) {
+    if (cg.gameType != gtPoker)
+        return 1.0f;
+    if (pile == 12 || pile == -12)
+        return kPokerBoardCardScale;
+    return pile == 11 || pile == -11 ? kPokerStockCardScale : 1.0f;
+}
+
+namespace {
+// The size a card is drawn at against the card size: its pile's, and on a flight between piles of
+// different sizes it grows or shrinks on its way.
+float CardDrawScale(int pile, int index) {
+    if (cg.gameType != gtPoker || index < 1 || index > kPileSlots)
+        return 1.0f;
+    const float own = PileCardScale(pile);
+    const TCardSlot& slot = spi(pile).slot(index);
+    if (slot.bewegt == 0)
+        return own;
+    const float from = PileCardScale(slot.vonstapel);
+    return from + (own - from) * Clamp01(slot.fortschritt);
+}
+}  // namespace
+
 void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float z, float W, float H, float corner,
               float bend, float skew, float a1, float a2, float a3, float /*extraAngle*/, int32_t pile, int32_t index,
               bool hoverTint) {
@@ -704,6 +727,7 @@ void DrawCard(int32_t texture, bool kipp, bool backside, float x, float y, float
     d.index = index;
     d.hoverTint = hoverTint;
     d.cs = d.pile == -5 ? 1.0f : cg.gs.cardScale;
+    d.cs *= CardDrawScale(d.pile, index);
     d.W = d.W * d.cs * 0.99f;
     d.H = d.H * d.cs * 0.87f;
     if (app->options.detail3D == 1)

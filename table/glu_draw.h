@@ -209,6 +209,15 @@ int OvalSegments(int detail, bool wide);
 int RoundSegments(int detail);
 int StripCount(int detail);
 
+// Poker's board: its five cards are drawn this much smaller than the hands' cards, so that they lie
+// side by side in the middle between the bank and the seats' chips. The stock as well, at the
+// table's left edge below the bank.
+constexpr float kPokerBoardCardScale = 0.8f;
+constexpr float kPokerStockCardScale = 0.8f;
+// The size a pile's cards are drawn at against the card size (1 for every pile but Poker's board
+// and stock).
+float PileCardScale(int pile);
+
 // --- Camera, picking ----------------------------------------------------------------------------
 void SetupCamera();
 // How much smaller the table is drawn while a lesson of a family game, of Schafkopf, of Jass or of

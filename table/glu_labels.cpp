@@ -6,7 +6,9 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
@@ -346,14 +348,84 @@ void KeepLeftOfWindowButtons(float w, float y0, float y1) {
         const TQLXElement& el = d->El(e);
         if (!el.visible || el.kind != ekButton)
             continue;
-        const float b[4] = {(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
-                            (d->y + el.y + el.height) * sy};
+        // The round button's shading reaches a little beyond its element.
+        const float m = 6;
+        const float b[4] = {(d->x + el.x) * sx - m, (d->y + el.y) * sy - m, (d->x + el.x + el.width) * sx + m,
+                            (d->y + el.y + el.height) * sy + m};
         if (Overlap(r, b))
             leftmost = std::min(leftmost, b[0]);
     }
     if (leftmost < r[2])
         glTranslatef(static_cast<float>((leftmost - 4 - r[2]) / perUnit), 0, 0);
 }
+
+namespace {
+// Moves the current frame so that the box 0..w, y0..y1 stands centred over the screen box `under`
+// (pixels, y downwards), its lower edge `gap` pixels above it: Poker's label of a hand turned up
+// stands right over the cards, whatever way the seat's frame leans.
+void PlaceOverScreenBox(float w, float y0, float y1, const float under[4], float gap) {
+    if (w <= 0 || y1 <= y0)
+        return;
+    // Two passes: the frame may lean away from the viewer, so one step is an estimate.
+    for (int pass = 0; pass < 2; ++pass) {
+        double perX = 0;
+        float r[4];
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (!FrameScreenSpan(w, y0, y1, perX, r) || !ScreenPoint(w / 2, y0, ax, ay) || !ScreenPoint(w / 2, y1, bx, by))
+            return;
+        const double perY = (by - ay) / (y1 - y0);  // screen rows per unit along the frame's y axis
+        if (std::fabs(perY) < 1e-6)
+            return;
+        const double dx = (under[0] + under[2]) / 2 - (r[0] + r[2]) / 2;
+        const double dy = (under[1] - gap) - r[3];
+        glTranslatef(static_cast<float>(dx / perX), static_cast<float>(dy / perY), 0);
+    }
+}
+
+// Moves the current frame along its x axis so that the box 0..w, y0..y1 keeps clear of the screen
+// boxes `hands` (pixels, y downwards) on one side: Poker's long label over a hand turned up ran over
+// the neighbour's cards. Where hands stand on both sides it stays.
+void KeepOffScreenBoxes(float w, float y0, float y1, const std::vector<std::array<float, 4>>& hands) {
+    double perUnit = 0;
+    float r[4];
+    if (!FrameScreenSpan(w, y0, y1, perUnit, r))
+        return;
+    const float gap = 4;
+    double right = 0, left = 0;
+    for (const auto& b : hands) {
+        if (!(b[1] < r[3] && r[1] < b[3] && b[0] < r[2] + gap && r[0] - gap < b[2]))
+            continue;
+        if (b[0] + b[2] < r[0] + r[2])
+            right = std::max(right, static_cast<double>(b[2] + gap - r[0]));
+        else
+            left = std::max(left, static_cast<double>(r[2] - (b[0] - gap)));
+    }
+    if (right > 0 && left > 0)
+        return;
+    const double shift = right > 0 ? right : -left;
+    if (shift != 0)
+        glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
+}
+
+// The screen box (pixels, y downwards) around a seat's cards; false when it holds none.
+bool HandScreenBox(int seat, float box[4]) {
+    box[0] = box[1] = 1e9f;
+    box[2] = box[3] = -1e9f;
+    const int n = spi(seat).anzahl;
+    for (int k = 1; k <= n && k <= kPileSlots; ++k)
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                if (!CardScreenPoint(seat, k, u, v, x, y))
+                    continue;
+                box[0] = std::min(box[0], static_cast<float>(x));
+                box[1] = std::min(box[1], static_cast<float>(y));
+                box[2] = std::max(box[2], static_cast<float>(x));
+                box[3] = std::max(box[3], static_cast<float>(y));
+            }
+    return box[0] < box[2];
+}
+}  // namespace
 
 // Moves the box 0..w, y0..y1 of the current frame sideways off the seats' plates, labels and turn
 // markers drawn so far this frame, keeping it on the screen: a speech bubble that the screen's edge
@@ -885,6 +957,9 @@ bool OwnNameBesideLessonHand(int gameType) {
 }
 // Where that name ends, from the label's usual origin along its frame's x axis.
 constexpr float kLessonOwnNameEnd = -0.56f;
+// Where a Poker seat's cards lie, from its label's usual origin along its frame's x axis: a seat
+// out of the match has none, and its label stands centred there.
+constexpr float kPokerEmptySeatLabelMiddle = 0.19f;
 }  // namespace
 
 float OwnNameHeight(int gameType) {
@@ -926,9 +1001,25 @@ void DrawSeatLabel(int seat) {
     const int gt = cg.gameType;
     const int players = cg.seatCount;
     const int slot = SeatScreenSlot(seat);
+    // Poker: a far seat's label stands over its hand turned up; a seat out of the match holds no
+    // cards, and its last label stands in two lines on its empty place.
+    const bool pokerFar = gt == gtPoker && seat != 1;
+    const bool pokerLifted = pokerFar && GameHandFaceUp(seat);
+    const bool pokerEmpty = pokerFar && spi(seat).anzahl == 0;
+    float hand[4];
+    const bool overHand = pokerLifted && HandScreenBox(seat, hand);
+    // The other far seats' hands, which the label keeps off.
+    std::vector<std::array<float, 4>> others;
+    for (int s = 2; pokerFar && s <= cg.seatCount && s <= kMaxSeats; ++s) {
+        std::array<float, 4> b;
+        if (s != seat && HandScreenBox(s, b.data()))
+            others.push_back(b);
+    }
     std::vector<std::string> lines;
     if (gt == gtPoker && text.size() >= 22 && text.back() == ')')
         lines = SplitPokerLabel(text);
+    else if (pokerEmpty && text.size() >= 22 && text.rfind(' ') != std::string::npos)
+        lines = {text.substr(0, text.rfind(' ')), text.substr(text.rfind(' ') + 1)};
     else
         lines = SplitSeatLabel(text, SeatLabelSplit(seat, IsTopView(), slot == 2 || slot == 6, gt == gtPoker, players));
     const TNoCulling noCulling;
@@ -958,9 +1049,8 @@ void DrawSeatLabel(int seat) {
     const bool besideHand = seat == 1 && OwnNameBesideLessonHand(gt);
     if (besideHand)
         mx += kLessonOwnNameEnd;
-    // Poker lifts the label of a hand turned up above its cards, off their faces; the own label
-    // stands a little higher, clear of the hand's upper edge.
-    const bool pokerLifted = gt == gtPoker && seat != 1 && GameHandFaceUp(seat);
+    // Poker lifts the label of a hand turned up above its cards, off their faces (placed over them
+    // below); the own label stands a little higher, clear of the hand's upper edge.
     if (pokerLifted)
         my += 0.22f;
     if (gt == gtPoker && seat == 1)
@@ -988,11 +1078,26 @@ void DrawSeatLabel(int seat) {
                                       std::round((0.009f + widestDrawn + kPlateMargin) * 497));
     if (besideHand)
         glTranslatef(-plateWidth / 497, 0, 0);
-    // Poker: the own label stands centred over the hand, clear of the money beside it.
+    // Poker: the own label stands centred over the hand, clear of the money beside it; a far seat's
+    // over its hand turned up, or on its empty place, below the window's top edge and clear of the
+    // window's buttons.
     if (gt == gtPoker && seat == 1)
         glTranslatef(0.15f - plateWidth / 497 / 2, 0, 0);
+    if (pokerEmpty)
+        glTranslatef(kPokerEmptySeatLabelMiddle - plateWidth / 497 / 2, 0, 0);
+    // The plate hangs below the origin until its border is drawn.
+    if (overHand)
+        PlaceOverScreenBox(plateWidth / 497, -lineHeight * n / 497, 0, hand, 3);
+    if (pokerFar) {
+        // A hand's name keeps off the other hands' cards; a seat out of the match, with no cards of
+        // its own, off the labels beside it as well.
+        KeepOffScreenBoxes(plateWidth / 497, -lineHeight * n / 497, 0, others);
+        if (pokerEmpty)
+            KeepOffDrawnLabels(plateWidth / 497, -lineHeight * n / 497, 0);
+        KeepBelowTopEdge(plateWidth / 497, -lineHeight * n / 497, 0);
+    }
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
-    if (pokerLifted)
+    if (pokerFar)
         KeepLeftOfWindowButtons(plateWidth / 497, -lineHeight * n / 497, 0);
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
     // A label names its seat while the hand's result is read, as a plate does.

@@ -81,8 +81,14 @@ struct TMiddleScale {
 };
 constexpr TMiddleScale kMiddleScales[] = {{gtJass, 1.3f, 0.3f}, {gtHearts, 1.15f, 0.6f}};
 
-// The board of Poker: x of cards 1 to 5.
-constexpr float kPokerBoardX[5] = {-370, -190, -10, 170, 350};
+// Poker's board: how far its row lies beyond the middle pile's place, and the room between two of
+// its cards (table units): enough for a card of the winning hand that rises and sways under the
+// mouse to keep off its neighbours.
+constexpr float kPokerBoardBack = 440;
+constexpr float kPokerBoardGap = 50;
+// How far Poker's stock lies further back and to the right than its place in front of the bank.
+constexpr float kPokerStockBack = 200;
+constexpr float kPokerStockRight = -160;
 // Schwimmen's four open cards: x of cards 1 to 4.
 constexpr float kSchwimmenX[4] = {-310, -80, 150, 370};
 // Three open cards of War, Go Fish, Old Maid, Skat and Hearts: x of cards 1 to 3.
@@ -255,17 +261,21 @@ void LayMiddle(int gt, bool fresh, bool side) {
         p.anker[aY] = -50;
         p.anker[aZ] = -580;
     } else if (gt == gtPoker) {
-        // The board lies beyond seat 1's chips and label and beyond the pot's and the far seats'
-        // money labels, short of the far seats' cards, right of the bank.
+        // The board lies beyond seat 1's chips and label, short of the pot's chips and money label
+        // and of the far seats' cards, right of the bank: five cards side by side, drawn smaller
+        // than the hands' so that the row fits there with each card's face whole.
         p.anker[aX] += 10;
-        p.anker[aZ] -= 420;
+        p.anker[aZ] -= kPokerBoardBack;
+        const double scale = cg.gs.cardScale > 0 ? cg.gs.cardScale : 1.0;
+        const float apart =
+            static_cast<float>(SceneEnv.cardWidth * 0.99 * scale * kPokerBoardCardScale) + kPokerBoardGap;
         for (int i = 1; i <= kPileSlots; ++i) {
             TCardSlot& s = p.slot(i);
             s.pos[2] = -97;
             s.rot[0] = s.rot[1] = 0;
             s.rot[2] = static_cast<float>(Random(4) - 2);
             if (i <= 5) {
-                s.pos[0] = kPokerBoardX[i - 1];
+                s.pos[0] = static_cast<float>(i - 3) * apart + 20;
                 if (i == 1 || i == 3)
                     s.pos[1] = static_cast<float>(Random(6) - 5);
                 else if (i == 2)
@@ -350,9 +360,11 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
     if (gt == gtPoker) {
         if (fresh)
             stock.anzahl = 0;
-        stock.anker[aX] = 85;
+        // Further back than the hands' stock of the other games: at the front it stood large
+        // before the bank. It lies below the bank, left of seat 1's label.
+        stock.anker[aX] = 85 + kPokerStockRight;
         stock.anker[aY] = TableHeight(274);
-        stock.anker[aZ] = -350;
+        stock.anker[aZ] = -350 - kPokerStockBack;
         for (int i = 1; i <= kPileSlots; ++i)
             stock.slot(i).rot[2] = 12;
     } else if (gt == gtRomme || gt == gtCanasta) {

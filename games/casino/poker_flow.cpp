@@ -21,6 +21,9 @@ namespace poker {
 
 namespace {
 
+// How much lower than its seat's name place a hand turned up at the showdown stands (table units).
+constexpr float kShownHandLower = 40;
+
 // The seats' chips as the rules see them: the stacks on the table, moves through the chip queue.
 class TTableChips : public IPokerChips {
 public:
@@ -275,6 +278,9 @@ void DealStep(TGameState& gs) {
                     if (PokerSeatsInHand(t) > 1) {
                         float anchor[6];
                         GetSeatAnchor(s, anchor);
+                        // A little lower than the seat's name place: the hand's name stands
+                        // over the cards below the window's top edge.
+                        anchor[1] += kShownHandLower;
                         StartPileShift(anchor, s, 200.0f);
                     }
                 }

@@ -114,7 +114,7 @@ bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int
     return true;
 }
 
-bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed) {
+bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats) {
     if (!PrepareFamilyTable(app, w, h, seed, true))
         return false;
     const TShellDialogs& s = ShellDialogs();
@@ -127,6 +127,9 @@ bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed
     app.ClickElement(s.newGameMenu, s.newGameSingle);
     if (app.dlg.active != ids.optionsDialog)
         return false;
+    // The seat-count list starts at two seats.
+    if (seats > 0 && ids.playerCountList > 0)
+        app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 2);
     app.ClickElement(ids.optionsDialog, ids.startButton);
     app.LayoutChanged();
     return true;

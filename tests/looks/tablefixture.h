@@ -34,8 +34,9 @@ bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int
 // As OpenFamilyTable with the presets, in the collection's main form (constructed with its edition):
 // the game is started as a player starts it, by the clicks on its button in the main menu, "Neues
 // Spiel", "Einzelspiel" and the options' start button, and the menus stay behind the table as the
-// program leaves them. False where a step finds no dialog or button.
-bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed);
+// program leaves them; with `seats` above 0 the options' seat count is set to it first. False where
+// a step finds no dialog or button.
+bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats = 0);
 // The display at w x h shaped by the window's size, the dialogs' presets without their saved states,
 // the side view, the table engine, the games and the scene: where a lesson is walked. False when
 // there is no OpenGL.

@@ -31,9 +31,10 @@ using namespace poker;
 namespace {
 
 struct Size {
-    int w, h;
+    int w, h, seats;
 };
-const Size kSizes[] = {{1280, 720}, {960, 720}};
+// The seat count the options hold, and the fullest table.
+const Size kSizes[] = {{1280, 720, 0}, {960, 720, 0}, {1280, 720, 6}, {960, 720, 6}};
 
 // The seat that folds its first move; every other computer seat checks or calls.
 constexpr int kFolder = 2;
@@ -43,7 +44,7 @@ protected:
     PokerLooksGL() : folder(true), app(true, kCollectionEdition) {}
     void SetUp() override {
         const Size s = GetParam();
-        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtPoker, 11));
+        ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtPoker, 11, s.seats));
         GameEntries(gtPoker).AIMove = [] {
             if (cg.gs.promptState != psAwaiting)
                 return;
@@ -58,12 +59,17 @@ protected:
         };
         ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kPromptBet);
         ASSERT_GE(cg.seatCount, 4);
+        if (s.seats > 0) {
+            ASSERT_EQ(cg.seatCount, s.seats);
+        }
     }
     void TearDown() override {
         GameEntries(gtPoker).AIMove = aiMove;
         CloseFamilyTable();
     }
-    std::string Name(const char* what) const { return std::string(what) + "_" + std::to_string(app.viewportWidth); }
+    std::string Name(const char* what) const {
+        return std::string(what) + "_" + std::to_string(app.viewportWidth) + "_" + std::to_string(cg.seatCount);
+    }
     // Frames until `done` holds, seat 1 checking or calling whenever it is asked.
     bool PlayUntil(const std::function<bool()>& done, int frames = 8000) {
         for (int i = 0; i < frames; ++i) {
@@ -220,8 +226,112 @@ TEST_P(PokerLooksGL, TheRaiseControlsCoverNeitherACardNorALabel) {
     }
 }
 
+TEST_P(PokerLooksGL, TheBoardsCardsLieSideBySideAndAFullPotStandsClearOfThem) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    // A pot as high as a long match heaps it: every type in three columns.
+    for (int type = 0; type < 5; ++type)
+        LayoutChipStack(kPot, type, 99 - ChipPile(kPot, type).count, -1, 0);
+    DrawnTable(w, h, false, "POKER_SHOTS", Name("fullpot"));
+    const ScreenBox pot = StackScreenBox(kPot, h);
+    for (int i = 1; i <= 5; ++i) {
+        const ScreenBox c = CardScreenBox(kBoard, i);
+        EXPECT_TRUE(BoxesApart(c, pot)) << "board card " << i << " at " << BoxText(c) << " under the pot's chips at "
+                                        << BoxText(pot);
+        if (i == 5)
+            continue;
+        // Each card shows its whole face: the next one covers at most a sliver of its edge.
+        const ScreenBox next = CardScreenBox(kBoard, i + 1);
+        EXPECT_LT(c[2] - next[0], (c[2] - c[0]) * 0.08)
+            << "board card " << i << " at " << BoxText(c) << " under card " << i + 1 << " at " << BoxText(next);
+    }
+}
+
+TEST_P(PokerLooksGL, TheStockLiesBackBesideTheBankClearOfEverySeatsCardsChipsAndLabels) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    // After the deal, when the stock is highest and every seat's money shows.
+    DrawnTable(w, h, false, "POKER_SHOTS", Name("stock"));
+    ScreenBox stock{1e9, 1e9, -1e9, -1e9};
+    for (int i = 1; i <= TablePile(kStock).anzahl; ++i) {
+        const ScreenBox c = CardScreenBox(kStock, i);
+        stock = {std::min(stock[0], c[0]), std::min(stock[1], c[1]), std::max(stock[2], c[2]),
+                 std::max(stock[3], c[3])};
+    }
+    ASSERT_GT(TablePile(kStock).anzahl, 30);
+    EXPECT_GE(stock[0], 0) << BoxText(stock);
+    EXPECT_LE(stock[2], w) << BoxText(stock);
+    // Back on the table, not at the front beside the player's hand.
+    double handTop = 1e9;
+    for (int k = 1; k <= TablePile(1).anzahl; ++k)
+        handTop = std::min(handTop, CardScreenBox(1, k)[1]);
+    EXPECT_LT(stock[3], handTop) << "the stock at " << BoxText(stock);
+    for (int seat = 1; seat <= cg.seatCount; ++seat)
+        for (int k = 1; k <= TablePile(seat).anzahl; ++k)
+            EXPECT_TRUE(BoxesApart(stock, CardScreenBox(seat, k)))
+                << "the stock at " << BoxText(stock) << " and seat " << seat << "'s card " << k;
+    for (const TDrawnLabel& l : DrawnLabels())
+        EXPECT_TRUE(BoxesApart(stock, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
+            << "the stock at " << BoxText(stock) << " under \"" << l.text << "\"";
+    for (const TDrawnChipLabel& l : DrawnChipLabels())
+        EXPECT_FALSE(l.x > stock[0] - 60 && l.x < stock[2] + 60 && l.y > stock[1] - 12 && l.y < stock[3] + 12)
+            << "the stock at " << BoxText(stock) << " at the money label \"" << l.text << "\"";
+    for (int s : {1, kBank, kPot}) {
+        const ScreenBox b = StackScreenBox(s, h);
+        EXPECT_TRUE(b[0] > b[2] || BoxesApart(stock, b))
+            << "the stock at " << BoxText(stock) << " on stack " << s << "'s chips at " << BoxText(b);
+    }
+}
+
+TEST_P(PokerLooksGL, EveryLabelStandsInsideTheWindowClearOfItsButtonsTheCardsAndTheOtherLabels) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    // A seat that went out of the match earlier keeps its last label on its empty place; a hand turned
+    // up that goes out now says so beside its name, the longest label a seat shows.
+    const std::string out = " " + app.GetFragment("f_ausgeschieden");
+    TPokerTable& t = PokerSt().t;
+    const int gone = 3, lost = cg.seatCount - 1;
+    ASSERT_NE(gone, kFolder);
+    ASSERT_NE(lost, gone);
+    t.seats[gone].state = ssOut;
+    t.seats[gone].label = PokerHandName(PokerSt().hands[gone]) + out;
+    TablePile(gone).anzahl = 0;
+    t.seats[lost].label = PokerHandName(PokerSt().hands[lost]) + out;
+    DrawnTable(w, h, false, "POKER_SHOTS", Name("labels"));
+    const TQLXDialog* overlay = app.Dialog(app.dlg.overlayDialog);
+    int labels = 0;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.kind != 2)
+            continue;
+        ++labels;
+        const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+        EXPECT_TRUE(b[0] >= 0 && b[1] >= 0 && b[2] <= w && b[3] <= h)
+            << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b);
+        for (int e = 1; overlay && overlay->visible && e <= overlay->elementCount; ++e)
+            if (overlay->El(e).visible && overlay->El(e).kind == ekButton) {
+                EXPECT_TRUE(BoxesApart(b, DialogElementBox(app, app.dlg.overlayDialog, e)))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b)
+                    << " under a window button";
+            }
+        // Off every card, but for the back of its own folded hand.
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int k = 1; k <= TablePile(seat).anzahl; ++k)
+                EXPECT_TRUE((seat == l.seat && seat != 1 && !HandFaceUp(seat)) || BoxesApart(b, CardScreenBox(seat, k)))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on seat " << seat
+                    << "'s card " << k << " at " << BoxText(CardScreenBox(seat, k));
+        for (const TDrawnLabel& o : DrawnLabels())
+            if (o.kind == 2 && o.seat != l.seat) {
+                EXPECT_TRUE(BoxesApart(b, ScreenBox{o.box[0], o.box[1], o.box[2], o.box[3]}))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" on seat " << o.seat << "'s \"" << o.text
+                    << "\"";
+            }
+    }
+    EXPECT_EQ(labels, cg.seatCount) << "every seat has its label, the one out of the match too";
+}
+
 std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
-    return std::to_string(info.param.w) + "x" + std::to_string(info.param.h);
+    const Size& s = info.param;
+    return std::to_string(s.w) + "x" + std::to_string(s.h) +
+           (s.seats > 0 ? "_" + std::to_string(s.seats) + "seats" : "");
 }
 INSTANTIATE_TEST_SUITE_P(Sizes, PokerLooksGL, ::testing::ValuesIn(kSizes), SizeName);
 

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "table/glu_draw.h"
 #include "tabletest.h"
 
 namespace {
@@ -127,8 +128,14 @@ TEST_F(TableLayout, PokerBoardIsARowOfFive) {
     cg.gameType = gtPoker;
     SetupTableLayout(true);
     const TSpieler& middle = spi(12);
+    // Side by side, a little apart: the board's cards are drawn smaller than the hands'.
+    const double scale = cg.gs.cardScale > 0 ? cg.gs.cardScale : 1.0;
+    const double width = SceneEnv.cardWidth * 0.99 * scale * kPokerBoardCardScale;
+    const float apart = middle.slot(2).pos[0] - middle.slot(1).pos[0];
+    EXPECT_GT(apart, width + 20);
+    EXPECT_FLOAT_EQ(middle.slot(3).pos[0], 40);
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_FLOAT_EQ(middle.slot(i).pos[0], -350 + 180 * (i - 1)) << i;
+        EXPECT_FLOAT_EQ(middle.slot(i).pos[0], 40 + apart * static_cast<float>(i - 3)) << i;
         EXPECT_GE(middle.slot(i).pos[1], 110 - 16) << i;
         EXPECT_LE(middle.slot(i).pos[1], 110 + 0) << i;
         EXPECT_FLOAT_EQ(middle.slot(i).pos[2], -97);
