@@ -293,12 +293,14 @@ TEST_F(DkFlow, NoAnnouncementOptionSkipsTheRound) {
 // Whole matches with the random move on every seat, the options rotated: after every move the 48
 // cards and their 240 Augen are on the table; at each deal's end all twelve tricks lie in the won
 // piles with 240 Augen, the table knows every seat's party, and the deal's score changes sum to 0
-// whenever a party reached its target.
+// whenever a party reached its target. When both parties missed their announcements only the seats
+// the extras name as winners score, all by the same value, which the other side's extras may make
+// negative. Each match deals from its own seeds, the same every run.
 TEST_F(DkFlow, WholeMatchesWithRandomMovesKeepTheRules) {
-    RandSeed(11);
     for (int match = 0; match < 6; ++match) {
         SCOPED_TRACE("match " + std::to_string(match));
         Reset();
+        SeededDeals(static_cast<uint32_t>(1000 * match + 11));
         DoppelkopfOptions o = Options(match % 4 + 1);
         o.roundLimit = 3;
         o.fuchs = o.doppelkopf = o.karlchen = match % 2 == 0;
@@ -328,14 +330,18 @@ TEST_F(DkFlow, WholeMatchesWithRandomMovesKeepTheRules) {
             EXPECT_EQ(DoppelkopfSt().stichnr, 13);
             for (int seat = 1; seat <= 4; ++seat)
                 EXPECT_NE(DoppelkopfSt().partei_evt[0][seat], dkpUnknown) << seat;
-            // Nobody reaching the target gives the winners of the extras points and takes none.
+            // When nobody reached the target, the changes are 0 and one value shared by a party.
             int sum = 0;
-            bool noneLost = true;
+            std::map<int, int> changes;  // change -> seats
             for (int seat = 1; seat <= 4; ++seat) {
-                sum += cg.gs.totals[seat] - before[seat];
-                noneLost = noneLost && cg.gs.totals[seat] >= before[seat];
+                const int change = cg.gs.totals[seat] - before[seat];
+                sum += change;
+                ++changes[change];
             }
-            EXPECT_TRUE(sum == 0 || noneLost) << sum;
+            if (sum != 0) {
+                EXPECT_EQ(changes.size(), 2u) << sum;
+                EXPECT_EQ(changes.count(0), 1u) << sum;
+            }
             if (cg.gs.matchOver)
                 break;
             NextDeal();

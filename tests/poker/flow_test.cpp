@@ -75,7 +75,7 @@ protected:
 
     // Plays one match to its end; the hands played.
     int PlayMatch(const TMatch& m) {
-        RandSeed(m.seed);
+        SeededDeals(m.seed * 1000);
         TPokerState& st = PokerSt();
         st = TPokerState();
         st.t.startCredit = m.credit;

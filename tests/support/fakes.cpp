@@ -36,6 +36,11 @@ void FixedDeals(uint32_t seed) {
     CtlServices().SeedFromClock = [seed] { RandSeed(seed); };
 }
 
+void SeededDeals(uint32_t first) {
+    RandSeed(first);
+    CtlServices().SeedFromClock = [next = first]() mutable { RandSeed(next++); };
+}
+
 double TestTimeScale() {
     const char* text = std::getenv("ZZ_TEST_TIME_SCALE");
     const double scale = text ? std::atof(text) : 1.0;

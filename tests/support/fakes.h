@@ -34,6 +34,9 @@ void SeedRandom(uint32_t seed);
 // Every game the test starts draws from `seed`: the controller seeds the random source from the
 // real clock when a game is chosen, which would give each run other cards and other opponents.
 void FixedDeals(uint32_t seed);
+// The games the test starts draw from `first`, `first` + 1 and on, one seed per game started:
+// other cards every deal, the same ones every run.
+void SeededDeals(uint32_t first);
 
 // The factor a test takes its limits of real time by (waits for other processes, not what it
 // checks): ZZ_TEST_TIME_SCALE, which the suite sets from its CMake value of that name for a busy
