@@ -399,7 +399,7 @@ void Tglapp::DrawFrameScene() {
     }
     if (MenuButtonMode == 0) {
         // The scene sets up the camera the menu's flying cards are drawn with.
-        RenderScene(SceneKindFromOptions(), false);
+        RenderScene(MenuSceneKind(SceneKindFromOptions()), false);
         DrawMenuScene();
         return;
     }

@@ -101,6 +101,9 @@ void RenderScene(uint8_t kind, bool timing);
 void DrawLayer(uint8_t layer, uint8_t mode, bool maskFlag, bool timing);
 // The kind the frame asks for from the framework's reflection and shadow options.
 uint8_t SceneKindFromOptions();
+// The kind the menu draws its hidden table with: the plain scene while no card or chip lies on the
+// table (the mirror and the shadows would show nothing), else `kind`.
+uint8_t MenuSceneKind(uint8_t kind);
 // The table set allows reflections: its param.txt was read and its reflection value is not 0.
 bool TableAllowsReflections();
 // Installs DrawLayer as the framework's layer service.

@@ -240,6 +240,16 @@ uint8_t SceneKindFromOptions() {
     return 0;
 }
 
+uint8_t MenuSceneKind(uint8_t kind) {
+    // The mirror and the shadows show the cards and chips on the table and nothing else: with none
+    // there the plain scene gives the menu the same picture, and the software renderer compiles no
+    // code for the drawing states of their passes before the first menu frame.
+    if (kind == 1 || IsChipGame()) return kind;
+    for (int p = 1; p <= kTablePiles; ++p)
+        if (spi(p).anzahl > 0) return kind;
+    return 0;
+}
+
 int FloorRepeats(int room, double aspect) {
     const double k = room == 2 ? 5 : room == 4 ? 2 : 3;
     return static_cast<int>(std::nearbyint(k * aspect * 3.0 / 4.0 * 1.4));

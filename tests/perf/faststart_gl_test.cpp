@@ -1,7 +1,8 @@
 // The fast start: the pictures decoded ahead on workers give the very textures the main thread's
 // own decoding gives (the program's real cards, table and framework pictures, and a damaged file
 // alike), and the loading screen is drawn at most every 100 ms (the full bar always) while its bar
-// follows every step.
+// follows every step. The menu draws its empty table without the mirror and shadow passes, with the
+// same frames.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ std::vector<unsigned char> Screen(int w, int h) {
 
 // Menu frames as the main loop draws them (the hidden table, then the flying cards), the cards
 // from a fixed start and moved on between the frames.
-std::vector<std::vector<unsigned char>> MenuFrames(TQLXApplication& app, int w, int h) {
+std::vector<std::vector<unsigned char>> MenuFrames(TQLXApplication& app, int w, int h, uint8_t kind = 5) {
     MenuButtonMode = 0;
     if (MenuBackgroundTexture == 0) app.LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
     InitMenuScene();
@@ -195,7 +196,7 @@ std::vector<std::vector<unsigned char>> MenuFrames(TQLXApplication& app, int w, 
         for (int step = 0; step < 8; ++step) StepMenuScene(app.info.fps, false);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        RenderScene(5, false);
+        RenderScene(kind, false);
         DrawMenuScene();
         frames.push_back(Screen(w, h));
     }
@@ -300,6 +301,42 @@ TEST(StartPictures, TheFramesAfterTheFirstLoadOnePieceEachUntilNothingIsLeft) {
     EXPECT_GT(LevelWidth(FaceTextures[4][8]), 0);
     EXPECT_GT(LevelWidth(envTextures.out), 0);
     EXPECT_FALSE(app->RunDeferredLoad());
+}
+
+TEST(StartPictures, TheMenusEmptyTableDrawnWithoutMirrorAndShadowsGivesTheSameFrames) {
+    TempProgramFolder folder(true);
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{1280, 720}, Size{800, 600}}) {
+        SCOPED_TRACE(size.w);
+        auto app = MakeWideTableApp(size.w, size.h);
+        ASSERT_TRUE(app->HasGL());
+        LoadStartEnvironment(*app, false);
+        ClearTable();
+        ASSERT_EQ(MenuSceneKind(5), 0);
+        const auto every = MenuFrames(*app, size.w, size.h, 5);
+        const auto plain = MenuFrames(*app, size.w, size.h, MenuSceneKind(5));
+        ASSERT_EQ(every.size(), plain.size());
+        for (size_t i = 0; i < every.size(); ++i) EXPECT_TRUE(every[i] == plain[i]) << "menu frame " << i;
+        EXPECT_NE(every.front(), every.back()) << "the cards fly";
+    }
+}
+
+TEST(StartPictures, TheMenuKeepsMirrorAndShadowsWhileACardOrAChipGameIsOnTheTable) {
+    TempProgramFolder folder(true);
+    auto app = MakeWideTableApp(640, 480);
+    ClearTable();
+    for (uint8_t kind : {0, 1, 2, 4, 5}) EXPECT_EQ(MenuSceneKind(kind), kind == 1 ? 1 : 0) << int(kind);
+    SetupMidGameTable();
+    for (uint8_t kind : {0, 1, 2, 4, 5}) EXPECT_EQ(MenuSceneKind(kind), kind) << int(kind);
+    ClearTable();
+    const auto chips = SceneHooks().IsChipGame;
+    SceneHooks().IsChipGame = [] { return true; };
+    EXPECT_EQ(MenuSceneKind(5), 5);
+    SceneHooks().IsChipGame = chips;
+    EXPECT_EQ(MenuSceneKind(5), 0);
+    cg.Reset();
 }
 
 }  // namespace
