@@ -192,6 +192,24 @@ void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms) {
     app.redraw.sceneDeferred = deferred;
 }
 
+void FrameDrawnOnChange(Tglapp& app) {
+    const bool deferred = app.redraw.sceneDeferred;
+    app.redraw.sceneDeferred = true;
+    app.Raise(evFrame, -2);
+    app.redraw.sceneDeferred = deferred;
+    // The digest compares the picture with the last one drawn only while drawing on change is on;
+    // otherwise every frame counts as changed.
+    const bool onChange = app.redraw.onChange;
+    app.redraw.onChange = true;
+    const bool changed = app.FrameNeedsDrawing();
+    app.redraw.onChange = onChange;
+    if (!changed)
+        return;
+    app.Raise(evDrawScene, -2);
+    app.redraw.drawnDigest = app.PictureDigest();
+    app.redraw.marked = false;
+}
+
 std::vector<std::string> ListCells(Tglapp& app, int dialog, int list) {
     std::vector<std::string> cells;
     for (int k = 1; k <= app.Dialog(dialog)->El(list).Stringscount; ++k)

@@ -57,6 +57,13 @@ bool PlayFirstAllowedCard();
 // the last drawn picture (the hint panel keeps clear of the name plates drawn last).
 void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms);
 
+// The frame's work of the real main loop (evFrame with the scene left out), then the scene drawn
+// when the picture changed since the last frame drawn here, as the main loop draws on change: the
+// labels, the cards' places and what is placed by them (the hint panel keeps clear of the name
+// plates drawn last) are those of the picture the player sees, while the frames in which nothing
+// changed cost no drawing. The caller advances the clock and steps the fades as its frames do.
+void FrameDrawnOnChange(Tglapp& app);
+
 // A list element's rows, and the list filled again with `cells` scrolled to `topIndex` (the tests
 // that look at one row at a time take the others out and put them back).
 std::vector<std::string> ListCells(Tglapp& app, int dialog, int list);
