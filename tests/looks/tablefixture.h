@@ -46,6 +46,8 @@ void CloseFamilyTable();
 // Frames of the real main loop, 40 ms apart on the test's clock, until seat 1 owes a move and no
 // card flies: the prompt's code (0, and a failure, when none comes within `frames`).
 int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames = 3000);
+// RunToSeatOnesPrompt with the frames drawn only when their picture changed (FrameDrawnOnChange).
+int RunToSeatOnesPromptDrawnOnChange(Tglapp& app, FakeClock& clock, int frames = 3000);
 // The button (1..8) of the open prompt that gives the answer `code`, 0 when none does.
 int OfferedAnswer(int code);
 // Seat 1 plays the first card of its hand that it may play; false when it may play none.
