@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         const Size s = GetParam();
         ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, Game(), 11));
-        ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kBlackjackPromptBet);
+        ASSERT_EQ(RunToSeatOnesPromptDrawnOnChange(app, clock), kBlackjackPromptBet);
     }
     void TearDown() override {
         SeatLabelHooks().ChatText = chat;
@@ -82,7 +82,7 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
 TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheCards) {
     const int w = app.viewportWidth, h = app.viewportHeight;
     cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
-    const int play = RunToSeatOnesPrompt(app, clock);
+    const int play = RunToSeatOnesPromptDrawnOnChange(app, clock);
     ASSERT_TRUE(play == kBlackjackPromptPlay || play == kAnswerDouble) << "seat 1 plays its hand, not " << play;
     DrawnTable(w, h, false, "BLACKJACK_SHOTS", Name("chips"));
     const int dealer = BlackjackDealerSeat();
@@ -124,7 +124,7 @@ protected:
 TEST_P(SiebzehnUndVierLooksGL, ThePlayerSeesItsOwnHiddenSecondCard) {
     const int w = app.viewportWidth, h = app.viewportHeight;
     cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
-    ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kBlackjackPromptPlay);
+    ASSERT_EQ(RunToSeatOnesPromptDrawnOnChange(app, clock), kBlackjackPromptPlay);
     ASSERT_GE(TablePile(1).anzahl, 2);
     ASSERT_FALSE(BlackjackCardFaceUp(1, 2)) << "the other seats do not see it";
     const std::vector<unsigned char> px = DrawnTable(w, h, false, "BLACKJACK_SHOTS", Name("own"));

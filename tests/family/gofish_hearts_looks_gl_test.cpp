@@ -45,12 +45,12 @@ protected:
     void TearDown() override { CloseFamilyTable(); }
     // The game started from its options dialog with the names of the computer seats set.
     bool Start(int gameType, int seats = 0) { return OpenFamilyTable(app, kW, kH, gameType, 11, seats); }
-    // The frames leave the scene out, unless the test asks for every frame drawn: each look draws
-    // the table itself.
+    // The frames leave the scene out, unless the test asks for the frames drawn as the main loop
+    // draws them (when the picture changed): each look draws the table itself.
     void Frame() {
         if (drawFrames) {
             clock.Advance(40);
-            app.Raise(evFrame, -2);
+            FrameDrawnOnChange(app);
         } else {
             UndrawnFrame(app, clock, 40);
         }
@@ -405,7 +405,8 @@ TEST_F(FamilyLooksGL, FiveAskButtonsStandAboveSeat1sNameAndHand) {
 // once the buttons stand, the hint leaves every one of them free to click (it was moved off seat
 // 2's hand onto the ask buttons of a three-seat table).
 TEST_F(FamilyLooksGL, TheHintToTheAskLeavesEveryAskButtonFree) {
-    // The hint keeps clear of the name plates the last drawn frame showed: every frame is drawn.
+    // The hint keeps clear of the name plates the last drawn frame showed: every frame whose
+    // picture changed is drawn.
     drawFrames = true;
     for (int seats : {3, 4, 6}) {
         SCOPED_TRACE(std::to_string(seats) + " seats");

@@ -48,7 +48,7 @@ protected:
     // after the first trick (so every other seat has been on turn before).
     void RunToSeatOnesCardInALaterTrick() {
         for (int k = 0; k < 60; ++k) {
-            const int code = RunToSeatOnesPrompt(app, clock);
+            const int code = RunToSeatOnesPromptDrawnOnChange(app, clock);
             ASSERT_NE(code, 0);
             const TPromptRecord& q = cg.gs.prompt;
             const JassState& st = JassSt();
@@ -186,7 +186,7 @@ TEST_P(JassLooksGL, OnlyTheSeatOnTurnShowsTheTurnMarker) {
 // (each contender says its Weis in turn): the marker of the seat before is gone at once, so no
 // frame shows two seats' markers.
 TEST_P(JassLooksGL, WhenTheTurnPassesNoFrameShowsTwoSeatsMarkers) {
-    ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
+    ASSERT_NE(RunToSeatOnesPromptDrawnOnChange(app, clock), 0);
     ASSERT_EQ(cg.gs.phase, 4);
     const TSeatLabelHooks& h = SeatLabelHooks();
     ASSERT_TRUE(h.StatusFade);
@@ -218,7 +218,7 @@ TEST_P(JassLooksGL, WhenTheTurnPassesNoFrameShowsTwoSeatsMarkers) {
 // and the seats before it have played to the first trick: no answer lies on a card of the hand, on
 // a card of the trick or on the player's name plate.
 TEST_P(JassLooksAsPlayed, TheAnswersLieClearOfTheHandTheTrickAndTheName) {
-    ASSERT_NE(RunToSeatOnesPrompt(app, clock), 0);
+    ASSERT_NE(RunToSeatOnesPromptDrawnOnChange(app, clock), 0);
     ASSERT_EQ(spi(1).anzahl, 9);
     const std::vector<std::vector<std::string>> questions = {
         {"Kreuz", "Pik", "Herz", "Karo", "Obenabe", "Undenufe", "Slalom", "Schieben"}, {"Dreiblatt", "Kein Weis"}};

@@ -156,15 +156,28 @@ void CloseFamilyTable() {
     ClearTable();
 }
 
-int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames) {
+namespace {
+int RunToSeatOnesPromptWith(Tglapp& app, FakeClock& clock, int frames, bool drawnOnChange) {
     for (int i = 0; i < frames; ++i) {
         if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
             return cg.gs.prompt.code;
         clock.Advance(40);
-        app.Raise(evFrame, -2);
+        if (drawnOnChange)
+            FrameDrawnOnChange(app);
+        else
+            app.Raise(evFrame, -2);
     }
     ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
     return 0;
+}
+}  // namespace
+
+int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames) {
+    return RunToSeatOnesPromptWith(app, clock, frames, false);
+}
+
+int RunToSeatOnesPromptDrawnOnChange(Tglapp& app, FakeClock& clock, int frames) {
+    return RunToSeatOnesPromptWith(app, clock, frames, true);
 }
 
 int OfferedAnswer(int code) {
@@ -190,6 +203,24 @@ void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms) {
     app.redraw.sceneDeferred = true;
     app.Raise(evFrame, -2);
     app.redraw.sceneDeferred = deferred;
+}
+
+void FrameDrawnOnChange(Tglapp& app) {
+    const bool deferred = app.redraw.sceneDeferred;
+    app.redraw.sceneDeferred = true;
+    app.Raise(evFrame, -2);
+    app.redraw.sceneDeferred = deferred;
+    // The digest compares the picture with the last one drawn only while drawing on change is on;
+    // otherwise every frame counts as changed.
+    const bool onChange = app.redraw.onChange;
+    app.redraw.onChange = true;
+    const bool changed = app.FrameNeedsDrawing();
+    app.redraw.onChange = onChange;
+    if (!changed)
+        return;
+    app.Raise(evDrawScene, -2);
+    app.redraw.drawnDigest = app.PictureDigest();
+    app.redraw.marked = false;
 }
 
 std::vector<std::string> ListCells(Tglapp& app, int dialog, int list) {

@@ -46,6 +46,8 @@ void CloseFamilyTable();
 // Frames of the real main loop, 40 ms apart on the test's clock, until seat 1 owes a move and no
 // card flies: the prompt's code (0, and a failure, when none comes within `frames`).
 int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames = 3000);
+// RunToSeatOnesPrompt with the frames drawn only when their picture changed (FrameDrawnOnChange).
+int RunToSeatOnesPromptDrawnOnChange(Tglapp& app, FakeClock& clock, int frames = 3000);
 // The button (1..8) of the open prompt that gives the answer `code`, 0 when none does.
 int OfferedAnswer(int code);
 // Seat 1 plays the first card of its hand that it may play; false when it may play none.
@@ -56,6 +58,13 @@ bool PlayFirstAllowedCard();
 // the cards' places on the screen or the drawn labels. Not for a test of what the frame placed by
 // the last drawn picture (the hint panel keeps clear of the name plates drawn last).
 void UndrawnFrame(Tglapp& app, FakeClock& clock, int ms);
+
+// The frame's work of the real main loop (evFrame with the scene left out), then the scene drawn
+// when the picture changed since the last frame drawn here, as the main loop draws on change: the
+// labels, the cards' places and what is placed by them (the hint panel keeps clear of the name
+// plates drawn last) are those of the picture the player sees, while the frames in which nothing
+// changed cost no drawing. The caller advances the clock and steps the fades as its frames do.
+void FrameDrawnOnChange(Tglapp& app);
 
 // A list element's rows, and the list filled again with `cells` scrolled to `topIndex` (the tests
 // that look at one row at a time take the others out and put them back).

@@ -91,11 +91,13 @@ protected:
             app.RemoveHelpServices();
         env.showHints = hints;
     }
-    // One frame as the program runs it: the dialogs' fades step, then the frame's work.
+    // One frame as the program runs it: the dialogs' fades step, then the frame's work, the table
+    // drawn when its picture changed. The hint keeps clear of the names the last drawn frame
+    // showed, and a frame in which nothing changed would draw them where they were.
     void Frame() {
         clock.Advance(40);
         app.StepDialogFades();
-        app.Raise(evFrame, -2);
+        FrameDrawnOnChange(app);
     }
     // The panel's box on the screen.
     Box PanelBox() const {
