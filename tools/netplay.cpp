@@ -1074,10 +1074,13 @@ int main(int argc, char** argv) {
             break;
         }
         SelectMenuGame(*app, type, 0);
-        // The fastest pace of the display options: the driver waits for nobody.
+        // The fastest pace of the display options, taken as the developer switch takes it: no
+        // pause before a move or a reply and no flight, so the driver waits for nobody and a match
+        // costs the processor's time for the moves alone.
         const TShellDialogs& d = ShellDialogs();
         app->SetTopIndex(d.display, d.speedList, 6);
         app->SetTopIndex(d.display, d.showTimeList, 6);
+        EnvServices().DeveloperMode = [] { return true; };
         loadenv(*app, false);
         if (TNetz* n = Netz()) {
             n->bindAddress = o.bind;

@@ -127,15 +127,18 @@ std::string LongChatLine() {
 }
 
 // What the host's raw neighbour sends: each misdeed on a connection of its own, as each may close
-// it. The answers the host gave.
+// it. The answers the host gave; a misdeed that asks for one waits for it (at the suite's time
+// scale: a host on a crowded machine answers late).
 std::vector<TNetRecord> Misbehave(const std::string& host) {
     std::vector<TNetRecord> answers;
-    auto send = [&](const std::vector<uint8_t>& bytes, bool close) {
+    auto send = [&](const std::vector<uint8_t>& bytes, bool close, bool answered = false) {
         RawPeer raw;
         EXPECT_TRUE(raw.Connect(kNetDefaultPort, host)) << "the host accepts no connection";
         Settle(300);
         raw.Send(bytes);
         Settle(500);
+        if (answered)
+            PollUntil([&] { return !raw.Records().empty() || raw.closed; }, ScaledSeconds(60) * 1000);
         for (const TNetRecord& r : raw.Records())
             answers.push_back(r);
         if (close && !raw.closed) {
@@ -164,7 +167,7 @@ std::vector<TNetRecord> Misbehave(const std::string& host) {
     std::vector<uint8_t> join = bytes(JoinRequest(0, "Raw"));
     for (size_t i = 0; i < kNetRecordSize; ++i)
         join.push_back(static_cast<uint8_t>(i * 37 + 11));
-    send(join, false);
+    send(join, false, true);
     return answers;
 }
 
