@@ -1131,6 +1131,11 @@ bool HandBackupPile(int pile) {
 }
 }  // namespace
 
+namespace {
+// The share of the depth range that the cards drawn in front of the chips keep to.
+constexpr double kOverChipsDepth = 0.05;
+}  // namespace
+
 void DrawPiles() {
     if (DrawPass == dpScene && !PickMode) {
         DrawnMeldCards().clear();
@@ -1160,9 +1165,19 @@ void DrawPiles() {
                     DrawPileRange(special, true, run);
             }
         } else {
-            for (int pile = 1; pile <= seatEnd; ++pile)
-                if ((pile < 11 || pile > 16) && !HandBackupPile(pile))
+            for (int pile = 1; pile <= seatEnd; ++pile) {
+                if ((pile < 11 || pile > 16) && !HandBackupPile(pile)) {
+                    // Poker's far hands turned up at the showdown stand in front of the chips: the pot
+                    // heaped before them hid the lower half of a shown hand.
+                    const bool overChips = cg.gameType == gtPoker && DrawPass == dpScene && pile >= 2 &&
+                                           pile <= SeatCount && GameHandFaceUp(pile);
+                    if (overChips)
+                        glDepthRange(0, kOverChipsDepth);
                     DrawPileRange(pile, true, run);
+                    if (overChips)
+                        glDepthRange(0, 1);
+                }
+            }
         }
         for (int pile : kMiddle)
             DrawPileRange(pile, false, run);

@@ -213,10 +213,11 @@ int RoundSegments(int detail);
 int StripCount(int detail);
 
 // Poker's board: its five cards are drawn this much smaller than the hands' cards, so that they lie
-// side by side in the middle between the bank and the seats' chips. The stock as well, at the
-// table's left edge below the bank.
+// side by side in the middle between the bank and the seats' chips. The stock, at the table's left
+// edge below the bank and so nearer to the player than the board, smaller still: it looks no larger
+// than a card of the board.
 constexpr float kPokerBoardCardScale = 0.8f;
-constexpr float kPokerStockCardScale = 0.8f;
+constexpr float kPokerStockCardScale = 0.55f;
 // The size a pile's cards are drawn at against the card size (1 for every pile but Poker's board
 // and stock).
 float PileCardScale(int pile);

@@ -47,8 +47,8 @@ std::vector<std::string> SplitSeatLabel(const std::string& text, const TLabelSpl
     return {text.substr(0, cut), text.substr(cut + 1)};
 }
 
-std::vector<std::string> SplitPokerLabel(const std::string& text) {
-    if (text.size() < 22 || text.back() != ')')
+std::vector<std::string> SplitPokerLabel(const std::string& text, bool anyEnd) {
+    if (text.size() < 22 || (!anyEnd && text.back() != ')'))
         return {text};
     const size_t cut = text.rfind(' ');
     if (cut == std::string::npos || cut == 0)
@@ -330,31 +330,40 @@ bool Overlap(const float a[4], const float b[4]) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
-// Moves the current frame along its x axis, to the left, so that the box 0..w, y0..y1 lies clear of
-// the window's buttons in the overlay (close, minimise, menu): a label lifted to the window's top
-// edge on the right ran under them and was cut.
-void KeepLeftOfWindowButtons(float w, float y0, float y1) {
+// The screen boxes (pixels, y downwards) of the window's buttons in the overlay (close, minimise,
+// menu), with the shading round them.
+std::vector<std::array<float, 4>> WindowButtonBoxes() {
+    std::vector<std::array<float, 4>> boxes;
     TQLXApplication* app = QLXApp();
     const TQLXDialog* d = app && app->dlg.overlayDialog > 0 ? app->Dialog(app->dlg.overlayDialog) : nullptr;
-    double perUnit = 0;
-    float r[4];
-    if (w <= 0 || !d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0 ||
-        !FrameScreenSpan(w, y0, y1, perUnit, r))
-        return;
+    if (!d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0)
+        return boxes;
     // Dialogs are laid out on an 808 x 608 design screen, stretched to the window.
     const float sx = app->viewportWidth / 808.0f, sy = app->viewportHeight / 608.0f;
-    float leftmost = r[2];
     for (int e = 1; e <= d->elementCount; ++e) {
         const TQLXElement& el = d->El(e);
         if (!el.visible || el.kind != ekButton)
             continue;
         // The round button's shading reaches a little beyond its element.
         const float m = 6;
-        const float b[4] = {(d->x + el.x) * sx - m, (d->y + el.y) * sy - m, (d->x + el.x + el.width) * sx + m,
-                            (d->y + el.y + el.height) * sy + m};
-        if (Overlap(r, b))
-            leftmost = std::min(leftmost, b[0]);
+        boxes.push_back({(d->x + el.x) * sx - m, (d->y + el.y) * sy - m, (d->x + el.x + el.width) * sx + m,
+                         (d->y + el.y + el.height) * sy + m});
     }
+    return boxes;
+}
+
+// Moves the current frame along its x axis, to the left, so that the box 0..w, y0..y1 lies clear of
+// the window's buttons: a label lifted to the window's top edge on the right ran under them and was
+// cut.
+void KeepLeftOfWindowButtons(float w, float y0, float y1) {
+    double perUnit = 0;
+    float r[4];
+    if (w <= 0 || !FrameScreenSpan(w, y0, y1, perUnit, r))
+        return;
+    float leftmost = r[2];
+    for (const auto& b : WindowButtonBoxes())
+        if (Overlap(r, b.data()))
+            leftmost = std::min(leftmost, b[0]);
     if (leftmost < r[2])
         glTranslatef(static_cast<float>((leftmost - 4 - r[2]) / perUnit), 0, 0);
 }
@@ -428,10 +437,10 @@ bool HandScreenBox(int seat, float box[4]) {
 }  // namespace
 
 // Moves the box 0..w, y0..y1 of the current frame sideways off the seats' plates, labels and turn
-// markers drawn so far this frame, keeping it on the screen: a speech bubble that the screen's edge
-// pushed back stood on its seat's name plate. The nearer free side is taken; where neither side
-// stays on the screen the box stays where it is.
-void KeepOffDrawnLabels(float w, float y0, float y1) {
+// markers drawn so far this frame and off the screen boxes `extra`, keeping it on the screen: a
+// speech bubble that the screen's edge pushed back stood on its seat's name plate. The nearer free
+// side is taken; where neither side stays on the screen the box stays where it is.
+void KeepOffDrawnLabels(float w, float y0, float y1, const std::vector<std::array<float, 4>>& extra = {}) {
     if (w <= 0)
         return;
     GLint vp[4];
@@ -449,17 +458,26 @@ void KeepOffDrawnLabels(float w, float y0, float y1) {
         for (const TDrawnLabel& d : DrawnLabels())
             if ((d.kind == 1 || d.kind == 2 || d.kind == kDrawnStatusPicture) && Overlap(moved, d.box))
                 return false;
+        for (const auto& b : extra)
+            if (Overlap(moved, b.data()))
+                return false;
         return true;
     };
     if (clearAt(0))
         return;
     // The candidate places: beside each box it lies on, either side.
+    std::vector<std::array<float, 4>> boxes = extra;
+    for (const TDrawnLabel& d : DrawnLabels())
+        if (d.kind == 1 || d.kind == 2 || d.kind == kDrawnStatusPicture)
+            boxes.push_back({d.box[0], d.box[1], d.box[2], d.box[3]});
     double best = 0;
     bool found = false;
-    for (const TDrawnLabel& d : DrawnLabels()) {
-        if (!(d.kind == 1 || d.kind == 2 || d.kind == kDrawnStatusPicture) || !Overlap(r, d.box))
+    // Beside each box it lies on; with boxes of its own to keep off, beside every box in the same
+    // rows: there a place beside the one it lies on may lie on the next.
+    for (const auto& b : boxes) {
+        if (extra.empty() ? !Overlap(r, b.data()) : !(b[1] < r[3] && r[1] < b[3]))
             continue;
-        for (const double shift : {d.box[2] + gap - r[0], d.box[0] - gap - r[2]})
+        for (const double shift : {b[2] + gap - r[0], b[0] - gap - r[2]})
             if (clearAt(shift) && (!found || std::fabs(shift) < std::fabs(best))) {
                 best = shift;
                 found = true;
@@ -606,6 +624,11 @@ std::vector<TDrawnLabel>& DrawnMeldBadges() {
     return badges;
 }
 
+std::vector<std::array<float, 4>>& DrawnChipBoxes() {
+    static std::vector<std::array<float, 4>> boxes;
+    return boxes;
+}
+
 void DrawMeldOwnerLabel(int owner, int group) {
     RecordKind = kMeldBadge;
     RecordSeat = owner;
@@ -701,7 +724,7 @@ void SetPileTransform(int pile) {
 }
 
 // --- Labels -------------------------------------------------------------------------------------
-void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity) {
+void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity, float* box) {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL() || !SceneOptions().guiVisible)
         return;
@@ -758,6 +781,8 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
     app->DrawWindowBorder(0, plateWidth, plateHeight, 20, opacity, true);
     RecordLabel(shown, plateWidth / 497, plateHeight / 497, inset, drawn, 0.004f - 0.01136f * s * 1.05f,
                 0.004f + 0.1f * s * 1.05f * 0.91f * 1.22f * 1.1f);
+    if (box)
+        ScreenRect(0, 0, plateWidth / 497, plateHeight / 497, box);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
@@ -1016,12 +1041,15 @@ void DrawSeatLabel(int seat) {
             others.push_back(b);
     }
     std::vector<std::string> lines;
-    if (gt == gtPoker && text.size() >= 22 && text.back() == ')')
-        lines = SplitPokerLabel(text);
-    else if (pokerEmpty && text.size() >= 22 && text.rfind(' ') != std::string::npos)
-        lines = {text.substr(0, text.rfind(' ')), text.substr(text.rfind(' ') + 1)};
+    // A far seat's long label ("Zwei Paare (F,Z) ausgeschieden") takes two lines: in one it reached
+    // over the neighbour's label.
+    if (gt == gtPoker && text.size() >= 22 && (text.back() == ')' || pokerFar))
+        lines = SplitPokerLabel(text, pokerFar);
     else
         lines = SplitSeatLabel(text, SeatLabelSplit(seat, IsTopView(), slot == 2 || slot == 6, gt == gtPoker, players));
+    // In two lines a little smaller, so that they fit between a hand turned up and the window's top.
+    if (pokerFar && lines.size() > 1)
+        scale = std::min(scale, 0.7f);
     const TNoCulling noCulling;
     SetSeatLabelTransform(seat);
     float mx = 0.08f, my = 0.7f, mz = -0.1f;
@@ -1089,16 +1117,23 @@ void DrawSeatLabel(int seat) {
     if (overHand)
         PlaceOverScreenBox(plateWidth / 497, -lineHeight * n / 497, 0, hand, 3);
     if (pokerFar) {
-        // A hand's name keeps off the other hands' cards; a seat out of the match, with no cards of
-        // its own, off the labels beside it as well.
+        // A hand's name keeps off the other hands' cards and stays below the window's top edge.
         KeepOffScreenBoxes(plateWidth / 497, -lineHeight * n / 497, 0, others);
-        if (pokerEmpty)
-            KeepOffDrawnLabels(plateWidth / 497, -lineHeight * n / 497, 0);
         KeepBelowTopEdge(plateWidth / 497, -lineHeight * n / 497, 0);
     }
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
     if (pokerFar)
         KeepLeftOfWindowButtons(plateWidth / 497, -lineHeight * n / 497, 0);
+    if (gt == gtPoker) {
+        // Then sideways off whatever it would still lie on: the labels drawn before it, the chips on
+        // the table and their money plates, the other hands and the window's buttons. The own label
+        // so keeps off its chips and money beside the hand.
+        std::vector<std::array<float, 4>> keepOff = DrawnChipBoxes();
+        keepOff.insert(keepOff.end(), others.begin(), others.end());
+        const std::vector<std::array<float, 4>> buttons = WindowButtonBoxes();
+        keepOff.insert(keepOff.end(), buttons.begin(), buttons.end());
+        KeepOffDrawnLabels(plateWidth / 497, -lineHeight * n / 497, 0, keepOff);
+    }
     KeepClearOfMelds(2, seat, plateWidth / 497, lineHeight * n / 497);
     // A label names its seat while the hand's result is read, as a plate does.
     KeepClearOfResultBox(plateWidth / 497, lineHeight * n / 497, seat == 1);

@@ -3,6 +3,7 @@
 #ifndef ZZ_TABLE_GLU_LABELS_H
 #define ZZ_TABLE_GLU_LABELS_H
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,8 +24,9 @@ struct TLabelSplit {
 // full table.
 TLabelSplit SeatLabelSplit(int seat, bool topView, bool sideSeat, bool poker, int players);
 std::vector<std::string> SplitSeatLabel(const std::string& text, const TLabelSplit& rule);
-// Poker's label with the stake in brackets: two lines at the last space, padded to equal width.
-std::vector<std::string> SplitPokerLabel(const std::string& text);
+// Poker's label with the stake in brackets (with `anyEnd` any long label): two lines at the last
+// space, padded to equal width.
+std::vector<std::string> SplitPokerLabel(const std::string& text, bool anyEnd = false);
 
 // The chat text of a speech bubble broken into lines of at most `maxWidth` text-width units (a line
 // may reach 1.5 x that before it is broken inside a word); at most seven lines, without trailing
@@ -84,11 +86,15 @@ std::vector<TDrawnLabel>& DrawnLabels();
 constexpr int kDrawnStatusPicture = 5;
 // The meld groups' owner numbers of the last scene pass (kind 4, seat = the owner).
 std::vector<TDrawnLabel>& DrawnMeldBadges();
+// Screen boxes (pixels, y downwards) of what the chip layer of the last scene pass stood on the
+// table: each stack's chips at rest and the money plates. Poker's seat labels keep off them.
+std::vector<std::array<float, 4>>& DrawnChipBoxes();
 
 // --- Drawing ------------------------------------------------------------------------------------
 void SetSeatLabelTransform(int seat);
 void SetPileTransform(int pile);
-void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity);
+// With `box` the plate's screen box (pixels, y downwards) is written there.
+void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity, float* box = nullptr);
 void DrawSpeechBubble(const std::string& text, int seat, float opacity);
 void DrawSeatLabel(int seat);
 // How high seat 1's name and turn marker stand in their frame (up the table from the hand).

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -114,6 +115,58 @@ TChipPose LandingPose(int stack, int type, int slot, float k) {
 
 std::vector<TDrawnChipLabel> drawnLabels;
 
+// The window point (pixels, y downwards) of the point `at` of the current transform; false behind
+// the eye.
+bool WindowPoint(const double mv[16], const double pr[16], const GLint vp[4], const double at[3], double& x,
+                 double& y) {
+    double eye[4], clip[4];
+    for (int r = 0; r < 4; ++r)
+        eye[r] = mv[r] * at[0] + mv[4 + r] * at[1] + mv[8 + r] * at[2] + mv[12 + r];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
+    if (clip[3] <= 0)
+        return false;
+    x = vp[0] + (clip[0] / clip[3] + 1) / 2 * vp[2];
+    y = vp[3] - (vp[1] + (clip[1] / clip[3] + 1) / 2 * vp[3]);
+    return true;
+}
+
+// Records the screen box around a stack's chips at rest, at the chip plane's transform, for the
+// seats' labels to keep off.
+void RecordRestingChipsBox(int stack) {
+    double mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    std::array<float, 4> b{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int type = 0; type < kChipTypes; ++type) {
+        const TChipPile& pile = ChipPile(stack, type);
+        for (int slot = 0; slot < pile.count; ++slot) {
+            const TChip& chip = pile.chips[static_cast<size_t>(slot)];
+            if (chip.state != csPresent || ChipMergedInColumn(chip))
+                continue;
+            TChipImage images[2];
+            ChipImages(chip, images);
+            const TChipPose& p = images[0].pose;
+            float r = 0, height = 0;
+            ChipModelSize(chip.type, UseEuroChips() && chip.type != kChipMarker, ChipScale(), r, height);
+            for (float dx : {-r, r})
+                for (float dy : {-r, r})
+                    for (float dz : {0.0f, height}) {
+                        const double at[3] = {p.x + dx, p.y + dy, p.z + dz};
+                        double x = 0, y = 0;
+                        if (!WindowPoint(mv, pr, vp, at, x, y))
+                            continue;
+                        b = {std::min(b[0], static_cast<float>(x)), std::min(b[1], static_cast<float>(y)),
+                             std::max(b[2], static_cast<float>(x)), std::max(b[3], static_cast<float>(y))};
+                    }
+        }
+    }
+    if (b[0] < b[2])
+        DrawnChipBoxes().push_back(b);
+}
+
 // The money label of a stack at the current transform, recorded with where it appears.
 void DrawStackLabel(int stack, const std::string& text, float fade) {
     double mv[16], pr[16];
@@ -124,20 +177,15 @@ void DrawStackLabel(int stack, const std::string& text, float fade) {
     // Where the label's text starts (the table labels begin a little up and in front of their
     // anchor).
     const double at[3] = {0.08, 0.15, 0.07};
-    double eye[4], clip[4];
-    for (int r = 0; r < 4; ++r)
-        eye[r] = mv[r] * at[0] + mv[4 + r] * at[1] + mv[8 + r] * at[2] + mv[12 + r];
-    for (int r = 0; r < 4; ++r)
-        clip[r] = pr[r] * eye[0] + pr[4 + r] * eye[1] + pr[8 + r] * eye[2] + pr[12 + r] * eye[3];
     TDrawnChipLabel d;
     d.stack = stack;
     d.text = text;
-    if (clip[3] > 0) {
-        d.x = vp[0] + (clip[0] / clip[3] + 1) / 2 * vp[2];
-        d.y = vp[3] - (vp[1] + (clip[1] / clip[3] + 1) / 2 * vp[3]);
-    }
+    WindowPoint(mv, pr, vp, at, d.x, d.y);
     drawnLabels.push_back(d);
-    DrawTableLabel(text, stack, true, fade);
+    std::array<float, 4> box{0, 0, 0, 0};
+    DrawTableLabel(text, stack, true, fade, box.data());
+    if (box[0] < box[2])
+        DrawnChipBoxes().push_back(box);
 }
 
 std::string SeatName(int seat) {
@@ -484,8 +532,10 @@ void DrawChips(int pass) {
         return;
     UpdateHoverElements();
     const bool drawing = pass != 7 && pass != dpPicking && GLApp() != nullptr;
-    if (pass == dpScene)
+    if (pass == dpScene) {
         drawnLabels.clear();
+        DrawnChipBoxes().clear();
+    }
     std::vector<int> order = {kChipBank, kChipPot};
     const int n = Players();
     if (IsBlackjack())
@@ -577,6 +627,8 @@ void DrawChips(int pass) {
                 DrawChipCovering(chip, pass, culling, ChipTopVisible(chip), cover, baseZ);
             }
         }
+        if (pass == dpScene && !IsBlackjack() && !(stack >= 2 && stack <= n))
+            RecordRestingChipsBox(stack);
         if (pass == dpScene && stack != kChipBank) {
             DrawLabels(stack);
             // The label's text may leave other arrays switched on.

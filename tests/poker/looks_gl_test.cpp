@@ -328,6 +328,138 @@ TEST_P(PokerLooksGL, EveryLabelStandsInsideTheWindowClearOfItsButtonsTheCardsAnd
     EXPECT_EQ(labels, cg.seatCount) << "every seat has its label, the one out of the match too";
 }
 
+// The area a card covers on the screen.
+double CardScreenArea(int pile, int index) {
+    const ScreenQuad q = CardOutline(pile, index, 0);
+    double a = 0;
+    for (int k = 0; k < 4; ++k)
+        a += q[k][0] * q[(k + 1) % 4][1] - q[(k + 1) % 4][0] * q[k][1];
+    return std::abs(a) / 2;
+}
+
+// Fills the pot as high as a long match heaps it: every type in three columns.
+void FillPot() {
+    for (int type = 0; type < 5; ++type)
+        LayoutChipStack(kPot, type, 99 - ChipPile(kPot, type).count, -1, 0);
+}
+
+TEST_P(PokerLooksGL, AFullPotCoversNoHandTurnedUp) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    for (int type = 0; type < 5; ++type)
+        ChipPile(kPot, type).count = 0;
+    const std::vector<unsigned char> bare = DrawnTable(w, h, false, "POKER_SHOTS", Name("potbare"));
+    FillPot();
+    const std::vector<unsigned char> full = DrawnTable(w, h, false, "POKER_SHOTS", Name("potfull"));
+    const ScreenBox pot = StackScreenBox(kPot, h);
+    ASSERT_LT(pot[0], pot[2]);
+    // Every face turned to the player shows as it shows without the pot.
+    int shown = 0;
+    for (int seat = 1; seat <= cg.seatCount; ++seat) {
+        if (seat != 1 && !HandFaceUp(seat))
+            continue;
+        ++shown;
+        for (int k = 1; k <= TablePile(seat).anzahl; ++k) {
+            const ScreenQuad q = CardOutline(seat, k, 0.03f);
+            long inside = 0, changed = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    if (!InsideQuad(q, x + 0.5, y + 0.5))
+                        continue;
+                    ++inside;
+                    const size_t i = (static_cast<size_t>(h - 1 - y) * w + x) * 3;
+                    int d = 0;
+                    for (int c = 0; c < 3; ++c)
+                        d = std::max(d, std::abs(int(full[i + c]) - int(bare[i + c])));
+                    changed += d > 24;
+                }
+            ASSERT_GT(inside, 100) << "seat " << seat << "'s card " << k;
+            EXPECT_LT(changed, inside / 50) << "the pot's chips at " << BoxText(pot) << " on seat " << seat
+                                            << "'s card " << k << " at " << BoxText(CardScreenBox(seat, k));
+        }
+    }
+    EXPECT_EQ(shown, cg.seatCount - 1) << "every hand but the folded one is turned up";
+    // Nor on the board, the stock or a label.
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(BoxesApart(pot, CardScreenBox(kBoard, i))) << "the pot's chips on board card " << i;
+    for (int i = 1; i <= TablePile(kStock).anzahl; ++i)
+        EXPECT_TRUE(BoxesApart(pot, CardScreenBox(kStock, i))) << "the pot's chips on the stock's card " << i;
+    for (const TDrawnLabel& l : DrawnLabels())
+        EXPECT_TRUE(BoxesApart(pot, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
+            << "the pot's chips at " << BoxText(pot) << " under \"" << l.text << "\"";
+}
+
+TEST_P(PokerLooksGL, TheStockLooksNoLargerThanABoardCard) {
+    PlayToShowdown();
+    DrawnTable(app.viewportWidth, app.viewportHeight, false, "POKER_SHOTS", Name("stocksize"));
+    const int top = TablePile(kStock).anzahl;
+    ASSERT_GT(top, 0);
+    double board = 1e9;
+    for (int i = 1; i <= 5; ++i)
+        board = std::min(board, CardScreenArea(kBoard, i));
+    EXPECT_LE(CardScreenArea(kStock, top), board) << "the stock's top card against the smallest board card";
+}
+
+TEST_P(PokerLooksGL, NoLabelLiesOnAnotherLabelAChipOrAMoneyPlate) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    FillPot();
+    // The folded seat's neighbour goes out with its hand turned up, the longest label beside the
+    // shortest; the last seat went out of the match earlier and keeps its label on its empty place;
+    // the own hand has a long name.
+    const std::string out = " " + app.GetFragment("f_ausgeschieden");
+    TPokerTable& t = PokerSt().t;
+    const int lost = kFolder + 1, gone = cg.seatCount;
+    ASSERT_TRUE(HandFaceUp(lost));
+    t.seats[lost].label = "Zwei Paare (F,Z)" + out;
+    t.seats[gone].state = ssOut;
+    t.seats[gone].label = "H" + std::string("\xf6") + "chste Karte (9)" + out;
+    TablePile(gone).anzahl = 0;
+    t.seats[1].label = "Zwei Paare (Z,Z)";
+    DrawnTable(w, h, false, "POKER_SHOTS", Name("crowd"));
+    std::vector<ScreenBox> things;
+    std::vector<std::string> what;
+    for (int s : {1, kBank, kPot}) {
+        const ScreenBox b = StackScreenBox(s, h);
+        if (b[0] < b[2]) {
+            things.push_back(b);
+            what.push_back("stack " + std::to_string(s) + "'s chips");
+        }
+    }
+    int labels = 0;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.kind != 2)
+            continue;
+        ++labels;
+        const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+        for (size_t k = 0; k < things.size(); ++k)
+            EXPECT_TRUE(BoxesApart(b, things[k]))
+                << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on " << what[k] << " at "
+                << BoxText(things[k]);
+        // A money plate's text starts a little inside its plate.
+        for (const TDrawnChipLabel& m : DrawnChipLabels())
+            EXPECT_FALSE(m.x > b[0] - 12 && m.x < b[2] + 4 && m.y > b[1] - 4 && m.y < b[3] + 12)
+                << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on the money label \""
+                << m.text << "\"";
+        for (const TDrawnLabel& o : DrawnLabels())
+            if ((o.kind == 1 || o.kind == 2) && o.seat != l.seat) {
+                EXPECT_TRUE(BoxesApart(b, ScreenBox{o.box[0], o.box[1], o.box[2], o.box[3]}))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on seat " << o.seat
+                    << "'s \"" << o.text << "\"";
+            }
+        for (int seat = 1; seat <= cg.seatCount; ++seat)
+            for (int k = 1; k <= TablePile(seat).anzahl; ++k)
+                EXPECT_TRUE((seat == l.seat && seat != 1 && !HandFaceUp(seat)) || BoxesApart(b, CardScreenBox(seat, k)))
+                    << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b) << " on seat " << seat
+                    << "'s card " << k;
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_TRUE(BoxesApart(b, CardScreenBox(kBoard, i))) << "seat " << l.seat << "'s label on board card " << i;
+        EXPECT_TRUE(b[0] >= 0 && b[1] >= 0 && b[2] <= w && b[3] <= h)
+            << "seat " << l.seat << "'s label \"" << l.text << "\" at " << BoxText(b);
+    }
+    EXPECT_EQ(labels, cg.seatCount);
+}
+
 std::string SizeName(const ::testing::TestParamInfo<Size>& info) {
     const Size& s = info.param;
     return std::to_string(s.w) + "x" + std::to_string(s.h) +
