@@ -328,8 +328,9 @@ void TCG::FillStandings(const TGameResult* result) {
         Cell(list, PlayerNameFit(s, true, "", false, 0));
         Cell(list, "!" + ScoreText(hand, false, false));
         bool inGame;
+        // A seat that folded its last hand is still in the match.
         if (gameType == gtPoker)
-            inGame = (!rs.PokerSeatActive || rs.PokerSeatActive(s)) &&
+            inGame = (!rs.PokerSeatInGame || rs.PokerSeatInGame(s)) &&
                      chips[s] >= (rs.PokerMinStake ? rs.PokerMinStake() : 0);
         else
             inGame = (!rs.BlackjackSeatActive || rs.BlackjackSeatActive(s)) &&
