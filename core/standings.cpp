@@ -291,7 +291,9 @@ void TCG::FillStandings(const TGameResult* result) {
             if (present(b) && !present(a))
                 swap = true;
             else if (present(a) && present(b))
-                swap = chips[b] > chips[a];
+                // Seats out of the match with the same (empty) total stand by the place they went out with.
+                swap = chips[b] > chips[a] || (chips[b] == chips[a] && elimPlace(a) > 0 && elimPlace(b) > 0 &&
+                                               elimPlace(b) < elimPlace(a));
             else if (!present(a) && !present(b))
                 swap = elimPlace(b) < elimPlace(a);
             if (swap)

@@ -1,7 +1,7 @@
 // Texas Hold'em's result list as a player sees it in the collection's main form, drawn offscreen at
-// both window sizes: a seat that folded its last hand keeps its cash in the list, and with the
-// longest names and amounts every cell is drawn whole inside the list and clear of its neighbours,
-// the seats out of the match showing "ausgeschieden" in the last column (it was cut to
+// both window sizes: a seat that folded its last hand keeps its cash, the seats out of the match
+// stand by the place they went out with, and with the longest names and amounts every cell is drawn
+// whole inside the list and clear of its neighbours, "ausgeschieden" too (it was cut to
 // "ausgeschie" at the list's edge).
 #include <gtest/gtest.h>
 
@@ -47,7 +47,8 @@ TEST_P(PokerResultListGL, AFoldedSeatKeepsItsCashAndEveryCellLiesWholeInItsColum
     const int all = seats * poker::StartCreditOfEntry(4) * 100;
     for (int s = 1; s <= seats; ++s) {
         t.seats[s].state = s == 1 ? poker::ssInHand : s == 2 ? poker::ssFolded : poker::ssOut;
-        t.seats[s].place = s <= 2 ? 0 : s;
+        // Out in another order than the seats': seats 5 and 6 shared place 3, then 4, then 3.
+        t.seats[s].place = s <= 2 ? 0 : s == 3 ? 6 : s == 4 ? 5 : 3;
         t.seats[s].eliminatedAfter = s <= 2 ? 0 : 3;
     }
     TResultServices& rs = ResultServices();
@@ -67,8 +68,15 @@ TEST_P(PokerResultListGL, AFoldedSeatKeepsItsCashAndEveryCellLiesWholeInItsColum
     // The seat that folded is still in the match: its cash is shown, not "ausgeschieden".
     EXPECT_EQ(cells[4 * 2 + 3], "!" + ChipAmountText(all - 100));
     EXPECT_EQ(cells[4 * 3 + 3], "!" + ChipAmountText(100));
-    for (int row = 3; row <= seats; ++row)
-        EXPECT_EQ(cells[static_cast<size_t>(4 * (row + 1) + 3)], "!" + app.GetFragment("f_ausgeschieden"));
+    // The seats out of the match follow by the place they went out with.
+    const int outSeats[] = {5, 6, 4, 3};
+    const char* outPlaces[] = {"!3.", "!3.", "!5.", "!6."};
+    for (int row = 3; row <= seats; ++row) {
+        const size_t at = static_cast<size_t>(4 * (row + 1));
+        EXPECT_EQ(cells[at], outPlaces[row - 3]);
+        EXPECT_EQ(cells[at + 1], cg.PlayerNameFit(outSeats[row - 3], true, "", false, 0));
+        EXPECT_EQ(cells[at + 3], "!" + app.GetFragment("f_ausgeschieden"));
+    }
     const std::string third = app.GetThirdText(rl, list);
     const auto fill = [&](const std::vector<std::string>& shown) {
         app.ClearList(rl, list, true);
