@@ -90,7 +90,8 @@ struct TResultServices {
     std::function<int(int seat)> ChipStackTotal;
     std::function<void(int seat, int total)> StoreChipTotal;
     std::function<int(int seat)> SeatLastHand;
-    std::function<bool(int seat)> PokerSeatActive;      // true
+    std::function<bool(int seat)> PokerSeatActive;      // true: in the hand
+    std::function<bool(int seat)> PokerSeatInGame;      // true: in the match (in the hand or folded)
     std::function<bool(int seat)> BlackjackSeatActive;  // true
     std::function<int()> PokerMinStake;
     std::function<int()> BlackjackMinStake;

@@ -291,7 +291,9 @@ void TCG::FillStandings(const TGameResult* result) {
             if (present(b) && !present(a))
                 swap = true;
             else if (present(a) && present(b))
-                swap = chips[b] > chips[a];
+                // Seats out of the match with the same (empty) total stand by the place they went out with.
+                swap = chips[b] > chips[a] || (chips[b] == chips[a] && elimPlace(a) > 0 && elimPlace(b) > 0 &&
+                                               elimPlace(b) < elimPlace(a));
             else if (!present(a) && !present(b))
                 swap = elimPlace(b) < elimPlace(a);
             if (swap)
@@ -328,8 +330,9 @@ void TCG::FillStandings(const TGameResult* result) {
         Cell(list, PlayerNameFit(s, true, "", false, 0));
         Cell(list, "!" + ScoreText(hand, false, false));
         bool inGame;
+        // A seat that folded its last hand is still in the match.
         if (gameType == gtPoker)
-            inGame = (!rs.PokerSeatActive || rs.PokerSeatActive(s)) &&
+            inGame = (!rs.PokerSeatInGame || rs.PokerSeatInGame(s)) &&
                      chips[s] >= (rs.PokerMinStake ? rs.PokerMinStake() : 0);
         else
             inGame = (!rs.BlackjackSeatActive || rs.BlackjackSeatActive(s)) &&

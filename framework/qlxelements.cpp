@@ -656,6 +656,34 @@ float CellScale(const TQLXApplication& app, const std::string& text, float scale
     return scale;
 }
 
+// The casino standings' columns are narrower than their longest word ("ausgeschieden" in the last
+// one, which the list's fitting cut to "ausgeschie"). A centred cell there that would reach past
+// its column's end is drawn smaller, down to 60 %, kept on its centre and moved left to end at the
+// column's end, never before the column's start. Other cells and lists keep their place and scale.
+// `xs` is where the centred text starts; the text is without its "!".
+struct TFittedCell {
+    float x, scale;
+};
+TFittedCell FitStandingsCell(const TQLXApplication& app, const TQLXDialog& D, const TQLXElement& E, int k,
+                             const std::string& text, float xs, float aspect) {
+    if (E.variant != -7) return {xs, 0};
+    const float full = app.LineWidth(text, E.textScale);
+    const int columns = std::max<int>(1, E.columns);
+    const float left = D.x + E.x;
+    const auto start = [&](int j) {
+        return left + 8 + Round(MultiColumnCellX(app, D, E, j) * 4.0 / 3 / aspect);
+    };
+    const float begin = start(k);
+    // The list box's inner edge clips what passes it.
+    const float end = k < columns ? start(k + 1) - 6 : left + E.width - 10;
+    if (xs + full <= end) return {xs, 0};
+    float scale = E.textScale;
+    while (scale * 0.97f >= 0.6f * E.textScale && begin + app.LineWidth(text, scale) > end) scale *= 0.97f;
+    const float w = app.LineWidth(text, scale);
+    const float x = std::max(begin, std::min(xs + (full - w) / 2, end - w));
+    return {x, scale};
+}
+
 // The game list's cells end at the list's right edge: a line wider than the list (the separator
 // between two countdowns) stops there instead of running on over the window.
 class RightEdgeClip {
@@ -719,7 +747,8 @@ void DrawMultiColumnList(Ctx& c) {
         int x = MultiColumnCellX(app, D, E, k);
         std::string text = TextField(app.GetListString(c.i, c.b, entry), 0);
         if (entry >= 1 && entry < static_cast<int>(blanked.size()) && blanked[static_cast<size_t>(entry)]) text.clear();
-        if (StartsWith(text, '!')) {
+        const bool centred = StartsWith(text, '!');
+        if (centred) {
             text.erase(0, 1);
             x += Round((cw - app.TextWidth(text) * 11.5 * E.textScale) / 2);
         }
@@ -732,14 +761,22 @@ void DrawMultiColumnList(Ctx& c) {
         }
         if (row > 0 && !footer) ys += 7;
         const float cellMax = CellMaxWidth(app, E, k, o, text);
-        const float cellScale = CellScale(app, text, E.textScale, xs, cellMax, static_cast<int>(left));
+        float cellScale = 0;
+        if (centred) {
+            const TFittedCell fitted = FitStandingsCell(app, D, E, k, text, xs, c.aspect);
+            xs = fitted.x;
+            cellScale = fitted.scale;
+        }
+        if (cellScale <= 0) cellScale = CellScale(app, text, E.textScale, xs, cellMax, static_cast<int>(left));
         std::string rest;
         app.DrawText(text, 0, cellScale, xs, ys, E.relief, 11, 0, c.A, cellMax, false, std::string(),
                      static_cast<int>(left), &rest);
         const bool fit623 = E.fitWidth == 623;
         if (!c.text3.empty() && E.variant == -7 && row > 0 && row >= thirdRow - E.TopIndex) {
-            app.DrawText(text, 0, E.textScale, xs, ys, E.relief, 2, 0, c.A / 2, E.width - 20 + o, false,
-                         std::string(), static_cast<int>(left), &rest);
+            // The faded rows are fitted as the others are: their last column's word ends at the
+            // list's inner edge, not 50 units before it.
+            app.DrawText(text, 0, cellScale, xs, ys, E.relief, 2, 0, c.A / 2, cellMax, false, std::string(),
+                         static_cast<int>(left), &rest);
         } else if (!c.text3.empty() && row > 0) {
             const std::string mask = app.GetListString(c.i + 1000, c.b, entry);
             if (y <= 0 && fit623) {
@@ -922,6 +959,21 @@ float TQLXApplication::ListCellScale(int dialog, int element, int column, const 
     const float xs = D->x + E.x + 8 + Round(MultiColumnCellX(*this, *D, E, column) * 4.0 / 3 / aspectValue);
     const int font = QLXFonts().CurrentFont;
     SetFont(2);
+    if (!text.empty() && text[0] == '!') {
+        // Centred in its column, as the list draws it.
+        const std::string inner = text.substr(1);
+        const int cw = MultiColumnCellWidth(*D, E);
+        const float centredX = D->x + E.x + 8 +
+                               Round((MultiColumnCellX(*this, *D, E, column) +
+                                      Round((cw - TextWidth(inner) * 11.5 * E.textScale) / 2)) *
+                                     4.0 / 3 / aspectValue);
+        const TFittedCell fitted =
+            FitStandingsCell(*this, *D, E, column, inner, centredX, aspectValue);
+        if (fitted.scale > 0) {
+            SetFont(font);
+            return fitted.scale;
+        }
+    }
     const float scale = CellScale(*this, text, E.textScale, xs, CellMaxWidth(*this, E, column, HelpPanelOffset(), text),
                                   static_cast<int>(D->x + E.x));
     SetFont(font);

@@ -785,6 +785,7 @@ void Register() {
     rs.PokerRankEliminated = [](bool keep) { PokerRankEliminated(PokerSt().t, gChips, keep); };
     rs.PokerPlayersLeft = [] { return PokerPlayersLeft(PokerSt().t, gChips); };
     rs.PokerSeatActive = [](int seat) { return cg.gameType != gtPoker || PokerSeatActive(PokerSt().t, seat); };
+    rs.PokerSeatInGame = [](int seat) { return cg.gameType != gtPoker || PokerSeatInGame(PokerSt().t, seat); };
     rs.PokerMinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
     rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
     RegisterTable();
