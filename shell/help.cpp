@@ -2,7 +2,6 @@
 #include "shell/help.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "core/actionpanel.h"
@@ -119,8 +118,7 @@ bool LessCovered(const THintCover& a, const THintCover& b) {
 bool SameCover(const THintCover& a, const THintCover& b) { return !LessCovered(a, b) && !LessCovered(b, a); }
 }  // namespace
 
-namespace {
-THintBox SearchHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
+THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
                        double step, int& chosen) {
     chosen = -1;
     THintBox best{};
@@ -177,43 +175,6 @@ THintBox SearchHintBox(const std::vector<THintBox>& sizes, const std::vector<THi
         }
     }
     return best;
-}
-
-bool SameBoxes(const std::vector<THintBox>& a, const std::vector<THintBox>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const THintBox& p, const THintBox& q) {
-        return p.x0 == q.x0 && p.y0 == q.y0 && p.x1 == q.x1 && p.y1 == q.y1 && p.weight == q.weight;
-    });
-}
-}  // namespace
-
-THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THintBox>& keepFree, double w, double h,
-                       double step, int& chosen) {
-    // While a question stands the panel is placed again frame after frame over the same table, once
-    // for its usual sizes and once for the narrow ones: the last few searches are kept.
-    struct TSearch {
-        std::vector<THintBox> sizes, keepFree;
-        double w = 0, h = 0, step = 0;
-        THintBox best;
-        int chosen = -1;
-    };
-    thread_local std::array<TSearch, 4> kept;
-    thread_local size_t next = 0;
-    for (const TSearch& k : kept)
-        if (!k.sizes.empty() && k.w == w && k.h == h && k.step == step && SameBoxes(k.sizes, sizes) &&
-            SameBoxes(k.keepFree, keepFree)) {
-            chosen = k.chosen;
-            return k.best;
-        }
-    TSearch& k = kept[next];
-    next = (next + 1) % kept.size();
-    k.best = SearchHintBox(sizes, keepFree, w, h, step, k.chosen);
-    k.sizes = sizes;
-    k.keepFree = keepFree;
-    k.w = w;
-    k.h = h;
-    k.step = step;
-    chosen = k.chosen;
-    return k.best;
 }
 
 std::string FilterTerms(const std::string& textArgument, int gameType, int cardPicture, bool germanPokerTerms) {
