@@ -16,6 +16,9 @@ void ResetGameAndTableState() {
     ClearGameSlots();
     ClearTable();
     CtlServices() = TControllerServices();
+    // A game chosen would seed the random source from the clock and deal other cards every run: a
+    // test goes on from the seed it set (or the source's fixed start) unless it seeds the games itself.
+    CtlServices().SeedFromClock = [] {};
     TableServices() = TTableServices();
     FlightServices() = TFlightServices();
     FinishedFlightQueue = TFinishedFlightQueue();
