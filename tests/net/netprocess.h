@@ -267,10 +267,18 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root);
     }
-    // A failed test leaves its folders (every seat's output and protocol log) for a look.
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(root);
+    // A failed test leaves its folders (every seat's output and protocol log) for a look. The
+    // folders go in the destructor, not in TearDown: a fixture that keeps its seats as members
+    // kills and reaps them only when those members are destroyed, after TearDown, and a seat
+    // still running writes into its folder while it is being removed.
+    ~NetProcesses() override {
+        if (root.empty() || HasFailure())
+            return;
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        if (ec) {
+            ADD_FAILURE() << "cannot remove " << root << ": " << ec.message();
+        }
     }
 
 public:
