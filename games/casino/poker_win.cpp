@@ -1,0 +1,1 @@
+#include "games/casino/poker_win.h"

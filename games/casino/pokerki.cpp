@@ -1,0 +1,1 @@
+#include "games/casino/pokerki.h"
