@@ -15,7 +15,11 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/poker_rules.h"
+#include "shell/diagcreate.h"
+#include "shell/factory.h"
+#include "shell/unit1.h"
 #include "tests/support/fakes.h"
+#include "tests/support/globals.h"
 
 using namespace poker;
 
@@ -531,4 +535,74 @@ TEST_F(CaseMemory, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(m.SaveToFile(BrainFile()));
     EXPECT_FALSE(m.Changed());
     EXPECT_EQ(ReadBytes(BrainFile()).size(), kCaseFileBytes);
+}
+
+TEST(CaseMemoryPanel, ItsButtonsAnswerOnlyADeveloperOutsideNetworkGames) {
+    TempProgramFolder folder(true);
+    RecordingMessageSink sink;
+    auto app = HeadlessMainForm();
+    const TShellDialogs& s = ShellDialogs();
+    tClusterer* m = poker::CaseMemory();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->FileName(), app->programFolder + "/data/brain.txt");
+    const auto click = [&](const char* caption) {
+        const int e = FindByCaption(*app, s.clusterPanel, caption);
+        ASSERT_GT(e, 0) << caption;
+        app->ClickElement(s.clusterPanel, e);
+    };
+    app->input.developerMode = 0;
+    click("!on");
+    click("!pon");
+    EXPECT_EQ(m->Mode(), 0);
+    EXPECT_FALSE(m->Playing());
+    app->input.developerMode = 1;
+    std::vector<int> modes;
+    for (int i = 0; i < 5; ++i) {
+        click("!on");
+        modes.push_back(m->Mode());
+    }
+    EXPECT_EQ(modes, (std::vector<int>{1, 2, 3, 4, 1}));
+    click("!pon");
+    EXPECT_TRUE(m->Playing());
+    click("!poff");
+    EXPECT_FALSE(m->Playing());
+    click("!off");
+    EXPECT_FALSE(m->Learning());
+    EXPECT_EQ(m->Mode(), 0);
+    click("!save");
+    EXPECT_EQ(ReadBytes(m->FileName()).size(), kCaseFileBytes);
+    CtlServices().net.IsNetGameActive = [] { return true; };
+    click("!on");
+    EXPECT_EQ(m->Mode(), 0);
+    CtlServices().net.IsNetGameActive = nullptr;
+}
+
+TEST(CaseMemoryPanel, TheMainFormWritesTheFileAtShutDownOnlyWhenItChangedAndWasReadCleanly) {
+    TempProgramFolder folder(true);
+    RecordingMessageSink sink;
+    const std::string brain = folder.File("data/brain.txt");
+    // Never through a link into the repository's data: the test's own file.
+    std::filesystem::remove(brain);
+    const std::string shortFile(1000, '\x01');
+    for (bool clean : {false, true}) {
+        SCOPED_TRACE(clean ? "clean" : "short");
+        WriteBytes(brain, clean ? CaseFile({Case(Situation(2), 3)}, 1) : shortFile);
+        auto app = HeadlessMainForm();
+        tClusterer* m = poker::CaseMemory();
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->CaseCount(), clean ? 1 : 0);
+        m->StartLearning();
+        m->AddPending(Case(Situation(4), -1));
+        m->CommitPending(4, true);
+        app->Destroy();
+        EXPECT_EQ(poker::CaseMemory(), nullptr);
+        const std::string after = ReadBytes(brain);
+        if (!clean) {
+            EXPECT_EQ(after, shortFile);
+            continue;
+        }
+        tClusterer back(brain, true);
+        EXPECT_EQ(back.CaseCount(), 2);
+        EXPECT_EQ(back.Case(1).situation.Seat, 4);
+    }
 }
