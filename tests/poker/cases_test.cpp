@@ -606,3 +606,45 @@ TEST(CaseMemoryPanel, TheMainFormWritesTheFileAtShutDownOnlyWhenItChangedAndWasR
         EXPECT_EQ(back.Case(1).situation.Seat, 4);
     }
 }
+
+TEST(CaseMemoryPanel, TheStatusLinesShowTheModeThePendingAndTheStoredCases) {
+    ResetGameAndTableState();
+    TempProgramFolder folder(true);
+    RecordingMessageSink sink;
+    FakeClock clock;
+    std::filesystem::remove(folder.File("data/brain.txt"));
+    WriteBytes(folder.File("data/brain.txt"), CaseFile({Case(Situation(2), 3), Case(Situation(3), 4)}, 2));
+    auto app = HeadlessMainForm();
+    const TShellDialogs& s = ShellDialogs();
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gtPoker, 0, false);
+    cg.StartGame();
+    tClusterer* m = poker::CaseMemory();
+    ASSERT_NE(m, nullptr);
+    const auto lines = [&] {
+        clock.Advance(16);
+        app->main(false);
+        std::vector<std::string> texts;
+        for (int i = 1; i <= 3; ++i)
+            texts.push_back(app->GetElementText(s.clusterPanel, s.clusterLines[i]));
+        return texts;
+    };
+    app->input.InfoPanelSwitch() = 1;
+    for (int i = 0; i < 3; ++i)
+        m->StartLearning();
+    m->SetPlaying(true);
+    m->AddPending(Case(Situation(1), -1));
+    m->AddPending(Case(Situation(1), 5));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"learn.mensch.win, playing", ".in:2", ".brain:2"}));
+    EXPECT_TRUE(app->Dialog(s.clusterPanel)->visible);
+    m->StopLearning();
+    m->ResetHand();
+    m->Clear();
+    EXPECT_EQ(lines(), (std::vector<std::string>{"playing", ".in:0", ".brain:0"}));
+    app->input.InfoPanelSwitch() = 0;
+    lines();
+    EXPECT_FALSE(app->Dialog(s.clusterPanel)->visible);
+    cg.SetMenuButtonMode(0);
+    app.reset();
+    ResetGameAndTableState();
+}
