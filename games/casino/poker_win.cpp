@@ -23,7 +23,6 @@ namespace {
 // up to 12 for an ace. Ascending bits are the deck's order, so the first card of a mask of the rest
 // deck is its lowest bit. The known cards are taken in the order highest rank first, the lower
 // suit first among equal ranks.
-constexpr int8_t kIndexOfRank[16] = {-1, 5, 6, 7, 9, 10, 11, 8, 12, 0, 1, 2, 3, 4, -1, -1};
 constexpr uint8_t kRankOfIndex[13] = {rkTwo,  rkThree, rkFour, rkFive,  rkSix,  rkSeven, rkEight,
                                       rkNine, rkTen,   rkJack, rkQueen, rkKing, rkAce};
 constexpr int kAce = 12;
@@ -63,9 +62,10 @@ inline TKarte CardOf(int b) {
     return makek(kRankOfIndex[IndexOf(b)], SuitOf(b));
 }
 inline int BitOfCard(TKarte c) {
-    if (c.suit < 1 || c.suit > 4 || c.rank >= 16 || kIndexOfRank[c.rank] < 0)
+    const int index = PreflopRankIndex(c.rank) - 1;  // 0 for a two up to 12 for an ace
+    if (c.suit < 1 || c.suit > 4 || index < 0)
         return -1;
-    return 16 * (c.suit - 1) + kIndexOfRank[c.rank];
+    return 16 * (c.suit - 1) + index;
 }
 uint64_t MaskOf(const THand64& h) {
     uint64_t m = 0;
@@ -477,6 +477,22 @@ TEstimateRun RunFor(int seat, bool timed) {
     return run;
 }
 
+// One count of players, or two when the second is above 0.
+TWinAsk AskFor(int n, int n2) {
+    TWinAsk ask;
+    ask.counts[0] = n;
+    ask.counts[1] = n2;
+    ask.countsUsed = n2 > 0 ? 2 : 1;
+    return ask;
+}
+
+TReference ReferenceOf(const THand64& hand) {
+    TReference r;
+    r.hand = hand;
+    r.mask = MaskOf(hand);
+    return r;
+}
+
 std::string PercentText(float x) {
     return formatpercent(static_cast<int>(std::nearbyint(10000.0f * x)), 10000, 3);
 }
@@ -528,13 +544,8 @@ TTargetEstimate PokerTargetEstimate(THand64& rest, const THand64& board, const T
     TEstimateRun run;
     uint64_t restMask = MaskOf(rest);
     const uint64_t boardMask = MaskOf(board);
-    TReference ref;
-    ref.hand = reference;
-    ref.mask = MaskOf(reference);
-    TWinAsk ask;
-    ask.counts[0] = n;
-    ask.counts[1] = n2;
-    ask.countsUsed = n2 > 0 ? 2 : 1;
+    const TReference ref = ReferenceOf(reference);
+    const TWinAsk ask = AskFor(n, n2);
     const TReachWin r = Estimate(run, restMask, boardMask, boardMask | MaskOf(hole), toCome + extraDraws, category,
                                  tie ? &ref : nullptr, win ? &ask : nullptr, extraDraws > 0);
     HandOfMask(restMask, rest);
@@ -543,16 +554,8 @@ TTargetEstimate PokerTargetEstimate(THand64& rest, const THand64& board, const T
 
 float PokerOpponentWin(int n, const THand64& rest, const THand64& board, const THand64& ownFive, int ownCategory,
                        int n2, float* second) {
-    TEstimateRun run;
-    TReference own;
-    own.hand = ownFive;
-    own.mask = MaskOf(ownFive);
-    TWinAsk ask;
-    ask.counts[0] = n;
-    ask.counts[1] = n2;
-    ask.countsUsed = n2 > 0 ? 2 : 1;
     float chance[2];
-    OpponentWin(run, ask, MaskOf(rest), MaskOf(board), own, ownCategory, chance);
+    OpponentWin(TEstimateRun(), AskFor(n, n2), MaskOf(rest), MaskOf(board), ReferenceOf(ownFive), ownCategory, chance);
     if (second)
         *second = chance[1];
     return chance[0];
@@ -572,9 +575,7 @@ float CalcWinProbability(int seat, int n, bool log) {
     uint64_t rest = kDeckMask & ~known;
     const int draws = 5 - Count(boardMask);
     const TEstimateRun run = RunFor(seat, false);
-    TWinAsk ask;
-    ask.counts[0] = n;
-    ask.countsUsed = 1;
+    const TWinAsk ask = AskFor(n, 0);
     float q = 1, result = 0, sum = 0;
     std::string& text = TestLogText();
     for (int c = phRoyalFlush; c >= phHighCard; --c) {
@@ -635,10 +636,7 @@ void CalcWinProbabilityTimed(int seat, int first, int second, float& p1, float& 
     uint64_t rest = kDeckMask & ~known;
     const int draws = 5 - Count(boardMask);
     const TEstimateRun run = RunFor(seat, true);
-    TWinAsk ask;
-    ask.counts[0] = first;
-    ask.counts[1] = second;
-    ask.countsUsed = 2;
+    const TWinAsk ask = AskFor(first, std::max(second, 1));
     float q[2] = {1, 1};
     float result[2] = {0, 0};
     for (int c = phRoyalFlush; c >= phHighCard; --c) {

@@ -16,15 +16,6 @@ using namespace pokertest;
 
 namespace {
 
-void SetPile(int pile, const std::string& cards) {
-    TSpieler& p = spi(pile);
-    const THand64 h = Hand(cards);
-    p.anzahl = h.anz;
-    for (int i = 0; i < h.anz; ++i)
-        p.slot(i + 1).karte = h.cards[i];
-    handsyncfromcards(p);
-}
-
 class PokerDeveloperTests : public ShellDialogsTest {
 protected:
     PokerDeveloperTests() {

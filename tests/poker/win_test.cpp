@@ -143,15 +143,6 @@ TEST(PokerWinTargets, TheTwoCountFormsGiveWhatTwoSingleCallsGive) {
 
 // --- The entries over the table's piles ---------------------------------------------------------
 
-void SetPile(int pile, const std::string& cards) {
-    TSpieler& p = spi(pile);
-    const THand64 h = Hand(cards);
-    p.anzahl = h.anz;
-    for (int i = 0; i < h.anz; ++i)
-        p.slot(i + 1).karte = h.cards[i];
-    handsyncfromcards(p);
-}
-
 std::string RepoFolder() {
     return std::filesystem::path(RepoDataFolder()).parent_path().string();
 }
