@@ -342,9 +342,8 @@ TEST_F(PokerWin, AgainstOneOpponentTheEstimateFollowsTheExactCount) {
             EXPECT_EQ(exact.win, 0.0);
             EXPECT_LT(estimate, 0.05f);
         } else {
-            // The analytic estimate lies near the count, never on the wrong side of even odds
-            // for these clear spots.
-            EXPECT_NEAR(estimate, exact.win + exact.tie / 2, 0.35);
+            // The analytic estimate is an approximation: it lies within a quarter of the count.
+            EXPECT_NEAR(estimate, exact.win + exact.tie / 2, 0.25);
         }
     }
 }

@@ -1,6 +1,8 @@
-// The developer panel's two poker tests in the collection's main form: seat 1's win probability
-// against one and three players with each category's line, and the box with both entries and their
-// times. They answer only to a developer, only in a poker game, and never in a network game.
+// The win probability in the collection's main form: the frames the timed estimate lets run take
+// no game step and leave the player's input for the next frame; the developer panel's two poker
+// tests show seat 1's win probability against one and three players with each category's line, and
+// the box with both entries and their times, only to a developer, only in a poker game, and never
+// in a network game.
 #include <gtest/gtest.h>
 
 #include "core/controller.h"
@@ -8,6 +10,8 @@
 #include "core/devtexts.h"
 #include "core/pile.h"
 #include "games/casino/poker.h"
+#include "games/casino/poker_win.h"
+#include "platform/ticks.h"
 #include "table/glu.h"
 #include "tests/poker/pokertest.h"
 #include "tests/shell/shellfixture.h"
@@ -16,9 +20,9 @@ using namespace pokertest;
 
 namespace {
 
-class PokerDeveloperTests : public ShellDialogsTest {
+class PokerWinMainForm : public ShellDialogsTest {
 protected:
-    PokerDeveloperTests() {
+    PokerWinMainForm() {
         poker::PokerSt() = poker::TPokerState();
         cg.gameType = gtPoker;
         MenuButtonMode = 1;
@@ -30,7 +34,7 @@ protected:
         SetPile(1, "As Ks");
         SetPile(12, "Qs Js Ts 2h 3d");
     }
-    ~PokerDeveloperTests() override {
+    ~PokerWinMainForm() override {
         for (int pile : {1, 12}) {
             spi(pile).anzahl = 0;
             handsyncfromcards(spi(pile));
@@ -54,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(PokerDeveloperTests, OnlyADeveloperOutsideANetworkGameGetsThem) {
+TEST_F(PokerWinMainForm, OnlyADeveloperOutsideANetworkGameGetsThem) {
     EXPECT_TRUE(Press("Testfall1").empty());
     EXPECT_TRUE(Press("Testfall2").empty());
     app.input.developerMode = 1;
@@ -66,7 +70,7 @@ TEST_F(PokerDeveloperTests, OnlyADeveloperOutsideANetworkGameGetsThem) {
     EXPECT_TRUE(Press("Testfall1").empty());
 }
 
-TEST_F(PokerDeveloperTests, TheFirstShowsEachCategoryForOneAndThreePlayers) {
+TEST_F(PokerWinMainForm, TheFirstShowsEachCategoryForOneAndThreePlayers) {
     app.input.developerMode = 1;
     const std::vector<std::string> shown = Press("Testfall1");
     ASSERT_EQ(shown.size(), 1u);
@@ -79,7 +83,7 @@ TEST_F(PokerDeveloperTests, TheFirstShowsEachCategoryForOneAndThreePlayers) {
     EXPECT_NE(text.find("SUMME: 100.000%, WINWK: 100.000%", three), std::string::npos);
 }
 
-TEST_F(PokerDeveloperTests, TheSecondShowsBothEntriesForThePlayersInTheHandAndAtTheTable) {
+TEST_F(PokerWinMainForm, TheSecondShowsBothEntriesForThePlayersInTheHandAndAtTheTable) {
     app.input.developerMode = 1;
     poker::PokerSt().t.seats[3].state = poker::ssFolded;
     const std::vector<std::string> shown = Press("Testfall2");
@@ -92,7 +96,7 @@ TEST_F(PokerDeveloperTests, TheSecondShowsBothEntriesForThePlayersInTheHandAndAt
     EXPECT_EQ(text.rfind(" ms"), text.size() - 3);
 }
 
-TEST_F(PokerDeveloperTests, BeforeTheFlopTheBoxAsksThePreflopTableForTwoPlayersAtLeast) {
+TEST_F(PokerWinMainForm, BeforeTheFlopTheBoxAsksThePreflopTableForTwoPlayersAtLeast) {
     app.input.developerMode = 1;
     poker::PokerSt().t.seats[3].state = poker::ssFolded;
     SetPile(12, "");
@@ -100,6 +104,38 @@ TEST_F(PokerDeveloperTests, BeforeTheFlopTheBoxAsksThePreflopTableForTwoPlayersA
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].rfind("GETWKT2.1: 2: ", 0), 0u) << shown[0];
     EXPECT_NE(shown[0].find("\n\rGETWKT2.2: 2: "), std::string::npos) << shown[0];
+}
+
+TEST_F(PokerWinMainForm, TheEstimatesFramesTakeNoGameStepButOrdinaryFramesDo) {
+    SetPile(12, "Qh 7c 2h");
+    TGameEntries& entries = GameEntries(gtPoker);
+    const auto saved = entries.FrameStep;
+    int steps = 0;
+    entries.FrameStep = [&](TGameState&) { ++steps; };
+    cg.gs.promptState = psIdle;
+    app.DoFrame(false);
+    const int ordinary = steps;
+    // A clock no estimate keeps up with: every reading is 100 ms later, so each category lets the
+    // main form draw its three frames.
+    uint32_t now = 1000;
+    plat::SetTickSource([&] { return now += 100; });
+    int frames = 0;
+    poker::EstimateFrameHook() = [&] {
+        ++frames;
+        app.DoHeldInputFrame();
+    };
+    float a = 0, b = 0;
+    poker::CalcWinProbabilityTimed(1, 3, 6, a, b);
+    poker::EstimateFrameHook() = nullptr;
+    plat::SetTickSource(nullptr);
+    const int during = steps - ordinary;
+    app.DoFrame(false);
+    const int after = steps - ordinary - during;
+    entries.FrameStep = saved;
+    EXPECT_GE(ordinary, 1);
+    EXPECT_EQ(frames, 30);
+    EXPECT_EQ(during, 0);
+    EXPECT_GE(after, 1);
 }
 
 }  // namespace
