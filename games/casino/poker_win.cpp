@@ -104,7 +104,9 @@ inline float Factor(float numerator, float denominator) {
     return numerator / denominator;
 }
 
-float DrawAtLeastW(float K, float g, int N, int n, int k) {
+}  // namespace
+
+float DrawAtLeast(float K, int N, int n, int k, float g) {
     if (n < k)
         return 0;
     float sum = 0;
@@ -124,7 +126,7 @@ float DrawAtLeastW(float K, float g, int N, int n, int k) {
     return sum;
 }
 
-float DrawOneW(float K, float g, int N, int n) {
+float DrawOne(float K, int N, int n, float g) {
     if (n <= 0)
         return 0;
     if (n == 1)
@@ -135,7 +137,7 @@ float DrawOneW(float K, float g, int N, int n) {
     return 1 - none;
 }
 
-float DrawTwoW(float K1, float K2, float g, int N, int n) {
+float DrawTwo(float K1, float K2, int N, int n, float g) {
     if (n <= 0)
         return 0;
     const float first = Factor(Served(K1, g, 0), static_cast<float>(N));
@@ -144,8 +146,10 @@ float DrawTwoW(float K1, float K2, float g, int N, int n) {
     const float both = first * Factor(Served(K2, g, 1), static_cast<float>(N - 1));
     if (n == 2)
         return both;
-    return (DrawOneW(K1, g, N, n) * DrawOneW(K2, g, N - 1, n - 1) + both) / 2;
+    return (DrawOne(K1, N, n, g) * DrawOne(K2, N - 1, n - 1, g) + both) / 2;
 }
+
+namespace {
 
 // --- The estimate -----------------------------------------------------------------------------
 // What one call of the estimate works with besides its cards.
@@ -356,33 +360,33 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
             switch (category) {
                 case phRoyalFlush:
                 case phStraightFlush:
-                    p = d == 1   ? DrawOneW(1, g, N, m)
-                        : d == 2 ? DrawTwoW(1, 1, g, N, m)
-                                 : DrawAtLeastW(static_cast<float>(d), g, N, m, d);
+                    p = d == 1   ? DrawOne(1, N, m, g)
+                        : d == 2 ? DrawTwo(1, 1, N, m, g)
+                                 : DrawAtLeast(static_cast<float>(d), N, m, d, g);
                     break;
                 case phFlush: {
                     const float s = static_cast<float>(Count(rest & SuitBits(SuitOf(drawn[0]))));
-                    p = d == 1 ? DrawOneW(s, 1, N, m) : d == 2 ? DrawTwoW(s, s - 1, 1, N, m) : DrawAtLeastW(s, 1, N, m, d);
+                    p = d == 1 ? DrawOne(s, N, m, 1) : d == 2 ? DrawTwo(s, s - 1, N, m, 1) : DrawAtLeast(s, N, m, d, 1);
                     break;
                 }
                 case phStraight:
-                    p = d == 1   ? DrawOneW(ofRank(drawn[0]), g, N, m)
-                        : d == 2 ? DrawTwoW(ofRank(drawn[0]), ofRank(drawn[1]), g, N, m)
-                                 : DrawAtLeastW(ofRank(drawn[0]), g, N, m, d);
+                    p = d == 1   ? DrawOne(ofRank(drawn[0]), N, m, g)
+                        : d == 2 ? DrawTwo(ofRank(drawn[0]), ofRank(drawn[1]), N, m, g)
+                                 : DrawAtLeast(ofRank(drawn[0]), N, m, d, g);
                     break;
                 case phFourOfAKind:
                 case phThreeOfAKind:
                 case phPair:
-                    p = DrawAtLeastW(static_cast<float>(Count(rest & RankBits(r1))), g, N, m, d);
+                    p = DrawAtLeast(static_cast<float>(Count(rest & RankBits(r1))), N, m, d, g);
                     break;
                 case phFullHouse:
                 case phTwoPairs:
                     if (d == 1)
-                        p = DrawAtLeastW(ofRank(drawn[0]), g, N, m, 1);
+                        p = DrawAtLeast(ofRank(drawn[0]), N, m, 1, g);
                     else if (d == 2 && IndexOf(drawn[0]) == IndexOf(drawn[1]))
-                        p = DrawAtLeastW(ofRank(drawn[0]), g, N, m, 2);
+                        p = DrawAtLeast(ofRank(drawn[0]), N, m, 2, g);
                     else if (d == 2)
-                        p = DrawTwoW(ofRank(drawn[0]), ofRank(drawn[1]), g, N, m);
+                        p = DrawTwo(ofRank(drawn[0]), ofRank(drawn[1]), N, m, g);
                     else
                         p = 0;
                     break;
@@ -504,18 +508,6 @@ uint32_t Elapsed(uint32_t since) {
 }  // namespace
 
 // --- Drawing formulas ---------------------------------------------------------------------------
-
-float DrawAtLeast(float K, int N, int n, int k) {
-    return DrawAtLeastW(K, 1, N, n, k);
-}
-
-float DrawOne(float K, int N, int n) {
-    return DrawOneW(K, 1, N, n);
-}
-
-float DrawTwo(float K1, float K2, int N, int n) {
-    return DrawTwoW(K1, K2, 1, N, n);
-}
 
 bool FlushStillPossible(int toCome, int knownOfSuit) {
     return toCome + knownOfSuit >= 5;

@@ -14,10 +14,12 @@
 namespace poker {
 
 // Chances of drawing, in single precision: k or more served cards among n drawn from N of which K
-// serve; at least one served card; one card of each of two different needs.
-float DrawAtLeast(float K, int N, int n, int k);
-float DrawOne(float K, int N, int n);
-float DrawTwo(float K1, float K2, int N, int n);
+// serve; at least one served card; one card of each of two different needs. g weighs the served
+// cards of the first two draws (K x g instead of K); a weighted count below the cards already
+// served leaves none, so no chance goes below 0.
+float DrawAtLeast(float K, int N, int n, int k, float g = 1);
+float DrawOne(float K, int N, int n, float g = 1);
+float DrawTwo(float K1, float K2, int N, int n, float g = 1);
 // Whether a flush of the suit can still be made: the cards still to come and the known cards of
 // that suit are five or more.
 bool FlushStillPossible(int toCome, int knownOfSuit);

@@ -61,6 +61,20 @@ TEST(PokerWinDraws, TheFormulasGiveTheExactHypergeometricChances) {
     EXPECT_EQ(poker::DrawTwo(4, 3, 47, 0), 0);
 }
 
+TEST(PokerWinDraws, AWeightOnTheFirstTwoDrawsCountsTheServedCardsTimesTheWeight) {
+    // Within two draws a weight of one half is the chance of half as many served cards.
+    EXPECT_NEAR(poker::DrawAtLeast(8, 47, 2, 1, 0.5f), Hypergeometric(4, 47, 2, 1), 1e-5);
+    EXPECT_NEAR(poker::DrawAtLeast(8, 47, 2, 2, 0.5f), Hypergeometric(4, 47, 2, 2), 1e-5);
+    EXPECT_NEAR(poker::DrawOne(6, 46, 2, 0.5f), Hypergeometric(3, 46, 2, 1), 1e-5);
+    EXPECT_NEAR(poker::DrawTwo(4, 6, 46, 2, 0.5f), 2.0 / 46 * 3.0 / 45, 1e-6);
+    // One served card weighed down to a half cannot serve twice: no chance below 0.
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_GE(poker::DrawAtLeast(1, 47, n, 2, 0.5f), 0) << n;
+        EXPECT_GE(poker::DrawAtLeast(1, 47, n, 1, 0.5f), 0) << n;
+    }
+    EXPECT_EQ(poker::DrawAtLeast(1, 47, 2, 2, 0.5f), 0);
+}
+
 TEST(PokerWinDraws, TheFullDeckHoldsEveryCardOnceInTheDecksOrder) {
     THand64 deck;
     poker::PokerFullDeck(deck);
@@ -234,6 +248,25 @@ TEST_F(PokerWin, TheStrongSeatsWeighTheOpponentsCardsByTheHoleCardStatistics) {
     EXPECT_NEAR(poker::PokerStatWeight(2, drawn, 2), 0.2f + 0.8f * (1.28f + 0.62f) / 2, 1e-6);
     EXPECT_EQ(poker::PokerStatWeight(1, drawn, 2), 1.0f);
     PokerCounter() = previous;
+}
+
+TEST_F(PokerWin, NoEstimateHandsTheEvaluatorACardTwice) {
+    // An opponent's two pairs of sixes and fives on the board six, six, five draws the five of
+    // clubs, the rest deck's fourth card, and fills its fifth card from the rest deck's fourth
+    // position, where the drawn card still lies; compared with the own two pairs.
+    TempProgramFolder folder;
+    {
+        auto app = MakeTestApp(false);
+        const THand64 board = Hand("6h 6d 5s"), five = Hand("6h 6d 5s Kd Qh");
+        const float chance = poker::PokerOpponentWin(2, RestOf("6h 6d 5s Kd Qh"), board, five, phTwoPairs);
+        EXPECT_GE(chance, 0);
+        EXPECT_LE(chance, 1.0f);
+        for (const char* spot : {"6h 6d 5s", "5h 5d 5s Kc", "5h 5d 5s Kh Kd"}) {
+            Deal("Qc 2d", spot);
+            poker::CalcWinProbability(1, 3, false);
+        }
+    }
+    EXPECT_EQ(folder.Read("proto3.txt").find("Logikfehler"), std::string::npos) << folder.Read("proto3.txt");
 }
 
 TEST_F(PokerWin, TheLogHasALinePerCategoryAndTheSum) {
