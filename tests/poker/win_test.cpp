@@ -414,6 +414,26 @@ TEST_F(PokerWin, AnEstimateLongerThanTheBudgetRunsAtMostThreeFramesACategory) {
     EXPECT_EQ(app->info.skipCatchUp, 0);
 }
 
+TEST_F(PokerWin, TheFrameAfterTheEstimatesFramesLeavesTheirTimeOutOfTheFrameRate) {
+    auto app = MakeTestApp(false);
+    uint32_t now = 1000;
+    plat::SetTickSource([&] { return now; });
+    app->info.fps = 60;
+    app->info.sampleTick = app->info.secondTick = now;
+    // The estimate took three seconds; the frame after it measures afresh from its own start.
+    now += 3000;
+    app->info.skipCatchUp = 1;
+    app->DoFrame(false);
+    EXPECT_EQ(app->info.skipCatchUp, 0);
+    EXPECT_EQ(app->info.fps, 60);
+    EXPECT_EQ(app->info.sampleTick, now);
+    EXPECT_EQ(app->info.secondTick, now);
+    // Without the flag the same pause enters the rate.
+    now += 3000;
+    app->DoFrame(false);
+    EXPECT_LT(app->info.fps, 60);
+}
+
 TEST_F(PokerWin, TheEstimatesFramesRunNoGameStepAndKeepTheInputForTheNextFrame) {
     auto app = MakeTestApp(false);
     std::vector<std::pair<int, int>> events;
