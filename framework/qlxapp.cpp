@@ -301,13 +301,36 @@ void TQLXApplication::RestoreSavedFps() {
     for (int i = 0; i < 3; ++i) info.history[i] = inactiveSave.history[i];
 }
 
+void TQLXApplication::DoHeldInputFrame() {
+    struct Hold {
+        int& count;
+        explicit Hold(int& c) : count(c) { ++count; }
+        ~Hold() { --count; }
+    } hold(inputHeld);
+    DoFrame(true);
+}
+
 void TQLXApplication::DoFrame(bool nested) {
     const auto handler = [this](const plat::Event& ev) { HandlePlatformEvent(ev); };
+    // The input that waited through frames that held it.
+    if (inputHeld == 0 && !heldInput.empty()) {
+        std::vector<plat::Event> waiting;
+        waiting.swap(heldInput);
+        for (const plat::Event& ev : waiting)
+            HandlePlatformEvent(ev);
+    }
     // Frame counters.
     info.frameCounter += 1;
     info.totalFrames += 1;
     info.fpsUpdated = 0;
     uint32_t now = plat::GetTickCount();
+    if (info.skipCatchUp) {
+        // Frames ran inside a long computation: measure afresh from this frame.
+        info.skipCatchUp = 0;
+        info.secondTick = now;
+        info.sampleTick = now;
+        info.frameCounter = 0;
+    }
     // Once a second.
     if (now - info.secondTick > 1000) {
         if (info.totalFrames > 10000) info.totalFrames = 0;
@@ -339,7 +362,7 @@ void TQLXApplication::DoFrame(bool nested) {
     const bool tutorial = QLXNeighbours().TutorialMode && QLXNeighbours().TutorialMode();
     if (mainLoopStartTick != 0 && now - mainLoopStartTick > 5000 && !active && !options.sparseDrawing &&
         !options.debugW && info.frameCounter % 50 != 0 && !options.noWaitWhenInactive && slowFrameCheck == -1 &&
-        !tutorial) {
+        !tutorial && inputHeld == 0) {
         plat::WaitForEvent(handler, 100);
         if (inactiveFrames == 0) {
             SaveInactiveValues();
@@ -447,8 +470,11 @@ void TQLXApplication::DoFrame(bool nested) {
     } else {
         // Nothing changed: wait for the next input event or the next timer that is due.
         redraw.idlePasses += 1;
-        redraw.lastWaitMs = IdleWaitMs(nested);
-        if (redraw.wait)
+        // A frame inside a computation does not wait: the computation goes on at once.
+        redraw.lastWaitMs = inputHeld ? 0 : IdleWaitMs(nested);
+        if (inputHeld)
+            plat::ProcessPendingEvents(handler);
+        else if (redraw.wait)
             redraw.wait(redraw.lastWaitMs);
         else
             plat::WaitForEvent(handler, redraw.lastWaitMs);
@@ -472,8 +498,8 @@ void TQLXApplication::DoFrame(bool nested) {
             slowFrameCount += 1;
         }
     }
-    // Mouse poll.
-    if (!sparseSkip) {
+    // Mouse poll (not while input is held: a held drag or press would act on the dialogs).
+    if (!sparseSkip && inputHeld == 0) {
         int x = 0, y = 0;
         plat::GetCursorPos(x, y);
         if (aspectMode == 3) x = static_cast<int>(std::nearbyint(x / 1.25 * 1.3333333333333333));
@@ -530,6 +556,23 @@ void TQLXApplication::ForceQuit() {
 }
 
 void TQLXApplication::HandlePlatformEvent(const plat::Event& ev) {
+    if (inputHeld > 0) {
+        switch (ev.kind) {
+        case plat::EvKind::MouseDown:
+        case plat::EvKind::MouseUp:
+        case plat::EvKind::Wheel:
+        case plat::EvKind::KeyDown:
+        case plat::EvKind::Char:
+        case plat::EvKind::KeyUp:
+        case plat::EvKind::CloseRequest:
+            // Kept for the next frame that takes input; a flood beyond this is dropped.
+            if (heldInput.size() < 1024)
+                heldInput.push_back(ev);
+            return;
+        default:
+            break;
+        }
+    }
     // Input, a resize, an expose or a change of focus may change the picture; a plain mouse move
     // changes it only through what it hovers, which the picture's digest sees.
     if (ev.kind != plat::EvKind::MouseMove) MarkChanged();

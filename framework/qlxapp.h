@@ -81,6 +81,10 @@ struct TQLXInfo {
     float sampleRatio = 0;
     uint8_t tabRefresh = 0;
     uint8_t paused = 0;
+    // Set after frames ran inside a long computation: the next frame leaves out its once-a-second
+    // and 200 ms measuring steps and starts them afresh, so the computation's time does not enter
+    // the frame rate.
+    uint8_t skipCatchUp = 0;
     std::string infoText;
 };
 
@@ -235,6 +239,12 @@ public:
     // Lifecycle.
     void StartUp();                 // the first paint: display, evStartup, then the main loop
     void DoFrame(bool nested);      // one frame
+    // A nested frame run from inside a long computation of the game (the poker estimate): it draws
+    // and takes the window's events, but clicks, keys, wheel turns and a close request wait for the
+    // next frame that does not hold them, and the mouse is not polled: no dialog or menu action
+    // runs while the computation still reads the table.
+    void DoHeldInputFrame();
+    bool InputHeld() const { return inputHeld > 0; }
     void RunModal();
     void RequestQuit();
     // The destruction steps (evShutdown first). The main form calls it from its own destructor,
@@ -344,6 +354,9 @@ public:
 
     // Hooks of the window (the platform's events).
     void HandlePlatformEvent(const plat::Event& ev);
+    // The input held back by DoHeldInputFrame, handled at the start of the next frame that holds none.
+    std::vector<plat::Event> heldInput;
+    int inputHeld = 0;
     // phase: 0 release, 1 move, 2 press; with wheel the phase carries the wheel delta. True when
     // an element was hit.
     bool MouseDispatch(int x, int y, int phase, bool live, bool unchanged, bool wheel);

@@ -7,6 +7,7 @@
 #include "core/pile.h"
 #include "framework/gametypes.h"
 #include "games/casino/chips.h"
+#include "games/casino/poker_win.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/services.h"
@@ -163,7 +164,11 @@ bool Tglapp::DeveloperPanelEvent(int id, int param) {
         LayoutAllChipStacks();
     } else if (caption == "TimerStop") {
         ShowResultDialog();
+    } else if (caption == "Testfall1" && allowed && cg.gameType == gtPoker && MenuButtonMode != 0) {
+        // Seat 1's win probability against one and three players, each category's line.
+        MessageText("Testfall1: " + poker::PokerWinProbabilityTestText(), "", false);
+    } else if (caption == "Testfall2" && allowed && cg.gameType == gtPoker && MenuButtonMode != 0) {
+        poker::PokerWinProbabilityTimes();
     }
-    // The poker test cases come with the casino games.
     return true;
 }

@@ -17,6 +17,7 @@ DECIDE = re.compile(r"^decide (\S+) ([\d.]+) ([\d.]+) ([\d.]+) \((\d+) decisions
 SELFPLAY = re.compile(r"^selfplay (\S+) ([\d.]+) (\d+) \(.*?(\d+) matches\)")
 LOAD = re.compile(r"^bench load( end)?: (.*)")
 POKER = re.compile(r"^poker (evaluations|comparisons): ([\d.]+) million per second \((.*)\)")
+WINEST = re.compile(r"^poker win estimate: ([\d.]+) ms mean, ([\d.]+) ms slowest \((.*)\)")
 
 
 def main(path):
@@ -84,6 +85,10 @@ def main(path):
             m = POKER.match(line)
             if m:
                 rows.append((f"poker {m.group(1)}", f"{m.group(2)} million per second ({m.group(3)})"))
+                continue
+            m = WINEST.match(line)
+            if m:
+                rows.append(("poker win estimate", f"mean {m.group(1)} ms, slowest {m.group(2)} ms ({m.group(3)})"))
                 continue
             m = SELFPLAY.match(line)
             if m:

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "core/cards.h"
+#include "core/pile.h"
 #include "games/casino/poker_eval.h"
+#include "table/glu.h"
 
 namespace pokertest {
 
@@ -42,6 +44,16 @@ inline TKarte DeckCard(int i) {
     static const int codes[13] = {rkTwo,  rkThree, rkFour, rkFive,  rkSix,  rkSeven, rkEight,
                                   rkNine, rkTen,   rkJack, rkQueen, rkKing, rkAce};
     return makek(codes[i % 13], i / 13 + 1);
+}
+
+// Lays the cards into the table pile's card slots and brings its hand record up to date.
+inline void SetPile(int pile, const std::string& cards) {
+    TSpieler& p = spi(pile);
+    const THand64 h = Hand(cards);
+    p.anzahl = h.anz;
+    for (int i = 0; i < h.anz; ++i)
+        p.slot(i + 1).karte = h.cards[i];
+    handsyncfromcards(p);
 }
 
 }  // namespace pokertest

@@ -11,14 +11,6 @@ using namespace pokertest;
 
 namespace {
 
-void SetPile(int pile, const std::string& cards) {
-    TSpieler& p = spi(pile);
-    const THand64 h = Hand(cards);
-    p.anzahl = h.anz;
-    for (int i = 0; i < h.anz; ++i)
-        p.slot(i + 1).karte = h.cards[i];
-}
-
 struct PokerShowdown : ::testing::Test {
     ~PokerShowdown() override {
         for (int pile : {1, 2, 3, 4, 12})
