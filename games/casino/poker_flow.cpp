@@ -5,6 +5,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/devtexts.h"
 #include "core/deck.h"
 #include "core/pokercounter.h"
 #include "core/prompt.h"
@@ -15,6 +16,7 @@
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "games/casino/poker_cases.h"
+#include "games/casino/pokerki.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
 
@@ -233,6 +235,8 @@ void DealStep(TGameState& gs) {
     if (gs.step < 9) {
         if (gs.step != 0)
             st.roundSetUp = 0;
+        // The computer player's trace holds the decisions of one betting round.
+        AITraceText().clear();
         ++gs.step;
         if ((gs.step == 3 || gs.step == 5 || gs.step == 7) && PokerBettingDone(t, 0))
             ++gs.step;
@@ -779,7 +783,6 @@ void Register() {
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.BuildDeck = [] { BuildPokerDeck(); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
-    e.AIMove = [] { RandomMove(); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.ResultText = [](const TGameResult&) { return ResultText(); };
@@ -791,6 +794,7 @@ void Register() {
     rs.PokerMinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
     rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
     RegisterTable();
+    RegisterComputerPlayer();
     rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
         if (cg.gameType == gtPoker)
             return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0;
