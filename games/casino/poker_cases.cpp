@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <limits>
 #include <system_error>
 
@@ -435,6 +434,16 @@ void CaseMemoryNewHand() {
 bool CaseMemoryWantsSituation() {
     const tClusterer* m = CaseMemory();
     return m && !NetGame() && m->Mode() >= 1 && m->Mode() <= 3 && CurrentPokerSituation.Seat == 0;
+}
+
+void RecordSituationOfSeatOnTurn() {
+    tClusterer* m = CaseMemory();
+    const int seat = SeatOnTurn();
+    if (!m || seat < 1 || seat > kMaxSeats)
+        return;
+    m->GetSituation(seat, CurrentPokerSituation);
+    // The record now belongs to this seat's coming move.
+    CurrentPokerSituation.Seat = static_cast<uint8_t>(seat);
 }
 
 }  // namespace poker

@@ -130,8 +130,10 @@ class IPokerCaseMemory;
 IPokerCaseMemory& FlowCaseMemory();
 // A new hand: the memory's pending and consulted lists are emptied and the situation record freed.
 void CaseMemoryNewHand();
-// The controller's recording step: whether the memory wants the situation of the seat on turn.
+// The controller's recording step: whether the memory wants the situation of the seat on turn,
+// and storing that situation in CurrentPokerSituation.
 bool CaseMemoryWantsSituation();
+void RecordSituationOfSeatOnTurn();
 
 }  // namespace poker
 

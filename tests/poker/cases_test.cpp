@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -20,6 +21,8 @@
 #include "shell/unit1.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablerun.h"
+#include "tests/poker/pokertable.h"
 
 using namespace poker;
 
@@ -646,5 +649,64 @@ TEST(CaseMemoryPanel, TheStatusLinesShowTheModeThePendingAndTheStoredCases) {
     EXPECT_FALSE(app->Dialog(s.clusterPanel)->visible);
     cg.SetMenuButtonMode(0);
     app.reset();
+    ResetGameAndTableState();
+}
+
+TEST(CaseMemoryLearning, AHandPlayedAtTheTableKeepsTheDecisionsOfTheSeatsThatWon) {
+    TempProgramFolder folder(true);
+    FakeClock clock;
+    RecordingMessageSink sink;
+    TQLXApplication app(false);
+    app.SetLanguage("deutsch", 1);
+    app.LoadFragments();
+    ResetPokerTable();
+    RandSeed(5);
+    SetCaseMemory(std::make_unique<tClusterer>(folder.File("brain.txt"), false));
+    tClusterer& m = *poker::CaseMemory();
+    m.StartLearning();  // mode 1: every seat's decisions, kept for the seats that win
+    // Every seat checks or calls (raising the first time it may) and counts its decisions.
+    int moves[poker::kMaxSeats + 1] = {};
+    bool raised = false;
+    GameEntries(gtPoker).AIMove = [&] {
+        if (cg.gs.promptState != psAwaiting)
+            return;
+        int code = mvFold;
+        int32_t amount = 0;
+        for (const auto& [c, a] : OfferedMoves())
+            if ((c == mvCheck || c == mvCall) && code != mvRaise)
+                code = c;
+            else if (c == mvRaise && !raised)
+                code = c, amount = a, raised = true;
+        ++moves[cg.gs.akspieler];
+        cg.SubmitMove(mkAnswer, amount, code, nullptr, false, false);
+    };
+    SeatCount = 4;
+    PokerSt().t.startCredit = 200;
+    PokerSt().t.startBigBlind = 10;
+    cg.SetMenuButtonMode(1);
+    cg.SelectGame(gtPoker, 0, false);
+    cg.StartGame();
+    for (int s = 1; s <= 4; ++s)
+        cg.SetSeatKind(s, skComputer);
+    for (int frame = 0; frame < 20000 && MenuButtonMode != 2; ++frame)
+        RunTableFrame(clock);
+    ASSERT_EQ(MenuButtonMode, 2);
+    const TPokerTable& t = PokerSt().t;
+    std::vector<int> expected;
+    for (int s = 1; s <= 4; ++s)
+        if (t.seats[s].potWon)
+            expected.insert(expected.end(), static_cast<size_t>(moves[s]), s);
+    ASSERT_FALSE(expected.empty());
+    std::vector<int> kept = StoredSeats(m);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, expected);
+    EXPECT_EQ(m.PendingCount(), 0);
+    // Each kept case carries its seat's situation and a call, a check or the raise.
+    for (int i = 0; i < m.CaseCount(); ++i) {
+        const int16_t a = m.Case(i).Action;
+        EXPECT_TRUE(a == -1 || a == -2 || (a >= 1 && a <= 100)) << a;
+    }
+    cg.SetMenuButtonMode(0);
+    SetCaseMemory(nullptr);
     ResetGameAndTableState();
 }
