@@ -51,6 +51,9 @@ struct TNetGameHooks {
     // Parses a card-list text into a hand; false for a text that is not one.
     std::function<bool(const std::string& text, THand& cards)> DecodeCardList;
     std::function<bool()> ChatVisible;  // false
+    // The computer level of a local seat in the network game's seat table (the seat's network
+    // number must lie in 1..8); 0 when it has none.
+    std::function<int(int localSeat)> SeatAILevel;
     std::function<void()> OpenChatInput;
 };
 

@@ -52,6 +52,12 @@ void InstallNetHooks() {
     };
     h.PlaysForSeat = [](int seat) { return Netz() && Netz()->isHost && Netz()->PlaysForSeat(seat); };
     h.OwnMoveQueued = [] { return Netz() && Netz()->OwnMoveQueued(); };
+    h.SeatAILevel = [](int seat) {
+        const int netSeat = LocalToNetSeat(seat);
+        if (!Netz() || netSeat < 1 || netSeat > kNetSeats)
+            return 0;
+        return static_cast<int>(Netz()->slots[netSeat].aiLevel);
+    };
 
     // The flags the round results keep in the network object.
     TResultServices& rs = ResultServices();

@@ -4,6 +4,7 @@
 #include "core/ctlservices.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
+#include "games/casino/pokerki.h"
 
 namespace {
 
@@ -38,11 +39,23 @@ TPokerChoice TPokerScript::Choose() {
             for (int p : presses)
                 c.presses[c.pressCount++] = p;
         }
-    } else if (Offered(CallOrCheck()) && (t.poteinsatz - t.seats[1].setsum) * 4 <= ChipStackTotal(1)) {
-        c.answer = CallOrCheck();
     } else {
-        // A call of more than a quarter of the stack is not worth it.
-        c.answer = poker::mvFold;
+        // Otherwise the seat plays as the computer player would in its place.
+        poker::TPokerDecision d;
+        poker::PokerDecide(1, d);
+        int code = poker::mvFold;
+        int32_t value = 0;
+        poker::DecisionMove(d, code, value);
+        c.answer = code == poker::mvAllIn && !Offered(code) ? CallOrCheck() : code;
+        if (c.answer == poker::mvCall || c.answer == poker::mvCheck)
+            c.answer = Offered(CallOrCheck()) ? CallOrCheck() : poker::mvFold;
+        if (c.answer == poker::mvRaise && !Offered(poker::mvRaise))
+            c.answer = CallOrCheck();
+        if (c.answer == poker::mvRaise && poker::RaiseControlsShown()) {
+            const int presses[3] = {3, 1, 2};
+            for (int p : presses)
+                c.presses[c.pressCount++] = p;
+        }
     }
     switch (c.answer) {
         case poker::mvFold:

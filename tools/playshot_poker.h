@@ -10,10 +10,10 @@ struct TPokerChoice {
     int pressCount = 0;
 };
 
-// The seat calls or checks most turns, but folds rather than call more than a quarter of its stack;
-// it folds its third turn, raises every third turn with the raise controls (plus, up, down), and
-// goes all-in once from its seventh turn on when a seat has left the match, else from its
-// thirteenth.
+// The seat folds its third turn, raises every third turn with the raise controls (plus, up, down),
+// and goes all-in once from its seventh turn on when a seat has left the match, else from its
+// thirteenth; at its other turns it answers as the computer player would in its place (a raise with
+// the raise controls).
 class TPokerScript {
 public:
     TPokerChoice Choose();

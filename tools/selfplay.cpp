@@ -109,6 +109,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxmessages.h"
 #include "framework/qlxrandom.h"
+#include "games/casino/poker_eval.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/romme.h"
 #include "games/canasta/rommeki.h"
@@ -756,6 +757,11 @@ int main(int argc, char** argv) {
     int status = 0;
     if (o.game == "poker") {
         TQLXApplication app(false);
+        // The computer players' chances before the flop come from the program's pre-flop table.
+        if (!PreflopTable(std::string(ZZ_DATA_DIR) + "/..")) {
+            std::fprintf(stderr, "selfplay: the pre-flop table is not found in %s\n", ZZ_DATA_DIR);
+            return 2;
+        }
         const int variant = o.variant == "nl" ? 0 : o.variant == "pl" ? 1 : o.variant == "sl" ? 2 : -1;
         status = RunPokerSelfPlay(variant, std::max(o.matches, 1), o.seed, o.seatsGiven ? o.seats : 0, now);
         if (CountLogicErrors(app.protocolFile, true) > 0)

@@ -7,6 +7,7 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/seatlevel.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
@@ -20,6 +21,7 @@ constexpr int kStock = 11, kBoard = 12, kPot = 8, kFold = 43, kRaise = 100;
 struct TRun {
     int faults = 0;
     long hands = 0, showdowns = 0, sidePots = 0, raises = 0;
+    long placeSum[4] = {}, placeCount[4] = {};  // the places the seats of each level ended on
     void Fault(const std::string& text) {
         if (++faults <= 10)
             std::fprintf(stderr, "selfplay: %s (hand %ld)\n", text.c_str(), hands + 1);
@@ -108,8 +110,14 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
     cg.gs.potLimitFlag = variant == 1;
     cg.gs.splitLimitFlag = variant == 2;
     std::vector<int> held(static_cast<size_t>(seats), credit);
-    return PlayChipMatch(run, 2000, [&](bool newMatch) {
+    // The computer seats' levels, drawn for the match; seat 1 always plays as a strong seat.
+    std::vector<int> level(static_cast<size_t>(seats) + 1, 3);
+    for (int s = 2; s <= seats; ++s)
+        level[static_cast<size_t>(s)] = 1 + Random(3);
+    const bool over = PlayChipMatch(run, 2000, [&](bool newMatch) {
         StartComputerGame(gtPoker, newMatch, seats);
+        for (int s = 1; s <= seats; ++s)
+            cg.gs.setup[s].level = level[static_cast<size_t>(s)];
         // Who still holds cards: every seat dealt in, less those that fold.
         std::vector<bool> inHand(static_cast<size_t>(seats), false);
         std::vector<int> beforePayout;
@@ -207,6 +215,21 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
             run.Fault("the seats hold " + std::to_string(total) + " of " + std::to_string(seats * credit));
         return true;
     });
+    if (over)
+        for (int s = 1; s <= seats; ++s) {
+            // A seat still playing when the match ends is placed by its chips among the others
+            // still playing.
+            int place = st.t.seats[s].place;
+            if (place <= 0) {
+                place = 1;
+                for (int o = 1; o <= seats; ++o)
+                    place += st.t.seats[o].place <= 0 && ChipStackTotal(o) > ChipStackTotal(s);
+            }
+            const size_t l = static_cast<size_t>(GetSeatAILevel(s));
+            run.placeSum[l] += place;
+            ++run.placeCount[l];
+        }
+    return over;
 }
 }  // namespace
 
@@ -217,5 +240,9 @@ int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_
     });
     std::printf("selfplay: poker, %d matches, %ld hands, %ld showdowns, %ld with side pots, %ld raises, seed %u: %s\n",
                 played, run.hands, run.showdowns, run.sidePots, run.raises, seed, run.faults == 0 ? "ok" : "FAILED");
+    for (int l = 1; l <= 3; ++l)
+        if (run.placeCount[l] > 0)
+            std::printf("selfplay: poker, level %d: mean place %.2f over %ld seats\n", l,
+                        static_cast<double>(run.placeSum[l]) / static_cast<double>(run.placeCount[l]), run.placeCount[l]);
     return run.faults == 0 && played == matches ? 0 : 1;
 }

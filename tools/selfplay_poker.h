@@ -1,7 +1,8 @@
-// The self-play runner's Texas Hold'em matches, every seat playing the random move, with the
-// runner's own check written from the rules as a player knows them: it watches the chip stacks, the
-// cards on the table and the moves, ranks the hands with the hand evaluator, divides the pot layer
-// by layer itself, and calls nothing of the game's betting or flow.
+// The self-play runner's Texas Hold'em matches, every seat the computer player at a level drawn for
+// the match (seat 1 plays as a strong seat), with the runner's own check written from the rules as a
+// player knows them: it watches the chip stacks, the cards on the table and the moves, ranks the
+// hands with the hand evaluator, divides the pot layer by layer itself, and calls nothing of the
+// game's betting or flow. It reports the mean place the seats of each level ended on.
 #ifndef ZZ_TOOLS_SELFPLAY_POKER_H
 #define ZZ_TOOLS_SELFPLAY_POKER_H
 

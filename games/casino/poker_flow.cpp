@@ -5,6 +5,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/devtexts.h"
 #include "core/deck.h"
 #include "core/pokercounter.h"
 #include "core/prompt.h"
@@ -14,6 +15,8 @@
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
+#include "games/casino/poker_cases.h"
+#include "games/casino/pokerki.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
 
@@ -232,6 +235,8 @@ void DealStep(TGameState& gs) {
     if (gs.step < 9) {
         if (gs.step != 0)
             st.roundSetUp = 0;
+        // The computer player's trace holds the decisions of one betting round.
+        AITraceText().clear();
         ++gs.step;
         if ((gs.step == 3 || gs.step == 5 || gs.step == 7) && PokerBettingDone(t, 0))
             ++gs.step;
@@ -341,7 +346,7 @@ void MoveStep(TGameState& gs) {
     if (gs.promptState == psAwaiting)
         return;
     ++st.roundSetUp;
-    const MoveResult r = ApplyMove(t, gChips, gs.move.b, gs.move.a, IdleCaseMemory());
+    const MoveResult r = ApplyMove(t, gChips, gs.move.b, gs.move.a, FlowCaseMemory());
     PokerLogAppend(std::to_string(t.seatOnTurn) + ":" + std::to_string(gs.move.b) + "/" +
                    std::to_string(gs.move.a));
     if (r == MoveResult::refused) {
@@ -535,6 +540,7 @@ void NewGame(bool newMatch) {
         PokerOptionsFromDialog();
     t.n = PlayerCount();
     PokerLogAppend("pknewgame" + std::to_string(PokerSeatsInGame(t)));
+    CaseMemoryNewHand();
     t.potLimit = cg.gs.potLimitFlag ? 1 : 0;
     t.splitLimit = !t.potLimit && cg.gs.splitLimitFlag ? 1 : 0;
     if (newMatch) {
@@ -768,7 +774,7 @@ std::string ResultText() {
     std::vector<std::string> names;
     for (int s = 1; s <= t.n; ++s)
         names.push_back(cg.PlayerName(s));
-    return PokerPotResultText(t, gChips, names, IdleCaseMemory());
+    return PokerPotResultText(t, gChips, names, FlowCaseMemory());
 }
 
 void Register() {
@@ -777,7 +783,6 @@ void Register() {
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.BuildDeck = [] { BuildPokerDeck(); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
-    e.AIMove = [] { RandomMove(); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.ResultText = [](const TGameResult&) { return ResultText(); };
@@ -789,6 +794,7 @@ void Register() {
     rs.PokerMinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
     rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
     RegisterTable();
+    RegisterComputerPlayer();
     rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
         if (cg.gameType == gtPoker)
             return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0;

@@ -58,6 +58,8 @@ struct TPokerSeat {
     int32_t refund = 0;  // an uncalled stake handed back by the fallback division
     int32_t place = 0;
     uint8_t combination[7] = {};
+    // The computer player's last reading of the seat: its expected gain in chips and its win
+    // value in percent (the situation's win byte / 2.55); the table talk reads them.
     float gain = 0, winValue = 0;
     int32_t eliminatedAfter = 0;
 };
