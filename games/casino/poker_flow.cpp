@@ -789,6 +789,7 @@ void Register() {
     rs.PokerMinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
     rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
     RegisterTable();
+    LessonRows();
     rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
         if (cg.gameType == gtPoker)
             return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0;
