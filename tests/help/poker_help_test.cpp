@@ -173,6 +173,49 @@ TEST_P(PokerLessonWalk, RunsToItsEndAndPaysThePotItTeaches) {
     ExpectNoLessonFaultsLogged();
 }
 
+// A step back in the middle of a hand returns to the table of the text before, chips and pot as
+// they stood there, and the lesson plays on from it to the same end.
+TEST_F(PokerForm, AStepBackOnTheFlopRestoresTheTableAndTheLessonPlaysOnToTheSameEnd) {
+    std::vector<std::string> boxes;
+    TutorialServices().MessageBox = [&boxes](const std::string& text, const std::string&) { boxes.push_back(text); };
+    const TShellDialogs& s = ShellDialogs();
+    resetGameNames(app);
+    SelectMenuGame(app, gtPoker, 0);
+    app.OpenLessonDialog();
+    app.ClickElement(s.tutorialMenu, s.lessonButtons[2]);
+    ASSERT_TRUE(cg.gs.tutorial);
+    const auto at = [](const char* start) {
+        const TTutorialState& t = Tutorial();
+        return t.current < t.count && t.sections[t.current].text.rfind(start, 0) == 0;
+    };
+    bool steppedBack = false;
+    int frame = 0;
+    for (; frame < 100000 && cg.gs.tutorial; ++frame) {
+        clock.Advance(20);
+        app.Raise(evFrame, -2);
+        if (!steppedBack && at("%3 setzt 10")) {
+            // Seat 3's bet is the next move: back to the flop's text, before the player checked.
+            steppedBack = true;
+            TutorialButtonClick(2);
+            EXPECT_TRUE(at("Der Flop")) << Tutorial().sections[Tutorial().current].text;
+            EXPECT_EQ(poker::PokerSt().t.pot, 100);
+            EXPECT_EQ(ChipStackTotal(1), 170);
+            EXPECT_EQ(TablePile(poker::kBoard).anzahl, 3);
+            continue;
+        }
+        const TQLXElement* next = app.Element(s.tutorialPanel, s.tutorialNext);
+        if (next && next->visible)
+            app.ClickElement(s.tutorialPanel, s.tutorialNext);
+    }
+    EXPECT_TRUE(steppedBack);
+    EXPECT_FALSE(cg.gs.tutorial) << "after " << frame << " frames at section " << Tutorial().current;
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    const int stacks[] = {280, 190, 160, 170};
+    for (int seat = 1; seat <= 4; ++seat)
+        EXPECT_EQ(ChipStackTotal(seat), stacks[seat - 1]) << "seat " << seat;
+    ExpectNoLessonFaultsLogged();
+}
+
 INSTANTIATE_TEST_SUITE_P(Lessons, PokerLessonWalk, ::testing::ValuesIn(kLessons),
                          [](const auto& info) { return "Lesson" + std::to_string(info.param.lesson); });
 
