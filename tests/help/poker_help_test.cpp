@@ -193,7 +193,7 @@ TEST_F(PokerForm, AStepBackOnTheFlopRestoresTheTableAndTheLessonPlaysOnToTheSame
     for (; frame < 100000 && cg.gs.tutorial; ++frame) {
         clock.Advance(20);
         app.Raise(evFrame, -2);
-        if (!steppedBack && at("%3 setzt 10")) {
+        if (!steppedBack && at("%3 setzt einen Big Blind")) {
             // Seat 3's bet is the next move: back to the flop's text, before the player checked.
             steppedBack = true;
             TutorialButtonClick(2);
