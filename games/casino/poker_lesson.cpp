@@ -15,12 +15,25 @@ constexpr int kLessonSeats = 4;
 constexpr int32_t kLessonCredit = 200;
 constexpr int32_t kLessonBigBlind = 10;
 
+// The player's own match options, kept while a lesson plays its table: the next game's set-up
+// writes the options it holds into the options dialog.
+struct TKeptOptions {
+    bool kept = false;
+    int32_t startCredit = 0, startBigBlind = 0, blindInterval = 0;
+};
+TKeptOptions& Kept() {
+    static TKeptOptions k;
+    return k;
+}
+
 // Four seats with 200 each, blinds of 10 and 5 that never rise, No Limit. The lessons' scripts
 // count on these amounts, and on the first hand of a match: the player posts the small blind, seat
 // 2 the big blind and seat 4 deals.
 void LessonOptions() {
     TutorialFixSeats(kLessonSeats);
     TPokerTable& t = PokerSt().t;
+    if (TKeptOptions& k = Kept(); !k.kept)
+        k = {true, t.startCredit, t.startBigBlind, t.blindInterval};
     cg.gs.potLimitFlag = 0;
     cg.gs.splitLimitFlag = 0;
     // The game is named by its variant: the lesson's snapshots are No Limit's, from whichever
@@ -44,6 +57,16 @@ void LessonOptions() {
 void LessonRows() {
     TTutorialGameRows& rows = TutorialGameRows(gtPoker);
     rows.FixOptions = LessonOptions;
+    rows.LessonEnded = [] {
+        TKeptOptions& k = Kept();
+        if (!k.kept)
+            return;
+        TPokerTable& t = PokerSt().t;
+        t.startCredit = k.startCredit;
+        t.startBigBlind = k.startBigBlind;
+        t.blindInterval = k.blindInterval;
+        k.kept = false;
+    };
     // A snapshot's table waits for the lesson's script.
     rows.AfterSnapshot = [] { cg.gs.prompt.playExpected = 0; };
     // Lessons from the third on start from the table of lesson I's first text.

@@ -156,6 +156,12 @@ class PokerLessonWalk : public PokerForm, public ::testing::WithParamInterface<L
 
 TEST_P(PokerLessonWalk, RunsToItsEndAndPaysThePotItTeaches) {
     const LessonCase& c = GetParam();
+    // The player's own options differ from the lesson's table and are his again after it.
+    poker::TPokerTable& options = poker::PokerSt().t;
+    options.startCredit = 800;
+    options.startBigBlind = 4;
+    options.blindInterval = 15;
+    poker::PokerOptionsToDialog();
     std::set<int> seats;
     TutorialServices().EnteringSection = [&](int) { seats.insert(SeatCount); };
     const TLessonWalkResult r = WalkLesson(app, gtPoker, c.lesson, "", [this] { clock.Advance(20); });
@@ -170,6 +176,9 @@ TEST_P(PokerLessonWalk, RunsToItsEndAndPaysThePotItTeaches) {
             EXPECT_EQ(poker::PokerSt().hands[seat].category, c.categories[seat - 1]) << "seat " << seat;
         }
     }
+    EXPECT_EQ(options.startCredit, 800);
+    EXPECT_EQ(options.startBigBlind, 4);
+    EXPECT_EQ(options.blindInterval, 15);
     ExpectNoLessonFaultsLogged();
 }
 
