@@ -101,7 +101,7 @@ TEST_F(PokerForm, TheHintPanelShowsTheBettingChapterWhenThePlayerIsAsked) {
         app.Raise(evFrame, -2);
     }
     const std::string hint = Hint();
-    EXPECT_NE(hint.find("Pfeilen"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("Sie sind dran"), std::string::npos) << hint;
     EXPECT_NE(hint.find("\"Mitgehen\""), std::string::npos) << hint;
     EXPECT_NE(hint.find("\"Passen\""), std::string::npos) << hint;
     EXPECT_EQ(hint.find('@'), std::string::npos) << hint;
