@@ -1,5 +1,6 @@
-// Texas Hold'em's lessons: the table every lesson plays at, whatever the options dialog says, and
-// how the step engine follows the lesson's scripted moves.
+// Texas Hold'em's lessons: the table every lesson plays at, whatever the options dialog says, what a
+// lesson's snapshot and a fixed lesson game leave for the script, and the player's own options given
+// back when the lesson ends.
 #include <algorithm>
 
 #include "core/controller.h"
