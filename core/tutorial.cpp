@@ -448,6 +448,8 @@ void TutorialEnd() {
     if (sv.HidePanel)
         sv.HidePanel();
     cg.gs.tutorial = 0;
+    if (const TTutorialGameRows& rows = TutorialGameRows(cg.gameType); rows.LessonEnded)
+        rows.LessonEnded();
     if (t.narrationEnd > 0) {
         if (sv.SelectMusicAgain)
             sv.SelectMusicAgain();

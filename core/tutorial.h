@@ -90,6 +90,8 @@ struct TTutorialGameRows {
     // A fixed lesson game seats every seat again: before its new game starts each seat is marked
     // with kLessonSeatState, which the new game takes as a seat in the match.
     std::function<void(int state)> MarkSeats;
+    // The lesson has ended: what the lesson's table changed of the game's own options goes back.
+    std::function<void()> LessonEnded;
 };
 // The seat state a fixed lesson game marks every seat with (none of a round's own states).
 constexpr int kLessonSeatState = 11;

@@ -224,9 +224,9 @@ float PileCardScale(int pile);
 
 // --- Camera, picking ----------------------------------------------------------------------------
 void SetupCamera();
-// How much smaller the table is drawn while a lesson of a family game, of Schafkopf, of Jass or of
-// Blackjack runs (1 otherwise): the lesson panel at the top of the window then leaves the far seats' cards and name
-// plates free.
+// How much smaller the table is drawn while a lesson of a family game, of Schafkopf, of Jass, of
+// Blackjack or of Poker runs (1 otherwise): the lesson panel at the top of the window then leaves
+// the far seats' cards and name plates free.
 constexpr float kLessonTableShrink = 0.75f;
 float LessonTableShrink();
 // On the smaller table of a lesson seat 1's fan comes nearer, in front of the table's rim (a game's

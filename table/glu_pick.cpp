@@ -20,8 +20,9 @@ float LessonTableShrink() {
     // Schafkopf, Doppelkopf and Jass seat four players round the table as Hearts does, and Skat's two
     // far seats sit as high up: their far seats' plates would lie under the panel too.
     const bool fourRound = gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass || gt == gtSkat;
-    // Blackjack's dealer and the seats beside it sit at the far rim, their plates high up the window.
-    const bool farRim = gt == gtBlackjack;
+    // Blackjack's dealer and the seats beside it sit at the far rim, their plates high up the window;
+    // so do Poker's far seats, with the hands they turn up at the showdown.
+    const bool farRim = gt == gtBlackjack || gt == gtPoker;
     if (!cg.gs.tutorial || !(family || fourRound || farRim) || MenuButtonMode == 0 || SceneOptions().letterbox)
         return 1.0f;
     return kLessonTableShrink;

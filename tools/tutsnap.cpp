@@ -1,7 +1,7 @@
 // The lesson snapshots: plays every lesson of Zurizud, Rommé, Gin Rummy, Schnapsen,
 // Sechsundsechzig, War, Old Maid, Go Fish, Hearts, Mau-Mau, Schwimmen, Jass, Schafkopf, Doppelkopf,
-// Blackjack, 17 und 4 and Skat headless in the program and saves the table where a lesson loads a
-// snapshot and at every text a step back returns to.
+// Blackjack, 17 und 4, Skat and Texas Hold'em headless in the program and saves the table where a
+// lesson loads a snapshot and at every text a step back returns to.
 // Usage: tutsnap <data folder> <output folder> [--trace] [--only <internal game name>]. It runs
 // in a folder of its own under /tmp, with the data folder linked in, and writes only into the
 // output folder.
@@ -20,6 +20,7 @@
 #include "framework/qlxrandom.h"
 #include "games/games.h"
 #include "platform/ticks.h"
+#include "shell/optdialogs.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tools/lessondriver.h"
@@ -93,8 +94,11 @@ int main(int argc, char** argv) {
                                   int(gtSechsundsechzig), int(gtWar), int(gtOldMaid),
                                   int(gtGoFish), int(gtHearts), int(gtMauMau), int(gtSchwimmen), int(gtJass),
                                   int(gtSchafkopf), int(gtDoppelkopf), int(gtBlackjack), int(gtSiebzehnUndVier),
-                                  int(gtSkat)};
+                                  int(gtSkat), int(gtPoker)};
         for (int game : games) {
+            // Texas Hold'em is named by its variant (nlpoker): its lessons play No Limit.
+            if (game == gtPoker)
+                SelectMenuGame(app, game, 0);
             if (!only.empty() && GameNames().internal[game] != only)
                 continue;
             for (int lesson = 1; lesson <= 5; ++lesson) {

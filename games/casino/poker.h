@@ -151,6 +151,9 @@ void OptionsDialogSetup(int element);
 void PokerOptionsToDialog();
 void PokerOptionsFromDialog();
 
+// The lessons' table and how the step engine follows their scripts (poker_lesson.cpp).
+void LessonRows();
+
 // Registers the flow, prompt and record.
 void Register();
 // Registers only the saved record: the program does not offer the game then.

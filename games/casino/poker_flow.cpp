@@ -795,6 +795,7 @@ void Register() {
     rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
     RegisterTable();
     RegisterComputerPlayer();
+    LessonRows();
     rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
         if (cg.gameType == gtPoker)
             return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/controller.h"
 #include "core/help.h"
 #include "core/tutorial.h"
 #include "tests/support/fakes.h"
@@ -33,6 +34,18 @@ inline THelpContainer Parse(const std::string& path, std::string& fault, bool& o
     THelpContainer h;
     ok = !text.empty() && h.LoadFromText(text, fault);
     return h;
+}
+
+// The game a lesson file <internal name>t.txt belongs to ("canastat.txt": Zurizud; "skat.txt" is
+// Skat's rules, not a lesson); Poker's files are named by its variants. -1 for other files.
+inline int LessonFileGame(const std::string& file) {
+    for (int type = 0; type < kGameTypes; ++type)
+        if (!GameNames().internal[type].empty() && GameNames().internal[type] + "t.txt" == file)
+            return type;
+    for (const char* variant : {"nlpoker", "plpoker", "slpoker"})
+        if (std::string(variant) + "t.txt" == file)
+            return gtPoker;
+    return -1;
 }
 
 // data/help/<name> and data/help/en/<name> parse and hold the same chapters, at least `least`.

@@ -41,8 +41,7 @@ std::vector<std::pair<std::string, std::string>> PressRequests(const std::string
 TEST(LessonAsks, ThePressRequestsOfATextAreFound) {
     using R = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(PressRequests(R"(Zwei Zehner. Klicken Sie auf "Weiter".)"), (R{{"Weiter", ""}}));
-    EXPECT_EQ(PressRequests(R"(Gut. Im Spiel klicken Sie dazu auf "Karo", hier nicht.)"),
-              (R{{"Karo", "im Spiel "}}));
+    EXPECT_EQ(PressRequests(R"(Gut. Im Spiel klicken Sie dazu auf "Karo", hier nicht.)"), (R{{"Karo", "im Spiel "}}));
     EXPECT_EQ(PressRequests(R"(Pass too: press "Pass". Then press "Done".)"), (R{{"Pass", ""}, {"Done", "then "}}));
     EXPECT_EQ(PressRequests(R"(Announce: in a game you press "Announce", here not.)"),
               (R{{"Announce", "in a game you "}}));
@@ -57,13 +56,7 @@ TEST(LessonAsks, NoLessonAsksForAButtonALessonDoesNotShow) {
         const std::string inAGame = english ? "in a game" : "im Spiel";
         for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder() + "/help/" + folder)) {
             const std::string file = entry.path().filename().string();
-            // A lesson file is <internal name of a game>t.txt ("skat.txt" is Skat's rules, not a lesson).
-            bool lesson = false;
-            for (int type = 0; type < kGameTypes; ++type) {
-                const std::string& game = GameNames().internal[type];
-                lesson = lesson || (!game.empty() && game + "t.txt" == file);
-            }
-            if (!lesson)
+            if (LessonFileGame(file) < 0)
                 continue;
             ++files;
             const std::string raw = ReadFile(entry.path().string());

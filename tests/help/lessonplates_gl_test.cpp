@@ -1,9 +1,10 @@
-// The seats' name plates in a game's lessons (the trick games', Blackjack's and 17 und 4's), drawn
+// The seats' name plates in a game's lessons (the trick games', Blackjack's, 17 und 4's and Poker's), drawn
 // in the real main form offscreen at the window sizes the program is played at: at every text of
 // every lesson each plate lies inside the window, clear of the lesson panel and of the buttons over
 // the table; in the trick games the player's own plate also lies clear of the hand and of every card
 // in the trick (the lessons' smaller table brings the hand up to the trick), and in Skat every card
-// of the trick shows most of its face.
+// of the trick shows most of its face; in Poker the money plates that name the seats, the chips and
+// the far seats' cards lie clear of the panel.
 // The program is built once per game (ZZ_PLATES_GAME with its ZZ_PLATES_LESSONS lessons), so that
 // each game's cases carry its label.
 #include <GL/gl.h>
@@ -37,7 +38,9 @@ namespace {
 struct Case {
     int w, h, lesson;
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.w << "x" << c.h << " lesson " << c.lesson; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.w << "x" << c.h << " lesson " << c.lesson;
+}
 
 struct Box {
     double x0, y0, x1, y1;
@@ -87,8 +90,8 @@ protected:
             ++plates;
             const Box b{l.box[0], l.box[1], l.box[2], l.box[3]};
             const std::string what = "\"" + l.text + "\" of seat " + std::to_string(l.seat) + " at " +
-                                     std::to_string(b.x0) + "," + std::to_string(b.y0) + " to " +
-                                     std::to_string(b.x1) + "," + std::to_string(b.y1);
+                                     std::to_string(b.x0) + "," + std::to_string(b.y0) + " to " + std::to_string(b.x1) +
+                                     "," + std::to_string(b.y1);
             EXPECT_FALSE(Overlap(panel, b)) << what << " lies under the lesson panel";
             EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= app.viewportWidth && b.y1 <= app.viewportHeight)
                 << what << " leaves the window";
@@ -97,7 +100,10 @@ protected:
             if (l.seat == 1 && ZZ_PLATES_GAME != gtBlackjack && ZZ_PLATES_GAME != gtSiebzehnUndVier)
                 ExpectClearOfCards(b, what);
         }
-        EXPECT_EQ(plates, cg.seatCount) << "every seat's name is shown";
+        if (ZZ_PLATES_GAME == gtPoker)
+            ExpectPokerTableClear(panel);
+        else
+            EXPECT_EQ(plates, cg.seatCount) << "every seat's name is shown";
         if (ZZ_PLATES_GAME == gtSkat)
             ExpectTrickFacesShow();
         if (const char* shots = getenv("ZZ_LESSON_SHOTS")) {
@@ -108,6 +114,28 @@ protected:
                             app.viewportWidth, app.viewportHeight);
         }
         ++checked;
+    }
+    // Poker names its seats on the money plates of their stacks: every plate and every stack lies
+    // inside the window and clear of the panel, and so does every card of the far seats' hands.
+    void ExpectPokerTableClear(const Box& panel) {
+        int drawn = 0;
+        for (const auto& c : DrawnChipBoxes()) {
+            const Box b{c[0], c[1], c[2], c[3]};
+            const std::string what = "chips or a money plate at " + std::to_string(b.x0) + "," + std::to_string(b.y0) +
+                                     " to " + std::to_string(b.x1) + "," + std::to_string(b.y1);
+            EXPECT_FALSE(Overlap(panel, b)) << what << " lie under the lesson panel";
+            EXPECT_TRUE(b.x0 >= 0 && b.y0 >= 0 && b.x1 <= app.viewportWidth && b.y1 <= app.viewportHeight)
+                << what << " leave the window";
+            ++drawn;
+        }
+        EXPECT_GE(drawn, 1);
+        for (int seat = 2; seat <= cg.seatCount; ++seat)
+            for (int i = 1; i <= spi(seat).anzahl; ++i) {
+                const ScreenQuad q = CardOutline(seat, i, 0.02f);
+                for (const auto& corner : q)
+                    EXPECT_FALSE(Overlap(panel, Box{corner[0], corner[1], corner[0] + 1, corner[1] + 1}))
+                        << "card " << i << " of seat " << seat << " lies under the lesson panel";
+            }
     }
     // The player's plate shares no pixel with a card of the hand or of the trick in the middle.
     void ExpectClearOfCards(const Box& b, const std::string& what) {

@@ -1,5 +1,5 @@
 // The lesson dialog of "Extras" and the lessons of Zurizud, Rommé, Gin Rummy, Jass, Schafkopf,
-// Doppelkopf and Skat walked from their first section to their end.
+// Doppelkopf, Skat and Texas Hold'em walked from their first section to their end.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -145,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                                            WalkCase{gtDoppelkopf, 3, 4}, WalkCase{gtDoppelkopf, 4, 4},
                                            WalkCase{gtDoppelkopf, 5, 4},
                                            WalkCase{gtSkat, 1, 3}, WalkCase{gtSkat, 2, 3}, WalkCase{gtSkat, 3, 3},
-                                           WalkCase{gtSkat, 4, 3}, WalkCase{gtSkat, 5, 3}),
+                                           WalkCase{gtSkat, 4, 3}, WalkCase{gtSkat, 5, 3},
+                                           WalkCase{gtPoker, 1, 4}, WalkCase{gtPoker, 2, 4},
+                                           WalkCase{gtPoker, 3, 4}),
                          [](const auto& info) {
                              return std::string(info.param.game == gtCanasta     ? "Zurizud"
                                                 : info.param.game == gtRomme     ? "Romme"
@@ -153,6 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonWalkTest,
                                                 : info.param.game == gtSchafkopf ? "Schafkopf"
                                                 : info.param.game == gtDoppelkopf ? "Doppelkopf"
                                                 : info.param.game == gtSkat      ? "Skat"
+                                                : info.param.game == gtPoker     ? "Poker"
                                                                                  : "Gin") +
                                     std::to_string(info.param.lesson);
                          });

@@ -38,13 +38,6 @@ protected:
         cg.Reset();
     }
     const TQLXFontTables fonts;
-    // The game a lesson file belongs to, by its internal name ("canastat.txt": Zurizud).
-    static int GameOfFile(const std::string& file) {
-        for (int type = 0; type < kGameTypes; ++type)
-            if (!GameNames().internal[type].empty() && GameNames().internal[type] + "t.txt" == file)
-                return type;
-        return -1;
-    }
     // The seats' names a lesson text may name: the widest name an opponent can draw in the game,
     // and the names a lesson gives its seats itself.
     void NameSeats(int type) {
@@ -74,7 +67,7 @@ TEST_F(LessonTextFit, EveryLessonTextFitsThePanelAtFullSize) {
     for (const std::string folder : {"", "en/"}) {
         for (const auto& entry : std::filesystem::directory_iterator(RepoDataFolder() + "/help/" + folder)) {
             const std::string file = entry.path().filename().string();
-            const int type = GameOfFile(file);
+            const int type = LessonFileGame(file);
             if (type < 0)
                 continue;
             ++files;

@@ -6,11 +6,13 @@ from the lesson scripts beside this file. A script line is one section:
 
 Texts may use the placeholders of the lesson format (%1, %a, %n, ...). The player's moves go into
 the file as "/>" comments, which the program skips and the lesson walk (tests, snapshot
-generator) makes. Windows-1252, CRLF line ends. Run by `make data`."""
+generator) makes. Poker's lessons serve its three variants, which the program names nlpoker,
+plpoker and slpoker (the lessons play No Limit). Windows-1252, CRLF line ends. Run by `make data`."""
 import os
 
 here = os.path.dirname(os.path.abspath(__file__))
 out = os.path.join(here, '..', '..', 'data', 'help')
+variants = {'poker': ['nlpoker', 'plpoker', 'slpoker']}
 
 for f in sorted(os.listdir(here)):
     if not f.endswith('.lesson'):
@@ -36,6 +38,7 @@ for f in sorted(os.listdir(here)):
                 section += '\r\n/> ' + m + '\r\n'
             files[lang].append(section + '#')
     for lang, sections in files.items():
-        target = os.path.join(out, 'en' if lang == 'en' else '', game + 't.txt')
-        with open(target, 'wb') as w:
-            w.write('\r\n'.join(sections).encode('cp1252') + b'\r\n')
+        for name in variants.get(game, [game]):
+            target = os.path.join(out, 'en' if lang == 'en' else '', name + 't.txt')
+            with open(target, 'wb') as w:
+                w.write('\r\n'.join(sections).encode('cp1252') + b'\r\n')
