@@ -512,14 +512,16 @@ void tAnimationHandler::ClickChip() {
 
 bool tAnimationHandler::NeedsChange() {
     for (int s : ChangeStacks()) {
-        bool found = false;  // a surplus or a shortage of a smaller type
+        int found = 0;  // a surplus (1) or a shortage (-1) of a smaller type
         for (int t = 0; t <= 4; ++t) {
-            if (!found) {
-                found = ChangeNeed(s, t, ChipStackPresent(s, t)) != 0;
+            if (found == 0) {
+                found = ChangeNeed(s, t, ChipStackPresent(s, t));
                 continue;
             }
-            // A surplus or a shortage only counts when a larger type is there to change with.
-            if (ChipPile(s, t).count > 0)
+            // A surplus is changed up whenever a larger type exists (the bank gives its chips); a
+            // shortage only when a chip of a larger type is there to be changed down. Waiting for a
+            // larger chip in the stack let a big pot of one type fill its pile until no bet could land.
+            if (found > 0 || ChipPile(s, t).count > 0)
                 return true;
         }
     }

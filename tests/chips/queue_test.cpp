@@ -188,8 +188,10 @@ TEST_F(ChipTest, ChangeIsNeededForASurplusOrAShortageBesideALargerType) {
     } cases[] = {
         {1, {30, 2, 0, 0, 0}, true},                                       // a surplus of 1-chips beside 4-chips
         {1, {10, 10, 10, 10, 10}, false}, {1, {3, 10, 10, 10, 10}, true},  // too few 1-chips
-        {1, {30, 0, 0, 0, 0}, false},                                      // nothing larger to change with
+        {1, {30, 0, 0, 0, 0}, true},                                       // a surplus: the bank gives larger
+        {8, {0, 0, 0, 0, 90}, false},                                      // nothing larger than 200-chips
         {8, {90, 1, 0, 0, 0}, true},      {8, {0, 0, 0, 0, 3}, false},     // the pot needs no small chips
+        {8, {0, 90, 0, 0, 0}, true},  // a pot of one type: left alone it would fill its pile
     };
     for (const Case& c : cases) {
         SetupChipStacks(c.stack, 1);
