@@ -7,6 +7,7 @@
 #include "core/pile.h"
 #include "framework/gametypes.h"
 #include "games/casino/chips.h"
+#include "games/casino/poker_cases.h"
 #include "games/casino/poker_win.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -27,6 +28,26 @@ bool EndsWith(const std::string& s, const char* code) {
 void PlayEffect(int effect) {
     if (ShellSubsystems().PlayEffect)
         ShellSubsystems().PlayEffect(effect, 0, 0);
+}
+
+// The case-memory panel's buttons: learning on (the next mode) and off, the playing flag, the
+// memory cleared or saved under its own name.
+void CaseMemoryButton(const std::string& caption) {
+    poker::tClusterer* m = poker::CaseMemory();
+    if (!m)
+        return;
+    if (caption == "!on")
+        m->StartLearning();
+    else if (caption == "!off")
+        m->StopLearning();
+    else if (caption == "!pon")
+        m->SetPlaying(true);
+    else if (caption == "!poff")
+        m->SetPlaying(false);
+    else if (caption == "!reset")
+        m->Clear();
+    else if (caption == "!save")
+        m->SaveToFile(m->FileName());
 }
 
 }  // namespace
@@ -99,8 +120,12 @@ void Tglapp::DeveloperKey(int key) {
 
 bool Tglapp::DeveloperPanelEvent(int id, int param) {
     const TShellDialogs& s = ShellDialogs();
-    if (s.clusterPanel && id == s.clusterPanel)
-        return true;  // the poker case memory comes with Poker
+    if (s.clusterPanel && id == s.clusterPanel) {
+        // The memory learns and forgets only for a developer, and never in a network game.
+        if (input.developerMode != 0 && !IsNetGameActive())
+            CaseMemoryButton(GetElementText(id, param));
+        return true;
+    }
     if (!s.infoPanel || id != s.infoPanel)
         return false;
     // The buttons that change scores or cards answer only to a developer, and never in a network

@@ -788,8 +788,13 @@ void Tglapp::BuildSidePanels() {
     b.Icon(807 - 34, 45, std::string(1, '\x89'), 6, "f_label_sortbyrankbtn");
     HideDialog(s.rommeSortPanel);
     Panel(*this, s.clusterPanel, 600, 60, 200, 250, "#clusterpanel");
-    for (const char* c : {"-", ".in:", ".brain:"})
-        b.Label(10, 10 + 20 * (c[0] == '-' ? 0 : c[1] == 'i' ? 1 : 2), c, -1, 0.7f);
+    {
+        int line = 1;
+        for (const char* c : {"-", ".in:", ".brain:"}) {
+            s.clusterLines[line] = b.Label(10, 10 + 20 * (line - 1), c, -1, 0.7f);
+            ++line;
+        }
+    }
     {
         int i = 0;
         for (const char* c : {"!on", "!off", "!reset", "!pon", "!poff", "!save"}) {

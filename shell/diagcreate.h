@@ -75,6 +75,8 @@ struct TShellDialogs {
     int netHost = 0, netHostName = 0, netHostVoice = 0, netHostPrivate = 0, netHostKey = 0;
     int credits = 0, creditsList = 0;
     int pokerPanel = 0, rommeSortPanel = 0, clusterPanel = 0;
+    // The case-memory panel's three status lines: mode words, pending cases, stored cases.
+    PArray<int, 1, 3> clusterLines;
     int extrasMenu = 0, tutorialPanel = 0, tutorialMenu = 0;
     // The tutorial panel's text, next and back buttons; the lesson dialog's buttons "I." to "V.".
     int tutorialText = 0, tutorialNext = 0, tutorialBack = 0;

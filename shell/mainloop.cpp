@@ -20,6 +20,7 @@
 #include "framework/qlxservices.h"
 #include "games/canasta/canasta.h"
 #include "games/casino/chips.h"
+#include "games/casino/poker_cases.h"
 #include "games/family/hearts.h"
 #include "games/trick/doppelkopf.h"
 #include "games/trick/jass.h"
@@ -170,6 +171,28 @@ std::string IntText(long v) {
     return std::to_string(v);
 }
 
+// The case-memory panel's lines: the learning mode's words and "playing", then the pending and the
+// stored cases.
+void ShowCaseMemoryLines(TQLXApplication& app) {
+    const TShellDialogs& s = ShellDialogs();
+    const poker::tClusterer* m = poker::CaseMemory();
+    if (!m)
+        return;
+    std::string words;
+    if (m->Learning()) {
+        words = poker::LearnModeWord(m->Mode());
+        if (words.empty())
+            words = "learn";
+    }
+    if (m->Playing())
+        words += words.empty() ? "playing" : ", playing";
+    const std::string lines[3] = {words, ".in:" + std::to_string(m->PendingCount()),
+                                  ".brain:" + std::to_string(m->CaseCount())};
+    for (int i = 1; i <= 3; ++i)
+        if (s.clusterLines[i] > 0)
+            app.SetElementText(s.clusterPanel, s.clusterLines[i], 0, lines[i - 1]);
+}
+
 }  // namespace
 
 void Tglapp::main(bool nested) {
@@ -202,6 +225,7 @@ void Tglapp::main(bool nested) {
         }
     // The panels follow the game.
     ShowPanel(*this, s.infoPanel, input.InfoPanelSwitch() != 0);
+    ShowPanel(*this, s.clusterPanel, input.InfoPanelSwitch() != 0 && cg.gameType == gtPoker);
     if (closing)
         MenuButtonMode = 0;
     const bool gameOn = MenuButtonMode != 0;
@@ -373,6 +397,8 @@ void Tglapp::main(bool nested) {
             SetElementText(s.infoPanel, 5, 0, "Info: " + st.infoText);
         }
     }
+    if (cg.gameType == gtPoker && DialogShown(*this, s.clusterPanel))
+        ShowCaseMemoryLines(*this);
 
     // Moves by the arrow keys.
     if (cg.gameType != gtPoker)

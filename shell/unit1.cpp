@@ -18,6 +18,7 @@
 #include "games/canasta/canasta.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
+#include "games/casino/poker_cases.h"
 #include "games/casino/poker_eval.h"
 #include "games/trick/skatki.h"
 #include "games/family/hearts.h"
@@ -134,7 +135,9 @@ void Tglapp::FormCreate() {
     PreflopTable(programFolder);
     if (!Netz())
         CreateNetGameObject();
-    // The poker case memory comes with its subsystem.
+    // The poker case memory, a new one read from its file each start; a file it refuses is logged
+    // there and left alone.
+    poker::SetCaseMemory(std::make_unique<poker::tClusterer>(programFolder + "/data/brain.txt", true));
     if (!OnCloseQuery)
         OnCloseQuery = [this] { return ccapp(); };
     userName.clear();
@@ -399,6 +402,8 @@ void Tglapp::ShutdownEvent() {
     Trace("unit1.onclose(-5).POKC_FREE");
     delete PokerCounter();
     PokerCounter() = nullptr;
+    // Freeing the case memory writes its file when it changed since it was read.
+    poker::SetCaseMemory(nullptr);
     // The network object goes with its sockets: nothing is left listening. The lobby client
     // follows once its transfers are stopped and its workers joined.
     FreeNetGameObject();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace poker {
 
@@ -72,7 +73,49 @@ public:
     int16_t Nearest(const TPokerSituation& query);
     // The situation of a seat at the table now (defined with the computer player, pokerki.cpp).
     void GetSituation(int seat, TPokerSituation& out) const;
+
+    // The developer's switches: learning on advances the mode to the next of 1, 2, 3, 4 (from 0
+    // and from 4 to 1); off clears the flag and sets mode 0.
+    void StartLearning();
+    void StopLearning();
+    void SetPlaying(bool on) { playing_ = on; }
+
+    bool Learning() const { return learning_; }
+    bool Playing() const { return playing_; }
+    int Mode() const { return mode_; }
+    int PendingCount() const { return pendingCount_; }
+    int CaseCount() const { return caseCount_; }
+    int UsedCount() const { return usedCount_; }
+    const TPokerCase& Case(int index) const { return cases_.at(static_cast<size_t>(index)); }
+    const std::string& FileName() const { return fileName_; }
+    // True once the cases differ from what was last read from or written to the kept file.
+    bool Changed() const { return changed_; }
+    // True when the kept file was there but refused: it is never written over at shut-down.
+    bool LoadRefused() const { return loadRefused_; }
+
+private:
+    struct TUsed {
+        int32_t index = 0;
+        int32_t seat = 0;
+    };
+    int32_t AddNoise(int32_t d) const;
+
+    TPokerCase pending_[kPendingSlots] = {};
+    int32_t pendingCount_ = 0;
+    std::vector<TPokerCase> cases_;  // kCaseSlots slots; 0..caseCount_-1 are valid
+    int32_t caseCount_ = 0;
+    std::string fileName_;
+    bool learning_ = false;
+    bool playing_ = false;
+    int32_t mode_ = 0;
+    TUsed used_[kUsedSlots] = {};
+    int32_t usedCount_ = 0;
+    bool changed_ = false;
+    bool loadRefused_ = false;
 };
+
+// The status words of the learning modes 1..4 ("learn.comp.win" ...); empty for 0.
+std::string LearnModeWord(int mode);
 
 // The program's one memory; null until the main form creates it.
 tClusterer* CaseMemory();
@@ -80,6 +123,17 @@ void SetCaseMemory(std::unique_ptr<tClusterer> memory);
 
 // The situation of the seat on turn while learning; Seat 0 when free.
 extern TPokerSituation CurrentPokerSituation;
+
+// The case memory as the betting and the pot result call it: the global memory outside network
+// games, the idle one otherwise (no memory, or a network game).
+class IPokerCaseMemory;
+IPokerCaseMemory& FlowCaseMemory();
+// A new hand: the memory's pending and consulted lists are emptied and the situation record freed.
+void CaseMemoryNewHand();
+// The controller's recording step: whether the memory wants the situation of the seat on turn,
+// and storing that situation in CurrentPokerSituation.
+bool CaseMemoryWantsSituation();
+void RecordSituationOfSeatOnTurn();
 
 }  // namespace poker
 

@@ -15,6 +15,7 @@
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
+#include "games/casino/poker_cases.h"
 #include "games/casino/pokerki.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
@@ -345,7 +346,7 @@ void MoveStep(TGameState& gs) {
     if (gs.promptState == psAwaiting)
         return;
     ++st.roundSetUp;
-    const MoveResult r = ApplyMove(t, gChips, gs.move.b, gs.move.a, IdleCaseMemory());
+    const MoveResult r = ApplyMove(t, gChips, gs.move.b, gs.move.a, FlowCaseMemory());
     PokerLogAppend(std::to_string(t.seatOnTurn) + ":" + std::to_string(gs.move.b) + "/" +
                    std::to_string(gs.move.a));
     if (r == MoveResult::refused) {
@@ -539,6 +540,7 @@ void NewGame(bool newMatch) {
         PokerOptionsFromDialog();
     t.n = PlayerCount();
     PokerLogAppend("pknewgame" + std::to_string(PokerSeatsInGame(t)));
+    CaseMemoryNewHand();
     t.potLimit = cg.gs.potLimitFlag ? 1 : 0;
     t.splitLimit = !t.potLimit && cg.gs.splitLimitFlag ? 1 : 0;
     if (newMatch) {
@@ -772,7 +774,7 @@ std::string ResultText() {
     std::vector<std::string> names;
     for (int s = 1; s <= t.n; ++s)
         names.push_back(cg.PlayerName(s));
-    return PokerPotResultText(t, gChips, names, IdleCaseMemory());
+    return PokerPotResultText(t, gChips, names, FlowCaseMemory());
 }
 
 void Register() {

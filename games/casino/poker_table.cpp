@@ -14,6 +14,7 @@
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
+#include "games/casino/poker_cases.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -336,6 +337,10 @@ void RegisterTable() {
     PokerNameStyleHook = [] { return static_cast<int>(PokerSt().nameStyle); };
     cs.PokerActionEnabled = [](int k) { return PokerActionEnabled(k); };
     cs.UpdatePokerRaiseButtons = [] { UpdatePokerRaiseButtons(); };
+    // The case memory's recording at each turn: the situation of the seat on turn, outside
+    // network games, while the memory learns in modes 1 to 3.
+    cs.PokerCaseMemoryWants = [] { return CaseMemoryWantsSituation(); };
+    cs.PokerRecordSituation = [] { RecordSituationOfSeatOnTurn(); };
     cs.PokerSeatOut = [](int seat) {
         return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut;
     };
