@@ -86,9 +86,13 @@ double WinChance(int seat, int n) {
     return static_cast<double>(s.WinChance ? s.WinChance(seat, n, false) : CalcWinProbability(seat, n, false)) * 100;
 }
 
+// The action of the nearest case; with no memory, an empty memory's answer.
 int16_t NearestAction(const TPokerSituation& situation) {
     const TPokerAIServices& s = PokerAIServices();
-    return s.Nearest ? s.Nearest(situation) : 0;
+    if (s.Nearest)
+        return s.Nearest(situation);
+    tClusterer* memory = CaseMemory();
+    return memory ? memory->Nearest(situation) : 0;
 }
 
 // A sum the situation builder found below zero: logged and shown as a notice that does not wait,

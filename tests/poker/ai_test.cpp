@@ -27,6 +27,7 @@ protected:
         AITraceText().clear();
         TPokerTable& t = PokerSt().t;
         t.n = 4;
+        cg.seatCount = SeatCount = 4;
         for (int s = 1; s <= 4; ++s) {
             t.seats[s].state = ssInHand;
             t.seats[s].mayCall = t.seats[s].mayRaise = t.seats[s].mayAllIn = 1;
@@ -130,6 +131,7 @@ TEST_F(PokerAI, AggressionFollowsTheActivityIndexAndShrinksWithTheSeatsInTheHand
     for (const Case& c : cases) {
         TPokerTable& t = T();
         t.n = c.seats;
+        cg.seatCount = SeatCount = c.seats;
         t.activityIndex = c.activity;
         for (int s = 1; s <= c.seats; ++s)
             t.seats[s].state = ssInHand;
