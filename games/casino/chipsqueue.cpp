@@ -546,7 +546,10 @@ bool tAnimationHandler::LowTerminateNew() {
                 d[s][t] = p - ChangeLimit(s) + 5;
             } else if (need < 0) {
                 d[s][t] = p - 10;
-            } else if (p == 0) {
+            } else if (p == 0 && s != kChipPot) {
+                // The pot needs no small chips: a type it lacks does not make it change the next
+                // type down (that plan settles into the same chips and hid a surplus above it,
+                // so the change was asked for again every frame and the hand stood still).
                 gap = true;
             } else if (gap && ChipPile(s, t).count > 0) {
                 d[s][t] = p;

@@ -219,6 +219,25 @@ TEST_F(ChipTest, ChangeMakingKeepsTheTotalAndEndsTheNeed) {
     EXPECT_TRUE(ChipNotices().empty());
 }
 
+TEST_F(ChipTest, APotWithoutSmallChipsChangesItsSurplusUp) {
+    // No 1-chips, a few 4-chips and a surplus of 20-chips: the change must reach the surplus (it
+    // stopped at the 4-chips before and was asked for again every frame).
+    Give(8, 1, 3);
+    Give(8, 2, 85);
+    Give(8, 3, 9);
+    Give(8, 4, 3);
+    const int total = ChipStackTotal(8);
+    int rounds = 0;
+    while (Q().NeedsChange() && rounds++ < 20) {
+        EXPECT_FALSE(Q().LowTerminateNew());
+        ASSERT_GE(RunToIdle(), 0);
+        EXPECT_EQ(ChipStackTotal(8), total);
+    }
+    EXPECT_FALSE(Q().NeedsChange());
+    EXPECT_LE(Present(8, 2), 84);
+    EXPECT_TRUE(ChipNotices().empty());
+}
+
 TEST_F(ChipTest, BreakingA200ChipOfThePot) {
     Give(8, 4, 1);
     Q().BreakPotChip();
