@@ -139,6 +139,8 @@ data:
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
 	cmake --build build/release -j$(JOBS) --target gen_pfp
 	build/release/tools/gen_pfp data/pfp.txt --threads $(JOBS)
+	cmake --build build/release -j$(JOBS) --target gen_brain
+	build/release/tools/gen_brain data/brain.txt
 	/usr/bin/python3 tools/gen_cards.py
 	/usr/bin/python3 tools/gen_bilder.py
 	/usr/bin/python3 tools/gen_chips.py

@@ -124,7 +124,11 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
         bool dealt = false;
         for (long frame = 0; MenuButtonMode != 2; ++frame) {
             if (frame > 200000) {
-                run.Fault("no progress in phase " + std::to_string(cg.gs.phase) + ", step " + std::to_string(cg.gs.step));
+
+                run.Fault("no progress in phase " + std::to_string(cg.gs.phase) + ", step " + std::to_string(cg.gs.step) +
+                          ", seat " + std::to_string(cg.gs.akspieler) + ", prompt " + std::to_string(cg.gs.prompt.code) +
+                          (cg.gs.promptState == psAwaiting ? " waiting" : " answered") + ", sub-phase " +
+                          std::to_string(cg.gs.promptKind) + ", chips " + (ChipQueue()->CheckIdle() ? "idle" : "moving"));
                 return false;
             }
             now += 16;

@@ -512,14 +512,16 @@ void tAnimationHandler::ClickChip() {
 
 bool tAnimationHandler::NeedsChange() {
     for (int s : ChangeStacks()) {
-        bool found = false;  // a surplus or a shortage of a smaller type
+        int found = 0;  // a surplus (1) or a shortage (-1) of a smaller type
         for (int t = 0; t <= 4; ++t) {
-            if (!found) {
-                found = ChangeNeed(s, t, ChipStackPresent(s, t)) != 0;
+            if (found == 0) {
+                found = ChangeNeed(s, t, ChipStackPresent(s, t));
                 continue;
             }
-            // A surplus or a shortage only counts when a larger type is there to change with.
-            if (ChipPile(s, t).count > 0)
+            // A surplus is changed up whenever a larger type exists (the bank gives its chips); a
+            // shortage only when a chip of a larger type is there to be changed down. Waiting for a
+            // larger chip in the stack let a big pot of one type fill its pile until no bet could land.
+            if (found > 0 || ChipPile(s, t).count > 0)
                 return true;
         }
     }
@@ -544,7 +546,10 @@ bool tAnimationHandler::LowTerminateNew() {
                 d[s][t] = p - ChangeLimit(s) + 5;
             } else if (need < 0) {
                 d[s][t] = p - 10;
-            } else if (p == 0) {
+            } else if (p == 0 && s != kChipPot) {
+                // The pot needs no small chips: a type it lacks does not make it change the next
+                // type down (that plan settles into the same chips and hid a surplus above it,
+                // so the change was asked for again every frame and the hand stood still).
                 gap = true;
             } else if (gap && ChipPile(s, t).count > 0) {
                 d[s][t] = p;

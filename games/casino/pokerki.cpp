@@ -13,6 +13,7 @@
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "games/casino/poker_cases.h"
+#include "games/casino/poker_win.h"
 
 namespace poker {
 
@@ -70,21 +71,28 @@ int SeatsAtTable() {
 
 void WinChances(int seat, double& a, double& b) {
     const TPokerAIServices& s = PokerAIServices();
-    float p1 = 0.5f, p2 = 0.5f;
+    float p1 = 0, p2 = 0;
+    const int inHand = PokerSeatsInHand(Table()), atTable = SeatsAtTable();
     if (s.WinChances)
-        s.WinChances(seat, PokerSeatsInHand(Table()), SeatsAtTable(), p1, p2);
+        s.WinChances(seat, inHand, atTable, p1, p2);
+    else
+        CalcWinProbabilityTimed(seat, inHand, atTable, p1, p2);
     a = static_cast<double>(p1) * 100;
     b = static_cast<double>(p2) * 100;
 }
 
 double WinChance(int seat, int n) {
     const TPokerAIServices& s = PokerAIServices();
-    return (s.WinChance ? static_cast<double>(s.WinChance(seat, n, false)) : 0.5) * 100;
+    return static_cast<double>(s.WinChance ? s.WinChance(seat, n, false) : CalcWinProbability(seat, n, false)) * 100;
 }
 
+// The action of the nearest case; with no memory, an empty memory's answer.
 int16_t NearestAction(const TPokerSituation& situation) {
     const TPokerAIServices& s = PokerAIServices();
-    return s.Nearest ? s.Nearest(situation) : 0;
+    if (s.Nearest)
+        return s.Nearest(situation);
+    tClusterer* memory = CaseMemory();
+    return memory ? memory->Nearest(situation) : 0;
 }
 
 // A sum the situation builder found below zero: logged and shown as a notice that does not wait,

@@ -188,8 +188,10 @@ TEST_F(ChipTest, ChangeIsNeededForASurplusOrAShortageBesideALargerType) {
     } cases[] = {
         {1, {30, 2, 0, 0, 0}, true},                                       // a surplus of 1-chips beside 4-chips
         {1, {10, 10, 10, 10, 10}, false}, {1, {3, 10, 10, 10, 10}, true},  // too few 1-chips
-        {1, {30, 0, 0, 0, 0}, false},                                      // nothing larger to change with
+        {1, {30, 0, 0, 0, 0}, true},                                       // a surplus: the bank gives larger
+        {8, {0, 0, 0, 0, 90}, false},                                      // nothing larger than 200-chips
         {8, {90, 1, 0, 0, 0}, true},      {8, {0, 0, 0, 0, 3}, false},     // the pot needs no small chips
+        {8, {0, 90, 0, 0, 0}, true},  // a pot of one type: left alone it would fill its pile
     };
     for (const Case& c : cases) {
         SetupChipStacks(c.stack, 1);
@@ -214,6 +216,25 @@ TEST_F(ChipTest, ChangeMakingKeepsTheTotalAndEndsTheNeed) {
     }
     EXPECT_FALSE(Q().NeedsChange());
     EXPECT_LE(Present(1, 0), 28);
+    EXPECT_TRUE(ChipNotices().empty());
+}
+
+TEST_F(ChipTest, APotWithoutSmallChipsChangesItsSurplusUp) {
+    // No 1-chips, a few 4-chips and a surplus of 20-chips: the change must reach the surplus (it
+    // stopped at the 4-chips before and was asked for again every frame).
+    Give(8, 1, 3);
+    Give(8, 2, 85);
+    Give(8, 3, 9);
+    Give(8, 4, 3);
+    const int total = ChipStackTotal(8);
+    int rounds = 0;
+    while (Q().NeedsChange() && rounds++ < 20) {
+        EXPECT_FALSE(Q().LowTerminateNew());
+        ASSERT_GE(RunToIdle(), 0);
+        EXPECT_EQ(ChipStackTotal(8), total);
+    }
+    EXPECT_FALSE(Q().NeedsChange());
+    EXPECT_LE(Present(8, 2), 84);
     EXPECT_TRUE(ChipNotices().empty());
 }
 

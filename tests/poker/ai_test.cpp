@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
@@ -27,6 +28,7 @@ protected:
         AITraceText().clear();
         TPokerTable& t = PokerSt().t;
         t.n = 4;
+        cg.seatCount = SeatCount = 4;
         for (int s = 1; s <= 4; ++s) {
             t.seats[s].state = ssInHand;
             t.seats[s].mayCall = t.seats[s].mayRaise = t.seats[s].mayAllIn = 1;
@@ -130,6 +132,7 @@ TEST_F(PokerAI, AggressionFollowsTheActivityIndexAndShrinksWithTheSeatsInTheHand
     for (const Case& c : cases) {
         TPokerTable& t = T();
         t.n = c.seats;
+        cg.seatCount = SeatCount = c.seats;
         t.activityIndex = c.activity;
         for (int s = 1; s <= c.seats; ++s)
             t.seats[s].state = ssInHand;
@@ -449,4 +452,17 @@ TEST_F(PokerAI, ADecisionBecomesTheAnswerOfTheBetControls) {
         EXPECT_EQ(code, c.code) << int(c.d.kind) << " " << c.d.amount;
         EXPECT_EQ(value, c.value) << int(c.d.kind) << " " << c.d.amount;
     }
+}
+
+TEST(PokerBrain, TheShippedCaseMemoryLoadsWholeWithTheLearntCasesOnly) {
+    const std::string file = RepoDataFolder() + "/brain.txt";
+    ASSERT_EQ(std::filesystem::file_size(file), kCaseFileBytes);
+    tClusterer memory(file, true);
+    EXPECT_FALSE(memory.LoadRefused());
+    EXPECT_GT(memory.CaseCount(), 9000);
+    EXPECT_LE(memory.CaseCount(), 9999);
+    // The seed case that made every decision after the flop a fallback one is not among them.
+    for (int i = 0; i < memory.CaseCount(); ++i)
+        ASSERT_NE(memory.Case(i).Action, -10) << i;
+    EXPECT_FALSE(memory.Changed());
 }
