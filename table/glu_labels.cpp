@@ -892,6 +892,15 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     glTranslatef(0, 20.0f / 639, 0);
     // The bubble stands in front of the seat's cards and on the screen.
     const float bubbleW = std::round(E * 497 * 0.95f + 16.1f), bubbleH = std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s);
+    // A bubble seen from behind (a face-up hand turns its seat's frame) is turned to the player over
+    // the same place, as the seat's label is: else its text reads mirrored.
+    {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax) {
+            glTranslatef(bubbleW / 497, 0, 0);
+            glRotatef(180, 0, 1, 0);
+        }
+    }
     KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
     KeepOffDrawnLabels(bubbleW / 497, -bubbleH / 497, 0);
     // Then below the top edge: a frame turned towards the seat also moves sideways as it rises, which
@@ -921,6 +930,8 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
         d.text = joined;
         std::copy(box, box + 4, d.box);
         std::copy(textBox, textBox + 4, d.textBox);
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        d.readsBackwards = ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax;
         DrawnLabels().push_back(d);
     }
     glTranslatef(22.0f / 639, -20.0f / 639, 0);

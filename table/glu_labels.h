@@ -80,6 +80,7 @@ struct TDrawnLabel {
     int group = 0;                 // the meld group of an owner number
     float box[4] = {0, 0, 0, 0};   // x0, y0, x1, y1
     float textBox[4] = {0, 0, 0, 0};
+    bool readsBackwards = false;   // its text runs right to left on the screen (seen from behind)
 };
 std::vector<TDrawnLabel>& DrawnLabels();
 // The kind of a seat's status picture (the turn marker beside its plate) among the drawn labels.

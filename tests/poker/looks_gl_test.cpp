@@ -167,6 +167,25 @@ TEST_P(PokerLooksGL, AtTheShowdownEveryHandInPlayShowsItsFaceAndItsNameAndTheFol
             EXPECT_GT(WhiteShare(result, w, h, seat, i), 0.2) << "seat " << seat << "'s card " << i << " with the result";
 }
 
+// A hand turned up turns its seat's frame; a seat speaking then still shows its bubble to the player,
+// its text reading from left to right.
+TEST_P(PokerLooksGL, AtTheShowdownEverySeatsBubbleReadsFromLeftToRight) {
+    const int w = app.viewportWidth, h = app.viewportHeight;
+    PlayToShowdown();
+    const auto shown = SeatLabelHooks().ChatText;
+    SeatLabelHooks().ChatText = [](int seat) { return seat == 1 ? std::string() : std::string("Was f\xfcr ein Zug!"); };
+    DrawnTable(w, h, false, "POKER_SHOTS", Name("bubbles"));
+    SeatLabelHooks().ChatText = shown;
+    int bubbles = 0;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.kind != 3)
+            continue;
+        ++bubbles;
+        EXPECT_FALSE(l.readsBackwards) << "seat " << l.seat << "'s bubble \"" << l.text << "\" reads mirrored";
+    }
+    EXPECT_EQ(bubbles, cg.seatCount - 1);
+}
+
 TEST_P(PokerLooksGL, TheBoardLiesInTheMiddleClearOfEverySeatsCardsChipsAndLabels) {
     const int w = app.viewportWidth, h = app.viewportHeight;
     PlayToShowdown();
