@@ -209,6 +209,13 @@ bool ScreenPoint(double x, double y, double& sx, double& sy) {
     return true;
 }
 
+// Whether the current frame's x axis runs right to left on the screen: a flat shape drawn in it is
+// seen from behind, its text mirrored.
+bool SeenFromBehind() {
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    return ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax;
+}
+
 // The screen rectangle of the box x0..x1, y0..y1 of the current frame.
 void ScreenRect(float x0, float y0, float x1, float y1, float out[4]) {
     out[0] = out[1] = 1e9f;
@@ -894,12 +901,9 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     const float bubbleW = std::round(E * 497 * 0.95f + 16.1f), bubbleH = std::round((n * 0.8f + 1.83f) * 0.086f * 560 * s);
     // A bubble seen from behind (a face-up hand turns its seat's frame) is turned to the player over
     // the same place, as the seat's label is: else its text reads mirrored.
-    {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax) {
-            glTranslatef(bubbleW / 497, 0, 0);
-            glRotatef(180, 0, 1, 0);
-        }
+    if (SeenFromBehind()) {
+        glTranslatef(bubbleW / 497, 0, 0);
+        glRotatef(180, 0, 1, 0);
     }
     KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
     KeepOffDrawnLabels(bubbleW / 497, -bubbleH / 497, 0);
@@ -930,8 +934,7 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
         d.text = joined;
         std::copy(box, box + 4, d.box);
         std::copy(textBox, textBox + 4, d.textBox);
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        d.readsBackwards = ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax;
+        d.readsBackwards = SeenFromBehind();
         DrawnLabels().push_back(d);
     }
     glTranslatef(22.0f / 639, -20.0f / 639, 0);
@@ -1096,11 +1099,8 @@ void DrawSeatLabel(int seat) {
         my += 0.05f;
     glTranslatef(mx, my, mz);
     // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
-    {
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax)
-            glRotatef(180, 0, 1, 0);
-    }
+    if (SeenFromBehind())
+        glRotatef(180, 0, 1, 0);
     float widest = 0, widestDrawn = 0;
     for (const auto& l : lines) {
         widest = std::max(widest, SceneTextWidth(*app, l));
@@ -1292,8 +1292,7 @@ void DrawSeatStatus(int seat, float xOffset) {
     }
     if (besidePlate && !plate) {
         // A marker seen from behind is turned to the player over the same place.
-        double ax = 0, ay = 0, bx = 0, by = 0;
-        if (ScreenPoint(0, 0, ax, ay) && ScreenPoint(0.1, 0, bx, by) && bx < ax) {
+        if (SeenFromBehind()) {
             glTranslatef(60.0f / 639, 0, 0);
             glRotatef(180, 0, 1, 0);
         }
