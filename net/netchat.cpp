@@ -76,6 +76,10 @@ bool TNetz::StartGameCountdown(int kind, int lengthMs) {
     countdownKind = kind;
     countdownStart = plat::GetTickCount();
     countdownLength = lengthMs;
+    // The first figure shows at once: the tick refreshes the line only every fifth frame, and a
+    // slow seat would otherwise let a short countdown pass without ever showing it.
+    if (phase == 1)
+        ShowCountdownText((lengthMs + 1000) / 1000);
     return true;
 }
 

@@ -145,12 +145,13 @@ protected:
 
 TEST_F(Countdown, TheHostStartsTheGameThreeAndAHalfSecondsAfterTheStart) {
     SitAs(true);
+    EXPECT_EQ(lastText, "Spiel startet in 4 Sek.") << "the first figure shows before any tick";
     EXPECT_FALSE(net.StartGameCountdown(1, 3000)) << "one countdown at a time";
     TickAt(0);
     EXPECT_EQ(lastText, "Spiel startet in 4 Sek.");
     for (uint32_t ms : {1000u, 2000u, 3000u, 3499u})
         TickAt(ms);
-    EXPECT_EQ(seconds, (std::vector<int>{4, 3, 2, 1, 0}));
+    EXPECT_EQ(seconds, (std::vector<int>{4, 4, 3, 2, 1, 0}));
     EXPECT_EQ(started, 0);
     TickAt(3500);
     EXPECT_EQ(started, 1);
@@ -163,6 +164,7 @@ TEST_F(Countdown, TheHostStartsTheGameThreeAndAHalfSecondsAfterTheStart) {
 
 TEST_F(Countdown, AGuestWaitsForTheHostLongerThanTheHostWaits) {
     SitAs(false);
+    EXPECT_EQ(seconds, (std::vector<int>{4})) << "a guest shows the first figure at once too";
     TickAt(4000);
     EXPECT_TRUE(net.countdownRunning);
     TickAt(6500);
