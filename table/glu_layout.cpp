@@ -673,6 +673,30 @@ void KeepOwnTrickCardOffThePlate(TPlacement& p) {
     if (reach > kOwnTrickReach)
         p.pos[1] -= static_cast<float>(reach - kOwnTrickReach);
 }
+
+// While the player is asked before its first card in Jass (the Weis, the game's choice), the
+// answers stand in a row between the trick and the player's name plate: the cards the other seats
+// played lie with their nearest corner no nearer the player than kOthersTrickReach (in the measure
+// of pos[1]), or move back by what they reach past it.
+constexpr double kOthersTrickReach = -110;
+// A card lying in the middle turns about a point beyond its centre (0.65 of its height, as the
+// table draws it), so a card turned far swings towards the player as well as sideways: its nearest
+// corner, in the measure of pos[1].
+double MiddleCardReach(const TPlacement& p) {
+    const double scale = cg.gs.cardScale > 0 ? cg.gs.cardScale : 1.0;
+    const double width = SceneEnv.cardWidth * 0.99 * scale;
+    const double height = SceneEnv.cardHeight * 0.87 * scale;
+    const double pivot = 0.65 * height;
+    const double turn = p.rot[2] * kPi / 180;
+    // The card spans pivot - height / 2 to pivot + height / 2 beyond the point it turns about.
+    const double across = std::min((pivot - height / 2) * std::cos(turn), (pivot + height / 2) * std::cos(turn));
+    return p.pos[1] + height / 2 - pivot + width / 2 * std::fabs(std::sin(turn)) - across;
+}
+void KeepOthersTrickCardOffTheAnswers(TPlacement& p) {
+    const double reach = MiddleCardReach(p);
+    if (reach > kOthersTrickReach)
+        p.pos[1] -= static_cast<float>(reach - kOthersTrickReach);
+}
 }  // namespace
 
 void TrickCardPlacement(int seat, int count, TPlacement& p) {
@@ -722,6 +746,8 @@ void TrickCardPlacement(int seat, int count, TPlacement& p) {
     }
     if (seat == 1 && (gt == gtSchafkopf || gt == gtJass))
         KeepOwnTrickCardOffThePlate(p);
+    else if (gt == gtJass)
+        KeepOthersTrickCardOffTheAnswers(p);
     if (gt == gtSkat) {
         p.rot[2] = 0;
         p.pos[1] += 150;

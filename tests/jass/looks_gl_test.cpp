@@ -101,21 +101,6 @@ protected:
                                          << i << " at " << BoxText(c);
         }
     }
-    // Seat 1's question with these answers on the action panel, faded in.
-    void Ask(const std::vector<std::string>& answers) {
-        TPromptRecord& q = cg.gs.prompt;
-        q.questionOpen = 1;
-        q.answerCount = static_cast<int>(answers.size());
-        q.texts[0].clear();
-        for (size_t k = 0; k < answers.size(); ++k)
-            q.texts[static_cast<int>(k) + 1] = "!" + answers[k];
-        cg.ShowActionPanel(true, false);
-        app.OpenDialog(ShellDialogIds().actionPanel);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
-    }
     FakeClock clock;
     TempProgramFolder folder;
     Tglapp app;
@@ -223,7 +208,7 @@ TEST_P(JassLooksAsPlayed, TheAnswersLieClearOfTheHandTheTrickAndTheName) {
     const std::vector<std::vector<std::string>> questions = {
         {"Kreuz", "Pik", "Herz", "Karo", "Obenabe", "Undenufe", "Slalom", "Schieben"}, {"Dreiblatt", "Kein Weis"}};
     for (const std::vector<std::string>& answers : questions) {
-        Ask(answers);
+        AskSeatOne(app, clock, answers);
         DrawnTable(app.viewportWidth, app.viewportHeight, true, "JASS_SHOTS",
                    "answers" + std::to_string(answers.size()) + "_" + std::to_string(app.viewportWidth));
         std::vector<std::pair<std::string, ScreenQuad>> cards;

@@ -1,15 +1,20 @@
 // Faults a player met on the table, drawn offscreen in the real main form at 4:3 and 16:9: a dialog's
 // reflection lies below its window on the table's top, never over a card; a seat's
-// speech bubble never stands on a name plate.
+// speech bubble never stands on a name plate; in Jass no answer lies on a card another seat played
+// to the trick, wherever the card fell.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/actionpanel.h"
+#include "core/workers.h"
 #include "framework/gametypes.h"
+#include "framework/qlxrandom.h"
 #include "shell/diagcreate.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -137,5 +142,80 @@ TEST_P(SchnapsenTableGL, TheOpponentsMarriageBubbleStandsOffEveryNamePlate) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SchnapsenTableGL, ::testing::ValuesIn(kSizes), WindowSizeName);
+
+// Jass as the program starts it with its presets, at the player's first prompt: the player holds its
+// nine cards and the seats before it have played to the first trick.
+class JassTableGL : public ::testing::TestWithParam<WindowSize> {
+protected:
+    JassTableGL() : app(true) {}
+    void SetUp() override {
+        const WindowSize s = GetParam();
+        ASSERT_TRUE(OpenFamilyTable(app, s.w, s.h, gtJass, 7, 0, true));
+        // The computer seats decide within the frame that asks them, not after as many frames as
+        // the worker's look-ahead takes on the machine.
+        worker = cg.aiThread;
+        cg.aiThread = nullptr;
+        ASSERT_NE(RunToSeatOnesPromptDrawnOnChange(app, clock), 0);
+    }
+    void TearDown() override {
+        cg.aiThread = worker;
+        CloseFamilyTable();
+    }
+    TAIThread* worker = nullptr;
+    FakeClock clock;
+    TempProgramFolder folder{true};
+    Tglapp app;
+};
+
+// While the player is asked before its first card (the Weis to announce, or the game to choose), the
+// cards the other seats played lie in the trick with a random place and turn: wherever the game lays
+// one of them, no answer lies on it.
+TEST_P(JassTableGL, NoAnswerLiesOnAnotherSeatsTrickCardWhereverItFalls) {
+    ASSERT_EQ(spi(1).anzahl, 9);
+    ASSERT_GE(spi(12).anzahl, 1) << "a seat before the player has played";
+    const int panel = ShellDialogIds().actionPanel;
+    std::vector<std::pair<std::string, ScreenBox>> answers;
+    for (const std::vector<std::string>& row : std::vector<std::vector<std::string>>{
+             {"Kreuz", "Pik", "Herz", "Karo", "Obenabe", "Undenufe", "Slalom", "Schieben"}, {"Dreiblatt", "Kein Weis"}}) {
+        AskSeatOne(app, clock, row);
+        const int n = static_cast<int>(row.size());
+        for (int k = 1; k <= n; ++k) {
+            ASSERT_TRUE(app.IsVisible(panel, AnswerButton(n, k)));
+            answers.push_back({row[static_cast<size_t>(k - 1)], DialogElementBox(app, panel, AnswerButton(n, k))});
+        }
+        app.HideDialog(panel);
+    }
+    DrawnTable(app.viewportWidth, app.viewportHeight);
+    // The trick's first card laid again as each other seat's card, as the game lays a card played.
+    TCardSlot& slot = spi(12).slot(1);
+    const TCardSlot played = slot;
+    int under = 0;
+    std::string first;
+    for (int seat = 2; seat <= 4; ++seat)
+        for (uint32_t seed = 1; seed <= 100; ++seed) {
+            RandSeed(seed);
+            TrickCardPlacement(seat, seat, slot);
+            slot.pos[2] = played.pos[2];
+            const ScreenQuad card = CardOutline(12, 1, 0.02f);
+            double lowest = 0;
+            for (const auto& corner : card)
+                lowest = std::max(lowest, corner[1]);
+            for (const auto& [name, b] : answers) {
+                if (lowest < b[1])
+                    continue;
+                int on = 0;
+                for (double y = b[1]; y <= b[3]; y += 2)
+                    for (double x = b[0]; x <= b[2]; x += 2)
+                        on += InsideQuad(card, x, y);
+                if (on > 0 && under++ == 0)
+                    first = "seat " + std::to_string(seat) + "'s card (seed " + std::to_string(seed) + ", turned " +
+                            std::to_string(slot.rot[2]) + " degrees) lies under " + name + " at " + BoxText(b);
+            }
+        }
+    slot = played;
+    EXPECT_EQ(under, 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JassTableGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 }  // namespace

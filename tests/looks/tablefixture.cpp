@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/ctlservices.h"
 #include "core/gamedialogs.h"
 #include "core/prompt.h"
 #include "games/casino/chips.h"
@@ -78,7 +80,8 @@ void CloseZurizudTable() {
 
 namespace {
 // The display, the table engine, the games and the scene of a family table, its computer seats
-// named and the random sequence seeded.
+// named and the random sequence seeded: also when the game starts, which would seed it from the
+// clock and give every run other cards, another dealer and other places of the cards on the table.
 bool PrepareFamilyTable(Tglapp& app, int w, int h, uint32_t seed, bool presets) {
     if (!OpenMainFormDisplay(app, w, h))
         return false;
@@ -91,7 +94,7 @@ bool PrepareFamilyTable(Tglapp& app, int w, int h, uint32_t seed, bool presets) 
     InstallTableEngine();
     RegisterGames();
     InstantFlights = true;
-    SeedRandom(seed);
+    FixedDeals(seed);
     LoadSceneEnvironment(app, 1, 1);
     return true;
 }
@@ -150,6 +153,7 @@ bool OpenLessonTable(Tglapp& app, int w, int h) {
 
 void CloseFamilyTable() {
     InstantFlights = false;
+    CtlServices().SeedFromClock = nullptr;
     SceneOptions() = TSceneOptions();
     TableServices() = TTableServices();
     cg.Reset();
@@ -178,6 +182,21 @@ int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames) {
 
 int RunToSeatOnesPromptDrawnOnChange(Tglapp& app, FakeClock& clock, int frames) {
     return RunToSeatOnesPromptWith(app, clock, frames, true);
+}
+
+void AskSeatOne(Tglapp& app, FakeClock& clock, const std::vector<std::string>& answers) {
+    TPromptRecord& q = cg.gs.prompt;
+    q.questionOpen = 1;
+    q.answerCount = static_cast<int>(answers.size());
+    q.texts[0].clear();
+    for (size_t k = 0; k < answers.size(); ++k)
+        q.texts[static_cast<int>(k) + 1] = "!" + answers[k];
+    cg.ShowActionPanel(true, false);
+    app.OpenDialog(ShellDialogIds().actionPanel);
+    for (int k = 0; k < 4; ++k) {
+        clock.Advance(400);
+        app.UpdateFades();
+    }
 }
 
 int OfferedAnswer(int code) {

@@ -25,7 +25,8 @@ bool OpenZurizudTable(Tglapp& app, int w, int h, int players);
 // Undoes what the drawing and the game kept of the test.
 void CloseZurizudTable();
 // Starts the display at w x h with the table engine, the games and the scene, names the computer
-// seats, seeds the random sequence and starts `gameType` from its options dialog (with `seats`
+// seats, seeds the random sequence (the games started draw from `seed` too, not from the clock:
+// the same deal every run) and starts `gameType` from its options dialog (with `seats`
 // players when above 0), its cards flying instantly; false when there is no OpenGL or the game has
 // no options dialog. The test then runs frames to the moment it looks at. With `presets` the dialogs
 // first take their presets, as the program's start loads them: the display options' table and room,
@@ -48,6 +49,9 @@ void CloseFamilyTable();
 int RunToSeatOnesPrompt(Tglapp& app, FakeClock& clock, int frames = 3000);
 // RunToSeatOnesPrompt with the frames drawn only when their picture changed (FrameDrawnOnChange).
 int RunToSeatOnesPromptDrawnOnChange(Tglapp& app, FakeClock& clock, int frames = 3000);
+// Seat 1's question with these answers (at most eight) on the action panel, faded in on the test's
+// clock.
+void AskSeatOne(Tglapp& app, FakeClock& clock, const std::vector<std::string>& answers);
 // The button (1..8) of the open prompt that gives the answer `code`, 0 when none does.
 int OfferedAnswer(int code);
 // Seat 1 plays the first card of its hand that it may play; false when it may play none.
