@@ -430,8 +430,8 @@ bool HintWonStacksAside(int gameType) {
 }
 
 // The games whose opponents' hands lie closed and are never clicked: the player asks, passes and
-// answers with the own hand and the buttons. Poker's far hands lie closed at every question of the
-// player's: they turn up only at the showdown, when the betting is over.
+// answers with the own hand and the buttons. Poker's far hands lie closed while the seats bet: a hand
+// turned up at the showdown is read, and kept free.
 bool HintOtherHandsAside(int gameType) {
     return gameType == gtMauMau || gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtHearts ||
            gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish || gameType == gtJass ||
@@ -476,7 +476,8 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     const TCardDrawHooks& draw = CardDrawHooks();
     for (int pile = 1; pile <= kTablePiles; ++pile) {
         const bool wonStack = wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4);
-        const bool aside = wonStack || (otherHands && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
+        const bool closed = cg.gameType != gtPoker || !GameHandFaceUp(pile);
+        const bool aside = wonStack || (otherHands && closed && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
         const int count = spi(pile).anzahl;
         const bool pointsOnTop = wonStack && draw.TrickPointsText && !draw.TrickPointsText(pile).empty();
         for (int i = 1; pile != 14 && i <= count && i <= kPileSlots; ++i)
@@ -493,9 +494,10 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     // Poker names its seats on their money plates; a far seat's label over its closed hand says what
     // the seat did in this betting round, and its talk says so for a moment. Where no place is free
     // (the labels of a round stand in the band above the table), the panel rather lies over them than
-    // over a card, a name plate or the stakes.
+    // over a card, a name plate or the stakes. The label over a hand turned up names the hand.
     for (const TDrawnLabel& l : DrawnLabels()) {
-        const bool pokerMove = cg.gameType == gtPoker && (l.kind == kDrawnSpeechBubble || (l.kind == 2 && l.seat >= 2));
+        const bool roundLabel = l.kind == 2 && l.seat >= 2 && !GameHandFaceUp(l.seat);
+        const bool pokerMove = cg.gameType == gtPoker && (l.kind == kDrawnSpeechBubble || roundLabel);
         const double weight = pokerMove ? 0.1 : kHintNameWeight;
         boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], weight}, margin));
     }

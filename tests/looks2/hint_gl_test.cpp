@@ -136,7 +136,7 @@ protected:
         const auto aside = [&](int pile, int i) {
             if (wonStacks && pile >= 7 && pile <= 6 + cg.seatCount)
                 return !(points && i == spi(pile).anzahl);
-            return otherHands && pile >= 2 && pile <= cg.seatCount;
+            return otherHands && pile >= 2 && pile <= cg.seatCount && !(g == gtPoker && GameHandFaceUp(pile));
         };
         for (int pile = 1; pile <= kTablePiles; ++pile)
             for (int i = 1; pile != 14 && i <= spi(pile).anzahl; ++i)
@@ -147,8 +147,10 @@ protected:
             boxes.push_back({{m.box[0], m.box[1], m.box[2], m.box[3]}, "a meld card"});
         // Poker names its seats on their money plates: a far seat's label and its talk say what the
         // seat did in the round, over its closed hand, where the panel may lie when no place is free.
+        // A hand turned up at the showdown and the label naming it stay free.
         const auto pokerMove = [&](const TDrawnLabel& l) {
-            return g == gtPoker && (l.kind == kDrawnSpeechBubble || (l.kind == 2 && l.seat >= 2));
+            return g == gtPoker &&
+                   (l.kind == kDrawnSpeechBubble || (l.kind == 2 && l.seat >= 2 && !GameHandFaceUp(l.seat)));
         };
         for (const TDrawnLabel& l : DrawnLabels())
             if (!pokerMove(l))
@@ -192,6 +194,12 @@ protected:
             if (m.first == poker::mvCheck || m.first == poker::mvCall)
                 return m.first;
         return poker::mvFold;
+    }
+    // The panel's box lies over nothing it must leave free.
+    void ExpectClear(const Box& hint) {
+        for (const auto& [box, what] : KeepFree())
+            EXPECT_FALSE(Overlap(hint, box)) << "the hint " << Describe(hint) << " covers " << what << " "
+                                             << Describe(box);
     }
     // Seat 1's move made by the computer player, as the developer switch lets it; at Poker's bets it
     // checks or calls, as the other seats do.
@@ -279,9 +287,7 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
             EXPECT_GE(hint[1], -1) << Describe(hint);
             EXPECT_LE(hint[2], c.w + 1) << Describe(hint);
             EXPECT_LE(hint[3], c.h + 1) << Describe(hint);
-            for (const auto& [box, what] : KeepFree())
-                EXPECT_FALSE(Overlap(hint, box)) << "the hint " << Describe(hint) << " covers " << what << " "
-                                                 << Describe(box);
+            ExpectClear(hint);
             // Its text is there to read, faded in fully with the panel and its close button.
             const std::string text = app.GetElementText(helpPanel, ShellDialogs().helpText);
             EXPECT_NE(text.find_first_not_of(" \r\n"), std::string::npos) << "an empty hint shows";
