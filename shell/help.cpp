@@ -10,6 +10,7 @@
 #include "core/help.h"
 #include "framework/qlxelements.h"
 #include "framework/qlxgui.h"
+#include "games/casino/chips.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
@@ -368,13 +369,33 @@ constexpr int kHintWidths[] = {620, 560, 500, 460, 420, 380, 340, 300, 260, 230,
 // The first of the narrow widths.
 constexpr int kHintTightWidth = 260;
 
+// A size the panel tries: a width, and whether the widest is as tall as its text's lines rather than
+// as made.
+struct THintSize {
+    int width = kHintWidths[0];
+    bool fitted = false;
+};
+// The sizes in the order they are tried: the usual widths, then the widest as tall as its lines (the
+// band a crowded table leaves free above its middle may be too low for the panel as made, which
+// leaves room below its text), then the narrow widths.
+std::vector<THintSize> HintSizes() {
+    std::vector<THintSize> sizes;
+    for (int width : kHintWidths) {
+        if (width == kHintTightWidth)
+            sizes.push_back({kHintWidths[0], true});
+        sizes.push_back({width, false});
+    }
+    return sizes;
+}
+
 // The characters a hint's line holds in a panel `width` design units wide: 62 in the widest.
 int HintCharsPerLine(int width) { return 62 * (width - 40) / 580; }
 
-// The hint panel made `width` design units wide for `text`: its text breaks after the characters
-// that width holds, its height follows the lines, its close button keeps to the right edge; then
-// it is fitted to the screen's shape as every dialog is.
-void SizeHintPanel(Tglapp& app, int width, const std::string& text) {
+// The hint panel made `size.width` design units wide for `text`: its text breaks after the
+// characters that width holds, its height follows the lines, its close button keeps to the right
+// edge; then it is fitted to the screen's shape as every dialog is.
+void SizeHintPanel(Tglapp& app, THintSize size, const std::string& text) {
+    const int width = size.width;
     const TShellDialogs& s = ShellDialogs();
     TQLXDialog* panel = app.Dialog(s.helpPanel);
     if (!panel)
@@ -390,7 +411,7 @@ void SizeHintPanel(Tglapp& app, int width, const std::string& text) {
         // every 21 units below its top at 30) and a margin: the line-count heights of the panel as
         // made leave room below the text that would cover the cards beside a smaller panel, and
         // would make a narrow one taller than the window.
-        if (width < kHintWidths[0]) {
+        if (width < kHintWidths[0] || size.fitted) {
             const int lines = static_cast<int>(BreakLabelLines(text, label->fitWidth).size());
             panel->height = static_cast<int16_t>(std::min(608, 30 + 21 * lines + 16));
         }
@@ -409,10 +430,12 @@ bool HintWonStacksAside(int gameType) {
 }
 
 // The games whose opponents' hands lie closed and are never clicked: the player asks, passes and
-// answers with the own hand and the buttons.
+// answers with the own hand and the buttons. Poker's far hands lie closed while the seats bet: a hand
+// turned up at the showdown is read, and kept free.
 bool HintOtherHandsAside(int gameType) {
     return gameType == gtMauMau || gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtHearts ||
-           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish || gameType == gtJass;
+           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish || gameType == gtJass ||
+           gameType == gtPoker;
 }
 
 
@@ -434,9 +457,10 @@ bool CardBox(int pile, int index, THintBox& box) {
 }
 
 // Everything on the screen a hint must leave free: every card of the table's piles and melds, the
-// seats' names, labels and turn markers, the answer buttons and the window's buttons. A question is
-// about the cards, piles and names on the table, and the player answers with the hand and the
-// buttons: the panel finds its place among them by one rule for every game.
+// seats' names, labels and turn markers, the chips on the table and their money plates, the answer
+// buttons and the window's buttons. A question is about the cards, piles, names and stakes on the
+// table, and the player answers with the hand and the buttons: the panel finds its place among them
+// by one rule for every game.
 std::vector<THintBox> HintKeepFree(Tglapp& app) {
     std::vector<THintBox> boxes;
     const TShellDialogs& s = ShellDialogs();
@@ -452,7 +476,8 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     const TCardDrawHooks& draw = CardDrawHooks();
     for (int pile = 1; pile <= kTablePiles; ++pile) {
         const bool wonStack = wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4);
-        const bool aside = wonStack || (otherHands && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
+        const bool closed = cg.gameType != gtPoker || !GameHandFaceUp(pile);
+        const bool aside = wonStack || (otherHands && closed && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
         const int count = spi(pile).anzahl;
         const bool pointsOnTop = wonStack && draw.TrickPointsText && !draw.TrickPointsText(pile).empty();
         for (int i = 1; pile != 14 && i <= count && i <= kPileSlots; ++i)
@@ -466,8 +491,23 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
         boxes.push_back(Inflated({c.box[0], c.box[1], c.box[2], c.box[3]}, margin));
     for (const TDrawnLabel& l : DrawnMeldBadges())
         boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
-    for (const TDrawnLabel& l : DrawnLabels())
-        boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], kHintNameWeight}, margin));
+    // Poker names its seats on their money plates; a far seat's label over its closed hand says what
+    // the seat did in this betting round, and its talk says so for a moment. Where no place is free
+    // (the labels of a round stand in the band above the table), the panel rather lies over them than
+    // over a card, a name plate or the stakes. The label over a hand turned up names the hand.
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        const bool roundLabel = l.kind == 2 && l.seat >= 2 && !GameHandFaceUp(l.seat);
+        const bool pokerMove = cg.gameType == gtPoker && (l.kind == kDrawnSpeechBubble || roundLabel);
+        const double weight = pokerMove ? 0.1 : kHintNameWeight;
+        boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], weight}, margin));
+    }
+    // The chip games' chips lying on the table, and their money plates, which name the far seats in
+    // Poker: the stakes the question is about.
+    for (const auto& c : DrawnChipBoxes())
+        boxes.push_back(Inflated({c[0], c[1], c[2], c[3]}, margin));
+    for (const TDrawnChipLabel& l : DrawnChipLabels())
+        if (l.box[0] < l.box[2])
+            boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], kHintNameWeight}, margin));
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const TShellDialogIds& ids = ShellDialogIds();
     // An element captioned "_" and a text holder are never drawn (the info panel keeps the card
@@ -558,20 +598,23 @@ void Tglapp::PlaceHintPanel() {
     const std::string text = GetElementText(s.helpPanel, s.helpText);
     // Every hint starts from the panel as made: over the opponents' side of the table.
     panel->y = kHintPanelY;
-    SizeHintPanel(*this, kHintWidths[0], text);
+    SizeHintPanel(*this, THintSize{}, text);
     if (!HasGL() || viewportWidth <= 0 || viewportHeight <= 0)
         return;
     const double sx = viewportWidth / 808.0, sy = viewportHeight / 608.0;
     // Each size where it is made: the panel's fitted box at the top, centred as made.
+    const std::vector<THintSize> tried = HintSizes();
     std::vector<THintBox> sizes;
-    for (int width : kHintWidths) {
-        SizeHintPanel(*this, width, text);
+    for (const THintSize& size : tried) {
+        SizeHintPanel(*this, size, text);
         sizes.push_back({panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy});
     }
     // The panel's usual sizes first; the narrow ones beside the table only where the usual ones find
     // no free place and a narrow one covers less (a column at the edge reads worse).
     const std::vector<THintBox> keepFree = HintKeepFree(*this);
-    const size_t usual = std::find(std::begin(kHintWidths), std::end(kHintWidths), kHintTightWidth) - std::begin(kHintWidths);
+    const size_t usual = std::find_if(tried.begin(), tried.end(), [](const THintSize& z) {
+                             return z.width == kHintTightWidth;
+                         }) - tried.begin();
     const double step = 12 * std::max(1.0, sx);
     int chosen = -1;
     THintBox placed = ChooseHintBox({sizes.begin(), sizes.begin() + static_cast<long>(usual)}, keepFree,
@@ -589,12 +632,12 @@ void Tglapp::PlaceHintPanel() {
         }
     }
     if (chosen < 0) {
-        SizeHintPanel(*this, kHintWidths[0], text);
+        SizeHintPanel(*this, THintSize{}, text);
         hintPlacedCover = HintCover(*this, *panel);
         hintPlacedNameCover = HintNameCover(*this, *panel);
         return;
     }
-    SizeHintPanel(*this, kHintWidths[chosen], text);
+    SizeHintPanel(*this, tried[static_cast<size_t>(chosen)], text);
     // Inside the window in design units too: the rounding never pushes it past an edge.
     panel->x = static_cast<int16_t>(std::clamp<long>(std::lround(placed.x0 / sx), 0, std::max(0, 808 - panel->width)));
     panel->y = static_cast<int16_t>(std::clamp<long>(std::lround(placed.y0 / sy), 0, std::max(0, 608 - panel->height)));

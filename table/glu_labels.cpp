@@ -930,7 +930,7 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
         ScreenRect(22.0f / 639, -20.0f / 639 - 0.086f * s * (n + 0.25f), 22.0f / 639 + widestDrawn, -20.0f / 639, textBox);
         TDrawnLabel d;
         d.seat = seat;
-        d.kind = 3;
+        d.kind = kDrawnSpeechBubble;
         d.text = joined;
         std::copy(box, box + 4, d.box);
         std::copy(textBox, textBox + 4, d.textBox);

@@ -85,10 +85,13 @@ struct TDrawnLabel {
 std::vector<TDrawnLabel>& DrawnLabels();
 // The kind of a seat's status picture (the turn marker beside its plate) among the drawn labels.
 constexpr int kDrawnStatusPicture = 5;
+// The kind of a speech bubble among the drawn labels.
+constexpr int kDrawnSpeechBubble = 3;
 // The meld groups' owner numbers of the last scene pass (kind 4, seat = the owner).
 std::vector<TDrawnLabel>& DrawnMeldBadges();
 // Screen boxes (pixels, y downwards) of what the chip layer of the last scene pass stood on the
-// table: each stack's chips at rest and the money plates. Poker's seat labels keep off them.
+// table: each stack's chips at rest and the money plates. Poker's seat labels and the hint panel
+// keep off them.
 std::vector<std::array<float, 4>>& DrawnChipBoxes();
 
 // --- Drawing ------------------------------------------------------------------------------------

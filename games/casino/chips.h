@@ -203,11 +203,13 @@ void DrawChip(const TChip& chip, int pass, int culling, bool topVisible, bool hi
 // pass takes the gone chips out of the stacks it walks.
 void DrawChips(int pass);
 // The money labels of the last main pass: the stack, the text and where its text starts in the
-// window (pixels, y from the top; a text after "!" ends there).
+// window (pixels, y from the top; a text after "!" ends there), and its plate's box (x0, y0, x1, y1;
+// empty when no plate was drawn).
 struct TDrawnChipLabel {
     int stack = 0;
     std::string text;
     double x = 0, y = 0;
+    std::array<float, 4> box{0, 0, 0, 0};
 };
 std::vector<TDrawnChipLabel>& DrawnChipLabels();
 

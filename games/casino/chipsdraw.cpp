@@ -132,7 +132,7 @@ bool WindowPoint(const double mv[16], const double pr[16], const GLint vp[4], co
 }
 
 // Records the screen box around a stack's chips at rest, at the chip plane's transform, for the
-// seats' labels to keep off.
+// seats' labels and the hint panel to keep off.
 void RecordRestingChipsBox(int stack) {
     double mv[16], pr[16];
     GLint vp[4];
@@ -181,11 +181,10 @@ void DrawStackLabel(int stack, const std::string& text, float fade) {
     d.stack = stack;
     d.text = text;
     WindowPoint(mv, pr, vp, at, d.x, d.y);
+    DrawTableLabel(text, stack, true, fade, d.box.data());
+    if (d.box[0] < d.box[2])
+        DrawnChipBoxes().push_back(d.box);
     drawnLabels.push_back(d);
-    std::array<float, 4> box{0, 0, 0, 0};
-    DrawTableLabel(text, stack, true, fade, box.data());
-    if (box[0] < box[2])
-        DrawnChipBoxes().push_back(box);
 }
 
 std::string SeatName(int seat) {
@@ -627,7 +626,7 @@ void DrawChips(int pass) {
                 DrawChipCovering(chip, pass, culling, ChipTopVisible(chip), cover, baseZ);
             }
         }
-        if (pass == dpScene && !IsBlackjack() && !(stack >= 2 && stack <= n))
+        if (pass == dpScene && !(stack >= 2 && stack <= n))
             RecordRestingChipsBox(stack);
         if (pass == dpScene && stack != kChipBank) {
             DrawLabels(stack);

@@ -1,13 +1,15 @@
 // The hint panel of every built game in the real main form, drawn offscreen at 1280 x 720 and
 // 960 x 720: at each of seat 1's questions in a match of a fixed deal it leaves free the cards, piles
 // and names on the table, the player's hand, the answer buttons and the question's heading (in
-// Zurizud after seat 1 took the discard pile too), and the answers it speaks of have faded in as it
-// is read; an empty hint shows no panel; the close button shows its symbol.
+// Zurizud after seat 1 took the discard pile too; in Poker up to the river), the chips lying on
+// the table and their money plates, and the answers it speaks of have faded in as it is read; an
+// empty hint shows no panel; the close button shows its symbol.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -20,6 +22,8 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxelements.h"
 #include "games/canasta/canasta.h"
+#include "games/casino/poker.h"
+#include "games/casino/poker_rules.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
 #include "shell/help.h"
@@ -42,9 +46,11 @@ struct Case {
 
 const int kGames[][2] = {{gtCanasta, 0},  {gtRomme, 0},  {gtGinRummy, 0}, {gtSchnapsen, 0},
                          {gtSechsundsechzig, 0}, {gtWar, 0}, {gtOldMaid, 0}, {gtGoFish, 0},
-                         {gtHearts, 0}, {gtMauMau, 0}, {gtSchwimmen, 0}, {gtJass, 0}};
+                         {gtHearts, 0}, {gtMauMau, 0}, {gtSchwimmen, 0}, {gtJass, 0},
+                         {gtPoker, 0},  {gtBlackjack, 0}};
 const char* const kNames[] = {"Zurizud", "Romme", "GinRummy", "Schnapsen", "Sechsundsechzig", "War",
-                              "OldMaid", "GoFish", "Hearts",  "MauMau",    "Schwimmen", "Jass"};
+                              "OldMaid", "GoFish", "Hearts",  "MauMau",    "Schwimmen", "Jass",
+                              "Poker",   "Blackjack"};
 
 std::vector<Case> Cases() {
     std::vector<Case> cases;
@@ -82,8 +88,16 @@ protected:
         }
         ASSERT_TRUE(innerHelpContainer->LoadFromFile(GameNames().internal[c.gameType] + "i")) << c.name;
         env.showHints = 1;
+        // Every computer seat of the poker table checks or calls: the hand goes on to the river, where
+        // the board lies whole beside the pot.
+        if (c.gameType == gtPoker)
+            GameEntries(gtPoker).AIMove = [] {
+                if (cg.gs.promptState == psAwaiting)
+                    cg.SubmitMove(mkAnswer, 0, CheckOrCall(), nullptr, false, false);
+            };
     }
     void TearDown() override {
+        GameEntries(gtPoker).AIMove = pokerMove;
         CtlServices().SeedFromClock = nullptr;
         cg.SetSeatKind(1, skLocal);
         CloseFamilyTable();
@@ -117,11 +131,12 @@ protected:
         const bool wonStacks = g == gtSchnapsen || g == gtSechsundsechzig || g == gtWar || g == gtHearts;
         const bool points = g == gtSchnapsen || g == gtSechsundsechzig;
         const bool otherHands = g == gtMauMau || g == gtSchnapsen || g == gtSechsundsechzig || g == gtHearts ||
-                                g == gtCanasta || g == gtSchwimmen || g == gtGoFish || g == gtJass;
+                                g == gtCanasta || g == gtSchwimmen || g == gtGoFish || g == gtJass ||
+                                g == gtPoker;
         const auto aside = [&](int pile, int i) {
             if (wonStacks && pile >= 7 && pile <= 6 + cg.seatCount)
                 return !(points && i == spi(pile).anzahl);
-            return otherHands && pile >= 2 && pile <= cg.seatCount;
+            return otherHands && pile >= 2 && pile <= cg.seatCount && !(g == gtPoker && GameHandFaceUp(pile));
         };
         for (int pile = 1; pile <= kTablePiles; ++pile)
             for (int i = 1; pile != 14 && i <= spi(pile).anzahl; ++i)
@@ -130,9 +145,17 @@ protected:
                         {CardScreenBox(pile, i), "card " + std::to_string(i) + " of pile " + std::to_string(pile)});
         for (const TDrawnMeldCard& m : DrawnMeldCards())
             boxes.push_back({{m.box[0], m.box[1], m.box[2], m.box[3]}, "a meld card"});
+        // Poker names its seats on their money plates: a far seat's label and its talk say what the
+        // seat did in the round, over its closed hand, where the panel may lie when no place is free.
+        // A hand turned up at the showdown and the label naming it stay free.
+        const auto pokerMove = [&](const TDrawnLabel& l) {
+            return g == gtPoker &&
+                   (l.kind == kDrawnSpeechBubble || (l.kind == 2 && l.seat >= 2 && !GameHandFaceUp(l.seat)));
+        };
         for (const TDrawnLabel& l : DrawnLabels())
-            boxes.push_back({{l.box[0], l.box[1], l.box[2], l.box[3]},
-                             "label \"" + l.text + "\" of seat " + std::to_string(l.seat)});
+            if (!pokerMove(l))
+                boxes.push_back({{l.box[0], l.box[1], l.box[2], l.box[3]},
+                                 "label \"" + l.text + "\" of seat " + std::to_string(l.seat)});
         const int ap = ShellDialogIds().actionPanel;
         if (const TQLXDialog* d = app.Dialog(ap); d && d->visible) {
             const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
@@ -148,6 +171,9 @@ protected:
                                      "heading \"" + app.GetElementText(ap, e) + "\""});
             }
         }
+        // The chips lying on the table and the money plates of the chip games, as the last frame drew them.
+        for (const auto& b : DrawnChipBoxes())
+            boxes.push_back({{b[0], b[1], b[2], b[3]}, "chips or a money plate"});
         // The table panel's markers beside the table (direction of play, suit, penalties).
         const TShellDialogIds& ids = ShellDialogIds();
         if (const TQLXDialog* d = app.Dialog(ids.tableDialog); d && d->visible) {
@@ -162,8 +188,26 @@ protected:
         }
         return boxes;
     }
-    // Seat 1's move made by the computer player, as the developer switch lets it.
+    // The poker seat on turn checks where nothing is to pay, else calls.
+    static int CheckOrCall() {
+        for (const auto& m : poker::OfferedMoves())
+            if (m.first == poker::mvCheck || m.first == poker::mvCall)
+                return m.first;
+        return poker::mvFold;
+    }
+    // The panel's box lies over nothing it must leave free.
+    void ExpectClear(const Box& hint) {
+        for (const auto& [box, what] : KeepFree())
+            EXPECT_FALSE(Overlap(hint, box)) << "the hint " << Describe(hint) << " covers " << what << " "
+                                             << Describe(box);
+    }
+    // Seat 1's move made by the computer player, as the developer switch lets it; at Poker's bets it
+    // checks or calls, as the other seats do.
     void ComputerAnswers() {
+        if (GetParam().gameType == gtPoker && cg.gs.prompt.code == poker::kPromptBet) {
+            cg.SubmitMove(mkAnswer, 0, CheckOrCall(), nullptr, true, false);
+            return;
+        }
         const int code = cg.gs.prompt.code;
         cg.SetSeatKind(1, skComputer);
         for (int i = 0; i < 600; ++i) {
@@ -202,6 +246,7 @@ protected:
     Tglapp app;
     int32_t hints = 0;
     bool installed = false;
+    std::function<void()> pokerMove = GameEntries(gtPoker).AIMove;
 };
 
 // At each of seat 1's first questions of a match (up to the first round's end) the hint stands inside the window and over none of
@@ -213,13 +258,18 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
     // Zurizud's seat 1 takes the discard pile where it is offered: the question after the take
     // shows its heading ("Bitte noch 1 Karte legen") and its answers.
     bool pileTaken = false, askedAfterTake = false;
-    for (int n = 0; n < 4; ++n) {
+    // Poker's four questions are the hand's betting rounds, the last with the board whole; Blackjack's
+    // first two its bet and its hand.
+    const int questions = c.gameType == gtBlackjack ? 2 : 4;
+    bool boardWhole = false;
+    for (int n = 0; n < questions; ++n) {
         const int code = NextQuestion();
         if (code == 0 && RoundEnded())
             break;
         ASSERT_NE(code, 0);
         SCOPED_TRACE("prompt " + std::to_string(code) + " (question " + std::to_string(n + 1) + ")");
         askedAfterTake = askedAfterTake || pileTaken;
+        boardWhole = boardWhole || (c.gameType == gtPoker && spi(poker::kBoard).anzahl == 5);
         // The player reads the hint once it has faded in: a little longer than a fade takes.
         for (int i = 0; i * 40 <= kFadeDuration + 80; ++i)
             Frame();
@@ -237,9 +287,7 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
             EXPECT_GE(hint[1], -1) << Describe(hint);
             EXPECT_LE(hint[2], c.w + 1) << Describe(hint);
             EXPECT_LE(hint[3], c.h + 1) << Describe(hint);
-            for (const auto& [box, what] : KeepFree())
-                EXPECT_FALSE(Overlap(hint, box)) << "the hint " << Describe(hint) << " covers " << what << " "
-                                                 << Describe(box);
+            ExpectClear(hint);
             // Its text is there to read, faded in fully with the panel and its close button.
             const std::string text = app.GetElementText(helpPanel, ShellDialogs().helpText);
             EXPECT_NE(text.find_first_not_of(" \r\n"), std::string::npos) << "an empty hint shows";
@@ -267,6 +315,9 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
     EXPECT_GT(shown, 0) << "no hint showed";
     if (c.gameType == gtCanasta) {
         EXPECT_TRUE(askedAfterTake) << "seat 1 never took the discard pile";
+    }
+    if (c.gameType == gtPoker) {
+        EXPECT_TRUE(boardWhole) << "seat 1 was never asked with the board whole";
     }
 }
 
