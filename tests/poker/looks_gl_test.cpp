@@ -57,7 +57,7 @@ protected:
                 }
             cg.SubmitMove(mkAnswer, 0, mvFold, nullptr, false, false);
         };
-        ASSERT_EQ(RunToSeatOnesPrompt(app, clock), kPromptBet);
+        ASSERT_EQ(RunToSeatOnesPromptDrawnOnChange(app, clock), kPromptBet);
         ASSERT_GE(cg.seatCount, 4);
         if (s.seats > 0) {
             ASSERT_EQ(cg.seatCount, s.seats);
