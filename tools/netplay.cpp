@@ -673,9 +673,11 @@ private:
             if (leftAfterRound_ > 0)
                 return Fail(5, "seat " + std::to_string(leftAfterRound_) + " dropped before the next hand");
             stamps_ << "deal " << cg.gs.roundCounter << " " << SteadyMicros() << "\n";
+            // The figures so far, also of a match that does not end; written before the line that
+            // announces the hand, so that a reader who saw the line finds them.
+            WriteResult();
             std::printf("netplay: hand %d\n", cg.gs.roundCounter);
             std::fflush(stdout);
-            WriteResult();  // the figures so far, also of a match that does not end
         }
         // Progress is a turn passing to another seat or a new hand: moves that repeat within one
         // turn for ever are none.
@@ -704,11 +706,11 @@ private:
             const std::string caption = app_.GetElementText(s.gameList, 2);
             const std::string end = app_.GetFragment("f_dialog_ende");
             if (cg.gs.matchOver && !end.empty() && caption.find(end) != std::string::npos) {
+                WriteResult();
                 std::printf("netplay: match end at %lld\n", static_cast<long long>(SteadyMicros()));
                 if (Skat())
                     PrintSkatOptions();
                 std::fflush(stdout);
-                WriteResult();
                 finished = true;
                 return 0;
             }
@@ -886,11 +888,18 @@ private:
         return 0;
     }
 
+    // Written whole under another name and then renamed, so that a reader never meets the file
+    // emptied or half written.
     void WriteResult() {
-        std::ofstream out(o_.result);
-        for (int net = 1; net <= cg.seatCount; ++net)
-            out << net << " " << cg.gs.totals[NetToLocalSeat(net)] << "\n";
-        out << stamps_.str();
+        const std::string part = o_.result + ".part";
+        {
+            std::ofstream out(part, std::ios::trunc);
+            for (int net = 1; net <= cg.seatCount; ++net)
+                out << net << " " << cg.gs.totals[NetToLocalSeat(net)] << "\n";
+            out << stamps_.str();
+        }
+        std::error_code ec;
+        std::filesystem::rename(part, o_.result, ec);
     }
 
     Tglapp& app_;
