@@ -347,7 +347,10 @@ bool TNetScript::SetUp(long frame, std::string& shot) {
                 shotAt_ = frame + 30;
                 tableShot_ = true;
             }
-            if (tableShot_ && frame >= shotAt_) {
+            // The host may start while this seat still waits for its picture (a slow seat's thirty
+            // frames can outlast the whole countdown): the table is pictured at once then, so the
+            // countdown's own picture comes on the next frame, while it still runs.
+            if ((tableShot_ && frame >= shotAt_) || !CountdownText().empty()) {
                 shot = "nettable";
                 step_ = 20;
             }
