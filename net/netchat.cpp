@@ -69,6 +69,12 @@ std::string TNetz::SeatChatText(int seat) const {
     return text;
 }
 
+// The whole seconds the countdown line shows: one more than have yet to pass, so a countdown of
+// three seconds reads 4 at its start and 1 in its last second.
+static int CountdownSecondsLeft(int32_t lengthMs, int64_t elapsedMs) {
+    return static_cast<int>((lengthMs + 1000 - elapsedMs) / 1000);
+}
+
 bool TNetz::StartGameCountdown(int kind, int lengthMs) {
     if (countdownRunning)
         return false;
@@ -79,7 +85,7 @@ bool TNetz::StartGameCountdown(int kind, int lengthMs) {
     // The first figure shows at once: the tick refreshes the line only every fifth frame, and a
     // slow seat would otherwise let a short countdown pass without ever showing it.
     if (phase == 1)
-        ShowCountdownText((lengthMs + 1000) / 1000);
+        ShowCountdownText(CountdownSecondsLeft(lengthMs, 0));
     return true;
 }
 
@@ -107,7 +113,7 @@ void TNetz::TickAt(int32_t frame) {
         if (countdownRunning) {
             const uint32_t now = plat::GetTickCount();
             const int64_t elapsed = static_cast<int32_t>(now - countdownStart);
-            seconds = static_cast<int>((countdownLength + 1000 - elapsed) / 1000);
+            seconds = CountdownSecondsLeft(countdownLength, elapsed);
             if (IsActingHost()) {
                 if (elapsed >= countdownLength + 500) {
                     for (int s = 1; s <= kNetSeats; ++s)
