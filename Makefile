@@ -66,7 +66,7 @@ bench: deps
 
 bench-steps:
 	@echo "bench load: $$(cut -d' ' -f1-3 /proc/loadavg)"
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZZ_TESTS=OFF -DEditionGame=4
 	cmake --build build/release -j$(JOBS) --target tablebench Zurizud Zurizud_other_edition pokerbench
 	@echo "poker evaluator on pre-drawn random seven-card hands (processor time of one core), load $$(cut -d' ' -f1-3 /proc/loadavg):"
 	@build/release/tools/pokerbench

@@ -359,6 +359,9 @@ int main(int argc, char** argv) {
     app.effShadows = 1;
     // The entry of the "3D - Detailstufe" list: 6 ("Extrem hoch") is detail 5.
     app.options.detail3D = std::clamp(detail, 1, 5);
+    // The offscreen driver's one display is 1024 x 768, and the view never grows past the screen's
+    // height: a size asked for is taken as the screen's, so that a larger frame is drawn whole.
+    plat::SetScreenSizeOverride(std::max(width, 1024), std::max(height, 768));
     app.InitDisplay(width, height, false);
     if (!app.HasGL()) {
         std::fprintf(stderr, "no OpenGL context\n");
