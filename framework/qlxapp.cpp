@@ -771,12 +771,23 @@ void TQLXApplication::DrawReflectionPasses() {
     // They lie on the table's top alone, its mirror: the table's pass marks where the top shows
     // (the cards and chips standing on it hide it), and each window is laid there mirrored below
     // its lower edge, as strong as the table mirrors its cards.
+    // The table's pass marks only the box the reflections are laid in: the marks serve them alone,
+    // and every later use of the stencil clears it first. With no window drawn there is nothing to
+    // lay, and the pass is left out.
     const float strength = QLXNeighbours().TableMirrorStrength ? QLXNeighbours().TableMirrorStrength() : 0.0f;
-    if (overlayPicture && strength > 0) {
+    int box[4] = {};
+    if (overlayPicture && strength > 0 && DialogReflectionsScreenBox(box)) {
         constexpr int kTableLayer = 1;
         reflectionPass = 3;
         BeginReflectionPass();
+        GLint scissor[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, scissor);
+        const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+        glScissor(box[0], box[1], box[2], box[3]);
+        glEnable(GL_SCISSOR_TEST);
         if (QLXNeighbours().DrawLayer) QLXNeighbours().DrawLayer(kTableLayer, 8);
+        glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+        if (!scissored) glDisable(GL_SCISSOR_TEST);
         EndReflectionPass();
         DrawDialogReflections(screenTextures[1], strength);
         FinishReflectionPass();

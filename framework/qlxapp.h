@@ -191,6 +191,9 @@ int ParseGLVersion(const char* text);
 // (the last frame's screen copy) mirrored about the window's lower edge, at opacity `alpha` there
 // and fading out away from it.
 void DrawDialogReflections(uint32_t texture, float alpha);
+// The window box (x, y, width, height in pixels from the lower left corner) that those reflections
+// cover this frame, with a little room; false when no dialog's window is drawn.
+bool DialogReflectionsScreenBox(int box[4]);
 
 // The framework's stopwatches: timers 0..20, timer 0 stamped by the reset. Totals are
 // milliseconds; labels are shown in the result and nothing fills them.

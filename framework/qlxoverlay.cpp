@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -60,74 +61,138 @@ void TQLXApplication::CopyScreenForOverlay() {
     overlayPicture = true;
 }
 
+namespace {
+// The reflection runs below the window for this share of its height: strongest at the window's
+// edge, where it meets its mirror image, and fading out with the distance, as a hand card's image
+// fades from the table.
+constexpr float kReflectionDepth = 0.6f;
+
+// Where a dialog's window lies in the GUI's frame, as DrawGuiDialog lays it: the model-view matrix
+// is set to the window's upper left corner, and its lower right corner is (w, h).
+void LoadDialogWindowFrame(const TQLXDialog& D, float& w, float& h) {
+    glLoadIdentity();
+    glTranslatef(-0.803f, 0.605f, -1.9f);
+    glTranslatef(D.x / 502.0f, -D.y / 502.0f, 0);
+    w = D.width / 497.0f;
+    h = -D.height / 497.0f;
+}
+
+// Window coordinates of a point of the current frame.
+bool ProjectPoint(double x, double y, GLdouble& wx, GLdouble& wy) {
+    GLdouble mv[16], pr[16], z;
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    return gluProject(x, y, 0, mv, pr, vp, &wx, &wy, &z) == GL_TRUE;
+}
+
+// The GUI's viewport and projection for the dialogs' reflections; the scene's are kept and given
+// back by the destructor.
+struct TGuiFrameScope {
+    TQLXApplication& app;
+    GLdouble projection[16];
+    GLint viewport[4];
+    explicit TGuiFrameScope(TQLXApplication& a) : app(a) {
+        glGetDoublev(GL_PROJECTION_MATRIX, projection);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        app.BeginGuiViewport();
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+    }
+    ~TGuiFrameScope() {
+        glPopMatrix();
+        app.EndGuiViewport();
+        glMatrixMode(GL_PROJECTION);
+        glLoadMatrixd(projection);
+        glMatrixMode(GL_MODELVIEW);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
+    TGuiFrameScope(const TGuiFrameScope&) = delete;
+    TGuiFrameScope& operator=(const TGuiFrameScope&) = delete;
+};
+}  // namespace
+
+bool DialogReflectionsScreenBox(int box[4]) {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL()) return false;
+    double x0 = 0, y0 = 0, x1 = -1, y1 = -1;
+    {
+        TGuiFrameScope scope(*app);
+        const TQLXDialogState& dlg = app->dlg;
+        for (int i = 1; i <= dlg.count; ++i) {
+            if (!app->DialogWindowDrawn(i)) continue;
+            float w = 0, h = 0;
+            LoadDialogWindowFrame(dlg.list[static_cast<size_t>(i)], w, h);
+            // The reflection's quad: from the window's lower edge down by its share of the height.
+            for (const float y : {h, h * (1 + kReflectionDepth)})
+                for (const float x : {0.0f, w}) {
+                    GLdouble wx = 0, wy = 0;
+                    if (!ProjectPoint(x, y, wx, wy)) continue;
+                    if (x1 < x0) {
+                        x0 = x1 = wx;
+                        y0 = y1 = wy;
+                    }
+                    x0 = std::min(x0, wx);
+                    x1 = std::max(x1, wx);
+                    y0 = std::min(y0, wy);
+                    y1 = std::max(y1, wy);
+                }
+        }
+    }
+    if (x1 < x0) return false;
+    // A pixel's worth of room on every side for the rasteriser's rounding.
+    box[0] = static_cast<int>(std::floor(x0)) - 2;
+    box[1] = static_cast<int>(std::floor(y0)) - 2;
+    box[2] = static_cast<int>(std::ceil(x1)) + 2 - box[0];
+    box[3] = static_cast<int>(std::ceil(y1)) + 2 - box[1];
+    return true;
+}
+
 void DrawDialogReflections(uint32_t texture, float alpha) {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL() || !texture) return;
     const int W = app->screenTextureWidth, H = app->screenTextureHeight;
     if (W < 1 || H < 1) return;
-    // The reflection runs below the window for this share of its height: strongest at the window's
-    // edge, where it meets its mirror image, and fading out with the distance, as a hand card's
-    // image fades from the table.
-    constexpr float kDepth = 0.6f;
-    // The scene's projection and viewport are kept for the passes after this one.
-    GLdouble projection[16];
-    GLint viewport[4];
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    app->BeginGuiViewport();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    // Blended onto what lies there, textured, over everything and without writing depth; the copy's
-    // alpha keeps the table's own picture out.
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glShadeModel(GL_SMOOTH);
-    const TQLXDialogState& dlg = app->dlg;
-    for (int i = 1; i <= dlg.count; ++i) {
-        if (!app->DialogWindowDrawn(i)) continue;
-        const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
-        // The window's frame as DrawGuiDialog lays it.
-        glLoadIdentity();
-        glTranslatef(-0.803f, 0.605f, -1.9f);
-        glTranslatef(D.x / 502.0f, -D.y / 502.0f, 0);
-        const float w = D.width / 497.0f, h = -D.height / 497.0f;
-        // Where the window's corners lie in the screen copy.
-        GLdouble mv[16], pr[16];
-        GLint vp[4];
-        glGetDoublev(GL_MODELVIEW_MATRIX, mv);
-        glGetDoublev(GL_PROJECTION_MATRIX, pr);
-        glGetIntegerv(GL_VIEWPORT, vp);
-        GLdouble x0, y0, x1, y1, z;
-        if (!gluProject(0, 0, 0, mv, pr, vp, &x0, &y0, &z) || !gluProject(w, h, 0, mv, pr, vp, &x1, &y1, &z)) continue;
-        const float s0 = static_cast<float>(x0 / W), s1 = static_cast<float>(x1 / W);
-        const float tTop = static_cast<float>(y0 / H), tEdge = static_cast<float>(y1 / H);
-        // The lower edge shows the window's lowest row; further down, the rows above it in turn.
-        const float tFar = tEdge + (tTop - tEdge) * kDepth;
-        glBegin(GL_QUADS);
-        glColor4f(1, 1, 1, alpha);
-        glTexCoord2f(s0, tEdge);
-        glVertex2f(0, h);
-        glTexCoord2f(s1, tEdge);
-        glVertex2f(w, h);
-        glColor4f(1, 1, 1, 0);
-        glTexCoord2f(s1, tFar);
-        glVertex2f(w, h * (1 + kDepth));
-        glTexCoord2f(s0, tFar);
-        glVertex2f(0, h * (1 + kDepth));
-        glEnd();
+    {
+        TGuiFrameScope scope(*app);
+        // Blended onto what lies there, textured, over everything and without writing depth; the
+        // copy's alpha keeps the table's own picture out.
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDisable(GL_LIGHTING);
+        glEnable(GL_TEXTURE_2D);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glShadeModel(GL_SMOOTH);
+        const TQLXDialogState& dlg = app->dlg;
+        for (int i = 1; i <= dlg.count; ++i) {
+            if (!app->DialogWindowDrawn(i)) continue;
+            float w = 0, h = 0;
+            LoadDialogWindowFrame(dlg.list[static_cast<size_t>(i)], w, h);
+            // Where the window's corners lie in the screen copy.
+            GLdouble x0, y0, x1, y1;
+            if (!ProjectPoint(0, 0, x0, y0) || !ProjectPoint(w, h, x1, y1)) continue;
+            const float s0 = static_cast<float>(x0 / W), s1 = static_cast<float>(x1 / W);
+            const float tTop = static_cast<float>(y0 / H), tEdge = static_cast<float>(y1 / H);
+            // The lower edge shows the window's lowest row; further down, the rows above it in turn.
+            const float tFar = tEdge + (tTop - tEdge) * kReflectionDepth;
+            glBegin(GL_QUADS);
+            glColor4f(1, 1, 1, alpha);
+            glTexCoord2f(s0, tEdge);
+            glVertex2f(0, h);
+            glTexCoord2f(s1, tEdge);
+            glVertex2f(w, h);
+            glColor4f(1, 1, 1, 0);
+            glTexCoord2f(s1, tFar);
+            glVertex2f(w, h * (1 + kReflectionDepth));
+            glTexCoord2f(s0, tFar);
+            glVertex2f(0, h * (1 + kReflectionDepth));
+            glEnd();
+        }
     }
-    glPopMatrix();
-    app->EndGuiViewport();
-    glMatrixMode(GL_PROJECTION);
-    glLoadMatrixd(projection);
-    glMatrixMode(GL_MODELVIEW);
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glColor4f(1, 1, 1, 1);
     // Depth back on.
     glDepthMask(GL_TRUE);
