@@ -49,12 +49,13 @@ test: debug
 # main thread's and the other threads' processor time, the poker evaluator's evaluations and comparisons
 # per second on one core, and the processor use and resident memory of the
 # program over 10 s in the main menu and while each built game waits for the player's move (the
-# games beyond Zurizud in the collection's program). BENCH_FRAMES sets the number of frames per measure.
+# games beyond Zurizud in the collection's program; a chip game once it asks seat 1 for a bet or a
+# card decision). BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
 # The self-play lines of the benchmark: each built game's computer decisions and its matches. A
 # Schnapsen match searches every move to the end of the game, so those two run fewer matches.
 BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts maumau crazyeights schwimmen \
-               skat schafkopf doppelkopf jass
+               skat schafkopf doppelkopf jass poker blackjack 17und4
 BENCH_MATCHES ?= 1000
 BENCH_SNP_MATCHES ?= 100
 # The steps print their lines as they go; the end is one table of every figure (tools/benchtable.py).
@@ -105,7 +106,8 @@ bench-steps:
 	  for g in "" canasta; do \
 	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
 	  done && cd edition18 && \
-	  for g in rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen schafkopf doppelkopf jass; do \
+	  for g in rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen skat schafkopf doppelkopf jass \
+	           poker blackjack 17und4; do \
 	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
 	  done
 	@rm -rf /tmp/zz-bench-idle

@@ -33,10 +33,11 @@
 // search's time limit reads a clock that stands still, as the runner's own does): the digest
 // matches a run without it for the same seed.
 // --decision-times prints one line "decide <game> <median ms> <worst ms> <main ms>": the computer
-// --bench prints one line "selfplay <game> <wall s> <digest>" for the benchmark's table, with the
-// run's processor time after it.
 // decisions' processor times (their calls on the main thread and the worker's jobs for them,
 // summed) and the longest single call on the main thread any of them made.
+// --bench prints one line "selfplay <game> <wall s> <digest>" for the benchmark's table, with the
+// run's processor time after it. Every game prints both, the chip games too (their digest folds
+// each match's final totals, the money every seat won or lost).
 //
 // Zurizud ("canasta") plays on the real card table with instant flights, the random move on every
 // seat, and each match drawn with two to six seats, team play on or off and one to three card sets.
@@ -49,11 +50,15 @@
 // meld must reach the minimum; with --players computer no move of the computer player may be one the
 // flow refuses.
 // Texas Hold'em ("poker", --variant nl, pl or sl, else drawn for each match) plays there too, two to
-// six seats, every seat the random move, with the runner's own check of every move, the pot's layers
-// and the chips after every hand (selfplay_poker.cpp).
+// six seats, every seat a computer player, with the runner's own check of every move, the pot's
+// layers and the chips after every hand (selfplay_poker.cpp).
 // Blackjack ("blackjack") and Siebzehn und Vier ("17und4") play there too, two to six seats, every
 // seat a computer player, each match with its options drawn, with the runner's own check of every
 // bet, result and settlement (selfplay_blackjack.cpp).
+// In these chip games --level L sets every seat's level (Poker plays seat 1 as a strong seat
+// whatever its level); without it seat 1 plays at level 3 and the others at levels drawn per match.
+// Of the other options they take --matches, --seed, --seats, --variant, --worker, --decision-times
+// and --bench.
 // Schnapsen ("schnapsen") and Sechsundsechzig ("66") play there too, two seats, one Bummerl a match,
 // with the runner's own check of their rules after every frame (selfplay_schnapsen.cpp).
 // The family games War ("war"), Old Maid ("oldmaid", two to six seats), Go Fish ("gofish") and
@@ -130,9 +135,11 @@
 #include "table/glu.h"
 #include "tests/support/testgame.h"
 #include "tools/selfplay_blackjack.h"
+#include "tools/selfplay_chips.h"
 #include "tools/selfplay_poker.h"
 #include "tools/selfplay_family.h"
 #include "tools/selfplay_jass.h"
+#include "tools/selfplay_measure.h"
 #include "tools/selfplay_maumau.h"
 #include "tools/selfplay_doppelkopf.h"
 #include "tools/selfplay_schafkopf.h"
@@ -153,6 +160,7 @@ struct TOptions {
     bool computerSeat1 = false;
     bool randomAll = false;
     int level = 3;
+    bool levelGiven = false;
     int firstLevel = -1;
     int turnCap = 60;
     bool turnCapGiven = false;
@@ -215,6 +223,13 @@ public:
         return yesNo ? mrYes : mrOK;
     }
     int shown = 0;
+};
+
+// The chip games' message boxes (every hand's result) are answered as a program without a window
+// answers them, and not written to stderr, where the benchmark's log would collect thousands.
+class TQuietSink : public TQLXMessageSink {
+public:
+    int Show(const std::string&, const std::string&, bool) override { return mrOK; }
 };
 
 // The high-score file reads back as the tables in memory.
@@ -387,13 +402,6 @@ bool ParseLevels(const std::string& text, std::vector<int>& levels) {
 }
 
 // --- Trick games ----------------------------------------------------------------------------------
-// The processor time of this thread in milliseconds.
-double ThreadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 bool IsSchnapsen(const std::string& game) {
     return game == "schnapsen" || game == "66";
 }
@@ -712,9 +720,10 @@ int main(int argc, char** argv) {
             o.frameCap = std::atol(v.c_str());
         else if (a == "--players" && (v == "random" || v == "computer"))
             (v == "computer" ? o.computerSeat1 : o.randomAll) = true;
-        else if (a == "--level")
+        else if (a == "--level") {
             o.level = std::atoi(v.c_str());
-        else if (a == "--first-level")
+            o.levelGiven = true;
+        } else if (a == "--first-level")
             o.firstLevel = std::atoi(v.c_str());
         else if (a == "--turn-cap") {
             o.turnCap = std::atoi(v.c_str());
@@ -755,22 +764,48 @@ int main(int argc, char** argv) {
     uint32_t now = 100000;
     plat::SetTickSource([&now] { return now; });
     int status = 0;
-    if (o.game == "poker") {
+    if (o.game == "poker" || o.game == "blackjack" || o.game == "17und4") {
         TQLXApplication app(false);
-        // The computer players' chances before the flop come from the program's pre-flop table.
-        if (!PreflopTable(std::string(ZZ_DATA_DIR) + "/..")) {
+        // Poker's computer players' chances before the flop come from the program's pre-flop table.
+        if (o.game == "poker" && !PreflopTable(std::string(ZZ_DATA_DIR) + "/..")) {
             std::fprintf(stderr, "selfplay: the pre-flop table is not found in %s\n", ZZ_DATA_DIR);
             return 2;
         }
-        const int variant = o.variant == "nl" ? 0 : o.variant == "pl" ? 1 : o.variant == "sl" ? 2 : -1;
-        status = RunPokerSelfPlay(variant, std::max(o.matches, 1), o.seed, o.seatsGiven ? o.seats : 0, now);
+        TQuietSink sink;
+        SetMessageSink(&sink);
+        // The chip games: their own runners, with the computer-player worker as the program has one
+        // (a game that posts no search leaves it idle), the run's level for every seat when given,
+        // and the same figures for the benchmark as the other games.
+        std::unique_ptr<TAIThread> worker;
+        if (o.worker) {
+            worker = std::make_unique<TAIThread>();
+            cg.aiThread = worker.get();
+        }
+        TDecisionTimes decisionTimes(o.decisionTimes, worker.get());
+        TChipRunFigures figures;
+        figures.level = o.levelGiven ? o.level : 0;
+        figures.worker = worker.get();
+        figures.times = &decisionTimes;
+        const int seats = o.seatsGiven ? o.seats : 0;
+        if (o.game == "poker") {
+            const int variant = o.variant == "nl" ? 0 : o.variant == "pl" ? 1 : o.variant == "sl" ? 2 : -1;
+            status = RunPokerSelfPlay(variant, std::max(o.matches, 1), o.seed, seats, now, figures);
+        } else {
+            status = RunBlackjackSelfPlay(o.game == "17und4", std::max(o.matches, 1), o.seed, seats, now, figures);
+        }
+        SetMessageSink(nullptr);
+        if (worker) {
+            worker->Terminate();
+            worker->WaitFor();
+            cg.aiThread = nullptr;
+        }
         if (CountLogicErrors(app.protocolFile, true) > 0)
             status = 1;
-    } else if (o.game == "blackjack" || o.game == "17und4") {
-        TQLXApplication app(false);
-        status = RunBlackjackSelfPlay(o.game == "17und4", std::max(o.matches, 1), o.seed, o.seatsGiven ? o.seats : 0, now);
-        if (CountLogicErrors(app.protocolFile, true) > 0)
-            status = 1;
+        std::printf("selfplay: final totals digest %ld\n", figures.digest);
+        if (o.bench)
+            PrintBenchLine(o.shownName, wallStart, processorStart, figures.digest, status == 0);
+        if (o.decisionTimes)
+            decisionTimes.Print(o.shownName);
     } else {
         TQLXApplication app(false);
         if (o.game == "testgame")
@@ -962,10 +997,7 @@ int main(int argc, char** argv) {
                 cg.aiThread = worker.get();
                 SchnapsenAIServices().WorkerClock = [] { return 0u; };
             }
-            // The decisions' times: the running decision's calls and the worker's time at its start.
-            std::vector<double> decisions;
-            double decisionMs = 0, decisionBusyStart = 0, longestCallMs = 0;
-            bool deciding = false;
+            TDecisionTimes decisionTimes(o.decisionTimes, worker.get());
             std::filesystem::create_directories("data/settings");
             std::filesystem::create_directories("save");
             long totalsDigest = 0;  // every final total, weighted by seat and match
@@ -1148,12 +1180,7 @@ int main(int argc, char** argv) {
                         swimCheck.BeforeMove();
                     const bool computerOnTurn = cg.gs.promptState == psAwaiting &&
                                                 cg.SeatKind(cg.gs.akspieler) == skComputer;
-                    if (o.decisionTimes && computerOnTurn && !deciding) {
-                        deciding = true;
-                        decisionMs = 0;
-                        decisionBusyStart = worker ? worker->BusyMs() : 0;
-                    }
-                    const double callStart = o.decisionTimes && computerOnTurn ? ThreadMs() : 0;
+                    decisionTimes.BeforeTurn(computerOnTurn);
                     const bool skfAsked = (skf || dok) && computerOnTurn && cg.gs.prompt.questionOpen &&
                                           !randomSeat[std::clamp(cg.gs.akspieler, 1, kMaxSeats)];
                     // Doppelkopf: an announcement only while the seat's party may make its next one.
@@ -1215,23 +1242,9 @@ int main(int argc, char** argv) {
                             break;
                         }
                     }
-                    if (o.decisionTimes && computerOnTurn) {
-                        const double d = ThreadMs() - callStart;
-                        decisionMs += d;
-                        longestCallMs = std::max(longestCallMs, d);
-                        if (cg.gs.promptState != psAwaiting || cg.gs.akspieler != seatBefore) {
-                            decisions.push_back(decisionMs + (worker ? worker->BusyMs() - decisionBusyStart : 0));
-                            deciding = false;
-                        }
-                    }
-                    // A decision out on the worker: the runner waits until the worker's queue is
-                    // through instead of spinning frames.
-                    if (worker && computerOnTurn && cg.gs.promptState == psAwaiting) {
-                        std::promise<void> through;
-                        std::future<void> reached = through.get_future();
-                        if (worker->Post([&through] { through.set_value(); }))
-                            reached.wait();
-                    }
+                    decisionTimes.AfterTurn();
+                    if (worker && computerOnTurn && cg.gs.promptState == psAwaiting)
+                        WaitForWorkerQueue(*worker);
                     if (cardAIMove) {
                         const std::chrono::duration<double, std::milli> d = std::chrono::steady_clock::now() - turnStart;
                         slowestMs = std::max(slowestMs, d.count());
@@ -1442,8 +1455,8 @@ int main(int argc, char** argv) {
                         ++highscores;
                     ++matchesPlayed;
                     int best = 1;
+                    AddMatchTotals(totalsDigest, SeatCount);
                     for (int s = 1; s <= SeatCount && s <= kMaxSeats; ++s) {
-                        totalsDigest = (totalsDigest * 31 + cg.gs.totals[s] * s) % 1000000007L;
                         ++seatMatches[s];
                         if (cg.gs.totals[s] > cg.gs.totals[best])
                             best = s;
@@ -1609,21 +1622,10 @@ int main(int argc, char** argv) {
                             swimCheck.longestRound);
             std::printf("selfplay: slowest computer decision %.2f ms\n", slowestMs);
             std::printf("selfplay: final totals digest %ld\n", totalsDigest);
-            if (o.bench) {
-                const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
-                std::printf("selfplay %s %.2f %ld (processor %.2f s%s)\n", o.shownName.c_str(), wall.count(), totalsDigest,
-                            static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC,
-                            status == 0 ? "" : ", FAILED");
-            }
-            if (o.decisionTimes) {
-                std::sort(decisions.begin(), decisions.end());
-                const double median = decisions.empty() ? 0
-                                      : decisions.size() % 2 ? decisions[decisions.size() / 2]
-                                                             : (decisions[decisions.size() / 2 - 1] + decisions[decisions.size() / 2]) / 2;
-                const long over = std::count_if(decisions.begin(), decisions.end(), [](double d) { return d > 2.0; });
-                std::printf("decide %s %.3f %.3f %.3f (%zu decisions, %ld over 2 ms)\n", o.shownName.c_str(), median,
-                            decisions.empty() ? 0 : decisions.back(), longestCallMs, decisions.size(), over);
-            }
+            if (o.bench)
+                PrintBenchLine(o.shownName, wallStart, processorStart, totalsDigest, status == 0);
+            if (o.decisionTimes)
+                decisionTimes.Print(o.shownName);
         }
     }
     plat::SetTickSource(nullptr);

@@ -79,18 +79,23 @@ void DrawOptions(TBlackjackSettings& o, bool variant, int seats) {
     SeatCount = seats;
 }
 
-bool PlayMatch(TRun& run, int seats, uint32_t& now) {
+bool PlayMatch(TRun& run, int seats, uint32_t& now, TChipRunFigures& figures) {
     const bool variant = run.variant;
     TBlackjackState& st = BlackjackSt();
     st = TBlackjackState();
     DrawOptions(st.opt, variant, seats);
     const TBlackjackSettings o = st.opt;
     cg.gs.seventeenFourFlag = variant ? 1 : 0;
-    for (int s = 2; s <= seats; ++s)
-        cg.gs.setup[s].level = 1 + Random(3);
+    // The computer seats' levels: the run's own, else drawn for the match with seat 1 a strong seat.
+    int level[kBlackjackMaxSeats + 1] = {};
+    for (int s = 1; s <= seats; ++s)
+        level[s] = figures.level > 0 ? figures.level : s == 1 ? 3 : 1 + Random(3);
     const int deck = (variant ? 32 : 52) * o.decks;
     return PlayChipMatch(run, 200, [&](bool newMatch) {
         StartComputerGame(variant ? gtSiebzehnUndVier : gtBlackjack, newMatch, seats);
+        // Every game reads the seats' levels from the options again: the match keeps its own.
+        for (int s = 1; s <= seats; ++s)
+            cg.gs.setup[s].level = level[s];
         const int dealer = st.dealer;
         int before[7] = {}, bet[7] = {}, total[7] = {};
         bool natural[7] = {}, twoAces[7] = {}, counted = false, offered = false;
@@ -117,7 +122,7 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now) {
             const bool asked = cg.gs.promptState == psAwaiting;
             if (asked)
                 offered = cg.gs.prompt.answerCount >= 1 && cg.gs.prompt.codes[1] == 'm';
-            cg.AITurn();
+            ChipComputerTurn(figures);
             // A bet just placed lies within the limits and the seat's means.
             if (asked && cg.gs.promptState != psAwaiting && cg.gs.phase == 10 && seat >= 1 && seat <= seats) {
                 bet[seat] = st.proposedBet;
@@ -203,11 +208,11 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now) {
 }
 }  // namespace
 
-int RunBlackjackSelfPlay(bool variant, int matches, uint32_t seed, int seats, uint32_t& now) {
+int RunBlackjackSelfPlay(bool variant, int matches, uint32_t seed, int seats, uint32_t& now, TChipRunFigures& figures) {
     TRun run;
     run.variant = variant;
-    const int played =
-        PlayChipMatches(blackjack::Register, seed, matches, seats, [&](int n) { return PlayMatch(run, n, now); });
+    const int played = PlayChipMatches(blackjack::Register, seed, matches, seats, figures,
+                                       [&](int n) { return PlayMatch(run, n, now, figures); });
     std::printf("selfplay: %s, %d matches, %ld rounds, %ld hands settled, %ld doubles, %ld naturals, seed %u: %s\n",
                 variant ? "17und4" : "blackjack", played, run.rounds, run.settled, run.doubles, run.naturals, seed,
                 run.faults == 0 ? "ok" : "FAILED");

@@ -98,7 +98,7 @@ std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& 
     return out;
 }
 
-bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
+bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now, TChipRunFigures& figures) {
     static const int32_t kCredit[4] = {100, 200, 400, 800}, kBlind[3] = {2, 4, 10}, kInterval[3] = {5, 7, 10};
     poker::TPokerState& st = poker::PokerSt();
     st = poker::TPokerState();
@@ -110,9 +110,9 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
     cg.gs.potLimitFlag = variant == 1;
     cg.gs.splitLimitFlag = variant == 2;
     std::vector<int> held(static_cast<size_t>(seats), credit);
-    // The computer seats' levels, drawn for the match; seat 1 always plays as a strong seat.
-    std::vector<int> level(static_cast<size_t>(seats) + 1, 3);
-    for (int s = 2; s <= seats; ++s)
+    // The computer seats' levels: the run's own, else drawn for the match with seat 1 a strong seat.
+    std::vector<int> level(static_cast<size_t>(seats) + 1, figures.level > 0 ? figures.level : 3);
+    for (int s = 2; figures.level == 0 && s <= seats; ++s)
         level[static_cast<size_t>(s)] = 1 + Random(3);
     const bool over = PlayChipMatch(run, 2000, [&](bool newMatch) {
         StartComputerGame(gtPoker, newMatch, seats);
@@ -154,7 +154,7 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
                     if (!CtlServices().PokerActionEnabled || CtlServices().PokerActionEnabled(i))
                         offered.push_back(cg.gs.prompt.codes[i]);
             const int stack = seat >= 1 && seat <= seats ? ChipStackTotal(seat) : 0;
-            cg.AITurn();
+            ChipComputerTurn(figures);
             if (asked && cg.gs.promptState != psAwaiting) {
                 const int code = cg.gs.move.b;
                 if (std::find(offered.begin(), offered.end(), code) == offered.end())
@@ -237,10 +237,10 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now) {
 }
 }  // namespace
 
-int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_t& now) {
+int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_t& now, TChipRunFigures& figures) {
     TRun run;
-    const int played = PlayChipMatches(poker::Register, seed, matches, seats, [&](int n) {
-        return PlayMatch(run, variant >= 0 ? variant : Random(3), n, now);
+    const int played = PlayChipMatches(poker::Register, seed, matches, seats, figures, [&](int n) {
+        return PlayMatch(run, variant >= 0 ? variant : Random(3), n, now, figures);
     });
     std::printf("selfplay: poker, %d matches, %ld hands, %ld showdowns, %ld with side pots, %ld raises, seed %u: %s\n",
                 played, run.hands, run.showdowns, run.sidePots, run.raises, seed, run.faults == 0 ? "ok" : "FAILED");
