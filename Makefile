@@ -52,9 +52,10 @@ test: debug
 # games beyond Zurizud in the collection's program; a chip game once it asks seat 1 for a bet or a
 # card decision). BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
-# The self-play lines of the benchmark: each built game's computer decisions and its matches. A
-# Schnapsen match searches every move to the end of the game, so those two run fewer matches.
-BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts maumau crazyeights schwimmen \
+# The self-play lines of the benchmark: each built game's computer decisions and its matches (Mau-Mau
+# under its internal name, crazyeights, as in the idle lines). A Schnapsen match searches every move
+# to the end of the game, so those two run fewer matches.
+BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen \
                skat schafkopf doppelkopf jass poker blackjack 17und4
 BENCH_MATCHES ?= 1000
 BENCH_SNP_MATCHES ?= 100

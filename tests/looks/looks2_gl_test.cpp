@@ -158,6 +158,36 @@ TEST_P(ReflectionGL, ADialogsReflectionLiesBelowItsWindowAndNowhereElse) {
     EXPECT_EQ(all - below, 0) << "a copy of the window stands elsewhere";
 }
 
+TEST_P(ReflectionGL, MarkingOnlyTheReflectionsBoxGivesThePictureOfTheWholeTablesMarks) {
+    // A window over the table's left half, whose reflection falls on cloth and cards.
+    const int rl = ShellDialogIds().resultListDialog;
+    ShowAlone(rl);
+    TQLXDialog& d = *app.Dialog(rl);
+    d.x = 120;
+    d.y = 100;
+    d.width = 260;
+    d.height = 140;
+    Scene(true);
+    app.DrawGui();
+    app.CopyScreenForOverlay();
+    const GLFrame boxed = Scene(true);
+    // The same passes with the table's marks drawn everywhere, as the pass drew them before.
+    Scene(false);
+    app.BeginReflectionPass();
+    DrawLayer(1, 8, false, false);
+    app.EndReflectionPass();
+    DrawDialogReflections(app.screenTextures[1], QLXNeighbours().TableMirrorStrength());
+    app.FinishReflectionPass();
+    app.LeaveTableOutOfOverlayCopy();
+    const GLFrame whole = ReadGLFrame(app.viewportWidth, app.viewportHeight);
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(ChangedPixels(boxed, whole, 0, 0, app.viewportWidth, app.viewportHeight), 0);
+    // Without a window there is nothing to lay, and no box.
+    app.HideDialog(rl);
+    int box[4] = {};
+    EXPECT_FALSE(DialogReflectionsScreenBox(box));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, ReflectionGL, ::testing::ValuesIn(kSizes), WindowSizeName);
 
 }  // namespace
