@@ -105,11 +105,13 @@ bench-steps:
 	@rm -rf /tmp/zz-bench-idle && cp -r build/release/program /tmp/zz-bench-idle && \
 	  cp -r build/release/program-edition18 /tmp/zz-bench-idle/edition18 && cd /tmp/zz-bench-idle && \
 	  for g in "" canasta; do \
-	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
+	    out=$$(ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud); \
+	    echo "$$out"; echo "$$out" | grep -q "^idle " || echo "idle $$g: no rest within 120 s, or no measure taken"; \
 	  done && cd edition18 && \
 	  for g in rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen skat schafkopf doppelkopf jass \
 	           poker blackjack 17und4; do \
-	    ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud || echo "idle $$g: no rest within 120 s"; \
+	    out=$$(ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud); \
+	    echo "$$out"; echo "$$out" | grep -q "^idle " || echo "idle $$g: no rest within 120 s, or no measure taken"; \
 	  done
 	@rm -rf /tmp/zz-bench-idle
 	cmake --build build/release -j$(JOBS) --target selfplay
