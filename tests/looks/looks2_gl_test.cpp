@@ -184,6 +184,7 @@ TEST_P(ReflectionGL, MarkingOnlyTheReflectionsBoxGivesThePictureOfTheWholeTables
     EXPECT_EQ(ChangedPixels(boxed, whole, 0, 0, app.viewportWidth, app.viewportHeight), 0);
     // Without a window there is nothing to lay, and no box.
     app.HideDialog(rl);
+    Settle();
     int box[4] = {};
     EXPECT_FALSE(DialogReflectionsScreenBox(box));
 }
