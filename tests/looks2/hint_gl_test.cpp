@@ -16,8 +16,9 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
-#include "core/help.h"
 #include "core/ctlservices.h"
+#include "core/help.h"
+#include "core/workers.h"
 #include "framework/gametypes.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxelements.h"
@@ -236,7 +237,10 @@ protected:
                 return 0;
             Frame();
         }
-        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
+        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ", seat "
+                      << cg.gs.akspieler << " on turn, prompt state " << int(cg.gs.promptState) << ", "
+                      << FlightsInProgress << " flights, "
+                      << (cg.aiThread ? std::to_string(cg.aiThread->Pending()) : std::string("no")) << " worker jobs waiting)";
         return 0;
     }
 
