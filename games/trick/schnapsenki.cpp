@@ -43,9 +43,9 @@ struct TSearchRules {
     static constexpr int kSlots = 3 * kBaumHandSize + 1;  // both hands, the talon, the trump card
     TKarte16 deck[kSlots];
     uint64_t partners[kSlots] = {};  // a queen's or king's marriage partners in the table
-    int talonSlot = 0;   // slot of the talon's top card; the cards under it follow
-    int talonCount = 0;  // the talon's cards at the root
-    int trumpSlot = 0;   // slot of the open trump card
+    int talonSlot = 0;               // slot of the talon's top card; the cards under it follow
+    int talonCount = 0;              // the talon's cards at the root
+    int trumpSlot = 0;               // slot of the open trump card
 };
 TSearchRules gRules;
 
@@ -186,7 +186,8 @@ uint8_t ToggleTurn(uint8_t t) {
 // Plays the card at `index` (0-based) of `seat`'s hand on the position: the trick, its completion
 // with the draws, and a marriage announced with a led card (`leads`: the card starts a trick).
 // `turnBefore` is the turn flag the move was made under; `turn` receives the flag after it.
-[[gnu::always_inline]] inline TKarte16 PlayCard(BaumPosition& n, uint8_t& turn, int seat, int index, bool leads, uint8_t turnBefore) {
+[[gnu::always_inline]] inline TKarte16 PlayCard(BaumPosition& n, uint8_t& turn, int seat, int index, bool leads,
+                                                uint8_t turnBefore) {
     uint64_t& hand = n.hands[seat - 1];
     const int slot = NthSlot(hand, index);
     const TKarte16 card = gRules.deck[slot];
@@ -490,9 +491,15 @@ struct TTreeCursor {
     int limit;  // nodes the search may allocate, within the pool
     int nodesUsed, positionsUsed, queueHead, open, dropped, depthReached;
     explicit TTreeCursor(const tBaumBuilder& pool)
-        : nodes(pool.nodes), queue(pool.queue), positions(pool.positions),
-          limit(std::min(pool.nodeLimit, kBaumSlots)), nodesUsed(pool.nodesUsed),
-          positionsUsed(pool.positionsUsed), queueHead(pool.queueHead), open(pool.open), dropped(pool.dropped),
+        : nodes(pool.nodes),
+          queue(pool.queue),
+          positions(pool.positions),
+          limit(std::min(pool.nodeLimit, kBaumSlots)),
+          nodesUsed(pool.nodesUsed),
+          positionsUsed(pool.positionsUsed),
+          queueHead(pool.queueHead),
+          open(pool.open),
+          dropped(pool.dropped),
           depthReached(pool.depthReached) {}
     void PutBack(tBaumBuilder& pool) const {
         pool.nodesUsed = nodesUsed;

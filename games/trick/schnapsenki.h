@@ -97,17 +97,17 @@ public:
     tBaumBuilder(const tBaumBuilder&) = delete;
     tBaumBuilder& operator=(const tBaumBuilder&) = delete;
     int nodesUsed = 0;
-    BaumNode* nodes;     // kBaumSlots records; node 0 is the root
-    int32_t* queue;      // kBaumSlots node indices, first in first out ("BaumQueue")
+    BaumNode* nodes;  // kBaumSlots records; node 0 is the root
+    int32_t* queue;   // kBaumSlots node indices, first in first out ("BaumQueue")
     // kBaumSlots positions; position 0 is the root's. A node's move is applied on the first free
     // one, which it keeps when it gets children.
     BaumPosition* positions;
     int positionsUsed = 0;
-    BaumState root;      // the root's position as the table has it
+    BaumState root;  // the root's position as the table has it
     const BaumState& rootState() const { return root; }
     BaumState& rootState() { return root; }
-    int open = 0;        // queue entries not yet taken
-    int queueHead = 0;   // position of the next entry to take
+    int open = 0;       // queue entries not yet taken
+    int queueHead = 0;  // position of the next entry to take
     int secondPhaseCount = 0;
     int openAtPhaseChange = 0;
     int depthReached = 0;
