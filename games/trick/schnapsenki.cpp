@@ -545,6 +545,7 @@ void ToPosition(const BaumState& state, BaumPosition& p) {
                 r.partners[a] |= SlotBit(b);
     }
     p.talon = static_cast<uint8_t>(state.talon.anz);
+    p.depth = 0;
     p.toMove = state.toMove;
     p.closer = state.closer;
     p.strict = state.strict;
@@ -804,6 +805,7 @@ bool Prune(const BaumPosition& n, const TPruneRanks& ranks, TKarte16 c) {
     // The children differ only in their index and move.
     BaumNode child;
     child.parent = n.index;
+    child.state = n.state;
     child.win = n.win;
     child.avg = n.avg;
     child.madeBy = n.madeBy;
@@ -835,24 +837,27 @@ bool Prune(const BaumPosition& n, const TPruneRanks& ranks, TKarte16 c) {
 }
 
 // Applies the node's move to its parent's position on `s` and evaluates it.
+// The parent node itself is not read: the node still holds its parent's position and turn flag, and
+// the position its depth.
 void ApplyMove(TTreeCursor& pool, BaumNode& n, BaumPosition& s) {
-    const BaumNode& p = pool.nodes[n.parent];
-    const BaumPosition& ps = pool.positions[p.state];
+    const BaumPosition& ps = pool.positions[n.state];
+    const uint8_t parentTurn = n.turn;
     s = ps;
     const bool leads = n.move == 0 || ps.cardsInTrick == 0;
-    n.depth = static_cast<uint8_t>(p.depth + 1);
+    s.depth = static_cast<uint8_t>(ps.depth + 1);
+    n.depth = s.depth;
     pool.depthReached = std::max<int>(pool.depthReached, n.depth);
     n.applied = 1;
-    n.madeBy = p.turn;
+    n.madeBy = parentTurn;
     if (n.move == 0) {
-        n.turn = p.turn;
+        n.turn = parentTurn;
         s.strict = 1;
         s.closer = ps.toMove;
         s.trickWinner = 0;
     } else {
         const int seat = ps.toMove;
         if (n.move <= s.anz[seat - 1])
-            PlayCard(s, n.turn, seat, n.move - 1, leads, p.turn);
+            PlayCard(s, n.turn, seat, n.move - 1, leads, parentTurn);
     }
     Evaluate(n, s);
     n.strict = s.strict;
@@ -935,10 +940,14 @@ void BaumSearchSlice(tBaumBuilder& pool) {
         // there are fewer positions in use than nodes, and the free one is inside the pool.
         BaumPosition& s = c.positions[c.positionsUsed];
         ApplyMove(c, node, s);
+        node.state = kBaumNone;
         if (node.turn != btDecided && (node.depth < depthTarget || node.strict)) {
+            node.state = c.positionsUsed;
             Expand(c, node, s, node.depth);
             if (node.childCount > 0)
-                node.state = c.positionsUsed++;
+                ++c.positionsUsed;
+            else
+                node.state = kBaumNone;
         }
         shown = true;
         shownOpen = c.open;

@@ -68,10 +68,11 @@ struct BaumPosition {
     uint8_t strict = 0;
     uint8_t cardsInTrick = 0;
     uint8_t trickWinner = 0;  // winner of the trick the node's card completed
+    uint8_t depth = 0;        // plies from the root to the node it belongs to
 };
 
 // One node: its move, its place in the tree and its values. Until its move is applied it carries
-// its parent's values and turn flags.
+// its parent's values, turn flags and position.
 struct BaumNode {
     int32_t parent = kBaumNone;
     int32_t bestChild = kBaumNone;
