@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -38,6 +39,13 @@ struct TSearchRules {
     bool closingAllowed = true;
     bool hasTrumpCard = false;
     TKarte16 trumpCard;  // the open trump card, taken by the loser of the last draw
+    // The search's card table (see BaumPosition): every card its positions can hold, by slot.
+    static constexpr int kSlots = 3 * kBaumHandSize + 1;  // both hands, the talon, the trump card
+    TKarte16 deck[kSlots];
+    uint64_t partners[kSlots] = {};  // a queen's or king's marriage partners in the table
+    int talonSlot = 0;               // slot of the talon's top card; the cards under it follow
+    int talonCount = 0;              // the talon's cards at the root
+    int trumpSlot = 0;               // slot of the open trump card
 };
 TSearchRules gRules;
 
@@ -112,10 +120,28 @@ int Find(const Hand& h, TKarte16 c) {  // 0-based, -1 none
             return i;
     return -1;
 }
-TKarte16 TakeTop(BaumHand& h) {
-    const TKarte16 c = h.cards[h.anz - 1];
-    --h.anz;
-    return c;
+
+// The compact hands of the positions, sets of the card table's slots.
+uint64_t SlotBit(int slot) {
+    return uint64_t{1} << slot;
+}
+// The slot of the card at `index` (0-based) of the hand; the hand holds more cards than that.
+int NthSlot(uint64_t hand, int index) {
+    for (int i = 0; i < index; ++i)
+        hand &= hand - 1;
+    return std::countr_zero(hand);
+}
+// A full hand drops the card added, as a hand of the table's places would.
+void AddSlot(BaumPosition& p, int seat, int slot) {
+    if (p.anz[seat - 1] < kBaumHandSize) {
+        p.hands[seat - 1] |= SlotBit(slot);
+        ++p.anz[seat - 1];
+    }
+}
+// The talon's top card goes to `seat`.
+void DrawTop(BaumPosition& p, int seat) {
+    AddSlot(p, seat, gRules.talonSlot + gRules.talonCount - p.talon);
+    --p.talon;
 }
 void FromPile(BaumHand& h, int pile) {
     h = BaumHand();
@@ -128,9 +154,9 @@ void FromPile(BaumHand& h, int pile) {
 // of its cards may be played.
 struct TFollow {
     bool higher = false, suit = false, trumps = false;
-    TFollow(TKarte16 led, const BaumHand& hand) {
-        for (int i = 0; i < hand.anz; ++i) {
-            const TKarte16 k = hand.cards[i];
+    TFollow(TKarte16 led, uint64_t hand) {
+        for (; hand != 0; hand &= hand - 1) {
+            const TKarte16 k = gRules.deck[std::countr_zero(hand)];
             higher = higher || (k.suit == led.suit && k.rank > led.rank);
             suit = suit || k.suit == led.suit;
             trumps = trumps || k.suit == gRules.trump;
@@ -157,25 +183,26 @@ uint8_t ToggleTurn(uint8_t t) {
     return t == btSearcher ? btOpponent : t == btOpponent ? btSearcher : btUnknown;
 }
 
-// Plays the card at `index` (0-based) of `seat`'s hand on the state: the trick, its completion with
-// the draws, and a marriage announced with a led card. `turnBefore` is the turn flag the move was
-// made under; `turn` receives the flag after it.
-void PlayCard(BaumState& n, uint8_t& turn, int seat, int index, uint8_t turnBefore) {
-    BaumHand& hand = n.hands[seat - 1];
-    const TKarte16 card = hand.cards[index];
-    n.player = static_cast<uint8_t>(seat);
+// Plays the card at `index` (0-based) of `seat`'s hand on the position: the trick, its completion
+// with the draws, and a marriage announced with a led card (`leads`: the card starts a trick).
+// `turnBefore` is the turn flag the move was made under; `turn` receives the flag after it.
+[[gnu::always_inline]] inline TKarte16 PlayCard(BaumPosition& n, uint8_t& turn, int seat, int index, bool leads,
+                                                uint8_t turnBefore) {
+    uint64_t& hand = n.hands[seat - 1];
+    const int slot = NthSlot(hand, index);
+    const TKarte16 card = gRules.deck[slot];
     n.toMove = static_cast<uint8_t>(Other(seat));
     turn = ToggleTurn(turnBefore);
-    n.card = card;
     n.trickWinner = 0;
-    if (n.leads) {
+    if (leads) {
         n.first = card;
         n.cardsInTrick = 1;
     } else {
         n.second = card;
         n.cardsInTrick = 2;
     }
-    RemoveAt(hand, index);
+    hand &= ~SlotBit(slot);
+    --n.anz[seat - 1];
     if (n.cardsInTrick == 2) {
         const int w = TrickWinner(n.first, n.second, seat);
         n.trickWinner = static_cast<uint8_t>(w);
@@ -183,31 +210,32 @@ void PlayCard(BaumState& n, uint8_t& turn, int seat, int index, uint8_t turnBefo
         turn = w == gRules.seat ? btSearcher : btOpponent;
         n.cardsInTrick = 0;
         n.trickPoints[w - 1] = static_cast<int16_t>(n.trickPoints[w - 1] + Points(n.first) + Points(n.second));
-        if (!n.strict && n.talon.anz > 0) {
-            Add(n.hands[w - 1], TakeTop(n.talon));
-            if (n.talon.anz > 0)
-                Add(n.hands[Other(w) - 1], TakeTop(n.talon));
+        if (!n.strict && n.talon > 0) {
+            DrawTop(n, w);
+            if (n.talon > 0)
+                DrawTop(n, Other(w));
             else if (gRules.hasTrumpCard)
-                Add(n.hands[Other(w) - 1], gRules.trumpCard);
-            if (n.talon.anz == 0)
+                AddSlot(n, Other(w), gRules.trumpSlot);
+            if (n.talon == 0)
                 n.strict = 1;
         }
-    } else if (n.leads && (card.rank == rkQueen || card.rank == rkKing)) {
-        const TKarte16 partner{static_cast<uint8_t>(card.rank == rkQueen ? rkKing : rkQueen), card.suit};
-        if (Find(hand, partner) >= 0)
+    } else if (leads && (card.rank == rkQueen || card.rank == rkKing)) {
+        if ((hand & gRules.partners[slot]) != 0)
             n.marriagePoints[seat - 1] = static_cast<int16_t>(n.marriagePoints[seat - 1] + (card.suit == gRules.trump ? 40 : 20));
     }
+    return card;
 }
 
 // Wins and losses of the seat the search plays for, sooner being better; undecided positions by
 // the difference of the Augen.
-void Evaluate(BaumNode& node, BaumState& n) {
+void Evaluate(BaumNode& node, BaumPosition& n) {
     const int s = gRules.seat - 1, o = Other(gRules.seat) - 1;
     int w = 0;
-    for (int seat = 1; seat <= 2; ++seat)
-        if (n.trickPoints[seat - 1] + n.marriagePoints[seat - 1] >= kSnpAugenToWin)
-            w = seat;
-    if (n.hands[0].anz == 0 && n.hands[1].anz == 0 && n.trickWinner != 0 && w == 0) {
+    if (n.trickPoints[0] + n.marriagePoints[0] >= kSnpAugenToWin)
+        w = 1;
+    if (n.trickPoints[1] + n.marriagePoints[1] >= kSnpAugenToWin)
+        w = 2;
+    if (n.anz[0] == 0 && n.anz[1] == 0 && n.trickWinner != 0 && w == 0) {
         if (n.closer == 0) {
             w = n.trickWinner;
             int16_t& m = n.marriagePoints[w - 1];
@@ -391,11 +419,11 @@ bool HandOver(tBaumBuilder& pool) {
 tBaumBuilder::tBaumBuilder()
     : nodes(static_cast<BaumNode*>(std::calloc(kBaumSlots, sizeof(BaumNode)))),
       queue(static_cast<int32_t*>(std::calloc(kBaumSlots, sizeof(int32_t)))),
-      states(static_cast<BaumState*>(std::calloc(kBaumSlots, sizeof(BaumState)))) {
-    if (!nodes || !queue || !states) {
+      positions(static_cast<BaumPosition*>(std::calloc(kBaumSlots, sizeof(BaumPosition)))) {
+    if (!nodes || !queue || !positions) {
         std::free(nodes);
         std::free(queue);
-        std::free(states);
+        std::free(positions);
         throw std::bad_alloc();
     }
 }
@@ -403,7 +431,7 @@ tBaumBuilder::tBaumBuilder()
 tBaumBuilder::~tBaumBuilder() {
     std::free(nodes);
     std::free(queue);
-    std::free(states);
+    std::free(positions);
 }
 
 void SchnapsenAICreatePool() {
@@ -451,6 +479,109 @@ const std::string& SchnapsenAIInfoText() {
 }
 
 // --- The search ---------------------------------------------------------------------------------
+namespace {
+// What the building of the tree changes in the pool, held apart from it while nodes are processed:
+// a write to a node could be a write to the pool's counters as far as the compiler knows, so it
+// would read them from memory again after each one. Taken from the pool and put back around a
+// run of nodes.
+struct TTreeCursor {
+    BaumNode* nodes;
+    int32_t* queue;
+    BaumPosition* positions;
+    int limit;  // nodes the search may allocate, within the pool
+    int nodesUsed, positionsUsed, queueHead, open, dropped, depthReached;
+    explicit TTreeCursor(const tBaumBuilder& pool)
+        : nodes(pool.nodes),
+          queue(pool.queue),
+          positions(pool.positions),
+          limit(std::min(pool.nodeLimit, kBaumSlots)),
+          nodesUsed(pool.nodesUsed),
+          positionsUsed(pool.positionsUsed),
+          queueHead(pool.queueHead),
+          open(pool.open),
+          dropped(pool.dropped),
+          depthReached(pool.depthReached) {}
+    void PutBack(tBaumBuilder& pool) const {
+        pool.nodesUsed = nodesUsed;
+        pool.positionsUsed = positionsUsed;
+        pool.queueHead = queueHead;
+        pool.open = open;
+        pool.dropped = dropped;
+        pool.depthReached = depthReached;
+    }
+};
+
+inline void Expand(TTreeCursor& pool, BaumNode& n, const BaumPosition& s, int depth);
+
+// The search's card table taken from the position as the table has it, and that position in the
+// table's slots. Both hands come first in their order, then the talon from its top: a card comes
+// into a hand after every card that is in it, so slot order stays hand order.
+void ToPosition(const BaumState& state, BaumPosition& p) {
+    TSearchRules& r = gRules;
+    int n = 0;
+    for (int s = 0; s < 2; ++s) {
+        const BaumHand& hand = state.hands[s];
+        p.hands[s] = 0;
+        p.anz[s] = static_cast<uint8_t>(hand.anz);
+        for (int i = 0; i < hand.anz; ++i) {
+            r.deck[n] = hand.cards[i];
+            p.hands[s] |= SlotBit(n++);
+        }
+    }
+    r.talonSlot = n;
+    r.talonCount = state.talon.anz;
+    for (int i = state.talon.anz - 1; i >= 0; --i)
+        r.deck[n++] = state.talon.cards[i];
+    r.trumpSlot = n;
+    r.deck[n++] = r.trumpCard;
+    for (int a = 0; a < n; ++a) {
+        const TKarte16 c = r.deck[a];
+        r.partners[a] = 0;
+        if (c.rank != rkQueen && c.rank != rkKing)
+            continue;
+        const TKarte16 partner{static_cast<uint8_t>(c.rank == rkQueen ? rkKing : rkQueen), c.suit};
+        for (int b = 0; b < n; ++b)
+            if (Same(r.deck[b], partner))
+                r.partners[a] |= SlotBit(b);
+    }
+    p.talon = static_cast<uint8_t>(state.talon.anz);
+    p.depth = 0;
+    p.toMove = state.toMove;
+    p.closer = state.closer;
+    p.strict = state.strict;
+    p.cardsInTrick = state.cardsInTrick;
+    p.trickWinner = state.trickWinner;
+    p.first = state.first;
+    p.second = state.second;
+    for (int s = 0; s < 2; ++s) {
+        p.trickPoints[s] = state.trickPoints[s];
+        p.marriagePoints[s] = state.marriagePoints[s];
+    }
+}
+
+// The position written back into the table's form; the talon's cards left are its bottom ones.
+void FromPosition(const BaumPosition& p, BaumState& state) {
+    for (int s = 0; s < 2; ++s) {
+        BaumHand& hand = state.hands[s];
+        hand.anz = 0;
+        for (uint64_t h = p.hands[s]; h != 0; h &= h - 1)
+            hand.cards[hand.anz++] = gRules.deck[std::countr_zero(h)];
+    }
+    state.talon.anz = static_cast<int8_t>(p.talon);
+    state.toMove = p.toMove;
+    state.closer = p.closer;
+    state.strict = p.strict;
+    state.cardsInTrick = p.cardsInTrick;
+    state.trickWinner = p.trickWinner;
+    state.first = p.first;
+    state.second = p.second;
+    for (int s = 0; s < 2; ++s) {
+        state.trickPoints[s] = p.trickPoints[s];
+        state.marriagePoints[s] = p.marriagePoints[s];
+    }
+}
+}  // namespace
+
 void BaumStartSearch(tBaumBuilder& pool, int depth) {
     pool.time = 0;
     pool.processed = 0;
@@ -473,7 +604,7 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
     gRules.hasTrumpCard = Count(kSnpTrump) > 0;
     gRules.trumpCard = gRules.hasTrumpCard ? C16(TablePile(kSnpTrump).slot(1).karte) : TKarte16();
     pool.nodesUsed = 1;
-    pool.statesUsed = 1;
+    pool.positionsUsed = 1;
     pool.open = pool.queueHead = pool.secondPhaseCount = pool.openAtPhaseChange = pool.depthReached = 0;
 
     BaumNode& node = pool.nodes[0];
@@ -485,7 +616,7 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
     node.depth = 0;
     node.move = 100;
     node.applied = 1;
-    BaumState& root = pool.states[0];
+    BaumState& root = pool.root;
     root = BaumState();
     root.player = root.toMove = static_cast<uint8_t>(seat);
     root.strict = st.strict;
@@ -546,8 +677,12 @@ bool BaumBuildRoot(tBaumBuilder& pool) {
         BaumApplyRealCard(pool, node, root, st.lookAheadCard);
     }
     node.strict = root.strict;
-    if (root.toMove == seat)
-        BaumExpand(pool, node, root, 1);
+    ToPosition(root, pool.positions[0]);
+    if (root.toMove == seat) {
+        TTreeCursor cursor(pool);
+        Expand(cursor, node, pool.positions[0], 1);
+        cursor.PutBack(pool);
+    }
     return true;
 }
 
@@ -563,7 +698,11 @@ void BaumApplyRealCard(tBaumBuilder& /*pool*/, BaumNode& node, BaumState& state,
     const int at = Find(state.hands[seat - 1], C16(TablePile(seat).slot(slot).karte));
     if (at < 0)
         return;
-    PlayCard(state, node.turn, seat, at, state.toMove == gRules.seat ? btSearcher : btOpponent);
+    // Played as the search plays its nodes, on the position in the table's slots.
+    BaumPosition p;
+    ToPosition(state, p);
+    state.card = PlayCard(p, node.turn, seat, at, state.leads, state.toMove == gRules.seat ? btSearcher : btOpponent);
+    FromPosition(p, state);
     node.turn = state.toMove == gRules.seat ? btSearcher : btOpponent;
     state.leads = state.cardsInTrick == 0;
 }
@@ -573,10 +712,9 @@ namespace {
 // move: its lowest card, its lowest non-trump, and its lowest and highest card of the led suit.
 struct TPruneRanks {
     int lowAll = 1000, lowOffTrump = 1000, lowLed = 1000, highLed = 0;
-    explicit TPruneRanks(const BaumState& n) {
-        const BaumHand& hand = n.hands[n.toMove - 1];
-        for (int i = 0; i < hand.anz; ++i) {
-            const TKarte16 k = hand.cards[i];
+    explicit TPruneRanks(const BaumPosition& n) {
+        for (uint64_t hand = n.hands[n.toMove - 1]; hand != 0; hand &= hand - 1) {
+            const TKarte16 k = gRules.deck[std::countr_zero(hand)];
             lowAll = std::min<int>(lowAll, k.rank);
             if (k.suit != gRules.trump)
                 lowOffTrump = std::min<int>(lowOffTrump, k.rank);
@@ -588,13 +726,8 @@ struct TPruneRanks {
     }
 };
 
-bool Prune(const BaumState& n, const TPruneRanks& ranks, int option) {
-    if (n.strict || option == 0)
-        return false;
-    const BaumHand& hand = n.hands[n.toMove - 1];
-    if (option > hand.anz)
-        return false;
-    const TKarte16 c = hand.cards[option - 1];
+// Whether the card `c` of the seat to move is left out of the tree; never asked under strict play.
+bool Prune(const BaumPosition& n, const TPruneRanks& ranks, TKarte16 c) {
     const int r = c.rank, trump = gRules.trump;
     // Leading (the trick is empty): keep the high cards and the trumps while a low card remains.
     if (n.cardsInTrick == 0) {
@@ -613,109 +746,123 @@ bool Prune(const BaumState& n, const TPruneRanks& ranks, int option) {
     }
     return false;
 }
-}  // namespace
 
-bool BaumPruneOption(const BaumState& n, int option) {
-    if (n.strict || option == 0)
-        return false;
-    return Prune(n, TPruneRanks(n), option);
-}
-
-void BaumExpand(tBaumBuilder& pool, BaumNode& n, const BaumState& s, int depth) {
+// Creates the children of `n`, whose position is `s`: option 0 closes the talon, option i plays
+// the hand's i-th card.
+[[gnu::always_inline]] inline void Expand(TTreeCursor& pool, BaumNode& n, const BaumPosition& s, int depth) {
     const int m = s.toMove;
     if (m < 1 || m > 2)
         return;
-    const BaumHand& hand = s.hands[m - 1];
-    const int k = std::min<int>(hand.anz, kBaumMaxChildren - 1);
+    const uint64_t hand = s.hands[m - 1];
+    const int k = std::min<int>(s.anz[m - 1], kBaumMaxChildren - 1);
     const bool trickEmpty = s.cardsInTrick == 0;
+    const int limit = pool.limit;
+    const bool full = pool.nodesUsed >= limit;
+    if (full && s.strict)
+        return;
+    TKarte16 cards[kBaumMaxChildren];  // cards[i]: the card of option i
+    uint64_t rest = hand;
+    for (int i = 1; i <= k; ++i, rest &= rest - 1)
+        cards[i] = gRules.deck[std::countr_zero(rest)];
     // With the pool full no child is made; only the count of options pruned goes on. Outside strict
     // play every card is an option, and each pruned one counts while more than one option is left.
-    if (pool.nodesUsed >= pool.nodeLimit || pool.nodesUsed >= kBaumSlots) {
-        if (s.strict)
-            return;
+    if (full) {
         const int options = k + (trickEmpty && gRules.closingAllowed ? 1 : 0);
         const TPruneRanks ranks(s);
         int pruned = 0;
         for (int i = 1; i <= k; ++i)
-            pruned += Prune(s, ranks, i);
+            pruned += Prune(s, ranks, cards[i]);
         pool.dropped += std::min(pruned, std::max(0, options - 1));
         return;
     }
-    bool available[kBaumMaxChildren] = {};
+    uint32_t available = 0;  // bit i: option i is searched
     int c = 0;
-    available[0] = !s.strict && trickEmpty && gRules.closingAllowed;
+    if (!s.strict && trickEmpty && gRules.closingAllowed) {
+        available = 1;
+        c = 1;
+    }
     if (trickEmpty || !s.strict) {
-        for (int i = 1; i <= k; ++i)
-            available[i] = true;
+        available |= ((uint32_t{1} << k) - 1) << 1;
+        c += k;
     } else {
         const TFollow follow(s.first, hand);
         for (int i = 1; i <= k; ++i)
-            available[i] = follow.Allows(hand.cards[i - 1], s.first);
+            if (follow.Allows(cards[i], s.first)) {
+                available |= uint32_t{1} << i;
+                ++c;
+            }
     }
-    for (int i = 0; i <= k; ++i)
-        c += available[i];
     // Under strict play nothing is pruned, and closing never is.
     if (!s.strict) {
         const TPruneRanks ranks(s);
         for (int i = 1; i <= k; ++i)
-            if (Prune(s, ranks, i) && c > 1) {
+            if (Prune(s, ranks, cards[i]) && c > 1) {
                 ++pool.dropped;
                 --c;
-                available[i] = false;
+                available &= ~(uint32_t{1} << i);
             }
     }
-    for (int i = 0; i <= k && pool.nodesUsed < pool.nodeLimit && pool.nodesUsed < kBaumSlots; ++i) {
-        if (!available[i] || n.childCount >= kBaumMaxChildren)
+    // The children differ only in their index and move.
+    BaumNode child;
+    child.parent = n.index;
+    child.state = n.state;
+    child.win = n.win;
+    child.avg = n.avg;
+    child.madeBy = n.madeBy;
+    child.turn = n.turn;
+    child.depth = static_cast<uint8_t>(depth);
+    child.strict = s.strict;
+    BaumNode* const nodes = pool.nodes;
+    int32_t* const queue = pool.queue;
+    int used = pool.nodesUsed;
+    int tail = pool.queueHead + pool.open;
+    int count = n.childCount;
+    int first = n.firstChild;
+    for (int i = 0; i <= k && used < limit; ++i) {
+        if ((available >> i & 1) == 0 || count >= kBaumMaxChildren)
             continue;
-        const int idx = pool.nodesUsed++;
-        BaumNode& child = pool.nodes[idx];
-        child.parent = n.index;
-        child.bestChild = kBaumNone;
-        child.firstChild = kBaumNone;
-        child.index = idx;
-        child.state = kBaumNone;
-        child.win = n.win;
-        child.avg = n.avg;
-        child.childCount = 0;
-        child.madeBy = n.madeBy;
-        child.turn = n.turn;
-        child.depth = static_cast<uint8_t>(depth);
+        child.index = used;
         child.move = static_cast<uint8_t>(i);
-        child.applied = 0;
-        child.strict = s.strict;
-        if (n.childCount == 0)
-            n.firstChild = idx;
-        ++n.childCount;
-        pool.queue[pool.queueHead + pool.open] = idx;
-        ++pool.open;
+        nodes[used] = child;
+        if (count == 0)
+            first = used;
+        ++count;
+        queue[tail++] = used;
+        ++used;
     }
+    n.childCount = static_cast<uint8_t>(count);
+    n.firstChild = first;
+    pool.open = tail - pool.queueHead;
+    pool.nodesUsed = used;
 }
 
-void BaumApplyMove(tBaumBuilder& pool, BaumNode& n) {
-    const BaumNode& p = pool.nodes[n.parent];
-    const BaumState& ps = pool.states[p.state];
-    BaumState& s = pool.scratch;
+// Applies the node's move to its parent's position on `s` and evaluates it.
+// The parent node itself is not read: the node still holds its parent's position and turn flag, and
+// the position its depth.
+void ApplyMove(TTreeCursor& pool, BaumNode& n, BaumPosition& s) {
+    const BaumPosition& ps = pool.positions[n.state];
+    const uint8_t parentTurn = n.turn;
     s = ps;
-    s.leads = n.move == 0 || ps.cardsInTrick == 0;
-    n.depth = static_cast<uint8_t>(p.depth + 1);
+    const bool leads = n.move == 0 || ps.cardsInTrick == 0;
+    s.depth = static_cast<uint8_t>(ps.depth + 1);
+    n.depth = s.depth;
     pool.depthReached = std::max<int>(pool.depthReached, n.depth);
     n.applied = 1;
+    n.madeBy = parentTurn;
     if (n.move == 0) {
-        n.madeBy = p.turn;
-        n.turn = p.turn;
-        s.player = s.toMove = ps.toMove;
+        n.turn = parentTurn;
         s.strict = 1;
         s.closer = ps.toMove;
         s.trickWinner = 0;
     } else {
-        n.madeBy = p.turn;
         const int seat = ps.toMove;
-        if (n.move <= s.hands[seat - 1].anz)
-            PlayCard(s, n.turn, seat, n.move - 1, p.turn);
+        if (n.move <= s.anz[seat - 1])
+            PlayCard(s, n.turn, seat, n.move - 1, leads, parentTurn);
     }
     Evaluate(n, s);
     n.strict = s.strict;
 }
+}  // namespace
 
 int BaumSliceBudget(double f) {
     // Before the first second, and after a stall, the frame rate reads 0.
@@ -756,41 +903,67 @@ void BaumSearchSlice(tBaumBuilder& pool) {
         return;
     }
     const uint32_t start = SliceTicks();
+    TTreeCursor c(pool);
+    int processed = pool.processed, secondPhaseCount = pool.secondPhaseCount;
+    const bool secondPhase = pool.state == bsSecondPhase;
+    const int depthTarget = pool.depthTarget;
+    // What the info panel shows of the last node processed.
+    bool shown = false;
+    int shownOpen = 0, shownSecondPhaseCount = 0;
+    bool cancelled = false;
     for (int j = 0;; ++j) {
         // A search given up stops here, short of its end.
-        if (tCancel && tCancel->load(std::memory_order_relaxed))
-            return;
-        if (SliceTicks() - start >= 50 && j >= 20)
+        if (tCancel && tCancel->load(std::memory_order_relaxed)) {
+            cancelled = true;
             break;
-        if (j >= n || pool.open <= 0)
+        }
+        // The clock is read every 16th node once 20 are done: reading it costs more than a node.
+        if (j >= 20 && (j - 20) % 16 == 0 && SliceTicks() - start >= 50)
             break;
-        if (!(pool.depthTarget > pool.depthReached || pool.state == bsSecondPhase))
+        if (j >= n || c.open <= 0)
             break;
-        const int idx = pool.queue[pool.queueHead++];
-        --pool.open;
-        if (pool.state == bsSecondPhase) {
-            ++pool.secondPhaseCount;
+        if (!(depthTarget > c.depthReached || secondPhase))
+            break;
+        const int idx = c.queue[c.queueHead++];
+        --c.open;
+        if (secondPhase) {
+            ++secondPhaseCount;
             // The second phase follows the endgame alone: nodes with the talon still open drop out
             // (the queue's last entry is processed all the same). Each one skipped counts toward the
             // slice, as reading it costs about as much as a node processed.
-            if (!pool.nodes[idx].strict && pool.open > 0)
+            if (!c.nodes[idx].strict && c.open > 0)
                 continue;
         }
-        BaumNode& node = pool.nodes[idx];
-        BaumApplyMove(pool, node);
-        if (node.turn != btDecided && (node.depth < pool.depthTarget || node.strict)) {
-            BaumExpand(pool, node, pool.scratch, node.depth);
-            // Only a node with children keeps its state: they are played from it.
-            if (node.childCount > 0) {
-                node.state = pool.statesUsed++;
-                pool.states[node.state] = pool.scratch;
-            }
+        BaumNode& node = c.nodes[idx];
+        // The move is played on the first free position, which the node keeps only when it gets
+        // children: they are played from it. Every node that keeps one has a child of its own, so
+        // there are fewer positions in use than nodes, and the free one is inside the pool.
+        BaumPosition& s = c.positions[c.positionsUsed];
+        ApplyMove(c, node, s);
+        node.state = kBaumNone;
+        if (node.turn != btDecided && (node.depth < depthTarget || node.strict)) {
+            node.state = c.positionsUsed;
+            Expand(c, node, s, node.depth);
+            if (node.childCount > 0)
+                ++c.positionsUsed;
+            else
+                node.state = kBaumNone;
         }
-        pool.shownOpen = pool.open;
-        pool.shownOpenAtPhaseChange = pool.openAtPhaseChange;
-        pool.shownSecondPhaseCount = pool.secondPhaseCount;
-        ++pool.processed;
+        shown = true;
+        shownOpen = c.open;
+        shownSecondPhaseCount = secondPhaseCount;
+        ++processed;
     }
+    c.PutBack(pool);
+    pool.processed = processed;
+    pool.secondPhaseCount = secondPhaseCount;
+    if (shown) {
+        pool.shownOpen = shownOpen;
+        pool.shownOpenAtPhaseChange = pool.openAtPhaseChange;
+        pool.shownSecondPhaseCount = shownSecondPhaseCount;
+    }
+    if (cancelled)
+        return;
     pool.time += static_cast<int>(SliceTicks() - start);
     if (pool.state == bsFirstPhase && (pool.depthTarget <= pool.depthReached || pool.open <= 0)) {
         pool.openAtPhaseChange = pool.open;

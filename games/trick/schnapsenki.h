@@ -24,17 +24,16 @@ enum : uint8_t { btOpponent = 0, btSearcher = 1, btDecided = 2, btUnknown = 3 };
 // Search states.
 enum : int { bsIdle = 0, bsFirstPhase = 1, bsSecondPhase = 2, bsDone = 3 };
 
-// A hand or the talon in the search: more places than any hand or talon of the two games holds.
+// A hand or the talon as the table shows it: more places than any hand or talon of the two games
+// holds.
 constexpr int kBaumHandSize = 12;
 struct BaumHand {
     TKarte16 cards[kBaumHandSize];
     int8_t anz = 0;
 };
 
-// The game state after a node's move. The pool keeps it only for a node that has children, which
-// are played from it; every node is played on one scratch state, kept when it is expanded. A node
-// is then a small record of its move and values, and a search moves a fraction of the memory that
-// a full copy of the state in every node took.
+// The searched position as the table has it (after the pointed card of a look-ahead): the root of
+// the tree, read back to play the chosen card. The tree's own nodes use the compact BaumPosition.
 struct BaumState {
     uint8_t player = 0;  // the seat that made this node's move
     uint8_t toMove = 0;  // the seat that moves next
@@ -51,14 +50,35 @@ struct BaumState {
     BaumHand talon;  // the last card is the top, drawn first
 };
 
+// The game state after a node's move, compact: every card a search can meet has a place ("slot")
+// in the search's card table, numbered in the order the cards come into a hand (both hands as
+// they are at the root, then the talon from its top, then the open trump card). A hand is then a
+// set of slots, and its cards in slot order are the hand's cards in the order of the table's hand:
+// playing a card clears its bit, a draw sets one. The pool keeps a position only for a node that
+// has children, which are played from it.
+struct BaumPosition {
+    uint64_t hands[2] = {};  // bit s: the card of slot s is in that seat's hand
+    int16_t trickPoints[2] = {};
+    int16_t marriagePoints[2] = {};
+    TKarte16 first, second;  // the current trick
+    uint8_t anz[2] = {};     // cards in each hand
+    uint8_t talon = 0;       // cards left in the talon
+    uint8_t toMove = 0;      // the seat that moves next
+    uint8_t closer = 0;
+    uint8_t strict = 0;
+    uint8_t cardsInTrick = 0;
+    uint8_t trickWinner = 0;  // winner of the trick the node's card completed
+    uint8_t depth = 0;        // plies from the root to the node it belongs to
+};
+
 // One node: its move, its place in the tree and its values. Until its move is applied it carries
-// its parent's values and turn flags.
+// its parent's values, turn flags and position.
 struct BaumNode {
     int32_t parent = kBaumNone;
     int32_t bestChild = kBaumNone;
     int32_t firstChild = kBaumNone;  // a node's children are created together, one after another
     int32_t index = 0;
-    int32_t state = kBaumNone;  // its game state in the pool's states, kept once it has children
+    int32_t state = kBaumNone;  // its position in the pool's positions, kept once it has children
     float win = 0;
     float avg = 0;
     uint8_t childCount = 0;
@@ -78,15 +98,17 @@ public:
     tBaumBuilder(const tBaumBuilder&) = delete;
     tBaumBuilder& operator=(const tBaumBuilder&) = delete;
     int nodesUsed = 0;
-    BaumNode* nodes;     // kBaumSlots records; node 0 is the root
-    int32_t* queue;      // kBaumSlots node indices, first in first out ("BaumQueue")
-    BaumState* states;   // kBaumSlots game states; state 0 is the root's
-    int statesUsed = 0;
-    BaumState scratch;   // the state a node's move is applied on
-    const BaumState& rootState() const { return states[0]; }
-    BaumState& rootState() { return states[0]; }
-    int open = 0;        // queue entries not yet taken
-    int queueHead = 0;   // position of the next entry to take
+    BaumNode* nodes;  // kBaumSlots records; node 0 is the root
+    int32_t* queue;   // kBaumSlots node indices, first in first out ("BaumQueue")
+    // kBaumSlots positions; position 0 is the root's. A node's move is applied on the first free
+    // one, which it keeps when it gets children.
+    BaumPosition* positions;
+    int positionsUsed = 0;
+    BaumState root;  // the root's position as the table has it
+    const BaumState& rootState() const { return root; }
+    BaumState& rootState() { return root; }
+    int open = 0;       // queue entries not yet taken
+    int queueHead = 0;  // position of the next entry to take
     int secondPhaseCount = 0;
     int openAtPhaseChange = 0;
     int depthReached = 0;
@@ -112,11 +134,6 @@ int SchnapsenAISeat();
 void BaumStartSearch(tBaumBuilder& pool, int depth);
 bool BaumBuildRoot(tBaumBuilder& pool);
 void BaumSearchSlice(tBaumBuilder& pool);
-// Creates the children of `node`, whose game state is `state`.
-void BaumExpand(tBaumBuilder& pool, BaumNode& node, const BaumState& state, int depth);
-bool BaumPruneOption(const BaumState& state, int option);
-// Applies the node's move to its parent's state on the pool's scratch state and evaluates it.
-void BaumApplyMove(tBaumBuilder& pool, BaumNode& node);
 void BaumApplyRealCard(tBaumBuilder& pool, BaumNode& node, BaumState& state, int slot);
 void BaumBackup(tBaumBuilder& pool, BaumNode& node);
 bool BaumNodeBetter(const BaumNode& a, const BaumNode& b);
