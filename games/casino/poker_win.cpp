@@ -49,8 +49,13 @@ inline int Lowest(uint64_t m) {
 inline int Highest(uint64_t m) {
     return 63 - std::countl_zero(m);
 }
+// Counted in the register: the build targets processors without a population-count instruction,
+// and std::popcount there is a library call, taken millions of times in one estimate.
 inline int Count(uint64_t m) {
-    return std::popcount(m);
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 inline int IndexOf(int b) {
     return b & 15;
@@ -285,11 +290,12 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
             return;
 
         // The own five cards: the target, then the first known cards left, then rest-deck cards.
+        // Only a comparison with the reference hand or the opponents' chance reads them.
         int five[5];
         int fiveCount = count;
         std::copy(cards, cards + count, five);
         uint64_t fiveMask = taken;
-        while (fiveCount < 5) {
+        while (fiveCount < 5 && (tieWith || ask)) {
             int b;
             if (t) {
                 b = FirstKnown(t);
@@ -422,6 +428,17 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
         }
     };
 
+    // Whether the first group of a two-group target can still be filled: its rank's known cards and
+    // the draws from the rest deck. A target that cannot changes nothing, and the rest deck only
+    // loses cards, so the whole first rank can be passed over.
+    auto firstGroupPossible = [&](int r1) {
+        if (suitRule)
+            return true;
+        const int inKnown = Count(known & RankBits(r1));
+        const int need = pattern.firstGroup - inKnown;
+        return need <= 0 || (need <= draws && Count(rest & RankBits(r1) & ~known) >= need);
+    };
+
     if (category == phFlush) {
         for (int s = 1; s <= 4; ++s)
             target(0, 0, s);
@@ -429,7 +446,10 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
         const bool fullHouse = category == phFullHouse;
         int r1 = kAce, r2 = kAce - 1;
         for (;;) {
-            target(r1, r2, 0);
+            if (firstGroupPossible(r1))
+                target(r1, r2, 0);
+            else
+                r2 = kTwo;  // no target of this first rank can be completed: on to the next
             if (r1 == kThree && r2 == kTwo)
                 break;
             if (r2 == kTwo) {
@@ -444,7 +464,11 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
                 break;
         }
     } else {
-        for (int r1 = kAce; r1 >= kTwo; --r1) {
+        // A walk down from a rank below this one runs out of ranks (a royal flush needs the ace).
+        const int lowestStart = royal                 ? kAce
+                                : pattern.consecutive ? std::max(kTwo, pattern.cards - 2)
+                                                      : kTwo;
+        for (int r1 = kAce; r1 >= lowestStart; --r1) {
             if (suitRule) {
                 for (int s = 1; s <= 4; ++s)
                     target(r1, 0, s);
