@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/devtexts.h"
@@ -675,6 +677,69 @@ void CalcWinProbabilityTimed(int seat, int first, int second, float& p1, float& 
         app->info.skipCatchUp = 1;
     p1 = result[0];
     p2 = result[1];
+}
+
+namespace {
+
+// One timed estimate with everything it was made from: the known cards, the two counts and the
+// served-card weights of the seat's level and stage.
+struct TKeptEstimate {
+    uint64_t known = 0;
+    int first = 0, second = 0;
+    bool weighted = false;
+    float weights[13] = {};
+    float p1 = 0, p2 = 0;
+};
+
+// The timed estimates made on the current board.
+struct TKeptEstimates {
+    uint64_t board = 0;
+    std::vector<TKeptEstimate> list;
+};
+
+TKeptEstimates& KeptEstimates() {
+    static TKeptEstimates kept;
+    return kept;
+}
+
+bool SameInputs(const TKeptEstimate& a, const TKeptEstimate& b) {
+    // The weights bit for bit: a weight that only compares equal could still lead elsewhere.
+    return a.known == b.known && a.first == b.first && a.second == b.second && a.weighted == b.weighted &&
+           std::memcmp(a.weights, b.weights, sizeof a.weights) == 0;
+}
+
+}  // namespace
+
+void CalcWinProbabilityKept(int seat, int first, int second, float& p1, float& p2) {
+    THand64 hole, board;
+    ReadSeatCards(seat, hole, board);
+    if (hole.anz < 2 || board.anz == 0) {
+        CalcWinProbabilityTimed(seat, first, second, p1, p2);
+        return;
+    }
+    TKeptEstimate e;
+    const uint64_t boardMask = MaskOf(board);
+    e.known = boardMask | MaskOf(hole);
+    e.first = first;
+    e.second = second;
+    const TEstimateRun run = RunFor(seat, true);
+    e.weighted = run.weighted;
+    std::copy(run.weights, run.weights + 13, e.weights);
+    TKeptEstimates& kept = KeptEstimates();
+    if (kept.board != boardMask) {
+        kept.board = boardMask;
+        kept.list.clear();
+    }
+    for (const TKeptEstimate& k : kept.list)
+        if (SameInputs(k, e)) {
+            p1 = k.p1;
+            p2 = k.p2;
+            return;
+        }
+    CalcWinProbabilityTimed(seat, first, second, p1, p2);
+    e.p1 = p1;
+    e.p2 = p2;
+    kept.list.push_back(e);
 }
 
 // --- The developer's boxes ----------------------------------------------------------------------
