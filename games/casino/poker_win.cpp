@@ -172,6 +172,7 @@ struct TEstimateRun {
 struct TReference {
     THand64 hand;   // the own five cards the opponent's targets are compared with
     uint64_t mask = 0;
+    uint64_t key = 0;  // the hand's order key: an opponent's target beats it with a greater one
 };
 
 struct TWinAsk {
@@ -334,7 +335,7 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
                     r &= r - 1;
                 }
                 SetCards(scratch, trial, count);
-                if (ComparePokerHands(scratch, tieWith->hand) == 1)
+                if (PokerHandOrderKey(scratch) > tieWith->key)
                     f += share;
             }
         } else if (tieWith && count < 5 && fiveCount > count && (taken & ~tieWith->mask) == 0) {
@@ -413,7 +414,7 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
             out.reach += p * f;
         } else {
             SetCards(scratch, five, fiveCount);
-            if (ComparePokerHands(scratch, tieWith->hand) == 1)
+            if (PokerHandOrderKey(scratch) > tieWith->key)
                 out.reach += p;
         }
         if (ask && (run.negligible < 0 ? p != 0 : p > run.negligible)) {
@@ -423,6 +424,7 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
             TReference reference;
             SetCards(reference.hand, five, fiveCount);
             reference.mask = fiveMask;
+            reference.key = PokerHandOrderKey(reference.hand);
             float chance[2];
             OpponentWin(run, *ask, rest & ~drawnMask, board | drawnMask, reference, own.category, chance);
             for (int k = 0; k < ask->countsUsed; ++k)
@@ -520,6 +522,7 @@ TReference ReferenceOf(const THand64& hand) {
     TReference r;
     r.hand = hand;
     r.mask = MaskOf(hand);
+    r.key = PokerHandOrderKey(hand);
     return r;
 }
 
