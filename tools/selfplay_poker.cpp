@@ -48,10 +48,16 @@ std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& 
     int top = 0;
     for (int s : stake)
         top = std::max(top, s);
-    std::vector<size_t> lastWinners;
+    // Each seat's seven cards evaluated once: the layers compare the same hands again and again.
+    std::vector<uint64_t> key(n, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (inHand[i])
+            key[i] = PokerHandOrderKey(SevenCards(static_cast<int>(i) + 1));
+    std::vector<size_t> lastWinners, in, reach, best;
     int pots = 0;
     for (int v = 1; v <= top; ++v) {
-        std::vector<size_t> in, reach;
+        in.clear();
+        reach.clear();
         for (size_t i = 0; i < n; ++i)
             if (stake[i] >= v) {
                 in.push_back(i);
@@ -63,13 +69,11 @@ std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& 
                 ++back[i];
             continue;
         }
-        std::vector<size_t> best = {reach[0]};
+        best.assign(1, reach[0]);
         for (size_t k = 1; k < reach.size(); ++k) {
-            const int c = ComparePokerHands(SevenCards(static_cast<int>(reach[k]) + 1),
-                                            SevenCards(static_cast<int>(best[0]) + 1));
-            if (c == 1)
+            if (key[reach[k]] > key[best[0]])
                 best.assign(1, reach[k]);
-            else if (c == 0)
+            else if (key[reach[k]] == key[best[0]])
                 best.push_back(reach[k]);
         }
         if (best != lastWinners) {

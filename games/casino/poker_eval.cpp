@@ -523,6 +523,13 @@ int ComparePokerHands(const THand64& a, const THand64& b) {
     return ka == kb ? 0 : (ka > kb ? 1 : 2);
 }
 
+uint64_t PokerHandOrderKey(const THand64& hand) {
+    TValues r;
+    int suit = -1;
+    EvaluateValues(hand, r, suit);
+    return OrderKey(r);
+}
+
 // --- Names --------------------------------------------------------------------------------------
 
 int (*PokerNameStyleHook)() = nullptr;

@@ -88,6 +88,9 @@ void EvaluatePokerHand(const THand64& hand, bool bestFive, TPokerHandResult& res
 int ComparePokerResults(const TPokerHandResult& a, const TPokerHandResult& b);
 // The same for two hands, each evaluated first.
 int ComparePokerHands(const THand64& a, const THand64& b);
+// A number that orders hands as ComparePokerHands does (the better hand's is greater, equal hands'
+// are equal), for comparing many hands with one that is evaluated once.
+uint64_t PokerHandOrderKey(const THand64& hand);
 
 // --- Names --------------------------------------------------------------------------------------
 // The name style of the poker options: 2 abbreviated ranks, 3 full rank names, anything else the

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/devtexts.h"
@@ -49,8 +51,13 @@ inline int Lowest(uint64_t m) {
 inline int Highest(uint64_t m) {
     return 63 - std::countl_zero(m);
 }
+// Counted in the register: the build targets processors without a population-count instruction,
+// and std::popcount there is a library call, taken millions of times in one estimate.
 inline int Count(uint64_t m) {
-    return std::popcount(m);
+    m = m - ((m >> 1) & 0x5555555555555555ull);
+    m = (m & 0x3333333333333333ull) + ((m >> 2) & 0x3333333333333333ull);
+    m = (m + (m >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<int>((m * 0x0101010101010101ull) >> 56);
 }
 inline int IndexOf(int b) {
     return b & 15;
@@ -165,6 +172,7 @@ struct TEstimateRun {
 struct TReference {
     THand64 hand;   // the own five cards the opponent's targets are compared with
     uint64_t mask = 0;
+    uint64_t key = 0;  // the hand's order key: an opponent's target beats it with a greater one
 };
 
 struct TWinAsk {
@@ -285,11 +293,12 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
             return;
 
         // The own five cards: the target, then the first known cards left, then rest-deck cards.
+        // Only a comparison with the reference hand or the opponents' chance reads them.
         int five[5];
         int fiveCount = count;
         std::copy(cards, cards + count, five);
         uint64_t fiveMask = taken;
-        while (fiveCount < 5) {
+        while (fiveCount < 5 && (tieWith || ask)) {
             int b;
             if (t) {
                 b = FirstKnown(t);
@@ -326,7 +335,7 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
                     r &= r - 1;
                 }
                 SetCards(scratch, trial, count);
-                if (ComparePokerHands(scratch, tieWith->hand) == 1)
+                if (PokerHandOrderKey(scratch) > tieWith->key)
                     f += share;
             }
         } else if (tieWith && count < 5 && fiveCount > count && (taken & ~tieWith->mask) == 0) {
@@ -405,7 +414,7 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
             out.reach += p * f;
         } else {
             SetCards(scratch, five, fiveCount);
-            if (ComparePokerHands(scratch, tieWith->hand) == 1)
+            if (PokerHandOrderKey(scratch) > tieWith->key)
                 out.reach += p;
         }
         if (ask && (run.negligible < 0 ? p != 0 : p > run.negligible)) {
@@ -415,11 +424,23 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
             TReference reference;
             SetCards(reference.hand, five, fiveCount);
             reference.mask = fiveMask;
+            reference.key = PokerHandOrderKey(reference.hand);
             float chance[2];
             OpponentWin(run, *ask, rest & ~drawnMask, board | drawnMask, reference, own.category, chance);
             for (int k = 0; k < ask->countsUsed; ++k)
                 out.win[k] += chance[k] * p;
         }
+    };
+
+    // Whether the first group of a two-group target can still be filled: its rank's known cards and
+    // the draws from the rest deck. A target that cannot changes nothing, and the rest deck only
+    // loses cards, so the whole first rank can be passed over.
+    auto firstGroupPossible = [&](int r1) {
+        if (suitRule)
+            return true;
+        const int inKnown = Count(known & RankBits(r1));
+        const int need = pattern.firstGroup - inKnown;
+        return need <= 0 || (need <= draws && Count(rest & RankBits(r1) & ~known) >= need);
     };
 
     if (category == phFlush) {
@@ -429,7 +450,10 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
         const bool fullHouse = category == phFullHouse;
         int r1 = kAce, r2 = kAce - 1;
         for (;;) {
-            target(r1, r2, 0);
+            if (firstGroupPossible(r1))
+                target(r1, r2, 0);
+            else
+                r2 = kTwo;  // no target of this first rank can be completed: on to the next
             if (r1 == kThree && r2 == kTwo)
                 break;
             if (r2 == kTwo) {
@@ -444,7 +468,11 @@ TReachWin Estimate(const TEstimateRun& run, uint64_t& rest, uint64_t board, uint
                 break;
         }
     } else {
-        for (int r1 = kAce; r1 >= kTwo; --r1) {
+        // A walk down from a rank below this one runs out of ranks (a royal flush needs the ace).
+        const int lowestStart = royal                 ? kAce
+                                : pattern.consecutive ? std::max(kTwo, pattern.cards - 2)
+                                                      : kTwo;
+        for (int r1 = kAce; r1 >= lowestStart; --r1) {
             if (suitRule) {
                 for (int s = 1; s <= 4; ++s)
                     target(r1, 0, s);
@@ -494,6 +522,7 @@ TReference ReferenceOf(const THand64& hand) {
     TReference r;
     r.hand = hand;
     r.mask = MaskOf(hand);
+    r.key = PokerHandOrderKey(hand);
     return r;
 }
 
@@ -651,6 +680,69 @@ void CalcWinProbabilityTimed(int seat, int first, int second, float& p1, float& 
         app->info.skipCatchUp = 1;
     p1 = result[0];
     p2 = result[1];
+}
+
+namespace {
+
+// One timed estimate with everything it was made from: the known cards, the two counts and the
+// served-card weights of the seat's level and stage.
+struct TKeptEstimate {
+    uint64_t known = 0;
+    int first = 0, second = 0;
+    bool weighted = false;
+    float weights[13] = {};
+    float p1 = 0, p2 = 0;
+};
+
+// The timed estimates made on the current board.
+struct TKeptEstimates {
+    uint64_t board = 0;
+    std::vector<TKeptEstimate> list;
+};
+
+TKeptEstimates& KeptEstimates() {
+    static TKeptEstimates kept;
+    return kept;
+}
+
+bool SameInputs(const TKeptEstimate& a, const TKeptEstimate& b) {
+    // The weights bit for bit: a weight that only compares equal could still lead elsewhere.
+    return a.known == b.known && a.first == b.first && a.second == b.second && a.weighted == b.weighted &&
+           std::memcmp(a.weights, b.weights, sizeof a.weights) == 0;
+}
+
+}  // namespace
+
+void CalcWinProbabilityKept(int seat, int first, int second, float& p1, float& p2) {
+    THand64 hole, board;
+    ReadSeatCards(seat, hole, board);
+    if (hole.anz < 2 || board.anz == 0) {
+        CalcWinProbabilityTimed(seat, first, second, p1, p2);
+        return;
+    }
+    TKeptEstimate e;
+    const uint64_t boardMask = MaskOf(board);
+    e.known = boardMask | MaskOf(hole);
+    e.first = first;
+    e.second = second;
+    const TEstimateRun run = RunFor(seat, true);
+    e.weighted = run.weighted;
+    std::copy(run.weights, run.weights + 13, e.weights);
+    TKeptEstimates& kept = KeptEstimates();
+    if (kept.board != boardMask) {
+        kept.board = boardMask;
+        kept.list.clear();
+    }
+    for (const TKeptEstimate& k : kept.list)
+        if (SameInputs(k, e)) {
+            p1 = k.p1;
+            p2 = k.p2;
+            return;
+        }
+    CalcWinProbabilityTimed(seat, first, second, p1, p2);
+    e.p1 = p1;
+    e.p2 = p2;
+    kept.list.push_back(e);
 }
 
 // --- The developer's boxes ----------------------------------------------------------------------

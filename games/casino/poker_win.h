@@ -58,6 +58,10 @@ float CalcWinProbability(int seat, int n, bool log);
 // The two chances at once, for the players in the hand (first) and the seats at the table
 // (second); keeps the window drawn while the estimate runs longer than half a frame.
 void CalcWinProbabilityTimed(int seat, int first, int second, float& p1, float& p2);
+// The timed estimate as the computer seats ask for it: a seat that bets again on the same board
+// with the same cards, counts and weights gets the estimate it was given before instead of a
+// second run of the same computation (the same figures, at once and with no frames drawn).
+void CalcWinProbabilityKept(int seat, int first, int second, float& p1, float& p2);
 
 // How long the timed estimate computes before it lets a frame be drawn: half a frame at the
 // measured rate, and half a frame at 60 frames a second while no rate of more than 1 is measured.

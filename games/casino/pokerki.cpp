@@ -76,7 +76,7 @@ void WinChances(int seat, double& a, double& b) {
     if (s.WinChances)
         s.WinChances(seat, inHand, atTable, p1, p2);
     else
-        CalcWinProbabilityTimed(seat, inHand, atTable, p1, p2);
+        CalcWinProbabilityKept(seat, inHand, atTable, p1, p2);
     a = static_cast<double>(p1) * 100;
     b = static_cast<double>(p2) * 100;
 }
