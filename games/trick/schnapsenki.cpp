@@ -513,6 +513,23 @@ struct TTreeCursor {
 
 inline void Expand(TTreeCursor& pool, BaumNode& n, const BaumPosition& s, int depth);
 
+// What the table's form and the compact position hold alike: whose move it is, the closed talon,
+// the trick and the points; copied from either one to the other.
+template <class From, class To>
+void CopyTrickAndPoints(const From& from, To& to) {
+    to.toMove = from.toMove;
+    to.closer = from.closer;
+    to.strict = from.strict;
+    to.cardsInTrick = from.cardsInTrick;
+    to.trickWinner = from.trickWinner;
+    to.first = from.first;
+    to.second = from.second;
+    for (int s = 0; s < 2; ++s) {
+        to.trickPoints[s] = from.trickPoints[s];
+        to.marriagePoints[s] = from.marriagePoints[s];
+    }
+}
+
 // The search's card table taken from the position as the table has it, and that position in the
 // table's slots. Both hands come first in their order, then the talon from its top: a card comes
 // into a hand after every card that is in it, so slot order stays hand order.
@@ -546,17 +563,7 @@ void ToPosition(const BaumState& state, BaumPosition& p) {
     }
     p.talon = static_cast<uint8_t>(state.talon.anz);
     p.depth = 0;
-    p.toMove = state.toMove;
-    p.closer = state.closer;
-    p.strict = state.strict;
-    p.cardsInTrick = state.cardsInTrick;
-    p.trickWinner = state.trickWinner;
-    p.first = state.first;
-    p.second = state.second;
-    for (int s = 0; s < 2; ++s) {
-        p.trickPoints[s] = state.trickPoints[s];
-        p.marriagePoints[s] = state.marriagePoints[s];
-    }
+    CopyTrickAndPoints(state, p);
 }
 
 // The position written back into the table's form; the talon's cards left are its bottom ones.
@@ -568,17 +575,7 @@ void FromPosition(const BaumPosition& p, BaumState& state) {
             hand.cards[hand.anz++] = gRules.deck[std::countr_zero(h)];
     }
     state.talon.anz = static_cast<int8_t>(p.talon);
-    state.toMove = p.toMove;
-    state.closer = p.closer;
-    state.strict = p.strict;
-    state.cardsInTrick = p.cardsInTrick;
-    state.trickWinner = p.trickWinner;
-    state.first = p.first;
-    state.second = p.second;
-    for (int s = 0; s < 2; ++s) {
-        state.trickPoints[s] = p.trickPoints[s];
-        state.marriagePoints[s] = p.marriagePoints[s];
-    }
+    CopyTrickAndPoints(p, state);
 }
 }  // namespace
 

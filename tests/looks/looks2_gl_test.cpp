@@ -114,6 +114,20 @@ protected:
         ClearTable();
         ShapedGuiTest::TearDown();
     }
+    // The result list shown alone at the given layout box, and one frame drawn and copied: the
+    // reflection shows the last frame's picture.
+    const TQLXDialog& WindowWithOneFrameCopied(int x, int y, int width, int height) {
+        ShowAlone(ShellDialogIds().resultListDialog);
+        TQLXDialog& d = *app.Dialog(ShellDialogIds().resultListDialog);
+        d.x = x;
+        d.y = y;
+        d.width = width;
+        d.height = height;
+        Scene(true);
+        app.DrawGui();
+        app.CopyScreenForOverlay();
+        return d;
+    }
     GLFrame Scene(bool reflectionPasses) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -126,17 +140,7 @@ protected:
 
 TEST_P(ReflectionGL, ADialogsReflectionLiesBelowItsWindowAndNowhereElse) {
     // A window over the middle of the table, as the result list or a message stands there.
-    const int rl = ShellDialogIds().resultListDialog;
-    ShowAlone(rl);
-    TQLXDialog& d = *app.Dialog(rl);
-    d.x = 260;
-    d.y = 150;
-    d.width = 300;
-    d.height = 150;
-    // The reflection shows the last frame's picture: one frame copied first.
-    Scene(true);
-    app.DrawGui();
-    app.CopyScreenForOverlay();
+    const TQLXDialog& d = WindowWithOneFrameCopied(260, 150, 300, 150);
     const GLFrame without = Scene(false), with = Scene(true);
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     // The window's columns as it is drawn (its frame reaches a few pixels past its layout box).
@@ -160,16 +164,7 @@ TEST_P(ReflectionGL, ADialogsReflectionLiesBelowItsWindowAndNowhereElse) {
 
 TEST_P(ReflectionGL, MarkingOnlyTheReflectionsBoxGivesThePictureOfTheWholeTablesMarks) {
     // A window over the table's left half, whose reflection falls on cloth and cards.
-    const int rl = ShellDialogIds().resultListDialog;
-    ShowAlone(rl);
-    TQLXDialog& d = *app.Dialog(rl);
-    d.x = 120;
-    d.y = 100;
-    d.width = 260;
-    d.height = 140;
-    Scene(true);
-    app.DrawGui();
-    app.CopyScreenForOverlay();
+    WindowWithOneFrameCopied(120, 100, 260, 140);
     const GLFrame boxed = Scene(true);
     // The same passes with the table's marks drawn everywhere, as the pass drew them before.
     Scene(false);
@@ -183,7 +178,7 @@ TEST_P(ReflectionGL, MarkingOnlyTheReflectionsBoxGivesThePictureOfTheWholeTables
     ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     EXPECT_EQ(ChangedPixels(boxed, whole, 0, 0, app.viewportWidth, app.viewportHeight), 0);
     // Without a window there is nothing to lay, and no box.
-    app.HideDialog(rl);
+    app.HideDialog(ShellDialogIds().resultListDialog);
     Settle();
     int box[4] = {};
     EXPECT_FALSE(DialogReflectionsScreenBox(box));
