@@ -54,11 +54,11 @@ test: debug
 BENCH_FRAMES ?= 300
 # The self-play lines of the benchmark: each built game's computer decisions and its matches (Mau-Mau
 # under its internal name, crazyeights, as in the idle lines). A Schnapsen match searches every move
-# to the end of the game, so those two run fewer matches.
+# to the end of the game, so those two take minutes: BENCH_SNP_MATCHES=100 shortens them.
 BENCH_GAMES ?= zurizud rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen \
                skat schafkopf doppelkopf jass poker blackjack 17und4
 BENCH_MATCHES ?= 1000
-BENCH_SNP_MATCHES ?= 100
+BENCH_SNP_MATCHES ?= 1000
 # The steps print their lines as they go; the end is one table of every figure (tools/benchtable.py).
 BENCH_LOG ?= /tmp/zz-bench.log
 bench: deps
