@@ -25,6 +25,7 @@
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
+#include "tests/support/workerwait.h"
 
 bool OpenMainFormDisplay(Tglapp& app, int w, int h) {
     app.InitDisplay(w, h, false);
@@ -170,6 +171,7 @@ int RunToSeatOnesPromptWith(Tglapp& app, FakeClock& clock, int frames, bool draw
             FrameDrawnOnChange(app);
         else
             app.Raise(evFrame, -2);
+        ProgramWorkerThrough();
     }
     ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ")";
     return 0;

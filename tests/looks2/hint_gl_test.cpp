@@ -34,6 +34,7 @@
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
+#include "tests/support/workerwait.h"
 
 namespace {
 
@@ -236,6 +237,7 @@ protected:
             if (RoundEnded())
                 return 0;
             Frame();
+            ProgramWorkerThrough();
         }
         ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ", seat "
                       << cg.gs.akspieler << " on turn, prompt state " << int(cg.gs.promptState) << ", "
