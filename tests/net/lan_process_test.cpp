@@ -113,8 +113,11 @@ TEST_F(LanProcesses, ForgedAnswersToAScanAreNotListed) {
     ASSERT_NE(forger, 0u) << error;
     auto guest = ScanningGuest(*this, 2);
     const std::string text = "21111111220320120" + std::string(15, '0') + "Falscher Tisch";
-    std::vector<uint8_t> plain{static_cast<uint8_t>(text.size())};
-    plain.insert(plain.end(), text.begin(), text.end());
+    // The length byte, then the text (sized at once: GCC 12's optimiser misreads an insert that
+    // grows a one-byte vector as a copy out of its bounds).
+    std::vector<uint8_t> plain(text.size() + 1);
+    plain[0] = static_cast<uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), plain.begin() + 1);
     int code = -1;
     for (int round = 0; code < 0; ++round) {
         // A burst of forged answers, then up to a second for the guest to end.

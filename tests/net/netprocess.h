@@ -274,10 +274,12 @@ protected:
     ~NetProcesses() override {
         if (root.empty() || HasFailure())
             return;
-        std::error_code ec;
-        fs::remove_all(root, ec);
-        if (ec) {
-            ADD_FAILURE() << "cannot remove " << root << ": " << ec.message();
+        // The exception's text rather than an error code's message: GCC 12's optimiser takes the
+        // code's category, read after the code's scope, for a dangling pointer.
+        try {
+            fs::remove_all(root);
+        } catch (const fs::filesystem_error& e) {
+            ADD_FAILURE() << "cannot remove " << root << ": " << e.what();
         }
     }
 
