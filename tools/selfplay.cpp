@@ -28,7 +28,8 @@
 // extension) and ends the run; --load <path> starts a fresh run from such a save and plays on. The
 // runner's own bookkeeping goes beside the save ("<path>.selfplay": its clock, the match's number,
 // the seats' levels), and the loading run takes it back before it loads the game. The chip games
-// (Texas Hold'em, Blackjack, 17 und 4) refuse these switches.
+// (Texas Hold'em, Blackjack, 17 und 4) save their game R (counted over the run) at its first owed
+// move and play the loaded match to its end; they take no --save-every-round and no --rounds.
 // --round-totals prints every seat's match total after each round, for comparing the two, and the
 // levels the round was played at.
 // --worker runs the computer players' searches on a computer-player worker, as the program does
@@ -749,10 +750,10 @@ int main(int argc, char** argv) {
         return Usage();
     if ((o.saveAtRound > 0) != !o.saveTo.empty())
         return Usage();
-    // The chip games' runners play whole matches from their start only.
-    if ((o.game == "poker" || o.game == "blackjack" || o.game == "17und4") &&
-        (o.saveAtRound > 0 || !o.loadFrom.empty() || o.saveEveryRound)) {
-        std::fprintf(stderr, "selfplay: %s does not save or load (--save-at-round, --load, --save-every-round)\n",
+    // The chip games' runners save one game and load it in another run, but do not save and load
+    // back every round, and play whole matches.
+    if ((o.game == "poker" || o.game == "blackjack" || o.game == "17und4") && (o.saveEveryRound || o.rounds > 0)) {
+        std::fprintf(stderr, "selfplay: %s plays whole matches: no --save-every-round or --rounds\n",
                      o.shownName.c_str());
         return 2;
     }
@@ -797,6 +798,10 @@ int main(int argc, char** argv) {
         figures.level = o.levelGiven ? o.level : 0;
         figures.worker = worker.get();
         figures.times = &decisionTimes;
+        figures.saveAtRound = o.saveAtRound;
+        figures.saveTo = o.saveTo;
+        figures.loadFrom = o.loadFrom;
+        figures.roundTotals = o.roundTotals;
         const int seats = o.seatsGiven ? o.seats : 0;
         if (o.game == "poker") {
             const int variant = o.variant == "nl" ? 0 : o.variant == "pl" ? 1 : o.variant == "sl" ? 2 : -1;
