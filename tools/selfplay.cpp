@@ -1172,8 +1172,13 @@ int main(int argc, char** argv) {
                     else
                         sktCheck.DealStarts(t);
                 }
-                if (family >= 0)
+                if (family >= 0 && resumedRound) {
+                    const int sixTotals[6] = {roundStartTotals[1], roundStartTotals[2], roundStartTotals[3],
+                                              roundStartTotals[4], roundStartTotals[5], roundStartTotals[6]};
+                    familyCheck.RoundResumes(sixTotals);
+                } else if (family >= 0) {
                     familyCheck.RoundStarts();
+                }
                 if (mauMau)
                     mauMauCheck.RoundStarts();
                 if (swim)
