@@ -25,7 +25,11 @@
 // has them, loads the save back and plays on from it; the final totals line then matches a run
 // without it for the same seed.
 // --save-at-round R --save-to <path> saves round R at that point to <path> (folder and name, no
-// extension) and ends the run; --load <path> starts a fresh run from such a save and plays on.
+// extension) and ends the run; --load <path> starts a fresh run from such a save and plays on. The
+// runner's own bookkeeping goes beside the save ("<path>.selfplay": its clock, the match's number,
+// the seats' levels), and the loading run takes it back before it loads the game. The chip games
+// (Texas Hold'em, Blackjack, 17 und 4) save their game R (counted over the run) at its first owed
+// move and play the loaded match to its end; they take no --save-every-round and no --rounds.
 // --round-totals prints every seat's match total after each round, for comparing the two, and the
 // levels the round was played at.
 // --worker runs the computer players' searches on a computer-player worker, as the program does
@@ -135,6 +139,7 @@
 #include "table/glu.h"
 #include "tests/support/testgame.h"
 #include "tools/selfplay_blackjack.h"
+#include "tools/selfplay_book.h"
 #include "tools/selfplay_chips.h"
 #include "tools/selfplay_poker.h"
 #include "tools/selfplay_family.h"
@@ -745,6 +750,13 @@ int main(int argc, char** argv) {
         return Usage();
     if ((o.saveAtRound > 0) != !o.saveTo.empty())
         return Usage();
+    // The chip games' runners save one game and load it in another run, but do not save and load
+    // back every round, and play whole matches.
+    if ((o.game == "poker" || o.game == "blackjack" || o.game == "17und4") && (o.saveEveryRound || o.rounds > 0)) {
+        std::fprintf(stderr, "selfplay: %s plays whole matches: no --save-every-round or --rounds\n",
+                     o.shownName.c_str());
+        return 2;
+    }
     // The save's path is the caller's, not the run's own folder.
     for (std::string* path : {&o.saveTo, &o.loadFrom})
         if (!path->empty())
@@ -786,6 +798,10 @@ int main(int argc, char** argv) {
         figures.level = o.levelGiven ? o.level : 0;
         figures.worker = worker.get();
         figures.times = &decisionTimes;
+        figures.saveAtRound = o.saveAtRound;
+        figures.saveTo = o.saveTo;
+        figures.loadFrom = o.loadFrom;
+        figures.roundTotals = o.roundTotals;
         const int seats = o.seatsGiven ? o.seats : 0;
         if (o.game == "poker") {
             const int variant = o.variant == "nl" ? 0 : o.variant == "pl" ? 1 : o.variant == "sl" ? 2 : -1;
@@ -1014,12 +1030,39 @@ int main(int argc, char** argv) {
             TMauMauCheck mauMauCheck;
             TSchwimmenCheck swimCheck;
             int roundsPlayed = 0, matchesPlayed = 0, roundsInMatch = 0, highscores = 0;
+            // The number of the run's first match: a run from a save goes on with the saving run's
+            // match, so the matches after it draw the options that run would have drawn.
+            int matchBase = 0;
+            PArray<int, 1, kMaxSeats> roundStartTotals;  // every seat's total when the round began
             bool newMatch = true;
             // A run from a save goes on with the loaded round instead of beginning one.
             bool resumed = false;
             if (!o.loadFrom.empty()) {
                 SetSeatKinds();
-                if (!LoadSave(o.loadFrom, static_cast<uint8_t>(PlayedAsType(type)))) {
+                // The saving run's clock goes on first: the saved game's times are read from it.
+                TRunnerBook book;
+                std::string why;
+                std::vector<long> clock, match, levels, totals;
+                if (!ReadRunnerBook(o.loadFrom, book, why) || !BookValues(book, "clock", 1, clock) ||
+                    !BookValues(book, "match", 1, match) || !BookValues(book, "levels", kMaxSeats, levels) ||
+                    !BookValues(book, "totals", kMaxSeats, totals) ||
+                    match[0] < 0 || match[0] > 1000000 || clock[0] < 0 || clock[0] > 0xFFFFFFFFL) {
+                    std::fprintf(stderr, "selfplay: the save %s holds no runner's book: %s\n", o.loadFrom.c_str(),
+                                 why.empty() ? "an entry is missing or out of range" : why.c_str());
+                    status = 1;
+                } else {
+                    now = static_cast<uint32_t>(clock[0]);
+                    matchBase = static_cast<int>(match[0]);
+                    for (int s = 1; s <= kMaxSeats; ++s) {
+                        seatLevel[s] = static_cast<int>(std::clamp(levels[s - 1], 0L, 3L));
+                        randomSeat[s] = seatLevel[s] == 0 ? 1 : 0;
+                        roundStartTotals[s] = static_cast<int>(std::clamp(totals[s - 1], -1000000000L, 1000000000L));
+                    }
+                }
+                // A variant's save goes by its own name, as the game menu's choice sets it.
+                if (type != PlayedAsType(type))
+                    GameNames().CopyEntry(type, PlayedAsType(type));
+                if (status == 0 && !LoadSave(o.loadFrom, static_cast<uint8_t>(PlayedAsType(type)))) {
                     std::fprintf(stderr, "selfplay: the save %s does not load\n", o.loadFrom.c_str());
                     PrintProtocolTail(app.protocolFile, 5);
                     status = 1;
@@ -1044,13 +1087,13 @@ int main(int argc, char** argv) {
                 if (newMatch && IsSchnapsen(o.game))
                     DrawSchnapsenMatch();
                 if (newMatch && skf)
-                    DrawSchafkopfMatch(matchesPlayed);
+                    DrawSchafkopfMatch(matchBase + matchesPlayed);
                 if (newMatch && dok)
-                    DrawDoppelkopfMatch(matchesPlayed);
+                    DrawDoppelkopfMatch(matchBase + matchesPlayed);
                 if (newMatch && jas)
-                    DrawJassMatch(matchesPlayed);
+                    DrawJassMatch(matchBase + matchesPlayed);
                 if (newMatch && skt)
-                    DrawSkatMatch(matchesPlayed);
+                    DrawSkatMatch(matchBase + matchesPlayed);
                 if (newMatch && family >= 0)
                     familyCheck.DrawMatch(o.seatsGiven ? o.seats : 0);
                 if (newMatch && mauMau)
@@ -1068,7 +1111,7 @@ int main(int argc, char** argv) {
                         if (s == 1 && o.firstLevel >= 1)
                             level = o.firstLevel;
                         const size_t listed = o.levels.size();
-                        const size_t at = static_cast<size_t>(s - 1 + (o.rotateLevels ? matchesPlayed : 0));
+                        const size_t at = static_cast<size_t>(s - 1 + (o.rotateLevels ? matchBase + matchesPlayed : 0));
                         if (s <= static_cast<int>(listed) || (o.rotateLevels && listed > 0))
                             level = o.levels[at % listed];
                         randomSeat[s] = level == 0 ? 1 : 0;
@@ -1094,21 +1137,48 @@ int main(int argc, char** argv) {
                         cg.gs.setup[s].level = schnapsenLevels[s];
                 }
                 }
+                // The round loaded in its middle: the checks take what was played before from the table.
+                const bool resumedRound = resumed;
                 resumed = false;
-                if (IsSchnapsen(o.game))
-                    snpCheck.GameStarts();
-                if (skf)
+                if (IsSchnapsen(o.game)) {
+                    if (resumedRound)
+                        snpCheck.GameResumes();
+                    else
+                        snpCheck.GameStarts();
+                }
+                // The totals at the round's start, for the checks of its bookings (a loaded round's
+                // from the saving run's book).
+                if (!resumedRound)
+                    for (int s = 1; s <= kMaxSeats; ++s)
+                        roundStartTotals[s] = cg.gs.totals[s];
+                const int fourTotals[4] = {roundStartTotals[1], roundStartTotals[2], roundStartTotals[3],
+                                           roundStartTotals[4]};
+                if (skf && resumedRound)
+                    skfCheck.DealResumes(fourTotals);
+                else if (skf)
                     skfCheck.DealStarts();
-                if (dok)
+                if (dok && resumedRound)
+                    dokCheck.DealResumes(fourTotals);
+                else if (dok)
                     dokCheck.DealStarts();
-                if (jas)
+                if (jas && resumedRound)
+                    jasCheck.DealResumes(fourTotals);
+                else if (jas)
                     jasCheck.DealStarts();
                 if (skt) {
-                    const int t[4] = {0, cg.gs.totals[1], cg.gs.totals[2], cg.gs.totals[3]};
-                    sktCheck.DealStarts(t);
+                    const int t[4] = {0, roundStartTotals[1], roundStartTotals[2], roundStartTotals[3]};
+                    if (resumedRound)
+                        sktCheck.DealResumes(t);
+                    else
+                        sktCheck.DealStarts(t);
                 }
-                if (family >= 0)
+                if (family >= 0 && resumedRound) {
+                    const int sixTotals[6] = {roundStartTotals[1], roundStartTotals[2], roundStartTotals[3],
+                                              roundStartTotals[4], roundStartTotals[5], roundStartTotals[6]};
+                    familyCheck.RoundResumes(sixTotals);
+                } else if (family >= 0) {
                     familyCheck.RoundStarts();
+                }
                 if (mauMau)
                     mauMauCheck.RoundStarts();
                 if (swim)
@@ -1121,7 +1191,17 @@ int main(int argc, char** argv) {
                 while (MenuButtonMode != 2) {
                     if (o.saveAtRound == roundsPlayed + 1 && cg.gs.promptState == psAwaiting &&
                         cg.gs.akspieler != 1 && FlightsInProgress <= 0) {
-                        if (cg.SaveGame(o.saveTo, "", true)) {
+                        // The runner's own bookkeeping goes beside the save: its clock, which the
+                        // saved game's times were taken from, the match's number and the levels
+                        // the seats were given (0: the random move).
+                        TRunnerBook book;
+                        book["clock"] = {static_cast<long>(now)};
+                        book["match"] = {static_cast<long>(matchBase + matchesPlayed)};
+                        for (int s = 1; s <= kMaxSeats; ++s) {
+                            book["levels"].push_back(seatLevel[s]);
+                            book["totals"].push_back(roundStartTotals[s]);
+                        }
+                        if (cg.SaveGame(o.saveTo, "", true) || !WriteRunnerBook(o.saveTo, book)) {
                             std::fprintf(stderr, "selfplay: round %d did not save\n", roundsPlayed + 1);
                             status = 1;
                         } else {

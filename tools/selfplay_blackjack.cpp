@@ -1,5 +1,6 @@
 #include "tools/selfplay_blackjack.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ int Held(int seat) {
 
 struct TRun {
     bool variant = false;
+    int matches = 0;  // begun
     int faults = 0;
     long rounds = 0, settled = 0, doubles = 0, naturals = 0;
     void Fault(const std::string& text) {
@@ -82,17 +84,34 @@ void DrawOptions(TBlackjackSettings& o, bool variant, int seats) {
 bool PlayMatch(TRun& run, int seats, uint32_t& now, TChipRunFigures& figures) {
     const bool variant = run.variant;
     TBlackjackState& st = BlackjackSt();
-    st = TBlackjackState();
-    DrawOptions(st.opt, variant, seats);
+    ++run.matches;
+    // A loaded match keeps its options, levels and chips.
+    const bool loaded = figures.resuming;
+    if (!loaded) {
+        st = TBlackjackState();
+        DrawOptions(st.opt, variant, seats);
+        cg.gs.seventeenFourFlag = variant ? 1 : 0;
+    } else {
+        run.rounds = figures.gamesBefore;
+    }
     const TBlackjackSettings o = st.opt;
-    cg.gs.seventeenFourFlag = variant ? 1 : 0;
     // The computer seats' levels: the run's own, else drawn for the match with seat 1 a strong seat.
     int level[kBlackjackMaxSeats + 1] = {};
-    for (int s = 1; s <= seats; ++s)
-        level[s] = figures.level > 0 ? figures.level : s == 1 ? 3 : 1 + Random(3);
+    for (int s = 1; s <= seats && s <= kBlackjackMaxSeats; ++s)
+        level[s] = loaded ? static_cast<int>(BookEntry(figures, "levels", static_cast<size_t>(seats), 1, 3, 3)[s - 1])
+                   : figures.level > 0 ? figures.level
+                   : s == 1 ? 3
+                            : 1 + Random(3);
     const int deck = (variant ? 32 : 52) * o.decks;
     return PlayChipMatch(run, 200, [&](bool newMatch) {
-        StartComputerGame(variant ? gtSiebzehnUndVier : gtBlackjack, newMatch, seats);
+        const bool resumed = figures.resuming;
+        figures.resuming = false;
+        if (resumed) {
+            for (int s = 1; s <= seats; ++s)
+                cg.SetSeatKind(s, skComputer);
+        } else {
+            StartComputerGame(variant ? gtSiebzehnUndVier : gtBlackjack, newMatch, seats);
+        }
         // Every game reads the seats' levels from the options again: the match keeps its own.
         for (int s = 1; s <= seats; ++s)
             cg.gs.setup[s].level = level[s];
@@ -104,7 +123,30 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now, TChipRunFigures& figures) {
             state[s] = st.saved[s].state;
         int dealerTotal = -1;
         bool dealerNatural = false;
+        // A loaded round was saved at its first bet: the chips each seat held before it are in the
+        // runner's book.
+        if (resumed && BookEntry(figures, "counted", 1, 0, 1, 0)[0] != 0) {
+            const std::vector<long> b = BookEntry(figures, "before", static_cast<size_t>(seats), -1000000, 1000000, 0);
+            for (int s = 1; s <= seats && s < 7; ++s)
+                before[s] = static_cast<int>(b[static_cast<size_t>(s - 1)]);
+            counted = true;
+        }
         for (long frame = 0; MenuButtonMode != 2; ++frame) {
+            // The round to save, at its first owed move (the first bet) with the table at rest.
+            if (figures.saveAtRound == run.rounds + 1 && cg.gs.promptState == psAwaiting && FlightsInProgress <= 0 &&
+                ChipQueue()->CheckIdle()) {
+                TRunnerBook book;
+                for (int s = 1; s <= seats && s < 7; ++s) {
+                    book["before"].push_back(before[s]);
+                    book["levels"].push_back(level[s]);
+                }
+                book["counted"] = {counted ? 1 : 0};
+                if (cg.gs.phase != 10)
+                    run.Fault("the round's first owed move is no bet (phase " + std::to_string(cg.gs.phase) + ")");
+                else if (!SaveChipGame(figures, now, run.rounds, book))
+                    run.Fault("the round did not save");
+                return false;
+            }
             if (frame > 100000) {
                 run.Fault("no progress in phase " + std::to_string(cg.gs.phase) + ", step " + std::to_string(cg.gs.step));
                 return false;
@@ -203,6 +245,7 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now, TChipRunFigures& figures) {
             run.Fault("the dealer's result " + std::to_string(st.saved[dealer].amount) + " is not minus the players' " +
                       std::to_string(sum));
         ++run.rounds;
+        PrintChipTotals(figures, run.matches, run.rounds, seats, Held);
         return true;
     });
 }
@@ -211,10 +254,11 @@ bool PlayMatch(TRun& run, int seats, uint32_t& now, TChipRunFigures& figures) {
 int RunBlackjackSelfPlay(bool variant, int matches, uint32_t seed, int seats, uint32_t& now, TChipRunFigures& figures) {
     TRun run;
     run.variant = variant;
-    const int played = PlayChipMatches(blackjack::Register, seed, matches, seats, figures,
-                                       [&](int n) { return PlayMatch(run, n, now, figures); });
+    const int played = PlayChipMatches(
+        blackjack::Register, seed, matches, seats, figures, [&](int n) { return PlayMatch(run, n, now, figures); },
+        [&] { return LoadChipGame(figures, now, variant ? gtSiebzehnUndVier : gtBlackjack, {}); });
     std::printf("selfplay: %s, %d matches, %ld rounds, %ld hands settled, %ld doubles, %ld naturals, seed %u: %s\n",
                 variant ? "17und4" : "blackjack", played, run.rounds, run.settled, run.doubles, run.naturals, seed,
                 run.faults == 0 ? "ok" : "FAILED");
-    return run.faults == 0 && played == matches ? 0 : 1;
+    return run.faults == 0 && (played == matches || (figures.saved && played >= 0)) ? 0 : 1;
 }

@@ -16,6 +16,8 @@ class TDoppelkopfCheck {
 public:
     // At the start of each deal, after the controller has selected it.
     void DealStarts();
+    // Instead of DealStarts for a deal loaded in its middle, with the totals at the deal's start.
+    void DealResumes(const int totals[4]) { watch_.DealResumes(totals); }
     // After every frame, with the game kind being played; false with the fault.
     bool AfterFrame(int kind, std::string& fault);
     // After a deal's result has been counted, with the game kind and the table's party of each

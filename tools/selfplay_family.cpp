@@ -147,6 +147,39 @@ void TFamilyCheck::RoundStarts() {
     warsBySeat_[1] = warsBySeat_[2] = 0;
 }
 
+void TFamilyCheck::RoundResumes(const int totals[6]) {
+    RoundStarts();
+    for (int s = 1; s <= 6; ++s)
+        totals_[s] = totals[s - 1];
+    if (gameType_ != gtHearts)
+        return;
+    if (cg.gs.roundCounter % 4 != 3 && cg.gs.promptKind != htAskCard) {
+        // Still passing: the passes are checked as in any round.
+        HeartsLook();
+        return;
+    }
+    // The passes are behind (or the round has none); the middle's cards came from the seats before
+    // the one on turn.
+    passesSeen_ = passesChecked_ = cg.gs.roundCounter % 4 != 3;
+    const int middle = Count(kHeartsMiddle);
+    int won = 0;
+    for (int s = 1; s <= 4; ++s) {
+        won += Count(s + 6);
+        for (int i = 1; i <= Count(s + 6); ++i)
+            broken_ = broken_ || TablePile(s + 6).slot(i).karte.suit == suHearts;
+    }
+    roundTricks_ = won / 4;
+    roundCards_ = won + middle;
+    const int onTurn = cg.gs.akspieler;
+    for (int i = 1; i <= middle; ++i) {
+        const TKarte card = TablePile(kHeartsMiddle).slot(i).karte;
+        trick_.emplace_back(((onTurn - 1 - middle + i - 1) % 4 + 4) % 4 + 1, card);
+        broken_ = broken_ || card.suit == suHearts;
+    }
+    leader_ = middle == 0 && roundTricks_ > 0 ? onTurn : 0;
+    HeartsLook();
+}
+
 void TFamilyCheck::BeforeMove() {
     if (gameType_ == gtWar && cg.gs.prompt.code == 37 && Count(15) <= 1 && Count(16) <= 1)
         promptFault_ = "seat 1 was asked to go on after a battle without a war";

@@ -19,6 +19,10 @@ public:
     // The options of a new match, drawn as a player could set them.
     void DrawMatch(int seats);
     void RoundStarts();
+    // Instead of RoundStarts for a round loaded in its middle, with the totals at the round's start
+    // (from seat 1 on): Hearts takes the tricks played, the trick in the middle and the hands from
+    // the table as it stands.
+    void RoundResumes(const int totals[6]);
     bool AfterFrame(std::string& fault);
     bool AfterRound(std::string& fault);
     // Before the move of the seat on turn: what the prompt offers.

@@ -32,6 +32,8 @@ class TJassCheck {
 public:
     // At the start of each deal, after the controller has selected it.
     void DealStarts();
+    // Instead of DealStarts for a deal loaded in its middle, with the totals at the deal's start.
+    void DealResumes(const int totals[4]) { watch_.DealResumes(totals); }
     // After every frame; false with the fault.
     bool AfterFrame(const TJassAnnounced& game, std::string& fault);
     // After a deal's result has been counted; false with the fault.

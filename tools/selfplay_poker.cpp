@@ -20,6 +20,7 @@ constexpr int kStock = 11, kBoard = 12, kPot = 8, kFold = 43, kRaise = 100;
 
 struct TRun {
     int faults = 0;
+    int matches = 0;  // begun
     long hands = 0, showdowns = 0, sidePots = 0, raises = 0;
     long placeSum[4] = {}, placeCount[4] = {};  // the places the seats of each level ended on
     void Fault(const std::string& text) {
@@ -105,28 +106,71 @@ std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& 
 bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now, TChipRunFigures& figures) {
     static const int32_t kCredit[4] = {100, 200, 400, 800}, kBlind[3] = {2, 4, 10}, kInterval[3] = {5, 7, 10};
     poker::TPokerState& st = poker::PokerSt();
-    st = poker::TPokerState();
-    const int32_t credit = kCredit[Random(4)];
-    st.t.startCredit = credit;
-    st.t.startBigBlind = kBlind[Random(3)];
-    st.t.blindInterval = kInterval[Random(3)];
-    SeatCount = seats;
-    cg.gs.potLimitFlag = variant == 1;
-    cg.gs.splitLimitFlag = variant == 2;
+    ++run.matches;
+    // A loaded match keeps its options, levels and chips; the runner's book gives what each seat
+    // held when the loaded hand began.
+    const bool loaded = figures.resuming;
+    if (!loaded) {
+        st = poker::TPokerState();
+        st.t.startCredit = kCredit[Random(4)];
+        st.t.startBigBlind = kBlind[Random(3)];
+        st.t.blindInterval = kInterval[Random(3)];
+        SeatCount = seats;
+        cg.gs.potLimitFlag = variant == 1;
+        cg.gs.splitLimitFlag = variant == 2;
+    } else {
+        run.hands = figures.gamesBefore;
+    }
+    const int32_t credit = st.t.startCredit;
     std::vector<int> held(static_cast<size_t>(seats), credit);
     // The computer seats' levels: the run's own, else drawn for the match with seat 1 a strong seat.
     std::vector<int> level(static_cast<size_t>(seats) + 1, figures.level > 0 ? figures.level : 3);
-    for (int s = 2; figures.level == 0 && s <= seats; ++s)
+    for (int s = 2; !loaded && figures.level == 0 && s <= seats; ++s)
         level[static_cast<size_t>(s)] = 1 + Random(3);
+    if (loaded) {
+        const std::vector<long> h = BookEntry(figures, "held", static_cast<size_t>(seats), 0, 1000000, credit);
+        const std::vector<long> l = BookEntry(figures, "levels", static_cast<size_t>(seats), 1, 3, 3);
+        for (int s = 1; s <= seats; ++s) {
+            held[static_cast<size_t>(s - 1)] = static_cast<int>(h[static_cast<size_t>(s - 1)]);
+            level[static_cast<size_t>(s)] = static_cast<int>(l[static_cast<size_t>(s - 1)]);
+        }
+    }
     const bool over = PlayChipMatch(run, 2000, [&](bool newMatch) {
-        StartComputerGame(gtPoker, newMatch, seats);
+        const bool resumed = figures.resuming;
+        figures.resuming = false;
+        if (resumed) {
+            for (int s = 1; s <= seats; ++s)
+                cg.SetSeatKind(s, skComputer);
+        } else {
+            StartComputerGame(gtPoker, newMatch, seats);
+        }
         for (int s = 1; s <= seats; ++s)
             cg.gs.setup[s].level = level[static_cast<size_t>(s)];
         // Who still holds cards: every seat dealt in, less those that fold.
         std::vector<bool> inHand(static_cast<size_t>(seats), false);
         std::vector<int> beforePayout;
         bool dealt = false;
+        if (resumed) {
+            const std::vector<long> in = BookEntry(figures, "inhand", static_cast<size_t>(seats), 0, 1, 0);
+            for (int s = 1; s <= seats; ++s)
+                inHand[static_cast<size_t>(s - 1)] = in[static_cast<size_t>(s - 1)] != 0;
+            dealt = BookEntry(figures, "dealt", 1, 0, 1, 0)[0] != 0;
+        }
         for (long frame = 0; MenuButtonMode != 2; ++frame) {
+            // The hand to save, at its first owed move with the table at rest.
+            if (figures.saveAtRound == run.hands + 1 && cg.gs.promptState == psAwaiting && FlightsInProgress <= 0 &&
+                ChipQueue()->CheckIdle() && beforePayout.empty()) {
+                TRunnerBook book;
+                for (int s = 1; s <= seats; ++s) {
+                    book["held"].push_back(held[static_cast<size_t>(s - 1)]);
+                    book["inhand"].push_back(inHand[static_cast<size_t>(s - 1)] ? 1 : 0);
+                    book["levels"].push_back(level[static_cast<size_t>(s)]);
+                }
+                book["dealt"] = {dealt ? 1 : 0};
+                if (!SaveChipGame(figures, now, run.hands, book))
+                    run.Fault("the hand did not save");
+                return false;
+            }
             if (frame > 200000) {
 
                 run.Fault("no progress in phase " + std::to_string(cg.gs.phase) + ", step " + std::to_string(cg.gs.step) +
@@ -189,6 +233,7 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now, TChipRunFigures
                 return false;
         }
         ++run.hands;
+        PrintChipTotals(figures, run.matches, run.hands, seats);
         if (beforePayout.size() != static_cast<size_t>(seats)) {
             run.Fault("the hand ended without a payout");
             return false;
@@ -243,14 +288,18 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now, TChipRunFigures
 
 int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_t& now, TChipRunFigures& figures) {
     TRun run;
-    const int played = PlayChipMatches(poker::Register, seed, matches, seats, figures, [&](int n) {
-        return PlayMatch(run, variant >= 0 ? variant : Random(3), n, now, figures);
-    });
+    const int played = PlayChipMatches(
+        poker::Register, seed, matches, seats, figures,
+        [&](int n) {
+            // A loaded match has its variant; no draw may shift the loaded random source.
+            return PlayMatch(run, variant >= 0 || figures.resuming ? variant : Random(3), n, now, figures);
+        },
+        [&] { return LoadChipGame(figures, now, gtPoker, {"nlp", "plp", "slp"}); });
     std::printf("selfplay: poker, %d matches, %ld hands, %ld showdowns, %ld with side pots, %ld raises, seed %u: %s\n",
                 played, run.hands, run.showdowns, run.sidePots, run.raises, seed, run.faults == 0 ? "ok" : "FAILED");
     for (int l = 1; l <= 3; ++l)
         if (run.placeCount[l] > 0)
             std::printf("selfplay: poker, level %d: mean place %.2f over %ld seats\n", l,
                         static_cast<double>(run.placeSum[l]) / static_cast<double>(run.placeCount[l]), run.placeCount[l]);
-    return run.faults == 0 && played == matches ? 0 : 1;
+    return run.faults == 0 && (played == matches || (figures.saved && played >= 0)) ? 0 : 1;
 }

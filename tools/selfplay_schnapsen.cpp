@@ -1,6 +1,7 @@
 #include "tools/selfplay_schnapsen.h"
 
 #include "core/controller.h"
+#include "games/trick/schnapsen.h"
 #include "table/glu.h"
 #include "tests/support/snpfollow.h"
 #include "tools/selfplay_cards.h"
@@ -25,6 +26,18 @@ void TSchnapsenCheck::GameStarts() {
     hands_[1].clear();
     countdown_[0] = cg.gs.totals[1];
     countdown_[1] = cg.gs.totals[2];
+}
+
+void TSchnapsenCheck::GameResumes() {
+    GameStarts();
+    const SchnapsenState& st = SchnapsenSt();
+    wonCards_ = Count(7) + Count(8);
+    tricksThisGame_ = wonCards_ / 2;
+    trickCount_ = Count(kTrick);
+    trumpSuit_ = Count(kTrump) > 0 ? Card(kTrump, 1).suit : st.trumpSuit;
+    closedSeen_ = st.closed != 0 || (Count(kTrump) == 0 && Count(kTalon) > 0);
+    hands_[0] = Hand(1);
+    hands_[1] = Hand(2);
 }
 
 bool TSchnapsenCheck::AfterFrame(std::string& fault) {

@@ -15,6 +15,9 @@ public:
     explicit TSchnapsenCheck(bool sixtySix) : sixtySix_(sixtySix) {}
     // At the start of each game, after the controller has selected it.
     void GameStarts();
+    // Instead of GameStarts for a game loaded in its middle: what was played before the load is
+    // taken from the table as it stands, the trump suit and the closing from the loaded game.
+    void GameResumes();
     // After every frame; false with the fault.
     bool AfterFrame(std::string& fault);
     // After a game's result has been counted; false with the fault.

@@ -32,6 +32,16 @@ void TSkatCheck::DealStarts(const int totals[4]) {
     }
 }
 
+void TSkatCheck::DealResumes(const int totals[4]) {
+    DealStarts(totals);
+    for (int s = 1; s <= 3; ++s) {
+        tricksThisDeal_ += Count(s + 6);
+        hands_[s] = Hand(s);
+    }
+    tricksThisDeal_ /= 3;
+    trickCards_ = Count(12);
+}
+
 bool TSkatCheck::AfterFrame(const TSkatAnnounced& game, bool flying, std::string& fault) {
     int cards = 0, augen = 0;
     for (int p : {1, 2, 3, 7, 8, 9, 11, 12, 15})

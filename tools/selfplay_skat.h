@@ -26,6 +26,9 @@ struct TSkatAnnounced {
 class TSkatCheck {
 public:
     void DealStarts(const int totals[4]);
+    // Instead of DealStarts for a game loaded in its middle: the tricks, the trick in the middle and
+    // the hands as the table holds them, with the totals at the game's start.
+    void DealResumes(const int totals[4]);
     bool AfterFrame(const TSkatAnnounced& game, bool flying, std::string& fault);
     bool AfterDeal(const TSkatAnnounced& game, const int totals[4], std::string& fault);
 

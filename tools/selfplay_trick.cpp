@@ -29,6 +29,20 @@ void TTrickWatch::DealStarts() {
     }
 }
 
+void TTrickWatch::DealResumes(const int totals[4]) {
+    DealStarts();
+    for (int p : kWonPiles)
+        wonCards_ += Count(p);
+    tricksThisDeal_ = wonCards_ / 4;
+    trickCount_ = Count(kTrick);
+    for (int i = 1; i <= trickCount_; ++i)
+        trick_.push_back(Card(kTrick, i));
+    for (int s = 0; s < 4; ++s) {
+        hands_[s] = Hand(s + 1);
+        totals_[s] = totals[s];
+    }
+}
+
 bool TTrickWatch::AfterFrame(int game, const TAllowed& allowed, std::string& fault) {
     const int trick = Count(kTrick);
     if (trick > trickCount_ && trick <= 4) {

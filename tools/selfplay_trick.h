@@ -25,6 +25,10 @@ public:
 
     // At the start of each deal, after the controller has selected it.
     void DealStarts();
+    // Instead of DealStarts for a deal loaded in its middle: the tricks, the trick in the middle and
+    // the hands as the table holds them, and the seats' totals at the deal's start (`totals`, from
+    // seat 1 on) as the saving run kept them.
+    void DealResumes(const int totals[4]);
     // After every frame: the card newly put on the trick came from a hand and was allowed (`game`
     // names the game in the fault's text), and the deal has no more tricks than it may; false with
     // the fault.
