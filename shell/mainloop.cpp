@@ -379,6 +379,9 @@ void Tglapp::main(bool nested) {
             const TCanastaState& c = cg.gs.can;
             st.infoText = IntText(cg.gs.roundCounter) + "\r\ncg.gs.getBlender.res_i: " + IntText(c.planPoints) +
                           "\r\ncg.gs.getBlender.res_ii: " + IntText(c.frozenPilePoints) + "\r\n";
+        } else if (cg.gameType == gtSkat) {
+            const std::string round = IntText(cg.gs.roundCounter);
+            st.infoText = round + "\r\n" + SkatStatsText() + "\r\n>>" + round + "<<";
         } else if (cg.gameType == gtSchnapsen) {
             st.infoText = IntText(cg.gs.roundCounter) + "\r\n" + SchnapsenAIInfoText();
         } else {

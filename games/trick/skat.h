@@ -241,21 +241,17 @@ int skatprevseat(int s);
 int skatdealerseat();
 int skatvorhandseat();
 int skatmittelhandseat();
-bool skatopponentholds(int seat, TKarte card);
 bool winsu(TKarte x, TKarte y);
 bool winsu2(TKarte x, TKarte y);
 THand loosehand(const THand& hand, TKarte x);
-THand loosehand2(const THand& hand, TKarte x);
 THand winhand(const THand& hand, TKarte x);
 THand skatunknowncards(int seat, const THand& a, const THand& b);
 bool skatnullorramsch();
 TKarte skatlowestcode(const THand& hand);
 TKarte skatmostaugen(const THand& hand);
 int skataugensum(const THand& hand);
-TKarte skatcheapestbeater(const THand& hand, TKarte x);
 TKarte skatweakestcard(const THand& hand);
 TKarte skatstrongestcard(const THand& hand);
-int skatcountbeyond(const THand& hand, int rank, bool below);
 void cardcheck(TKarte card, const std::string& tag);
 
 // --- Values and special games --------------------------------------------------------------------
@@ -273,6 +269,9 @@ struct TSkatSpitzen {
 };
 TSkatSpitzen skatspitzen(const THand& hand, int gameType);
 int skatgamevalue(const THand& hand);
+// The multiplier steps of a game level (each of Schneider, Schneider angesagt, Schwarz, Schwarz
+// angesagt and offen counts once); `announced`: the level declared before the play.
+int SkatLevelSteps(int level, int announced);
 int skatminvalue(int bid);
 int skatbockrounds();
 bool skatbocknetcheck(int kind, int code);
@@ -413,6 +412,8 @@ struct TSkatStats {
     int32_t won = 0, lost = 0, nullWon = 0, nullLost = 0;
 };
 TSkatStats& SkatStats();
+// The counters as the developer's info panel lists them: Null won and lost, then the others.
+std::string SkatStatsText();
 // The high-score table of the running match: 1 the standard rules, 2 own rules, 3 13 games or more.
 int SkatHighscoreTable();
 

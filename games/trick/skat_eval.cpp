@@ -410,7 +410,8 @@ void skathandeval(int seat) {
     int strength = Nearest(0.6 * e.overall + 2.4 * e.gameValues[best]);
     const int32_t* ch = cg.gs.setup[seat].values;
     const TSkatOptions& o = st.options;
-    const int32_t scale = o.bockRamsch && o.ramschNobodyBids ? ch[chReizenR] : ch[chReizen];
+    // A seat bids by its Ramsch character when passing the deal leads into a Ramsch.
+    const int32_t scale = o.ramschNobodyBids ? ch[chReizenR] : ch[chReizen];
     if (scale != 0)
         strength = Nearest(((scale - 50) / 100.0 + 1) * strength);
     if (ch[chWafe] != 0)

@@ -170,7 +170,9 @@ void DealStep(TGameState& gs) {
 void EndBiddingAllPassed(TGameState& gs) {
     SkatState& st = SkatSt();
     TSkatFlow& f = SkatFlow();
-    if (st.options.bockRamsch && st.options.ramschNobodyBids) {
+    // "Ramsch, wenn keiner reizt" plays the passed-in deal as a Ramsch by itself: the Bock and
+    // Ramsch games of the queue are a rule of their own.
+    if (st.options.ramschNobodyBids) {
         st.game.ramsch = 1;
         st.game.schieberamsch = 0;
         st.game.gameType = sgRamsch;

@@ -181,18 +181,6 @@ int skatmittelhandseat() {
     return skatnextseat(skatvorhandseat());
 }
 
-bool skatopponentholds(int seat, TKarte card) {
-    const int d = SkatSt().play.declarer;
-    if (d < 1 || d > 3)
-        return false;
-    if (seat != d)
-        return handhask(TablePile(d).hand, card);
-    for (int s = 1; s <= 3; ++s)
-        if (s != d && handhask(TablePile(s).hand, card))
-            return true;
-    return false;
-}
-
 namespace {
 bool Beats(TKarte x, TKarte y, bool ramschJacks) {
     if (SkatIsTrump(x)) {
@@ -227,15 +215,6 @@ THand loosehand(const THand& hand, TKarte x) {
     THand r;
     for (int i = 1; i <= hand.anz; ++i)
         if (!winsu(hand.k(i), x))
-            handaddk(r, hand.k(i));
-    return r;
-}
-
-THand loosehand2(const THand& hand, TKarte x) {
-    cardcheck(x, "loosehand.kar");
-    THand r;
-    for (int i = 1; i <= hand.anz; ++i)
-        if (winsu(x, hand.k(i)))
             handaddk(r, hand.k(i));
     return r;
 }
@@ -287,26 +266,6 @@ int skataugensum(const THand& hand) {
     return sum;
 }
 
-TKarte skatcheapestbeater(const THand& hand, TKarte x) {
-    if (hand.anz < 1)
-        return TKarte();
-    TKarte c = hand.k(1);
-    for (int i = 1; i <= hand.anz; ++i)
-        if (winsu(x, hand.k(i)) && Aug(hand.k(i)) < Aug(c))
-            c = hand.k(i);
-    int last = 0;
-    for (int i = 1; i <= hand.anz; ++i)
-        if (winsu(hand.k(i), x))
-            last = i;
-    if (last > 0) {
-        c = hand.k(last);
-        for (int i = 1; i <= hand.anz; ++i)
-            if (winsu(hand.k(i), x) && Aug(hand.k(i)) < Aug(c))
-                c = hand.k(i);
-    }
-    return c;
-}
-
 TKarte skatweakestcard(const THand& hand) {
     if (hand.anz < 1)
         return TKarte();
@@ -336,19 +295,6 @@ TKarte skatstrongestcard(const THand& hand) {
         if (winsu(hand.k(i), c))
             c = hand.k(i);
     return c;
-}
-
-int skatcountbeyond(const THand& hand, int rank, bool below) {
-    if (rank < 1 || rank > 8)
-        throw ERangeError();
-    const int ref = gOrder[rank];
-    int n = 0;
-    for (int i = 1; i <= hand.anz; ++i) {
-        const int o = Ord(hand.k(i));
-        if (below ? o < ref : o > ref)
-            ++n;
-    }
-    return n;
 }
 
 namespace skat {

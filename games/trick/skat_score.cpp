@@ -18,6 +18,12 @@ TSkatStats& SkatStats() {
     return stats;
 }
 
+std::string SkatStatsText() {
+    const TSkatStats& c = SkatStats();
+    return "stat0(nullwin): " + std::to_string(c.nullWon) + ", stat1(nullloose): " + std::to_string(c.nullLost) +
+           "\r\nstat2(won): " + std::to_string(c.won) + ", stat3(lost): " + std::to_string(c.lost);
+}
+
 namespace {
 std::string F(const char* key) {
     return ctlui::Fragment(key);
@@ -118,10 +124,42 @@ void GameResult(TGameResult& r) {
     if (decl >= 1 && decl <= kSkatSeats)
         handmerge(SkatDealtHands[decl], SkatDealtSkat, dealt);
     int type = static_cast<int>(g.gameType);
+    const int announced = g.level;
+    // Win and the levels reached: Schneider when either side has 90 Augen, Schwarz when the
+    // declarer or both defenders took no trick. A lost Spitze loses the game at the plain level.
+    int won = 0;
+    int level = announced;
+    if (type == sgNull) {
+        won = g.spare1 ? 0 : 1;
+    } else if (type != sgNone) {
+        won = g.declarerAugen > g.defenderAugen ? 1 : 0;
+        if (announced == slSchneiderAngesagt && g.declarerAugen < 90)
+            won = 0;
+        if ((announced == slSchwarzAngesagt || announced == slOffen) &&
+            (g.defenderAugen > 0 || SkatDefenderTricks.anz > 0 || g.spare1))
+            won = 0;
+        if (ninety && level == slNormal)
+            level = slSchneider;
+        bool declarerNoTrick = false, defendersNoTrick = true;
+        for (int s = 1; s <= kSkatSeats; ++s) {
+            if (s == decl)
+                declarerNoTrick = g.noTrickYet[s] != 0;
+            else if (!g.noTrickYet[s])
+                defendersNoTrick = false;
+        }
+        if ((declarerNoTrick || defendersNoTrick) && level != slSchwarzAngesagt && level != slOffen &&
+            type != sgPassedIn)
+            level = slSchwarz;
+        if (g.spitzeLost) {
+            level = slNormal;
+            won = 0;
+        }
+    }
+    // The overbid rule: the game's value with the levels reached must reach the bid.
     if (type != sgNone && type != sgPassedIn) {
         if (decl >= 1 && decl <= kSkatSeats)
             g.winningBid = g.bid[decl];
-        g.multiplier = skatgamevalue(dealt) + ((ninety && g.level != slSchwarzAngesagt) ? 1 : 0);
+        g.multiplier = skatspitzen(dealt, type).count + 1 + (g.hand ? 1 : 0) + SkatLevelSteps(level, announced);
         int check = skatbasevalue(type) * g.multiplier;
         if (type == sgNull)
             check = g.hand && g.level == slOffen ? 59 : g.hand ? 35 : g.level == slOffen ? 46 : 23;
@@ -132,33 +170,20 @@ void GameResult(TGameResult& r) {
             type = sgNone;
         }
     }
-    // Win and level.
+    // The result's text.
     if (type == sgNone) {
         text += F("f_skat_hat\xfc"
                   "berreizt");
         g.won = 0;
     } else if (type == sgNull) {
-        g.won = g.spare1 ? 0 : 1;
+        g.won = static_cast<uint8_t>(won);
         text += F(g.won ? "f_skat_gewinntnullspiel" : "f_skat_verliertnullspiel");
     } else {
-        g.won = g.declarerAugen > g.defenderAugen ? 1 : 0;
-        if (g.level == slSchneiderAngesagt && g.declarerAugen < 90)
-            g.won = 0;
-        if ((g.level == slSchwarzAngesagt || g.level == slOffen) && (g.defenderAugen > 0 || SkatDefenderTricks.anz > 0 || g.spare1))
-            g.won = 0;
-        if (ninety && g.level == slNormal)
-            g.level = slSchneider;
-        int noTrick = 0;
-        for (int s = 1; s <= kSkatSeats; ++s)
-            noTrick += g.noTrickYet[s] ? 1 : 0;
-        if (noTrick >= 2 && g.level != slSchwarzAngesagt && g.level != slOffen && type != sgPassedIn)
-            g.level = slSchwarz;
+        g.won = static_cast<uint8_t>(won);
+        g.level = static_cast<uint8_t>(level);
         text += F(g.won ? "f_dialog_gewinntmit" : "f_dialog_verliertmit") + N(g.declarerAugen) + F("f_skat_augen");
-        if (g.spitzeLost) {
+        if (g.spitzeLost)
             text += Name(decl) + " " + F("f_skat_spitzefalsch");
-            g.level = slNormal;
-            g.won = 0;
-        }
     }
     // Value and explanation.
     int value = 0;
@@ -190,9 +215,14 @@ void GameResult(TGameResult& r) {
             m = sp.count + 1;
             expl += F("f_skat_spiel") + N(m) + " ";
         }
-        static const int kSteps[6] = {0, 1, 2, 2, 4, 5};
-        if (g.level >= 1 && g.level <= 5) {
-            m += kSteps[g.level] + (g.level == slSchwarz && g.hand ? 1 : 0);
+        if (g.level == slSchwarz && announced == slSchneiderAngesagt) {
+            // The announcement stays counted beside the Schwarz taken.
+            m += SkatLevelSteps(slSchneiderAngesagt, announced);
+            expl += "- " + SkatLevelNames[slSchneiderAngesagt] + " " + N(m) + " ";
+            m += SkatLevelSteps(slSchwarz, announced) - SkatLevelSteps(slSchneiderAngesagt, announced);
+            expl += "- " + SkatLevelNames[slSchwarz] + " " + N(m) + " ";
+        } else if (g.level >= slSchneider && g.level <= slOffen) {
+            m += SkatLevelSteps(g.level, announced);
             expl += "- " + SkatLevelNames[g.level] + " " + N(m) + " ";
         }
         if (g.spitze) {

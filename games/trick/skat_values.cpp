@@ -140,31 +140,22 @@ TSkatSpitzen skatspitzen(const THand& hand, int gameType) {
     return r;
 }
 
+int SkatLevelSteps(int level, int announced) {
+    // Schneider 1; Schneider angesagt 2 (Schneider and its announcement); Schwarz 2 (Schneider
+    // and Schwarz); Schwarz angesagt 4; offen 5. A game announced Schneider and taken Schwarz
+    // keeps its announcement beside them.
+    static const int kSteps[6] = {0, 1, 2, 2, 4, 5};
+    if (level < slNormal || level > slOffen)
+        return 0;
+    return kSteps[level] + (level == slSchwarz && announced == slSchneiderAngesagt ? 1 : 0);
+}
+
 int skatgamevalue(const THand& hand) {
     const TSkatGame& g = SkatSt().game;
     int m = skatspitzen(hand, static_cast<int>(g.gameType)).count + 1;
     if (g.hand)
         ++m;
-    switch (g.level) {
-        case 1:
-            m += 1;
-            break;
-        case 2:
-            m += 2;
-            break;
-        case 3:
-            m += 2 + (g.hand ? 1 : 0);
-            break;
-        case 4:
-            m += 4;
-            break;
-        case 5:
-            m += 5;
-            break;
-        default:
-            break;
-    }
-    return m;
+    return m + SkatLevelSteps(g.level, g.level);
 }
 
 int skatminvalue(int bid) {

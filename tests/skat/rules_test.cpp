@@ -167,15 +167,8 @@ TEST_F(SkatRules, SeatsAndCardSets) {
     EXPECT_TRUE(ksame(skatlowestcode(h), K(rkSeven, He)));
     EXPECT_TRUE(ksame(skatstrongestcard(h), K(J, Ka)));
     EXPECT_TRUE(ksame(skatweakestcard(h), K(rkSeven, He)));
-    // The Herz ace (11), the Karo jack (2) and the Kreuz ten (10) beat the Herz king.
-    EXPECT_TRUE(ksame(skatcheapestbeater(h, K(Kg, He)), K(J, Ka)));
-    // Nothing beats the Kreuz jack: the cheapest card the jack beats.
-    EXPECT_TRUE(ksame(skatcheapestbeater(h, K(J, Kr)), K(rkSeven, He)));
     EXPECT_EQ(winhand(h, K(Kg, He)).anz, 3);
     EXPECT_EQ(loosehand(h, K(Kg, He)).anz, 2);
-    EXPECT_EQ(loosehand2(h, K(Kg, He)).anz, 1) << "the king beats only the Herz seven";
-    EXPECT_EQ(skatcountbeyond(h, rkKing, true), 3) << "seven, queen, jack";
-    EXPECT_EQ(skatcountbeyond(h, rkKing, false), 2) << "ten, ace";
 
     SetGame(sgRamsch);
     SkatSt().game.schieberamsch = 1;
@@ -190,12 +183,6 @@ TEST_F(SkatRules, SeatsAndCardSets) {
     EXPECT_EQ(skatunknowncards(1, H({K(A, He)}), H({K(A, Pi)})).anz, 4);
     SkatSt().game.skatShown = 1;
     EXPECT_EQ(skatunknowncards(1, H({K(A, He)}), H({K(A, Pi)})).anz, 2);
-
-    TablePile(2).hand = H({K(A, Kr)});
-    TablePile(3).hand = H({K(Z, Kr)});
-    EXPECT_TRUE(skatopponentholds(1, K(A, Kr)));
-    EXPECT_FALSE(skatopponentholds(1, K(Z, Kr)));
-    EXPECT_TRUE(skatopponentholds(2, K(Z, Kr)));
 }
 
 TEST_F(SkatRules, CardSelectableByPhase) {

@@ -70,7 +70,8 @@ TEST_F(SkatValues, GameMultiplier) {
     struct Case {
         uint8_t hand, level;
         int value;
-    } cases[] = {{0, 0, 3}, {1, 0, 4}, {1, 1, 5}, {0, 2, 5}, {0, 3, 5}, {1, 3, 7}, {1, 4, 8}, {1, 5, 9}};
+    } cases[] = {{0, 0, 3}, {1, 0, 4}, {1, 1, 5}, {0, 2, 5}, {0, 3, 5}, {1, 3, 6}, {1, 4, 8}, {1, 5, 9}};
+    // Schwarz in a Hand game adds Schneider and Schwarz: the Hand is counted once.
     SetGame(sgKreuz);
     for (const Case& c : cases) {
         SkatSt().game.hand = c.hand;
