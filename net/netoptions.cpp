@@ -248,6 +248,17 @@ bool ApplyGameInfo(TNetz& net, const std::string& text, int senderSeat) {
         net.Log("ApplyGameInfo: zu kurz (" + std::to_string(text.size()) + ")");
         return false;
     }
+    // A computer seat plays at level 1, 2 or 3: a text that names another level for one comes
+    // from a broken or foreign sender and is refused whole, before anything of it is taken.
+    for (int seat = 1; seat <= kNetSeats; ++seat) {
+        const size_t at = 8 + 3 * (seat - 1);
+        const int level = Digit(text, at + 1);
+        if (StateOfKind(Digit(text, at)) == nsComputer && (level < 1 || level > 3)) {
+            net.Log("ApplyGameInfo: Computerstufe " + std::string(1, text[at + 1]) + " an Platz " +
+                    std::to_string(seat) + " ungültig, Spielinfo verworfen");
+            return false;
+        }
+    }
     // A guest follows the host; the acting host keeps its own choices unless it holds the role.
     const bool follow = !net.IsActingHost() || net.isHost;
     if (follow)
