@@ -92,6 +92,15 @@ TEST(HelpFileStrayPieces, APieceAtAChapterLinesEndStaysInItsTextAndSplitsNoChapt
         EXPECT_EQ(h.chapters[1].text, c.firstText);
         EXPECT_EQ(h.chapters[2].text, "b\r\n");
     }
+    // An id with a line break before its title is still an id.
+    {
+        THelpContainer h;
+        std::string fault;
+        ASSERT_TRUE(h.LoadFromText("T\r\n#1#A#a\r\n#2\r\n#B#b\r\n", fault)) << fault;
+        ASSERT_EQ(h.count, 2);
+        EXPECT_EQ(h.chapters[2].id, 2);
+        EXPECT_EQ(h.chapters[2].title, "B");
+    }
     // An id that is no number in its place (followed by its title) still refuses the file.
     THelpContainer h;
     std::string fault;
