@@ -1,6 +1,7 @@
 // Network game options, the game information text and the room rule codes.
 #include "net/netoptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -196,7 +197,10 @@ std::string NetGameDescription(TNetz& net) {
         s += std::to_string(ViewChoice(k) % 10);
     for (int seat = 1; seat <= kNetSeats; ++seat) {
         s += std::to_string(KindDigit(net.slots[seat].state));
-        s += std::to_string(ViewLevel(seat) % 10);
+        // A computer seat's level is one the guests take (a damaged dialog state may hold another),
+        // and every level stays one digit, or the fields after it would shift.
+        const int level = net.slots[seat].state == nsComputer ? std::clamp(ViewLevel(seat), 1, 3) : ViewLevel(seat);
+        s += std::to_string(level < 0 ? 0 : level % 10);
         s += net.slots[seat].substitute ? '1' : '0';
     }
     s += net.gameName.substr(0, 32);

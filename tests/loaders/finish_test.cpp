@@ -274,4 +274,23 @@ TEST_F(GameInfoLevelTest, AComputerSeatsLevelOutOfRangeRefusesTheWholeText) {
     }
 }
 
+TEST_F(GameInfoLevelTest, AHostDescribesAComputerSeatWithALevelItsGuestsTake) {
+    TNetz host;
+    host.isHost = true;
+    host.ownSeat = 1;
+    host.slots[1].state = nsHost;
+    host.slots[3].state = nsComputer;
+    host.slots[4].state = nsComputer;
+    for (const int level : {0, 7, -1}) {
+        SCOPED_TRACE(level);
+        NetTableView() = TNetTableView();
+        NetTableView().level[3] = level;
+        NetTableView().level[4] = 3;
+        const std::string text = NetGameDescription(host);
+        EXPECT_EQ(text.substr(8 + 3 * 2, 2), level > 3 ? "13" : "11") << "seat 3";
+        EXPECT_EQ(text.substr(8 + 3 * 3, 2), "13") << "seat 4";
+        EXPECT_TRUE(ApplyGameInfo(guest, text, 1));
+    }
+}
+
 }  // namespace
