@@ -65,6 +65,27 @@ bool ParseId(const std::string& token, int32_t& value) {
     return true;
 }
 
+// A token the end of a line ends, with only blanks and digits (and an id's marks) before it:
+// what a stray "#" at a line's end leaves. An id token never holds a line break after its number,
+// for the title follows it on the same line.
+bool EndsItsLine(const std::string& token) {
+    const size_t lineEnd = token.find_first_of("\r\n");
+    if (lineEnd == std::string::npos)
+        return false;
+    if (token.find_first_not_of(" \t\r\n", lineEnd) != std::string::npos)
+        return false;
+    return token.find_first_not_of("!0123456789 \t") >= lineEnd;
+}
+
+// An id token: its level marks and a number.
+bool IsIdToken(const std::string& token) {
+    size_t marks = 0;
+    while (marks < token.size() && token[marks] == '!')
+        ++marks;
+    int32_t id = 0;
+    return ParseId(token.substr(marks), id);
+}
+
 std::string ProgramFolder() {
     const TQLXApplication* app = QLXApp();
     return app && !app->programFolder.empty() ? app->programFolder : std::string(".");
@@ -175,6 +196,20 @@ bool THelpContainer::LoadFromText(const std::string& text, std::string& fault) {
     std::string heading;
     size_t t = 1;
     while (t < tokens.size()) {
+        // A chapter's id stands between two "#" on its line, right before its title: a piece that
+        // ends its line (a stray "#" with a number or a blank after a chapter's text) and is
+        // followed by the next chapter's id, or by nothing, is no id but the rest of that text, and
+        // the chapters after it keep their places.
+        if (EndsItsLine(tokens[t]) && (t + 1 == tokens.size() || IsIdToken(tokens[t + 1]))) {
+            // A blank and line break alone add nothing worth a "#"; a stray number stays as it was.
+            const bool blank = tokens[t].find_first_not_of(" \t\r\n") == std::string::npos;
+            if (count > 0)
+                chapters[count].text += (blank ? "" : "#") + Filter(tokens[t]);
+            Log("Hilfe: " + fileName + ": \"#" + TrimBreaks(tokens[t]) + "\" after chapter " + std::to_string(count) +
+                " is no chapter and stays in its text");
+            ++t;
+            continue;
+        }
         const std::string idToken = Filter(tokens[t]);
         size_t marks = 0;
         while (marks < idToken.size() && idToken[marks] == '!')

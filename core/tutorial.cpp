@@ -247,6 +247,7 @@ const char kPersonal[3][2][4] = {{"f_b", "f_e"}, {"f_c", "f_f"}, {"f_d", "f_g"}}
 // --- Lesson file --------------------------------------------------------------------------------
 
 bool TutorialParseLessons(const std::string& text, std::string& fault) {
+    fault.clear();
     auto parsed = std::make_unique<TTutorialState>();
     size_t i = 0;
     // One token: up to the next "#"; "|" is skipped, "/" drops everything up to and including
@@ -299,8 +300,14 @@ bool TutorialParseLessons(const std::string& text, std::string& fault) {
         s.text = token();
         std::string bad;
         if (HoldsCardCodes(s) && !ValidCardCodes(s.text, bad)) {
-            fault = "section " + std::to_string(n) + ": the card code \"" + bad + "\" is no card";
-            return false;
+            // Only this section is lost: it stays in its place as one that does nothing, so the
+            // sections after it keep their numbers and the lesson plays on.
+            const std::string note =
+                "section " + std::to_string(n) + ": the card code \"" + bad + "\" is no card; the section is left out";
+            Log("Tutorial: " + note);
+            fault += (fault.empty() ? "" : "; ") + note;
+            s = tTutAbschnitt();
+            s.kind = 3;
         }
         parsed->sections[n++] = s;
     }

@@ -98,7 +98,8 @@ constexpr int kLessonSeatState = 11;
 TTutorialGameRows& TutorialGameRows(int gameType);
 
 // Reads a lesson file's text into the sections; false with the place of the fault (nothing is
-// changed then).
+// changed then). A section with a card code that is no card is left out alone: it stays in its
+// place as a section that does nothing, and `fault` names it while the answer is true.
 bool TutorialParseLessons(const std::string& text, std::string& fault);
 // Reads <program folder>/data/help/<name> (the English folder first when the texts are English);
 // a fault shows a notice and is logged, and leaves the sections empty.

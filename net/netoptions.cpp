@@ -1,6 +1,7 @@
 // Network game options, the game information text and the room rule codes.
 #include "net/netoptions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -196,7 +197,10 @@ std::string NetGameDescription(TNetz& net) {
         s += std::to_string(ViewChoice(k) % 10);
     for (int seat = 1; seat <= kNetSeats; ++seat) {
         s += std::to_string(KindDigit(net.slots[seat].state));
-        s += std::to_string(ViewLevel(seat) % 10);
+        // A computer seat's level is one the guests take (a damaged dialog state may hold another),
+        // and every level stays one digit, or the fields after it would shift.
+        const int level = net.slots[seat].state == nsComputer ? std::clamp(ViewLevel(seat), 1, 3) : ViewLevel(seat);
+        s += std::to_string(level < 0 ? 0 : level % 10);
         s += net.slots[seat].substitute ? '1' : '0';
     }
     s += net.gameName.substr(0, 32);
@@ -247,6 +251,17 @@ bool ApplyGameInfo(TNetz& net, const std::string& text, int senderSeat) {
     if (text.size() < 32) {
         net.Log("ApplyGameInfo: zu kurz (" + std::to_string(text.size()) + ")");
         return false;
+    }
+    // A computer seat plays at level 1, 2 or 3: a text that names another level for one comes
+    // from a broken or foreign sender and is refused whole, before anything of it is taken.
+    for (int seat = 1; seat <= kNetSeats; ++seat) {
+        const size_t at = 8 + 3 * (seat - 1);
+        const int level = Digit(text, at + 1);
+        if (StateOfKind(Digit(text, at)) == nsComputer && (level < 1 || level > 3)) {
+            net.Log("ApplyGameInfo: Computerstufe " + std::string(1, text[at + 1]) + " an Platz " +
+                    std::to_string(seat) + " ungültig, Spielinfo verworfen");
+            return false;
+        }
     }
     // A guest follows the host; the acting host keeps its own choices unless it holds the role.
     const bool follow = !net.IsActingHost() || net.isHost;

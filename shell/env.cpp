@@ -76,6 +76,14 @@ bool ReadParamText(const std::string& text, TTableParams& params, std::string& p
             ++digits;
             ++at;
         }
+        // A file that ends inside a value was cut short (a copy or a write broken off): no value
+        // of it can be trusted, so the table is drawn with its defaults.
+        if (digits == 1 && at == text.size()) {
+            params = defaults;
+            problems += std::string("param.txt: ") + key.name + "=" + std::to_string(value) +
+                        " is cut short by the end of the file; the file is refused, the table's defaults are taken\n";
+            return false;
+        }
         if (digits == 0) {
             problems += std::string("param.txt: ") + key.name + "= has no number, " +
                         std::to_string(defaults.*key.field) + " taken\n";

@@ -76,7 +76,8 @@ extern TEnvTextures envTextures;
 
 // --- param.txt ----------------------------------------------------------------------------------
 // Reads the fourteen keys in any order; a missing key or a value that is not a number keeps its
-// default, and each such fault adds a line to `problems`. False when the file cannot be read.
+// default, and each such fault adds a line to `problems`. False when the file cannot be read, or
+// when it ends inside a value (a file cut short): then every value is the default.
 bool ReadParamText(const std::string& text, TTableParams& params, std::string& problems);
 bool ReadParamFile(const std::string& path, TTableParams& params, std::string& problems);
 

@@ -24,6 +24,25 @@ namespace {
 
 std::string SaveCode() { return GameNames().code[cg.gameType]; }
 
+// A save found in the folder: the letters a player may type, but of any length the file system
+// took (a name longer than the field holds comes from elsewhere, and must still be listed and
+// load). Saving still takes only names ValidSaveName accepts.
+bool ListableSaveName(const std::string& name) {
+    if (name.size() <= kSaveNameLength)
+        return ValidSaveName(name);
+    // Each character one a typed name may hold (a blank alone is no name, but is such a character).
+    for (char c : name)
+        if (c != ' ' && !ValidSaveName(std::string(1, c)))
+            return false;
+    return name.find_first_not_of(' ') != std::string::npos;
+}
+
+// How a list shows a save: a name longer than the name field is cut to the field's length, its
+// end marked with "..", which no typed name holds.
+std::string ShownSaveName(const std::string& name) {
+    return name.size() <= kSaveNameLength ? name : name.substr(0, kSaveNameLength - 2) + "..";
+}
+
 // The names of the current game's saves, sorted (Windows-1252, as the lists show them).
 std::vector<std::string> ListSaves(const std::string& folder) {
     std::vector<std::string> names;
@@ -36,7 +55,7 @@ std::vector<std::string> ListSaves(const std::string& folder) {
         if (file.size() <= ext.size() || file.compare(file.size() - ext.size(), ext.size(), ext) != 0)
             continue;
         const std::string name = file.substr(0, file.size() - ext.size());
-        if (ValidSaveName(name))
+        if (ListableSaveName(name))
             names.push_back(name);
     }
     std::sort(names.begin(), names.end());
@@ -49,6 +68,19 @@ std::string ChosenEntry(TQLXApplication& app, int dialog, int list) {
     if (!e || e->SelIndex < 1 || e->SelIndex > e->Stringscount)
         return std::string();
     return app.GetListString(dialog, list, e->SelIndex);
+}
+
+// The whole name of the save picked in a list of saves (which may show it cut); empty while none
+// is picked, or when the folder no longer holds what the list shows at that place.
+std::string ChosenSave(TQLXApplication& app, int dialog, int list, const std::string& folder) {
+    const TQLXElement* e = app.Element(dialog, list);
+    if (!e || e->SelIndex < 1 || e->SelIndex > e->Stringscount)
+        return std::string();
+    const std::vector<std::string> names = ListSaves(folder);
+    const size_t at = static_cast<size_t>(e->SelIndex - 1);
+    if (at >= names.size() || ShownSaveName(names[at]) != app.GetListString(dialog, list, e->SelIndex))
+        return std::string();
+    return names[at];
 }
 
 bool Listed(const std::string& folder, const std::string& name) {
@@ -101,7 +133,7 @@ void Tglapp::showladen(bool keepClosed) {
     ClearList(s.loadMenu, s.loadList, true);
     SetCurrentDialog(s.loadMenu);
     for (const std::string& name : ListSaves(SaveFolder()))
-        AddString(s.loadList, name, 0);
+        AddString(s.loadList, ShownSaveName(name), 0);
     if (!keepClosed)
         OpenDialog(s.loadMenu);
     slrefresh();
@@ -114,7 +146,7 @@ void Tglapp::showspeichern(bool keepClosed) {
     ClearList(s.saveMenu, s.saveList, true);
     SetCurrentDialog(s.saveMenu);
     for (const std::string& name : ListSaves(SaveFolder()))
-        AddString(s.saveList, name, 0);
+        AddString(s.saveList, ShownSaveName(name), 0);
     if (!keepClosed)
         OpenDialog(s.saveMenu);
     slrefresh();
@@ -123,7 +155,7 @@ void Tglapp::showspeichern(bool keepClosed) {
 void Tglapp::slrefresh() {
     const TShellDialogs& s = ShellDialogs();
     if (Dialog(s.loadMenu)) {
-        const bool can = candeletegame(ChosenEntry(*this, s.loadMenu, s.loadList));
+        const bool can = candeletegame(ChosenSave(*this, s.loadMenu, s.loadList, SaveFolder()));
         SetEnabled(s.loadMenu, s.loadOk, can);
         SetEnabled(s.loadMenu, s.loadDelete, can);
     }
@@ -132,14 +164,14 @@ void Tglapp::slrefresh() {
 }
 
 bool Tglapp::candeletegame(const std::string& name) {
-    if (!ValidSaveName(name))
+    if (!ListableSaveName(name))
         return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(SaveFilePath(SaveFolder() + "/" + name, SaveCode(), sfGame), ec);
 }
 
 bool Tglapp::deletegame(const std::string& name) {
-    if (!ValidSaveName(name) || !Listed(SaveFolder(), name))
+    if (!ListableSaveName(name) || !Listed(SaveFolder(), name))
         return false;
     bool any = false;
     for (int kind : {sfGame, sfDialog, sfMemory}) {
@@ -284,11 +316,11 @@ void Tglapp::SaveDialogEvent(int e) {
 void Tglapp::LoadDialogEvent(int e) {
     const TShellDialogs& s = ShellDialogs();
     const int d = s.loadMenu;
-    const std::string name = ChosenEntry(*this, d, s.loadList);
+    const std::string name = ChosenSave(*this, d, s.loadList, SaveFolder());
     if (e == s.loadDelete) {
-        if (Listed(SaveFolder(), name) && MessageById(36, name) == mrYes && deletegame(name)) {
+        if (Listed(SaveFolder(), name) && MessageById(36, ShownSaveName(name)) == mrYes && deletegame(name)) {
             showladen(true);
-            MessageById(37, name);
+            MessageById(37, ShownSaveName(name));
         }
     } else if (e == s.loadOk) {
         if (Listed(SaveFolder(), name)) {

@@ -44,6 +44,7 @@ TEST(LessonData, LessonFilesParseWithTheSameLessonsInBothLanguages) {
             std::string fault;
             ASSERT_TRUE(TutorialParseLessons(ReadFile(RepoDataFolder() + "/help/" + (lang ? "en/" : "") + name), fault))
                 << (lang ? "en/" : "") << name << ": " << fault;
+            EXPECT_EQ(fault, "") << (lang ? "en/" : "") << name << ": a section is left out";
             const TTutorialState& t = Tutorial();
             for (int i = 0; i < t.count; ++i) {
                 kinds[lang].push_back(t.sections[i].kind * 100 + t.sections[i].param1);

@@ -60,8 +60,6 @@ TEST(LessonReader, FaultsLeaveTheLessonUnread) {
         const char* place;
     } cases[] = {
         {"2#A#x#B", "header"},
-        {"99#10x307#", "card code"},
-        {"71#508#", "card code"},
     };
     std::string many;
     for (int i = 0; i < 352; ++i)

@@ -200,13 +200,13 @@ TEST_F(NetOptionsTest, ApplyGameInfoRefusesWhatIsOutOfRange) {
     EXPECT_EQ(v.choice[1], 1);
     EXPECT_EQ(guest.slots[1].state, nsFree);
 
-    // Option 4 offers two choices, option 1 five: digits 7 and 9 are no choices; seat 3's level 8
-    // and seat 4's kind 9 and seat 5's kind 0 are no values either.
+    // Option 4 offers two choices, option 1 five: digits 7 and 9 are no choices; seat 4's kind 9
+    // and seat 5's kind 0 are no values either.
     const std::string text =
         "91772110"
         "320"
         "221"
-        "181"
+        "121"
         "923"
         "000"
         "400"
