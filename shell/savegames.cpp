@@ -14,6 +14,7 @@
 #include "core/savegame.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/canastaki.h"
+#include "games/casino/poker_rules.h"
 #include "framework/qlxmessages.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
@@ -22,7 +23,19 @@
 
 namespace {
 
-std::string SaveCode() { return GameNames().code[cg.gameType]; }
+// The game type whose save code names the files. A running game's own type (a variant's game
+// carries the variant's names once it started or was loaded). With no game running, the game
+// chosen in the menus: 17 und 4, Sechsundsechzig and Gin Rummy are played as Blackjack, Schnapsen
+// and Rommé, whose entries keep the base game's code until a game of the variant starts, yet the
+// variant's saves carry its own code.
+int SaveType() {
+    const int menu = cg.gs.optionsGameType;
+    if (MenuButtonMode == 0 && menu <= 18 && menu != cg.gameType && PlayedAsType(menu) == cg.gameType)
+        return menu;
+    return cg.gameType;
+}
+
+std::string SaveCode() { return GameNames().code[SaveType()]; }
 
 // A save found in the folder: the letters a player may type, but of any length the file system
 // took (a name longer than the field holds comes from elsewhere, and must still be listed and
@@ -265,9 +278,11 @@ void Tglapp::buildhighscore(int list) {
         cell("!");
         cell(std::to_string(place) + ".");
         if (poker) {
-            cell(name);
+            // The name shortened to its column; the result as words: the encoded value (place,
+            // level and games of the match) means nothing to a player.
+            cell(empty ? free : cg.PlayerNameFit(place, true, e.name, false, 0));
             cell("!");
-            cell(empty ? std::string() : std::to_string(e.score));
+            cell(empty ? std::string() : poker::PokerHighscoreEntryText(e.score));
         } else {
             cell(empty ? std::string() : std::to_string(e.score));
             cell("!");
@@ -326,6 +341,13 @@ void Tglapp::LoadDialogEvent(int e) {
         if (Listed(SaveFolder(), name)) {
             cg.gs.tutorial = 0;
             CreateCardAIs();
+            // The controller loads by its game type's code: a variant chosen in the menus lends the
+            // type it is played as its names first, as starting a game of it does.
+            TGameNameTables& names = GameNames();
+            const int type = SaveType(), played = cg.gameType;
+            const std::string before[3] = {names.display[played], names.internal[played], names.code[played]};
+            if (type != played)
+                names.CopyEntry(type, played);
             if (cg.LoadGame(SaveFolder() + "/" + name, true)) {
                 // A game saved at a round's end stands at its result list again.
                 const bool roundEnd = MenuButtonMode == 2;
@@ -341,6 +363,9 @@ void Tglapp::LoadDialogEvent(int e) {
                 ShowMenuButton(*this, true);
             } else {
                 CleanupCardAIs();
+                names.display[played] = before[0];
+                names.internal[played] = before[1];
+                names.code[played] = before[2];
             }
         }
     } else if (e == BackButtonOf(*this, d)) {

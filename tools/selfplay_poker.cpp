@@ -38,14 +38,13 @@ THand64 SevenCards(int seat) {
 }
 
 // The pot by layers: each layer of stake to the best hands among the seats still holding cards that
-// reached it (or back to whoever put it in when none did); every share rounded down, the units left
-// over to the highest seat that won anything.
+// reached it (or back to whoever put it in when none did); a run of layers with the same winners is
+// one pot, each share of it rounded down and its units left over to the highest seat sharing it.
 std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& inHand, bool& sidePot) {
     const size_t n = stake.size();
     const long den = 2520;
-    std::vector<long> got(n, 0);
-    std::vector<int> back(n, 0);
-    std::vector<bool> won(n, false);
+    std::vector<int> out(n, 0);
+    long share = 0;  // each winner's part of the pot being formed, over den
     int top = 0;
     for (int s : stake)
         top = std::max(top, s);
@@ -56,6 +55,14 @@ std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& 
             key[i] = PokerHandOrderKey(SevenCards(static_cast<int>(i) + 1));
     std::vector<size_t> lastWinners, in, reach, best;
     int pots = 0;
+    const auto pay = [&] {
+        if (lastWinners.empty())
+            return;
+        const long each = share / den, count = static_cast<long>(lastWinners.size());
+        for (size_t w : lastWinners)
+            out[w] += static_cast<int>(each);
+        out[lastWinners.back()] += static_cast<int>(share * count / den - each * count);
+    };
     for (int v = 1; v <= top; ++v) {
         in.clear();
         reach.clear();
@@ -67,7 +74,7 @@ std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& 
             }
         if (reach.empty()) {
             for (size_t i : in)
-                ++back[i];
+                ++out[i];
             continue;
         }
         best.assign(1, reach[0]);
@@ -78,28 +85,15 @@ std::vector<int> Shares(const std::vector<int>& stake, const std::vector<bool>& 
                 best.push_back(reach[k]);
         }
         if (best != lastWinners) {
+            pay();
+            share = 0;
             ++pots;
             lastWinners = best;
         }
-        for (size_t w : best) {
-            got[w] += static_cast<long>(in.size()) * den / static_cast<long>(best.size());
-            won[w] = true;
-        }
+        share += static_cast<long>(in.size()) * den / static_cast<long>(best.size());
     }
+    pay();
     sidePot = pots > 1;
-    std::vector<int> out(n);
-    long rest = 0;
-    int highest = -1;
-    for (size_t i = 0; i < n; ++i) {
-        out[i] = static_cast<int>(got[i] / den);
-        rest += got[i] % den;
-        if (won[i])
-            highest = static_cast<int>(i);
-    }
-    if (highest >= 0)
-        out[static_cast<size_t>(highest)] += static_cast<int>(rest / den);
-    for (size_t i = 0; i < n; ++i)
-        out[i] += back[i];
     return out;
 }
 

@@ -228,7 +228,8 @@ int BlackjackCardsValue(const std::vector<TKarte>& cards, int mode, bool variant
     if (BlackjackCardsTwoAces(cards, variant))
         return 21;
     // Non-aces first, then the aces: the first k - 1 cards taken count low, so total k counts
-    // k - 1 - (non-aces) aces low.
+    // k - 1 - (non-aces) aces low. There is a total for every number of low aces up to all of
+    // them, however many cards the hand holds: four twos and four aces make 12, not a bust.
     std::vector<TKarte> order;
     for (const TKarte& k : cards)
         if (k.rank != rkAce)
@@ -241,7 +242,8 @@ int BlackjackCardsValue(const std::vector<TKarte>& cards, int mode, bool variant
         const bool low = mode == 1 && k.rank == rkAce && result + BlackjackCardValue(k, variant) > 21;
         result += BlackjackCardValue(k, variant, low);
     }
-    for (int total = 1; total <= 8; ++total) {
+    const int totals = std::max(8, static_cast<int>(order.size()) + 1);
+    for (int total = 1; total <= totals; ++total) {
         int t = 0;
         for (size_t i = 0; i < order.size(); ++i)
             t += BlackjackCardValue(order[i], variant, static_cast<int>(i) < total - 1);

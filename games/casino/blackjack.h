@@ -123,7 +123,8 @@ bool DecodeBlackjackState(const std::vector<uint8_t>& bytes, TBlackjackState& ou
 // A card's value: an ace 11, or 1 when counted low (in the variant always 11); 0 for no card.
 int BlackjackCardValue(TKarte card, bool variant, bool aceLow = false);
 // The value of cards: mode -1 the game's value, mode 1 each ace low only when 11 would bust.
-// Of the nine totals the highest not over 21 wins, else the lowest.
+// Of the totals with none, one, two ... up to all of the aces low, the highest not over 21 wins,
+// else the lowest.
 int BlackjackCardsValue(const std::vector<TKarte>& cards, int mode, bool variant);
 bool BlackjackCardsBlackjack(const std::vector<TKarte>& cards, bool variant);
 bool BlackjackCardsTwoAces(const std::vector<TKarte>& cards, bool variant);

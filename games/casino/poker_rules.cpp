@@ -454,19 +454,18 @@ std::vector<size_t> BestHands(const std::vector<TPotSeat>& seats, const std::vec
     return best;
 }
 
-// Whole units: each winner's share rounded down, the units left over to the highest winning seat.
-void Settle(TPotDivision& d, const std::vector<int64_t>& scaled, int64_t l) {
-    int64_t rest = 0;
-    int highest = -1;
-    for (size_t i = 0; i < scaled.size(); ++i) {
-        d.shares[i].winnings = static_cast<int32_t>(scaled[i] / l);
-        rest += scaled[i] % l;
-        if (d.shares[i].won)
-            highest = static_cast<int>(i);
-    }
-    if (highest >= 0)
-        d.shares[highest].winnings += static_cast<int32_t>(rest / l);
-    d.ok = true;
+// Pays one pot in whole units: `share` is each winner's equal part, scaled by l. Each winner gets
+// its part rounded down; the units left over of this pot go to the highest seat sharing it, never
+// to a winner of another pot or to a seat that only takes back stake nobody called.
+void PayPot(TPotDivision& d, const std::vector<size_t>& winners, int64_t share, int64_t l) {
+    if (winners.empty())
+        return;
+    const int64_t each = share / l;
+    const int64_t total = share * static_cast<int64_t>(winners.size()) / l;
+    for (size_t w : winners)
+        d.shares[w].winnings += static_cast<int32_t>(each);
+    const size_t highest = *std::max_element(winners.begin(), winners.end());
+    d.shares[highest].winnings += static_cast<int32_t>(total - each * static_cast<int64_t>(winners.size()));
 }
 
 }  // namespace
@@ -477,7 +476,6 @@ TPotDivision DividePotByLayers(const std::vector<TPotSeat>& seats) {
     if (seats.size() > 20)
         return d;
     const int64_t l = ScaleFor(seats.size());
-    std::vector<int64_t> scaled(seats.size(), 0);
     std::vector<int32_t> levels;
     for (const TPotSeat& s : seats)
         if (s.stake > 0 && s.state != ssOut)
@@ -487,6 +485,7 @@ TPotDivision DividePotByLayers(const std::vector<TPotSeat>& seats) {
     int32_t below = 0;
     int pot = 0;
     std::vector<size_t> lastWinners;
+    int64_t share = 0;  // each winner's part of the pot being formed, scaled by l
     for (int32_t level : levels) {
         std::vector<size_t> reached, contributors;
         for (size_t i = 0; i < seats.size(); ++i) {
@@ -506,19 +505,20 @@ TPotDivision DividePotByLayers(const std::vector<TPotSeat>& seats) {
         }
         const std::vector<size_t> winners = BestHands(seats, reached);
         if (winners != lastWinners) {
+            PayPot(d, lastWinners, share, l);
+            share = 0;
             ++pot;
             lastWinners = winners;
         }
-        const int64_t each = layer * static_cast<int64_t>(contributors.size()) * l /
-                             static_cast<int64_t>(winners.size());
+        share += layer * static_cast<int64_t>(contributors.size()) * l / static_cast<int64_t>(winners.size());
         for (size_t w : winners) {
-            scaled[w] += each;
             d.shares[w].won = true;
             if (!d.shares[w].firstPot)
                 d.shares[w].firstPot = pot;
         }
     }
-    Settle(d, scaled, l);
+    PayPot(d, lastWinners, share, l);
+    d.ok = true;
     return d;
 }
 
@@ -531,7 +531,7 @@ TPotDivision DividePot(const std::vector<TPotSeat>& seats, bool restrictToWinner
         return d;
     }
     const int64_t l = ScaleFor(n);
-    std::vector<int64_t> stake(n), won(n, 0);
+    std::vector<int64_t> stake(n);
     std::vector<bool> eligible(n), contributes(n);
     for (size_t i = 0; i < n; ++i) {
         stake[i] = seats[i].state == ssOut ? 0 : static_cast<int64_t>(seats[i].stake) * l;
@@ -571,15 +571,15 @@ TPotDivision DividePot(const std::vector<TPotSeat>& seats, bool restrictToWinner
             m = std::min(m, stake[w]);
         const int64_t count = static_cast<int64_t>(winners.size());
         const std::vector<int64_t> before = stake;
+        int64_t share = 0;  // each winner's part of this pot, scaled by l
         for (size_t j = 0; j < n; ++j) {
             if (!contributes[j])
                 continue;
             const int64_t give = std::min(m, before[j]) / count;
-            for (size_t w : winners) {
-                stake[j] -= give;
-                won[w] += give;
-            }
+            stake[j] -= give * count;
+            share += give;
         }
+        PayPot(d, winners, share, l);
         for (size_t w : winners) {
             d.shares[w].won = true;
             if (!d.shares[w].firstPot)
@@ -595,7 +595,7 @@ TPotDivision DividePot(const std::vector<TPotSeat>& seats, bool restrictToWinner
             if (stake[w] > 0)
                 previous.push_back(w);
     }
-    Settle(d, won, l);
+    d.ok = true;
     return d;
 }
 

@@ -195,7 +195,7 @@ struct TPotDivision {
     std::vector<TPotShare> shares;
 };
 // Divides the stakes into a main pot and side pots, each to the best hands among the seats in the
-// hand that reached it; odd units of a tie go to the highest winning seat. Seats are 1.. in list
+// hand that reached it; the odd units of a tied pot go to the highest seat sharing that pot. Seats are 1.. in list
 // order; at most 20. With restrictToWinners a pot's winners that still hold stake stay the only
 // eligible seats of the next pot.
 TPotDivision DividePot(const std::vector<TPotSeat>& seats, bool restrictToWinners = false);

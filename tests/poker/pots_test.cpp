@@ -33,13 +33,24 @@ std::vector<TPotSeat> Seats(const std::vector<S>& list) {
 }
 
 // The reference: the stakes taken one unit level at a time, each level to the best hands among
-// the seats in the hand that reached it (else back to its owners), shares kept as exact fractions
-// over 2520; each share then rounded down, the units left over to the highest winning seat.
+// the seats in the hand that reached it (else back to its owners); a run of levels with the same
+// winners is one pot, shared exactly over 2520, each share rounded down and the pot's units left
+// over to the highest seat sharing it.
 std::vector<int32_t> Reference(const std::vector<S>& list) {
     const int64_t den = 2520;  // divisible by every winner count up to ten
-    std::vector<int64_t> got(list.size(), 0);
-    std::vector<int32_t> refund(list.size(), 0);
-    std::vector<bool> won(list.size(), false);
+    std::vector<int32_t> out(list.size(), 0);
+    std::vector<size_t> potWinners;
+    int64_t share = 0;  // each winner's part of the pot being formed, over den
+    const auto pay = [&] {
+        if (potWinners.empty())
+            return;
+        const int64_t each = share / den;
+        for (size_t w : potWinners)
+            out[w] += static_cast<int32_t>(each);
+        out[potWinners.back()] +=
+            static_cast<int32_t>(share * static_cast<int64_t>(potWinners.size()) / den -
+                                 each * static_cast<int64_t>(potWinners.size()));
+    };
     int32_t top = 0;
     for (const S& s : list)
         top = std::max(top, s.stake);
@@ -58,27 +69,17 @@ std::vector<int32_t> Reference(const std::vector<S>& list) {
                 winners.push_back(i);
         if (winners.empty()) {
             for (size_t i : contributors)
-                ++refund[i];
+                ++out[i];
             continue;
         }
-        for (size_t w : winners) {
-            got[w] += static_cast<int64_t>(contributors.size()) * den / static_cast<int64_t>(winners.size());
-            won[w] = true;
+        if (winners != potWinners) {
+            pay();
+            potWinners = winners;
+            share = 0;
         }
+        share += static_cast<int64_t>(contributors.size()) * den / static_cast<int64_t>(winners.size());
     }
-    std::vector<int32_t> out(list.size());
-    int64_t rest = 0;
-    int highest = -1;
-    for (size_t i = 0; i < list.size(); ++i) {
-        out[i] = static_cast<int32_t>(got[i] / den);
-        rest += got[i] % den;
-        if (won[i])
-            highest = static_cast<int>(i);
-    }
-    if (highest >= 0)
-        out[highest] += static_cast<int32_t>(rest / den);
-    for (size_t i = 0; i < list.size(); ++i)
-        out[i] += refund[i];
+    pay();
     return out;
 }
 
@@ -113,8 +114,8 @@ TEST(PokerPots, DividesEachPotToItsWinners) {
         {"ties at two levels and a lone top stake",
          {{20, 1, 5}, {20, 1, 5}, {50, 1, 3}, {50, 1, 3}, {80, 1, 1}}, {50, 50, 45, 45, 30}, {1, 1, 2, 2, 3}},
         {"three-way tie on 100", {{33, 1, 4}, {33, 1, 4}, {33, 1, 4}, {1, 2, 9}}, {33, 33, 34, 0}, {}},
-        {"odd units of the main pot go to the highest winner of any pot",
-         {{11, 1, 8}, {11, 1, 8}, {11, 1, 1}, {40, 1, 5}, {40, 1, 2}}, {27, 27, 0, 59, 0}, {1, 1, 0, 2, 0}},
+        {"the main pot's odd unit stays with the seats sharing it",
+         {{11, 1, 8}, {11, 1, 8}, {11, 1, 1}, {40, 1, 5}, {40, 1, 2}}, {27, 28, 0, 58, 0}, {1, 1, 0, 2, 0}},
         {"two seats heads-up", {{200, 1, 1}, {200, 1, 2}}, {0, 400}, {}},
         {"ten all-ins of ten sizes, the smallest best",
          {{10, 1, 10}, {20, 1, 9}, {30, 1, 8}, {40, 1, 7}, {50, 1, 6}, {60, 1, 5}, {70, 1, 4}, {80, 1, 3},
