@@ -134,10 +134,6 @@ SchafkopfState& SchafkopfSt();
 
 // What Schafkopf asks of the shell. Unset entries do nothing.
 struct TSchafkopfServices {
-    // The developer's party display: the switch, one label per seat and the panel's repaint.
-    std::function<bool()> DebugSwitch;
-    std::function<void(int seat, const std::string& text)> DebugLabel;
-    std::function<void()> RepaintDebugPanel;
     // A seat's spoken line: the text, the seat and PlayVoice's kind (1 the recording of the text,
     // 101 a game name spoken part by part).
     std::function<void(const std::string& text, int seat, int kind)> PlayVoice;
@@ -202,9 +198,6 @@ bool schafkopfpartyopen();
 bool schafkopfkontraallowed(int seat);
 void schafkopfpartyevent(int kind, int seat);
 void schafkopfpartystart();
-// One viewer's label of the party display.
-std::string SchafkopfPartyLabel(int viewer);
-void schafkopfpartydebug();
 
 // --- Match, money, answer previews, table markers, voices ---------------------------------------
 // The match is over: the deal limit reached, or a point limit set and reached by some seat.
