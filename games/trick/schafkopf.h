@@ -112,6 +112,7 @@ struct SchafkopfState {
     int32_t trickPos = 1;     // the position of the next card in the trick
     THand trick;              // each card carries its seat in `hi`
     uint8_t calledAcePlayed = 0;
+    uint8_t calledSuitLed = 0;  // a card of the called suit was led: its ace is bound no longer
     int32_t partner = 0;        // the seat holding the called ace when the Rufspiel was set
     THand trumps;               // the trump list of the current game
     THand playable;             // the cards the seat on turn may play
