@@ -112,6 +112,7 @@ struct SchafkopfState {
     int32_t trickPos = 1;     // the position of the next card in the trick
     THand trick;              // each card carries its seat in `hi`
     uint8_t calledAcePlayed = 0;
+    uint8_t calledSuitLed = 0;  // a card of the called suit was led: its ace is bound no longer
     int32_t partner = 0;        // the seat holding the called ace when the Rufspiel was set
     THand trumps;               // the trump list of the current game
     THand playable;             // the cards the seat on turn may play
@@ -134,10 +135,6 @@ SchafkopfState& SchafkopfSt();
 
 // What Schafkopf asks of the shell. Unset entries do nothing.
 struct TSchafkopfServices {
-    // The developer's party display: the switch, one label per seat and the panel's repaint.
-    std::function<bool()> DebugSwitch;
-    std::function<void(int seat, const std::string& text)> DebugLabel;
-    std::function<void()> RepaintDebugPanel;
     // A seat's spoken line: the text, the seat and PlayVoice's kind (1 the recording of the text,
     // 101 a game name spoken part by part).
     std::function<void(const std::string& text, int seat, int kind)> PlayVoice;
@@ -202,9 +199,6 @@ bool schafkopfpartyopen();
 bool schafkopfkontraallowed(int seat);
 void schafkopfpartyevent(int kind, int seat);
 void schafkopfpartystart();
-// One viewer's label of the party display.
-std::string SchafkopfPartyLabel(int viewer);
-void schafkopfpartydebug();
 
 // --- Match, money, answer previews, table markers, voices ---------------------------------------
 // The match is over: the deal limit reached, or a point limit set and reached by some seat.

@@ -383,6 +383,9 @@ void CardLanded(TGameState& gs) {
     TKarte card = TablePile(kSkfTrick).slot(n).karte;
     card.hi = static_cast<uint16_t>(seat);
     handaddk(st.trick, card);
+    // Once its suit is led the called ace is free (its holder may have run away from it).
+    if (st.trick.anz == 1 && st.current.type == skgRufspiel && card.suit == st.current.suit && !schafkopftrumpf(card))
+        st.calledSuitLed = 1;
     schafkopfpartyevent(2, seat);
     if (st.trickPos <= kPlayers)
         gs.akspieler = schafkopfseatnext(seat, 1);
@@ -591,6 +594,7 @@ void NewGame(bool newMatch) {
     st.current = SchafkopfGameChoice();
     st.declarerAlone = 0;
     st.calledAcePlayed = 0;
+    st.calledSuitLed = 0;
     st.bidCounter = 0;
     st.kontraLevel = 0;
     st.announcer = 0;
@@ -803,11 +807,13 @@ void ReadView(TRecordReader& r, TParteiView& v) {
 
 // The computer player's block keeps the size of the reserve older saves hold there (zeros: no
 // knowledge, no plans): per seat its voids and the cards it surely holds, then per seat its plan,
-// then zeros to the reserve's end. What the knowledge derives from the table is not kept.
+// then the called suit's lead flag, then zeros to the reserve's end. What the knowledge derives
+// from the table is not kept. The lead flag came later: an older save reads it as not yet led.
 constexpr int kSureCardsKept = 8;
 constexpr size_t kAIBlockUsed = PlayKnowledgeBytes(kSureCardsKept) + 4 * (3 + 2 * 9 * 5);
+constexpr size_t kReserveUsed = kAIBlockUsed + 1;
 
-static_assert(kAIBlockUsed <= kSkfAIReserveBytes, "the computer player's block outgrows its reserve");
+static_assert(kReserveUsed <= kSkfAIReserveBytes, "the computer player's block outgrows its reserve");
 
 bool SchafkopfCard(TKarte c) {
     return c.rank >= rkSeven && c.rank <= rkAce && c.suit >= 1 && c.suit <= 4;
@@ -826,7 +832,8 @@ void WriteAI(TRecordWriter& w, const SchafkopfState& s) {
             for (uint8_t v : row)
                 w.U8(v);
     }
-    for (size_t i = kAIBlockUsed; i < kSkfAIReserveBytes; ++i)
+    w.U8(s.calledSuitLed);
+    for (size_t i = kReserveUsed; i < kSkfAIReserveBytes; ++i)
         w.U8(0);
 }
 
@@ -851,7 +858,9 @@ void ReadAI(TRecordReader& r, SchafkopfState& s) {
                 r.Range(v, 0, 4, "defender level");
             }
     }
-    for (size_t i = kAIBlockUsed; i < kSkfAIReserveBytes; ++i)
+    s.calledSuitLed = r.U8();
+    r.Range(s.calledSuitLed, 0, 1, "called-suit flag");
+    for (size_t i = kReserveUsed; i < kSkfAIReserveBytes; ++i)
         r.U8();
 }
 

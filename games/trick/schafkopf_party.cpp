@@ -199,27 +199,3 @@ void schafkopfpartystart() {
         if (seat != announcer)
             schafkopfpartyevent(g == skgRufspiel ? 9 : 4, seat);
 }
-
-std::string SchafkopfPartyLabel(int viewer) {
-    const TParteiView& v = SchafkopfSt().views[viewer];
-    std::string text;
-    for (int seat = 1; seat <= kSkfPlayers; ++seat) {
-        const int c = v.known[seat - 1];
-        const char mark = c == skpUndecided ? ' ' : c == skpDeclarer ? 'R' : c == skpOther ? 'K' : 'f';
-        if (seat > 1)
-            text += ',';
-        text += seat == viewer ? std::string("(") + mark + ")" : std::string(" ") + mark + " ";
-    }
-    return text;
-}
-
-void schafkopfpartydebug() {
-    const TSchafkopfServices& sv = SchafkopfServices();
-    if (!sv.DebugSwitch || !sv.DebugSwitch())
-        return;
-    if (sv.DebugLabel)
-        for (int seat = 1; seat <= kSkfPlayers; ++seat)
-            sv.DebugLabel(seat, SchafkopfPartyLabel(seat));
-    if (sv.RepaintDebugPanel)
-        sv.RepaintDebugPanel();
-}

@@ -263,6 +263,14 @@ void schafkopfplayable(THand& out) {
     }
     if (out.anz == 0) {
         out = hand;
+        // Not following, the holder keeps the called ace back while its suit has not been led
+        // and any other card is left: the ace must not be thrown away on another trick.
+        if (ruf && !st.calledSuitLed && handhask(hand, calledAce) && out.anz > 1) {
+            handclear(out);
+            for (int i = 1; i <= hand.anz; ++i)
+                if (!ksame(hand.k(i), calledAce))
+                    handaddk(out, hand.k(i));
+        }
     } else if (calledAceFollows) {
         // The called suit led: its ace must be played.
         THand aces;
@@ -326,18 +334,24 @@ void schafkopfsetgame(const SchafkopfGameChoice& bid) {
         for (int seat = 1; seat <= kSkfPlayers; ++seat)
             if (handhask(hands[seat - 1], makek(rkAce, bid.suit)))
                 st.partner = seat;
-    // The order of the game decides which cards run from the top, so it is built before counting.
+    // The order of the game decides which trumps run from the top, so it is built before counting.
+    // Only trumps run: a party holding every trump does not count its plain suits' cards on top.
     schafkopfbuildtrumps();
+    auto runs = [](TKarte c) { return ValidCard(c) && schafkopftrumpf(c); };
     for (int seat = 1; seat <= kSkfPlayers; ++seat) {
         const bool withPartner = seat == st.announcer && st.partner > 0 && st.partner != seat;
         int othersBest = 0;
         for (int other = 1; other <= kSkfPlayers; ++other)
-            if (other != seat && !(withPartner && other == st.partner))
-                othersBest = std::max(othersBest, schafkopfmaxprlwert(hands[other - 1]));
+            if (other != seat && !(withPartner && other == st.partner)) {
+                const THand& h = hands[other - 1];
+                for (int i = 1; i <= h.anz; ++i)
+                    if (runs(h.k(i)))
+                        othersBest = std::max(othersBest, prlwert(h.k(i)));
+            }
         int count = 0;
         auto countHand = [&](const THand& h) {
             for (int i = 1; i <= h.anz; ++i)
-                if (ValidCard(h.k(i)) && prlwert(h.k(i)) > othersBest)
+                if (runs(h.k(i)) && prlwert(h.k(i)) > othersBest)
                     ++count;
         };
         countHand(hands[seat - 1]);

@@ -83,13 +83,11 @@ std::string EncodeSchnapsenState(const SchnapsenState& s);
 // state is then left as it was.
 bool DecodeSchnapsenState(const std::string& bytes, SchnapsenState& s, std::string& error);
 
-// What Schnapsen uses of the sound, the statistics, the shell and the computer player. Unset
-// entries do nothing.
+// What Schnapsen uses of the sound, the shell and the computer player. Unset entries do nothing.
 struct TSchnapsenServices {
     // A voice line by name for a seat with its speech bubble (code 1 speaks, 0 only shows).
     std::function<void(const std::string& line, int seat, int code)> PlayVoice;
     std::function<void(int effect)> PlayEffect;
-    std::function<void(int column, int row, int value)> AddStatCounter;
     // The side panel: the trump suit symbol (0 none) and the marker of the seat on turn (0 none).
     std::function<void(int suit, int seatOnTurn)> SidePanel;
     // The computer player's search.

@@ -135,8 +135,6 @@ void SwapExchangeCard(TGameState& gs) {
 void CloseTalon(TGameState& gs) {
     SchnapsenState& st = SchnapsenSt();
     const TSchnapsenServices& sv = SchnapsenServices();
-    if (sv.AddStatCounter)
-        sv.AddStatCounter(gs.akspieler, 2, 1);
     st.strict = 1;
     st.closed = 1;
     st.closer = gs.akspieler;

@@ -100,9 +100,6 @@ void SchnapsenGameEnd() {
     }
     c = Frag(points == 1 ? "f_snp_erhaeltpunkt" : "f_snp_erhaeltpunkte", Name(winner), std::to_string(points));
 
-    if (SchnapsenServices().AddStatCounter)
-        SchnapsenServices().AddStatCounter(winner, 1, points);
-
     // The countdown: the winner's running score falls by the game points; at 0 it wins a Bummerl.
     int remaining = gs.totals[winner] - points;
     if (remaining <= 0) {

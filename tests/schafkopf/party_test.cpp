@@ -113,7 +113,6 @@ TEST_F(Parties, RamschHasNoParties) {
     for (int viewer = 0; viewer <= 4; ++viewer)
         EXPECT_EQ(Known(viewer), (std::vector<int>{0, 0, 0, 0}));
     EXPECT_FALSE(schafkopfanyunknown());
-    EXPECT_EQ(SchafkopfPartyLabel(2), " f ,(f), f , f ");
 }
 
 TEST_F(Parties, GuessedCodeStandsInForAnUnknownOne) {
@@ -135,27 +134,6 @@ TEST_F(Parties, OutOfRangeSeatOrViewer) {
     EXPECT_NE(log.find("ACHTUNG! schafkopf.parteievt: Bereichsfehler spinr,viewnr: 1,5"), std::string::npos);
     EXPECT_THROW(schafkopfpartei(5, 0), ERangeError);
     EXPECT_THROW(schafkopfpartei(1, -1), ERangeError);
-}
-
-TEST_F(Parties, DebugLabelsOnlyUnderTheSwitch) {
-    SetPile(3, {K(A, G)});
-    StartPlay(Game(skgRufspiel, G), 1);
-    std::vector<std::string> labels(5);
-    int repaints = 0;
-    bool on = false;
-    TSchafkopfServices& sv = SchafkopfServices();
-    sv.DebugSwitch = [&] { return on; };
-    sv.DebugLabel = [&](int seat, const std::string& text) { labels[size_t(seat)] = text; };
-    sv.RepaintDebugPanel = [&] { ++repaints; };
-    schafkopfpartydebug();
-    EXPECT_EQ(labels[1], "");
-    EXPECT_EQ(repaints, 0);
-    on = true;
-    schafkopfpartydebug();
-    EXPECT_EQ(labels[1], "(R),   ,   ,   ");
-    EXPECT_EQ(labels[2], " R ,(K),   ,   ");
-    EXPECT_EQ(labels[3], " R , K ,(R), K ");
-    EXPECT_EQ(repaints, 1);
 }
 
 }  // namespace

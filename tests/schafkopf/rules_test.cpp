@@ -235,10 +235,10 @@ TEST_F(Rules, PlayableUnderTheCalledAceRules) {
          {K(O, G), K(A, G), K(rkSeven, H), K(A, S)},
          K(U, E, 4),
          {K(O, G), K(rkSeven, H)}},
-        {"no trump to follow a trump: the whole hand",
+        {"no trump to follow a trump: the whole hand but the called ace, which is not thrown away",
          {K(A, G), K(Z, G), K(A, S)},
          K(rkEight, H, 4),
-         {K(A, G), K(Z, G), K(A, S)}},
+         {K(Z, G), K(A, S)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
