@@ -6,8 +6,8 @@
 // known.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,18 +26,13 @@ struct Size {
 };
 const Size kSizes[] = {{960, 720}, {1280, 720}};
 
-TKarte Card(int rank, int suit, int seat) {
-    TKarte k = makek(rank, suit);
-    k.hi = static_cast<uint16_t>(seat);
-    return k;
-}
-
 // A trick of four cards, played by seats 1 to 4 in turn, won by `winner`: the extras it notes.
-void Trick(const std::vector<TKarte>& cards, int winner) {
+void Trick(const std::array<TKarte, 4>& cards, int winner) {
     DoppelkopfState& st = DoppelkopfSt();
     handclear(st.stichhand);
     for (int seat = 1; seat <= 4; ++seat) {
-        const TKarte k = Card(cards[seat - 1].rank, cards[seat - 1].suit, seat);
+        TKarte k = cards[seat - 1];
+        k.hi = static_cast<uint16_t>(seat);
         st.stichkarten[seat] = k;
         handaddk(st.stichhand, k);
     }
@@ -52,11 +47,14 @@ void PartiesKnown() {
             st.partei_evt[row][seat] = st.partei_evt[row][seat + 4] = seat % 2 == 1 ? dkpRe : dkpKontra;
 }
 
+// A trick of seats 1 to 4 (`winner` takes it; with `last` the winner's hand is empty, the deal's
+// last trick), then with `known` every party known: the pictures the winner shows.
 struct Case {
     const char* what;
-    int seat;                 // the seat that won the extras
-    std::vector<int> kinds;   // their pictures, in the order they stand
-    std::function<void()> event;
+    std::array<TKarte, 4> trick;
+    int winner;
+    bool last, known;
+    std::vector<int> kinds;  // the winner's marks, in the order they stand
 };
 
 class DoppelkopfFinishGL : public ::testing::TestWithParam<Size> {
@@ -106,27 +104,20 @@ protected:
 
 TEST_P(DoppelkopfFinishGL, AnExtraIsMarkedBesideTheSeatThatWonItAndNowhereBefore) {
     DoppelkopfState& st = DoppelkopfSt();
-    const int ace = rkAce, nine = rkNine;
-    const std::vector<Case> cases = {
-        {"a Doppelkopf trick of seat 2", 2, {dkpicDoppelkopf},
-         [&] { Trick({Card(ace, suClubs, 0), Card(ace, suClubs, 0), Card(ace, suSpades, 0), Card(ace, suSpades, 0)}, 2); }},
-        {"seat 3 catches seat 4's fox, the parties unknown", 3, {dkpicFoxOpen},
-         [&] { Trick({Card(nine, suClubs, 0), Card(nine, suClubs, 0), Card(rkQueen, suClubs, 0), Card(ace, suDiamonds, 0)}, 3); }},
-        {"seat 3 catches seat 4's fox, the parties known", 3, {dkpicFox},
-         [&] {
-             Trick({Card(nine, suClubs, 0), Card(nine, suClubs, 0), Card(rkQueen, suClubs, 0), Card(ace, suDiamonds, 0)}, 3);
-             PartiesKnown();
-         }},
-        {"Karlchen: seat 4 wins the last trick with the jack of clubs", 4, {dkpicKarlchen},
-         [&] {
-             // The last trick: the winner's hand is empty while it is judged.
-             const int held = spi(4).anzahl;
-             spi(4).anzahl = 0;
-             Trick({Card(nine, suHearts, 0), Card(nine, suHearts, 0), Card(nine, suSpades, 0), Card(rkJack, suClubs, 0)}, 4);
-             spi(4).anzahl = held;
-         }},
-        {"seat 2's trick of four aces with seat 1's fox", 2, {dkpicDoppelkopf, dkpicFoxOpen},
-         [&] { Trick({Card(ace, suDiamonds, 0), Card(ace, suHearts, 0), Card(ace, suSpades, 0), Card(ace, suSpades, 0)}, 2); }},
+    const TKarte ace[5] = {
+        {}, makek(rkAce, suClubs), makek(rkAce, suSpades), makek(rkAce, suHearts), makek(rkAce, suDiamonds)};
+    const TKarte nine = makek(rkNine, suClubs), queen = makek(rkQueen, suClubs), jack = makek(rkJack, suClubs);
+    const Case cases[] = {
+        {"a Doppelkopf trick of seat 2", {ace[1], ace[1], ace[2], ace[2]}, 2, false, false, {dkpicDoppelkopf}},
+        {"seat 3 catches a fox, parties unknown", {nine, nine, queen, ace[4]}, 3, false, false, {dkpicFoxOpen}},
+        {"seat 3 catches a fox, parties known", {nine, nine, queen, ace[4]}, 3, false, true, {dkpicFox}},
+        {"Karlchen of seat 4", {nine, nine, nine, jack}, 4, true, false, {dkpicKarlchen}},
+        {"seat 2's four aces, a fox among them",
+         {ace[4], ace[3], ace[2], ace[2]},
+         2,
+         false,
+         false,
+         {dkpicDoppelkopf, dkpicFoxOpen}},
     };
     const std::vector<std::vector<int32_t>> rows = [&] {
         std::vector<std::vector<int32_t>> r;
@@ -143,7 +134,13 @@ TEST_P(DoppelkopfFinishGL, AnExtraIsMarkedBesideTheSeatThatWonItAndNowhereBefore
         const std::vector<unsigned char> before = Draw("before");
         EXPECT_TRUE(Marks().empty()) << "a mark stands before any extra";
 
-        c.event();
+        const int held = spi(c.winner).anzahl;
+        if (c.last)
+            spi(c.winner).anzahl = 0;
+        Trick(c.trick, c.winner);
+        spi(c.winner).anzahl = held;
+        if (c.known)
+            PartiesKnown();
         const std::vector<unsigned char> after = Draw("after");
         const std::vector<TDrawnLabel> marks = Marks();
         ASSERT_EQ(marks.size(), c.kinds.size());
@@ -151,7 +148,7 @@ TEST_P(DoppelkopfFinishGL, AnExtraIsMarkedBesideTheSeatThatWonItAndNowhereBefore
             const TDrawnLabel& m = marks[k];
             const float* b = m.box;
             SCOPED_TRACE("mark " + std::to_string(k + 1) + " at " + BoxText({b[0], b[1], b[2], b[3]}));
-            EXPECT_EQ(m.seat, c.seat);
+            EXPECT_EQ(m.seat, c.winner);
             EXPECT_EQ(m.mark, DoppelkopfServices().MarkerPicture(c.kinds[k]));
             EXPECT_GE(b[0], 0);
             EXPECT_GE(b[1], 0);
@@ -172,15 +169,15 @@ TEST_P(DoppelkopfFinishGL, AnExtraIsMarkedBesideTheSeatThatWonItAndNowhereBefore
                     nearest = l.seat;
                 }
             }
-            EXPECT_EQ(nearest, c.seat) << "the mark stands by another seat";
+            EXPECT_EQ(nearest, c.winner) << "the mark stands by another seat";
             // Over no name, picture or other mark.
             for (const TDrawnLabel& l : DrawnLabels()) {
                 const bool itself = l.kind == m.kind && l.mark == m.mark && l.seat == m.seat && l.box[0] == b[0];
                 if (itself || (l.kind != 1 && l.kind != 2 && l.kind != kDrawnStatusPicture))
                     continue;
                 EXPECT_TRUE(BoxesApart({b[0], b[1], b[2], b[3]}, {l.box[0], l.box[1], l.box[2], l.box[3]}))
-                    << "over seat " << l.seat << "'s " << (l.kind == kDrawnStatusPicture ? "picture" : "name")
-                    << " at " << BoxText({l.box[0], l.box[1], l.box[2], l.box[3]});
+                    << "over seat " << l.seat << "'s " << (l.kind == kDrawnStatusPicture ? "picture" : "name") << " at "
+                    << BoxText({l.box[0], l.box[1], l.box[2], l.box[3]});
             }
             // Over none of the player's own cards.
             int on = 0;
