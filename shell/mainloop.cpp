@@ -497,6 +497,9 @@ uint64_t Tglapp::SceneDigest() const {
             d.Value(l.StatusFade(seat));
         if (l.StatusPicture)
             d.Value(l.StatusPicture(seat));
+        if (l.SeatMarks)
+            for (int mark : l.SeatMarks(seat))
+                d.Value(mark);
         if (l.SeatItemValue)
             d.Value(l.SeatItemValue(seat));
         if (l.ChatText)

@@ -371,6 +371,17 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
         const TQLXElement* el = PanelElement(SeatMarker(seat));
         return el && el->variant > 0 ? static_cast<int>(el->variant) : 0;
     };
+    // Doppelkopf's extras (a Doppelkopf trick, Karlchen, a caught fox) stand beside the seat that
+    // won them.
+    h.SeatMarks = [](int seat) {
+        std::vector<int> textures;
+        const TDoppelkopfServices& dk = DoppelkopfServices();
+        if (cg.gameType != gtDoppelkopf || !InGame(seat) || !dk.MarkerPicture)
+            return textures;
+        for (int kind : doppelkopfseatmarkpictures(seat))
+            textures.push_back(dk.MarkerPicture(kind));
+        return textures;
+    };
     h.SeatItemValue = [](int seat) { return SeatItemValue(seat); };
     // The program builds no dialog of its own for the plates.
     h.PlateDialogAlpha = [] { return 0.0f; };

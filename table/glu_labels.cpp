@@ -1185,8 +1185,7 @@ void DrawStatusPicture(int texture, float opacity) {
     if (!app || texture == 0)
         return;
     glTranslatef(5.0f / 639, -30.0f / 639, 2.0f / 639);
-    app->DrawPictureAt(texture, 50, 50, 0.5f, 0, 0);
-    (void)opacity;
+    app->DrawPictureAt(texture, 50, 50, opacity, 0, 0);
     glTranslatef(-5.0f / 639, 30.0f / 639, -2.0f / 639);
 }
 
@@ -1225,6 +1224,62 @@ void KeepClearOfOwnName(int seat, float w, float h, bool leftOfName) {
     const double shift = left ? (b[0] - gap) - r[2] : (b[2] + gap) - r[0];
     glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
 }
+
+// The seat's marks (Doppelkopf's extras) in a row beside its status picture, whose 60-unit slot is
+// the current frame: on the side away from the seat's name, or beyond the name where that side
+// runs off the screen. Each mark stands in a slot of its own, so none covers the picture or the
+// name the player reads.
+void DrawSeatMarks(int seat, const std::vector<int>& marks) {
+    if (marks.empty())
+        return;
+    const float slot = 60.0f / 639;
+    float r[4];
+    ScreenRect(0, -slot, slot, 0, r);
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!ScreenPoint(0, -slot / 2, ax, ay) || !ScreenPoint(slot, -slot / 2, bx, by))
+        return;
+    const double perUnit = (bx - ax) / slot;  // screen pixels per unit along the frame's x axis
+    if (std::fabs(perUnit) < 1e-6)
+        return;
+    const TDrawnLabel* name = nullptr;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if ((l.kind == 1 || l.kind == 2) && l.seat == seat)
+            name = &l;
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    const double w = r[2] - r[0], gap = 4, margin = 2;
+    const int n = static_cast<int>(marks.size());
+    // The screen's left edge of mark k (1..n) in a row going left (d < 0) or right from `from`.
+    auto leftEdge = [&](int k, int d, double from) {
+        return d < 0 ? from - k * (w + gap) : from + gap + (k - 1) * (w + gap);
+    };
+    int d = name && (r[0] + r[2]) / 2 > (name->box[0] + name->box[2]) / 2 ? 1 : -1;
+    double from = d < 0 ? r[0] : r[2];
+    const double last = leftEdge(n, d, from);
+    if (last < vp[0] + margin || last + w > vp[0] + vp[2] - margin) {
+        d = -d;
+        from = d < 0 ? std::min<double>(r[0], name ? name->box[0] : r[0])
+                     : std::max<double>(r[2], name ? name->box[2] : r[2]);
+    }
+    for (int k = 1; k <= n; ++k) {
+        if (marks[k - 1] == 0)
+            continue;
+        glPushMatrix();
+        glTranslatef(static_cast<float>((leftEdge(k, d, from) - r[0]) / perUnit), 0, 0);
+        if (!CutByResultList(slot, -slot)) {
+            // The mark's picture stands in the middle of its slot.
+            glTranslatef(0, 25.0f / 639, 0);
+            TDrawnLabel m;
+            m.seat = seat;
+            m.kind = kDrawnStatusPicture;
+            m.mark = marks[k - 1];
+            ScreenRect(5.0f / 639, -55.0f / 639, 55.0f / 639, -5.0f / 639, m.box);
+            DrawnLabels().push_back(m);
+            DrawStatusPicture(marks[k - 1], 1);
+        }
+        glPopMatrix();
+    }
+}
 }  // namespace
 
 void DrawSeatStatus(int seat, float xOffset) {
@@ -1241,7 +1296,8 @@ void DrawSeatStatus(int seat, float xOffset) {
     if (opacity <= 0 && !always)
         return;
     const int picture = h.StatusPicture ? h.StatusPicture(seat) : 0;
-    if (picture == 0)
+    const std::vector<int> marks = h.SeatMarks ? h.SeatMarks(seat) : std::vector<int>();
+    if (picture == 0 && marks.empty())
         return;
     const TNoCulling noCulling;
     SetSeatLabelTransform(seat);
@@ -1313,20 +1369,23 @@ void DrawSeatStatus(int seat, float xOffset) {
         GLSwitch(GL_LIGHTING);
         return;
     }
-    TDrawnLabel d;
-    d.seat = seat;
-    d.kind = kDrawnStatusPicture;
-    ScreenRect(0, -60.0f / 639, 60.0f / 639, 0, d.box);
-    DrawnLabels().push_back(d);
-    // Skat's far seats hold their fans right under their names: the marker beside the name stands
-    // in front of the cards, as the name does (behind them it was hidden by the fan).
-    const bool inFront = gt == gtSkat;
-    const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
-    if (inFront)
-        glDisable(GL_DEPTH_TEST);
-    app->DrawPictureAt(picture, 60, 60, 1, 0, 0);
-    if (inFront && depth)
-        glEnable(GL_DEPTH_TEST);
+    if (picture != 0) {
+        TDrawnLabel d;
+        d.seat = seat;
+        d.kind = kDrawnStatusPicture;
+        ScreenRect(0, -60.0f / 639, 60.0f / 639, 0, d.box);
+        DrawnLabels().push_back(d);
+        // Skat's far seats hold their fans right under their names: the marker beside the name
+        // stands in front of the cards, as the name does (behind them it was hidden by the fan).
+        const bool inFront = gt == gtSkat;
+        const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
+        if (inFront)
+            glDisable(GL_DEPTH_TEST);
+        app->DrawPictureAt(picture, 60, 60, 1, 0, 0);
+        if (inFront && depth)
+            glEnable(GL_DEPTH_TEST);
+    }
+    DrawSeatMarks(seat, marks);
     GLSwitch(GL_LIGHTING);
 }
 

@@ -59,6 +59,8 @@ struct TSeatLabelHooks {
     std::function<float(int seat)> NameFade;        // its fade value, 0 when hidden
     std::function<float(int seat)> StatusFade;      // the status element, 0 when hidden
     std::function<int(int seat)> StatusPicture;     // texture of the status picture (0: none)
+    // Textures of the seat's marks, drawn in a row beside its status picture (Doppelkopf's extras).
+    std::function<std::vector<int>(int seat)> SeatMarks;
     std::function<float(int seat)> SeatItemValue;   // "#ipanel" name item of the seat
     std::function<float()> PlateDialogAlpha;
     std::function<float()> ResultBoxAlpha;  // the message box while it shows the hand's result
@@ -81,6 +83,7 @@ struct TDrawnLabel {
     float box[4] = {0, 0, 0, 0};   // x0, y0, x1, y1
     float textBox[4] = {0, 0, 0, 0};
     bool readsBackwards = false;   // its text runs right to left on the screen (seen from behind)
+    int mark = 0;                  // a seat mark beside the status picture: its texture
 };
 std::vector<TDrawnLabel>& DrawnLabels();
 // The kind of a seat's status picture (the turn marker beside its plate) among the drawn labels.

@@ -195,6 +195,32 @@ def doppelkopf_markers():
         marker("dk_ko%d.jpg" % level, kontra_fill, text, 24)
     marker("dk_re1.jpg", re_fill, "Re", 24)
     marker("dk_ko1.jpg", kontra_fill, "Ko", 24)
+    # The extras beside a seat: a trick of 40 Augen or more (DK), the last trick won with the
+    # jack of clubs (Karlchen), and a caught fox, in orange once the parties are known and in grey
+    # with a question mark while the catch may still be withdrawn.
+    marker("dk_doppelkopf.jpg", (34, 60, 120), "DK", 22)
+    marker("dk_karlchen.jpg", (40, 110, 60), "\u2663B", 22)
+    fox("dk_fuchs.jpg", (214, 110, 30), False)
+    fox("dk_fuchs2.jpg", (110, 104, 96), True)
+
+
+def fox(name, fill, open_catch):
+    """A fox's head on a disc: two ears, a face narrowing to the snout, white cheeks."""
+    img, d = disc(fill, GOLD)
+    face = (150, 62, 16) if not open_catch else (70, 66, 60)
+    s = SS
+    d.polygon([(14 * s, 14 * s), (24 * s, 22 * s), (18 * s, 30 * s)], fill=face)
+    d.polygon([(50 * s, 14 * s), (40 * s, 22 * s), (46 * s, 30 * s)], fill=face)
+    d.polygon([(16 * s, 24 * s), (48 * s, 24 * s), (32 * s, 52 * s)], fill=face)
+    d.polygon([(18 * s, 28 * s), (30 * s, 36 * s), (32 * s, 50 * s)], fill=INK)
+    d.polygon([(46 * s, 28 * s), (34 * s, 36 * s), (32 * s, 50 * s)], fill=INK)
+    d.ellipse([29 * s, 47 * s, 35 * s, 53 * s], fill=SLATE)
+    d.ellipse([24 * s, 30 * s, 28 * s, 34 * s], fill=SLATE)
+    d.ellipse([36 * s, 30 * s, 40 * s, 34 * s], fill=SLATE)
+    if open_catch:
+        f = font(18)
+        d.text((44 * s, 36 * s), "?", font=f, fill=INK)
+    done(img, 64, 64).save(os.path.join(OUT, name), quality=88)
 
 
 def main():

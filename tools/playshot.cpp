@@ -87,7 +87,8 @@
 // question, and otherwise says "Gesund", makes no announcement and clicks the first card the
 // game's card check accepts. Its pictures: deal.png, reservation.png, solochoice.png and
 // announcement.png (the first of each question), midgame.png (a trick with the seat panel's party
-// pictures and announcement markers), results1.png .., end.png.
+// pictures and announcement markers), extras.png (the first extra, a Doppelkopf trick, Karlchen or
+// a caught fox, marked beside the seat that won it), results1.png .., end.png.
 // Jass (--game jass) starts through its options with a match of N deals and no points target
 // ("Keine Grenze"). The human seat pushes at its first game choice and names the suit it holds
 // most of at every later one, announces its best Weis in the first trick and shows every further
@@ -1142,6 +1143,11 @@ private:
                                                         : nullptr))
             return;
         if (MidShotOnce(code == kDkAskCard && spi(kDkTrick).anzahl >= 2))
+            return;
+        bool marked = false;
+        for (int seat = 1; seat <= kDkPlayers; ++seat)
+            marked = marked || !doppelkopfseatmarkpictures(seat).empty();
+        if (PromptShotOnce(code == kDkAskCard && marked ? "extras" : nullptr))
             return;
         const TDoppelkopfChoice c = dok_.Choose();
         TakeChoice("Doppelkopf", c.press, c.answer, c.card);

@@ -155,8 +155,6 @@ struct TDoppelkopfServices {
     // A seat's spoken line: the text, the seat and PlayVoice's kind (1 the recording of the text,
     // 13 "Gesund", 23 "Hochzeit mit" and a name, 100 a solo's title).
     std::function<void(const std::string& text, int seat, int kind)> PlayVoice;
-    // The developer's label of the party-guess statistics.
-    std::function<void(const std::string& text)> GuessLabel;
     // 2: cards are dealt against the seat order.
     std::function<int()> TableDirection;
     // A spoken comment of a seat: the comment kind, the range of comment codes and the mood.
@@ -173,6 +171,12 @@ enum : int {
     dkpicRe = 1,
     dkpicKontra = 2,
     dkpicUnknown = 3,
+    // The extras beside a seat: a Doppelkopf trick, Karlchen, a caught fox (dkpicFoxOpen while the
+    // catch may still be withdrawn).
+    dkpicDoppelkopf = 4,
+    dkpicKarlchen = 5,
+    dkpicFox = 6,
+    dkpicFoxOpen = 7,
     dkpicSolo = 10,
     dkpicReLevel = 20,
     dkpicKontraLevel = 30,
@@ -180,6 +184,9 @@ enum : int {
 };
 // The file in data/bilder of a picture kind; null for none.
 const char* doppelkopfmarkerfile(int kind);
+// The pictures of the extras a seat won in this game (`doppelkopfseatmark1` to 3), in the order
+// they stand beside it: Doppelkopf, Karlchen, fox; empty when it won none.
+std::vector<int> doppelkopfseatmarkpictures(int seat);
 TDoppelkopfServices& DoppelkopfServices();
 
 // Shows a bookkeeping alarm to the player in the message dialog; play goes on after it.
@@ -261,9 +268,8 @@ void DoppelkopfScoreDeal(TGameResult& result);
 void doppelkopfresult();
 // Counts the viewer's guesses of the seats whose party it does not know: right, wrong, none.
 void doppelkopfguesscount(int viewer, int32_t& right, int32_t& wrong, int32_t& unknown);
+// Adds every seat's guesses at this turn to the match's party-guess counters.
 void doppelkopfguessstats();
-// The statistics label: "Unknown: ", "Richtig: " and "Falsch: " with their shares and counts.
-std::string DoppelkopfGuessText();
 // The high-score table for a match of that many games: 1, 2 or 3.
 int DoppelkopfHighscoreTable(int games);
 

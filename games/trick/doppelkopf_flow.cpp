@@ -390,6 +390,14 @@ const char* doppelkopfmarkerfile(int kind) {
         return "dk_kontra.jpg";
     if (kind == dkpicUnknown)
         return "dk_unbekannt.jpg";
+    if (kind == dkpicDoppelkopf)
+        return "dk_doppelkopf.jpg";
+    if (kind == dkpicKarlchen)
+        return "dk_karlchen.jpg";
+    if (kind == dkpicFox)
+        return "dk_fuchs.jpg";
+    if (kind == dkpicFoxOpen)
+        return "dk_fuchs2.jpg";
     if (kind > dkpicSolo && kind <= int(dkpicSolo) + int(dkQueensJacksSolo))
         return kSolos[kind - dkpicSolo];
     if (kind > dkpicReLevel && kind <= dkpicReLevel + 5)
@@ -397,6 +405,18 @@ const char* doppelkopfmarkerfile(int kind) {
     if (kind > dkpicKontraLevel && kind <= dkpicKontraLevel + 5)
         return kKontra[kind - dkpicKontraLevel];
     return nullptr;
+}
+
+std::vector<int> doppelkopfseatmarkpictures(int seat) {
+    std::vector<int> kinds;
+    if (doppelkopfseatmark1(seat) != 0)
+        kinds.push_back(dkpicDoppelkopf);
+    if (doppelkopfseatmark2(seat) != 0)
+        kinds.push_back(dkpicKarlchen);
+    const int fox = doppelkopfseatmark3(seat);
+    if (fox != 0)
+        kinds.push_back(fox == 2 ? dkpicFoxOpen : dkpicFox);
+    return kinds;
 }
 
 void doppelkopfupdatepanel() {

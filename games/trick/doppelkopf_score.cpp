@@ -7,7 +7,6 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
-#include "core/percent.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "games/trick/doppelkopf.h"
@@ -305,16 +304,6 @@ void doppelkopfguessstats() {
     DoppelkopfState& st = DoppelkopfSt();
     for (int viewer = 1; viewer <= kDkPlayers; ++viewer)
         doppelkopfguesscount(viewer, st.guessRight, st.guessWrong, st.guessUnknown);
-    if (DoppelkopfServices().GuessLabel)
-        DoppelkopfServices().GuessLabel(DoppelkopfGuessText());
-}
-
-std::string DoppelkopfGuessText() {
-    const DoppelkopfState& st = DoppelkopfSt();
-    const int all = st.guessUnknown + st.guessRight + st.guessWrong;
-    return "Unknown: " + formatpercent(st.guessUnknown, all, 2) + " (" + std::to_string(st.guessUnknown) + ")\r\n" +
-           "Richtig: " + formatpercent(st.guessRight, all, 2) + " (" + std::to_string(st.guessRight) + ")\r\n" +
-           "Falsch: " + formatpercent(st.guessWrong, all, 2) + " (" + std::to_string(st.guessWrong) + ")";
 }
 
 // --- Match ------------------------------------------------------------------------------------------

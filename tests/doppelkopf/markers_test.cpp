@@ -53,7 +53,7 @@ TEST_F(Markers, EveryPictureHasItsOwnTexture) {
         EXPECT_EQ(std::count(seen.begin(), seen.end(), t), 0) << doppelkopfmarkerfile(kind);
         seen.push_back(t);
     }
-    EXPECT_EQ(seen.size(), 3u + 8u + 10u);
+    EXPECT_EQ(seen.size(), 3u + 4u + 8u + 10u);
     EXPECT_EQ(Picture(dkpicSolo), 0);
 }
 

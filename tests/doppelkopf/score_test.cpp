@@ -349,13 +349,10 @@ TEST_F(Score, GuessStatistics) {
     st.partei_evt[2][5] = dkpRe;      // seat 2 guesses seat 1 right
     st.partei_evt[2][7] = dkpRe;      // and seat 3 wrong
     st.partei_evt[3][6] = dkpKontra;  // seat 3 guesses seat 2 right
-    std::string label;
-    DoppelkopfServices().GuessLabel = [&](const std::string& t) { label = t; };
     doppelkopfguessstats();
     EXPECT_EQ(st.guessRight, 2);
     EXPECT_EQ(st.guessWrong, 1);
     EXPECT_EQ(st.guessUnknown, 9);
-    EXPECT_EQ(label, "Unknown: 75.00% (9)\r\nRichtig: 16.66% (2)\r\nFalsch: 8.33% (1)");
 }
 
 }  // namespace
