@@ -24,6 +24,13 @@
 // computer play the seat. --speed sets the display options' card speed and display time before the
 // game starts, as a player would (6 is the fastest; the game is the same, the run shorter).
 //
+// Before the game starts, "Extras" -> "Hilfe" of the game menu shows the game's help: help.png (the
+// contents), then each line of the contents is clicked and each chapter it shows pictured once
+// (help1.png, help2.png, ...); not in a network game nor before loading a saved one. Each further
+// page of the game's options is pictured too (options2.png "Regeln", options3.png Zurizud's
+// "Abrechnung"). A switch the tool does not know, a value it cannot take, a game it has no script
+// for and a switch the chosen game's script has no use for are refused by name (exit code 2).
+//
 // The pictures in the out folder: menu.png, options.png (the game's options as they open), deal.png,
 // midgame.png, discardtaken.png (the first take of the pile), canasta.png (the first canasta on the
 // table), results1.png .. resultsN.png, the messages message1.png .. (each round's result, the high-
@@ -33,9 +40,11 @@
 //
 // --save-load save: after the human's third turn the game is saved from the in-game menu under the
 // name the save dialog offers (savedialog.png, the confirmation, savedlist.png), and the program
-// ends. --save-load load, run on the same program folder: "Spiel laden" of the game menu loads it
-// (loaddialog.png, loaded.png), the match is played to its end, and "Extras" -> "Bestenliste" shows
-// the high-score list (highscore.png).
+// ends; a match that ends before that turn fails the run. --save-load load, run on the same program
+// folder: "Spiel laden" of the game menu loads it (loaddialog.png, loaded.png; an empty list fails
+// the run), the match is played to its end, and "Extras" -> "Bestenliste" shows the high-score list
+// (highscore.png); the collection ends the match in its main menu, whose game button opens the game
+// menu again first.
 //
 // Rommé and Gin Rummy start through their options with a match of N rounds (Rommé with --seats N
 // seats, as the options stand unless told). The human seat does what
