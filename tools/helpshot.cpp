@@ -1,11 +1,17 @@
 // Pictures of the help, the hints and a lesson as a player meets them in the collection edition,
 // through the real main form offscreen with clicks fed through the platform's event queue:
 //
-//   helpshot <program folder> <out folder> [--size WxH] [--game NAME --lesson N [--help WORD]]
+//   helpshot <program folder> <out folder> [--size WxH] [--game NAME] [--lesson N] [--help WORD]
 //
-// With --game (an internal name, "war", "oldmaid", ...) that game's lesson N (1 unless told) is
-// walked instead of Zurizud's lesson I, and the pictures end with the lesson; --help WORD first
-// shows that game's help as below, searching for WORD.
+// --game names the game by the name of its help file ("war", "oldmaid", "nlpoker", "plpoker",
+// "slpoker", ...); a name no game has is refused. Its lesson N (1 unless told; 0: none) is walked
+// instead of Zurizud's lesson I, and the pictures end with the lesson; --help WORD first shows that
+// game's help as below, searching for WORD. A switch the tool does not know is refused.
+//
+// The search word is typed into the search field key by key, as the player's keyboard delivers it
+// (in the program's Windows-1252, so that "Stöck" is one word with its umlaut). A search with no,
+// one or many hits each leaves the dialog where the player can search again; the number of hits
+// is printed.
 //
 // Zurizud from the main menu; "Extras" -> "Hilfe": help_contents.png, a search with hits
 // (help_search.png) and one without (help_nohits.png); "Extras" -> the lesson dialog (lessons.png)
@@ -33,6 +39,8 @@
 #include "core/tutorial.h"
 #include "framework/qlxrandom.h"
 #include "games/games.h"
+#include "core/help.h"
+#include "platform/encoding.h"
 #include "platform/keys.h"
 #include "platform/ticks.h"
 #include "platform/window.h"
@@ -78,18 +86,51 @@ int main(int argc, char** argv) {
     std::string lessonGame, helpWord = "Zurizud";
     bool gameHelp = false;
     int lesson = 1;
-    for (int i = 3; i + 1 < argc; i += 2) {
+    for (int i = 3; i < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--size")
-            std::sscanf(argv[i + 1], "%dx%d", &width, &height);
-        else if (a == "--game")
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "helpshot: %s wants a value\n", a.c_str());
+            return 2;
+        }
+        if (a == "--size") {
+            if (std::sscanf(argv[i + 1], "%dx%d", &width, &height) != 2 || width < 320 || height < 240) {
+                std::fprintf(stderr, "helpshot: --size is WxH, at least 320x240\n");
+                return 2;
+            }
+        } else if (a == "--game") {
             lessonGame = argv[i + 1];
-        else if (a == "--lesson")
-            lesson = std::clamp(std::atoi(argv[i + 1]), 1, 5);
-        else if (a == "--help") {
+        } else if (a == "--lesson") {
+            lesson = std::atoi(argv[i + 1]);
+            if (lesson < 0 || lesson > 5 || std::to_string(lesson) != argv[i + 1]) {
+                std::fprintf(stderr, "helpshot: --lesson is 0 (none) or 1 to 5\n");
+                return 2;
+            }
+        } else if (a == "--help") {
             gameHelp = true;
             helpWord = argv[i + 1];
+        } else {
+            std::fprintf(stderr, "helpshot: unknown switch %s\n", a.c_str());
+            return 2;
         }
+    }
+    // The game by the name of its help file: the Poker variants by theirs, each behind its own
+    // button after Poker's.
+    int game = gtCanasta, variant = 0;
+    if (!lessonGame.empty()) {
+        const char* variants[3] = {"nlpoker", "plpoker", "slpoker"};
+        game = lessonGame == "poker" ? -1 : GameTypeByInternalName(lessonGame);
+        for (int v = 0; v < 3; ++v)
+            if (lessonGame == variants[v]) {
+                game = gtPoker;
+                variant = v;
+            }
+        if (game < 0) {
+            std::fprintf(stderr, "helpshot: no game is named \"%s\"\n", lessonGame.c_str());
+            return 2;
+        }
+    } else if (lesson == 0) {
+        std::fprintf(stderr, "helpshot: --lesson 0 goes with --game\n");
+        return 2;
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -153,33 +194,74 @@ int main(int argc, char** argv) {
             frame(3);
             return true;
         };
+        // The player's keys as the platform delivers them: the key itself, then the character it
+        // typed (Windows-1252, as the program's texts are).
+        // A key with no virtual-key code of its own (an umlaut on a German keyboard is one here)
+        // arrives as its character alone.
+        const auto typeKey = [&](int vk, int ch) {
+            if (vk != 0)
+                Push(plat::EvKind::KeyDown, 0, 0, vk);
+            plat::Event c;
+            c.kind = plat::EvKind::Char;
+            c.ch = ch;
+            plat::PushEvent(c);
+            if (vk != 0)
+                Push(plat::EvKind::KeyUp, 0, 0, vk);
+            frame(1);
+        };
+        // A search as the player makes one: the field clicked, its old word taken back, the new
+        // word typed, "Suche starten" pressed. Whatever it finds, the search page stays open or
+        // "Neue Suche" brings the field back.
+        const auto search = [&](const std::string& word, const std::string& picture) {
+            if (!app->IsVisible(s.help, s.helpField))
+                click(s.help, s.helpAgain, "Neue Suche");
+            click(s.help, s.helpField, "the search field");
+            for (size_t k = app->GetElementText(s.help, s.helpField).size() + 2; k > 0; --k)
+                typeKey(plat::VK_BACK, 8);
+            for (const char c : plat::W1252(word)) {
+                const int ch = static_cast<unsigned char>(c);
+                typeKey(ch >= 'a' && ch <= 'z' ? ch - 32 : ch < 128 ? ch : 0, ch);
+            }
+            if (app->GetElementText(s.help, s.helpField) != plat::W1252(word)) {
+                std::fprintf(stderr, "helpshot: the search field holds \"%s\", not \"%s\"\n",
+                             plat::Utf8FromW1252(app->GetElementText(s.help, s.helpField)).c_str(), word.c_str());
+                status = 1;
+            }
+            click(s.help, s.helpStart, "Suche starten");
+            frame(40);
+            std::printf("helpshot: search \"%s\": %d hits\n", word.c_str(),
+                        helpContainer ? int(helpContainer->results.count) : -1);
+            shot(picture);
+        };
         frame(40);
-        int game = gtCanasta;
-        for (int g = 0; g <= 18 && !lessonGame.empty(); ++g)
-            if (GameNames().internal[g] == lessonGame)
-                game = g;
-        click(s.mainMenu, GameMenuButton(game), "the game's button");
+        click(s.mainMenu, GameMenuButton(game) + variant, "the game's button");
         frame(20);
+        // The program names the chosen game's help and lesson files: they must be those asked for.
+        const std::string named = GameNames().internal[cg.ChosenGameType()];
+        std::printf("helpshot: game \"%s\"\n", named.c_str());
+        if (!lessonGame.empty() && named != lessonGame && !(lessonGame == "poker" && game == gtPoker)) {
+            std::fprintf(stderr, "helpshot: the program chose \"%s\" for \"%s\"\n", named.c_str(),
+                         lessonGame.c_str());
+            return 1;
+        }
         click(s.gameMenu, s.gameMenuExtras, "Extras");
         frame(20);
         if (!lessonGame.empty() && !gameHelp)
             goto lessons;
         click(s.extrasMenu, app->ElementByCaption(s.extrasMenu, "Hilfe"), "Hilfe");
         frame(40);
+        std::printf("helpshot: help \"%s\"\n", helpContainer ? helpContainer->fileName.c_str() : "");
         shot("help_contents");
         click(s.help, s.helpPage2, "Suchen");
-        app->SetElementText(s.help, s.helpField, 0, helpWord);
-        click(s.help, s.helpStart, "Suche starten");
-        frame(40);
-        shot("help_search");
-        click(s.help, s.helpAgain, "Neue Suche");
-        app->SetElementText(s.help, s.helpField, 0, "Xylophon");
-        click(s.help, s.helpStart, "Suche starten");
-        frame(40);
-        shot("help_nohits");
+        search(helpWord, "help_search");
+        search("Xylophon", "help_nohits");
         click(s.help, BackButtonOf(*app, s.help), "the help's back button");
         frame(20);
     lessons:
+        if (lesson == 0) {
+            std::printf("helpshot: %ld frames\n", frames);
+            return status;
+        }
         click(s.extrasMenu, app->ElementByCaption(s.extrasMenu, app->GetFragment("f_tutorialtitel")), "the lessons");
         frame(30);
         shot("lessons");

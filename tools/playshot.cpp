@@ -24,6 +24,13 @@
 // computer play the seat. --speed sets the display options' card speed and display time before the
 // game starts, as a player would (6 is the fastest; the game is the same, the run shorter).
 //
+// Before the game starts, "Extras" -> "Hilfe" of the game menu shows the game's help: help.png (the
+// contents), then each line of the contents is clicked and each chapter it shows pictured once
+// (help1.png, help2.png, ...); not in a network game nor before loading a saved one. Each further
+// page of the game's options is pictured too (options2.png "Regeln", options3.png Zurizud's
+// "Abrechnung"). A switch the tool does not know, a value it cannot take, a game it has no script
+// for and a switch the chosen game's script has no use for are refused by name (exit code 2).
+//
 // The pictures in the out folder: menu.png, options.png (the game's options as they open), deal.png,
 // midgame.png, discardtaken.png (the first take of the pile), canasta.png (the first canasta on the
 // table), results1.png .. resultsN.png, the messages message1.png .. (each round's result, the high-
@@ -33,9 +40,11 @@
 //
 // --save-load save: after the human's third turn the game is saved from the in-game menu under the
 // name the save dialog offers (savedialog.png, the confirmation, savedlist.png), and the program
-// ends. --save-load load, run on the same program folder: "Spiel laden" of the game menu loads it
-// (loaddialog.png, loaded.png), the match is played to its end, and "Extras" -> "Bestenliste" shows
-// the high-score list (highscore.png).
+// ends; a match that ends before that turn fails the run. --save-load load, run on the same program
+// folder: "Spiel laden" of the game menu loads it (loaddialog.png, loaded.png; an empty list fails
+// the run), the match is played to its end, and "Extras" -> "Bestenliste" shows the high-score list
+// (highscore.png); the collection ends the match in its main menu, whose game button opens the game
+// menu again first.
 //
 // Rommé and Gin Rummy start through their options with a match of N rounds (Rommé with --seats N
 // seats, as the options stand unless told). The human seat does what
@@ -150,6 +159,7 @@
 #include "shell/diagcreate.h"
 #include "shell/exceptions.h"
 #include "shell/mainloop.h"
+#include "shell/sink_menus.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -294,8 +304,15 @@ public:
                 }
                 break;
             case 0:  // the game menu: "Neues Spiel", or "Spiel laden"
-                if (frames_ - menuFrame_ == 20)
+                if (frames_ - menuFrame_ == 20 && !helpToured_)
                     shot = "menu";
+                // The game's help first, each chapter the player can open (not in a network game,
+                // whose other seat waits, nor in a loaded one, whose help the saving run showed).
+                if (frames_ - menuFrame_ >= 30 && !helpToured_ && !net && saveLoad != 2) {
+                    if (ClickOn(s.gameMenu, s.gameMenuExtras))
+                        stage_ = 50;
+                    break;
+                }
                 if (frames_ - menuFrame_ >= 30 &&
                     ClickOn(s.gameMenu, saveLoad == 2 ? s.gameMenuLoad : s.gameMenuNew)) {
                     stage_ = saveLoad == 2 ? 20 : 1;
@@ -327,6 +344,8 @@ public:
                     break;
                 if (frames_ == optionsShotAt_)
                     shot = "options";
+                if (OptionsPagesStep(d, z))
+                    break;
                 if (Schnapsen()) {
                     SchnapsenOptions(d, z);
                     break;
@@ -495,10 +514,18 @@ public:
             case 14:
                 if (frames_ == shotAt_) {
                     shot = "savedlist";
+                    saved = true;
                     stage_ = 7;
                 }
                 break;
             case 20:  // "Spiel laden": the first save of the list is picked, "OK" loads it
+                // An empty list has nothing to load: the run ends there, as a failure.
+                if (frames_ > shotAt_ && Shown(s.loadMenu) && app_.Element(s.loadMenu, s.loadList)->Stringscount == 0) {
+                    std::fprintf(stderr, "playshot: the load dialog lists no saved game\n");
+                    failed = true;
+                    stage_ = 7;
+                    break;
+                }
                 if (frames_ > shotAt_ && !app_.GetEnabled(s.loadMenu, s.loadOk)) {
                     if (ClickOn(s.loadMenu, s.loadList, 0.08))
                         shotAt_ = frames_ + 30;
@@ -520,7 +547,29 @@ public:
                     stage_ = 4;
                 }
                 break;
-            case 30:  // "Extras", then "Bestenliste"
+            case 50:  // "Hilfe" of the extras menu
+                if (ClickOn(s.extrasMenu, app_.ElementByCaption(s.extrasMenu, "Hilfe"))) {
+                    stage_ = 51;
+                    shotAt_ = frames_ + 40;  // the help has faded in by then
+                    helpRow_ = 0;
+                }
+                break;
+            case 51:
+                HelpStep();
+                break;
+            case 52:  // the help closed: back from the extras menu to the game menu
+                if (ClickOn(s.extrasMenu, BackButtonOf(app_, s.extrasMenu))) {
+                    helpToured_ = true;
+                    stage_ = 0;
+                    menuFrame_ = frames_;
+                }
+                break;
+            case 30:  // "Extras", then "Bestenliste"; the collection ends a match in its main menu,
+                      // whose game button opens the game menu again
+                if (!Shown(s.gameMenu) && EditionGame == kCollectionEdition) {
+                    ClickOn(s.mainMenu, GameMenuButton(gameType_) + (Poker() ? pokerVariant : 0));
+                    break;
+                }
                 if (ClickOn(s.gameMenu, s.gameMenuExtras))
                     stage_ = 31;
                 break;
@@ -551,12 +600,16 @@ public:
     }
     std::function<void(const std::string&)> SaveNow;  // writes a picture of the last frame
     bool done = false;
+    bool saved = false;   // --save-load save: the game was saved and listed
+    bool failed = false;  // the script could not do what it was asked
     int humanTurns = 0;
     int melds = 0, layOffs = 0;
     int pileTakes = 0, takeFaults = 0;
     bool takePile = true;
     int ignoredClicks = 0;
     int canastas = 0;  // canastas that appeared on the table
+    int optionPages = 0;   // options pages pictured after the first
+    int helpChapters = 0;  // help chapters pictured
     TSchnapsenScript snp_;  // the human seat's choices in Schnapsen
     TSchafkopfScript skf_;  // the human seat's choices in Schafkopf
     TDoppelkopfScript dok_;  // the human seat's choices in Doppelkopf
@@ -599,6 +652,81 @@ private:
         aimDialog_ = aimElement_ = 0;
         wait_ = frames_ + 20;
         return true;
+    }
+
+    // The options' further pages ("Regeln", Zurizud's "Abrechnung"), each pictured once it has
+    // faded in (options2.png, options3.png), then the first page again. True while under way.
+    bool OptionsPagesStep(int d, const TGameDialogIds& z) {
+        if (optionsPage_ > 4)
+            return false;
+        const int page = optionsPage_ <= 3 ? optionsPage_ : 1;
+        const int button = z.tabButtons[page];
+        if (button <= 0 || !app_.IsVisible(d, button)) {
+            ++optionsPage_;
+            return true;
+        }
+        if (pageShotAt_ < 0) {
+            if (ClickOn(d, button))
+                pageShotAt_ = frames_ + 30;
+            return true;
+        }
+        if (frames_ < pageShotAt_)
+            return true;
+        if (page != 1) {
+            shot = "options" + std::to_string(page);
+            ++optionPages;
+        }
+        pageShotAt_ = -1;
+        ++optionsPage_;
+        return true;
+    }
+    // The help: its contents (help.png), then each line of the contents clicked in turn, scrolled
+    // to by the list's arrows; each chapter a click shows is pictured once (help1.png, ...). A
+    // heading shows the first chapter under it, which the next line shows again.
+    void HelpStep() {
+        const TShellDialogs& s = ShellDialogs();
+        const int d = s.help;
+        const TQLXElement* list = app_.Element(d, s.helpContents);
+        if (frames_ < shotAt_ || !Shown(d) || !list)
+            return;
+        if (helpRow_ == 0) {
+            shot = "help";
+            helpRow_ = 1;
+            lastChapter_ = app_.GetListString(d, s.helpChapterText, 1);
+            return;
+        }
+        if (helpClicked_) {
+            const std::string heading = app_.GetListString(d, s.helpChapterText, 1);
+            if (heading != lastChapter_ || helpChapters == 0) {
+                lastChapter_ = heading;
+                ++helpChapters;
+                shot = "help" + std::to_string(helpChapters);
+            }
+            helpClicked_ = false;
+            ++helpRow_;
+            return;
+        }
+        if (helpRow_ > list->Stringscount) {
+            if (ClickOn(d, BackButtonOf(app_, d)))
+                stage_ = 52;
+            return;
+        }
+        const int rows = std::max<int>(1, list->visibleRows);
+        if (helpRow_ > list->TopIndex + rows) {
+            ClickOn(d, Arrow(d, s.helpContents, true));
+            return;
+        }
+        if (helpRow_ <= list->TopIndex) {
+            ClickOn(d, Arrow(d, s.helpContents, false));
+            return;
+        }
+        // The list's rows start 5 units below its top edge, each as high as its row height.
+        const double row = list->iconNumber > 0 ? list->iconNumber : 1;
+        const double down = (5 + (helpRow_ - list->TopIndex - 0.5) * row) / list->height;
+        if (ClickOn(d, s.helpContents, down)) {
+            helpClicked_ = true;
+            shotAt_ = frames_ + 3;
+        }
     }
 
     // The result list, once it has faded in; its button goes on.
@@ -815,6 +943,12 @@ private:
     long warShotAt_ = -1;
     int warsOption_ = 0;  // War's "3 Wars" box: 0 the page, 1 the box, 2 back, 3 done
     long optionsShotAt_ = -1;  // the frame of options.png
+    int optionsPage_ = 2;      // the options page to picture next (4: back to the first)
+    long pageShotAt_ = -1;     // the frame of that page's picture, once its button was clicked
+    int helpRow_ = 0;          // the help's contents line to click next (0: the contents first)
+    bool helpClicked_ = false;  // a contents line was clicked; its chapter is pictured next
+    bool helpToured_ = false;   // the help was walked through
+    std::string lastChapter_;   // the heading line of the chapter pictured last
     bool mouseOffHand_ = false;  // the mouse was moved off the hand for this deal
     bool Rummy() const { return PlayedAsType(gameType_) == gtRomme; }
 
@@ -1949,9 +2083,24 @@ int main(int argc, char** argv) {
     std::string netRole, resultFile, lobbyAddress;
     long maxFrames = 60000;
     uint32_t seed = 1;
-    for (int i = 3; i + 1 < argc; i += 2) {
+    // Refused rather than ignored: a switch the tool does not know, a value it cannot take, a
+    // switch the chosen game's script has no use for.
+    std::set<std::string> given;
+    const auto refuse = [](const std::string& why) {
+        std::fprintf(stderr, "playshot: %s\n", why.c_str());
+        return 2;
+    };
+    for (int i = 3; i < argc; i += 2) {
         const std::string key = argv[i];
+        if (i + 1 >= argc)
+            return refuse(key + " wants a value");
         const char* value = argv[i + 1];
+        const std::string v = value;
+        given.insert(key);
+        if ((key == "--save-load" && v != "save" && v != "load") ||
+            (key == "--variant" && v != "nl" && v != "pl" && v != "sl") ||
+            (key == "--view" && v != "top" && v != "side"))
+            return refuse(key + " cannot be \"" + v + "\"");
         if (key == "--size")
             std::sscanf(value, "%dx%d", &width, &height);
         else if (key == "--seed")
@@ -1986,6 +2135,8 @@ int main(int argc, char** argv) {
             pokerVariant = std::string(value) == "pl" ? 1 : std::string(value) == "sl" ? 2 : 0;
         else if (key == "--view")
             view = std::string(value) == "top" ? 1 : std::string(value) == "side" ? 2 : 0;
+        else
+            return refuse("unknown switch " + key);
     }
     const NetRole role = NetRoleByName(netRole);
     // Zurizud's edition plays Zurizud over the network (also through the lobby); the collection's Skat
@@ -2018,6 +2169,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "playshot: no play is scripted for the game \"%s\" yet\n", game.c_str());
         return 2;
     }
+    // Only the collection has the other games; each switch below drives one part of the scripts.
+    if (game != "canasta" && edition != kCollectionEdition)
+        return refuse("the game \"" + game + "\" is played in the collection (--edition 18)");
+    const bool seatsSet = game == "rummy" || game == "ginrummy" || game == "oldmaid" || game == "gofish" ||
+                          game == "crazyeights" || game == "schwimmen";
+    if (given.count("--variant") && game != "poker")
+        return refuse("--variant goes with --game poker, not \"" + game + "\"");
+    if (given.count("--take-pile") && game != "canasta")
+        return refuse("--take-pile goes with --game canasta, not \"" + game + "\"");
+    if (given.count("--seats") && !seatsSet)
+        return refuse("--seats is not set in the options of \"" + game + "\"");
+    if (given.count("--auto") && game != "canasta" && game != "rummy" && game != "ginrummy")
+        return refuse("--auto plays only Zurizud, Rommé and Gin Rummy, not \"" + game + "\"");
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const std::filesystem::path out = std::filesystem::absolute(argv[2]);
@@ -2153,8 +2317,15 @@ int main(int argc, char** argv) {
             "canastas, %d clicks that changed nothing\n",
             frames, script.roundsPlayed(), script.humanTurns, script.melds, script.layOffs, script.pileTakes,
             script.canastas, script.ignoredClicks);
-        if (script.takeFaults > 0)
+        std::printf("playshot: %d further options pages, %d help chapters pictured\n", script.optionPages,
+                    script.helpChapters);
+        if (script.takeFaults > 0 || script.failed)
             status = 1;
+        // A match that ended before the human seat's third turn was never saved.
+        if (saveLoad == 1 && !script.saved) {
+            std::fprintf(stderr, "playshot: the game ended before it was saved\n");
+            status = 1;
+        }
         if (gameType == gtSchwimmen)
             std::printf("playshot: the human seat exchanged %d times, all cards %d times, knocked %d times, passed %d "
                         "times\n",
