@@ -410,6 +410,21 @@ bool TQLXApplication::LoadDialogRecord(int dialog, const std::string& fileName) 
     }
     D->headerStyle = live.headerStyle;
     for (size_t i = 0; i < D->elements.size(); ++i) {
+        // An element's place in the string container belongs to this run: the container is not
+        // in the file, and a block number or size from it would let the element read and write
+        // the texts of other elements. Its caption, hint and third text are read from its own
+        // block, as the dialog was built.
+        TQLXElement& E = D->elements[i];
+        const TQLXElement& L = live.elements[i];
+        if (E.textBlock != L.textBlock || E.blockSize != L.blockSize || E.pairedTexts != L.pairedTexts) {
+            if (E.textBlock != 0 || E.blockSize != 0)
+                WriteProtocol("Dialog record " + fileName + ": element " + std::to_string(i + 1) +
+                              " keeps its own texts (text block " + std::to_string(E.textBlock) + "/" +
+                              std::to_string(E.blockSize) + " of the file not taken)");
+            E.textBlock = L.textBlock;
+            E.blockSize = L.blockSize;
+            E.pairedTexts = L.pairedTexts;
+        }
         if (!live.elements[i].secret)
             continue;
         D->elements[i].secret = 1;
