@@ -766,16 +766,12 @@ std::string TempOf(const std::string& path) { return path + ".tmp"; }
 bool gRandomPending = false;
 uint32_t gRandomLoaded[kRandomStateWords];
 
-// The shift of the loaded save's ticks onto the running clock while its game's record is applied.
-int32_t gClockShift = 0;
-
-uint32_t AddTicks(int32_t tick, int32_t shift) { return static_cast<uint32_t>(tick) + static_cast<uint32_t>(shift); }
-
-// Re-bases the ticks of a loaded game onto the running clock: its last step lies as long ago as it
-// did when the game was saved (at most a minute; a save that kept the last interval there instead
-// serves as well), and the other ticks move with it. The saving machine's clock may have stood far
-// ahead of this one: the computer players would wait for this clock to reach it.
-int32_t RebaseClock(TGameState& g) {
+// Re-bases the ticks of a loaded game that the controller waits on onto the running clock: its last
+// step lies as long ago as it did when the game was saved (at most a minute; a save that kept the
+// last interval there instead serves as well), and the speech bubbles' starts move with it. The
+// saving machine's clock may have stood far ahead of this one: the computer players would wait for
+// this clock to reach it. (The deal ticks the games keep are only written, never waited on.)
+void RebaseClock(TGameState& g) {
     const uint32_t now = ctlui::Now();
     const int32_t since = std::clamp<int32_t>(g.elapsed, 0, 60000);
     const uint32_t step = now - static_cast<uint32_t>(since);
@@ -783,18 +779,13 @@ int32_t RebaseClock(TGameState& g) {
     g.lastStepTick = static_cast<int32_t>(step);
     g.elapsed = since;
     for (TBubbleTimer& b : g.bubbles) {
-        uint32_t t = AddTicks(b.startTick, shift);
+        uint32_t t = static_cast<uint32_t>(b.startTick) + static_cast<uint32_t>(shift);
         if (static_cast<int32_t>(t - now) > 0) t = now;  // no bubble began after now
         b.startTick = static_cast<int32_t>(t);
     }
-    g.can.flow.startTick = static_cast<int32_t>(AddTicks(g.can.flow.startTick, shift));
-    g.romme.dealTick = static_cast<int32_t>(AddTicks(g.romme.dealTick, shift));
-    return shift;
 }
 
 }  // namespace
-
-int32_t LoadedClockShift() { return gClockShift; }
 
 void ResumeLoadedRandomState() {
     if (gRandomPending) SetRandomState(gRandomLoaded);
@@ -896,7 +887,7 @@ bool TCG::LoadGame(const std::string& base, bool showRoundEnd) {
 
         if (CtlServices().CheckChipStacks && !CtlServices().CheckChipStacks(g->chips))
             return refuse("the chip stacks cannot be laid out");
-        gClockShift = RebaseClock(g->gs);
+        RebaseClock(g->gs);
 
         gs = g->gs;
         gs.tutorial = tutorial;
@@ -913,7 +904,6 @@ bool TCG::LoadGame(const std::string& base, bool showRoundEnd) {
         // The game's own record passed its check with the rest; the table's layout reads it.
         if (const TGameEntries& e = GameEntries(PlayedAsType(gameType)); !g->record.empty() && e.LoadRecord)
             e.LoadRecord(g->record, true, why);
-        gClockShift = 0;
         CopyRecordsToTable();
         if (withDialog) app->LoadDialogRecord(table, dialogFile);
         if (gs.meldGroupsInUse) k12.BuildCardIndex();
@@ -935,7 +925,6 @@ bool TCG::LoadGame(const std::string& base, bool showRoundEnd) {
         }
         return true;
     } catch (const std::exception& e) {
-        gClockShift = 0;
         return refuse(e.what());
     }
 }

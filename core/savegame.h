@@ -149,11 +149,6 @@ bool CheckSavedRecord(const TSavedGame& g, const std::string& name, Decode decod
     return true;
 }
 
-// The clock of a loaded save, re-based: ticks the save holds were taken on the clock of the machine
-// that saved it; a load shifts them by this much onto the running clock (0 outside a load). A game
-// whose record keeps a tick adds it when its record is applied.
-int32_t LoadedClockShift();
-
 // A name the player may give a save: letters (umlauts too), digits, blanks, "-" and "_", at most
 // 24 characters, not only blanks. The text is Windows-1252 as the edit field holds it.
 bool ValidSaveName(const std::string& name);

@@ -991,9 +991,6 @@ void Register() {
         if (!DecodeSchafkopfState(bytes, s, why))
             return false;
         if (apply) {
-            // The deal's start tick was taken on the saving machine's clock.
-            s.startTick = static_cast<int32_t>(static_cast<uint32_t>(s.startTick) +
-                                               static_cast<uint32_t>(LoadedClockShift()));
             SchafkopfSt() = s;
             schafkopfbuildtrumps();
         }
