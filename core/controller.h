@@ -207,6 +207,7 @@ struct TGameState {
 
 // --- Computer-player threads (created by the shell) ------------------------------------------
 struct TGameResult;
+struct TSavedGame;
 class TMPThread;
 class TAIThread;
 
@@ -375,6 +376,11 @@ struct TGameEntries {
     // game's record: a wrong size or a value out of range.
     std::function<std::vector<uint8_t>()> SaveRecord;
     std::function<bool(const std::vector<uint8_t>& bytes, bool apply, std::string& why)> LoadRecord;
+    // The checks of a whole save across its parts, made before anything of it is applied: the
+    // cards of every pile and of the game's record against the deck the save plays with, the
+    // chips against the amounts the record holds. False, with the reason, for a save the game
+    // cannot go on from. Unset: the parts' own checks suffice.
+    std::function<bool(const TSavedGame& save, std::string& why)> CheckSave;
     // The game's trump test, which istrumpf and the trump selections of the card tools ask while
     // the game runs; unset: the game has no trumps.
     std::function<bool(TKarte card)> IsTrump;

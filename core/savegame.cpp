@@ -1,5 +1,6 @@
 #include "core/savegame.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -440,6 +441,63 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
     return ~crc;
 }
 
+TDeckCounts& TDeckCounts::Ranks(std::initializer_list<int> ranks, int n) {
+    for (int r : ranks)
+        for (int su = suClubs; su <= suDiamonds; ++su) copies[r][su] = static_cast<uint8_t>(n);
+    return *this;
+}
+
+TDeckCounts TDeckCounts::Full52(int n) {
+    TDeckCounts d;
+    return d.Ranks({rkTwo, rkThree, rkFour, rkFive, rkSix, rkSeven, rkEight, rkNine, rkTen, rkJack, rkQueen, rkKing,
+                    rkAce},
+                   n);
+}
+
+bool TCardTally::Card(TKarte k, const std::string& where, std::string& why) {
+    if (k.rank == 0) return true;
+    const std::string card = "the card of rank " + std::to_string(k.rank) + " and suit " + std::to_string(k.suit);
+    if (k.rank > rkJoker || k.suit < suClubs || k.suit > suDiamonds || deck_.copies[k.rank][k.suit] == 0) {
+        why = where + " holds " + card + ", which the deck does not have";
+        return false;
+    }
+    ++counted_;
+    if (++seen_[k.rank][k.suit] > deck_.copies[k.rank][k.suit]) {
+        why = where + " holds " + card + " once more than the deck has it";
+        return false;
+    }
+    return true;
+}
+
+bool TCardTally::Pile(const TPileRecord& pile, int number, std::string& why) {
+    const std::string where = "pile " + std::to_string(number);
+    for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i)
+        if (!Card(pile.karten[i - 1], where, why)) return false;
+    return true;
+}
+
+bool TCardTally::Hand(const THand& h, const std::string& what, std::string& why) {
+    for (int i = 1; i <= h.anz && i <= kHandSize; ++i)
+        if (!Card(h.cards[i - 1], what, why)) return false;
+    return true;
+}
+
+bool SavedPilesMatchDeck(const TSavedGame& g, const TDeckCounts& deck, std::initializer_list<int> copies,
+                         std::string& why, int* counted) {
+    TCardTally tally(deck);
+    for (int p = 1; p <= kPileRecords; ++p) {
+        if (p == 14 || std::find(copies.begin(), copies.end(), p) != copies.end()) continue;
+        if (!tally.Pile(g.piles[p], p, why)) return false;
+    }
+    if (counted) *counted = tally.Counted();
+    return true;
+}
+
+bool HandMatchesDeck(const THand& h, const TDeckCounts& deck, const std::string& what, std::string& why) {
+    TCardTally tally(deck);
+    return tally.Hand(h, what, why);
+}
+
 size_t CommonStateBytes() {
     static const size_t n = [] {
         TWriter w(nullptr, 0);
@@ -505,6 +563,9 @@ void CaptureSavedGame(const TCG& c, TSavedGame& out) {
     out.seatCount = c.seatCount;
     out.stepValue = c.stepValue;
     out.gs = c.gs;
+    // The clock is this machine's: the save keeps how long ago the last step was, in place of the
+    // last interval, so that a load can re-base the step's tick on its own clock.
+    out.gs.elapsed = std::max(0, static_cast<int32_t>(ctlui::Now() - static_cast<uint32_t>(c.gs.lastStepTick)));
     out.k12 = k12;
     GetRandomState(out.random);
     std::memset(out.chips, 0, sizeof out.chips);
@@ -636,6 +697,11 @@ bool DecodeGameRecord(const uint8_t* data, size_t size, int expectedType, TSaved
     for (int i = 0; i < kRandomStateWords; ++i) out.random[i] = le::GetU32(gs + gsofs::random + 4 * i);
     if (out.random[kRandomStateWords - 1] > 624) return refuse("the random source's state");
     std::memcpy(out.chips, data + kChipBlockOffset, kChipBlockBytes);
+    // Last, the game's checks across the parts: its cards, its record and its chips together.
+    if (gsofs::GameSection(out.gameType)) {
+        const TGameEntries& e = GameEntries(PlayedAsType(out.gameType));
+        if (e.CheckSave && !e.CheckSave(out, what)) return refuse(what);
+    }
     return true;
 }
 
@@ -699,6 +765,25 @@ std::string TempOf(const std::string& path) { return path + ".tmp"; }
 // The random state of the game loaded last, until the game has started again.
 bool gRandomPending = false;
 uint32_t gRandomLoaded[kRandomStateWords];
+
+// Re-bases the ticks of a loaded game that the controller waits on onto the running clock: its last
+// step lies as long ago as it did when the game was saved (at most a minute; a save that kept the
+// last interval there instead serves as well), and the speech bubbles' starts move with it. The
+// saving machine's clock may have stood far ahead of this one: the computer players would wait for
+// this clock to reach it. (The deal ticks the games keep are only written, never waited on.)
+void RebaseClock(TGameState& g) {
+    const uint32_t now = ctlui::Now();
+    const int32_t since = std::clamp<int32_t>(g.elapsed, 0, 60000);
+    const uint32_t step = now - static_cast<uint32_t>(since);
+    const int32_t shift = static_cast<int32_t>(step - static_cast<uint32_t>(g.lastStepTick));
+    g.lastStepTick = static_cast<int32_t>(step);
+    g.elapsed = since;
+    for (TBubbleTimer& b : g.bubbles) {
+        uint32_t t = static_cast<uint32_t>(b.startTick) + static_cast<uint32_t>(shift);
+        if (static_cast<int32_t>(t - now) > 0) t = now;  // no bubble began after now
+        b.startTick = static_cast<int32_t>(t);
+    }
+}
 
 }  // namespace
 
@@ -802,6 +887,7 @@ bool TCG::LoadGame(const std::string& base, bool showRoundEnd) {
 
         if (CtlServices().CheckChipStacks && !CtlServices().CheckChipStacks(g->chips))
             return refuse("the chip stacks cannot be laid out");
+        RebaseClock(g->gs);
 
         gs = g->gs;
         gs.tutorial = tutorial;

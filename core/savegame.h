@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,62 @@ std::vector<uint8_t> EncodeGameRecord(const TSavedGame& g, std::string* why);
 // `expectedType` (size, stamp, check value, type, every count and index, the meld-group mirror
 // against the meld pile). `out` holds nothing usable then.
 bool DecodeGameRecord(const uint8_t* data, size_t size, int expectedType, TSavedGame& out, std::string* why);
+
+// How many copies of each card (rank 1..14, suit 1..4) the deck a saved game plays with holds.
+struct TDeckCounts {
+    uint8_t copies[rkJoker + 1][5] = {};
+    // Every suit of each of the ranks, `n` copies each.
+    TDeckCounts& Ranks(std::initializer_list<int> ranks, int n = 1);
+    // The 52 cards two to ace, `n` copies each.
+    static TDeckCounts Full52(int n = 1);
+};
+
+// The cards of a save counted against its deck: a card the deck does not have, or more copies of
+// one than the deck holds, fails with the reason.
+class TCardTally {
+public:
+    explicit TCardTally(const TDeckCounts& deck) : deck_(deck) {}
+    // One card (rank 0 is an empty place, no card).
+    bool Card(TKarte k, const std::string& where, std::string& why);
+    // The first `anzahl` slots of a pile record.
+    bool Pile(const TPileRecord& pile, int number, std::string& why);
+    // The first `anz` cards of a card set.
+    bool Hand(const THand& h, const std::string& what, std::string& why);
+    // The cards counted so far.
+    int Counted() const { return counted_; }
+
+private:
+    int counted_ = 0;
+    TDeckCounts deck_;
+    uint8_t seen_[rkJoker + 1][5] = {};
+};
+
+// The table piles 1..20 of a save, all counted together against the deck: no card twice (on two
+// seats, or twice in one pile) beyond the deck's copies, no card of another deck. `copies` are the
+// piles that only mirror cards lying elsewhere (pile 14, the last card laid, always is one).
+bool SavedPilesMatchDeck(const TSavedGame& g, const TDeckCounts& deck, std::initializer_list<int> copies,
+                         std::string& why, int* counted = nullptr);
+// One card set of a game's record against the deck on its own.
+bool HandMatchesDeck(const THand& h, const TDeckCounts& deck, const std::string& what, std::string& why);
+
+// The frame of a game's whole-save check: every save of the game holds its record (an empty section
+// is refused: the game would go on from the record of whatever ran before), `decode` reads it and
+// `check` holds it against the rest of the save. The reason names the game.
+template <class T, class Decode, class Check>
+bool CheckSavedRecord(const TSavedGame& g, const std::string& name, Decode decode, Check check, std::string& why) {
+    if (g.record.empty()) {
+        why = name + ": the save holds no record of the game";
+        return false;
+    }
+    auto s = std::make_unique<T>();
+    if (!decode(g.record, *s, why))
+        return false;
+    if (!check(*s, why)) {
+        why = name + ": " + why;
+        return false;
+    }
+    return true;
+}
 
 // A name the player may give a save: letters (umlauts too), digits, blanks, "-" and "_", at most
 // 24 characters, not only blanks. The text is Windows-1252 as the edit field holds it.

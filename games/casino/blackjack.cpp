@@ -12,6 +12,7 @@
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "core/recordio.h"
+#include "core/savegame.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -779,6 +780,40 @@ int BlackjackHighscoreTable() {
     return level == 2 || level == 3 ? level : 1;
 }
 
+bool SavedBlackjackMatches(const TSavedGame& g, const TBlackjackState& s, std::string& why) {
+    // The shoe's decks: 52 cards each, or 32 in Siebzehn und Vier.
+    const int decks = std::clamp<int>(s.opt.decks, 1, 3);
+    TDeckCounts deck;
+    if (s.variant)
+        deck.Ranks({rkSeven, rkEight, rkNine, rkJack, rkQueen, rkKing, rkTen, rkAce}, decks);
+    else
+        deck = TDeckCounts::Full52(decks);
+    if (!SavedPilesMatchDeck(g, deck, {}, why))
+        return false;
+    // The chips. A bet spot holds no more than the seat's bet (its chips may still be on their way
+    // there, or already gone back at the settlement); a seat beyond the table has none. Until a
+    // seat is settled its money only moves between its stack and its bet spot: together they hold
+    // what the seat had when the game began, the starting capital in the first game once it has
+    // been handed out, later the stack the last game left.
+    const int n = std::clamp<int>(g.seatCount, 1, kBlackjackMaxSeats);
+    const bool capitalGiven = g.gs.roundCounter >= 1 || g.gs.phase == bpPlay || g.gs.phase == bpBets;
+    for (int seat = 1; seat <= kBlackjackMaxSeats; ++seat) {
+        const int spot = ChipBlockStackTotal(g.chips, seat + 8);
+        const int stack = ChipBlockStackTotal(g.chips, seat);
+        const TBlackjackSeat& r = s.saved[seat];
+        const int bet = seat <= n ? r.bet : 0;
+        const bool unsettled = seat <= n && seat != s.dealer && r.state == bsPlaying && capitalGiven;
+        const int held = g.gs.roundCounter >= 1 ? r.finalStack : s.opt.startCapital;
+        if (spot > bet || (seat > n && stack != 0) || (unsettled && stack + spot != held)) {
+            why = "seat " + std::to_string(seat) + " has chips of " + std::to_string(stack) + " and " +
+                  std::to_string(spot) + " on its bet spot where it bets " + std::to_string(bet) +
+                  (unsettled ? " of " + std::to_string(held) : std::string());
+            return false;
+        }
+    }
+    return true;
+}
+
 namespace blackjack {
 std::string HighscoreEntry() {
     const int place = InsertHighscore(Variant() ? gtSiebzehnUndVier : gtBlackjack, BlackjackHighscoreTable(),
@@ -1041,6 +1076,11 @@ void Register() {
 
 void RegisterRecord() {
     TGameEntries& e = GameEntries(gtBlackjack);
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        return CheckSavedRecord<TBlackjackState>(
+            g, "Blackjack", DecodeBlackjackState,
+            [&g](const TBlackjackState& s, std::string& w) { return SavedBlackjackMatches(g, s, w); }, why);
+    };
     e.SaveRecord = [] { return EncodeBlackjackState(BlackjackSt()); };
     e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
         TBlackjackState s;

@@ -118,6 +118,10 @@ TBlackjackState& BlackjackSt();
 size_t BlackjackStateBytes();
 std::vector<uint8_t> EncodeBlackjackState(const TBlackjackState& s);
 bool DecodeBlackjackState(const std::vector<uint8_t>& bytes, TBlackjackState& out, std::string& why);
+// A save's cards and chips against its record: the shoe's decks, and bet spots that hold no more
+// than the bets. False, with the reason.
+struct TSavedGame;
+bool SavedBlackjackMatches(const TSavedGame& g, const TBlackjackState& s, std::string& why);
 
 // --- Card and hand values ------------------------------------------------------------------------
 // A card's value: an ace 11, or 1 when counted low (in the variant always 11); 0 for no card.

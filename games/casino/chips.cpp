@@ -363,6 +363,15 @@ void SaveChipStacks(uint8_t* block) {
     }
 }
 
+int ChipBlockStackTotal(const uint8_t* block, int stack) {
+    if (stack < 1 || stack > kChipStacks)
+        return 0;
+    int sum = 0;
+    for (int t = 0; t < 5; ++t)
+        sum += GetU16(block + (stack - 1) * 16 + 2 * t) * ChipTypeValue(t);
+    return sum;
+}
+
 bool ChipStacksBlockValid(const uint8_t* block) {
     for (int s = 1; s <= kChipStacks; ++s)
         for (int t = 0; t < kChipTypes; ++t) {

@@ -119,6 +119,8 @@ void SaveChipStacks(uint8_t* block);
 // Refuses (with a protocol-log line, the stacks as they were) a block whose counts cannot be laid
 // out; false then.
 bool RestoreChipStacks(const uint8_t* block);
+// The money a stack of the saved block holds (its chips of types 0..4, in units).
+int ChipBlockStackTotal(const uint8_t* block, int stack);
 // Whether every count of the block can be laid out; a protocol-log line names the first that
 // cannot.
 bool ChipStacksBlockValid(const uint8_t* block);

@@ -16,6 +16,7 @@
 #include "games/casino/poker_rules.h"
 
 struct TGameState;
+struct TSavedGame;
 
 namespace poker {
 
@@ -54,6 +55,9 @@ TPokerState& PokerSt();
 size_t PokerStateBytes();
 std::vector<uint8_t> EncodePokerState(const TPokerState& s);
 bool DecodePokerState(const std::vector<uint8_t>& bytes, TPokerState& out, std::string& why);
+// A save's cards and chips against its record: one deck, and chips that come to the pot and the
+// money of the match. False, with the reason.
+bool SavedPokerMatches(const TSavedGame& g, const TPokerState& s, std::string& why);
 
 // Appends "," + entry to the protocol text (no entry clears it), keeping its last characters.
 void PokerLogAppend(const std::string& entry);

@@ -4,6 +4,8 @@
 
 #include "core/controller.h"
 #include "core/recordio.h"
+#include "core/savegame.h"
+#include "games/casino/chips.h"
 #include "games/casino/poker.h"
 
 namespace poker {
@@ -216,6 +218,34 @@ void ReadState(TRecordReader& r, TPokerState& s) {
 
 }  // namespace
 
+bool SavedPokerMatches(const TSavedGame& g, const TPokerState& s, std::string& why) {
+    // One deck of 52 cards.
+    // One deck of 52 cards, every card of it on the table all through a hand: a stock short of
+    // cards would leave the board for ever waiting to be dealt out.
+    int cards = 0;
+    if (!SavedPilesMatchDeck(g, TDeckCounts::Full52(), {}, why, &cards))
+        return false;
+    if (cards != 52 && !(cards == 0 && g.gs.phase == ppStart)) {
+        why = "the table holds " + std::to_string(cards) + " of the deck's 52 cards";
+        return false;
+    }
+    // The chips: once the starting credit has been handed out no money comes or goes: the seats'
+    // stacks and the pot hold every seat's start credit.
+    const TPokerTable& t = s.t;
+    const int pot = ChipBlockStackTotal(g.chips, kPot);
+    if (t.gamesPlayed > 0 || (g.gs.phase != ppStart && g.gs.phase != ppCredit)) {
+        int64_t total = pot;
+        for (int seat = 1; seat <= kMaxSeats; ++seat)
+            total += ChipBlockStackTotal(g.chips, seat);
+        const int64_t held = int64_t(t.n) * t.startCredit;
+        if (total != held) {
+            why = "the chips come to " + std::to_string(total) + " where the game holds " + std::to_string(held);
+            return false;
+        }
+    }
+    return true;
+}
+
 size_t PokerStateBytes() {
     static const size_t n = RecordBytes([](TRecordWriter& w) { WriteState(w, TPokerState()); });
     return n;
@@ -246,6 +276,11 @@ void RegisterRecord() {
             PokerAfterLoad();
         }
         return true;
+    };
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        return CheckSavedRecord<TPokerState>(
+            g, "Poker", DecodePokerState,
+            [&g](const TPokerState& s, std::string& w) { return SavedPokerMatches(g, s, w); }, why);
     };
 }
 

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/recordio.h"
 #include "core/results.h"
+#include "core/savegame.h"
 #include "games/trick/doppelkopf.h"
 #include "games/trick/doppelkopfki.h"
 
@@ -277,6 +278,26 @@ void Register() {
             doppelkopfgametable();
         }
         return true;
+    };
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        // The doubled deck of nines to aces holds every card twice: no card more often, in the
+        // table's piles together and in each card set of the record on its own.
+        return CheckSavedRecord<DoppelkopfState>(
+            g, "Doppelkopf", DecodeDoppelkopfState,
+            [&g](const DoppelkopfState& s, std::string& w) {
+                TDeckCounts deck;
+                deck.Ranks({rkNine, rkJack, rkQueen, rkKing, rkTen, rkAce}, 2);
+                if (!SavedPilesMatchDeck(g, deck, {}, w) || !HandMatchesDeck(s.trumpfhand, deck, "the trump list", w) ||
+                    !HandMatchesDeck(s.stichhand, deck, "the trick", w) ||
+                    !HandMatchesDeck(s.erlaubthand, deck, "the playable cards", w))
+                    return false;
+                TCardTally trick(deck);
+                for (int seat = 1; seat <= kDkPlayers; ++seat)
+                    if (!trick.Card(s.stichkarten[seat], "the trick's cards by seat", w))
+                        return false;
+                return true;
+            },
+            why);
     };
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };

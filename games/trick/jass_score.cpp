@@ -6,6 +6,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/savegame.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
 #include "core/results.h"
@@ -380,6 +381,25 @@ void RegisterRules() {
         if (apply)
             JassSt() = s;
         return true;
+    };
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        // The 36-card deck: the table's piles together, each card set of the record on its own.
+        return CheckSavedRecord<JassState>(
+            g, "Jass", DecodeJassState,
+            [&g](const JassState& s, std::string& w) {
+                TDeckCounts deck;
+                deck.Ranks({rkSix, rkSeven, rkEight, rkNine, rkJack, rkQueen, rkKing, rkTen, rkAce});
+                if (!SavedPilesMatchDeck(g, deck, {}, w) || !HandMatchesDeck(s.trick, deck, "the trick", w) ||
+                    !HandMatchesDeck(s.currentHand, deck, "the hand on turn", w) ||
+                    !HandMatchesDeck(s.legal, deck, "the legal cards", w))
+                    return false;
+                for (int seat = 1; seat <= 4; ++seat)
+                    if (!HandMatchesDeck(s.dealtHand[seat], deck, "a dealt hand", w) ||
+                        !HandMatchesDeck(s.weisHand[seat], deck, "a Weis", w))
+                        return false;
+                return true;
+            },
+            why);
     };
     e.ResultText = [](const TGameResult& r) { return ResultText(r); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };

@@ -8,6 +8,7 @@
 #include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
+#include "core/savegame.h"
 #include "core/prompt.h"
 #include "core/randommove.h"
 #include "core/recordio.h"
@@ -1003,6 +1004,19 @@ void Register() {
             schafkopfbuildtrumps();
         }
         return true;
+    };
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        // The 32-card deck: the table's piles together, the trick and the card lists on their own.
+        return CheckSavedRecord<SchafkopfState>(
+            g, "Schafkopf", DecodeSchafkopfState,
+            [&g](const SchafkopfState& s, std::string& w) {
+                TDeckCounts deck;
+                deck.Ranks({rkSeven, rkEight, rkNine, rkJack, rkQueen, rkKing, rkTen, rkAce});
+                return SavedPilesMatchDeck(g, deck, {}, w) && HandMatchesDeck(s.trick, deck, "the trick", w) &&
+                       HandMatchesDeck(s.trumps, deck, "the trump list", w) &&
+                       HandMatchesDeck(s.playable, deck, "the playable cards", w);
+            },
+            why);
     };
     TTableHooks& t = TableHooks(gtSchafkopf);
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };

@@ -6,6 +6,7 @@
 
 #include "core/controller.h"
 #include "core/recordio.h"
+#include "core/savegame.h"
 #include "core/results.h"
 #include "core/controller.h"
 #include "games/trick/skat.h"
@@ -352,6 +353,28 @@ void ReadState(TRecordReader& r, SkatState& s) {
     for (int i = 1; i <= 3; ++i)
         ReadVoids(r, s.voids[i]);
 }
+
+// The cards of a save against the 32-card deck: the table's piles (piles 4 to 6 only copy the
+// hands for the computer players) and each card set of the record on its own.
+bool SavedCardsMatchDeck(const TSavedGame& g, const SkatState& s, std::string& why) {
+    TDeckCounts deck;
+    deck.Ranks({rkSeven, rkEight, rkNine, rkJack, rkQueen, rkKing, rkTen, rkAce});
+    if (!SavedPilesMatchDeck(g, deck, {4, 5, 6}, why))
+        return false;
+    const std::pair<const THand*, const char*> sets[] = {
+        {&s.trick, "the trick"},           {&s.trickSeq, "the trick's order"},
+        {&s.lastTrick, "the last trick"},  {&s.played, "the played cards"},
+        {&s.declarerTricks, "the declarer's tricks"}, {&s.defenderTricks, "the defenders' tricks"},
+        {&s.skat, "the Skat"},             {&s.dealtSkat, "the dealt Skat"}};
+    for (const auto& [h, what] : sets)
+        if (!HandMatchesDeck(*h, deck, what, why))
+            return false;
+    for (int i = 1; i <= 3; ++i)
+        if (!HandMatchesDeck(s.seatTricks[i], deck, "a seat's tricks", why) ||
+            !HandMatchesDeck(s.dealtHands[i], deck, "a dealt hand", why))
+            return false;
+    return true;
+}
 }  // namespace
 
 size_t SkatStateBytes() {
@@ -380,6 +403,11 @@ void Register() {
         if (apply)
             SkatSt() = s;
         return true;
+    };
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        return CheckSavedRecord<SkatState>(
+            g, "Skat", DecodeSkatState, [&g](const SkatState& s, std::string& w) { return SavedCardsMatchDeck(g, s, w); },
+            why);
     };
     TTableHooks& t = TableHooks(gtSkat);
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
