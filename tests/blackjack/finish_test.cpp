@@ -16,6 +16,7 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/headlessprogram.h"
 
 namespace {
 
@@ -59,40 +60,15 @@ TEST(BlackjackFinish, AnAceCountsOneWhereverElevenWouldBust) {
             EXPECT_EQ(BlackjackCardsValue(r.cards, mode, false), r.value) << r.name << ", mode " << mode;
 }
 
-class SeventeenAndFourSaves : public ::testing::Test {
+class SeventeenAndFourSaves : public HeadlessProgramTest {
 protected:
-    SeventeenAndFourSaves() : folder(true), app(false, kCollectionEdition) {
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        SeedRandom(7);
-        app.Raise(evStartup, 0);
-    }
-    ~SeventeenAndFourSaves() override { InstantFlights = false; }
+    SeventeenAndFourSaves() : HeadlessProgramTest(kCollectionEdition) {}
 
-    const TShellDialogs& S() const { return ShellDialogs(); }
-    void Click(int d, int e) {
-        ASSERT_GT(e, 0) << "dialog " << d;
-        app.ClickElement(d, e);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(40);
-            app.Raise(evFrame, -2);
-        }
-    }
     // The game's button in the collection's main menu opens its game menu.
     void ChooseFromMainMenu(int menuGame) {
         app.ActivateDialog(S().mainMenu);
         Click(S().mainMenu, GameMenuButton(menuGame));
         ASSERT_TRUE(app.Dialog(S().gameMenu)->visible);
-    }
-    std::vector<std::string> LoadList() {
-        std::vector<std::string> v;
-        const int d = S().loadMenu;
-        for (int i = 1; i <= app.Element(d, S().loadList)->Stringscount; ++i)
-            v.push_back(app.GetListString(d, S().loadList, i));
-        return v;
     }
     // The program as it stands after a start: no game, the names of the menus' games as built.
     void FreshProgram() {
@@ -104,11 +80,6 @@ protected:
             if (d > 0)
                 app.HideDialog(d);
     }
-
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
 };
 
 TEST_F(SeventeenAndFourSaves, AFreshProgramListsAndLoadsTheSavesOf17Und4) {
@@ -136,7 +107,7 @@ TEST_F(SeventeenAndFourSaves, AFreshProgramListsAndLoadsTheSavesOf17Und4) {
     ChooseFromMainMenu(gtSiebzehnUndVier);
     Click(S().gameMenu, S().gameMenuLoad);
     ASSERT_TRUE(app.Dialog(S().loadMenu)->visible);
-    EXPECT_EQ(LoadList(), std::vector<std::string>{"karten"});
+    EXPECT_EQ(ListEntries(S().loadMenu, S().loadList), std::vector<std::string>{"karten"});
     Click(S().loadMenu, S().loadList);
     EXPECT_TRUE(app.GetEnabled(S().loadMenu, S().loadOk));
     Click(S().loadMenu, S().loadOk);
@@ -151,7 +122,7 @@ TEST_F(SeventeenAndFourSaves, AFreshProgramListsAndLoadsTheSavesOf17Und4) {
     FreshProgram();
     ChooseFromMainMenu(gtBlackjack);
     Click(S().gameMenu, S().gameMenuLoad);
-    EXPECT_EQ(LoadList(), std::vector<std::string>{"fremd"});
+    EXPECT_EQ(ListEntries(S().loadMenu, S().loadList), std::vector<std::string>{"fremd"});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/headlessprogram.h"
 
 namespace {
 
@@ -146,33 +147,7 @@ TEST(LessonFileBadCard, ABadCardCostsItsSectionAloneAndTheOthersKeepTheirPlaces)
 
 // --- Saved games with long names ------------------------------------------------------------------
 
-class LongSaveNameTest : public ::testing::Test {
-protected:
-    LongSaveNameTest() : folder(true), app(false) {
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        SeedRandom(7);
-        app.Raise(evStartup, 0);
-    }
-    ~LongSaveNameTest() override { InstantFlights = false; }
-    const TShellDialogs& S() const { return ShellDialogs(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(40);
-            app.Raise(evFrame, -2);
-        }
-    }
-    std::vector<std::string> Entries(int d, int list) {
-        std::vector<std::string> v;
-        for (int i = 1; i <= app.Element(d, list)->Stringscount; ++i) v.push_back(app.GetListString(d, list, i));
-        return v;
-    }
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
-};
+using LongSaveNameTest = HeadlessProgramTest;
 
 TEST_F(LongSaveNameTest, ASaveWithA200CharacterNameIsListedCutAndLoads) {
     const TGameDialogIds& z = GameDialogs(gtCanasta);
@@ -200,9 +175,9 @@ TEST_F(LongSaveNameTest, ASaveWithA200CharacterNameIsListedCutAndLoads) {
     MenuButtonMode = 0;
     app.showladen(false);
     const std::string shown = longName.substr(0, kSaveNameLength - 2) + "..";
-    EXPECT_EQ(Entries(S().loadMenu, S().loadList), (std::vector<std::string>{shown, fieldLong}));
+    EXPECT_EQ(ListEntries(S().loadMenu, S().loadList), (std::vector<std::string>{shown, fieldLong}));
     app.showspeichern(true);
-    EXPECT_EQ(Entries(S().saveMenu, S().saveList), (std::vector<std::string>{shown, fieldLong}));
+    EXPECT_EQ(ListEntries(S().saveMenu, S().saveList), (std::vector<std::string>{shown, fieldLong}));
 
     app.SetSelIndex(S().loadMenu, S().loadList, 1);
     app.slrefresh();

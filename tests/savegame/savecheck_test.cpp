@@ -26,6 +26,7 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/headlessprogram.h"
 
 namespace {
 
@@ -187,29 +188,10 @@ const std::vector<Damage>& Damages() {
     return damages;
 }
 
-class SaveCheckTest : public ::testing::TestWithParam<GameCase> {
+class SaveCheckTest : public HeadlessProgramTest, public ::testing::WithParamInterface<GameCase> {
 protected:
-    SaveCheckTest() : folder(true), app(false, 18) {
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        FixedDeals(5);
-        app.Raise(evStartup, 0);
-    }
-    ~SaveCheckTest() override { InstantFlights = false; }
+    SaveCheckTest() : HeadlessProgramTest(18) { FixedDeals(5); }
 
-    const TShellDialogs& S() const { return ShellDialogs(); }
-    void Click(int d, int e) {
-        ASSERT_GT(d, 0);
-        ASSERT_GT(e, 0) << "dialog " << d;
-        app.ClickElement(d, e);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(40);
-            app.Raise(evFrame, -2);
-        }
-    }
     bool AtRest() const {
         const TControllerServices& sv = CtlServices();
         return cg.gs.promptState == psAwaiting && FlightsInProgress == 0 && (!sv.ChipsIdle || sv.ChipsIdle());
@@ -255,11 +237,6 @@ protected:
         std::ifstream in(app.protocolFile);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
 };
 
 TEST_P(SaveCheckTest, ADamagedSaveIsRefusedAndTheRunningGameStays) {

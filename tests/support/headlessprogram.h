@@ -1,0 +1,60 @@
+// The whole program without a window, as a test drives it through its menus.
+#ifndef ZZ_TESTS_SUPPORT_HEADLESSPROGRAM_H
+#define ZZ_TESTS_SUPPORT_HEADLESSPROGRAM_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "games/games.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "tests/support/fakes.h"
+
+// The main form started as at a program start (evStartup), without a display, in a program folder
+// of its own, on the test's clock and with its message boxes recorded; every game registered, card
+// flights instant and the random source seeded. A parameterised fixture derives from it and from
+// ::testing::WithParamInterface.
+class HeadlessProgramTest : public ::testing::Test {
+protected:
+    explicit HeadlessProgramTest(uint8_t edition = 4) : folder(true), app(false, edition) {
+        InstallTableEngine();
+        RegisterGames();
+        InstantFlights = true;
+        SeedRandom(7);
+        app.Raise(evStartup, 0);
+    }
+    ~HeadlessProgramTest() override { InstantFlights = false; }
+
+    const TShellDialogs& S() const { return ShellDialogs(); }
+    // A click on an element, as the mouse gives it.
+    void Click(int dialog, int element) {
+        ASSERT_GT(dialog, 0);
+        ASSERT_GT(element, 0) << "dialog " << dialog;
+        app.ClickElement(dialog, element);
+    }
+    // Frames of the main loop, 40 ms apart on the test's clock.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            clock.Advance(40);
+            app.Raise(evFrame, -2);
+        }
+    }
+    // The rows of a list element.
+    std::vector<std::string> ListEntries(int dialog, int list) {
+        std::vector<std::string> rows;
+        for (int i = 1; i <= app.Element(dialog, list)->Stringscount; ++i)
+            rows.push_back(app.GetListString(dialog, list, i));
+        return rows;
+    }
+
+    TempProgramFolder folder;
+    FakeClock clock;
+    RecordingMessageSink messages;
+    Tglapp app;
+};
+
+#endif
