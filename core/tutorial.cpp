@@ -1,8 +1,11 @@
 #include "core/tutorial.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
@@ -597,20 +600,64 @@ void TutorialPlaceCards(const std::string& codes) {
     handsyncfromcards(hand);
 }
 
+namespace {
+// Lays `card` into slot `at` of `pile`. In a game whose lessons keep the deck whole, a slot that
+// held a card swaps with the named card where it lies on the table (any pile but the mirror pile
+// 14, and none of the slots laid before in this lay), so the covered card takes the named card's
+// place; elsewhere, or where the named card lies nowhere, the slot simply takes the named card.
+void LayNamedCard(int pile, int at, TKarte card, int heldBefore, const std::vector<std::pair<int, int>>& laid) {
+    TSpieler& p = TablePile(pile);
+    if (TutorialGameRows(cg.gameType).layKeepsDeck && at <= heldBefore) {
+        const TKarte covered = p.slot(at).karte;
+        auto isLaid = [&laid](int q, int i) {
+            return std::find(laid.begin(), laid.end(), std::make_pair(q, i)) != laid.end();
+        };
+        for (int q = 1; q <= kPileRecords; ++q) {
+            if (q == 14)
+                continue;
+            TSpieler& other = TablePile(q);
+            for (int i = 1; i <= other.anzahl; ++i) {
+                if ((q == pile && i == at) || isLaid(q, i))
+                    continue;
+                const TKarte k = other.slot(i).karte;
+                if (k.rank == card.rank && k.suit == card.suit) {
+                    p.slot(at).karte = k;
+                    other.slot(i).karte = covered;
+                    if (q != pile)
+                        handsyncfromcards(other);
+                    return;
+                }
+            }
+        }
+    }
+    p.slot(at).karte = card;
+}
+}  // namespace
+
 void TutorialSetPile(int pile, const std::string& codes) {
     TSpieler& p = TablePile(pile);
+    const int heldBefore = p.anzahl;
+    std::vector<std::pair<int, int>> laid;
     int n = 0;
-    for (size_t i = 0; i + 3 <= codes.size() && n < kPileSlots; i += 3)
-        p.slot(++n).karte = CardOfCode(codes.substr(i, 3));
+    for (size_t i = 0; i + 3 <= codes.size() && n < kPileSlots; i += 3) {
+        ++n;
+        LayNamedCard(pile, n, CardOfCode(codes.substr(i, 3)), heldBefore, laid);
+        laid.emplace_back(pile, n);
+    }
     p.anzahl = n;
     handsyncfromcards(p);
 }
 
 void TutorialSetTopCards(int pile, const std::string& codes) {
     TSpieler& p = TablePile(pile);
+    const int heldBefore = p.anzahl;
+    std::vector<std::pair<int, int>> laid;
     int k = p.anzahl;
-    for (size_t i = 0; i + 3 <= codes.size() && k >= 1; i += 3)
-        p.slot(k--).karte = CardOfCode(codes.substr(i, 3));
+    for (size_t i = 0; i + 3 <= codes.size() && k >= 1; i += 3) {
+        LayNamedCard(pile, k, CardOfCode(codes.substr(i, 3)), heldBefore, laid);
+        laid.emplace_back(pile, k);
+        --k;
+    }
     handsyncfromcards(p);
 }
 

@@ -92,6 +92,10 @@ struct TTutorialGameRows {
     std::function<void(int state)> MarkSeats;
     // The lesson has ended: what the lesson's table changed of the game's own options goes back.
     std::function<void()> LessonEnded;
+    // The game's lessons lay named cards over cards already dealt (the seats' hands, the stock's
+    // top): each named card changes places with the card it covers, so the table keeps one whole
+    // deck and a saved lesson table holds no card twice.
+    bool layKeepsDeck = false;
 };
 // The seat state a fixed lesson game marks every seat with (none of a round's own states).
 constexpr int kLessonSeatState = 11;

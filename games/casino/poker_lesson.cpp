@@ -58,6 +58,8 @@ void LessonOptions() {
 void LessonRows() {
     TTutorialGameRows& rows = TutorialGameRows(gtPoker);
     rows.FixOptions = LessonOptions;
+    // The lessons lay the seats' hole cards and the board over the cards the hand dealt.
+    rows.layKeepsDeck = true;
     rows.LessonEnded = [] {
         TKeptOptions& k = Kept();
         if (!k.kept)

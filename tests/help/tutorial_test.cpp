@@ -344,3 +344,40 @@ TEST_F(TutorialTest, LabelsAreCutTo32Characters) {
 }
 
 }  // namespace
+
+// A game whose lessons lay named cards over dealt ones keeps one whole deck: each named card
+// changes places with the card it covers, wherever it lay (a hand laid, then the stock's top); a
+// game without the switch lays the named cards over the others as before.
+TEST_F(TutorialTest, ALayOverDealtCardsKeepsTheDeckWhole) {
+    auto count = [](int suit, int rank) {
+        int n = 0;
+        for (int p = 1; p <= kPileRecords; ++p)
+            for (int i = 1; i <= TablePile(p).anzahl; ++i)
+                n += TablePile(p).slot(i).karte.suit == suit && TablePile(p).slot(i).karte.rank == rank;
+        return n;
+    };
+    for (const bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "keeps the deck" : "lays over");
+        cg.gameType = gtPoker;
+        TTutorialGameRows& rows = TutorialGameRows(gtPoker);
+        const bool before = rows.layKeepsDeck;
+        rows.layKeepsDeck = keeps;
+        for (int p = 1; p <= kPileRecords; ++p)
+            TablePile(p).anzahl = 0;
+        TutorialSetPile(11, "101102103104");  // the stock, 104 on top
+        TutorialSetPile(2, "105");
+        TutorialSetPile(1, "106107");         // seat 1's two dealt cards
+        TutorialSetPile(1, "101103");         // laid over with two cards of the stock
+        TutorialSetTopCards(11, "105");       // the stock's top takes seat 2's card
+        rows.layKeepsDeck = before;
+        EXPECT_EQ(TablePile(1).slot(1).karte.rank, 1);
+        EXPECT_EQ(TablePile(1).slot(2).karte.rank, 3);
+        EXPECT_EQ(TablePile(11).slot(4).karte.rank, 5);
+        if (keeps) {
+            for (int rank = 1; rank <= 7; ++rank)
+                EXPECT_EQ(count(1, rank), 1) << "card " << rank;
+        } else {
+            EXPECT_EQ(count(1, 1), 2);
+        }
+    }
+}
