@@ -310,6 +310,71 @@ int ChipStackColumns(int stack, int type, int count) {
 }
 
 // --- Saved form ---------------------------------------------------------------------------------
+namespace {
+// Carries out the queue's waiting moves on chip counts per stack and type, as the queue would start
+// them: the most recent first, an amount split by its method into single chips. The bank is the
+// endless reserve and gives chips it does not hold; any other stack gives only chips it has. A
+// marker stays where it lies (its kind word goes with the pile, not with the count).
+void LandQueuedMoves(int (&counts)[kChipStacks + 1][kChipTypes]) {
+    const tAnimationHandler* q = ChipQueue();
+    if (!q)
+        return;
+    auto valid = [](int s) { return s >= 1 && s <= kChipStacks; };
+    auto moveOne = [&](int from, int to, int t) {
+        if (counts[from][t] > 0)
+            --counts[from][t];
+        else if (from != kChipBank)
+            return false;
+        ++counts[to][t];
+        return true;
+    };
+    for (int i = std::min<int>(q->queueCount, tAnimationHandler::kQueue) - 1; i >= 0; --i) {
+        const TChipMoveOrder& e = q->queue[i];
+        const int from = e.from, to = e.to;
+        if (!valid(from) || !valid(to) || e.value == kMarkerValue || e.value <= 0)
+            continue;
+        if (e.single) {
+            const int t = ChipTypeFromValue(e.value);
+            if (t >= 0 && t < kChipMarker)
+                moveOne(from, to, t);
+            continue;
+        }
+        int a = e.value;
+        if (e.method == smMixed) {
+            // The mixed split of starting capital: chips the bank makes, availability not asked.
+            for (int t = 0; t <= 4; ++t)
+                for (int n = 0; n < 15 && a >= ChipTypeValue(t); ++n, a -= ChipTypeValue(t))
+                    moveOne(from, to, t);
+            while (a > 0)
+                for (int t = 0; t <= 4 && a > 0; ++t)
+                    if (a >= ChipTypeValue(t)) {
+                        moveOne(from, to, t);
+                        a -= ChipTypeValue(t);
+                    }
+            continue;
+        }
+        const bool div = e.method == smDiv;
+        auto has = [&](int t) { return (!div && from == kChipBank) || counts[from][t] > 0; };
+        if (div) {
+            const int divisor = std::max<int>(1, e.divisor);
+            for (int t = 0; t <= 3; ++t) {
+                const int v = ChipTypeValue(t);
+                const int p = a >= v ? counts[from][t] : 0;
+                for (int k = p / divisor; k > 0 && a >= v; --k, a -= v)
+                    moveOne(from, to, t);
+            }
+        }
+        for (int t = 4; t >= 0 && a > 0;) {
+            const int v = ChipTypeValue(t);
+            if (v <= a && has(t) && moveOne(from, to, t))
+                a -= v;
+            else
+                --t;
+        }
+    }
+}
+}  // namespace
+
 void SaveChipStacks(uint8_t* block) {
     std::memset(block, 0, kChipBlockSize);
     // The marker piles lose their gone and reserved markers first: the kept ones move down.
@@ -353,6 +418,9 @@ void SaveChipStacks(uint8_t* block) {
                 }
             }
         }
+    // Moves still waiting in the queue land too, so that the money a step has booked is whole in
+    // the save (a load starts with an empty queue).
+    LandQueuedMoves(counts);
     for (int s = 1; s <= kChipStacks; ++s) {
         uint8_t* p = block + (s - 1) * 16;
         for (int t = 0; t < kChipTypes; ++t)
