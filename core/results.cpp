@@ -517,7 +517,9 @@ void TCG::ShowGameResult() {
     const int type = gameType;
     // Old Maid counts lost rounds: its match ends on the totals the result list shows.
     const bool byTotal = type == gtCanasta || (type == gtRomme && !gs.ginFlag) || type == gtOldMaid;
-    auto value = [&](int s) { return byTotal ? gs.totals[s] : gs.relScores[s]; };
+    // Jass's teams play to a target and its result list shows their points: the message names the
+    // same totals, not the seats' margins over all others (twice the teams' difference).
+    auto value = [&](int s) { return byTotal || type == gtJass ? gs.totals[s] : gs.relScores[s]; };
 
     // Winners.
     int best = value(1);
@@ -583,7 +585,7 @@ void TCG::ShowGameResult() {
         text += "\r\rGesamtpunkte: ";
         for (int team = 1; team <= 2; ++team)
             text += "\r" + PlayerName(team) + Frag("f_dialog_und") + PlayerName(team + 2) + ": " +
-                    std::to_string(gs.relScores[team]) + punkte;
+                    std::to_string(gs.totals[team]) + punkte;
     } else {
         const std::string best_text = ScoreText(best, true, false);
         text += Frag(type == gtHearts ? "f_dialog_spielgewinn2" : "f_dialog_spielgewinn", best_text) + ".";

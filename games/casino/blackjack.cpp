@@ -816,6 +816,11 @@ bool SavedBlackjackMatches(const TSavedGame& g, const TBlackjackState& s, std::s
 
 namespace blackjack {
 std::string HighscoreEntry() {
+    // A match that ends below the starting capital lost money: it earns no place on the list, not
+    // even on a list with free places.
+    const TBlackjackState& st = BlackjackSt();
+    if (st.saved[1].finalStack < st.opt.startCapital)
+        return std::string();
     const int place = InsertHighscore(Variant() ? gtSiebzehnUndVier : gtBlackjack, BlackjackHighscoreTable(),
                                       BlackjackHighscoreScore(), false);
     return place > 0 ? HighscoreCongratulation(place) : std::string();

@@ -301,7 +301,12 @@ int HighscoreTable() {
 std::string HighscoreEntry() {
     if (SeatCount != 6)
         return std::string();
-    const int place = InsertHighscore(gtPoker, HighscoreTable(), cg.gs.relScores[1], false);
+    // The value encodes the human's place (7 - value div 10000): the last place of the table is a
+    // lost tournament, which earns no place on the list, not even on a list with free places.
+    const int value = cg.gs.relScores[1];
+    if (7 - value / 10000 >= SeatCount)
+        return std::string();
+    const int place = InsertHighscore(gtPoker, HighscoreTable(), value, false);
     if (place <= 0)
         return std::string();
     return "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.";

@@ -307,6 +307,7 @@ TEST_F(BlackjackSeats, HighScores) {
     // An equal score goes above the entry that holds it; the variant has its own tables.
     cg.highscores = THighscoreTables();
     cg.seatNames[1] = "Tester";
+    st.opt.startCapital = 100;  // a match that kept its capital
     st.saved[1].finalStack = 100;
     blackjack::HighscoreEntry();
     EXPECT_EQ(cg.highscores.At(gtBlackjack, 1, 1).score, 2500);
