@@ -77,7 +77,8 @@ void RamschResult(TGameResult& r) {
         value = skataugensum(SkatSeatTricks[loser]) + skataugensum(SkatSkat);
     std::string text = Name(loser) + " " + F("f_skat_verliertramsch") + N(value) + F("f_skat_augen");
     if (g.failedJungfrau) {
-        text += Name(loser) + " " + F("f_skat_verliertjungfrau");
+        // A sentence of its own after the Augen.
+        text += ". " + Name(loser) + " " + F("f_skat_verliertjungfrau");
         value = 120;
     }
     std::string expl = F(g.schieberamsch ? "f_skat_schieberamsch" : "f_skat_ramsch") + " " + N(value);
@@ -197,7 +198,7 @@ void GameResult(TGameResult& r) {
         g.level = static_cast<uint8_t>(level);
         text += After(F(g.won ? "f_dialog_gewinntmit" : "f_dialog_verliertmit")) + N(g.declarerAugen) + F("f_skat_augen");
         if (g.spitzeLost)
-            text += Name(decl) + " " + F("f_skat_spitzefalsch");
+            text += ". " + Name(decl) + " " + F("f_skat_spitzefalsch");
     }
     // Value and explanation.
     int value = 0;

@@ -37,6 +37,8 @@ struct SkatTextCase {
     int type;
     std::vector<TKarte> declarerTricks, defenderTricks;
     const char* start;  // how the round's message begins
+    bool spitzeLost = false;
+    bool failedJungfrau = false;
 };
 
 TEST_F(SkatTexts, ResultLinesHaveNoEmptyPlaceAndNoDoubleBlank) {
@@ -49,12 +51,21 @@ TEST_F(SkatTexts, ResultLinesHaveNoEmptyPlaceAndNoDoubleBlank) {
          {SC(rkSeven, 1)},
          "A gewinnt mit 100 Augen."},
         {"passed in", sgPassedIn, {}, {}, "Eingepasstes Spiel."},
+        {"Spitze lost", sgKreuz, {SC(rkAce, 1), SC(rkAce, 2), SC(rkAce, 3)}, {SC(rkTen, 1)},
+         "A verliert mit 33 Augen. A verliert die Spitze.", true},
+        {"Jungfrau failed in a Ramsch", sgRamsch, {}, {}, "A verliert den Ramsch mit ", false, true},
     };
     for (const SkatTextCase& c : cases) {
         SCOPED_TRACE(c.what);
         Reset();
         Texts();
         TSkatGame& g = SkatSt().game;
+        g.spitzeLost = c.spitzeLost ? 1 : 0;
+        g.failedJungfrau = c.failedJungfrau ? 1 : 0;
+        g.ramsch = c.type == sgRamsch ? 1 : 0;
+        for (int s = 1; s <= 3; ++s)
+            handclear(SkatSeatTricks[s]);
+        handaddk(SkatSeatTricks[1], SC(rkAce, 1));
         g.declarer = 1;
         g.gameType = static_cast<uint32_t>(c.type);
         g.bid[1] = 0;
@@ -71,6 +82,10 @@ TEST_F(SkatTexts, ResultLinesHaveNoEmptyPlaceAndNoDoubleBlank) {
         r.winner = 1;
         skatresult(r);
         EXPECT_EQ(r.message.rfind(c.start, 0), 0u) << r.message;
+        if (c.failedJungfrau) {
+            EXPECT_NE(r.message.find(" Augen. A verliert durch die angesagte Jungfrau."), std::string::npos)
+                << r.message;
+        }
         ExpectReadable(r.message);
         ExpectReadable(r.rowText);
     }
