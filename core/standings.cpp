@@ -36,10 +36,14 @@ void EmptyRow(int list, int cells) {
         Cell(list, "");
 }
 
+// An amount of euros with two decimals and the German decimal comma, as the chip amounts write
+// theirs, and a trailing blank.
 std::string Money(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.2f ", value);
-    return buffer;
+    std::string text = buffer;
+    std::replace(text.begin(), text.end(), '.', ',');
+    return text;
 }
 
 // The score sheet spreads its columns over the list, so every seat's name fits in one header row.

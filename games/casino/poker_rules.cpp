@@ -643,7 +643,7 @@ std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
     if (!mainList.empty())
         text = "Pot geht an: " + mainList;
     if (!sideList.empty())
-        text += "\rSidepot: " + sideList;
+        text += "\rNebenpot: " + sideList;
     memory.CommitPending(0);
     // The seats that drop out: what they hold once this pot is paid is below the minimum.
     int out = 0;

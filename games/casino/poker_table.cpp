@@ -285,13 +285,10 @@ bool PokerShowdownComments() {
 
 // --- The match's texts --------------------------------------------------------------------------
 std::string MatchInfoText() {
-    // A poker match has no limit of games or points: both places stay empty.
-    const int n = std::clamp<int>(SeatCount, 1, kMaxSeats);
-    int32_t most = cg.gs.totals[1];
-    for (int s = 2; s <= n; ++s)
-        most = std::max(most, cg.gs.totals[s]);
-    return std::to_string(cg.gs.roundCounter) + " von  Runden gespielt, " + std::to_string(most) +
-           " von  max. Punkten erreicht";
+    // A poker match has no limit of games or points, and its totals are no points of a goal: the
+    // line tells the games played alone.
+    const int n = cg.gs.roundCounter;
+    return std::to_string(n) + (n == 1 ? " Runde gespielt" : " Runden gespielt");
 }
 
 int HighscoreTable() {
@@ -309,7 +306,7 @@ std::string HighscoreEntry() {
     const int place = InsertHighscore(gtPoker, HighscoreTable(), value, false);
     if (place <= 0)
         return std::string();
-    return "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.";
+    return "Sie haben den " + std::to_string(place) + ". Platz in der Bestenliste erreicht.";
 }
 
 // --- Seat queries the program asks --------------------------------------------------------------

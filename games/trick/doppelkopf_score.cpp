@@ -340,7 +340,7 @@ std::string HighscoreEntry() {
         InsertHighscore(gtDoppelkopf, DoppelkopfHighscoreTable(cg.gs.roundCounter), cg.gs.totals[1], false);
     if (place <= 0)
         return std::string();
-    return "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.";
+    return "Sie haben den " + std::to_string(place) + ". Platz in der Bestenliste erreicht.";
 }
 
 int ParseLimit(const std::string& text, int none) {

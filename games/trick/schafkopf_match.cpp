@@ -52,7 +52,7 @@ std::string SchafkopfHighscoreEntry() {
     const int place = InsertHighscore(gtSchafkopf, SchafkopfHighscoreTable(cg.gs.roundCounter), cg.gs.totals[1], false);
     if (place <= 0)
         return std::string();
-    return "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.";
+    return "Sie haben den " + std::to_string(place) + ". Platz in der Bestenliste erreicht.";
 }
 
 // --- Answer previews ---------------------------------------------------------------------------

@@ -37,6 +37,20 @@ std::string N(int v) {
     return std::to_string(v);
 }
 
+// A phrase fragment after a seat's name and its blank: the fragment's own leading blanks dropped,
+// so the line never shows two blanks in a row.
+std::string After(const std::string& fragment) {
+    const size_t start = fragment.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : fragment.substr(start);
+}
+
+// A label fragment ("Eingepasstes Spiel: ") made a sentence: the trailing colon and blanks give
+// way to the full stop.
+std::string Sentence(const std::string& label) {
+    const size_t end = label.find_last_not_of(": ");
+    return (end == std::string::npos ? std::string() : label.substr(0, end + 1)) + ".";
+}
+
 bool SuitOrGrand(int type) {
     return (type >= sgKreuz && type <= sgKaro) || type == sgGrand;
 }
@@ -63,7 +77,8 @@ void RamschResult(TGameResult& r) {
         value = skataugensum(SkatSeatTricks[loser]) + skataugensum(SkatSkat);
     std::string text = Name(loser) + " " + F("f_skat_verliertramsch") + N(value) + F("f_skat_augen");
     if (g.failedJungfrau) {
-        text += Name(loser) + " " + F("f_skat_verliertjungfrau");
+        // A sentence of its own after the Augen.
+        text += ". " + Name(loser) + " " + F("f_skat_verliertjungfrau");
         value = 120;
     }
     std::string expl = F(g.schieberamsch ? "f_skat_schieberamsch" : "f_skat_ramsch") + " " + N(value);
@@ -181,9 +196,9 @@ void GameResult(TGameResult& r) {
     } else {
         g.won = static_cast<uint8_t>(won);
         g.level = static_cast<uint8_t>(level);
-        text += F(g.won ? "f_dialog_gewinntmit" : "f_dialog_verliertmit") + N(g.declarerAugen) + F("f_skat_augen");
+        text += After(F(g.won ? "f_dialog_gewinntmit" : "f_dialog_verliertmit")) + N(g.declarerAugen) + F("f_skat_augen");
         if (g.spitzeLost)
-            text += Name(decl) + " " + F("f_skat_spitzefalsch");
+            text += ". " + Name(decl) + " " + F("f_skat_spitzefalsch");
     }
     // Value and explanation.
     int value = 0;
@@ -266,7 +281,7 @@ void GameResult(TGameResult& r) {
     for (int s = 1; s <= kSkatSeats; ++s)
         r.scores[s] = 0;
     if (type == sgPassedIn) {
-        r.message = F("f_skat_spieleingepasst") + ".";
+        r.message = Sentence(F("f_skat_spieleingepasst"));
         r.rowText = F("f_skat_eingepasst") + ".";
         return;
     }

@@ -200,7 +200,7 @@ TEST_F(ResultTest, SkatMoneyRowInQuarterCents) {
     ResultServices().SkatRateCode = [] { return 2; };
     cg.ShowStandings(false);
     const std::vector<std::string> money = Row(ResultDialogIds().totalsList, 5, 2);
-    EXPECT_EQ(money[2], "! 0.31 ");
+    EXPECT_EQ(money[2], "! 0,31 ");
     EXPECT_EQ(money[4], F("f_dialog_gewinn") + " [1/4 ct pro Punkt]");
 }
 

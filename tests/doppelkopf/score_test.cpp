@@ -329,7 +329,7 @@ TEST_F(Score, HighScoreEntryByMatchLength) {
     cg.gs.totals[1] = 0;
     EXPECT_EQ(doppelkopf::HighscoreEntry(), "");
     cg.gs.totals[1] = 80;
-    EXPECT_EQ(doppelkopf::HighscoreEntry(), "Sie haben den 3. Platz in der Highscoreliste erreicht.");
+    EXPECT_EQ(doppelkopf::HighscoreEntry(), "Sie haben den 3. Platz in der Bestenliste erreicht.");
     EXPECT_EQ(cg.highscores.At(gtDoppelkopf, 2, 3).name, "Anna");
     EXPECT_EQ(cg.highscores.At(gtDoppelkopf, 2, 4).name, "P3");
     EXPECT_EQ(cg.highscores.At(gtDoppelkopf, 2, 10).name, "P9");

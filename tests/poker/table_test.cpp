@@ -292,13 +292,13 @@ TEST(PokerTalk, TheShowdownTalkFollowsTheWinAndTheLoss) {
     }
 }
 
-TEST_F(PokerTable, MatchInfoLeavesTheLimitsEmpty) {
+TEST_F(PokerTable, MatchInfoTellsTheGamesPlayedAlone) {
     SeatCount = 3;
     cg.gs.roundCounter = 7;
     cg.gs.totals[1] = 3;
     cg.gs.totals[2] = 12;
     cg.gs.totals[3] = -4;
-    EXPECT_EQ(MatchInfoText(), "7 von  Runden gespielt, 12 von  max. Punkten erreicht");
+    EXPECT_EQ(MatchInfoText(), "7 Runden gespielt");
 }
 
 TEST_F(PokerTable, HighScoresOnlyWithSixPlayersInTheVariantsTable) {
@@ -318,7 +318,7 @@ TEST_F(PokerTable, HighScoresOnlyWithSixPlayersInTheVariantsTable) {
         if (cg.highscores.At(gtPoker, 2, p).score == 61488)
             place = p;
     ASSERT_GT(place, 0);
-    EXPECT_EQ(text, "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.");
+    EXPECT_EQ(text, "Sie haben den " + std::to_string(place) + ". Platz in der Bestenliste erreicht.");
     for (int p = 1; p <= 10; ++p)
         EXPECT_NE(cg.highscores.At(gtPoker, 1, p).score, 61488);
 }

@@ -93,7 +93,7 @@ TEST_F(Match, HighScoresGoToTheTableOfTheMatchLength) {
     }
     // A total equal to place 3's takes place 3; the old entries move down, the tenth drops out.
     Totals(80, -20, -30, -30);
-    EXPECT_EQ(GameEntries(gtSchafkopf).HighscoreEntry(), "Sie haben den 3. Platz in der Highscoreliste erreicht.");
+    EXPECT_EQ(GameEntries(gtSchafkopf).HighscoreEntry(), "Sie haben den 3. Platz in der Bestenliste erreicht.");
     const std::vector<std::pair<int, std::string>> want = {{100, "P1"}, {90, "P2"}, {80, "Anna"}, {80, "P3"},
                                                            {70, "P4"},  {60, "P5"}, {50, "P6"},   {40, "P7"},
                                                            {30, "P8"},  {20, "P9"}};
@@ -106,7 +106,7 @@ TEST_F(Match, HighScoresGoToTheTableOfTheMatchLength) {
     // The other tables are untouched; a long match goes to table 3.
     EXPECT_EQ(cg.highscores.At(gtSchafkopf, 1, 1).name, "");
     cg.gs.roundCounter = 30;
-    EXPECT_EQ(SchafkopfHighscoreEntry(), "Sie haben den 1. Platz in der Highscoreliste erreicht.");
+    EXPECT_EQ(SchafkopfHighscoreEntry(), "Sie haben den 1. Platz in der Bestenliste erreicht.");
     EXPECT_EQ(cg.highscores.At(gtSchafkopf, 3, 1).score, 80);
 }
 
@@ -117,7 +117,7 @@ TEST_F(Match, TheStandingsShowTheTotalsInMoneyAtTheTariff) {
     EXPECT_EQ(ResultServices().SchafkopfRate(), 5);
     cg.ShowStandings(false);
     const int totals = ResultDialogIds().totalsList;
-    EXPECT_EQ(Row(totals, 6, 2), (std::vector<std::string>{"", "!1.85 ", "!-0.60 ", "!-0.60 ", "!-0.65 ",
+    EXPECT_EQ(Row(totals, 6, 2), (std::vector<std::string>{"", "!1,85 ", "!-0,60 ", "!-0,60 ", "!-0,65 ",
                                                            F("f_dialog_gewinn") + " [5 ct/Pkt]"}));
     // Without a tariff there is no money row.
     SchafkopfSt().options.tariff = 0;

@@ -188,7 +188,7 @@ TEST_F(Scoring, HighScoreOnlyForMoreBummerlThanTheComputer) {
     EXPECT_EQ(schnapsen::HighscoreEntry(), "");
     st.bummerl[0] = 3;
     const std::string text = schnapsen::HighscoreEntry();
-    EXPECT_EQ(text, "Sie haben den 1. Platz in der Highscoreliste erreicht.");
+    EXPECT_EQ(text, "Sie haben den 1. Platz in der Bestenliste erreicht.");
     const THighscoreEntry& e = cg.highscores.At(gtSchnapsen, 2, 1);
     EXPECT_EQ(e.score, 1);
     EXPECT_EQ(e.name, "Anna (Endstand 3 : 2 Bummerl)");

@@ -164,7 +164,7 @@ TEST_F(Score, PassedInScoresNothing) {
     skatresult(r);
     for (int s = 1; s <= 3; ++s)
         EXPECT_EQ(r.scores[s], 0);
-    EXPECT_EQ(r.message, ctlui::Fragment("f_skat_spieleingepasst") + ".");
+    EXPECT_EQ(r.message, "Eingepasstes Spiel.");
     EXPECT_EQ(r.rowText, ctlui::Fragment("f_skat_eingepasst"));
     EXPECT_EQ(skat::ResultText(r), r.message);
 }
