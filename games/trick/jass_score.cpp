@@ -330,7 +330,7 @@ std::string HighscoreEntry() {
                              std::to_string(b) + " Punkte)";
     e.name = name.substr(0, kHighscoreNameLength);
     cg.SaveHighscores();
-    return "Sie haben den " + std::to_string(place) + ". Platz in der Highscoreliste erreicht.";
+    return "Sie haben den " + std::to_string(place) + ". Platz in der Bestenliste erreicht.";
 }
 }  // namespace jass
 

@@ -1002,6 +1002,10 @@ void NewGame(bool newMatch) {
     // deal both are the first dealer, network seat 1, on every machine.
     if (newMatch && NetGame() && sv.NetToLocalSeat)
         gs.akspieler = gs.dealer = std::clamp(sv.NetToLocalSeat(1), 1, kSkatSeats);
+    // A new deal: the last game's tricks go with its cards (a deal passed in never reaches the
+    // play that clears them, and would lay its Skat on top of them).
+    handclear(SkatDeclarerTricks);
+    handclear(SkatDefenderTricks);
     if (sv.NetFinishMove)
         sv.NetFinishMove(newMatch);
     else

@@ -99,7 +99,7 @@ TEST_F(MatchEnd, PokerLastPlaceGetsNoCongratulation) {
             cg.gs.relScores[1] = c.value;
             const std::string text = poker::HighscoreEntry();
             if (c.entered) {
-                EXPECT_EQ(text, "Sie haben den 1. Platz in der Highscoreliste erreicht.");
+                EXPECT_EQ(text, "Sie haben den 1. Platz in der Bestenliste erreicht.");
                 EXPECT_EQ(cg.highscores.At(gtPoker, 1, 1).score, c.value);
             } else {
                 EXPECT_EQ(text, "");

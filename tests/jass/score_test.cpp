@@ -200,7 +200,7 @@ TEST_F(Scoring, TheMatchEndTextNamesTheRealOutcome) {
 TEST_F(Scoring, AWonMatchEntersItsMarginInTheTableOfSeatTwosLevel) {
     cg.gs.setup[2].level = 3;
     Totals(1480, 1020);
-    EXPECT_EQ(GameEntries(gtJass).HighscoreEntry(), "Sie haben den 1. Platz in der Highscoreliste erreicht.");
+    EXPECT_EQ(GameEntries(gtJass).HighscoreEntry(), "Sie haben den 1. Platz in der Bestenliste erreicht.");
     const THighscoreEntry& e = cg.highscores.At(gtJass, 3, 1);
     EXPECT_EQ(e.score, 460);
     EXPECT_EQ(e.name, "Anna (Endstand 1480 : 1020 Punkte)");

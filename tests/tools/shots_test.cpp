@@ -100,7 +100,7 @@ struct TSearchCase {
 class HelpshotSearch : public ::testing::TestWithParam<TSearchCase> {};
 
 // Each search leaves the run going: the one after it (no hits) still runs, and the run ends well.
-// The umlaut arrives as the player's keyboard types it, so "Stöck" finds Jass's chapter.
+// The umlaut arrives as the player's keyboard types it, so "Könige" finds Jass's one chapter of it.
 TEST_P(HelpshotSearch, EverySearchLeavesTheRunGoing) {
     const TSearchCase c = GetParam();
     const fs::path folder = ProgramFolder(std::string("search") + std::to_string(c.hits[0] == '1'));
@@ -114,7 +114,7 @@ TEST_P(HelpshotSearch, EverySearchLeavesTheRunGoing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hits, HelpshotSearch,
-                         ::testing::Values(TSearchCase{"Stöck", "1 hits"}, TSearchCase{"Trumpf", "6 hits"}),
+                         ::testing::Values(TSearchCase{"Könige", "1 hits"}, TSearchCase{"Trumpf", "7 hits"}),
                          [](const auto& info) { return std::string(info.param.hits[0] == '1' ? "One" : "Many"); });
 
 struct TNameCase {
