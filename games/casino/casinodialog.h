@@ -15,15 +15,16 @@ inline int ListAfter(int d, const char* label) {
     const int l = QLXApp()->ElementByCaption(d, plat::W1252(label));
     return l > 0 ? l + 1 : 0;
 }
-// The entry (from 1) of the list after the label; 0 when there is none.
+// The entry (from 1) the list after the label shows; 0 when there is none. A spinner list's top
+// index is the shown entry's number itself (a click steps it through 1 .. the entry count).
 inline int EntryAfter(int d, const char* label) {
     const int l = ListAfter(d, label);
-    return l > 0 ? QLXApp()->GetTopIndex(d, l) + 1 : 0;
+    return l > 0 ? QLXApp()->GetTopIndex(d, l) : 0;
 }
-// Sets the entry (from 1) of the list after the label.
+// Shows the entry (from 1) of the list after the label.
 inline void SetEntryAfter(int d, const char* label, int entry) {
     if (const int l = ListAfter(d, label); l > 0 && entry >= 1)
-        QLXApp()->SetTopIndex(d, l, entry - 1);
+        QLXApp()->SetTopIndex(d, l, entry);
 }
 inline bool Checked(int d, const char* caption) {
     const int e = QLXApp()->ElementByCaption(d, plat::W1252(caption));

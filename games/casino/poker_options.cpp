@@ -128,7 +128,8 @@ void PokerOptionsFromDialog() {
     TQLXApplication* app = QLXApp();
     TPokerState& st = PokerSt();
     if (const int list = GameDialogs(gtPoker).playerCountList; list > 0) {
-        const int n = std::clamp(app->GetTopIndex(d, list) + 2, 2, kMaxSeats);
+        // Entry 1 is "2 Spieler": the seat count is the shown entry + 1.
+        const int n = std::clamp(app->GetTopIndex(d, list) + 1, 2, kMaxSeats);
         SeatCount = n;
         cg.seatCount = n;
     }

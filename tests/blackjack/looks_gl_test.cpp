@@ -81,6 +81,10 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
 
 TEST_P(BlackjackLooksGL, SeatOnesChipsAndBetLieInFrontOfItClearOfItsPlateAndTheCards) {
     const int w = app.viewportWidth, h = app.viewportHeight;
+    // The standard rules' least stake is nothing: seat 1 raises its bet with the bet button, so that
+    // chips lie on its spot.
+    blackjack::PressBetControl(1);
+    ASSERT_GT(BlackjackSt().proposedBet, 0);
     cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
     const int play = RunToSeatOnesPromptDrawnOnChange(app, clock);
     ASSERT_TRUE(play == kBlackjackPromptPlay || play == kAnswerDouble) << "seat 1 plays its hand, not " << play;

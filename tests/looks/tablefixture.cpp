@@ -131,9 +131,9 @@ bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed
     app.ClickElement(s.newGameMenu, s.newGameSingle);
     if (app.dlg.active != ids.optionsDialog)
         return false;
-    // The seat-count list starts at two seats.
+    // The seat-count list's first entry is two seats.
     if (seats > 0 && ids.playerCountList > 0)
-        app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 2);
+        app.SetTopIndex(ids.optionsDialog, ids.playerCountList, seats - 1);
     app.ClickElement(ids.optionsDialog, ids.startButton);
     app.LayoutChanged();
     return true;

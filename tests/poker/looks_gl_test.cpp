@@ -33,8 +33,9 @@ namespace {
 struct Size {
     int w, h, seats;
 };
-// The seat count the options hold, and the fullest table.
-const Size kSizes[] = {{1280, 720, 0}, {960, 720, 0}, {1280, 720, 6}, {960, 720, 6}};
+// Five seats (the crowded cases need a seat beyond the folder and the one gone out), and the
+// fullest table.
+const Size kSizes[] = {{1280, 720, 5}, {960, 720, 5}, {1280, 720, 6}, {960, 720, 6}};
 
 // The seat that folds its first move; every other computer seat checks or calls.
 constexpr int kFolder = 2;

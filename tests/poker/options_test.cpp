@@ -27,8 +27,9 @@ protected:
         PokerSt() = TPokerState();
         ChipCurrency() = TChipCurrency();
     }
-    int Entry(const char* label) { return app.GetTopIndex(d, ListAfter(d, U8(label))) + 1; }
-    void SetEntry(const char* label, int entry) { app.SetTopIndex(d, ListAfter(d, U8(label)), entry - 1); }
+    // A spinner list's top index is the number (from 1) of the entry it shows.
+    int Entry(const char* label) { return app.GetTopIndex(d, ListAfter(d, U8(label))); }
+    void SetEntry(const char* label, int entry) { app.SetTopIndex(d, ListAfter(d, U8(label)), entry); }
     int Box(const char* caption) { return app.ElementByCaption(d, U8(caption)); }
     int d = 0;
 };
@@ -40,10 +41,10 @@ TEST_F(PokerOptions, ANewMatchReadsTheDialogAndTheMatchWritesItBack) {
         bool english, abbreviations;
         int32_t startCredit, bigBlind, interval;
     } rows[] = {
-        {1, 1, 1, 1, 1, 1, false, false, 100, 2, 100000},
-        {2, 2, 2, 2, 2, 3, true, true, 200, 4, 7},
-        {3, 3, 4, 3, 3, 5, false, true, 400, 10, 15},
-        {4, 3, 7, 1, 2, 4, true, false, 800, 10, 30},
+        {1, 1, 1, 1, 1, 2, false, false, 100, 2, 100000},
+        {2, 2, 2, 2, 2, 4, true, true, 200, 4, 7},
+        {3, 3, 4, 3, 3, 6, false, true, 400, 10, 15},
+        {4, 3, 7, 1, 2, 5, true, false, 800, 10, 30},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.startCredit);
@@ -52,6 +53,7 @@ TEST_F(PokerOptions, ANewMatchReadsTheDialogAndTheMatchWritesItBack) {
         SetEntry("Blinds erhöhen", r.rise);
         SetEntry("Spielwährung", r.currency);
         SetEntry("Geschwindigkeit, wenn man gepasst hat", r.speed);
+        // Entry 1 shows "2 Spieler".
         app.SetTopIndex(d, GameDialogs(gtPoker).playerCountList, r.players - 1);
         app.SetChecked(d, Box("Offizielle Pokerbegriffe verwenden (Englisch)"), r.english);
         app.SetChecked(d, Box("Abkürzungen verwenden (z.B. \"Paar K\" statt \"Paar König\")"), r.abbreviations);
@@ -63,7 +65,7 @@ TEST_F(PokerOptions, ANewMatchReadsTheDialogAndTheMatchWritesItBack) {
         EXPECT_EQ(st.currency, r.currency);
         EXPECT_EQ(ChipCurrency().poker, r.currency);
         EXPECT_EQ(st.speed, r.speed);
-        EXPECT_EQ(SeatCount, r.players + 1);
+        EXPECT_EQ(SeatCount, r.players);
         EXPECT_EQ(st.germanTerms, r.english ? 0 : 1);
         EXPECT_EQ(st.nameStyle, r.abbreviations ? 2 : 3);
         // Every list moved elsewhere, then the match's values written back: the same entries.
