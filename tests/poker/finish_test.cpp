@@ -13,29 +13,13 @@
 #include "framework/qlxfonts.h"
 #include "shell/diagcreate.h"
 #include "tests/looks/shapedgui.h"
+#include "tests/poker/potseats.h"
 
 using namespace poker;
 
 namespace {
 
-// stake, state (1 in the hand, 2 folded), strength per seat (higher is better; equal ties).
-struct S {
-    int32_t stake;
-    uint8_t state;
-    int strength;
-};
-
-std::vector<TPotSeat> Seats(const std::vector<S>& list) {
-    std::vector<TPotSeat> seats;
-    for (const S& s : list) {
-        TPotSeat p;
-        p.stake = s.stake;
-        p.state = s.state;
-        p.hand.category = s.strength;
-        seats.push_back(p);
-    }
-    return seats;
-}
+using S = PotSeatRow;
 
 struct OddCase {
     const char* name;

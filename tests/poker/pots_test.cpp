@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "games/casino/poker_rules.h"
+#include "tests/poker/potseats.h"
 
 using namespace poker;
 
@@ -18,19 +19,7 @@ TPokerHandResult Strength(int s) {
     return r;
 }
 
-// stake, state, strength per seat.
-struct S {
-    int32_t stake;
-    uint8_t state;
-    int strength;
-};
-
-std::vector<TPotSeat> Seats(const std::vector<S>& list) {
-    std::vector<TPotSeat> seats;
-    for (const S& s : list)
-        seats.push_back({s.stake, s.state, Strength(s.strength)});
-    return seats;
-}
+using S = PotSeatRow;
 
 // The reference: the stakes taken one unit level at a time, each level to the best hands among
 // the seats in the hand that reached it (else back to its owners); a run of levels with the same

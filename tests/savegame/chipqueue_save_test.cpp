@@ -19,6 +19,7 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/headlessprogram.h"
 
 namespace {
 
@@ -60,29 +61,10 @@ const std::vector<Moment>& Moments() {
     return moments;
 }
 
-class ChipQueueSaveTest : public ::testing::TestWithParam<Moment> {
+class ChipQueueSaveTest : public HeadlessProgramTest, public ::testing::WithParamInterface<Moment> {
 protected:
-    ChipQueueSaveTest() : folder(true), app(false, 18) {
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        FixedDeals(5);
-        app.Raise(evStartup, 0);
-    }
-    ~ChipQueueSaveTest() override { InstantFlights = false; }
+    ChipQueueSaveTest() : HeadlessProgramTest(18) { FixedDeals(5); }
 
-    const TShellDialogs& S() const { return ShellDialogs(); }
-    void Click(int d, int e) {
-        ASSERT_GT(d, 0);
-        ASSERT_GT(e, 0) << "dialog " << d;
-        app.ClickElement(d, e);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(40);
-            app.Raise(evFrame, -2);
-        }
-    }
     // Starts Blackjack from the main menu with the computer on every seat.
     void Start() {
         const TGameDialogIds& ids = GameDialogs(gtBlackjack);
@@ -96,20 +78,6 @@ protected:
         for (int s = 1; s <= kMaxSeats; ++s)
             cg.SetSeatKind(s, skComputer);
     }
-    void LoadFromDialog() {
-        app.showladen(false);
-        Click(S().loadMenu, S().loadList);
-        Click(S().loadMenu, S().loadOk);
-    }
-    std::string Protocol() const {
-        std::ifstream in(app.protocolFile);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
 };
 
 TEST_P(ChipQueueSaveTest, TheLoadedChipsAddUpToTheRecordedAmounts) {

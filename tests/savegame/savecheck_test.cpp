@@ -227,16 +227,6 @@ protected:
         return EncodeGameRecord(*g, nullptr);
     }
     std::string GameFile() const { return SaveFilePath("save/probe", GameNames().code[cg.gameType], sfGame); }
-    // Picks the one save of the load dialog's list and loads it.
-    void LoadFromDialog() {
-        app.showladen(false);
-        Click(S().loadMenu, S().loadList);
-        Click(S().loadMenu, S().loadOk);
-    }
-    std::string Protocol() const {
-        std::ifstream in(app.protocolFile);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
 };
 
 TEST_P(SaveCheckTest, ADamagedSaveIsRefusedAndTheRunningGameStays) {

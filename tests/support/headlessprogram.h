@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,18 @@ protected:
         for (int i = 1; i <= app.Element(dialog, list)->Stringscount; ++i)
             rows.push_back(app.GetListString(dialog, list, i));
         return rows;
+    }
+
+    // Picks the first save the load dialog lists and loads it.
+    void LoadFromDialog() {
+        app.showladen(false);
+        Click(S().loadMenu, S().loadList);
+        Click(S().loadMenu, S().loadOk);
+    }
+    // What the program wrote to its protocol log.
+    std::string Protocol() const {
+        std::ifstream in(app.protocolFile);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
     TempProgramFolder folder;
