@@ -623,6 +623,16 @@ public:
 
 private:
     bool Shown(int d) const { return d > 0 && app_.Dialog(d) && app_.Dialog(d)->visible; }
+    // An element of the dialog is still fading in or out (a page of tabs changing).
+    bool Fading(int d) const {
+        const TQLXDialog* D = d > 0 ? app_.Dialog(d) : nullptr;
+        if (!D)
+            return false;
+        for (int e = 1; e <= D->elementCount; ++e)
+            if (D->El(e).fade.direction != 0)
+                return true;
+        return false;
+    }
     int Arrow(int d, int list, bool forward) const {
         const TQLXDialog* D = app_.Dialog(d);
         for (int e = 1; e <= D->elementCount; ++e)
@@ -670,7 +680,9 @@ private:
                 pageShotAt_ = frames_ + 30;
             return true;
         }
-        if (frames_ < pageShotAt_)
+        // The page is pictured once its fade is over: the frames the fade takes depend on the
+        // machine's frame rate (the fade runs on the program's clock).
+        if (frames_ < pageShotAt_ || (Fading(d) && frames_ < pageShotAt_ + 600))
             return true;
         if (page != 1) {
             shot = "options" + std::to_string(page);
