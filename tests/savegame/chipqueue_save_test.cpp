@@ -63,7 +63,7 @@ const std::vector<Moment>& Moments() {
 
 class ChipQueueSaveTest : public HeadlessProgramTest, public ::testing::WithParamInterface<Moment> {
 protected:
-    ChipQueueSaveTest() : HeadlessProgramTest(18) { FixedDeals(5); }
+    ChipQueueSaveTest() : HeadlessProgramTest(18, 5) {}
 
     // Starts Blackjack from the main menu with the computer on every seat.
     void Start() {

@@ -190,7 +190,7 @@ const std::vector<Damage>& Damages() {
 
 class SaveCheckTest : public HeadlessProgramTest, public ::testing::WithParamInterface<GameCase> {
 protected:
-    SaveCheckTest() : HeadlessProgramTest(18) { FixedDeals(5); }
+    SaveCheckTest() : HeadlessProgramTest(18, 5) {}
 
     bool AtRest() const {
         const TControllerServices& sv = CtlServices();

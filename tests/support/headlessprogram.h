@@ -18,15 +18,19 @@
 
 // The main form started as at a program start (evStartup), without a display, in a program folder
 // of its own, on the test's clock and with its message boxes recorded; every game registered, card
-// flights instant and the random source seeded. A parameterised fixture derives from it and from
+// flights instant and the random source seeded before the start (with `fixedDeals`, every game
+// started deals from that seed). A parameterised fixture derives from it and from
 // ::testing::WithParamInterface.
 class HeadlessProgramTest : public ::testing::Test {
 protected:
-    explicit HeadlessProgramTest(uint8_t edition = 4) : folder(true), app(false, edition) {
+    explicit HeadlessProgramTest(uint8_t edition = 4, uint32_t fixedDeals = 0) : folder(true), app(false, edition) {
         InstallTableEngine();
         RegisterGames();
         InstantFlights = true;
-        SeedRandom(7);
+        if (fixedDeals != 0)
+            FixedDeals(fixedDeals);
+        else
+            SeedRandom(7);
         app.Raise(evStartup, 0);
     }
     ~HeadlessProgramTest() override { InstantFlights = false; }
