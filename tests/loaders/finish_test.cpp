@@ -168,11 +168,7 @@ TEST_F(LongSaveNameTest, ASaveWithA200CharacterNameIsListedCutAndLoads) {
     std::vector<int> hands;
     for (int seat = 1; seat <= SeatCount; ++seat) hands.push_back(TablePile(seat).anzahl);
 
-    cg.Reset();
-    k12 = Tk12Container();
-    ClearTable();
-    cg.gameType = gtCanasta;
-    MenuButtonMode = 0;
+    ForgetRunningGame(gtCanasta);
     app.showladen(false);
     const std::string shown = longName.substr(0, kSaveNameLength - 2) + "..";
     EXPECT_EQ(ListEntries(S().loadMenu, S().loadList), (std::vector<std::string>{shown, fieldLong}));

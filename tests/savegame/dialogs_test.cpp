@@ -18,33 +18,14 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/headlessprogram.h"
 
 namespace {
 
-class SaveDialogsTest : public ::testing::Test {
+class SaveDialogsTest : public HeadlessProgramTest {
 protected:
-    SaveDialogsTest() : folder(true), app(false) {
-        InstallTableEngine();
-        RegisterGames();
-        InstantFlights = true;
-        SeedRandom(7);
-        app.Raise(evStartup, 0);
-    }
-    ~SaveDialogsTest() override { InstantFlights = false; }
-
     static std::string W(const char* s) { return plat::W1252(s); }
-    const TShellDialogs& S() const { return ShellDialogs(); }
-    void Click(int d, int e) {
-        ASSERT_GT(e, 0) << "dialog " << d;
-        app.ClickElement(d, e);
-    }
     bool Active(int d) const { return app.dlg.active == d && app.Dialog(d)->visible; }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock.Advance(40);
-            app.Raise(evFrame, -2);
-        }
-    }
     void StartZurizud() {
         const TGameDialogIds& z = GameDialogs(gtCanasta);
         Click(S().gameMenu, S().gameMenuNew);
@@ -52,11 +33,6 @@ protected:
         Click(z.optionsDialog, z.startButton);
         for (int i = 0; i < 3000 && !(cg.gs.phase == 4 && cg.gs.promptState == psAwaiting); ++i) Frames(1);
         ASSERT_EQ(cg.gs.phase, 4);
-    }
-    std::vector<std::string> Entries(int d, int list) {
-        std::vector<std::string> v;
-        for (int i = 1; i <= app.Element(d, list)->Stringscount; ++i) v.push_back(app.GetListString(d, list, i));
-        return v;
     }
     std::string File(const std::string& name, int kind) {
         return SaveFilePath("save/" + name, GameNames().code[gtCanasta], kind);
@@ -75,11 +51,6 @@ protected:
         app.SetElementText(S().saveMenu, S().saveNameField, 0, name);
         Click(S().saveMenu, S().saveOk);
     }
-
-    TempProgramFolder folder;
-    FakeClock clock;
-    RecordingMessageSink messages;
-    Tglapp app;
 };
 
 TEST_F(SaveDialogsTest, AGameSavedFromTheInGameMenuLoadsFromTheGameMenu) {
@@ -93,23 +64,19 @@ TEST_F(SaveDialogsTest, AGameSavedFromTheInGameMenuLoadsFromTheGameMenu) {
     Click(S().saveMenu, S().saveOk);
     EXPECT_TRUE(std::filesystem::exists(File(W("Runde über"), sfGame)));
     EXPECT_TRUE(Shown(W("Runde über")));  // the confirmation names the save
-    EXPECT_EQ(Entries(S().saveMenu, S().saveList), std::vector<std::string>{W("Runde über")});
+    EXPECT_EQ(ListEntries(S().saveMenu, S().saveList), std::vector<std::string>{W("Runde über")});
     EXPECT_TRUE(app.GetEnabled(S().saveMenu, S().saveDelete));
 
     // The program starts again and loads it from the game menu.
     const TGameState saved = cg.gs;
     std::vector<int> hands;
     for (int seat = 1; seat <= SeatCount; ++seat) hands.push_back(TablePile(seat).anzahl);
-    cg.Reset();
-    k12 = Tk12Container();
-    ClearTable();
-    cg.gameType = gtCanasta;
-    MenuButtonMode = 0;
+    ForgetRunningGame(gtCanasta);
     app.ActivateDialog(S().mainMenu);
     app.OpenDialog(S().gameMenu);
     Click(S().gameMenu, S().gameMenuLoad);
     ASSERT_TRUE(Active(S().loadMenu));
-    EXPECT_EQ(Entries(S().loadMenu, S().loadList), std::vector<std::string>{W("Runde über")});
+    EXPECT_EQ(ListEntries(S().loadMenu, S().loadList), std::vector<std::string>{W("Runde über")});
     EXPECT_FALSE(app.GetEnabled(S().loadMenu, S().loadOk));  // nothing picked yet
     Click(S().loadMenu, S().loadList);
     EXPECT_TRUE(app.GetEnabled(S().loadMenu, S().loadOk));
@@ -136,11 +103,7 @@ TEST_F(SaveDialogsTest, AGameSavedAtARoundsEndShowsItsResultListAgain) {
     ASSERT_FALSE(cg.SaveGame("save/ende", "ende", true));
     const TGameState saved = cg.gs;
 
-    cg.Reset();
-    k12 = Tk12Container();
-    ClearTable();
-    cg.gameType = gtCanasta;
-    MenuButtonMode = 0;
+    ForgetRunningGame(gtCanasta);
     app.HideDialog(S().gameList);
     app.ActivateDialog(S().mainMenu);
     app.OpenDialog(S().gameMenu);
@@ -172,9 +135,9 @@ TEST_F(SaveDialogsTest, TheListsShowOnlyTheCurrentGamesPlainNamedSaves) {
     Touch(File(".versteckt", sfGame));
     cg.gameType = gtCanasta;
     app.showladen(true);
-    EXPECT_EQ(Entries(S().loadMenu, S().loadList), (std::vector<std::string>{"eins", "zwei"}));
+    EXPECT_EQ(ListEntries(S().loadMenu, S().loadList), (std::vector<std::string>{"eins", "zwei"}));
     app.showspeichern(true);
-    EXPECT_EQ(Entries(S().saveMenu, S().saveList), (std::vector<std::string>{"eins", "zwei"}));
+    EXPECT_EQ(ListEntries(S().saveMenu, S().saveList), (std::vector<std::string>{"eins", "zwei"}));
     // A name that is not listed is neither deleted nor offered.
     EXPECT_FALSE(app.deletegame("bad.name"));
     EXPECT_FALSE(app.candeletegame("../save/eins"));
@@ -200,7 +163,7 @@ TEST_F(SaveDialogsTest, DeletingAsksAndRemovesAllThreeFiles) {
     ASSERT_EQ(messages.shown.size(), 3u);  // the question twice and the report
     EXPECT_FALSE(messages.shown[2].yesNo);
     EXPECT_NE(messages.shown[2].text.find("weg"), std::string::npos);
-    EXPECT_TRUE(Entries(S().loadMenu, S().loadList).empty());
+    EXPECT_TRUE(ListEntries(S().loadMenu, S().loadList).empty());
     EXPECT_FALSE(app.GetEnabled(S().loadMenu, S().loadOk));
 }
 
@@ -259,7 +222,7 @@ TEST_F(SaveDialogsTest, TheHighScoreListShowsFreePlacesAndItsLists) {
     EXPECT_EQ(app.GetElementText(d, S().highscoreButtons[2]), app.GetFragment("f_highscore_canasta_einzel"));
     Click(d, S().highscoreButtons[2]);
     EXPECT_EQ(app.GetElementText(d, S().highscoreHeading), "!" + app.GetFragment("f_highscore_canasta_einzel"));
-    const std::vector<std::string> cells = Entries(d, S().highscoreList);
+    const std::vector<std::string> cells = ListEntries(d, S().highscoreList);
     ASSERT_EQ(cells.size(), 5u * 12);
     int free = 0;
     for (const std::string& c : cells) free += c == app.GetFragment("f_highscore_leer") ? 1 : 0;

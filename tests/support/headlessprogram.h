@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/controller.h"
+#include "core/k12.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
@@ -57,6 +59,15 @@ protected:
         return rows;
     }
 
+    // The program as a new start finds it, with `gameType` the game chosen in the menus: no game
+    // running, the table and the meld groups empty.
+    void ForgetRunningGame(int gameType) {
+        cg.Reset();
+        k12 = Tk12Container();
+        ClearTable();
+        cg.gameType = gameType;
+        MenuButtonMode = 0;
+    }
     // Picks the first save the load dialog lists and loads it.
     void LoadFromDialog() {
         app.showladen(false);
