@@ -2,6 +2,7 @@
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/prompt.h"
 
 int NetCodeToMoveKind(int code) {
     return (code >= 1 && code <= 7) ? code - 1 : mkNone;
@@ -83,7 +84,9 @@ void TCG::SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bo
 }
 
 // Values from another machine are checked before they reach the game: the numbers must fit the
-// move record, a slot must exist in its pile and a card set must be held by the seat on turn.
+// move record, a slot must exist in its pile, a card set must be held by the seat on turn and an
+// answer must be one the seat's open question offers (the games act on any answer code they know,
+// whatever they asked, and a peer's forged code would take a step no other machine takes).
 bool TCG::ValidRemoteMove(int kind, int a, int b, const THand* cards) const {
     if (!Fits16(a) || !Fits16(b)) return false;
     const int seat = gs.akspieler;
@@ -114,6 +117,7 @@ bool TCG::ValidRemoteMove(int kind, int a, int b, const THand* cards) const {
         case mkFlowStep:
             return a >= 1 && a <= SeatCount;
         case mkAnswer:
+            return gs.prompt.questionOpen && AnswerOffered(b);
         case mkChipBet:
             return true;
         default:

@@ -172,6 +172,40 @@ void TCG::ComputerMove() {
     if (gameType != gtSkat) CopyRecordsToTable();
 }
 
+int64_t TCG::TurnFingerprint() const {
+    // FNV-1a over the hand's round, the seat on turn, what it is asked and the cards of every pile.
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= static_cast<uint8_t>(v >> (8 * i));
+            h *= 1099511628211ull;
+        }
+    };
+    const TPromptRecord& q = gs.prompt;
+    for (int64_t v : {int64_t{gs.roundCounter}, int64_t{gs.akspieler}, int64_t{gs.phase}, int64_t{q.code},
+                      int64_t{q.questionOpen}, int64_t{q.takeExpected}, int64_t{q.playExpected}, int64_t{q.answerCount}})
+        mix(v);
+    for (int i = 0; i <= 8; ++i) {
+        if (i >= 1) mix(q.codes[i]);
+        for (unsigned char c : q.texts[i]) mix(c);
+    }
+    // The cards of a pile in any order: sorting a hand again is no move.
+    for (int p = 1; p <= kPileRecords; ++p) {
+        const TSpieler& pile = TablePile(p);
+        uint64_t cards = 0;
+        for (int i = 1; i <= pile.anzahl && i <= kPileSlots; ++i) {
+            const TKarte k = pile.karten[i - 1].karte;
+            uint64_t c = k.rank | k.suit << 8 | static_cast<uint64_t>(k.hi) << 16;
+            c = (c ^ (c >> 30)) * 0xbf58476d1ce4e5b9ull;
+            c = (c ^ (c >> 27)) * 0x94d049bb133111ebull;
+            cards += c ^ (c >> 31);
+        }
+        mix(pile.anzahl);
+        mix(static_cast<int64_t>(cards));
+    }
+    return static_cast<int64_t>(h >> 1);
+}
+
 void TCG::AITurn() {
     if (gameType == gtSechsundsechzig || gameType == gtSiebzehnUndVier || gameType == gtGinRummy ||
         gameType >= kGameTypes)
@@ -213,10 +247,11 @@ void TCG::AITurn() {
         }
         // A remote seat that has dropped out is played by the acting host.
         const bool droppedRemote = kind == skRemote && net.SeatGone && net.SeatGone(seat, true) && !recoveryRunning;
-        // So is one that owes its move past the limit: keep-alives alone do not hold the table.
-        const int64_t turn = static_cast<int64_t>(gs.roundCounter) * 1000000 + gs.movesThisHand * 10 + seat;
+        // So is one that owes its move past the limit: keep-alives alone do not hold the table, nor
+        // do answers that leave the table as it was (the turn is named by what it shows).
         const bool overdue = netGame && actingHost && !remoteTaken && net.RemoteTurnOverdue &&
-                             net.RemoteTurnOverdue(seat, turn, kind == skRemote && !droppedRemote && !recoveryRunning);
+                             net.RemoteTurnOverdue(seat, TurnFingerprint(),
+                                                   kind == skRemote && !droppedRemote && !recoveryRunning);
         const bool autoPlay = sv.AutoPlay && sv.AutoPlay();
         if ((kind == skComputer || droppedRemote || overdue) && (!netGame || actingHost || (autoPlay && seat == 1))) {
             const int replyDelay = sv.ReplyDelay ? sv.ReplyDelay() : 0;

@@ -330,6 +330,9 @@ private:
     bool TakeRemoteInput();
     bool ValidRemoteMove(int kind, int a, int b, const THand* cards) const;
     bool ForwardsMove() const;
+    // What the table shows the seat on turn (its prompt and every card), as one number: an answer
+    // that leaves it as it was is no move.
+    int64_t TurnFingerprint() const;
 };
 
 // The one controller of the program.

@@ -432,7 +432,10 @@ void THTTPServer::JoinGame(const std::string& address) {
 }
 
 void THTTPServer::CreateGame() {
-    Request(serverAddress + "?ACTION=CREATE&PARAM1=" + plat::UrlEncode(std::to_string(roomId)), 6, Text("f_einl3"), 1);
+    // A table opened in a private area is announced with the area's key, as its game list is
+    // asked for: without it the server would list the table in the room for everybody.
+    Request(serverAddress + "?ACTION=CREATE&PARAM1=" + plat::UrlEncode(std::to_string(roomId)), 6, Text("f_einl3"), 1,
+            PrivateGames() ? PaddedPassword() : std::string());
     state = lsInGame;
     hosting = true;
     Note("host");
@@ -442,7 +445,7 @@ void THTTPServer::CreateGame() {
 
 void THTTPServer::RepeatCreate(bool onChannel2) {
     Request(serverAddress + "?ACTION=CREATE&PARAM1=" + plat::UrlEncode(std::to_string(roomId)), 6, "",
-            onChannel2 ? 2 : 1);
+            onChannel2 ? 2 : 1, PrivateGames() ? PaddedPassword() : std::string());
 }
 
 void THTTPServer::RefreshAddress(bool refresh) {

@@ -95,6 +95,10 @@ void TNetz::Tick() {
 }
 
 void TNetz::TickAt(int32_t frame) {
+    const uint32_t tickNow = plat::GetTickCount();
+    if (lastTickAt != 0 && tickNow - lastTickAt > kOwnStallMs)
+        ForgiveOwnStall(tickNow);
+    lastTickAt = tickNow;
     if (isHost) {
         checker.OnTick();
         GuardConnections();

@@ -1,6 +1,8 @@
 // The host's guard against connections that would hold it: a cap on connections without a seat,
 // a time limit for taking a seat and for completing a record, and a limit on refused records per
-// connection, whose log lines are also thinned out so that no peer can fill the protocol log.
+// connection, whose log lines are also thinned out so that no peer can fill the protocol log; and
+// budgets per seat for records and chat, with reading held back while a seat's moves wait.
+#include <algorithm>
 #include <vector>
 
 #include "net/netz.h"
@@ -34,6 +36,7 @@ void TNetz::ForgetConnection(plat::SocketId connection) {
     seatlessSince.erase(connection);
     partialSince.erase(connection);
     refusals.erase(connection);
+    budgets.erase(connection);
     // A player waiting to come back whose connection went: the seat stays the computer's.
     for (int s = 1; s <= kNetSeats; ++s)
         if (connection && slots[s].rejoinConnection == connection) {
@@ -114,4 +117,76 @@ bool TNetz::CountRefusal(plat::SocketId connection, bool& closeNow) {
     }
     ++c.unlogged;
     return false;
+}
+
+bool TRateBudget::Take(double cost, double burst, double perMs, uint32_t now) {
+    if (left < 0) {
+        left = burst;
+        stamp = now;
+    }
+    left = std::min(burst, left + static_cast<double>(now - stamp) * perMs);
+    stamp = now;
+    if (left < cost)
+        return false;
+    left -= cost;
+    return true;
+}
+
+bool TNetz::RecordWithinBudget(plat::SocketId connection) {
+    if (!isHost || connection == 0 || connection == clientSocket)
+        return true;
+    return budgets[connection].records.Take(1, kSeatRecordBurst, kSeatRecordsPerSecond / 1000.0,
+                                            plat::GetTickCount());
+}
+
+bool TNetz::ChatWithinBudget(const TNetRecord& r, plat::SocketId connection) {
+    GuestBudgets& b = budgets[connection];
+    const uint32_t now = plat::GetTickCount();
+    // Spent only when both have room: a refused line costs the seat nothing.
+    TRateBudget lines = b.chatLines, chars = b.chatChars;
+    if (lines.Take(1, kChatLineBurst, kChatLinesPerMinute / 60000.0, now) &&
+        chars.Take(static_cast<double>(std::max<size_t>(1, r.text.size())), kChatCharBurst,
+                   kChatCharsPerMinute / 60000.0, now)) {
+        b.chatLines = lines;
+        b.chatChars = chars;
+        return true;
+    }
+    ++b.chatRefused;
+    // One line a second at most, however much chat comes.
+    if (b.chatLogged == 0 || now - b.chatLogged >= 1000) {
+        Log("Chat abgewiesen (zu viel) von Platz " + std::to_string(SeatOfConnection(connection)) + ": " +
+            std::to_string(b.chatRefused) + " Zeilen");
+        b.chatLogged = now == 0 ? 1 : now;
+        b.chatRefused = 0;
+    }
+    return false;
+}
+
+bool TNetz::HoldReading(plat::SocketId connection) {
+    // Half a record is always completed: its rest must not wait for the guard's time limit. One
+    // place of the queue stays free for it.
+    const auto held = recvBuffers.find(connection);
+    if (held != recvBuffers.end() && !held->second.empty())
+        return false;
+    const int queued = QueuedFrom(inputQueue, connection);
+    if (queued < kNetQueueMax - 1)
+        return false;
+    if (isHost && connection != clientSocket) {
+        const int unread = static_cast<int>(plat::BytesWaiting(connection) / kNetRecordSize);
+        if (queued + unread > kSeatBacklogMax) {
+            CutOffGuest(connection, std::to_string(queued + unread) + " Nachrichten nicht abgearbeitet");
+            return true;
+        }
+    }
+    return true;
+}
+
+void TNetz::CutOffGuest(plat::SocketId connection, const std::string& why) {
+    const int seat = SeatOfConnection(connection);
+    Log("h_c_close: " + (seat != 0 ? "Platz " + std::to_string(seat) + ": " : std::string()) + why);
+    // Its player learns it was dropped; what it still sends is read and thrown away until it goes.
+    if (seat != 0)
+        SendDropNotice(seat, connection);
+    plat::CloseSocketWhenSent(connection);
+    HostConnectionGone(connection);
 }

@@ -64,6 +64,12 @@ enum : uint8_t {
     // _REJOIN: the host's state of the match for a seat it gives back to its returning player, text
     // "hands;seat on turn;dealer;total of seat 1;...;total of seat n" (a subkind older peers ignore)
     ipRejoin = 10,
+    // _DIGEST: the host's check value of one seat's rejoin token (valueA the seat, text 32 hex
+    // digits); every guest keeps them, so that a substitute host can check a returning player
+    ipSeatDigest = 11,
+    // _MOVES: after a lost host, how many moves of the hand (valueA) a machine knows (valueB);
+    // the one that knows more sends the others the moves they lack
+    ipMoveCount = 12,
 };
 // A seat's rejoin token travels in the two value fields (valueA the low, valueB the high 32 bits):
 // from the host in the join answer that seats a guest (sub 1), and back from a dropped guest in the

@@ -60,7 +60,7 @@ bool WaitWhileRunning(const std::function<bool()>& running, const std::function<
 // --- Recovery -----------------------------------------------------------------------------------
 
 bool TNetz::RecoveryRunning() const {
-    return recoveryRunning && (isHost || isClient) && !offline;
+    return (recoveryRunning || moveSyncAwaited) && (isHost || isClient) && !offline;
 }
 
 bool TNetz::RecoveryComplete() const {
@@ -72,6 +72,10 @@ bool TNetz::RecoveryComplete() const {
         connectedNow += slots[s].state == nsClient ? 1 : 0;
     }
     // In a game the lost host's seat stays away once every guest is back.
+    // The moves of the hand are compared with every guest back before anybody moves again.
+    for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
+        if (slots[s].state == nsClient && !slots[s].movesSynced)
+            return false;
     if (phase == 2)
         return dropped == 1;
     return connectedNow == connectedCount;
@@ -169,8 +173,21 @@ void TNetz::RunRecoveryWait() {
     if (recoveryRunning) {
         if (recoveryKind == 1 && RecoveryComplete())
             recoveryLength = std::min<int32_t>(recoveryLength, phase == 1 ? 1000 : 2000);
-        if (static_cast<int32_t>(now - recoveryStart) >= recoveryLength)
-            recoveryRunning = EndRecovery(recoveryKind);
+        if (static_cast<int32_t>(now - recoveryStart) >= recoveryLength) {
+            // A player that came back meanwhile (this machine may have run late) is seated first,
+            // so that only the seats of players who really stayed away are given up.
+            if (recoveryKind == 1)
+                plat::PollNetwork();
+            // One back but still comparing the hand's moves holds the table a little longer (at
+            // most 30 s in all): a move made before would come ahead of the moves it still sends.
+            bool comparing = false;
+            for (int s = 1; s <= seatSlots && s <= kNetSeats; ++s)
+                comparing = comparing || (slots[s].state == nsClient && !slots[s].movesSynced);
+            if (recoveryRunning && recoveryKind == 1 && comparing && recoveryLength < 30000)
+                recoveryLength += 1000;
+            else if (recoveryRunning)
+                recoveryRunning = EndRecovery(recoveryKind);
+        }
     }
     std::string line = "x";
     if (recoveryRunning) {

@@ -49,8 +49,9 @@ int TNetz::SeatsComingBack() const {
 
 void TNetz::HandleRejoinRequest(const TNetRecord& r, plat::SocketId connection, uint64_t token) {
     const int s = r.data[0];
+    // Checked against the token's check value: a substitute host knows only that.
     const bool ok = s >= 1 && s <= seatSlots && s <= kNetSeats && s != ownSeat && slots[s].state == nsDropped &&
-                    slots[s].token != 0 && slots[s].rejoinConnection == 0 && TokensEqual(slots[s].token, token);
+                    slots[s].rejoinConnection == 0 && DigestMatches(token, slots[s].tokenDigest);
     TNetRecord a = MakeRecord(nkJoinAnswer, 0, nrOne, 4);
     if (!ok) {
         // A wrong token, one used already, or a seat nobody left: refused as any bad join is.
@@ -63,6 +64,7 @@ void TNetz::HandleRejoinRequest(const TNetRecord& r, plat::SocketId connection, 
     // The token is spent; the returning player gets a new one with the seat.
     TNetSeat& seat = slots[s];
     seat.token = NewSeatToken();
+    seat.tokenDigest = TokenDigest(seat.token);
     ForgetConnection(connection);  // it waits for the next hand: no seatless limit
     seat.rejoinConnection = connection;
     Log("Platz " + std::to_string(s) + " kommt zur naechsten Runde zurueck.");
@@ -122,6 +124,7 @@ void TNetz::GiveBackSeats() {
     EnsureSubstitute();
     // Every guest sees the seat taken again; the returning one also its options and seats.
     SendGameInfo();
+    SendSeatDigests();
     for (int s : back) {
         const plat::SocketId c = slots[s].socket;
         SendPlayerInfo(true, s);

@@ -125,6 +125,7 @@ bool TNetz::RemoteTurnOverdue(int localSeat, int64_t turn, bool remote) {
     if (!isHost || !remote || o <= 1 || o > 7) {
         watchSeat = 0;
         watchTurn = -1;
+        watchSeen.clear();
         overdueSeat = 0;
         return false;
     }
@@ -132,14 +133,23 @@ bool TNetz::RemoteTurnOverdue(int localSeat, int64_t turn, bool remote) {
         // A new turn: the watch starts, and the host no longer plays for anyone.
         watchSeat = localSeat;
         watchTurn = turn;
+        watchSeen.assign(1, {turn, now});
         watchStart = now;
         overdueSeat = 0;
     } else if (turn != watchTurn) {
         // The next prompt of the same turn: a seat the host plays for stays played to its end;
-        // otherwise the seat has answered in time and the next prompt has a limit of its own.
+        // otherwise, when the seat's move brought the table somewhere new, the seat has moved in
+        // time and the next prompt has a limit of its own. An answer that brought the table back
+        // to where it stood at an earlier prompt of this turn is no move: the time runs on from
+        // that prompt, so answers that change nothing, or undo what the ones before did, never
+        // hold the table.
         watchTurn = turn;
+        const auto seen = std::find_if(watchSeen.begin(), watchSeen.end(),
+                                       [turn](const std::pair<int64_t, uint32_t>& e) { return e.first == turn; });
         if (overdueSeat != localSeat)
-            watchStart = now;
+            watchStart = seen != watchSeen.end() ? seen->second : now;
+        if (seen == watchSeen.end())
+            watchSeen.emplace_back(turn, watchStart);
     }
     if (overdueSeat == localSeat)
         return true;

@@ -40,6 +40,7 @@ void TNetz::ResetSlots() {
     seatlessSince.clear();
     partialSince.clear();
     refusals.clear();
+    budgets.clear();
     offline = false;
     transferRunning = false;
     ready = false;
@@ -54,6 +55,7 @@ void TNetz::FreeAllSlots() {
     for (int s = 1; s <= kNetSeats; ++s) {
         slots[s].state = nsFree;
         slots[s].token = 0;
+        slots[s].tokenDigest.clear();
         slots[s].rejoinConnection = 0;
         slots[s].chatCount = 0;
     }
@@ -74,9 +76,18 @@ bool TNetz::StartHost(int seat, bool keepQueues) {
     ResetSlots();
     isHost = true;
     isClient = false;
-    ClearQueue(inputQueue);
-    if (!keepQueues)
+    if (keepQueues) {
+        // A substitute host keeps the moves its lost host sent and it has not played yet: they
+        // are the hand's, and no connection of now stands for them (played as they come, not
+        // relayed; a guest that lacks them gets them when it tells its count).
+        for (TNetQueue::Entry& e : inputQueue.entries) {
+            e.connection = 0;
+            e.seat = 0;
+        }
+    } else {
+        ClearQueue(inputQueue);
         ClearQueue(sendCache);
+    }
     int error = 0;
     serverSocket = plat::ListenTcp(
         bindAddress, hostPort, [this](const plat::SocketEvent& ev) { HostEvent(ev); }, &error);
@@ -115,9 +126,11 @@ bool TNetz::ConnectAsClient(uint16_t port, const std::string& host, bool keepQue
         EndHostProbe();
         hostAddressSeen.clear();
         hostPortSeen = port == 0 ? kNetDefaultPort : port;
-        ClearQueue(inputQueue);
-        if (!keepQueues)
+        // A guest reconnecting to a substitute host keeps the lost host's moves not played yet.
+        if (!keepQueues) {
+            ClearQueue(inputQueue);
             ClearQueue(sendCache);
+        }
         if (clientSocket)
             plat::CloseSocket(clientSocket);
         clientSocket = plat::ConnectTcp(host.empty() ? "localhost" : host, port == 0 ? kNetDefaultPort : port,
@@ -146,6 +159,7 @@ void TNetz::CloseHost() {
     seatlessSince.clear();
     partialSince.clear();
     refusals.clear();
+    budgets.clear();
     isHost = false;
     Event(3);
 }
@@ -156,6 +170,7 @@ void TNetz::CloseClient() {
     if (clientSocket)
         plat::CloseSocket(clientSocket);
     clientSocket = 0;
+    moveSyncAwaited = false;
     EndHostProbe();
     recvBuffers.clear();
     partialSince.clear();
@@ -260,32 +275,30 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
             // with the seat's token; any other join asks as it always did.
             rejoinAsked = rejoinPossible && ownToken != 0 && tokenSeat >= 1 && tokenSeat <= kNetSeats &&
                           hostAddressSeen == tokenHost && hostPortSeen == tokenPort;
-            if (!(rejoinAsked ? SendJoinRequest(tokenSeat, true, ownToken) : SendJoinRequest(ownSeat, phase == 2)))
+            // Back to a substitute host in a running game, it proves its seat with its token too.
+            if (!(rejoinAsked ? SendJoinRequest(tokenSeat, true, ownToken)
+                              : SendJoinRequest(ownSeat, phase == 2, phase == 2 ? ownToken : 0)))
                 Message(101);
             break;
         case plat::SockEvent::Readable:
             ReadAndHandle(ev.socket, false);
             break;
-        case plat::SockEvent::Disconnected: {
-            // The host is gone; the socket is released after this event.
-            recvBuffers.erase(clientSocket);
-            clientSocket = 0;
-            countdownRunning = false;
-            if (!connected)
-                phase = 0;
-            const bool internet = ui.InternetGame && ui.InternetGame();
-            // A guest the host dropped has lost its seat, not its host: it leaves the table, and
-            // the table goes on without it. In a running game the host is asked again first.
-            if (internet || (phase != 1 && phase != 2) || droppedByHost)
-                LeaveClosedTable();
-            else if (phase != 2 || !StartHostProbe())
-                HostLost();
+        case plat::SockEvent::Disconnected:
+            HostConnectionEnded();
             break;
-        }
         case plat::SockEvent::Error: {
             const bool internet = ui.InternetGame && ui.InternetGame();
             const bool lobby = ui.LobbyActive && ui.LobbyActive();
             Log("c_error: " + std::to_string(ev.error));
+            // A connection to the host that was up and is reset or aborted ended as a host that
+            // died with records unread ends it: that is a lost host (a substitute takes over, or
+            // the host still answers and dropped this guest), not a fault of the network. Errors
+            // in connecting, timeouts and the like stay network faults.
+            const bool endedByPeer = ev.error == plat::kSockConnReset || ev.error == plat::kSockConnAborted;
+            if (endedByPeer && connected && !internet && (phase == 1 || phase == 2)) {
+                HostConnectionEnded();
+                break;
+            }
             if (phase == 1 && internet) {
                 Message(1);
                 MarkOthersDropped();
@@ -306,6 +319,23 @@ void TNetz::ClientEvent(const plat::SocketEvent& ev) {
         case plat::SockEvent::Accepted:
             break;
     }
+}
+
+void TNetz::HostConnectionEnded() {
+    moveSyncAwaited = false;
+    // The host is gone; the socket is released after this event.
+    recvBuffers.erase(clientSocket);
+    clientSocket = 0;
+    countdownRunning = false;
+    if (!connected)
+        phase = 0;
+    const bool internet = ui.InternetGame && ui.InternetGame();
+    // A guest the host dropped has lost its seat, not its host: it leaves the table, and
+    // the table goes on without it. In a running game the host is asked again first.
+    if (internet || (phase != 1 && phase != 2) || droppedByHost)
+        LeaveClosedTable();
+    else if (phase != 2 || !StartHostProbe())
+        HostLost();
 }
 
 void TNetz::LeaveClosedTable() {
@@ -333,6 +363,7 @@ bool TNetz::StartHostProbe() {
     if (!hostProbe)
         return false;
     hostProbeStart = plat::GetTickCount();
+    hostProbeUp = false;
     Log("c_disconnect: Host " + hostAddressSeen + " wird erneut gefragt.");
     return true;
 }
@@ -347,7 +378,13 @@ void TNetz::HostProbeEvent(const plat::SocketEvent& ev) {
     if (ev.socket != hostProbe || !isClient)
         return;
     switch (ev.kind) {
-        case plat::SockEvent::Connected: {
+        case plat::SockEvent::Connected:
+            hostProbeUp = true;
+            hostProbeStart = plat::GetTickCount();
+            break;
+        case plat::SockEvent::Readable: {
+            if (plat::BytesWaiting(hostProbe) == 0)
+                break;
             // The host is there and closed only this guest's connection: the seat is lost, the
             // table is not. Nothing is sent on the probe; it closes in order.
             const plat::SocketId probe = hostProbe;
@@ -372,7 +409,7 @@ void TNetz::HostProbeEvent(const plat::SocketEvent& ev) {
 }
 
 void TNetz::CheckHostProbe() {
-    if (!hostProbe || plat::GetTickCount() - hostProbeStart < kHostProbeMs)
+    if (!hostProbe || plat::GetTickCount() - hostProbeStart < (hostProbeUp ? kHostProbeAnswerMs : kHostProbeMs))
         return;
     EndHostProbe();
     Log("c_disconnect: Host antwortet nicht.");
@@ -422,11 +459,19 @@ int TNetz::ReadRecords(TNetRecord& out, plat::SocketId connection) {
 void TNetz::ReadAndHandle(plat::SocketId connection, bool host) {
     // Every complete record waiting is handled; the connection may close on the way.
     for (;;) {
+        // While the connection's moves fill the queue, the rest waits in the socket.
+        if (HoldReading(connection))
+            return;
         TNetRecord r;
         const int result = ReadRecords(r, connection);
         if (result == 1) {
             if (!CheckRecord(r, connection))
                 return;
+            if (host && !RecordWithinBudget(connection)) {
+                CutOffGuest(connection, "mehr als " + std::to_string(kSeatRecordsPerSecond) +
+                                            " Nachrichten in der Sekunde");
+                return;
+            }
             TNetRecord logged = r;
             logged.text = MaskPrivateTag(logged.text);
             logged.sender = MaskPrivateTag(logged.sender);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cards.h"
@@ -50,6 +51,27 @@ constexpr uint32_t kSeatlessMaxMs = 5000;
 constexpr uint32_t kPartialRecordMaxMs = 5000;
 constexpr int kRefusalLimit = 8;
 constexpr int kRefusalLinesPerSecond = 5;
+// What a seated guest may send its host: records at a steady rate per second with a burst above
+// it, and records not yet played (queued moves and bytes still unread) at most; a seat beyond
+// either is cut off like any other misbehaving peer. An honest seat sends one turn's moves (a few
+// dozen; at most about a hundred a second at the fastest pace) and a keep-alive now and then, far
+// below both.
+constexpr int kSeatRecordsPerSecond = 500;
+constexpr int kSeatRecordBurst = 1000;
+constexpr int kSeatBacklogMax = 240;
+// Chat a seated guest may send: lines and characters at a steady rate with a burst above it.
+// Lines beyond them are neither shown nor relayed; the seat stays.
+constexpr int kChatLinesPerMinute = 30;
+constexpr int kChatLineBurst = 8;
+constexpr int kChatCharsPerMinute = 3000;
+constexpr int kChatCharBurst = 1000;
+
+// A budget that fills at a steady rate up to its burst; Take spends from it while it lasts.
+struct TRateBudget {
+    double left = -1;  // below 0: not yet used (full)
+    uint32_t stamp = 0;
+    bool Take(double cost, double burst, double perMs, uint32_t now);
+};
 
 // One network seat.
 struct TNetSeat {
@@ -70,6 +92,14 @@ struct TNetSeat {
     // The host's rejoin token of the seat: handed to its player when seated, asked back when a
     // dropped player comes again; 0 while none is out. Never logged.
     uint64_t token = 0;
+    // The check value of the seat's token as the host announced it to every seat (TokenDigest;
+    // empty: none). A substitute host checks a returning player against it: it never holds the
+    // token itself.
+    std::string tokenDigest;
+    // The host after a lost host: the guest's count of the hand's moves has come (movesSynced),
+    // and whether that guest still owes moves this machine lacks (movesOwed).
+    bool movesSynced = true;
+    bool movesOwed = false;
     // The host: the dropped seat's player came back on this connection; it takes the seat at the
     // start of the next hand (0: nobody waiting).
     plat::SocketId rejoinConnection = 0;
@@ -212,7 +242,10 @@ public:
 
     // ---- Sending
     bool SendRecord(TNetRecord r, plat::SocketId connection);
+    // Appends; refused (message 10) while the queue holds 40 entries of the same connection.
     bool QueueRecord(TNetQueue& queue, const TNetRecord& r, plat::SocketId connection, int seat = 0);
+    // Entries of the queue that came on (or go to) the connection.
+    static int QueuedFrom(const TNetQueue& queue, plat::SocketId connection);
     void FlushSendCache();
     void ClearQueue(TNetQueue& queue) { queue.entries.clear(); }
     bool HasQueuedInput() const { return !inputQueue.entries.empty(); }
@@ -287,13 +320,16 @@ public:
     int MoveTimerWarning(bool advance);
 
     // The host times the turn of every remote seat too: once a seat owes its move past the
-    // table's limit and the grace, the host plays that seat's turn (turn names the prompt; remote
-    // false resets the watch). Keep-alives do not hold the table.
+    // table's limit and the grace, the host plays that seat's turn (turn names what the table
+    // shows at the prompt; remote false resets the watch). Keep-alives do not hold the table, nor
+    // do answers that bring the table back to where it was in this turn.
     bool RemoteTurnOverdue(int localSeat, int64_t turn, bool remote);
     bool PlaysForSeat(int localSeat) const { return overdueSeat != 0 && overdueSeat == localSeat; }
     static constexpr int32_t kRemoteGraceMs = 5000;
     int32_t watchSeat = 0;
     int64_t watchTurn = -1;
+    // What the table showed at each prompt of the watched turn, with the start of its time.
+    std::vector<std::pair<int64_t, uint32_t>> watchSeen;
     uint32_t watchStart = 0;
     int32_t overdueSeat = 0;
 
@@ -319,6 +355,12 @@ public:
     // has dropped this guest only, and the guest leaves rather than open a second table. No
     // answer within kHostProbeMs (or a refusal) is a lost host.
     static constexpr uint32_t kHostProbeMs = 1500;
+    // A host answers a new connection with its welcome; a host that died a moment ago may still
+    // have completed the connection in its kernel, and resets it when its listening socket goes.
+    // So only the welcome's bytes prove it alive: once connected, the probe waits this long for
+    // them (or for the reset).
+    static constexpr uint32_t kHostProbeAnswerMs = 15000;
+    bool hostProbeUp = false;
     std::string hostAddressSeen;  // where the connection to the host went (empty: not connected)
     uint16_t hostPortSeen = 0;
     plat::SocketId hostProbe = 0;
@@ -348,6 +390,35 @@ public:
     // Seats waiting for the next hand to be given back.
     int SeatsComingBack() const;
     static uint64_t NewSeatToken();
+    // The check value of a token: 32 hex digits of its SHA-256; a token cannot be read back from it.
+    static std::string TokenDigest(uint64_t token);
+    // The token's check value is the one given (compared in constant time); false for token 0.
+    static bool DigestMatches(uint64_t token, const std::string& digest);
+    // The host tells every guest the check value of every seated player's token.
+    void SendSeatDigests();
+
+    // ---- The moves of the hand, for the recovery after a lost host (netresync.cpp)
+    // Every move this machine played in the hand, in order (the records as sent or taken); with the
+    // moves waiting in the input queue they are what it knows of the hand. The survivors of a lost
+    // host know the same sequence up to different lengths: the one that knows more sends the rest.
+    std::vector<TNetRecord> handMoves;
+    int32_t handMovesRound = -1;
+    void NoteMovePlayed(const TNetRecord& r);
+    int KnownMoveCount() const;
+    // The hand's moves this machine knows, from the index on.
+    std::vector<TNetRecord> KnownMovesFrom(int from) const;
+    // A guest back at a substitute host (or the substitute host) tells the other its count.
+    void SendMoveCount(plat::SocketId connection);
+    // A guest back at a substitute host makes no move until the two have compared the hand's
+    // moves: one made before would come ahead of the moves it sends again.
+    bool moveSyncAwaited = false;
+
+    // ---- A machine that itself stood still (stopped, swapped out)
+    // The tick notices a gap of more than kOwnStallMs since the one before: the silence of the
+    // others in that time was this machine's own, and no wait or watch counts it against them.
+    static constexpr uint32_t kOwnStallMs = 3000;
+    uint32_t lastTickAt = 0;
+    void ForgiveOwnStall(uint32_t now);
     static bool TokensEqual(uint64_t a, uint64_t b);
 
     // ---- Seats as the table sees them (local numbering, 1 is the own seat)
@@ -403,6 +474,27 @@ private:
     std::map<plat::SocketId, uint32_t> seatlessSince;
     std::map<plat::SocketId, uint32_t> partialSince;
     std::map<plat::SocketId, RefusalCount> refusals;
+    // What each guest connection sent its host so far: its records, its chat lines and characters,
+    // and the chat it was refused since the last line on it.
+    struct GuestBudgets {
+        TRateBudget records, chatLines, chatChars;
+        int chatRefused = 0;
+        uint32_t chatLogged = 0;
+    };
+    std::map<plat::SocketId, GuestBudgets> budgets;
+    // Spends a record of a guest connection from its budget; false when it is spent (the caller
+    // cuts the seat off).
+    bool RecordWithinBudget(plat::SocketId connection);
+    // Whether a guest's chat line is within its seat's budget; a refused one is logged thinly.
+    bool ChatWithinBudget(const TNetRecord& r, plat::SocketId connection);
+    // Reading from a connection waits while its moves fill the input queue: the game takes one a
+    // frame, and what the peer sent meanwhile stays in the socket. True while it waits; a guest
+    // connection whose backlog outgrows what any honest seat sends is cut off instead.
+    bool HoldReading(plat::SocketId connection);
+    // The host ends a seat that sends more than any player could: the seat is told and dropped.
+    void CutOffGuest(plat::SocketId connection, const std::string& why);
+    // A received move found no place in the queue: the peer that sent it leaves the table.
+    void MoveLost(plat::SocketId connection);
     // Connections closed at once because too many were without a seat, since the last line on it.
     int turnedAway = 0;
     uint32_t turnedAwayLogged = 0;
@@ -414,6 +506,14 @@ private:
     bool CountRefusal(plat::SocketId connection, bool& closeNow);
 
     void HostEvent(const plat::SocketEvent& ev);
+    // A guest's connection to the host ended (closed or reset): a lost host, a drop or a leave.
+    void HostConnectionEnded();
+    void TakeMoveCount(const TNetRecord& r, plat::SocketId connection);
+    // A guest: the host's check value of a seat's token.
+    void TakeSeatDigest(const TNetRecord& r);
+    // The host: a move a guest sent again after a lost host; false when none was owed.
+    bool TakeResentMove(const TNetRecord& r, plat::SocketId connection);
+    void SendMovesFrom(int from, plat::SocketId connection);
     void ClientEvent(const plat::SocketEvent& ev);
     // The guest leaves a table whose host closed the connection (dropped, an internet table, or
     // the waiting room): no substitute starts.

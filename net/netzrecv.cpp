@@ -91,6 +91,8 @@ bool TNetz::SeatFieldsValid(const TNetRecord& r, plat::SocketId connection) {
         case nkInfoPush:
             if (r.sub == ipPlayerInfo || r.sub == ipTimeLimit || r.sub == ipChecksum)
                 ok = InRange(r.data[0], 1, top);
+            if (r.sub == ipSeatDigest)
+                ok = InRange(r.valueA, 1, top);
             break;
         case nkSynchronize:
             if (r.sub == syState)
@@ -118,7 +120,7 @@ bool GuestMaySend(const TNetRecord& r) {
         case nkSynchronize:
             return r.sub == syState;
         case nkInfoPush:
-            return r.sub == ipPlayerInfo || r.sub == ipTimeLimit;
+            return r.sub == ipPlayerInfo || r.sub == ipTimeLimit || r.sub == ipMoveCount;
         default:
             return false;
     }
@@ -178,6 +180,20 @@ void TNetz::HandleRecord(TNetRecord r, plat::SocketId connection) {
     const bool fromGuest = isHost && connection != 0 && connection != clientSocket;
     if (fromGuest && !FromGuestAllowed(r, connection))
         return;
+    // Chat beyond the seat's budget is neither shown nor relayed.
+    if (fromGuest && r.kind == nkChat && !ChatWithinBudget(r, connection))
+        return;
+    // The comparison of the hand's moves after a lost host, past relaying and queueing.
+    const bool fromHost = isClient && connection == clientSocket;
+    if (r.kind == nkInfoPush && r.sub == ipMoveCount) {
+        if (fromGuest || fromHost)
+            TakeMoveCount(r, connection);
+        return;
+    }
+    if (fromGuest && r.kind == nkInput && r.data[1] == 1) {
+        TakeResentMove(r, connection);
+        return;
+    }
     // A guest's address is where its connection comes from, not what it says of itself: the other
     // guests reconnect there should it become the substitute host.
     if (fromGuest && r.kind == nkInfoPush && r.sub == ipPlayerInfo)
@@ -283,7 +299,8 @@ void TNetz::HandleTableMessage(const TNetRecord& r, plat::SocketId connection) {
             return;
         case nkInput:
             AgeChatLines(10);
-            QueueRecord(inputQueue, r, connection, SeatOfConnection(connection));
+            if (!QueueRecord(inputQueue, r, connection, SeatOfConnection(connection)))
+                MoveLost(connection);
             return;
         case nkChat: {
             // The waiting room's list takes the whole line (it wraps it); a bubble line is cut.
@@ -301,6 +318,21 @@ void TNetz::HandleTableMessage(const TNetRecord& r, plat::SocketId connection) {
         }
         default:
             return;
+    }
+}
+
+void TNetz::MoveLost(plat::SocketId connection) {
+    // Reading waits before the queue is full, so this takes a peer that hands records in by
+    // another way. A table that lost a move cannot be followed: it must not play on apart.
+    if (isHost && connection != 0 && connection != clientSocket) {
+        // The guest played that move on its own table: the seat goes to the computer everywhere.
+        CutOffGuest(connection, "Zug nicht angenommen, Warteschlange voll");
+    } else if (isClient && connection == clientSocket) {
+        // A move of the table is missing here: this machine leaves the game as a broken
+        // connection does, and the host gives the seat to the computer.
+        Log("c_read: Zug nicht angenommen, Warteschlange voll; Tisch verlassen.");
+        CloseClient();
+        Event(14);
     }
 }
 
@@ -334,6 +366,18 @@ void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
         }
         rejoin = false;  // the match it was dropped from is over: an ordinary join
     }
+    // While a substitute host waits for the players of a running game, a player coming back proves
+    // its seat as at any other time: with the token whose check value the lost host announced.
+    // Someone who never sat there gets no seat, and the seat stays for its player.
+    const bool recoveryRejoin = rejoin && phase >= 2 && PendingRecovery() != 0 && !IsInternetSession();
+    if (recoveryRejoin && !(wanted >= 1 && wanted <= seatSlots && wanted <= kNetSeats && wanted != ownSeat &&
+                            slots[wanted].state == nsDropped && DigestMatches(token, slots[wanted].tokenDigest))) {
+        Refuse(r, connection, "Msg abgewiesen (Platz nicht bewiesen): ", false);
+        TNetRecord a = MakeRecord(nkJoinAnswer, 4, nrOne, 4);
+        a.text = "Verbindung verloren.";
+        SendRecord(a, connection);
+        return;
+    }
     uint8_t before[kNetSeats + 1];
     for (int i = 1; i <= kNetSeats; ++i)
         before[i] = slots[i].state;
@@ -358,7 +402,11 @@ void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
         seat.rejoinConnection = 0;
         // The token the player asks for this seat with, should it be dropped in the match.
         seat.token = NewSeatToken();
+        seat.tokenDigest = TokenDigest(seat.token);
         PutRecordToken(a, seat.token);
+        // Back after a lost host: its count of the hand's moves is awaited before the wait ends.
+        seat.movesSynced = !recoveryRejoin;
+        seat.movesOwed = false;
         seat.substitute = true;
         for (int i = 1; i <= seatSlots && i <= kNetSeats; ++i)
             if (i != s && slots[i].state == nsClient && slots[i].substitute)
@@ -376,6 +424,7 @@ void TNetz::HandleJoinRequest(const TNetRecord& r, plat::SocketId connection) {
     SendRecord(a, connection);
     if (s >= 1) {
         SendGameInfo();
+        SendSeatDigests();
         SendPlayerInfo(true, s);
         if (phase >= 2) {
             Note("standings");
@@ -418,6 +467,8 @@ void TNetz::HandleClientOnly(const TNetRecord& r) {
         }
     } else if (r.kind == nkInfoPush && r.sub == ipRejoin) {
         TakeRejoinState(r);
+    } else if (r.kind == nkInfoPush && r.sub == ipSeatDigest) {
+        TakeSeatDigest(r);
     } else if (r.kind == nkJoinAnswer) {
         // A join with the token is answered once: the seat comes back at the next hand, or not.
         const bool asked = rejoinAsked;
@@ -439,6 +490,11 @@ void TNetz::HandleClientOnly(const TNetRecord& r) {
             slots[ownSeat].state = nsClient;
             Event(1);
             FlushSendCache();
+            // Back at a substitute host in a running game: the two compare the hand's moves.
+            if (phase == 2 && !asked) {
+                moveSyncAwaited = true;
+                SendMoveCount(clientSocket);
+            }
         } else {
             Message(r.sub == 4 ? 5 : r.sub == 3 ? 4 : r.sub == 2 ? 2 : 3);
             CloseClient();

@@ -70,6 +70,25 @@ bool TNetz::SendRecord(TNetRecord r, plat::SocketId connection) {
         return true;
     }
     const int recovery = PendingRecovery();
+    // A move made while the table recovers from a lost host is not held back in the cache: the
+    // machines compare the hand's moves once they are together again, and it travels that way, in
+    // its place (from the cache as well, it would arrive twice or out of its order). The substitute
+    // host sends it at once to the guests whose comparison is done; the others get it with theirs.
+    if (r.kind == nkInput && phase == 2 && (recovery == 1 || recovery == 2 || moveSyncAwaited)) {
+        if (!isHost) {
+            LogRecord("cache_msg verworfen (Zugabgleich) ", r);
+            return false;
+        }
+        for (int s = 1; s <= kNetSeats; ++s) {
+            const TNetSeat& seat = slots[s];
+            if (seat.state != nsClient || !seat.socket || !seat.movesSynced ||
+                (r.route == nrAllBut && seat.socket == connection))
+                continue;
+            LogRecord("send_msg ", r);
+            SendOn(seat.socket, r);
+        }
+        return true;
+    }
     if ((recovery == 1 || recovery == 2) && r.kind != nkJoinRequest && r.kind != nkJoinAnswer) {
         QueueRecord(sendCache, r, connection, SeatOfConnection(connection));
         LogRecord("cache_msg ", r);
@@ -113,8 +132,14 @@ bool TNetz::SendRecord(TNetRecord r, plat::SocketId connection) {
     return SendOn(connection, r);
 }
 
+int TNetz::QueuedFrom(const TNetQueue& queue, plat::SocketId connection) {
+    return static_cast<int>(std::count_if(queue.entries.begin(), queue.entries.end(),
+                                          [&](const TNetQueue::Entry& e) { return e.connection == connection; }));
+}
+
 bool TNetz::QueueRecord(TNetQueue& queue, const TNetRecord& r, plat::SocketId connection, int seat) {
-    if (queue.Count() >= kNetQueueMax) {
+    // The bound is each connection's: a peer that fills its share takes no place of another's.
+    if (QueuedFrom(queue, connection) >= kNetQueueMax) {
         Message(10);
         return false;
     }
@@ -163,7 +188,9 @@ TNetRecord TNetz::PopQueuedInput() {
         // It travels on only once the game has checked and accepted it (RelayAcceptedInput).
         relayPending = e;
         relayHeld = true;
+        return e.record;
     }
+    NoteMovePlayed(e.record);
     return e.record;
 }
 
@@ -171,6 +198,7 @@ void TNetz::RelayAcceptedInput() {
     if (!relayHeld)
         return;
     relayHeld = false;
+    NoteMovePlayed(relayPending.record);
     TNetRecord relay = relayPending.record;
     relay.route = nrAllBut;
     relay.data[0] = static_cast<int8_t>(SeatOfConnection(relayPending.connection));
@@ -267,6 +295,8 @@ bool TNetz::SendInput(int kind, int a, int b, const THand* cards) {
     r.route = isHost ? nrAllBut : nrToHost;
     if (kind == 1)
         r.text = Cut(EncodeCardList(cards ? *cards : cg.gs.selhand), kRecordTextMax);
+    if (isHost || isClient)
+        NoteMovePlayed(r);
     return SendOwn(r, 0);
 }
 

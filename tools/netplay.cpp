@@ -8,8 +8,10 @@
 //           [--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME]
 //           [--abort-countdown] [--remove-seat N] [--broadcast A] [--time-limit C] [--idle]
 //           [--expect-host-loss] [--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL]
-//           [--stall-turn R] [--forge records|moves] [--rejoin yes|wrong-first]
+//           [--stall-turn R] [--forge records|moves|answers] [--leave-after-forge] [--noop-answer CODE]
+//           [--rejoin yes|wrong-first]
 //           [--games C] [--kontra C] [--nobody-bids C] [--bock C] [--ramsch C] [--special C]
+//           [--flood moves|chat] [--flood-count N] [--private KEY]
 //
 // --game skat plays Skat (three seats) with the host's choices of Skat's options: --games C the
 // number of games (1 "1 Spiel" .. 9 "60 Spiele"; 4, "12 Spiele", unless told), --kontra C (1 "Ohne
@@ -19,6 +21,9 @@
 // 4 "Grand zählt nur 20"). A Skat hand counts from the end of its deal, the bidding included. The
 // Skat options a machine plays by are printed at the start and at the end of the match ("netplay:
 // skat options ...").
+//
+// --private KEY (with --lobby): the welcome's "Privater Bereich" is ticked with KEY as its password,
+// so the player enters the private area of that key instead of a room ("netplay: lobby private").
 //
 // --lobby URL plays through the Internet lobby whose server list is at URL (or, given as
 // "server:<host>:<port>", on that relaying lobby server, where the table too runs through the
@@ -42,7 +47,21 @@
 // --forge records|moves (guest): at the own seat's first turn of the first hand it sends the host
 // records a guest has no say in ("records": a pile text "000", the host's own pile text of this hand
 // again, game information, a welcome and a block message) or seven moves no prompt can take
-// ("moves": values 4711 where a slot, a pile or a seat belongs), printing "netplay: forged".
+// ("moves": values 4711 where a slot, a pile or a seat belongs), printing "netplay: forged". With
+// "answers" it does so at the own seat's first open question of the first hand (Skat's first bidding
+// question, Zurizud's first meld question), with four answer codes that question does not offer:
+// 52 (Skat's "Einpassen"), 0, 130 and -1, each with the first value 4711. --leave-after-forge: the
+// forger makes no move after it and leaves the table a few frames later ("netplay: left after
+// forging"), ending 0.
+// --noop-answer CODE (guest): at the own seat's first question of the first hand that offers CODE,
+// the seat answers CODE about once a second instead of moving (Zurizud's 83 "neu beginnen" before
+// anything is laid changes nothing), with its own time limit off, until the turn passes on or 30
+// answers went out; then it prints "netplay: noop answers N, played for" (the host moved for it) or
+// "netplay: noop answers N, gave up" and plays on.
+// --flood moves|chat (guest): from the own seat's first turn of the first hand it floods the host:
+// "moves" sends --flood-count moves no prompt takes (50 unless told) on every frame until the host
+// drops it; "chat" sends --flood-count chat lines of 184 characters at once (200 unless told), then
+// plays on. It prints "netplay: flooding" once and "netplay: flooded N" with the records sent.
 // A guest that the host tells it was dropped prints "netplay: dropped by the host" and ends (5).
 // --rejoin yes|wrong-first (guest): such a guest instead joins the same host again through the join
 // dialog ("netplay: rejoin asked"), which asks for its seat with the seat's token; once the host
@@ -104,6 +123,7 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/prompt.h"
 #include "framework/qlxmessages.h"
 #include "framework/qlxquicktimer.h"
 #include "framework/qlxrandom.h"
@@ -163,7 +183,12 @@ struct Options {
     bool quickTimer = false;
     int stallTurn = -1;
     std::string forge;
+    bool leaveAfterForge = false;
+    int noopAnswer = -1000;
     std::string rejoin;  // "", "yes" or "wrong-first"
+    std::string flood;   // "", "moves" or "chat"
+    int floodCount = 0;  // 0: the flood's own default
+    std::string privateKey;
     int matches = 1;
     long frameCap = 2000000;
     uint32_t seed = 1;
@@ -535,7 +560,18 @@ private:
             return Fail(4, "the lobby gave no welcome");
         std::printf("netplay: lobby welcome %lld ms\n", static_cast<long long>((SteadyMicros() - start) / 1000));
         app_.SetElementText(s.netHost, s.netHostName, 0, o_.name);
+        if (!o_.privateKey.empty()) {
+            app_.SetChecked(s.netHost, s.netHostPrivate, true);
+            app_.SetElementText(s.netHost, s.netHostKey, 0, o_.privateKey);
+        }
         app_.Raise(s.netHost, app_.ElementByCaption(s.netHost, "OK"));
+        // The private area is entered at once, with its own list of games.
+        if (!o_.privateKey.empty()) {
+            if (lobby->state != lsInRoom)
+                return Fail(4, "the private area was not entered");
+            std::printf("netplay: lobby private\n");
+            return 0;
+        }
         if (lobby->state != lsConnected || !lobby->roomList.valid || lobby->roomList.count < 1)
             return Fail(4, "the lobby listed no room");
         app_.SetSelIndex(s.lobby, LobbyList(), 1);
@@ -646,10 +682,27 @@ private:
         const bool stallNow = StallTurn();
         if (o_.stallTurn >= 0)
             n->timerSuspended = stallNow;  // no limit moves for the stalled seat on this machine
-        const bool idleNow = o_.idle || IdleTurn() || stallNow;
-        if (!o_.forge.empty() && !forged_ && cg.gs.roundCounter == 0 && cg.gs.phase == 4 && cg.gs.akspieler == 1 &&
+        const bool noopNow = NoopAnswerTurn(*n, now);
+        const bool idleNow = o_.idle || IdleTurn() || stallNow || noopNow || (forged_ && o_.leaveAfterForge);
+        const bool forgeAt = o_.forge == "answers" ? InHand() && cg.gs.prompt.questionOpen : cg.gs.phase == 4;
+        if (!o_.forge.empty() && !forged_ && cg.gs.roundCounter == 0 && forgeAt && cg.gs.akspieler == 1 &&
             cg.gs.promptState == psAwaiting)
             Forge(*n);
+        if (!o_.flood.empty() && (flooding_ || (cg.gs.roundCounter == 0 && cg.gs.phase == 4 &&
+                                                cg.gs.akspieler == 1 && cg.gs.promptState == psAwaiting)))
+            Flood(*n);
+        if (forged_ && o_.leaveAfterForge) {
+            // Nothing more from this seat; the records go out over the next frames, then it leaves.
+            n->timerSuspended = true;
+            if (cg.SeatKind(1) == skComputer)
+                cg.SetSeatKind(1, skLocal);
+            if (++framesSinceForge_ > 50) {
+                std::printf("netplay: left after forging\n");
+                std::fflush(stdout);
+                finished = true;
+                return 0;
+            }
+        }
         if (MenuButtonMode == 1 && cg.SeatKind(1) == skLocal && !idleNow)
             cg.SetSeatKind(1, skComputer);
         if (idleNow && cg.SeatKind(1) == skComputer)
@@ -808,6 +861,13 @@ private:
             r = record(nkInfoPush, ipBlockMsg);
             r.text = "BLOCKMSG";
             records.push_back(r);
+        } else if (o_.forge == "answers") {
+            for (const int code : {52, 0, 130, -1}) {
+                TNetRecord r = record(nkInput, static_cast<uint8_t>(MoveKindToNetCode(mkAnswer)));
+                r.valueA = 4711;
+                r.valueB = code;
+                records.push_back(r);
+            }
         } else {
             // Code = move kind + 1: a card of the hand, a card of a pile, a selection, a flow step.
             const int moves[7][3] = {{1, 0, 4711}, {1, 4711, 1}, {4, 4711, 1}, {4, 11, 4711},
@@ -825,6 +885,84 @@ private:
             n.SendRecord(r, 0);
         std::printf("netplay: forged %zu %s (pile of %zu)\n", records.size(), o_.forge.c_str(), lastPile_.size());
         std::fflush(stdout);
+    }
+
+    // --flood: moves no prompt takes on every frame, or a heap of chat lines at once.
+    void Flood(TNetz& n) {
+        if (!flooding_) {
+            flooding_ = true;
+            std::printf("netplay: flooding\n");
+        }
+        if (o_.flood == "chat") {
+            if (floodSent_ > 0)
+                return;
+            const int lines = o_.floodCount > 0 ? o_.floodCount : 200;
+            for (int i = 0; i < lines && n.isClient; ++i) {
+                TNetRecord r;
+                n.NewRecord(r);
+                r.kind = nkChat;
+                r.sub = 2;
+                r.route = nrToHost;
+                r.data[0] = static_cast<int8_t>(n.ownSeat);
+                r.text = "FLUT " + std::to_string(i + 1) + " " + std::string(170, 'x');
+                n.SendRecord(r, 0);
+                ++floodSent_;
+            }
+            std::printf("netplay: flooded %d\n", floodSent_);
+            std::fflush(stdout);
+            return;
+        }
+        const int moves = o_.floodCount > 0 ? o_.floodCount : 50;
+        for (int i = 0; i < moves && n.isClient; ++i) {
+            TNetRecord r;
+            n.NewRecord(r);
+            r.kind = nkInput;
+            r.sub = 1;  // a card of the hand, at a place no hand has
+            r.route = nrToHost;
+            r.valueB = 4711;
+            n.SendRecord(r, 0);
+            ++floodSent_;
+        }
+        if (floodSent_ % 5000 < moves)
+            std::printf("netplay: flooded %d\n", floodSent_);
+        std::fflush(stdout);
+    }
+
+    // --noop-answer: true while the own seat answers the code instead of moving, and, once the host
+    // moves for it, until the turn passes on (this machine takes the host's moves for it then).
+    bool NoopAnswerTurn(TNetz& n, uint32_t now) {
+        if (o_.noopAnswer == -1000 || noopDone_)
+            return false;
+        const bool onTurn = cg.gs.roundCounter == 0 && InHand() && cg.gs.akspieler == 1;
+        if (noopSent_ == 0 && !(onTurn && cg.gs.promptState == psAwaiting && cg.gs.prompt.questionOpen &&
+                                AnswerOffered(o_.noopAnswer)))
+            return false;
+        if (noopPlayedFor_ || !onTurn || noopSent_ >= 30) {
+            if (!noopPlayedFor_)
+                std::printf("netplay: noop answers %d, %s\n", noopSent_, onTurn ? "gave up" : "played for");
+            std::fflush(stdout);
+            noopDone_ = !onTurn || !noopPlayedFor_;
+            n.timerSuspended = !noopDone_;
+            return !noopDone_;
+        }
+        n.timerSuspended = true;
+        if (n.OwnMoveQueued()) {
+            // The host's move for this seat is here: the turn is the host's to its end.
+            noopPlayedFor_ = true;
+            std::printf("netplay: noop answers %d, played for\n", noopSent_);
+            std::fflush(stdout);
+            return true;
+        }
+        if (cg.SeatKind(1) == skComputer)
+            cg.SetSeatKind(1, skLocal);
+        if (cg.gs.promptState == psAwaiting && AnswerOffered(o_.noopAnswer) && now - noopTick_ >= 1000) {
+            noopTick_ = now;
+            ++noopSent_;
+            cg.SubmitMove(mkAnswer, 0, o_.noopAnswer, nullptr, false, false);
+            std::printf("netplay: noop answer %d\n", noopSent_);
+            std::fflush(stdout);
+        }
+        return true;
     }
 
     // The own seat's first turn in the hand of --idle-turn, until the turn passes on.
@@ -915,7 +1053,12 @@ private:
     bool rejoined_ = false, wrongTried_ = false;
     uint64_t rightToken_ = 0;
     bool idleTurnOn_ = false, idleTurnDone_ = false;
-    bool stallTurnOn_ = false, stallTurnDone_ = false, forged_ = false;
+    bool stallTurnOn_ = false, stallTurnDone_ = false, forged_ = false, flooding_ = false;
+    int floodSent_ = 0;
+    int framesSinceForge_ = 0;
+    int noopSent_ = 0;
+    bool noopDone_ = false, noopPlayedFor_ = false;
+    uint32_t noopTick_ = 0;
     std::string lastPile_;
     bool hostLost_ = false, nowHost_ = false, seatsFilled_ = false, recovery_ = false;
     uint32_t recoveryTick_ = 0, hostTick_ = 0;
@@ -955,8 +1098,10 @@ int main(int argc, char** argv) {
                      "[--matches N] [--result FILE] [--frame-cap N] [--game NAME] [--name NAME] [--abort-countdown] "
                      "[--remove-seat N] [--broadcast A] [--time-limit C] [--idle] [--expect-host-loss] "
                      "[--expect-seat-loss] [--idle-turn R] [--quick-timer] [--lobby URL] [--stall-turn R] "
-                     "[--forge records|moves] [--rejoin yes|wrong-first] [--games C] [--kontra C] "
-                     "[--nobody-bids C] [--bock C] [--ramsch C] [--special C]\n");
+                     "[--forge records|moves|answers] [--leave-after-forge] [--noop-answer CODE] "
+                     "[--rejoin yes|wrong-first] [--games C] [--kontra C] "
+                     "[--nobody-bids C] [--bock C] [--ramsch C] [--special C] [--flood moves|chat] "
+                     "[--flood-count N] [--private KEY]\n");
         return 2;
     }
     Options o;
@@ -969,6 +1114,10 @@ int main(int argc, char** argv) {
         }
         if (key == "--abort-countdown") {
             o.abortCountdown = true;
+            continue;
+        }
+        if (key == "--leave-after-forge") {
+            o.leaveAfterForge = true;
             continue;
         }
         if (key == "--idle" || key == "--expect-host-loss" || key == "--expect-seat-loss" || key == "--quick-timer") {
@@ -1019,8 +1168,16 @@ int main(int argc, char** argv) {
             o.stallTurn = std::atoi(value);
         else if (key == "--forge")
             o.forge = value;
+        else if (key == "--noop-answer")
+            o.noopAnswer = std::atoi(value);
         else if (key == "--rejoin")
             o.rejoin = value;
+        else if (key == "--flood")
+            o.flood = value;
+        else if (key == "--flood-count")
+            o.floodCount = std::max(1, std::atoi(value));
+        else if (key == "--private")
+            o.privateKey = value;
         else if (key == "--idle-turn")
             o.idleTurn = std::atoi(value);
         else if (key == "--time-limit")

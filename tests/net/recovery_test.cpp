@@ -481,9 +481,9 @@ TEST_F(NetRecovery, TheHostLostInTheWaitingRoomTheFirstJoinerTakesOver) {
 }
 
 // The host of a running game on the local network as the guest's socket sees it go: a connection
-// closed in order is a lost host and starts the recovery; a reset is a socket error, and a socket
-// error ends the game (event 14) like any other broken connection.
-TEST_F(NetRecovery, AResetFromTheHostEndsTheGameWhereAClosedConnectionStartsTheRecovery) {
+// closed in order and one reset (a host that died with the guest's records unread) are both a lost
+// host, and the substitute takes over; neither ends the game as a network fault (event 14).
+TEST_F(NetRecovery, AResetOrAClosedConnectionFromTheHostStartsTheRecovery) {
     for (const bool reset : {false, true}) {
         SCOPED_TRACE(reset ? "reset" : "closed");
         // A host of the test's own: a plain socket, so that it can answer with a reset.
@@ -527,17 +527,16 @@ TEST_F(NetRecovery, AResetFromTheHostEndsTheGameWhereAClosedConnectionStartsTheR
         ASSERT_TRUE(PollUntil([&] { return g.netz.isHost || Contains(g.netz.uiCalls, "event 14"); }));
         if (reset) {
             EXPECT_TRUE(Contains(g.log, "c_error: 10054"));
-            EXPECT_FALSE(Contains(g.netz.uiCalls, "host lost"));
-            EXPECT_FALSE(g.netz.isHost || g.netz.isClient || g.netz.recoveryRunning);
-            EXPECT_FALSE(Contains(g.log, "ERSATZ"));
-        } else {
-            EXPECT_TRUE(Contains(g.netz.uiCalls, "host lost"));
-            EXPECT_TRUE(Contains(g.log, "create ERSATZHOST erfolgreich"));
-            EXPECT_TRUE(g.netz.recoveryRunning);
-            EXPECT_EQ(g.netz.recoveryKind, 1);
-            EXPECT_FALSE(Contains(g.netz.uiCalls, "event 14"));
-            EXPECT_TRUE(Contains(g.log, "DISCONNECTED: "));
         }
+        // The host's address is asked once more; nothing answers there, so the host is lost.
+        EXPECT_TRUE(Contains(g.log, "wird erneut gefragt"));
+        EXPECT_TRUE(Contains(g.netz.uiCalls, "host lost"));
+        EXPECT_TRUE(Contains(g.log, "create ERSATZHOST erfolgreich"));
+        EXPECT_TRUE(g.netz.recoveryRunning);
+        EXPECT_EQ(g.netz.recoveryKind, 1);
+        EXPECT_FALSE(Contains(g.netz.uiCalls, "event 14"));
+        EXPECT_FALSE(Contains(g.netz.uiCalls, "message 1"));
+        EXPECT_TRUE(Contains(g.log, "DISCONNECTED: "));
         g.netz.CloseHost();
         g.netz.CloseClient();
     }

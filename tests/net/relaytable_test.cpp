@@ -224,7 +224,10 @@ TEST_F(RelayDialogs, JoiningByNumberSeatsThePlayerThroughTheRelay) {
     anna.netz.gameName = "Annas Tisch";
     ASSERT_TRUE(anna.Sit(fake, -1));
     JoinByNumber(7);
-    ASSERT_TRUE(PollUntil([&] { return n->ownSeat == 2 && n->slots[1].name == "Anna"; }));
+    // Anna's name and her seat's state come in records of their own: the table is known once both
+    // have arrived (on a busy machine the first may be read a poll before the second).
+    ASSERT_TRUE(PollUntil(
+        [&] { return n->ownSeat == 2 && n->slots[1].name == "Anna" && n->slots[1].state == nsClient; }));
     EXPECT_EQ(n->gameNumber, 7);
     EXPECT_FALSE(n->IsActingHost());
     EXPECT_TRUE(Visible(s.netTable));

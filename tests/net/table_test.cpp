@@ -83,20 +83,28 @@ TEST_F(NetJoin, FreeSeatAndRejoinTables) {
     }
 }
 
+// During the wait a player comes back with the token whose check value the lost host announced;
+// without it (a stranger, or a wrong token) the seat stays for its player.
 TEST_F(NetJoin, RejoinDuringAndAfterTheRecoveryWait) {
+    const uint64_t token = 0x1234567890abcdefull;
     const struct {
         bool recovery;
+        uint64_t presented;
         uint8_t sub;
         uint8_t state4After;
-    } cases[] = {{true, 1, nsClient}, {false, 3, nsDropped}};
+    } cases[] = {{true, token, 1, nsClient}, {true, 0, 4, nsDropped}, {true, token ^ 1, 4, nsDropped},
+                 {false, 0, 3, nsDropped}};
     for (const auto& c : cases) {
         H().phase = 2;
         H().slots[4].state = nsDropped;
+        H().slots[4].tokenDigest = TNetz::TokenDigest(token);
         H().recoveryRunning = c.recovery;
         H().recoveryKind = 1;
         RawPeer p;
         ASSERT_TRUE(p.Connect(port));
-        ASSERT_TRUE(p.Send(JoinRequest(4, "Dora", true)));
+        TNetRecord join = JoinRequest(4, "Dora", true);
+        PutRecordToken(join, c.presented);
+        ASSERT_TRUE(p.Send(join));
         ASSERT_TRUE(PollUntil([&] {
             for (const TNetRecord& r : p.Records())
                 if (r.kind == nkJoinAnswer)
@@ -204,7 +212,7 @@ TEST_F(NetSend, RecoveryCachesChatButNotJoinRequests) {
 }
 
 TEST_F(NetSend, TheFlushedCacheFindsAGuestOnItsNewConnection) {
-    Join("Anna");
+    const uint64_t token = Join("Anna").netz.ownToken;
     H().phase = 2;
     guests[0].reset();  // Anna's connection breaks
     ASSERT_TRUE(PollUntil([&] { return H().slots[2].state == nsDropped; }));
@@ -227,6 +235,7 @@ TEST_F(NetSend, TheFlushedCacheFindsAGuestOnItsNewConnection) {
 
     LoggedNetz back("Anna");
     back.netz.ownSeat = 2;
+    back.netz.ownToken = token;
     back.netz.phase = 2;
     ASSERT_TRUE(back.netz.ConnectAsClient(port, "127.0.0.1", true));
     back.netz.phase = 2;

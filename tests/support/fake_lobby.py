@@ -46,16 +46,18 @@ config = {
     "delay": "0",
 }
 log = []
-games = {}  # room text -> {address: description}
+games = {}  # (room text, private key or None) -> {address: description}
 tables = {}  # relayed table number -> {"room", "name", "seats": {seat: socket}}
 next_table = [7]
 http_port = 0
 relay_port = 0
 
 
-def answer(action, params, client, relay=False):
+def answer(action, params, client, relay=False, key=None):
     """The reply body of one lobby request, without the request number. Over the relay a table is
-    listed once a player opens it there, not when it is announced."""
+    listed once a player opens it there, not when it is announced. A table announced with a private
+    area's key is listed only to game-list requests with the same key; one announced without a key
+    only to requests without one."""
     action = action.upper()
     if action == "GET_SERVERLIST":
         if config["serverlist"] is not None:
@@ -69,14 +71,14 @@ def answer(action, params, client, relay=False):
         return 2, config["rooms"]
     if action == "GET_GAMELIST":
         room = params.get("PARAM1", "")
-        rows = "".join("%s|0|0|0|%s|#" % (a, d) for a, d in games.get(room.split("!")[0], {}).items())
+        rows = "".join("%s|0|0|0|%s|#" % (a, d) for a, d in games.get((room.split("!")[0], key), {}).items())
         rows += "".join("%d|0|0|0|%s~%d/2|#" % (n, t["name"], len(t["seats"]))
                         for n, t in sorted(tables.items()) if t["room"] == room.split("!")[0])
         return 3, rows + config["games"]
     if action == "CREATE":
         room = params.get("PARAM1", "")
         if not relay:
-            games.setdefault(room, {})[client] = "Tisch von " + client
+            games.setdefault((room, key), {})[client] = "Tisch von " + client
         return 6, ""
     if action == "CLOSE":
         if params.get("PARAM1") == "1":
@@ -143,7 +145,8 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(60)
             return
         with lock:
-            number, body = answer(params.get("ACTION", ""), params, self.client_address[0])
+            number, body = answer(params.get("ACTION", ""), params, self.client_address[0],
+                                  key=urllib.parse.unquote(key, encoding="cp1252") if key else None)
         self.reply("%d|%s" % (number, body) if number else body)
 
 
