@@ -52,6 +52,10 @@ test: debug
 # games beyond Zurizud in the collection's program; a chip game once it asks seat 1 for a bet or a
 # card decision). BENCH_FRAMES sets the number of frames per measure.
 BENCH_FRAMES ?= 300
+# The idle measures start each game this many times side by side, each from a folder of its own
+# with a settings file of its own (one copy per settings folder may run), and the table gives the
+# worst of them: a game that comes to rest only now and then shows there.
+BENCH_IDLE_STARTS ?= 4
 # The self-play lines of the benchmark: each built game's computer decisions and its matches (Mau-Mau
 # under its internal name, crazyeights, as in the idle lines). A Schnapsen match searches every move
 # to the end of the game, so those two take minutes: BENCH_SNP_MATCHES=100 shortens them.
@@ -101,17 +105,25 @@ bench-steps:
 	    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ./Zurizud || exit 1; \
 	  done
 	@rm -rf /tmp/zz-bench-start
-	@echo "idle processor use over 10 s and memory resident (effects on), load $$(cut -d' ' -f1-3 /proc/loadavg):"
-	@rm -rf /tmp/zz-bench-idle && cp -r build/release/program /tmp/zz-bench-idle && \
-	  cp -r build/release/program-edition18 /tmp/zz-bench-idle/edition18 && cd /tmp/zz-bench-idle && \
-	  for g in "" canasta; do \
-	    out=$$(ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud); \
-	    echo "$$out"; echo "$$out" | grep -q "^idle " || echo "idle $$g: no rest within 120 s, or no measure taken"; \
-	  done && cd edition18 && \
-	  for g in rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen skat schafkopf doppelkopf jass \
-	           poker blackjack 17und4; do \
-	    out=$$(ZZ_IDLE_CPU=10 ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud); \
-	    echo "$$out"; echo "$$out" | grep -q "^idle " || echo "idle $$g: no rest within 120 s, or no measure taken"; \
+	@echo "idle processor use over 10 s and memory resident (effects on), $(BENCH_IDLE_STARTS) starts of each side by side, load $$(cut -d' ' -f1-3 /proc/loadavg):"
+	@rm -rf /tmp/zz-bench-idle && mkdir -p /tmp/zz-bench-idle && \
+	  for i in $$(seq 1 $(BENCH_IDLE_STARTS)); do \
+	    cp -r build/release/program /tmp/zz-bench-idle/menu$$i && \
+	    cp -r build/release/program-edition18 /tmp/zz-bench-idle/collection$$i || exit 1; \
+	    mkdir -p /tmp/zz-bench-idle/settings$$i; \
+	    cp "$${ZURIZUD_SETTINGS:-$${XDG_CONFIG_HOME:-$$HOME/.config}/zurizud/settings.txt}" \
+	      /tmp/zz-bench-idle/settings$$i/settings.txt 2>/dev/null || true; \
+	  done && cd /tmp/zz-bench-idle && \
+	  for g in "" canasta rummy ginrummy schnapsen 66 war oldmaid gofish hearts crazyeights schwimmen skat schafkopf \
+	           doppelkopf jass poker blackjack 17und4; do \
+	    case "$$g" in ""|canasta) program=menu;; *) program=collection;; esac; \
+	    for i in $$(seq 1 $(BENCH_IDLE_STARTS)); do \
+	      ( cd $$program$$i && ZURIZUD_SETTINGS=/tmp/zz-bench-idle/settings$$i/settings.txt ZZ_IDLE_CPU=10 \
+	        ZZ_IDLE_GAME=$$g SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout 120 ./Zurizud > ../out$$i 2>&1; \
+	        grep -q "^idle " ../out$$i || echo "idle $$g: no rest within 120 s, or no measure taken" >> ../out$$i ) & \
+	    done; \
+	    wait; \
+	    for i in $$(seq 1 $(BENCH_IDLE_STARTS)); do cat out$$i; done; \
 	  done
 	@rm -rf /tmp/zz-bench-idle
 	cmake --build build/release -j$(JOBS) --target selfplay

@@ -518,8 +518,11 @@ void TCG::ShowGameResult() {
     // Old Maid counts lost rounds: its match ends on the totals the result list shows.
     const bool byTotal = type == gtCanasta || (type == gtRomme && !gs.ginFlag) || type == gtOldMaid;
     // Jass's teams play to a target and its result list shows their points: the message names the
-    // same totals, not the seats' margins over all others (twice the teams' difference).
-    auto value = [&](int s) { return byTotal || type == gtJass ? gs.totals[s] : gs.relScores[s]; };
+    // same totals, not the seats' margins over all others (twice the teams' difference). Schafkopf's
+    // list shows its totals too (and their money at the tariff), never the margins, which are four
+    // times the totals in a game where every deal sums to zero.
+    const bool byListTotal = type == gtJass || type == gtSchafkopf;
+    auto value = [&](int s) { return byTotal || byListTotal ? gs.totals[s] : gs.relScores[s]; };
 
     // Winners.
     int best = value(1);
@@ -591,7 +594,7 @@ void TCG::ShowGameResult() {
         text += Frag(type == gtHearts ? "f_dialog_spielgewinn2" : "f_dialog_spielgewinn", best_text) + ".";
         text += "\r\r" + Frag("f_dialog_gewinnverlust") + ": ";
         for (int s = 1; s <= n; ++s)
-            text += "\r" + PlayerName(s) + ": " + ScoreText(gs.relScores[s], true, false) + punkte;
+            text += "\r" + PlayerName(s) + ": " + ScoreText(value(s), true, false) + punkte;
     }
 
     // Panels and seat markers out of the way; the sentence in a dialog.

@@ -309,7 +309,7 @@ void TSoundContainer::SpeakLine(const std::string& fileName, int seat) {
 }
 
 void TSoundContainer::QueueVoice(const std::string& fileName, std::string& followUp, int seat, int code) {
-    if (queue.size() >= 5)
+    if (queue.size() >= kVoiceQueueSize)
         return;
     const TSoundServices& sv = SoundServices();
     const int setting = sv.VoiceLineSetting ? sv.VoiceLineSetting() : 3;

@@ -58,6 +58,8 @@ public:
     void PlayEffect(int kind, int pile, int cardIndex);
     void SpeakLine(const std::string& fileName, int seat);
     void QueueVoice(const std::string& fileName, std::string& followUp, int seat, int code);
+    // How many more lines the voice queue takes before it refuses them.
+    size_t VoiceQueueRoom() const { return queue.size() >= kVoiceQueueSize ? 0 : kVoiceQueueSize - queue.size(); }
     int VoiceBusy(int seat);
     bool SayComment(int seat, int kind, int f, int g, int mood);
 
@@ -107,7 +109,8 @@ public:
         std::string fileName, followUp;
         int32_t seat = 0;
     };
-    std::vector<TQueuedLine> queue;  // at most 5
+    static constexpr size_t kVoiceQueueSize = 5;
+    std::vector<TQueuedLine> queue;  // at most kVoiceQueueSize
     std::array<int32_t, 7> lastCommentRound{};
     std::string soundFolder;  // "<program folder>/data/sound/"
     TISGSound device;

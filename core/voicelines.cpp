@@ -266,6 +266,16 @@ std::string PathFor(const std::string& text, int seat) {
     return path;
 }
 
+// Queues a recording to be spoken. A line without its recording stays silent; the protocol log
+// names the file, so that a text a game speaks but the voices lack is found.
+void QueueRecording(TSoundContainer* sc, const std::string& path, std::string& followUp, int seat, int code) {
+    if (!sc)
+        return;
+    if (!plat::FileExists(path))
+        Log("PlayVoice: missing recording " + path);
+    sc->QueueVoice(path, followUp, seat, code);
+}
+
 // "x.wav" becomes "x_.wav".
 std::string UnderscoreBeforeExtension(const std::string& path) {
     return path.size() >= 4 ? path.substr(0, path.size() - 4) + "_" + path.substr(path.size() - 4) : path;
@@ -311,15 +321,7 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
     // A comment code travels with its recording, so the voice-line setting "comments only" can
     // let comments through.
     const int code = kind >= 10 && kind != 100 && kind != 101 ? kind : 0;
-    auto queue = [&](const std::string& path) {
-        if (!sc)
-            return;
-        // A line without its recording stays silent; the protocol log names the file, so that a
-        // text a game speaks but the voices lack is found.
-        if (!plat::FileExists(path))
-            Log("PlayVoice: missing recording " + path);
-        sc->QueueVoice(path, followUp, seat, code);
-    };
+    auto queue = [&](const std::string& path) { QueueRecording(sc, path, followUp, seat, code); };
     std::string shown = text;
     if (kind == 1) {
         queue(PathFor(text, seat));
@@ -389,4 +391,80 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
     }
     if (!hold && !SoundMuted())
         ShowBubble("?" + shown, seat, keep);
+}
+
+std::vector<std::string> NumberPieces(long long n, bool english) {
+    const std::string prefix = english ? "en" : "n";
+    std::vector<std::string> out;
+    const auto add = [&](const std::vector<std::string>& more) { out.insert(out.end(), more.begin(), more.end()); };
+    if (n < 0)
+        n = -n;
+    if (n >= 1000) {
+        // German says "eintausend", not "eins tausend".
+        if (!english && n / 1000 == 1)
+            out.push_back("nein");
+        else
+            add(NumberPieces(n / 1000, english));
+        out.push_back(prefix + (english ? "thousand" : "tausend"));
+        if (n % 1000 != 0)
+            add(NumberPieces(n % 1000, english));
+    } else if (n >= 100) {
+        out.push_back(prefix + std::to_string(n / 100 * 100));
+        if (n % 100 != 0)
+            add(NumberPieces(n % 100, english));
+    } else if (n >= 20) {
+        // German says the ones first ("fünfundvierzig"), English the tens ("forty-five").
+        const std::string tens = prefix + std::to_string(n / 10 * 10), ones = prefix + std::to_string(n % 10);
+        if (n % 10 == 0)
+            out.push_back(tens);
+        else if (english)
+            out.insert(out.end(), {tens, ones});
+        else
+            // "einundzwanzig": a one before "und" is "ein", not "eins".
+            out.insert(out.end(), {n % 10 == 1 ? std::string("nein") : ones, prefix + "und", tens});
+    } else {
+        out.push_back(prefix + std::to_string(n));
+    }
+    return out;
+}
+
+void PlayVoiceWithNumbers(const std::string& phrase, const std::string& rest, int seat) {
+    const TQLXApplication* app = QLXApp();
+    const bool english = app && app->texts.column == 2;
+    std::vector<std::string> pieces{phrase};
+    bool number = false;
+    for (size_t i = 0; i < rest.size();) {
+        if (rest[i] < '0' || rest[i] > '9') {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        long long n = 0;
+        // The digits of one number (a few more would say nothing a player can follow).
+        for (; end < rest.size() && rest[end] >= '0' && rest[end] <= '9'; ++end)
+            if (end - i < 12)
+                n = n * 10 + (rest[end] - '0');
+        const std::vector<std::string> said = NumberPieces(n, english);
+        pieces.insert(pieces.end(), said.begin(), said.end());
+        number = true;
+        i = end;
+    }
+    if (!number && !rest.empty())
+        pieces.push_back(rest);
+    const std::string shown = rest.empty() ? phrase : phrase + " " + rest;
+    TSoundContainer* sc = SoundContainer();
+    // A number said in part is worse than none: where the queue has no room for every piece, only
+    // the phrase is said (the bubble still shows the whole line).
+    if (sc && pieces.size() > sc->VoiceQueueRoom())
+        pieces.resize(1);
+    bool hold = false;
+    std::string followUp;
+    if (sc && sc->VoiceBusy(0) != 0) {
+        hold = true;
+        followUp = shown;
+    }
+    for (const std::string& piece : pieces)
+        QueueRecording(sc, PathFor(piece, seat), followUp, seat, 0);
+    if (!hold && !SoundMuted())
+        ShowBubble("?" + shown, seat, false);
 }

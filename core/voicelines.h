@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The game the program is built around: 4 (Zurizud) or 18 (the whole collection). It decides
 // which comment codes belong to games the program does not hold.
@@ -57,5 +58,13 @@ TVoiceServices& VoiceServices();
 // 101 game names, 10..99 a comment code) and shows it in the seat's bubble; with keep the bubble
 // stays until something hides it.
 void PlayVoice(const std::string& text, int seat, int kind, bool keep);
+// A line with a number in it ("Ich setze 450 €", "Die Bank hat 17 Punkte"), which no recording of
+// its own can say: the phrase's recording, then each number of `rest` by its recorded pieces (the
+// rest's own recording when it holds no number), with one bubble that shows the whole line, held
+// back as PlayVoice holds it while another line speaks.
+void PlayVoiceWithNumbers(const std::string& phrase, const std::string& rest, int seat);
+// The recordings that say a number, in the language of the texts: "n5", "nund", "n40" for
+// fünfundvierzig, "en40", "en5" for forty-five; hundreds and "ntausend"/"enthousand" above.
+std::vector<std::string> NumberPieces(long long n, bool english);
 
 #endif

@@ -113,6 +113,9 @@ struct TQLXElement {
     // Labels: a line also ends before its ink would run past the dialog's inner edge, as the line
     // is drawn (never part of a saved record).
     uint8_t breakByInk = 0;
+    // Labels: the step from one line to the next in design units, 0 for the usual 20.88; a label
+    // drawn smaller than made keeps its lines as close as its letters (never part of a saved record).
+    float lineStep = 0;
 };
 
 struct TQLXDialog {

@@ -347,7 +347,7 @@ void DrawLabelText(Ctx& c) {
         }
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         const float maxWidth = D.x + D.width - 15 + (inBubble ? 1000 : 0);
-        const float ly = lineY + 8 + 20.88f * static_cast<float>(k);
+        const float ly = lineY + 8 + (E.lineStep > 0 ? E.lineStep : 20.88f) * static_cast<float>(k);
         if (title) {
             app.DrawText(line, c.s, E.textScale, lineX + 10 / c.af, ly, E.relief, 6, 0, c.A, maxWidth);
             app.DrawText(line, c.s, E.textScale, lineX + 10 / c.af, ly, E.relief, 8, 0, c.A, maxWidth);

@@ -66,6 +66,9 @@ namespace {
 // edge, where it meets its mirror image, and fading out with the distance, as a hand card's image
 // fades from the table.
 constexpr float kReflectionDepth = 0.6f;
+// How far above a window's lower edge (pixels) the row lies that its reflection repeats: inside its
+// frame, below its last line of text.
+constexpr double kReflectionRowAboveEdge = 3;
 
 // Where a dialog's window lies in the GUI's frame, as DrawGuiDialog lays it: the model-view matrix
 // is set to the window's upper left corner, and its lower right corner is (w, h).
@@ -176,9 +179,12 @@ void DrawDialogReflections(uint32_t texture, float alpha) {
             GLdouble x0, y0, x1, y1;
             if (!ProjectPoint(0, 0, x0, y0) || !ProjectPoint(w, h, x1, y1)) continue;
             const float s0 = static_cast<float>(x0 / W), s1 = static_cast<float>(x1 / W);
-            const float tTop = static_cast<float>(y0 / H), tEdge = static_cast<float>(y1 / H);
-            // The lower edge shows the window's lowest row; further down, the rows above it in turn.
-            const float tFar = tEdge + (tTop - tEdge) * kReflectionDepth;
+            // The reflection shows the window's box, not what is written in it: every row of it
+            // repeats a row of the window's lower frame, a couple of pixels above its edge, where no
+            // text stands. A mirror image of the rows above showed the window's text upside down
+            // on the felt.
+            const float tEdge = static_cast<float>((y1 + kReflectionRowAboveEdge) / H);
+            const float tFar = tEdge;
             glBegin(GL_QUADS);
             glColor4f(1, 1, 1, alpha);
             glTexCoord2f(s0, tEdge);

@@ -217,6 +217,54 @@ int GameOptionsBuilder::Finish() {
 
 // --- Skat -----------------------------------------------------------------------------------------
 
+namespace {
+// Skat's match length (the "Runden" choice with its own count of games) stands on the first page,
+// in the duration frame the pages made there, in two columns of two rows; the rules page's own
+// frame around it is left hidden.
+void SkatDurationOnFirstPage(TQLXApplication& app, int d, int rounds) {
+    TQLXDialog* dialog = app.Dialog(d);
+    if (!dialog)
+        return;
+    int frame = 0;
+    for (int i = 1; i <= dialog->elementCount; ++i)
+        if (dialog->El(i).kind == ekGroupFrame && dialog->El(i).tabNumber == 1 &&
+            app.GetElementText(d, i) == "Spieldauer")
+            frame = i;
+    if (frame == 0)
+        return;
+    const TQLXElement& f = dialog->El(frame);
+    const int left = f.x + 20, right = f.x + f.width / 2 + 10, top = f.y + 26, row = 32;
+    const int places[4][2] = {{left, top}, {left, top + row}, {right, top}, {right, top + row}};
+    for (int k = 0; k < 4; ++k) {
+        TQLXElement* box = app.Element(d, 8 + k);
+        if (!box)
+            return;
+        box->x = static_cast<int16_t>(places[k][0]);
+        box->y = static_cast<int16_t>(places[k][1]);
+    }
+    // The count of games beside "Eigene:", and its word behind it.
+    if (TQLXElement* edit = app.Element(d, 19)) {
+        edit->x = static_cast<int16_t>(right + 110);
+        edit->y = static_cast<int16_t>(top + row - 4);
+        edit->tabNumber = 1;
+    }
+    if (TQLXElement* word = app.Element(d, 20)) {
+        word->x = static_cast<int16_t>(right + 166);
+        word->y = static_cast<int16_t>(top + row);
+        word->tabNumber = 1;
+    }
+    if (TQLXElement* group = app.Element(d, rounds))
+        group->tabNumber = 1;
+    // The rules page's frame of the same name would stand empty.
+    if (TQLXElement* old = app.Element(d, 7)) {
+        old->tabNumber = 0;
+        app.SetVisibleNow(d, 7, false);
+    }
+    const int height = top + 2 * row + 8 - f.y;
+    dialog->El(frame).height = static_cast<int16_t>(height);
+}
+}  // namespace
+
 void BuildSkatDialogs(TQLXApplication& app) {
     DlgBuild b{app};
     // "Kontra" (16).
@@ -350,6 +398,7 @@ void BuildSkatDialogs(TQLXApplication& app) {
         app.LinkElement(tab, f2);
         app.Element(o.dialog, f1)->tabNumber = 2;
         app.Element(o.dialog, f2)->tabNumber = 2;
+        SkatDurationOnFirstPage(app, o.dialog, rounds);
     }
 }
 

@@ -2,6 +2,7 @@
 #include "shell/help.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/actionpanel.h"
@@ -43,7 +44,70 @@ void ReplaceTerm(std::string& text, const std::string& from, const std::string& 
     }
 }
 
+// A caption or a quoted term as compared: without the "!" that marks a caption as plain text,
+// without blanks around it, in lower case.
+std::string AnswerKey(const std::string& caption) {
+    size_t a = 0, b = caption.size();
+    while (a < b && (caption[a] == '!' || caption[a] == ' '))
+        ++a;
+    while (b > a && caption[b - 1] == ' ')
+        --b;
+    std::string key = caption.substr(a, b - a);
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// The games whose hints quote nothing but answer captions, so that a quoted term not offered
+// marks a sentence about a button the player does not see.
+bool HintQuotesAnswers(int gameType) {
+    return gameType == gtSchafkopf || gameType == gtJass || gameType == gtDoppelkopf;
+}
+
 }  // namespace
+
+std::string KeepOfferedAnswers(const std::string& text, const std::vector<std::string>& offered) {
+    std::vector<std::string> keys;
+    for (const std::string& caption : offered)
+        keys.push_back(AnswerKey(caption));
+    auto isOffered = [&](const std::string& quoted) {
+        return std::find(keys.begin(), keys.end(), AnswerKey(quoted)) != keys.end();
+    };
+    std::string kept;
+    size_t from = 0;
+    while (from < text.size()) {
+        // One sentence: up to a full stop, "!" or "?" outside quotes that a blank, a line break
+        // or the text's end follows, with the blanks after it.
+        bool quoted = false;
+        size_t end = from;
+        for (; end < text.size(); ++end) {
+            const char c = text[end];
+            if (c == '"')
+                quoted = !quoted;
+            else if (!quoted && (c == '.' || c == '!' || c == '?') &&
+                     (end + 1 == text.size() || text[end + 1] == ' ' || text[end + 1] == '\r' || text[end + 1] == '\n'))
+                break;
+        }
+        end = std::min(end + 1, text.size());
+        while (end < text.size() && text[end] == ' ')
+            ++end;
+        const std::string sentence = text.substr(from, end - from);
+        bool keep = true;
+        for (size_t q = sentence.find('"'); q != std::string::npos && keep;) {
+            const size_t close = sentence.find('"', q + 1);
+            if (close == std::string::npos)
+                break;
+            keep = isOffered(sentence.substr(q + 1, close - q - 1));
+            q = sentence.find('"', close + 1);
+        }
+        if (keep)
+            kept += sentence;
+        from = end;
+    }
+    while (!kept.empty() && kept.back() == ' ')
+        kept.pop_back();
+    return kept;
+}
 
 int HintLineCount(const std::string& text, int perLine) {
     perLine = std::max(perLine, 8);
@@ -143,12 +207,22 @@ THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THi
         ys.push_back(h - ph);
         // Flush below or above each thing to keep free: a gap narrower than the grid's step between
         // two rows of things is found too.
-        for (const THintBox& k : keepFree)
+        // Flush beside them as well: the gap between the trick and a score board may be a few
+        // pixels wider than the panel, narrower than the grid's step leaves room for.
+        for (const THintBox& k : keepFree) {
             for (double y : {k.y1, k.y0 - ph})
                 if (y >= 0 && y + ph <= h)
                     ys.push_back(y);
+            for (double x : {k.x1, k.x0 - pw})
+                if (x >= 0 && x + pw <= w)
+                    xs.push_back(x);
+        }
         if (made.y0 >= 0 && made.y1 <= h)
             ys.push_back(made.y0);
+        for (std::vector<double>* v : {&xs, &ys}) {
+            std::sort(v->begin(), v->end());
+            v->erase(std::unique(v->begin(), v->end()), v->end());
+        }
         std::vector<THintBox> row;
         for (double y : ys) {
             // Only the boxes the row's height meets can be covered anywhere along it: the others add
@@ -334,6 +408,13 @@ std::string Tglapp::CurrentHintText() const {
         text.pop_back();
     while (!text.empty() && (text.front() == '\n' || text.front() == '\r'))
         text.erase(0, 1);
+    if (HintQuotesAnswers(cg.gameType)) {
+        const TPromptRecord& q = cg.gs.prompt;
+        std::vector<std::string> offered;
+        for (int i = 1; i <= q.answerCount && i < 9; ++i)
+            offered.push_back(q.texts[i]);
+        text = KeepOfferedAnswers(text, offered);
+    }
     if (cg.gameType == gtBlackjack && text.size() > 80)
         text = "\r" + text;
     return text;
@@ -374,16 +455,22 @@ constexpr int kHintTightWidth = 260;
 struct THintSize {
     int width = kHintWidths[0];
     bool fitted = false;
+    double scale = 1;  // the panel drawn this much smaller, its lines as they break at `width`
 };
+// The scales a crowded table makes the panel try in turn where no size at the full one finds a
+// place that covers nothing the player must see: the same text, its letters and lines smaller.
+constexpr double kHintScales[] = {1, 0.85, 0.72, 0.62};
+// The hint's letters as the panel is made.
+constexpr float kHintTextScale = 0.9f;
 // The sizes in the order they are tried: the usual widths, then the widest as tall as its lines (the
 // band a crowded table leaves free above its middle may be too low for the panel as made, which
 // leaves room below its text), then the narrow widths.
-std::vector<THintSize> HintSizes() {
+std::vector<THintSize> HintSizes(double scale = 1) {
     std::vector<THintSize> sizes;
     for (int width : kHintWidths) {
         if (width == kHintTightWidth)
-            sizes.push_back({kHintWidths[0], true});
-        sizes.push_back({width, false});
+            sizes.push_back({kHintWidths[0], true, scale});
+        sizes.push_back({width, false, scale});
     }
     return sizes;
 }
@@ -396,30 +483,41 @@ int HintCharsPerLine(int width) { return 62 * (width - 40) / 580; }
 // edge; then it is fitted to the screen's shape as every dialog is.
 void SizeHintPanel(Tglapp& app, THintSize size, const std::string& text) {
     const int width = size.width;
+    const double k = size.scale;
+    const auto scaled = [k](double v) { return static_cast<int>(std::lround(v * k)); };
     const TShellDialogs& s = ShellDialogs();
     TQLXDialog* panel = app.Dialog(s.helpPanel);
     if (!panel)
         return;
     const int perLine = HintCharsPerLine(width);
-    panel->designWidth = width;
-    panel->width = static_cast<int16_t>(width);
+    panel->designWidth = scaled(width);
+    panel->width = static_cast<int16_t>(panel->designWidth);
     panel->height = static_cast<int16_t>(HintPanelHeight(HintLineCount(text, perLine)));
     if (TQLXElement* label = app.Element(s.helpPanel, s.helpText)) {
         label->fitWidth = static_cast<int32_t>(std::ceil(perLine * 1.22));
         label->width = static_cast<int16_t>(label->fitWidth);
-        // Every panel narrower than as made is as tall as its text's lines (the label draws a line
-        // every 21 units below its top at 30) and a margin: the line-count heights of the panel as
-        // made leave room below the text that would cover the cards beside a smaller panel, and
-        // would make a narrow one taller than the window.
-        if (width < kHintWidths[0] || size.fitted) {
+        // A smaller panel is the panel of `width` drawn smaller: its letters, its lines' step and
+        // its margins shrink alike, and the text breaks where it breaks at the full size.
+        label->textScale = static_cast<float>(kHintTextScale * k);
+        label->lineStep = k < 1 ? static_cast<float>(20.88 * k) : 0.0f;
+        label->designX = scaled(20);
+        label->x = static_cast<int16_t>(label->designX);
+        label->y = static_cast<int16_t>(scaled(30));
+        // Every panel narrower or smaller than as made is as tall as its text's lines (the label
+        // draws a line every 21 units below its top at 30) and a margin: the line-count heights of
+        // the panel as made leave room below the text that would cover the cards beside a smaller
+        // panel, and would make a narrow one taller than the window.
+        if (width < kHintWidths[0] || size.fitted || k < 1) {
             const int lines = static_cast<int>(BreakLabelLines(text, label->fitWidth).size());
-            panel->height = static_cast<int16_t>(std::min(608, 30 + 21 * lines + 16));
+            panel->height = static_cast<int16_t>(std::min(608, scaled(30 + 21 * lines + 16)));
         }
         label->height = panel->height;
     }
     if (TQLXElement* close = app.Element(s.helpPanel, s.helpButton)) {
-        close->designX = width - 40;
+        close->designX = panel->designWidth - scaled(40);
         close->x = static_cast<int16_t>(close->designX);
+        close->y = static_cast<int16_t>(scaled(4));
+        close->width = close->height = scaled(34);
     }
     app.FitDialogsToAspect(false, s.helpPanel, false);
 }
@@ -430,12 +528,12 @@ bool HintWonStacksAside(int gameType) {
 }
 
 // The games whose opponents' hands lie closed and are never clicked: the player asks, passes and
-// answers with the own hand and the buttons. Poker's far hands lie closed while the seats bet: a hand
-// turned up at the showdown is read, and kept free.
+// answers with the own hand and the buttons. In the trick games of four and in Poker the player
+// watches the others' hands shrink and their cards come to the trick or the showdown: they stay
+// free, the panel drawn smaller where the table leaves no other room.
 bool HintOtherHandsAside(int gameType) {
     return gameType == gtMauMau || gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtHearts ||
-           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish || gameType == gtJass ||
-           gameType == gtPoker;
+           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish;
 }
 
 
@@ -491,14 +589,12 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
         boxes.push_back(Inflated({c.box[0], c.box[1], c.box[2], c.box[3]}, margin));
     for (const TDrawnLabel& l : DrawnMeldBadges())
         boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3]}, margin));
-    // Poker names its seats on their money plates; a far seat's label over its closed hand says what
-    // the seat did in this betting round, and its talk says so for a moment. Where no place is free
-    // (the labels of a round stand in the band above the table), the panel rather lies over them than
-    // over a card, a name plate or the stakes. The label over a hand turned up names the hand.
+    // Every seat's name, label and marker stays free: Poker's far seats' labels say what each did in
+    // this betting round, what the player answers to. Poker's talk says so only for a moment: the
+    // panel rather lies over it than over a card, a name plate or the stakes.
     for (const TDrawnLabel& l : DrawnLabels()) {
-        const bool roundLabel = l.kind == 2 && l.seat >= 2 && !GameHandFaceUp(l.seat);
-        const bool pokerMove = cg.gameType == gtPoker && (l.kind == kDrawnSpeechBubble || roundLabel);
-        const double weight = pokerMove ? 0.1 : kHintNameWeight;
+        const bool talk = cg.gameType == gtPoker && l.kind == kDrawnSpeechBubble;
+        const double weight = talk ? 0.1 : kHintNameWeight;
         boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], weight}, margin));
     }
     // The chip games' chips lying on the table, and their money plates, which name the far seats in
@@ -555,6 +651,18 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
                 element(d, el);
         }
     }
+    // Jass's score board, with every line of its text (the label is one line high as made).
+    if (const TQLXDialog* d = app.Dialog(s.ipanel);
+        d && onScreen(s.ipanel) && ids.scoreBoard >= 1 && ids.scoreBoard <= d->elementCount) {
+        const TQLXElement& el = d->El(ids.scoreBoard);
+        const std::string text = app.GetElementText(s.ipanel, ids.scoreBoard);
+        if (el.visible && el.width > 0 && !text.empty()) {
+            const int lines = static_cast<int>(app.LabelLines(*d, el, text).size());
+            boxes.push_back(Inflated({(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
+                                      (d->y + el.y + 21 * std::max(1, lines)) * sy, kHintNameWeight},
+                                     margin));
+        }
+    }
     // The table panel's markers: the direction of play, the suit to follow, the counted penalties.
     if (const TQLXDialog* d = app.Dialog(ids.tableDialog); d && onScreen(ids.tableDialog)) {
         for (int i = 1; i <= 6; ++i)
@@ -602,42 +710,69 @@ void Tglapp::PlaceHintPanel() {
     if (!HasGL() || viewportWidth <= 0 || viewportHeight <= 0)
         return;
     const double sx = viewportWidth / 808.0, sy = viewportHeight / 608.0;
-    // Each size where it is made: the panel's fitted box at the top, centred as made.
-    const std::vector<THintSize> tried = HintSizes();
-    std::vector<THintBox> sizes;
-    for (const THintSize& size : tried) {
-        SizeHintPanel(*this, size, text);
-        sizes.push_back({panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy});
-    }
-    // The panel's usual sizes first; the narrow ones beside the table only where the usual ones find
-    // no free place and a narrow one covers less (a column at the edge reads worse).
     const std::vector<THintBox> keepFree = HintKeepFree(*this);
-    const size_t usual = std::find_if(tried.begin(), tried.end(), [](const THintSize& z) {
-                             return z.width == kHintTightWidth;
-                         }) - tried.begin();
     const double step = 12 * std::max(1.0, sx);
-    int chosen = -1;
-    THintBox placed = ChooseHintBox({sizes.begin(), sizes.begin() + static_cast<long>(usual)}, keepFree,
-                                    viewportWidth, viewportHeight, step, chosen);
-    const THintCover none;
-    if (chosen < 0 || LessCovered(none, CoverOf(placed, keepFree))) {
-        int narrow = -1;
-        const THintBox beside = ChooseHintBox({sizes.begin() + static_cast<long>(usual), sizes.end()}, keepFree,
-                                              viewportWidth, viewportHeight, step, narrow);
-        // A narrow column where it covers less: nothing, or only what no question is about where
-        // the usual sizes find no place off the full boxes.
-        if (narrow >= 0 && (chosen < 0 || LessCovered(CoverOf(beside, keepFree), CoverOf(placed, keepFree)))) {
-            placed = beside;
-            chosen = static_cast<int>(usual) + narrow;
+    // The place of one scale: each size where it is made (the panel's fitted box at the top, centred
+    // as made); the panel's usual sizes first, the narrow ones beside the table only where the usual
+    // ones find no free place and a narrow one covers less (a column at the edge reads worse).
+    const auto choose = [&](double scale, THintSize& size, THintBox& placed) {
+        const std::vector<THintSize> tried = HintSizes(scale);
+        std::vector<THintBox> sizes;
+        for (const THintSize& z : tried) {
+            SizeHintPanel(*this, z, text);
+            sizes.push_back(
+                {panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy});
         }
+        const size_t usual = std::find_if(tried.begin(), tried.end(), [](const THintSize& z) {
+                                 return z.width == kHintTightWidth;
+                             }) - tried.begin();
+        int chosen = -1;
+        placed = ChooseHintBox({sizes.begin(), sizes.begin() + static_cast<long>(usual)}, keepFree, viewportWidth,
+                               viewportHeight, step, chosen);
+        const THintCover none;
+        if (chosen < 0 || LessCovered(none, CoverOf(placed, keepFree))) {
+            int narrow = -1;
+            const THintBox beside = ChooseHintBox({sizes.begin() + static_cast<long>(usual), sizes.end()}, keepFree,
+                                                  viewportWidth, viewportHeight, step, narrow);
+            // A narrow column where it covers less: nothing, or only what no question is about where
+            // the usual sizes find no place off the full boxes.
+            if (narrow >= 0 && (chosen < 0 || LessCovered(CoverOf(beside, keepFree), CoverOf(placed, keepFree)))) {
+                placed = beside;
+                chosen = static_cast<int>(usual) + narrow;
+            }
+        }
+        if (chosen >= 0)
+            size = tried[static_cast<size_t>(chosen)];
+        return chosen >= 0;
+    };
+    // The panel as made where it finds room off everything the player must see; smaller where only
+    // a smaller one does; else where it covers least, the larger scale at the same cover.
+    bool found = false;
+    THintSize size;
+    THintBox placed;
+    THintCover cover;
+    for (const double scale : kHintScales) {
+        THintSize z;
+        THintBox p;
+        if (!choose(scale, z, p))
+            continue;
+        const THintCover c = CoverOf(p, keepFree);
+        if (!found || LessCovered(c, cover)) {
+            found = true;
+            size = z;
+            placed = p;
+            cover = c;
+        }
+        if (cover.names + cover.full <= 0.5)
+            break;
     }
-    if (chosen < 0) {
+    if (!found) {
         SizeHintPanel(*this, THintSize{}, text);
         hintPlacedCover = HintCover(*this, *panel);
         hintPlacedNameCover = HintNameCover(*this, *panel);
         return;
     }
-    SizeHintPanel(*this, tried[static_cast<size_t>(chosen)], text);
+    SizeHintPanel(*this, size, text);
     // Inside the window in design units too: the rounding never pushes it past an edge.
     panel->x = static_cast<int16_t>(std::clamp<long>(std::lround(placed.x0 / sx), 0, std::max(0, 808 - panel->width)));
     panel->y = static_cast<int16_t>(std::clamp<long>(std::lround(placed.y0 / sy), 0, std::max(0, 608 - panel->height)));
@@ -654,6 +789,79 @@ void Tglapp::KeepHintClear() {
     // under it is.
     if (HintCover(*this, *panel) > hintPlacedCover + 100 || HintNameCover(*this, *panel) > hintPlacedNameCover + 1)
         PlaceHintPanel();
+}
+
+void Tglapp::KeepAnswersClear() {
+    const TShellDialogIds& ids = ShellDialogIds();
+    TQLXDialog* d = Dialog(ids.actionPanel);
+    // Cards in flight pass under the answers: they wait for them to land.
+    if (!d || !d->visible || !HasGL() || viewportWidth <= 0 || viewportHeight <= 0 || FlightsInProgress != 0 ||
+        cg.gs.akspieler != 1 || AnswersInColumn(cg.gameType))
+        return;
+    const double sx = viewportWidth / 808.0, sy = viewportHeight / 608.0;
+    std::vector<THintBox> buttons;
+    for (int e = 1; e <= d->elementCount; ++e) {
+        const TQLXElement& el = d->El(e);
+        if (el.visible && el.kind == ekButton && el.width > 0 && el.height > 0)
+            buttons.push_back({(d->x + el.x) * sx, (d->y + el.y) * sy, (d->x + el.x + el.width) * sx,
+                               (d->y + el.y + el.height) * sy});
+    }
+    if (buttons.empty())
+        return;
+    // What the answers keep off: the cards on the table, the seats' names, labels and markers, the
+    // stakes and the score board. The row at the window's foot stands over the lower half of the
+    // player's own cards as every game lays it: the own hand counts only for a row made clear of it.
+    std::vector<THintBox> table;
+    const bool talk = cg.gameType == gtPoker;
+    for (const TDrawnLabel& l : DrawnLabels())
+        if (!(talk && l.kind == kDrawnSpeechBubble))
+            table.push_back({l.box[0], l.box[1], l.box[2], l.box[3]});
+    for (const auto& c : DrawnChipBoxes())
+        table.push_back({c[0], c[1], c[2], c[3]});
+    std::vector<THintBox> hand;
+    for (int pile = 1; pile <= kTablePiles; ++pile)
+        for (int i = 1; pile != 14 && i <= spi(pile).anzahl && i <= kPileSlots; ++i)
+            if (THintBox b; CardBox(pile, i, b))
+                (pile == 1 ? hand : table).push_back(b);
+    const auto covers = [](const std::vector<THintBox>& row, double dx, double dy, const std::vector<THintBox>& boxes) {
+        for (const THintBox& b : row)
+            for (const THintBox& k : boxes)
+                if (Covers({b.x0 + dx, b.y0 + dy, b.x1 + dx, b.y1 + dy}, k))
+                    return true;
+        return false;
+    };
+    if (!covers(buttons, 0, 0, table))
+        return;
+    const bool handCounts = !covers(buttons, 0, 0, hand);
+    if (handCounts)
+        table.insert(table.end(), hand.begin(), hand.end());
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const THintBox& b : buttons) {
+        x0 = std::min(x0, b.x0);
+        x1 = std::max(x1, b.x1);
+        y0 = std::min(y0, b.y0);
+        y1 = std::max(y1, b.y1);
+    }
+    // The nearest shift (design units, in steps of two) that keeps the row inside the window.
+    static const std::vector<std::pair<int, int>> shifts = [] {
+        std::vector<std::pair<int, int>> v;
+        for (int uy = -300; uy <= 300; uy += 2)
+            for (int ux = -400; ux <= 400; ux += 2)
+                v.push_back({ux, uy});
+        std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) {
+            return a.first * a.first + a.second * a.second < b.first * b.first + b.second * b.second;
+        });
+        return v;
+    }();
+    for (const auto& [ux, uy] : shifts) {
+        const double dx = ux * sx, dy = uy * sy;
+        if (x0 + dx < 0 || x1 + dx > viewportWidth || y0 + dy < 0 || y1 + dy > viewportHeight ||
+            covers(buttons, dx, dy, table))
+            continue;
+        d->x = static_cast<int16_t>(d->x + ux);
+        d->y = static_cast<int16_t>(d->y + uy);
+        return;
+    }
 }
 
 void Tglapp::HintMakesWayForChat() {

@@ -42,6 +42,11 @@ THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THi
 // poker terms option.
 std::string FilterTerms(const std::string& text, int gameType, int cardPicture, bool germanPokerTerms);
 
+// A hint without the sentences that quote an answer not among `offered` (the captions of the
+// question's buttons as the prompt holds them, a leading "!" and blanks ignored): a hint names only
+// the buttons the player is shown. Only for hints whose every quoted term is an answer's caption.
+std::string KeepOfferedAnswers(const std::string& text, const std::vector<std::string>& offered);
+
 // A chapter's text broken into lines: at blanks so that a line stays narrower than `room` as
 // `width` measures it, and at every carriage return. Each line starts with one blank.
 std::vector<std::string> BreakHelpLines(const std::string& text, float room,

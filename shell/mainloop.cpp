@@ -307,6 +307,7 @@ void Tglapp::main(bool nested) {
     if (const TQLXDialog* menu = Dialog(s.gameRunMenu); menu && menu->elementCount > 0)
         ShowElement(*this, s.gameRunMenu, menu->elementCount, !net && !tutorial);
     HintMakesWayForChat();
+    KeepAnswersClear();
     KeepHintClear();
 
     // Seat labels and the info panel.

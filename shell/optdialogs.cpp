@@ -244,10 +244,38 @@ int maketabcon(TQLXApplication& app, int d) {
         }
     }
     const int yOffset = zurizud ? 25 : (g == gtDoppelkopf || g == gtSchafkopf) ? -30 : 0;
+    // Poker's general options, from the poker-terms check box on, stand on the first page in the
+    // options frame below the players' frame (Poker has no rounds or points list, so no duration
+    // frame), one row each.
+    int pokerOptionsFrom = 0;
+    if (g == gtPoker)
+        for (int i = 3; i <= n && pokerOptionsFrom == 0; ++i)
+            if (app.GetElementText(d, i) == "Offizielle Pokerbegriffe verwenden (Englisch)")
+                pokerOptionsFrom = i;
+    constexpr int kPokerOptionsTop = 310, kPokerOptionsRow = 32;
+    int pokerRow = 0;
     for (int i = 3; i <= n; ++i) {
         TQLXElement& e = dialog->El(i);
         if (e.controlling != 0)
             continue;
+        if (pokerOptionsFrom > 0 && i >= pokerOptionsFrom) {
+            const int rowY = kPokerOptionsTop + 22 + kPokerOptionsRow * pokerRow;
+            if (e.kind == ekSpinnerList) {
+                // The list stands on its label's row, right of its long caption.
+                MoveWithLinks(app, d, i, 335, rowY - 4 - kPokerOptionsRow);
+            } else {
+                MoveWithLinks(app, d, i, 75, rowY);
+                ++pokerRow;
+                // The speed list's long caption a little smaller, clear of the list beside it.
+                if (e.kind == ekLabel)
+                    e.textScale = std::min(e.textScale, 0.68f);
+            }
+            if (e.kind == ekButton || e.kind == ekCheckBox)
+                e.variant = -1;
+            e.tabNumber = 1;
+            app.LinkElement(tab, i);
+            continue;
+        }
         const bool roundsList = i == rounds, roundsLabel = i + 1 == rounds;
         const bool pointsList = i == points, pointsLabel = i + 1 == points;
         const bool limit = roundsList || roundsLabel || pointsList || pointsLabel;
@@ -298,7 +326,8 @@ int maketabcon(TQLXApplication& app, int d) {
         const TQLXElement& panel = dialog->El(tab);
         for (int i = 3; i <= n; ++i) {
             TQLXElement& e = dialog->El(i);
-            if (e.kind != ekCheckBox || e.tabNumber < 2)
+            const bool pokerOption = pokerOptionsFrom > 0 && i >= pokerOptionsFrom;
+            if (e.kind != ekCheckBox || (e.tabNumber < 2 && !pokerOption))
                 continue;
             const float room = static_cast<float>(panel.x + panel.width - 10 - (e.x + 50));
             const std::string caption = app.GetElementText(d, i);
@@ -341,15 +370,16 @@ int maketabcon(TQLXApplication& app, int d) {
     // Where the duration frame moves up (Doppelkopf, Schafkopf), the players' frame holds only its
     // two rows and ends above it.
     const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar || yOffset < 0) ? 115 : 155;
-    // Poker's duration frame makes room for its options frame under it, inside the page's panel.
-    const int durationHeight = g == gtPoker ? 60 : g == gtBlackjack ? 82 : zurizud ? 112 : 120;
+    const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : 120;
     // Both frames lie inside the page's panel (35 to 605), 20 units from its left edge.
     const int frameX = zurizud ? x - 65 : x - 85, frameWidth = zurizud ? 490 : 530;
     app.CreateElement(ekGroupFrame, frameX, y + 60, "Spieler", frameWidth, playersHeight, 0, 1);
-    app.CreateElement(ekGroupFrame, frameX, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", frameWidth,
-                      durationHeight + (zurizud ? 6 : 0), 0, 1);
     if (g == gtPoker)
-        app.CreateElement(ekGroupFrame, frameX, 310 + yOffset + durationHeight + 10, "Optionen", frameWidth, 60, 0, 1);
+        app.CreateElement(ekGroupFrame, frameX, kPokerOptionsTop, "Optionen", frameWidth,
+                          std::max(1, pokerRow) * kPokerOptionsRow + 26, 0, 1);
+    else
+        app.CreateElement(ekGroupFrame, frameX, 310 + yOffset - (zurizud ? 6 : 0), "Spieldauer", frameWidth,
+                          durationHeight + (zurizud ? 6 : 0), 0, 1);
     for (int i = first; i <= dialog->elementCount; ++i) {
         TQLXElement& e = dialog->El(i);
         if (e.controlling != 0)

@@ -369,7 +369,14 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
     h.StatusFade = [](int seat) { return InGame(seat) ? Fade(SeatMarker(seat)) : 0.0f; };
     h.StatusPicture = [](int seat) {
         const TQLXElement* el = PanelElement(SeatMarker(seat));
-        return el && el->variant > 0 ? static_cast<int>(el->variant) : 0;
+        if (!el || el->variant <= 0)
+            return 0;
+        // The table draws Doppelkopf's and Schafkopf's seat picture whenever there is one: a
+        // hidden element still holds the picture of a bid or party it no longer shows (the last
+        // deal's, or an unknown party's before the solo made it known).
+        if ((cg.gameType == gtDoppelkopf || cg.gameType == gtSchafkopf) && !ElementVisible(SeatMarker(seat)))
+            return 0;
+        return static_cast<int>(el->variant);
     };
     // Doppelkopf's extras (a Doppelkopf trick, Karlchen, a caught fox) stand beside the seat that
     // won them.

@@ -156,6 +156,10 @@ public:
     // Each frame: the hint panel finds its place again when what it must leave free came under it
     // after it was placed (answer buttons laid out, labels moved).
     void KeepHintClear();
+    // Each frame: the row of answers moves to the nearest place where it lies over no card, name,
+    // label or stake on the table when a card it lay over landed (the trick beside the player's
+    // name), its buttons kept as they are laid out.
+    void KeepAnswersClear();
     double hintPlacedCover = 0;  // what the placed panel covered of it (pixels squared)
     double hintPlacedNameCover = 0;  // what it covered of the seats' names and labels themselves
     bool hintAsideForChat = false;

@@ -255,6 +255,14 @@ void StepShuffle(TCardSlot& s) {
     s.versatz[2] = static_cast<float>(z);
 }
 
+// Whether the pointer rests on a card of the pile: a draw pile's or another seat's card is named by
+// Ziehcard, a card of the player's own hand by Selcard alone.
+bool PointerOnPile(int pile) {
+    if (Ziehcard.pile != 0)
+        return Ziehcard.pile == pile;
+    return Selcard > 0 && pile == cg.LocalHumanSeat();
+}
+
 void StepLift(TCardSlot& s) {
     const double f = AnimFrameRate();
     const int gt = cg.gameType;
@@ -273,7 +281,12 @@ void StepLift(TCardSlot& s) {
             s.versatz[1] = static_cast<float>(-v);
     };
     if (s.hubphase == 2) {
-        s.wippphase += static_cast<float>(5 / f);
+        // The wobble answers the pointer: it runs while the pointer rests on the card's pile. A card
+        // raised with the pointer elsewhere (the cards the game raises for the player to hand over, a
+        // chosen card the pointer has left) holds still at its height, so a table that waits for the
+        // player comes to rest; raised cards of one pile stop and go on together.
+        if (PointerOnPile(s.vonstapel))
+            s.wippphase += static_cast<float>(5 / f);
         double a = 2;
         if (upward) {
             a = 4;

@@ -1046,10 +1046,23 @@ void DrawSeatLabel(int seat) {
     const bool pokerLifted = pokerFar && GameHandFaceUp(seat);
     const bool pokerEmpty = pokerFar && spi(seat).anzahl == 0;
     float hand[4];
-    const bool overHand = pokerLifted && HandScreenBox(seat, hand);
+    // Blackjack: a player's plate stands right over its own hand, by its seat and off its cards (it
+    // floated mid-table, or in the air by a neighbour's hand); the dealer's keeps its place behind the
+    // bank (the dealer sits at the middle seat for the whole match).
+    const bool blackjackSeat = gt == gtBlackjack && seat != players / 2 + 1;
+    const bool overHand = (pokerLifted || blackjackSeat) && HandScreenBox(seat, hand);
     // The other far seats' hands, which the label keeps off.
     std::vector<std::array<float, 4>> others;
+    // A hand lying face down keeps its own label off its backs too, where the table leaves room
+    // beside it: the label ran onto them when it grew longer. At six seats the hands stand close
+    // together and the label keeps to its place beside its hand.
+    const bool offOwnBacks = !pokerLifted && cg.seatCount <= 5;
     for (int s = 2; pokerFar && s <= cg.seatCount && s <= kMaxSeats; ++s) {
+        std::array<float, 4> b;
+        if ((s != seat || offOwnBacks) && HandScreenBox(s, b.data()))
+            others.push_back(b);
+    }
+    for (int s = 1; blackjackSeat && s <= cg.seatCount && s <= kMaxSeats; ++s) {
         std::array<float, 4> b;
         if (s != seat && HandScreenBox(s, b.data()))
             others.push_back(b);
@@ -1127,7 +1140,7 @@ void DrawSeatLabel(int seat) {
     // The plate hangs below the origin until its border is drawn.
     if (overHand)
         PlaceOverScreenBox(plateWidth / 497, -lineHeight * n / 497, 0, hand, 3);
-    if (pokerFar) {
+    if (pokerFar || (blackjackSeat && overHand)) {
         // A hand's name keeps off the other hands' cards and stays below the window's top edge.
         KeepOffScreenBoxes(plateWidth / 497, -lineHeight * n / 497, 0, others);
         KeepBelowTopEdge(plateWidth / 497, -lineHeight * n / 497, 0);

@@ -20,6 +20,26 @@ POKER = re.compile(r"^poker (evaluations|comparisons): ([\d.]+) million per seco
 WINEST = re.compile(r"^poker win estimate: ([\d.]+) ms mean, ([\d.]+) ms slowest \((.*)\)")
 
 
+def idle_rows(game, starts):
+    """The idle and memory rows of a game: the start that took the most processor time (a start
+    that never came to rest is the worst), with every start's frames drawn."""
+    measured = [r for r in starts if r is not None]
+    of = f"worst of {len(starts)} starts side by side" if len(starts) > 1 else "one start"
+    if len(measured) < len(starts):
+        idle_value = f"no rest within 120 s in {len(starts) - len(measured)} of {len(starts)} starts"
+    else:
+        worst = max(measured, key=lambda r: r[0])
+        frames = ", ".join(str(r[2]) for r in measured)
+        idle_value = (f"{worst[0]:.1f} % of one core over {worst[1]} s ({worst[2]} frames drawn; {of}, "
+                      f"frames drawn: {frames})")
+    rows = [(f"idle, {game}", idle_value)]
+    if measured:
+        most = max(measured, key=lambda r: r[3])
+        rows.append((f"memory resident, {game}", f"{most[3]:.1f} MB (shadows {most[4]}, reflections {most[5]}; "
+                     f"most of {len(measured)})"))
+    return rows
+
+
 def main(path):
     rows = []
     scene = None
@@ -28,6 +48,16 @@ def main(path):
     starts = {"first": [], "warm": []}
     loads = {}
     pending_first = None
+    # Each game's idle starts (several side by side): its rows stand where its first start was
+    # read, and give the worst start.
+    idle = {}
+
+    def idle_start(game):
+        if game not in idle:
+            idle[game] = []
+            rows.append(("@idle", game))
+        return idle[game]
+
     with open(path, encoding="utf-8", errors="replace") as log:
         for line in log:
             line = line.rstrip("\n")
@@ -68,14 +98,12 @@ def main(path):
                 continue
             m = IDLE.match(line)
             if m:
-                rows.append((f"idle, {m.group(1)}", f"{m.group(2)} % of one core over {m.group(3)} s "
-                             f"({m.group(4)} frames drawn)"))
-                rows.append((f"memory resident, {m.group(1)}",
-                             f"{m.group(5)} MB (shadows {m.group(6)}, reflections {m.group(7)})"))
+                idle_start(m.group(1)).append((float(m.group(2)), m.group(3), int(m.group(4)), float(m.group(5)),
+                                               m.group(6), m.group(7)))
                 continue
             m = NOREST.match(line)
             if m:
-                rows.append((f"idle, {m.group(1) or 'menu'}", "no rest within 120 s"))
+                idle_start(m.group(1) or "menu").append(None)
                 continue
             m = DECIDE.match(line)
             if m:
@@ -94,6 +122,7 @@ def main(path):
             if m:
                 rows.append((f"self-play, {m.group(1)}", f"{m.group(4)} matches in {m.group(2)} s, digest {m.group(3)}"))
                 continue
+    rows = [r for row in rows for r in (idle_rows(row[1], idle[row[1]]) if row[0] == "@idle" else [row])]
     for kind, label in (("first", "first start (shader cache empty)"), ("warm", "warm start (shader cache filled)")):
         runs = starts[kind]
         if runs:

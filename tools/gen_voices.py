@@ -42,7 +42,7 @@ def normalize(text):
 
 
 def read_table():
-    codes, names, fragments = {}, [], []
+    codes, names, fragments, pieces = {}, [], [], []
     with open(TABLE, encoding="utf-8") as f:
         for line in f:
             line = line.strip()
@@ -55,10 +55,17 @@ def read_table():
                 names.append((parts[1], parts[2]))
             elif parts[0] == "fragment":
                 fragments.append(parts[1])
+            elif parts[0] == "number":
+                first, last, step = int(parts[1]), int(parts[2]), int(parts[3])
+                for n in range(first, last + 1, step):
+                    pieces.append(("n%d" % n, "de", str(n)))
+                    pieces.append(("en%d" % n, "en", str(n)))
+            elif parts[0] == "piece":
+                pieces.append((parts[1], parts[2], parts[3]))
     missing = [c for c in range(10, 44) if c not in codes]
     if missing:
         sys.exit("voicelines.txt lacks the codes %s" % missing)
-    return codes, names, fragments
+    return codes, names, fragments, pieces
 
 
 def read_fragments(keys):
@@ -101,7 +108,7 @@ def speak(text, language, voice, path):
 
 
 def main():
-    codes, names, fragment_keys = read_table()
+    codes, names, fragment_keys, pieces = read_table()
     fragments = read_fragments(fragment_keys)
     for voice in VOICES:
         folder = os.path.join(OUT, str(voice))
@@ -122,6 +129,8 @@ def main():
         for german, english in fragments:
             wanted[normalize(german)] = (german, "de")
             wanted[normalize(english)] = (english, "en")
+        for name, language, speech in pieces:
+            wanted[normalize(name)] = (speech, language)
         with open(os.path.join(folder, "codes.txt"), "wb") as f:
             f.write(("\r\n".join(lines) + "\r\n").encode("cp1252"))
         for name, (speech, language) in sorted(wanted.items()):

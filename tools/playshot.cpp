@@ -89,6 +89,7 @@
 // "Normal" when asked for Tout, gives Kontra and Re where
 // its Ober and Unter allow, and otherwise clicks the first card the game's card check accepts.
 // Its pictures: deal.png, bidding.png, gamechoice.png and kontra.png (the first of each question),
+// bidding2.png (the first bidding question of a later deal, where the last deal's markers are gone),
 // midgame.png (a trick with the seat markers), results1.png .. (with the money row), end.png.
 // Doppelkopf (--game doppelkopf) starts through its options with a match of N deals and no points
 // target, as Jass does. The human seat says "Vorbehalt" and chooses the solo of the suit it holds
@@ -1303,14 +1304,19 @@ private:
     // Skat's options: on the rules page the match of one round ("1 Runde (3 Spiele)") and "Kontra/Re",
     // pictured, then start.
     void SkatOptionsStep(int d, const TGameDialogIds& z) {
+        // The match length ("1 Runde") on the first page, Kontra on the rules page.
+        const int oneRound = 8, kontra = 24;
         if (sktPage_ == 0) {
+            if (app_.Element(d, oneRound) && !app_.GetChecked(d, oneRound)) {
+                ClickOn(d, oneRound);
+                return;
+            }
             const int page = app_.ElementByCaption(d, "Regeln");
             if (page <= 0 || ClickOn(d, page))
                 ++sktPage_;
             return;
         }
-        const int oneRound = 8, kontra = 24;
-        for (const int e : {oneRound, kontra})
+        for (const int e : {kontra})
             if (app_.Element(d, e) && !app_.GetChecked(d, e)) {
                 if (trace && frames_ % 50 == 0)
                     std::fprintf(stderr, "frame %ld: Skat's options: element %d visible %d\n", frames_, e,
@@ -1447,10 +1453,10 @@ public:
 
 private:
     bool Poker() const { return gameType_ == gtPoker; }
-    // Poker's options: the seats (six unless --seats says otherwise; the list starts at two), then
-    // start.
+    // Poker's options: the seats (six unless --seats says otherwise), then start. The list's top
+    // index is the number of the entry it shows, counted from 1, and its first entry is "2 Spieler".
     void PokerOptionsStep(int d, const TGameDialogIds& z) {
-        const int wanted = (seats > 0 ? std::min(seats, 6) : 6) - 2;
+        const int wanted = (seats > 0 ? std::min(seats, 6) : 6) - 1;
         if (z.playerCountList > 0 && app_.GetTopIndex(d, z.playerCountList) != wanted) {
             ClickOn(d, Arrow(d, z.playerCountList, app_.GetTopIndex(d, z.playerCountList) < wanted));
             return;
@@ -1551,7 +1557,7 @@ private:
         if (!SeatMayAct(8))
             return;
         const int code = cg.gs.prompt.code;
-        if (PromptShotOnce(code == kSkfAskBid       ? "bidding"
+        if (PromptShotOnce(code == kSkfAskBid       ? (cg.gs.roundCounter >= 1 ? "bidding2" : "bidding")
                            : code == kSkfAskGame   ? "gamechoice"
                            : code == kSkfAskKontra ? "kontra"
                                                    : nullptr))

@@ -39,6 +39,12 @@ void Voice(int seat, const std::string& text) {
         PlayVoice(text, seat, 1, false);
 }
 
+// A line with an amount or the dealer's points: the phrase, then the number by its pieces.
+void VoiceWithNumber(int seat, const std::string& phrase, const std::string& rest) {
+    if (QLXApp() && !phrase.empty())
+        PlayVoiceWithNumbers(phrase, rest, seat);
+}
+
 void ChipMove(int from, int to, int amount, int method) {
     if (amount > 0 && ChipQueue())
         ChipQueue()->AddMove(from, to, amount, 0, method, 1);
@@ -119,7 +125,7 @@ void BetPhase(TGameState& gs) {
     if (gs.promptKind == bsubWait) {
         // The proposal is clamped again: the stack may have changed since it was made.
         const int bet = std::max(0, BlackjackClampBet(st.proposedBet));
-        Voice(seat, Frag("f_blackjack_setzt") + " " + FormatChipAmount(bet));
+        VoiceWithNumber(seat, Frag("f_blackjack_setzt"), FormatChipAmount(bet));
         BlackjackBookBet(seat, bet);
         if (seat == 1)
             st.lastBet = bet;
@@ -190,6 +196,14 @@ void Settle(TGameState& gs) {
     const int seat = gs.akspieler;
     const bool compared = gs.step >= 10;
     BlackjackSettleChips(seat, compared);
+    // A player who went bust during its turn shows its hidden cards as it is settled: they lie face
+    // up as they are taken in. They are turned by the flags alone, so the seats that count cards
+    // see them as collected cards, as before.
+    if (!compared && seat != st.dealer) {
+        const int cards = std::min<int>(TablePile(seat).anzahl, kBlackjackPositions);
+        for (int i = 1; i <= cards; ++i)
+            st.revealed[seat - 1][i - 1] = 1;
+    }
     const float d = seat != st.dealer && compared ? 2.0f : 0.0f;
     // In the variant a computer seat's cards go in the other way round once the dealer has shown.
     if (Variant() && seat != st.dealer && cg.SeatKind(seat) == skComputer && gs.step >= 20) {
@@ -308,7 +322,7 @@ void DealerShows(TGameState& gs) {
     }
     st.dealerFinal = BlackjackHandValue(dealer, -1);
     if (st.dealerFinal <= 21)
-        Voice(dealer, Frag("f_blackjack_dealerhat") + " " + BlackjackHandText(dealer));
+        VoiceWithNumber(dealer, Frag("f_blackjack_dealerhat"), BlackjackHandText(dealer));
     else
         Voice(dealer, Frag("f_blackjack_bust"));
     gs.step = 20;

@@ -5,9 +5,18 @@
 #include "core/controller.h"
 #include "core/tutorial.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/chipmoney.h"
 #include "table/glu.h"
 
 namespace {
+// The lessons' texts name their bets in euros of the chips: the table shows that money whatever
+// currency the options dialog names (the next game reads the dialog's again).
+void LessonMoney() {
+    BlackjackSt().currency = ChipCurrency().blackjack = kCurrencyEuroChips;
+    if (BlackjackServices().LoadChipPictures)
+        BlackjackServices().LoadChipPictures();
+}
+
 // Two hundred games, 200 units to start with, bets of 4 to 20, the dealer's second card hidden
 // and in Blackjack the players' open (the lesson talks about the player's own two cards; 17 und 4
 // hides every second card by its rules), the dealer drawing on soft 17, doubling allowed, no new
@@ -28,6 +37,7 @@ void LessonOptions() {
     o.newShoe = 0;
     o.decks = 2;
     o.dealerChange = -1;
+    LessonMoney();
 }
 }  // namespace
 
@@ -35,7 +45,11 @@ void BlackjackLessonRows() {
     TTutorialGameRows& rows = TutorialGameRows(gtBlackjack);
     rows.FixOptions = LessonOptions;
     // A snapshot's table waits for the lesson's script: no card may be played until it asks.
-    rows.AfterSnapshot = [] { cg.gs.prompt.playExpected = 0; };
+    rows.AfterSnapshot = [] {
+        cg.gs.prompt.playExpected = 0;
+        // A snapshot brings the currency it was taken with.
+        LessonMoney();
+    };
     // A card drawn asks the same seat the same question again: its hand is what changed.
     rows.MoveMark = [] {
         const int seat = cg.gs.akspieler;

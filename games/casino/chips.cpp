@@ -651,6 +651,10 @@ void StackBaseTransform(int stack) {
                 x += 20;
             if (k / n >= 0.55)
                 y -= static_cast<float>((k / n - 0.55) / 0.45 * 55 + 20);
+            // At three seats the last seat sits level with the board's end: its label, which ends
+            // at its anchor towards the board, stands off a little further.
+            if (n == 3 && k == n)
+                x += 40;
             // In a narrow window the seats close in while the board keeps its width: the labels
             // of the seats right of the middle (they end at their anchor, towards the board) keep
             // the wide window's spread, so that they end clear of its last card.

@@ -564,9 +564,14 @@ std::string PokerHandName(const TPokerHandResult& result, bool german, int style
             text += "s";
         return text;
     };
-    auto shown = [&](const std::string& text) -> std::string {
+    // An abbreviation is taken from the singular name: the number cards keep their digits and the
+    // court cards and the ace their first letter. The plurals' first letters say "S" for sixes and
+    // sevens, "A" for eights and aces, "D" for threes and queens, "Z" for twos and tens.
+    auto shown = [&](int rank) -> std::string {
         if (style == 3)
-            return text;
+            return rankText(rank);
+        const std::string text =
+            rank < 1 || rank > 14 ? std::string() : CardNameTables().Rank(german ? 1 : 5, rank);
         if (text.rfind("10", 0) == 0)
             return "10";
         return text.substr(0, 1);
@@ -575,9 +580,9 @@ std::string PokerHandName(const TPokerHandResult& result, bool german, int style
     if ((category == phStraight || category == phStraightFlush) && first == rkAce &&
         PokerValueCard(result.secondary).rank == rkFive)
         first = rkFive;
-    std::string ranks = shown(rankText(first));
+    std::string ranks = shown(first);
     if (category == phTwoPairs || category == phFullHouse)
-        ranks += "," + shown(rankText(PokerValueCard(result.secondary).rank));
+        ranks += "," + shown(PokerValueCard(result.secondary).rank);
     const std::string text = name + " (" + ranks + ")";
     return style == 3 ? "?" + text : text;
 }

@@ -72,12 +72,12 @@ protected:
     }
     // Pixels brighter in `b` than in `a` (sum of channels) by more than 24, and darker.
     static void Compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, long& brighter,
-                        long& darker) {
+                        long& darker, int threshold = 24) {
         brighter = darker = 0;
         for (size_t i = 0; i < a.size(); i += 3) {
             const int d = (b[i] + b[i + 1] + b[i + 2]) - (a[i] + a[i + 1] + a[i + 2]);
-            brighter += d > 24 ? 1 : 0;
-            darker += d < -24 ? 1 : 0;
+            brighter += d > threshold ? 1 : 0;
+            darker += d < -threshold ? 1 : 0;
         }
     }
     TempProgramFolder folder{true};
@@ -136,7 +136,8 @@ TEST_F(Effects, TheReflectionPassLaysTheDialogsReflectionOnTheTable) {
     const auto with = Frame(true);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     long brighter = 0, darker = 0;
-    Compare(without, with, brighter, darker);
+    // The window's box reflects faintly (its text does not: that stood mirrored on the felt).
+    Compare(without, with, brighter, darker, 6);
     // The window's faint reflection below it (the whole-screen plane that brightened thousands of
     // pixels stood over the cards and is gone).
     EXPECT_GT(brighter, 100) << "the additive reflection brightens the table";

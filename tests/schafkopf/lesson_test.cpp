@@ -22,7 +22,7 @@ TEST(SchafkopfLessonData, TheReTextsSnapshotHoldsTheGameAndTheKontra) {
     TempProgramFolder folder(true);
     auto app = MakeTestApp(false);
     SchafkopfSt() = SchafkopfState();
-    ASSERT_TRUE(LoadSnapshotBeforeText("schafkopf", "%4 hat alle vier Unter", gtSchafkopf));
+    ASSERT_TRUE(LoadSnapshotBeforeText("schafkopf", "%4 hat alle vier Buben", gtSchafkopf));
     const SchafkopfState& st = SchafkopfSt();
     EXPECT_EQ(st.current.type, skgFarbsolo);
     EXPECT_EQ(st.current.suit, 1);
@@ -48,7 +48,7 @@ class SchafkopfLessonTest : public LessonFormTest {};
 TEST_F(SchafkopfLessonTest, TheExtrasMenuOffersTheLessons) {
     ExpectTheExtrasMenuOffers(gtSchafkopf,
                               {"I. Trumpf und Kartenfolge", "II. Reizen und Spielwahl",
-                               "III. Rufspiel und gerufene Sau", "IV. Kontra und Re", "V. Ramsch"},
+                               "III. Rufspiel und gerufenes As", "IV. Kontra und Re", "V. Ramsch"},
                               kSkfPlayers);
 }
 

@@ -14,15 +14,17 @@
 #include "core/k12.h"
 #include "games/games.h"
 #include "shell/diagcreate.h"
+#include "shell/env.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/workerwait.h"
 
 // The main form started as at a program start (evStartup), without a display, in a program folder
 // of its own, on the test's clock and with its message boxes recorded; every game registered, card
 // flights instant and the random source seeded before the start (with `fixedDeals`, every game
-// started deals from that seed). A parameterised fixture derives from it and from
-// ::testing::WithParamInterface.
+// started deals from that seed), and voice lines off. A parameterised fixture derives from it and
+// from ::testing::WithParamInterface.
 class HeadlessProgramTest : public ::testing::Test {
 protected:
     explicit HeadlessProgramTest(uint8_t edition = 4, uint32_t fixedDeals = 0) : folder(true), app(false, edition) {
@@ -34,6 +36,12 @@ protected:
         else
             SeedRandom(7);
         app.Raise(evStartup, 0);
+        // Voice lines play in real time on the sound device, and a game waits for its line before
+        // its next step: off, so that the frames a test allows are the game's own steps. A test of
+        // the voices turns them on itself.
+        if (S().display > 0 && S().speechList > 0)
+            app.SetTopIndex(S().display, S().speechList, 1);
+        env.voice = 1;
     }
     ~HeadlessProgramTest() override { InstantFlights = false; }
 
@@ -44,11 +52,13 @@ protected:
         ASSERT_GT(element, 0) << "dialog " << dialog;
         app.ClickElement(dialog, element);
     }
-    // Frames of the main loop, 40 ms apart on the test's clock.
+    // Frames of the main loop, 40 ms apart on the test's clock. Each waits for the computer-player
+    // worker's jobs, so that a decision searched on a crowded machine costs no frames of a wait.
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             clock.Advance(40);
             app.Raise(evFrame, -2);
+            ProgramWorkerThrough();
         }
     }
     // The rows of a list element.

@@ -154,6 +154,9 @@ TEST_F(Flights, RaisedHandCardRisesInSevenTicksAt50FpsThenWobbles) {
     fps = 50;
     Fill(1, 3);
     TCardSlot& s = spi(1).slot(2);
+    // The pointer rests on the card: the wobble answers it.
+    Selcard = 2;
+    Ziehcard = TPileIndex();
     LiftCard(s, 0, 1, 2);
     int ticks = 0;
     while (s.hubphase != 2 && ticks < 50) {

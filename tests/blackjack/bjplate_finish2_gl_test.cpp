@@ -1,0 +1,97 @@
+// Blackjack's seat plates at several seat counts and both window sizes: each seat's plate lies clear
+// of every card on the table and stands by its own seat, nearer its own hand than any other hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "framework/gametypes.h"
+#include "games/casino/blackjack.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
+
+namespace {
+
+struct Size {
+    int w, h, seats;
+};
+
+class BlackjackPlatesGL : public ::testing::TestWithParam<Size> {
+protected:
+    BlackjackPlatesGL() : folder(true), app(true, kCollectionEdition) {}
+    void TearDown() override { CloseFamilyTable(); }
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+// The screen box around a seat's cards.
+ScreenBox HandBox(int seat) {
+    ScreenBox b{1e9, 1e9, -1e9, -1e9};
+    for (int k = 1; k <= TablePile(seat).anzahl; ++k) {
+        const ScreenBox c = CardScreenBox(seat, k);
+        b = {std::min(b[0], c[0]), std::min(b[1], c[1]), std::max(b[2], c[2]), std::max(b[3], c[3])};
+    }
+    return b;
+}
+
+// How far apart two boxes' centres are: a plate stands by the hand whose middle is nearest, however
+// far that hand's edge reaches out under a neighbour's plate.
+double CentreDistance(const ScreenBox& a, const ScreenBox& b) {
+    return std::hypot((a[0] + a[2] - b[0] - b[2]) / 2, (a[1] + a[3] - b[1] - b[3]) / 2);
+}
+
+TEST_P(BlackjackPlatesGL, EverySeatsPlateLiesClearOfEveryCardAndByItsOwnHand) {
+    const Size s = GetParam();
+    ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtBlackjack, 11, s.seats));
+    ASSERT_EQ(RunToSeatOnesPromptDrawnOnChange(app, clock), kBlackjackPromptBet);
+    ASSERT_EQ(cg.seatCount, s.seats);
+    cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+    const int play = RunToSeatOnesPromptDrawnOnChange(app, clock);
+    ASSERT_TRUE(play == kBlackjackPromptPlay || play == kAnswerDouble) << "seat 1 plays its hand, not " << play;
+    DrawnTable(s.w, s.h, false, "BLACKJACK_SHOTS",
+               "plates_" + std::to_string(s.w) + "_" + std::to_string(s.seats));
+    std::vector<std::pair<std::string, ScreenBox>> cards;
+    for (int pile = 1; pile <= s.seats; ++pile)
+        for (int k = 1; k <= TablePile(pile).anzahl; ++k)
+            cards.push_back({"seat " + std::to_string(pile) + "'s card " + std::to_string(k), CardScreenBox(pile, k)});
+    int plates = 0;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.kind != 2 || l.seat < 1 || l.seat > s.seats)
+            continue;
+        ++plates;
+        const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+        const std::string what = "seat " + std::to_string(l.seat) + "'s plate \"" + l.text + "\" at " + BoxText(b);
+        for (const auto& c : cards)
+            EXPECT_TRUE(BoxesApart(b, c.second)) << what << " on " << c.first << " at " << BoxText(c.second);
+        // A seat that holds no cards (it placed no bet) has no hand to stand by.
+        if (TablePile(l.seat).anzahl == 0)
+            continue;
+        const ScreenBox own = HandBox(l.seat);
+        for (int other = 1; other <= s.seats; ++other) {
+            if (other == l.seat || TablePile(other).anzahl == 0)
+                continue;
+            EXPECT_LT(CentreDistance(b, own), CentreDistance(b, HandBox(other)))
+                << what << " stands nearer seat " << other << "'s hand at " << BoxText(HandBox(other))
+                << " than its own at " << BoxText(own);
+        }
+    }
+    EXPECT_EQ(plates, s.seats) << "every seat's plate is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackPlatesGL,
+                         ::testing::Values(Size{960, 720, 2}, Size{960, 720, 4}, Size{960, 720, 6},
+                                           Size{1280, 720, 2}, Size{1280, 720, 4}, Size{1280, 720, 6}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
+                                    std::to_string(info.param.seats);
+                         });
+
+}  // namespace
