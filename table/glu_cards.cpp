@@ -1189,10 +1189,16 @@ bool CardScreenCentre(int pile, int index, double& x, double& y) {
 }
 
 bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y) {
+    if (pile < 1 || pile > kTablePiles || index > spi(pile).anzahl)
+        return false;
+    return CardPlaceScreenPoint(pile, index, u, v, x, y);
+}
+
+bool CardPlaceScreenPoint(int pile, int index, float u, float v, double& x, double& y) {
     gProbeU = u;
     gProbeV = v;
     TQLXApplication* app = QLXApp();
-    if (!app || !app->HasGL() || pile < 1 || pile > kTablePiles || index < 1 || index > spi(pile).anzahl)
+    if (!app || !app->HasGL() || pile < 1 || pile > kTablePiles || index < 1 || index > kPileSlots)
         return false;
     const TCardSlot& s = spi(pile).slot(index);
     const int32_t pass = DrawPass;

@@ -309,6 +309,9 @@ bool PilePickable(int pile);
 bool CardScreenCentre(int pile, int index, double& x, double& y);
 // The same for the point (u, v) of the card's face, both 0..1 from its lower left corner.
 bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y);
+// The same for place `index` of the pile, whether a card lies there or not (1..kPileSlots): where
+// a pile whose places stay put shows its next cards.
+bool CardPlaceScreenPoint(int pile, int index, float u, float v, double& x, double& y);
 
 // The meld cards the last scene pass drew: the texture each face was given (a test tells a face
 // from a stand-in by it) and the card's screen box (pixels, y downwards: x0, y0, x1, y1), which

@@ -441,6 +441,28 @@ bool HandScreenBox(int seat, float box[4]) {
             }
     return box[0] < box[2];
 }
+
+// The screen box of a Blackjack seat's hand, or of the places its first two cards take while it
+// holds none (its places stay put from hand to hand): the seat's plate stands there between hands
+// as it does over the cards.
+bool BlackjackHandPlaceBox(int seat, float box[4]) {
+    if (spi(seat).anzahl > 0)
+        return HandScreenBox(seat, box);
+    box[0] = box[1] = 1e9f;
+    box[2] = box[3] = -1e9f;
+    for (int k = 1; k <= 2; ++k)
+        for (float u : {0.0f, 1.0f})
+            for (float v : {0.0f, 1.0f}) {
+                double x = 0, y = 0;
+                if (!CardPlaceScreenPoint(seat, k, u, v, x, y))
+                    continue;
+                box[0] = std::min(box[0], static_cast<float>(x));
+                box[1] = std::min(box[1], static_cast<float>(y));
+                box[2] = std::max(box[2], static_cast<float>(x));
+                box[3] = std::max(box[3], static_cast<float>(y));
+            }
+    return box[0] < box[2];
+}
 }  // namespace
 
 // Moves the box 0..w, y0..y1 of the current frame sideways off the seats' plates, labels and turn
@@ -1047,10 +1069,12 @@ void DrawSeatLabel(int seat) {
     const bool pokerEmpty = pokerFar && spi(seat).anzahl == 0;
     float hand[4];
     // Blackjack: a player's plate stands right over its own hand, by its seat and off its cards (it
-    // floated mid-table, or in the air by a neighbour's hand); the dealer's keeps its place behind the
-    // bank (the dealer sits at the middle seat for the whole match).
+    // floated mid-table, or in the air by a neighbour's hand), and between hands over the places its
+    // cards will take; the dealer's keeps its place behind the bank (the dealer sits at the middle
+    // seat for the whole match).
     const bool blackjackSeat = gt == gtBlackjack && seat != players / 2 + 1;
-    const bool overHand = (pokerLifted || blackjackSeat) && HandScreenBox(seat, hand);
+    const bool overHand =
+        (pokerLifted && HandScreenBox(seat, hand)) || (blackjackSeat && BlackjackHandPlaceBox(seat, hand));
     // The other far seats' hands, which the label keeps off.
     std::vector<std::array<float, 4>> others;
     // A hand lying face down keeps its own label off its backs too, where the table leaves room

@@ -16,6 +16,7 @@
 #include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
+#include "tests/support/workerwait.h"
 
 namespace {
 
@@ -84,6 +85,53 @@ TEST_P(BlackjackPlatesGL, EverySeatsPlateLiesClearOfEveryCardAndByItsOwnHand) {
         }
     }
     EXPECT_EQ(plates, s.seats) << "every seat's plate is drawn";
+}
+
+// Between hands a seat holds no cards: its plate stays where it stood over its hand (it floated in
+// the middle of the table while the bets were placed).
+TEST_P(BlackjackPlatesGL, BetweenHandsAPlayersPlateStandsWhereItsCardsLay) {
+    const Size s = GetParam();
+    ASSERT_TRUE(OpenGameThroughMenus(app, s.w, s.h, gtBlackjack, 11, s.seats));
+    ASSERT_EQ(RunToSeatOnesPromptDrawnOnChange(app, clock), kBlackjackPromptBet);
+    cg.SubmitMove(mkAnswer, 0, cg.gs.prompt.codes[1], nullptr, true, false);
+    RunToSeatOnesPromptDrawnOnChange(app, clock);
+    DrawnTable(s.w, s.h);
+    const int dealer = BlackjackSt().dealer;
+    std::vector<ScreenBox> hands(s.seats + 1);
+    std::vector<ScreenBox> plates(s.seats + 1);
+    for (int seat = 1; seat <= s.seats; ++seat)
+        hands[seat] = TablePile(seat).anzahl > 0 ? HandBox(seat) : ScreenBox{0, 0, 0, 0};
+    // Seat 1 stands, and the table plays on to the next hand's bet, past the hand's result list.
+    cg.SubmitMove(mkAnswer, 0, kAnswerNoCard, nullptr, true, false);
+    const int list = ShellDialogs().gameList;
+    int code = 0;
+    for (int i = 0; i < 20000 && code == 0; ++i) {
+        if (i > 0 && cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0)
+            code = cg.gs.prompt.code;
+        else if (list > 0 && app.Dialog(list)->visible)
+            app.ClickElement(list, 2);
+        clock.Advance(40);
+        FrameDrawnOnChange(app);
+        ProgramWorkerThrough();
+    }
+    ASSERT_EQ(code, kBlackjackPromptBet);
+    ASSERT_EQ(TablePile(1).anzahl, 0);
+    DrawnTable(s.w, s.h, false, "BLACKJACK_SHOTS", "plates_bets_" + std::to_string(s.w) + "_" + std::to_string(s.seats));
+    int checked = 0;
+    for (const TDrawnLabel& l : DrawnLabels()) {
+        if (l.kind != 2 || l.seat < 1 || l.seat > s.seats || l.seat == dealer || TablePile(l.seat).anzahl != 0)
+            continue;
+        const ScreenBox& h = hands[l.seat];
+        if (h[2] <= h[0])
+            continue;
+        ++checked;
+        const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+        const double cx = (b[0] + b[2]) / 2, cy = (b[1] + b[3]) / 2;
+        EXPECT_TRUE(cx >= h[0] && cx <= h[2] && std::abs(cy - h[1]) <= h[3] - h[1])
+            << "seat " << l.seat << "'s plate \"" << l.text << "\" at " << BoxText(b) << " is not by its hand's place "
+            << BoxText(h);
+    }
+    EXPECT_GE(checked, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackPlatesGL,
