@@ -459,7 +459,7 @@ struct THintSize {
 };
 // The scales a crowded table makes the panel try in turn where no size at the full one finds a
 // place that covers nothing the player must see: the same text, its letters and lines smaller.
-constexpr double kHintScales[] = {1, 0.85, 0.72, 0.62};
+constexpr double kHintScales[] = {1, 0.85, 0.72, 0.62, 0.56};
 // The hint's letters as the panel is made.
 constexpr float kHintTextScale = 0.9f;
 // The sizes in the order they are tried: the usual widths, then the widest as tall as its lines (the

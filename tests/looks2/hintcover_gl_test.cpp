@@ -57,6 +57,9 @@ std::vector<Case> Cases() {
     for (const Case& g : games)
         for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{960, 720}})
             cases.push_back({g.name, g.gameType, w, h, g.seed});
+    // A Jass deal whose later tricks leave the panel no room at its usual scales at 960 x 720 (it lay
+    // over the trick): only a smaller one fits below the score board.
+    cases.push_back({"JassTight", gtJass, 960, 720, 1});
     return cases;
 }
 

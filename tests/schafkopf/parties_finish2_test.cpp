@@ -231,6 +231,9 @@ TEST_F(TableProgram, SchafkopfsHintsNameOnlyTheButtonsOffered) {
         st.bidCounter = c.bidCounter;
         st.bidders = c.bidders;
         st.firstAnnouncer = c.bidders > 0 ? 2 : 0;
+        // No game announced yet, whatever the computer seats wished in this deal: a higher one
+        // would leave the Rufspiel out.
+        st.highestBid = SchafkopfGameChoice{};
         const std::string hint = HintOf(c.code);
         const std::vector<std::string> offered = Offered();
         ASSERT_NE(std::find(offered.begin(), offered.end(), std::string("!") + c.offered), offered.end());
