@@ -337,24 +337,28 @@ bool Overlap(const float a[4], const float b[4]) {
     return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
 }
 
-// The screen boxes (pixels, y downwards) of the window's buttons in the overlay (close, minimise,
-// menu), with the shading round them.
+// The screen boxes (pixels, y downwards) of the window's buttons: the overlay's picture buttons
+// (quit, minimise, move) and the button bar's (the menu), with the shading round them.
 std::vector<std::array<float, 4>> WindowButtonBoxes() {
     std::vector<std::array<float, 4>> boxes;
     TQLXApplication* app = QLXApp();
-    const TQLXDialog* d = app && app->dlg.overlayDialog > 0 ? app->Dialog(app->dlg.overlayDialog) : nullptr;
-    if (!d || !d->visible || app->viewportWidth <= 0 || app->viewportHeight <= 0)
+    if (!app || app->viewportWidth <= 0 || app->viewportHeight <= 0)
         return boxes;
     // Dialogs are laid out on an 808 x 608 design screen, stretched to the window.
     const float sx = app->viewportWidth / 808.0f, sy = app->viewportHeight / 608.0f;
-    for (int e = 1; e <= d->elementCount; ++e) {
-        const TQLXElement& el = d->El(e);
-        if (!el.visible || el.kind != ekButton)
+    for (const int dialog : {app->dlg.overlayDialog, app->dlg.firstPanel}) {
+        const TQLXDialog* d = dialog > 0 ? app->Dialog(dialog) : nullptr;
+        if (!d || !d->visible)
             continue;
-        // The round button's shading reaches a little beyond its element.
-        const float m = 6;
-        boxes.push_back({(d->x + el.x) * sx - m, (d->y + el.y) * sy - m, (d->x + el.x + el.width) * sx + m,
-                         (d->y + el.y + el.height) * sy + m});
+        for (int e = 1; e <= d->elementCount; ++e) {
+            const TQLXElement& el = d->El(e);
+            if (!el.visible || (el.kind != ekButton && el.kind != ekImageButton) || el.width <= 0 || el.height <= 0)
+                continue;
+            // The round button's shading reaches a little beyond its element.
+            const float m = 6;
+            boxes.push_back({(d->x + el.x) * sx - m, (d->y + el.y) * sy - m, (d->x + el.x + el.width) * sx + m,
+                             (d->y + el.y + el.height) * sy + m});
+        }
     }
     return boxes;
 }
@@ -423,16 +427,16 @@ void KeepOffScreenBoxes(float w, float y0, float y1, const std::vector<std::arra
         glTranslatef(static_cast<float>(shift / perUnit), 0, 0);
 }
 
-// The screen box (pixels, y downwards) around a seat's cards; false when it holds none.
-bool HandScreenBox(int seat, float box[4]) {
+// The screen box (pixels, y downwards) of places 1..count of a seat's pile: of the cards lying
+// there, or with `empty` of the places whether cards lie there or not; false when there is none.
+bool PlacesScreenBox(int seat, int count, bool empty, float box[4]) {
     box[0] = box[1] = 1e9f;
     box[2] = box[3] = -1e9f;
-    const int n = spi(seat).anzahl;
-    for (int k = 1; k <= n && k <= kPileSlots; ++k)
+    for (int k = 1; k <= count && k <= kPileSlots; ++k)
         for (float u : {0.0f, 1.0f})
             for (float v : {0.0f, 1.0f}) {
                 double x = 0, y = 0;
-                if (!CardScreenPoint(seat, k, u, v, x, y))
+                if (!(empty ? CardPlaceScreenPoint(seat, k, u, v, x, y) : CardScreenPoint(seat, k, u, v, x, y)))
                     continue;
                 box[0] = std::min(box[0], static_cast<float>(x));
                 box[1] = std::min(box[1], static_cast<float>(y));
@@ -442,26 +446,14 @@ bool HandScreenBox(int seat, float box[4]) {
     return box[0] < box[2];
 }
 
+// The screen box around a seat's cards; false when it holds none.
+bool HandScreenBox(int seat, float box[4]) { return PlacesScreenBox(seat, spi(seat).anzahl, false, box); }
+
 // The screen box of a Blackjack seat's hand, or of the places its first two cards take while it
 // holds none (its places stay put from hand to hand): the seat's plate stands there between hands
 // as it does over the cards.
 bool BlackjackHandPlaceBox(int seat, float box[4]) {
-    if (spi(seat).anzahl > 0)
-        return HandScreenBox(seat, box);
-    box[0] = box[1] = 1e9f;
-    box[2] = box[3] = -1e9f;
-    for (int k = 1; k <= 2; ++k)
-        for (float u : {0.0f, 1.0f})
-            for (float v : {0.0f, 1.0f}) {
-                double x = 0, y = 0;
-                if (!CardPlaceScreenPoint(seat, k, u, v, x, y))
-                    continue;
-                box[0] = std::min(box[0], static_cast<float>(x));
-                box[1] = std::min(box[1], static_cast<float>(y));
-                box[2] = std::max(box[2], static_cast<float>(x));
-                box[3] = std::max(box[3], static_cast<float>(y));
-            }
-    return box[0] < box[2];
+    return spi(seat).anzahl > 0 ? HandScreenBox(seat, box) : PlacesScreenBox(seat, 2, true, box);
 }
 }  // namespace
 
@@ -933,6 +925,9 @@ void DrawSpeechBubble(const std::string& text, int seat, float opacity) {
     // can carry a bubble near a side edge past it, so the side edges are kept once more.
     KeepBelowTopEdge(bubbleW / 497, -bubbleH / 497, 0);
     KeepOnScreen(bubbleW / 497, -bubbleH / 497, 0);
+    // And left of the window's buttons, which are drawn over it: a far seat's bubble at the top right
+    // lay under them with its text cut.
+    KeepLeftOfWindowButtons(bubbleW / 497, -bubbleH / 497, 0);
     const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
     glDisable(GL_DEPTH_TEST);
     glPushMatrix();

@@ -13,6 +13,7 @@
 
 #include "core/controller.h"
 #include "framework/gametypes.h"
+#include "framework/qlxdialog.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
 #include "shell/diagcreate.h"
@@ -66,6 +67,16 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
     // Every seat speaks a long line at once.
     SeatLabelHooks().ChatText = [](int) { return std::string("Ich setze 20 Euro und ziehe noch eine Karte"); };
     DrawnTable(w, h, false, "BLACKJACK_SHOTS", Name("bubbles"));
+    // The window's buttons at the top right, drawn over everything: a bubble under them was cut.
+    std::vector<ScreenBox> buttons;
+    for (const int d : {app.dlg.overlayDialog, app.dlg.firstPanel})
+        if (const TQLXDialog* o = app.Dialog(d); o && o->visible)
+            for (int e = 1; e <= o->elementCount; ++e)
+                if (o->El(e).visible && o->El(e).kind == ekImageButton && o->El(e).y < 300)
+                    buttons.push_back({(o->x + o->El(e).x) * w / 808.0, (o->y + o->El(e).y) * h / 608.0,
+                                       (o->x + o->El(e).x + o->El(e).width) * w / 808.0,
+                                       (o->y + o->El(e).y + o->El(e).height) * h / 608.0});
+    ASSERT_FALSE(buttons.empty());
     int bubbles = 0;
     for (const TDrawnLabel& l : DrawnLabels()) {
         if (l.kind != 3)
@@ -75,6 +86,10 @@ TEST_P(BlackjackLooksGL, TheShoeStandsAtTheFarSideAndEveryBubbleLiesWholeOnTheSc
         EXPECT_LE(l.box[3], h) << "seat " << l.seat;
         EXPECT_GE(l.box[0], 0) << "seat " << l.seat;
         EXPECT_LE(l.box[2], w) << "seat " << l.seat;
+        const ScreenBox b{l.box[0], l.box[1], l.box[2], l.box[3]};
+        for (const ScreenBox& button : buttons)
+            EXPECT_TRUE(BoxesApart(b, button))
+                << "seat " << l.seat << "'s bubble " << BoxText(b) << " lies under a window button " << BoxText(button);
     }
     EXPECT_EQ(bubbles, cg.seatCount) << "every seat speaks";
 }
