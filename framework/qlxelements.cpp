@@ -792,6 +792,9 @@ void DrawMultiColumnList(Ctx& c) {
         } else if (y <= 0 && fit623) {
             app.DrawText(TextColorCode(0) + text + TextColorCode(2), 0, 1.2f * E.textScale, xs - 10, ys + 10, E.relief,
                          2, 0, c.A, E.width - 20, false, std::string(), static_cast<int>(left), &rest);
+            // A heading too long for the row is cut before its closing code: the rows below it kept
+            // the heading's letters and ran past the list's edge.
+            SetFont(2);
         } else {
             app.DrawText(text, 0, cellScale, xs, ys, E.relief, 2, 0, c.A, cellMax, false, std::string(),
                          static_cast<int>(left), &rest);
