@@ -81,13 +81,19 @@ protected:
 };
 
 TEST_P(ChipQueueSaveTest, TheLoadedChipsAddUpToTheRecordedAmounts) {
-    ASSERT_NO_FATAL_FAILURE(Start());
+    // Not every deal comes to the moment (a round of pushes settles no amount): the first game of
+    // one seed after another is played until one does.
     bool reached = false;
-    for (int i = 0; i < 40000 && !reached && cg.gs.roundCounter == 0; ++i) {
-        Frames(1);
-        reached = GetParam().reached();
+    for (uint32_t seed = 1; seed <= 20 && !reached; ++seed) {
+        ForgetRunningGame(gtBlackjack);
+        FixedDeals(seed);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        for (int i = 0; i < 40000 && !reached && cg.gs.roundCounter == 0; ++i) {
+            Frames(1);
+            reached = GetParam().reached();
+        }
     }
-    ASSERT_TRUE(reached) << "the first game never came to the moment";
+    ASSERT_TRUE(reached) << "no first game came to the moment";
     ASSERT_EQ(cg.gs.roundCounter, 0);
 
     std::filesystem::create_directories("save");
