@@ -723,8 +723,12 @@ void BlackjackPileAnchorFor(int pile, int n, bool wide, float anchor[6]) {
     }
     const double a = BlackjackSeatAngleFor(pile, n, wide);
     const double w = wide ? 1100 : 880;
+    // The arc's middle lies left of the window's, and the seats left of the dealer turn their
+    // cards out towards the edge: they move in, further in a narrow window, so that their hands
+    // stay inside it with room for their money plates.
+    const double in = pile > n / 2 + 1 ? (wide ? 200 : 250) : 0;
     anchor[5] = static_cast<float>(pile == 1 ? 95 - a : 95 - a - 180);
-    anchor[0] = static_cast<float>(std::cos(a * kDeg) * w * 1.07 + 580 - 40 - (pile == 1 ? 30 : 0));
+    anchor[0] = static_cast<float>(std::cos(a * kDeg) * w * 1.07 + 580 - 40 - (pile == 1 ? 30 : 0) + in);
     anchor[2] = static_cast<float>(std::sin(a * kDeg) * 1450 * 1.08 - 1780 - 100);
 }
 

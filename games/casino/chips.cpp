@@ -660,6 +660,11 @@ void StackBaseTransform(int stack) {
             // the wide window's spread, so that they end clear of its last card.
             if (NarrowWindow() && st.position.x + 50 > 0)
                 x += static_cast<float>((st.position.x + 50) * (1.7 / 1.5 - 1));
+            // Blackjack in a narrow window: the plates of the seats left of the dealer stand at
+            // the window's edge, below their hands' outer ends.
+            if (IsBlackjack() && NarrowWindow() && CtlServices().BlackjackDealerSeat &&
+                stack > CtlServices().BlackjackDealerSeat())
+                y -= 130;
         }
     }
     // The pot's plate stands in front of the pot's front row, low enough that no pile of the pot

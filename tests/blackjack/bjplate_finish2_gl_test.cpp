@@ -1,5 +1,6 @@
 // Blackjack's seat plates at several seat counts and both window sizes: each seat's plate lies clear
-// of every card on the table and stands by its own seat, nearer its own hand than any other hand.
+// of every card on the table and stands by its own seat, nearer its own hand than any other hand;
+// every card lies inside the window and every money plate clear of the cards and the name plates.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "core/controller.h"
 #include "framework/gametypes.h"
 #include "games/casino/blackjack.h"
+#include "games/casino/chips.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -41,6 +43,16 @@ ScreenBox HandBox(int seat) {
         b = {std::min(b[0], c[0]), std::min(b[1], c[1]), std::max(b[2], c[2]), std::max(b[3], c[3])};
     }
     return b;
+}
+
+// Whether a card's outline and a box share area: some point of the box, on a 2 px grid, lies
+// inside the outline.
+bool QuadMeetsBox(const ScreenQuad& q, const ScreenBox& b) {
+    for (double y = b[1] + 1; y < b[3]; y += 2)
+        for (double x = b[0] + 1; x < b[2]; x += 2)
+            if (InsideQuad(q, x, y))
+                return true;
+    return false;
 }
 
 // How far apart two boxes' centres are: a plate stands by the hand whose middle is nearest, however
@@ -85,6 +97,28 @@ TEST_P(BlackjackPlatesGL, EverySeatsPlateLiesClearOfEveryCardAndByItsOwnHand) {
         }
     }
     EXPECT_EQ(plates, s.seats) << "every seat's plate is drawn";
+    // Every card inside the window (its outline: the corners are rounded), and every money plate
+    // clear of the cards and of the name plates.
+    for (int pile = 1; pile <= s.seats; ++pile)
+        for (int k = 1; k <= TablePile(pile).anzahl; ++k)
+            for (const auto& corner : CardOutline(pile, k, 0.03f))
+                EXPECT_TRUE(corner[0] >= 0 && corner[0] <= s.w && corner[1] >= 0 && corner[1] <= s.h)
+                    << "seat " << pile << "'s card " << k << " reaches past the window at " << corner[0] << ","
+                    << corner[1];
+    for (const TDrawnChipLabel& m : DrawnChipLabels()) {
+        const ScreenBox b{m.box[0], m.box[1], m.box[2], m.box[3]};
+        const std::string what = "money plate \"" + m.text + "\" at " + BoxText(b);
+        for (int pile = 1; pile <= s.seats; ++pile)
+            for (int k = 1; k <= TablePile(pile).anzahl; ++k)
+                EXPECT_FALSE(QuadMeetsBox(CardOutline(pile, k, 0.03f), b))
+                    << what << " on seat " << pile << "'s card " << k;
+        for (const TDrawnLabel& l : DrawnLabels()) {
+            if (l.kind != 2)
+                continue;
+            EXPECT_TRUE(BoxesApart(b, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
+                << what << " on seat " << l.seat << "'s plate \"" << l.text << "\"";
+        }
+    }
 }
 
 // Between hands a seat holds no cards: its plate stays where it stood over its hand (it floated in
@@ -135,8 +169,9 @@ TEST_P(BlackjackPlatesGL, BetweenHandsAPlayersPlateStandsWhereItsCardsLay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BlackjackPlatesGL,
-                         ::testing::Values(Size{960, 720, 2}, Size{960, 720, 4}, Size{960, 720, 6},
-                                           Size{1280, 720, 2}, Size{1280, 720, 4}, Size{1280, 720, 6}),
+                         ::testing::Values(Size{960, 720, 2}, Size{960, 720, 3}, Size{960, 720, 4}, Size{960, 720, 5},
+                                           Size{960, 720, 6}, Size{1280, 720, 2}, Size{1280, 720, 4},
+                                           Size{1280, 720, 6}),
                          [](const auto& info) {
                              return std::to_string(info.param.w) + "x" + std::to_string(info.param.h) + "_" +
                                     std::to_string(info.param.seats);
