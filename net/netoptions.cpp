@@ -263,6 +263,12 @@ bool ApplyGameInfo(TNetz& net, const std::string& text, int senderSeat) {
             return false;
         }
     }
+    // The relay hands a player's own description back to it. It holds nothing this machine does not
+    // know, and taken back late it undoes what the acting host said since: a newcomer describes the
+    // table before it knows who sits there, names the opener's seat free, and so would take itself
+    // for the acting host again and call off every start countdown the real one begins.
+    if (senderSeat >= 1 && senderSeat == net.ownSeat)
+        return true;
     // A guest follows the host; the acting host keeps its own choices unless it holds the role.
     const bool follow = !net.IsActingHost() || net.isHost;
     if (follow)

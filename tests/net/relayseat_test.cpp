@@ -1,5 +1,6 @@
 // A relayed table's acting host takes a newcomer's description of the table: a description made
-// before the newcomer knew who sits there names the acting host's own seat free.
+// before the newcomer knew who sits there names the acting host's own seat free. The newcomer
+// itself gets that description back from the relay, after the acting host's.
 #include <gtest/gtest.h>
 
 #include "core/controller.h"
@@ -47,6 +48,22 @@ TEST_F(RelaySeats, ANewcomersDescriptionLeavesTheActingHostsOwnSeatAndSeatsTheOt
     EXPECT_EQ(net.slots[2].state, nsClient);
     EXPECT_EQ(net.slots[3].state, nsClient) << "a player the relay seated is taken";
     EXPECT_EQ(net.slots[4].state, nsFree) << "the acting host's choice of a free seat stays";
+}
+
+// The relay echoes the newcomer's early description to it after the acting host's: the newcomer
+// keeps the opener seated and itself a guest (it took itself for the acting host and called off
+// every start countdown the opener began).
+TEST_F(RelaySeats, TheNewcomersOwnEarlyDescriptionComingBackLeavesTheOpenerSeated) {
+    net.ownSeat = 2;
+    ASSERT_FALSE(net.IsActingHost());
+    const std::string own = "11111110" "400" "200" "400" "400" "400" "400" "400" "400" "Runde";
+    EXPECT_TRUE(ApplyGameInfo(net, own, 2));
+    EXPECT_EQ(net.slots[1].state, nsClient);
+    EXPECT_FALSE(net.IsActingHost());
+    // What the acting host says is still taken.
+    const std::string host = "11111110" "200" "200" "200" "400" "400" "400" "400" "400" "Runde";
+    ASSERT_TRUE(ApplyGameInfo(net, host, 1));
+    EXPECT_EQ(net.slots[3].state, nsClient);
 }
 
 }  // namespace
