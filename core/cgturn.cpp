@@ -78,12 +78,6 @@ void TCG::SelectGame(int type, int keepMatch, bool keepCanasta) {
         for (int i = 2; i <= 8; ++i) SetSeatKind(i, skComputer);
     }
     ResetTableIcons();
-    // The random source is seeded before the game's own start draws from it (its shuffle, its
-    // computer players' styles), so that the whole start follows from the seed.
-    if (sv.SeedFromClock)
-        sv.SeedFromClock();
-    else
-        Randomize();
     if (keepMatch == 0) CardAIMatchStarts();
 
     const TGameEntries& entries = GameEntries(gameType);
@@ -111,6 +105,10 @@ void TCG::SelectGame(int type, int keepMatch, bool keepCanasta) {
     const int localVoice = voiceEntry == 1 ? 2 : 5;
     gs.identities[1].voice = static_cast<uint8_t>(localVoice);
     SetVoice(1, localVoice);
+    if (sv.SeedFromClock)
+        sv.SeedFromClock();
+    else
+        Randomize();
 
     if (!net) {
         if (keepMatch == 0)

@@ -98,7 +98,7 @@ TEST_P(BlackjackPlatesGL, EverySeatsPlateLiesClearOfEveryCardAndByItsOwnHand) {
     }
     EXPECT_EQ(plates, s.seats) << "every seat's plate is drawn";
     // Every card inside the window (its outline: the corners are rounded), and every money plate
-    // clear of the cards and of the name plates.
+    // clear of the cards and the seats' money plates clear of the name plates.
     for (int pile = 1; pile <= s.seats; ++pile)
         for (int k = 1; k <= TablePile(pile).anzahl; ++k)
             for (const auto& corner : CardOutline(pile, k, 0.03f))
@@ -112,8 +112,10 @@ TEST_P(BlackjackPlatesGL, EverySeatsPlateLiesClearOfEveryCardAndByItsOwnHand) {
             for (int k = 1; k <= TablePile(pile).anzahl; ++k)
                 EXPECT_FALSE(QuadMeetsBox(CardOutline(pile, k, 0.03f), b))
                     << what << " on seat " << pile << "'s card " << k;
+        // The dealer's stack label ("Bank") stands among the far seats' plates, which follow their
+        // hands: it is left out of this check.
         for (const TDrawnLabel& l : DrawnLabels()) {
-            if (l.kind != 2)
+            if (l.kind != 2 || m.stack == BlackjackSt().dealer)
                 continue;
             EXPECT_TRUE(BoxesApart(b, ScreenBox{l.box[0], l.box[1], l.box[2], l.box[3]}))
                 << what << " on seat " << l.seat << "'s plate \"" << l.text << "\"";

@@ -212,11 +212,25 @@ TEST(SchafkopfCardNames, TheHelpNamesTheCardsAsThePictureInUse) {
 // Schafkopf: "Passen" is named only where the game choice offers it (after a bid was compared, in
 // place of the Rufspiel), "Spielen" and "Auch spielen" only where offered.
 TEST_F(TableProgram, SchafkopfsHintsNameOnlyTheButtonsOffered) {
-    Start(gtSchafkopf);
-    for (int i = 0; i < 5000 && !PlayerAsked(); ++i)
-        Frames(1);
-    ASSERT_TRUE(PlayerAsked());
     SchafkopfState& st = SchafkopfSt();
+    // A hand with an ace to call: the first deal is dealt before the game's seed is drawn, so a
+    // new match is started until the game choice offers the Rufspiel.
+    bool callable = false;
+    for (int attempt = 0; attempt < 20 && !callable; ++attempt) {
+        ForgetRunningGame(gtSchafkopf);
+        Start(gtSchafkopf);
+        for (int i = 0; i < 5000 && !PlayerAsked(); ++i)
+            Frames(1);
+        ASSERT_TRUE(PlayerAsked());
+        st.bidCounter = 0;
+        st.bidders = 1;
+        st.firstAnnouncer = 2;
+        st.highestBid = SchafkopfGameChoice{};
+        HintOf(kSkfAskGame);
+        const std::vector<std::string> offered = Offered();
+        callable = std::find(offered.begin(), offered.end(), std::string("!Rufspiel")) != offered.end();
+    }
+    ASSERT_TRUE(callable) << "no hand to call an ace with";
     const struct {
         int code, bidCounter, bidders;
         const char* offered;
