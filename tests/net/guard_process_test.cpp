@@ -83,8 +83,10 @@ using GuardProcesses = NetProcesses;
 
 TEST_F(GuardProcesses, TwoHundredConnectionsWithoutASeatDoNotHoldTheMatchAndAForgedLineStaysOneLine) {
     std::vector<std::unique_ptr<Seat>> seats;
+    // The longest match: the host closes a connection without a seat only after 5 s, and a short
+    // match on a fast machine could end before the crowd's first ones come to that.
     seats.push_back(std::make_unique<Seat>(Folder("host"),
-                                           std::vector<std::string>{"--host", "--bind", Address(1), "--players", "3"}));
+                                           std::vector<std::string>{"--host", "--bind", Address(1), "--players", "3", "--points", "3"}));
     ASSERT_TRUE(WaitForOutput(*seats[0], "netplay: seats", 120)) << seats[0]->Output();
     seats.push_back(std::make_unique<Seat>(
         Folder("g1"), std::vector<std::string>{"--join", Address(1), "--bind", Address(2), "--seed", "2"}));
