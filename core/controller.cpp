@@ -1,6 +1,8 @@
 #include "core/controller.h"
 
 #include "core/ctlservices.h"
+#include "core/prompt.h"
+#include "core/results.h"
 
 TCG cg;
 int32_t SeatCount = 4;
@@ -181,6 +183,9 @@ TTableHooks& TableHooks(int gameType) {
 void ClearGameSlots() {
     for (auto& e : EntrySlots()) e = TGameEntries();
     for (auto& h : HookSlots()) h = TTableHooks();
+    // What the games put into the results and the question filters goes with their slots.
+    ClearGameResultHooks();
+    QuestionFilterHooks() = TQuestionFilterHooks();
 }
 
 std::string GameTrickPointsText(int pile) {

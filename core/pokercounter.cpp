@@ -57,8 +57,8 @@ void TPokerCounter::AddPoints(int seat, int value) {
 
 bool TPokerCounter::CountHoleCards(int stage) {
     for (int s = 1; s <= SeatCount && s <= 6; ++s) {
-        const TResultServices& rs = ResultServices();
-        if (rs.PokerSeatActive && !rs.PokerSeatActive(s))
+        const TResultHooks& poker = GameResultHooks(gtPoker);
+        if (poker.SeatActive && !poker.SeatActive(s))
             continue;
         const TSpieler& pile = TablePile(s);
         if (pile.anzahl <= 1)

@@ -19,8 +19,9 @@ bool HoldsCards(int seat) {
 // The seat Old Maid draws from: the game's own rule, else the first other seat that still holds
 // cards; 0 when none does.
 int OldMaidFirstSeatWithCards() {
-    if (ResultServices().OldMaidFirstSeat)
-        return ResultServices().OldMaidFirstSeat();
+    const TResultHooks& oldMaid = GameResultHooks(gtOldMaid);
+    if (oldMaid.FirstSeatToDraw)
+        return oldMaid.FirstSeatToDraw();
     for (int s = 1; s <= PlayerCount(); ++s)
         if (s != cg.gs.akspieler && HoldsCards(s))
             return s;
@@ -65,7 +66,6 @@ THand& HeartsPassSet() {
 void RandomAIMove(bool timeout) {
     TGameState& gs = cg.gs;
     const TPromptRecord& q = gs.prompt;
-    const TResultServices& rs = ResultServices();
     const int type = cg.gameType;
     const int n = q.answerCount;
 
@@ -101,8 +101,9 @@ void RandomAIMove(bool timeout) {
             code = q.codes[Random(n) + 1];
         } else if (type == gtCanasta && q.code == 'R') {
             EndLocalDrag();
-            const int count = rs.CanastaTimeoutCount ? rs.CanastaTimeoutCount() : 0;
-            const bool flag = rs.CanastaTimeoutFlag && rs.CanastaTimeoutFlag();
+            const TResultHooks& canasta = GameResultHooks(gtCanasta);
+            const int count = canasta.TimeoutCount ? canasta.TimeoutCount() : 0;
+            const bool flag = canasta.TimeoutFlag && canasta.TimeoutFlag();
             if (n == 3) {
                 handclear(gs.canSelhand);
                 cg.SubmitMove(mkSelection, 0, 0, &gs.canSelhand, false, true);
@@ -110,10 +111,10 @@ void RandomAIMove(bool timeout) {
             } else if (n == 2 && count >= 1 && !flag) {
                 code = q.codes[2];
             } else {
-                if (rs.CanastaPrepareTurn)
-                    rs.CanastaPrepareTurn();
-                if (rs.CanastaAIMove)
-                    rs.CanastaAIMove();
+                if (canasta.PrepareTurn)
+                    canasta.PrepareTurn();
+                if (canasta.AIMove)
+                    canasta.AIMove();
                 return;
             }
             keepTimer = true;
@@ -129,7 +130,8 @@ void RandomAIMove(bool timeout) {
     // A card: in Old Maid from the seat drawn from.
     int s = gs.akspieler;
     if (type == gtOldMaid) {
-        s = (rs.OldMaidRandomDraw && rs.OldMaidRandomDraw()) ? OldMaidRandomSeat() : OldMaidFirstSeatWithCards();
+        const TResultHooks& oldMaid = GameResultHooks(gtOldMaid);
+        s = (oldMaid.RandomDraw && oldMaid.RandomDraw()) ? OldMaidRandomSeat() : OldMaidFirstSeatWithCards();
         // No other seat holds a card: there is nothing to draw.
         if (s == 0)
             return;

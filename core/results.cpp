@@ -23,6 +23,26 @@ TResultServices& ResultServices() {
 }
 
 namespace {
+PArray<TResultHooks, 0, kGameTypes - 1>& ResultHookSlots() {
+    static PArray<TResultHooks, 0, kGameTypes - 1> slots;
+    return slots;
+}
+}  // namespace
+
+TResultHooks& GameResultHooks(int gameType) {
+    return ResultHookSlots()[gameType];
+}
+
+const TResultHooks& CurrentResultHooks() {
+    static const TResultHooks none;
+    return cg.gameType < kGameTypes ? GameResultHooks(cg.gameType) : none;
+}
+
+void ClearGameResultHooks() {
+    for (auto& h : ResultHookSlots()) h = TResultHooks();
+}
+
+namespace {
 constexpr int kTableRows = 201;
 constexpr size_t kRowTextLength = 200;
 
@@ -128,7 +148,8 @@ int TCG::LocalHumanSeat() const {
     if (gameType != gtOldMaid)
         return 1;
     const TResultServices& rs = ResultServices();
-    if (rs.OldMaidPassDevice && rs.OldMaidPassDevice()) {
+    const TResultHooks& oldMaid = GameResultHooks(gtOldMaid);
+    if (oldMaid.PassDevice && oldMaid.PassDevice()) {
         const int picked = rs.LastPickedPile ? rs.LastPickedPile() : 0;
         return picked > 0 ? picked : 1;
     }
@@ -246,17 +267,17 @@ void TallyRoundScores(TCG& ctl, const TGameResult& result, int n, int type, bool
         ctl.SetTableEntry(result.rowText, r, 0);
 
         if (casino || type == gtHearts || type == gtGoFish) {
-            if (type == gtPoker && rs.PokerRankEliminated)
-                rs.PokerRankEliminated(true);
-            if (type == gtBlackjack && rs.BlackjackRankEliminated)
-                rs.BlackjackRankEliminated(true);
-            if (casino && !sparse && rs.StorePlayersLeft) {
-                const auto& left = type == gtPoker ? rs.PokerPlayersLeft : rs.BlackjackPlayersLeft;
-                rs.StorePlayersLeft(left ? left() : 0);
+            const TResultHooks& current = CurrentResultHooks();
+            if (casino) {
+                const TResultHooks& game = GameResultHooks(type);
+                if (game.RankEliminated)
+                    game.RankEliminated(true);
+                if (!sparse && rs.StorePlayersLeft)
+                    rs.StorePlayersLeft(game.PlayersLeft ? game.PlayersLeft() : 0);
             }
-            const int level = LowestLevel(rs.PokerLowestAILevel);
+            const int level = LowestLevel(GameResultHooks(gtPoker).LowestAILevel);
             for (int i = 1; i <= n; ++i) {
-                const int place = rs.EliminationPlace ? rs.EliminationPlace(i) : 0;
+                const int place = current.EliminationPlace ? current.EliminationPlace(i) : 0;
                 int score = place == 0 ? 60000 : (7 - place) * 10000;
                 score += 1000 * level + 500;
                 // The games term stays within 1..499, so it never borrows from or runs into the
@@ -266,7 +287,8 @@ void TallyRoundScores(TCG& ctl, const TGameResult& result, int n, int type, bool
                 ctl.gs.relScores[i] = score;
             }
         } else if (type == gtMauMau) {
-            const bool counting = rs.MauMauCountingVariant && rs.MauMauCountingVariant();
+            const TResultHooks& mauMau = GameResultHooks(gtMauMau);
+            const bool counting = mauMau.CountingVariant && mauMau.CountingVariant();
             for (int i = 1; i <= n; ++i) {
                 if (counting) {
                     ctl.gs.relScores[i] = ctl.gs.totals[i];
@@ -414,8 +436,9 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
             app->OpenDialog(rl);
         ctl.SetMenuButtonMode(2);
     } else {
-        if (rs.PokerLogAppend)
-            rs.PokerLogAppend("");
+        // Poker's move log gets its round separator whichever game runs.
+        if (const TResultHooks& poker = GameResultHooks(gtPoker); poker.LogAppend)
+            poker.LogAppend("");
         if (rs.ClickElement)
             rs.ClickElement(rl, 2);
         if (type == gtPoker && PokerCounter())
@@ -479,7 +502,7 @@ void TCG::ShowRoundResults(TGameResult result, bool loaded) {
 
     // Applause for the local player's round.
     if (result.winner == 1 && type != gtOldMaid && type != gtBlackjack && rs.PlayEventSound &&
-        (type != gtSkat || (rs.SkatApplause && rs.SkatApplause())))
+        (type != gtSkat || (GameResultHooks(gtSkat).Applause && GameResultHooks(gtSkat).Applause())))
         rs.PlayEventSound(17);
 
     // Results pending.
@@ -556,16 +579,18 @@ void TCG::ShowGameResult() {
     } else if (type == gtSchnapsen) {
         text += " die Partie mit " + std::to_string(best) + " Bummerl.\r ";
         for (int s = 1; s <= 2; ++s) {
-            const int b = rs.SchnapsenBummerl ? rs.SchnapsenBummerl(s) : 0;
+            const TResultHooks& schnapsen = GameResultHooks(gtSchnapsen);
+            const int b = schnapsen.LossMarks ? schnapsen.LossMarks(s) : 0;
             text += "\r" + PlayerName(s) + ": " + std::to_string(b) + " Bummerl";
         }
     } else if (type == gtPoker || type == gtBlackjack) {
         if (type == gtBlackjack) {
-            const int chips = rs.ChipStackTotal ? rs.ChipStackTotal(1) : 0;
+            const TResultHooks& current = CurrentResultHooks();
+            const int chips = current.ChipStackTotal ? current.ChipStackTotal(1) : 0;
             text = Frag("f_blackjack_result", ChipAmountText(chips), PlaceText(humanPlace));
         }
         if (n == 6 || type == gtBlackjack) {
-            const int level = LowestLevel(type == gtBlackjack ? rs.BlackjackLowestAILevel : rs.PokerLowestAILevel);
+            const int level = LowestLevel(GameResultHooks(type).LowestAILevel);
             static const char* const kLevels[4] = {"", "", "*Normal", "*Profi"};
             const std::string word =
                 level == 1 ? Frag(plat::W1252("*Anfänger")) : Frag(kLevels[std::clamp(level, 0, 3)]);
@@ -576,7 +601,8 @@ void TCG::ShowGameResult() {
     } else if (type == gtJass) {
         // The target sentence only when a team reached the target; a match the deal limit ended
         // names its winners and their points as the other games do.
-        const int target = rs.JassTargetScore ? rs.JassTargetScore() : 0;
+        const TResultHooks& jass = GameResultHooks(gtJass);
+        const int target = jass.TargetScore ? jass.TargetScore() : 0;
         if (target > 0 && best >= target) {
             text = PlayerName(winners[0]);
             if (winners.size() > 1)

@@ -64,56 +64,62 @@ struct TResultServices {
     std::function<bool()> NetHumansConnected;      // false
     std::function<bool(int seat)> NetSeatPresent;  // true
 
-    // Mau-Mau: the counting variant (match score = total) is set (false).
-    std::function<bool()> MauMauCountingVariant;
-    // Skat, Schafkopf, Schnapsen, Jass.
-    std::function<bool()> SkatApplause;     // false: the round state's flag and game value 0 or 14
-    std::function<bool()> SkatMoneyOption;  // false
-    std::function<int()> SkatRateCode;      // 1..4
-    std::function<int()> SchafkopfRate;     // cents per point (0)
-    std::function<int(int seat)> SchnapsenBummerl;
-    std::function<int()> JassTargetScore;
-    // Rommé: the bonus of kind 1..3 for a seat and its label (kind 0: the label of the row).
-    std::function<int(int kind, int seat)> RommeBonusPoints;
-    std::function<std::string(int kind)> RommeBonusText;
-
-    // Casino games.
-    std::function<void(bool record)> PokerRankEliminated;
-    std::function<void(bool record)> BlackjackRankEliminated;
-    std::function<int()> PokerPlayersLeft;
-    std::function<int()> BlackjackPlayersLeft;
+    // The chip games' bookkeeping the standings write and read back.
     std::function<void(int players)> StorePlayersLeft;
-    std::function<int()> PokerLowestAILevel;        // unset: the lowest level of seats 2..6, from 3
-    std::function<int()> BlackjackLowestAILevel;    // likewise
-    std::function<int(int seat)> EliminationPlace;  // 0: still playing
-    std::function<int(int seat)> EliminationRound;  // 0: not eliminated
-    std::function<int(int seat)> ChipStackTotal;
     std::function<void(int seat, int total)> StoreChipTotal;
     std::function<int(int seat)> SeatLastHand;
-    std::function<bool(int seat)> PokerSeatActive;      // true: in the hand
-    std::function<bool(int seat)> PokerSeatInGame;      // true: in the match (in the hand or folded)
-    std::function<bool(int seat)> BlackjackSeatActive;  // true
-    std::function<int()> PokerMinStake;
-    std::function<int()> BlackjackMinStake;
-    std::function<int()> BlindsInterval;
-    std::function<int()> CasinoRoundsLimit;
-    std::function<bool()> BlackjackDealerBroke;               // false
     std::function<std::string(int amount)> FormatChipAmount;  // unset: the number
-    std::function<void(const std::string& text)> PokerLogAppend;
-
-    // The random move: Old Maid, Zurizud and Hearts state.
-    std::function<bool()> OldMaidPassDevice;   // false
-    std::function<int()> LastPickedPile;       // 0
-    std::function<bool()> OldMaidRandomDraw;   // false
-    // Old Maid's seat to draw from: the nearest seat to the right that holds cards (0: none);
-    // unset: the first other seat in seat order that holds cards.
-    std::function<int()> OldMaidFirstSeat;
-    std::function<int()> CanastaTimeoutCount;  // 0
-    std::function<bool()> CanastaTimeoutFlag;  // false
-    std::function<void()> CanastaPrepareTurn;
-    std::function<void()> CanastaAIMove;
+    // The pile last picked on the table (0).
+    std::function<int()> LastPickedPile;
 };
 TResultServices& ResultServices();
+
+// What one game contributes to the results, held in that game's own slot: the game's Register()
+// fills it, ClearGameSlots() empties it. An unset entry answers with the neutral value beside it.
+struct TResultHooks {
+    // Chip games.
+    std::function<void(bool record)> RankEliminated;  // gives the seats that went out their places
+    std::function<int()> PlayersLeft;                 // 0
+    std::function<int()> LowestAILevel;               // unset: the lowest level of seats 2..6, from 3
+    std::function<int(int seat)> ChipStackTotal;      // 0
+    std::function<int(int seat)> EliminationPlace;    // 0: still playing
+    std::function<int(int seat)> EliminationRound;    // 0: not eliminated
+    std::function<bool(int seat)> SeatActive;         // true: in the hand
+    std::function<bool(int seat)> SeatInGame;         // true: in the match (in the hand or folded)
+    std::function<int()> MinStake;                    // 0
+    std::function<int()> BlindsInterval;              // rounds between raised blinds (0)
+    std::function<int()> RoundsLimit;                 // 0
+    std::function<bool()> DealerBroke;                // false
+    std::function<void(const std::string& text)> LogAppend;  // the game's move log
+
+    // Match scores.
+    std::function<bool()> CountingVariant;  // the match score is the running total (false)
+    std::function<bool()> Applause;         // the local player's won round earns applause (false)
+    std::function<bool()> MoneyOption;      // the totals are shown as money (false)
+    std::function<int()> RateCode;          // money per point as an option code 0..4 (unset: 4)
+    std::function<int()> CentsPerPoint;     // 0
+    std::function<int(int seat)> LossMarks;  // Schnapsen: a seat's Bummerl (marks for lost matches) (0)
+    std::function<int()> TargetScore;        // the points that win the match (0)
+    // The bonus of kind 1..3 for a seat and its label (kind 0: the label of the row).
+    std::function<int(int kind, int seat)> BonusPoints;
+    std::function<std::string(int kind)> BonusText;  // ""
+
+    // The random move.
+    std::function<bool()> PassDevice;     // one device passed between the players (false)
+    std::function<bool()> RandomDraw;     // a card is drawn from a random seat (false)
+    // The seat to draw from (0: none); unset: the first other seat in seat order that holds cards.
+    std::function<int()> FirstSeatToDraw;
+    std::function<int()> TimeoutCount;    // 0
+    std::function<bool()> TimeoutFlag;    // false
+    std::function<void()> PrepareTurn;
+    std::function<void()> AIMove;
+};
+// The results table of a game type (0..kGameTypes-1).
+TResultHooks& GameResultHooks(int gameType);
+// The results table of the game being played; an empty one for no valid game type.
+const TResultHooks& CurrentResultHooks();
+// Empties every game's results table.
+void ClearGameResultHooks();
 
 // The winners sentence of one to four names.
 std::string WinnersSentence(const std::string* names, int count);

@@ -132,19 +132,19 @@ void TCG::ScrollScoreListToEnd() {
 }
 
 void TCG::AddGinBonusRows() {
-    const TResultServices& rs = ResultServices();
     const int n = PlayerCount();
     const int list = ResultDialogIds().scoreList;
     for (int s = 1; s <= n; ++s)
         gs.relScores[s] = gs.totals[s];
-    if (!gs.matchOver || !rs.RommeBonusPoints)
+    const TResultHooks& romme = GameResultHooks(gtRomme);
+    if (!gs.matchOver || !romme.BonusPoints)
         return;
     for (int j = 1; j <= 3; ++j) {
-        if (rs.RommeBonusPoints(j, 1) <= 0 && rs.RommeBonusPoints(j, 2) <= 0)
+        if (romme.BonusPoints(j, 1) <= 0 && romme.BonusPoints(j, 2) <= 0)
             continue;
         Cell(list, "");
         for (int s = 1; s <= n; ++s) {
-            const int bonus = rs.RommeBonusPoints(j, s);
+            const int bonus = romme.BonusPoints(j, s);
             if (bonus == 0) {
                 Cell(list, "");
                 continue;
@@ -152,12 +152,11 @@ void TCG::AddGinBonusRows() {
             Cell(list, "!" + ScoreText(bonus, false, true));
             gs.relScores[s] += bonus;
         }
-        Cell(list, "+ " + (rs.RommeBonusText ? rs.RommeBonusText(j) : std::string()));
+        Cell(list, "+ " + (romme.BonusText ? romme.BonusText(j) : std::string()));
     }
 }
 
 void TCG::FillScoreSheet() {
-    const TResultServices& rs = ResultServices();
     const TResultDialogIds& ids = ResultDialogIds();
     const int n = PlayerCount();
     const int r = gs.roundCounter;
@@ -201,11 +200,14 @@ void TCG::FillScoreSheet() {
     label(Frag("f_dialog_summe"));
 
     // The match scores, in money where the options play for money.
-    const int schafkopfRate = rs.SchafkopfRate ? rs.SchafkopfRate() : 0;
+    const TResultHooks& schafkopf = GameResultHooks(gtSchafkopf);
+    const TResultHooks& skat = GameResultHooks(gtSkat);
+    const TResultHooks& romme = GameResultHooks(gtRomme);
+    const int schafkopfRate = schafkopf.CentsPerPoint ? schafkopf.CentsPerPoint() : 0;
     const bool scoreRow = gameType == gtSkat || gameType == gtSchwimmen || gameType == gtRomme ||
                           gameType == gtDoppelkopf || (gameType == gtSchafkopf && schafkopfRate != 0);
     if (scoreRow) {
-        const bool skatMoney = gameType == gtSkat && rs.SkatMoneyOption && rs.SkatMoneyOption();
+        const bool skatMoney = gameType == gtSkat && skat.MoneyOption && skat.MoneyOption();
         std::string rateLabel;
         Cell(ids.totalsList, "");
         if (gameType == gtSchafkopf) {
@@ -219,7 +221,7 @@ void TCG::FillScoreSheet() {
             static const int kDivisor[5] = {1, 10, 4, 2, 1};
             static const char* const kLabels[5] = {"[1 ct pro Punkt]", "[1/10 ct pro Punkt]", "[1/4 ct pro Punkt]",
                                                    "[1/2 ct pro Punkt]", "[1 ct pro Punkt]"};
-            const int code = std::clamp(rs.SkatRateCode ? rs.SkatRateCode() : 4, 0, 4);
+            const int code = std::clamp(skat.RateCode ? skat.RateCode() : 4, 0, 4);
             rateLabel = kLabels[code];
             for (int s = 1; s <= n; ++s) {
                 const double money = std::nearbyint(static_cast<double>(gs.relScores[s]) / kDivisor[code]) / 100;
@@ -230,7 +232,7 @@ void TCG::FillScoreSheet() {
                 Cell(ids.totalsList, "!" + ScoreText(gs.relScores[s], true, false));
         }
         if (gameType == gtRomme && gs.ginFlag)
-            label(Frag("f_dialog_gewinnverlust") + (rs.RommeBonusText ? rs.RommeBonusText(0) : std::string()));
+            label(Frag("f_dialog_gewinnverlust") + (romme.BonusText ? romme.BonusText(0) : std::string()));
         else if (skatMoney || gameType == gtSchafkopf)
             label(Frag("f_dialog_gewinn") + " " + rateLabel);
         else
@@ -240,9 +242,9 @@ void TCG::FillScoreSheet() {
 }
 
 std::string TCG::StandingsProgressText() const {
-    const TResultServices& rs = ResultServices();
     const int r = gs.roundCounter;
-    const int limit = rs.CasinoRoundsLimit ? rs.CasinoRoundsLimit() : 0;
+    const TResultHooks& current = CurrentResultHooks();
+    const int limit = current.RoundsLimit ? current.RoundsLimit() : 0;
     std::string text;
     if (limit > 200)
         text = std::to_string(r) + Frag(r == 1 ? "f_dialog_spielgespielt" : "f_dialog_spielegespielt") + "\r";
@@ -250,13 +252,15 @@ std::string TCG::StandingsProgressText() const {
         text = Frag("f_dialog_spiellisterunde1", std::to_string(r), std::to_string(limit)) + "\r";
     else
         text = Frag("f_dialog_spiellisterunden1", std::to_string(r), std::to_string(limit)) + "\r";
-    if (gameType == gtBlackjack && rs.BlackjackDealerBroke && rs.BlackjackDealerBroke()) {
+    const TResultHooks& blackjack = GameResultHooks(gtBlackjack);
+    if (gameType == gtBlackjack && blackjack.DealerBroke && blackjack.DealerBroke()) {
         text.pop_back();
         text += " " + Frag("f_dealerpleite") + "\r";
     }
-    const int interval = rs.BlindsInterval ? rs.BlindsInterval() : 0;
+    const int interval = current.BlindsInterval ? current.BlindsInterval() : 0;
     if (gameType == gtPoker && r > 0 && interval >= 1 && r % interval == 0) {
-        const int stake = rs.PokerMinStake ? rs.PokerMinStake() : 0;
+        const TResultHooks& poker = GameResultHooks(gtPoker);
+        const int stake = poker.MinStake ? poker.MinStake() : 0;
         text += plat::W1252("Blinds wurden erhöht auf ") + ChipAmountText(stake) + " (B), " +
                 ChipAmountText(stake / 2) + " (S).";
     }
@@ -272,17 +276,18 @@ void TCG::FillStandings(const TGameResult* result) {
     ResultLayoutNarrow();
 
     // Chip totals; the dealer's seat is not a player.
+    const TResultHooks& current = CurrentResultHooks();
     PArray<int, 1, kMaxSeats> chips;
     const int dealer = (gameType == gtBlackjack && sv.BlackjackDealerSeat) ? sv.BlackjackDealerSeat() : 0;
     for (int s = 1; s <= n; ++s) {
-        chips[s] = rs.ChipStackTotal ? rs.ChipStackTotal(s) : 0;
+        chips[s] = current.ChipStackTotal ? current.ChipStackTotal(s) : 0;
         if (s == dealer)
             chips[s] = -1;
         if (rs.StoreChipTotal)
             rs.StoreChipTotal(s, chips[s]);
     }
     auto present = [&](int s) { return !rs.NetSeatPresent || rs.NetSeatPresent(s); };
-    auto elimPlace = [&](int s) { return rs.EliminationPlace ? rs.EliminationPlace(s) : 0; };
+    auto elimPlace = [&](int s) { return current.EliminationPlace ? current.EliminationPlace(s) : 0; };
 
     // Order: seats still in by chips, then the others by the place they went out with.
     PArray<int, 1, kMaxSeats> order;
@@ -322,7 +327,7 @@ void TCG::FillStandings(const TGameResult* result) {
             place = row;
         previous = s;
         int shown = place;
-        const int eliminatedIn = rs.EliminationRound ? rs.EliminationRound(s) : 0;
+        const int eliminatedIn = current.EliminationRound ? current.EliminationRound(s) : 0;
         if (eliminatedIn > 0 && elimPlace(s) > shown)
             shown = elimPlace(s);
         if (s == 1) {
@@ -334,13 +339,15 @@ void TCG::FillStandings(const TGameResult* result) {
         Cell(list, PlayerNameFit(s, true, "", false, 0));
         Cell(list, "!" + ScoreText(hand, false, false));
         bool inGame;
-        // A seat that folded its last hand is still in the match.
-        if (gameType == gtPoker)
-            inGame = (!rs.PokerSeatInGame || rs.PokerSeatInGame(s)) &&
-                     chips[s] >= (rs.PokerMinStake ? rs.PokerMinStake() : 0);
-        else
-            inGame = (!rs.BlackjackSeatActive || rs.BlackjackSeatActive(s)) &&
-                     chips[s] >= (rs.BlackjackMinStake ? rs.BlackjackMinStake() : 0);
+        // A seat that folded its last hand is still in the match; every other game here is Blackjack.
+        if (gameType == gtPoker) {
+            const TResultHooks& poker = GameResultHooks(gtPoker);
+            inGame = (!poker.SeatInGame || poker.SeatInGame(s)) && chips[s] >= (poker.MinStake ? poker.MinStake() : 0);
+        } else {
+            const TResultHooks& blackjack = GameResultHooks(gtBlackjack);
+            inGame = (!blackjack.SeatActive || blackjack.SeatActive(s)) &&
+                     chips[s] >= (blackjack.MinStake ? blackjack.MinStake() : 0);
+        }
         if (inGame) {
             Cell(list, "!" + ChipAmountText(chips[s]));
         } else {

@@ -852,7 +852,7 @@ void Register() {
             handfrom64(plan.melds[i].cards, melds[count++]);
         return plan.total;
     };
-    ResultServices().CanastaPrepareTurn = [] { CanastaPrepareTurn(); };
-    ResultServices().CanastaAIMove = [] { AIMove(); };
+    GameResultHooks(gtCanasta).PrepareTurn = [] { CanastaPrepareTurn(); };
+    GameResultHooks(gtCanasta).AIMove = [] { AIMove(); };
 }
 }  // namespace canastaki

@@ -905,7 +905,7 @@ void Register() {
     FlightServices().RommeTakenDiscard = []() -> TKarte* {
         return PlayedAsType(cg.gameType) == gtRomme ? &RommeSt().takenDiscard : nullptr;
     };
-    ResultServices().RommeBonusPoints = [](int kind, int seat) { return RommeBonusPoints(seat, kind); };
-    ResultServices().RommeBonusText = [](int kind) { return RommeBonusText(kind); };
+    GameResultHooks(gtRomme).BonusPoints = [](int kind, int seat) { return RommeBonusPoints(seat, kind); };
+    GameResultHooks(gtRomme).BonusText = [](int kind) { return RommeBonusText(kind); };
 }
 }  // namespace romme

@@ -1054,30 +1054,20 @@ void Register() {
                 ctlui::SetEnabled(ids.actionPanel, ids.betControls[i], i % 2 == 1 ? raise : lower);
         }
     };
-    TResultServices& rs = ResultServices();
-    rs.BlackjackRankEliminated = [](bool record) { BlackjackRankEliminated(record); };
-    rs.BlackjackPlayersLeft = [] { return BlackjackPlayersLeft(); };
-    rs.BlackjackLowestAILevel = [] { return BlackjackLowestAILevel(); };
-    rs.BlackjackSeatActive = [](int seat) { return BlackjackSeatActive(seat); };
-    rs.BlackjackMinStake = [] { return BlackjackSt().opt.minBet; };
-    rs.BlackjackDealerBroke = [] { return BlackjackDealerBroke(); };
-    // The standings' chip totals, places and rounds, while Blackjack is the running chip game.
-    rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
-        if (cg.gameType == gtBlackjack)
-            return seat >= 1 && seat <= kBlackjackMaxSeats ? ChipStackTotal(seat) : 0;
-        return prev ? prev(seat) : 0;
+    TResultHooks& rh = GameResultHooks(gtBlackjack);
+    rh.RankEliminated = [](bool record) { BlackjackRankEliminated(record); };
+    rh.PlayersLeft = [] { return BlackjackPlayersLeft(); };
+    rh.LowestAILevel = [] { return BlackjackLowestAILevel(); };
+    rh.SeatActive = [](int seat) { return BlackjackSeatActive(seat); };
+    rh.MinStake = [] { return BlackjackSt().opt.minBet; };
+    rh.DealerBroke = [] { return BlackjackDealerBroke(); };
+    // The standings' chip totals, places and rounds.
+    rh.ChipStackTotal = [](int seat) { return seat >= 1 && seat <= kBlackjackMaxSeats ? ChipStackTotal(seat) : 0; };
+    rh.EliminationPlace = [](int seat) {
+        return seat >= 1 && seat <= kBlackjackMaxSeats && !BlackjackSeatActive(seat) ? BlackjackSt().saved[seat].place
+                                                                                     : 0;
     };
-    rs.EliminationPlace = [prev = rs.EliminationPlace](int seat) {
-        if (cg.gameType == gtBlackjack)
-            return seat >= 1 && seat <= kBlackjackMaxSeats && !BlackjackSeatActive(seat) ? BlackjackSt().saved[seat].place
-                                                                                         : 0;
-        return prev ? prev(seat) : 0;
-    };
-    rs.CasinoRoundsLimit = [prev = rs.CasinoRoundsLimit] {
-        if (cg.gameType == gtBlackjack)
-            return static_cast<int>(BlackjackSt().opt.roundsLimit);
-        return prev ? prev() : 0;
-    };
+    rh.RoundsLimit = [] { return static_cast<int>(BlackjackSt().opt.roundsLimit); };
 
     RegisterRecord();
     BlackjackLessonRows();

@@ -786,26 +786,21 @@ void Register() {
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.ResultText = [](const TGameResult&) { return ResultText(); };
-    TResultServices& rs = ResultServices();
-    rs.PokerRankEliminated = [](bool keep) { PokerRankEliminated(PokerSt().t, gChips, keep); };
-    rs.PokerPlayersLeft = [] { return PokerPlayersLeft(PokerSt().t, gChips); };
-    rs.PokerSeatActive = [](int seat) { return cg.gameType != gtPoker || PokerSeatActive(PokerSt().t, seat); };
-    rs.PokerSeatInGame = [](int seat) { return cg.gameType != gtPoker || PokerSeatInGame(PokerSt().t, seat); };
-    rs.PokerMinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
-    rs.PokerLogAppend = [](const std::string& text) { PokerLogAppend(text); };
+    TResultHooks& rh = GameResultHooks(gtPoker);
+    rh.RankEliminated = [](bool keep) { PokerRankEliminated(PokerSt().t, gChips, keep); };
+    rh.PlayersLeft = [] { return PokerPlayersLeft(PokerSt().t, gChips); };
+    // The hand counter asks these whichever game runs: every seat counts outside Poker.
+    rh.SeatActive = [](int seat) { return cg.gameType != gtPoker || PokerSeatActive(PokerSt().t, seat); };
+    rh.SeatInGame = [](int seat) { return cg.gameType != gtPoker || PokerSeatInGame(PokerSt().t, seat); };
+    rh.MinStake = [] { return static_cast<int>(PokerSt().t.minimum); };
+    rh.LogAppend = [](const std::string& text) { PokerLogAppend(text); };
+    rh.ChipStackTotal = [](int seat) { return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0; };
+    rh.EliminationPlace = [](int seat) {
+        return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].place) : 0;
+    };
     RegisterTable();
     RegisterComputerPlayer();
     LessonRows();
-    rs.ChipStackTotal = [prev = rs.ChipStackTotal](int seat) {
-        if (cg.gameType == gtPoker)
-            return seat >= 1 && seat <= kMaxSeats ? ChipStackTotal(seat) : 0;
-        return prev ? prev(seat) : 0;
-    };
-    rs.EliminationPlace = [prev = rs.EliminationPlace](int seat) {
-        if (cg.gameType == gtPoker)
-            return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].place) : 0;
-        return prev ? prev(seat) : 0;
-    };
     RegisterRecord();
 }
 

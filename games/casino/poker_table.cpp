@@ -325,11 +325,11 @@ void RegisterTable() {
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TableHooks(gtPoker).HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     TCardDrawHooks& dh = CardDrawHooks();
-    // Folded seats' cards are shown dimmed.
-    dh.CasinoState = [prev = dh.CasinoState](int seat) {
-        if (cg.gameType == gtPoker)
-            return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].state) : 0;
-        return prev ? prev(seat) : 0;
+    // Folded seats' cards are shown dimmed; Poker is the only game with seat states here.
+    dh.CasinoState = [](int seat) {
+        return cg.gameType == gtPoker && seat >= 1 && seat <= kMaxSeats
+                   ? static_cast<int>(PokerSt().t.seats[seat].state)
+                   : 0;
     };
     dh.ChipAreaHighlight = [](int pile, int index) { return ChipAreaHighlight(pile, index); };
     TControllerServices& cs = CtlServices();
@@ -346,16 +346,10 @@ void RegisterTable() {
     cs.PokerSeatOut = [](int seat) {
         return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut;
     };
-    TResultServices& rs = ResultServices();
-    rs.BlindsInterval = [prev = rs.BlindsInterval] {
-        if (cg.gameType == gtPoker)
-            return static_cast<int>(PokerSt().t.blindInterval);
-        return prev ? prev() : 0;
-    };
-    rs.EliminationRound = [prev = rs.EliminationRound](int seat) {
-        if (cg.gameType == gtPoker)
-            return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].eliminatedAfter) : 0;
-        return prev ? prev(seat) : 0;
+    TResultHooks& rh = GameResultHooks(gtPoker);
+    rh.BlindsInterval = [] { return static_cast<int>(PokerSt().t.blindInterval); };
+    rh.EliminationRound = [](int seat) {
+        return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].eliminatedAfter) : 0;
     };
 }
 

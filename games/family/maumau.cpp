@@ -1103,7 +1103,7 @@ void Register() {
         MauMauSt().strafzaehler = 0;
         MauMauSt().letztesonderabfrage = 0;
     };
-    ResultServices().MauMauCountingVariant = [] { return MauMauSt().positivwertung == 0; };
+    GameResultHooks(gtMauMau).CountingVariant = [] { return MauMauSt().positivwertung == 0; };
     TutorialGameRows(gtMauMau).AfterLessonLoad = [] { MauMauRefreshButtons(); };
     // A lesson plays at two seats with the factory rules (the seven draws two, the ace sits out,
     // the eight wishes, five cards each); seat 2 counts as the round's first seat, so the deal

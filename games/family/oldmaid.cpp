@@ -623,8 +623,8 @@ void Register() {
     CardDrawHooks().DrawingFromOtherHand = [] {
         return cg.gameType == gtOldMaid && cg.gs.promptState == psAwaiting && cg.gs.prompt.code == kOldMaidPromptDraw;
     };
-    TResultServices& rs = ResultServices();
-    rs.OldMaidRandomDraw = [] { return OldMaidSt().anySeat != 0; };
-    rs.OldMaidFirstSeat = [] { return OldMaidFirstSeatWithCards(); };
+    TResultHooks& rh = GameResultHooks(gtOldMaid);
+    rh.RandomDraw = [] { return OldMaidSt().anySeat != 0; };
+    rh.FirstSeatToDraw = [] { return OldMaidFirstSeatWithCards(); };
 }
 }  // namespace oldmaid

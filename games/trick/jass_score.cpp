@@ -406,7 +406,7 @@ void RegisterRules() {
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     e.ScoreTable = [](bool over) { ScoreTable(over); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
-    ResultServices().JassTargetScore = [] { return static_cast<int>(JassSt().options.target); };
+    GameResultHooks(gtJass).TargetScore = [] { return static_cast<int>(JassSt().options.target); };
     TableHooks(gtJass).TrickPointsText = [](int pile) {
         return pile >= 7 && pile <= 10 ? JassSeatPointsText(pile) : std::string();
     };

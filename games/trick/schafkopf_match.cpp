@@ -229,6 +229,6 @@ void RegisterMatch() {
     e.ResultText = [](const TGameResult& r) { return r.message; };
     e.HighscoreEntry = [] { return SchafkopfHighscoreEntry(); };
     // The standings show the totals in money at the tariff the options set (cents per point).
-    ResultServices().SchafkopfRate = [] { return static_cast<int>(SchafkopfSt().options.tariff); };
+    GameResultHooks(gtSchafkopf).CentsPerPoint = [] { return static_cast<int>(SchafkopfSt().options.tariff); };
 }
 }  // namespace schafkopf

@@ -332,7 +332,7 @@ void Register() {
     TFlightServices& flight = FlightServices();
     flight.SchnapsenHintShown = [] { return SchnapsenSt().hintBusy != 0; };
     flight.SchnapsenMarriageHint = [](int mode, int value) { SchnapsenMarriageHint(mode, value); };
-    ResultServices().SchnapsenBummerl = [](int seat) { return SchnapsenBummerl(seat); };
+    GameResultHooks(gtSchnapsen).LossMarks = [](int seat) { return SchnapsenBummerl(seat); };
     schnapsenki::Register();
 }
 }  // namespace schnapsen

@@ -430,14 +430,14 @@ void RegisterFlow() {
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
-    TResultServices& rs = ResultServices();
+    TResultHooks& rh = GameResultHooks(gtSkat);
     // Applause when the local player won a game of his own (a Ramsch is won by nobody).
-    rs.SkatApplause = [] {
+    rh.Applause = [] {
         const TSkatGame& g = SkatSt().game;
         return g.won != 0 && g.gameType != sgRamsch && g.value > 0;
     };
-    rs.SkatMoneyOption = [] { return SkatSt().options.money != 0; };
-    rs.SkatRateCode = [] { return static_cast<int>(SkatSt().options.moneyPerPoint); };
+    rh.MoneyOption = [] { return SkatSt().options.money != 0; };
+    rh.RateCode = [] { return static_cast<int>(SkatSt().options.moneyPerPoint); };
     SkatLessonRows();
 }
 }  // namespace skat

@@ -14,12 +14,16 @@ class RandomMoveTest : public ControllerTest {
 protected:
     RandomMoveTest() {
         ResultServices() = TResultServices();
+        ClearGameResultHooks();
         SeedRandom(5);
         SeatCount = 4;
         cg.gs.akspieler = 1;
         cg.gs.promptState = psAwaiting;
     }
-    ~RandomMoveTest() override { ResultServices() = TResultServices(); }
+    ~RandomMoveTest() override {
+        ResultServices() = TResultServices();
+        ClearGameResultHooks();
+    }
 
     void Deal(int pile, int cards) {
         TSpieler& p = TablePile(pile);
@@ -100,7 +104,7 @@ TEST_F(RandomMoveTest, ZurizudTimeoutOnTheMeldQuestion) {
     cg.gameType = gtCanasta;
     int drags = 0, plans = 0;
     ResultServices().EndLocalDrag = [&] { ++drags; };
-    ResultServices().CanastaPrepareTurn = [&] { ++plans; };
+    GameResultHooks(gtCanasta).PrepareTurn = [&] { ++plans; };
     Prompt(true, 3, false, false);
     cg.gs.prompt.code = 'R';
     handaddk(cg.gs.canSelhand, TKarte{1, 1, 0});
@@ -135,7 +139,7 @@ TEST_F(RandomMoveTest, HeartsPassesTheFirstThreeCards) {
 
 TEST_F(RandomMoveTest, OldMaidDrawsOnlyFromSeatsWithCards) {
     cg.gameType = gtOldMaid;
-    ResultServices().OldMaidRandomDraw = [] { return true; };
+    GameResultHooks(gtOldMaid).RandomDraw = [] { return true; };
     cg.gs.akspieler = 2;
     Deal(1, 3);
     Deal(4, 2);
@@ -147,7 +151,7 @@ TEST_F(RandomMoveTest, OldMaidDrawsOnlyFromSeatsWithCards) {
         EXPECT_TRUE(cg.gs.move.a == 1 || cg.gs.move.a == 4) << cg.gs.move.a;
     }
     // Without the switch the first seat with cards.
-    ResultServices().OldMaidRandomDraw = nullptr;
+    GameResultHooks(gtOldMaid).RandomDraw = nullptr;
     RandomAIMove(false);
     EXPECT_EQ(cg.gs.move.a, 1);
 }
@@ -155,7 +159,7 @@ TEST_F(RandomMoveTest, OldMaidDrawsOnlyFromSeatsWithCards) {
 TEST_F(RandomMoveTest, NothingToDrawOrTakeMakesNoMove) {
     // Old Maid with no other seat holding cards: no endless search, no move.
     cg.gameType = gtOldMaid;
-    ResultServices().OldMaidRandomDraw = [] { return true; };
+    GameResultHooks(gtOldMaid).RandomDraw = [] { return true; };
     Deal(1, 2);
     Prompt(false, 0, true, false);
     RandomAIMove(false);

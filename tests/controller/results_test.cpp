@@ -39,7 +39,7 @@ TEST_F(ResultTest, MatchScoresFollowTheRulesOfEachGameFamily) {
         cg.gs.totals[1] = 10;
         cg.gs.totals[2] = 20;
         cg.gs.totals[3] = 30;
-        ResultServices().MauMauCountingVariant = [&c] { return c.mauMauCounting; };
+        GameResultHooks(gtMauMau).CountingVariant = [&c] { return c.mauMauCounting; };
         cg.ShowRoundResults(Round({0, 0, 0}));
         EXPECT_EQ(cg.gs.roundCounter, 1);
         EXPECT_EQ(cg.gs.phase, 5);
@@ -54,8 +54,8 @@ TEST_F(ResultTest, CasinoMatchScoresRankByPlaceLevelAndRound) {
     cg.gs.setup[2].level = 2;
     cg.gs.setup[3].level = 3;
     bool ranked = false;
-    ResultServices().PokerRankEliminated = [&](bool record) { ranked = record; };
-    ResultServices().EliminationPlace = [](int seat) { return seat == 2 ? 2 : 0; };
+    GameResultHooks(gtPoker).RankEliminated = [&](bool record) { ranked = record; };
+    GameResultHooks(gtPoker).EliminationPlace = [](int seat) { return seat == 2 ? 2 : 0; };
     cg.gs.roundCounter = 4;
     cg.ShowRoundResults(Round({0, 0, 0}));
     EXPECT_TRUE(ranked);
@@ -196,8 +196,8 @@ TEST_F(ResultTest, SkatMoneyRowInQuarterCents) {
     cg.gameType = gtSkat;
     SeatCount = 3;
     cg.gs.relScores[2] = 125;
-    ResultServices().SkatMoneyOption = [] { return true; };
-    ResultServices().SkatRateCode = [] { return 2; };
+    GameResultHooks(gtSkat).MoneyOption = [] { return true; };
+    GameResultHooks(gtSkat).RateCode = [] { return 2; };
     cg.ShowStandings(false);
     const std::vector<std::string> money = Row(ResultDialogIds().totalsList, 5, 2);
     EXPECT_EQ(money[2], "! 0,31 ");
@@ -208,11 +208,11 @@ TEST_F(ResultTest, StandingsSortByChipsAndShareEqualPlaces) {
     cg.gameType = gtPoker;
     SeatCount = 4;
     const int chips[5] = {0, 100, 300, 300, 0};
-    ResultServices().ChipStackTotal = [&](int s) { return chips[s]; };
+    GameResultHooks(gtPoker).ChipStackTotal = [&](int s) { return chips[s]; };
     ResultServices().NetSeatPresent = [](int s) { return s != 4; };
-    ResultServices().EliminationRound = [](int s) { return s == 4 ? 3 : 0; };
-    ResultServices().EliminationPlace = [](int s) { return s == 4 ? 4 : 0; };
-    ResultServices().PokerMinStake = [] { return 20; };
+    GameResultHooks(gtPoker).EliminationRound = [](int s) { return s == 4 ? 3 : 0; };
+    GameResultHooks(gtPoker).EliminationPlace = [](int s) { return s == 4 ? 4 : 0; };
+    GameResultHooks(gtPoker).MinStake = [] { return 20; };
     for (int s = 1; s <= 4; ++s)
         cg.seatNames[s] = std::string(1, static_cast<char>('A' + s - 1));
     cg.ShowStandings(false);
@@ -323,7 +323,7 @@ TEST_F(ResultTest, LocalHumanSeatInOldMaid) {
     EXPECT_EQ(cg.LocalHumanSeat(), 2);
     EXPECT_TRUE(cg.IsLocalHuman(4));
     EXPECT_FALSE(cg.IsLocalHuman(1));
-    ResultServices().OldMaidPassDevice = [] { return true; };
+    GameResultHooks(gtOldMaid).PassDevice = [] { return true; };
     ResultServices().LastPickedPile = [] { return 4; };
     EXPECT_EQ(cg.LocalHumanSeat(), 4);
     EXPECT_EQ(TutorialDigitValue(0x85), 6);

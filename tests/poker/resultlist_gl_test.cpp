@@ -52,7 +52,7 @@ TEST_P(PokerResultListGL, AFoldedSeatKeepsItsCashAndEveryCellLiesWholeInItsColum
         t.seats[s].eliminatedAfter = s <= 2 ? 0 : 3;
     }
     TResultServices& rs = ResultServices();
-    rs.ChipStackTotal = [all](int s) { return s == 1 ? all - 100 : s == 2 ? 100 : 0; };
+    GameResultHooks(gtPoker).ChipStackTotal = [all](int s) { return s == 1 ? all - 100 : s == 2 ? 100 : 0; };
     rs.SeatLastHand = [all](int s) { return s == 1 ? all : -all; };
     cg.ShowStandings(false);
     const int rl = ShellDialogIds().resultListDialog;

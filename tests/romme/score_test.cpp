@@ -207,8 +207,8 @@ TEST_F(RommeScoreTest, GinBonusRows) {
     EXPECT_EQ(RommeBonusText(1), "");
     cg.gs.matchOver = 1;
     EXPECT_EQ(RommeBonusText(1), F("f_ginrummy_boxbonus"));
-    EXPECT_EQ(ResultServices().RommeBonusText(3), F("f_ginrummy_shutoutbonus"));
-    EXPECT_EQ(ResultServices().RommeBonusPoints(1, 1), 50);
+    EXPECT_EQ(GameResultHooks(gtRomme).BonusText(3), F("f_ginrummy_shutoutbonus"));
+    EXPECT_EQ(GameResultHooks(gtRomme).BonusPoints(1, 1), 50);
     cg.AddGinBonusRows();
     EXPECT_EQ(cg.gs.relScores[1], 40 + 50 + 100 + 100);
 }

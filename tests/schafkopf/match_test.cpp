@@ -113,8 +113,8 @@ TEST_F(Match, HighScoresGoToTheTableOfTheMatchLength) {
 TEST_F(Match, TheStandingsShowTheTotalsInMoneyAtTheTariff) {
     Totals(37, -12, -12, -13);
     SchafkopfSt().options.tariff = 5;
-    ASSERT_TRUE(ResultServices().SchafkopfRate);
-    EXPECT_EQ(ResultServices().SchafkopfRate(), 5);
+    ASSERT_TRUE(GameResultHooks(gtSchafkopf).CentsPerPoint);
+    EXPECT_EQ(GameResultHooks(gtSchafkopf).CentsPerPoint(), 5);
     cg.ShowStandings(false);
     const int totals = ResultDialogIds().totalsList;
     EXPECT_EQ(Row(totals, 6, 2), (std::vector<std::string>{"", "!1,85 ", "!-0,60 ", "!-0,60 ", "!-0,65 ",

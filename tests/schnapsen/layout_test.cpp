@@ -81,7 +81,7 @@ TEST_F(Layout, TheTableAsksSchnapsenThroughItsHooks) {
     EXPECT_FALSE(CardDrawHooks().SchnapsenCardShownOpen(1, 3));
     EXPECT_TRUE(GameEntries(gtSechsundsechzig).FrameStep != nullptr);
     EXPECT_TRUE(TableHooks(gtSchnapsen).TrickPlacement != nullptr);
-    EXPECT_EQ(ResultServices().SchnapsenBummerl(1), 0);
+    EXPECT_EQ(GameResultHooks(gtSchnapsen).LossMarks(1), 0);
 }
 
 SchnapsenState Unusual() {

@@ -109,18 +109,19 @@ TEST_F(ResultTest, MoneyRowsWriteTheDecimalComma) {
     for (const MoneyCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.rate) + " " + std::to_string(c.score));
         ResultServices() = TResultServices();
+        ClearGameResultHooks();
         cg.gameType = static_cast<uint8_t>(c.type);
         for (int s = 1; s <= kMaxSeats; ++s)
             cg.gs.totals[s] = cg.gs.relScores[s] = 0;
         if (c.type == gtSchafkopf) {
             SeatCount = 4;
             cg.gs.totals[2] = c.score;
-            ResultServices().SchafkopfRate = [rate = c.rate] { return rate; };
+            GameResultHooks(gtSchafkopf).CentsPerPoint = [rate = c.rate] { return rate; };
         } else {
             SeatCount = 3;
             cg.gs.relScores[2] = c.score;
-            ResultServices().SkatMoneyOption = [] { return true; };
-            ResultServices().SkatRateCode = [rate = c.rate] { return rate; };
+            GameResultHooks(gtSkat).MoneyOption = [] { return true; };
+            GameResultHooks(gtSkat).RateCode = [rate = c.rate] { return rate; };
         }
         cg.ShowStandings(false);
         const int columns = SeatCount + 2;

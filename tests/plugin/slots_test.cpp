@@ -1,0 +1,279 @@
+// The games' slots as the registration fills them: registering every game a second time installs
+// the same entries (none wraps the one before it, so their cost stays that of one layer), clearing
+// the slots leaves nothing of any game behind, and a computer-only Blackjack match plays the same
+// after one registration of every game and after two.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/controller.h"
+#include "core/ctlservices.h"
+#include "core/prompt.h"
+#include "core/results.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "games/casino/blackjack.h"
+#include "games/casino/chips.h"
+#include "games/games.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "tests/support/fakes.h"
+#include "tests/support/globals.h"
+#include "tests/support/tablerun.h"
+
+namespace {
+
+// Which entries of a hook record are set, each with its field's name.
+template <class Hooks>
+using TEntryList = std::vector<std::pair<const char*, std::function<bool(const Hooks&)>>>;
+
+template <class Hooks>
+std::vector<std::string> SetEntries(const Hooks& h, const TEntryList<Hooks>& entries) {
+    std::vector<std::string> set;
+    for (const auto& [name, isSet] : entries)
+        if (isSet(h))
+            set.push_back(name);
+    return set;
+}
+
+template <class Hooks, class Field>
+std::pair<const char*, std::function<bool(const Hooks&)>> Entry(const char* name, Field Hooks::*field) {
+    return {name, [field](const Hooks& h) { return static_cast<bool>(h.*field); }};
+}
+
+const TEntryList<TGameEntries>& GameEntryList() {
+    static const TEntryList<TGameEntries> list = {
+        Entry("Prepare", &TGameEntries::Prepare),       Entry("NewGame", &TGameEntries::NewGame),
+        Entry("BuildDeck", &TGameEntries::BuildDeck),     Entry("FrameStep", &TGameEntries::FrameStep),
+        Entry("AIMove", &TGameEntries::AIMove),        Entry("OnMove", &TGameEntries::OnMove),
+        Entry("HighscoreEntry", &TGameEntries::HighscoreEntry), Entry("BuildPrompt", &TGameEntries::BuildPrompt),
+        Entry("MatchStartTotal", &TGameEntries::MatchStartTotal), Entry("ResultText", &TGameEntries::ResultText),
+        Entry("IsMatchOver", &TGameEntries::IsMatchOver),   Entry("MatchInfoText", &TGameEntries::MatchInfoText),
+        Entry("ScoreTable", &TGameEntries::ScoreTable),    Entry("SaveRecord", &TGameEntries::SaveRecord),
+        Entry("LoadRecord", &TGameEntries::LoadRecord),    Entry("CheckSave", &TGameEntries::CheckSave),
+        Entry("IsTrump", &TGameEntries::IsTrump),
+    };
+    return list;
+}
+
+const TEntryList<TTableHooks>& TableHookList() {
+    static const TEntryList<TTableHooks> list = {
+        Entry("HandFaceUp", &TTableHooks::HandFaceUp),     Entry("MoveAllowed", &TTableHooks::MoveAllowed),
+        Entry("CardSelectable", &TTableHooks::CardSelectable), Entry("AllCardsClickable", &TTableHooks::AllCardsClickable),
+        Entry("TableLayout", &TTableHooks::TableLayout),    Entry("SeatLayout", &TTableHooks::SeatLayout),
+        Entry("TrickPlacement", &TTableHooks::TrickPlacement), Entry("CardFaceUp", &TTableHooks::CardFaceUp),
+        Entry("SeatSide", &TTableHooks::SeatSide),       Entry("SeatToAct", &TTableHooks::SeatToAct),
+        Entry("SpecialRole", &TTableHooks::SpecialRole),    Entry("TrickPointsText", &TTableHooks::TrickPointsText),
+    };
+    return list;
+}
+
+const TEntryList<TResultHooks>& ResultHookList() {
+    static const TEntryList<TResultHooks> list = {
+        Entry("RankEliminated", &TResultHooks::RankEliminated),  Entry("PlayersLeft", &TResultHooks::PlayersLeft),
+        Entry("LowestAILevel", &TResultHooks::LowestAILevel),   Entry("ChipStackTotal", &TResultHooks::ChipStackTotal),
+        Entry("EliminationPlace", &TResultHooks::EliminationPlace), Entry("EliminationRound", &TResultHooks::EliminationRound),
+        Entry("SeatActive", &TResultHooks::SeatActive),      Entry("SeatInGame", &TResultHooks::SeatInGame),
+        Entry("MinStake", &TResultHooks::MinStake),        Entry("BlindsInterval", &TResultHooks::BlindsInterval),
+        Entry("RoundsLimit", &TResultHooks::RoundsLimit),     Entry("DealerBroke", &TResultHooks::DealerBroke),
+        Entry("LogAppend", &TResultHooks::LogAppend),       Entry("CountingVariant", &TResultHooks::CountingVariant),
+        Entry("Applause", &TResultHooks::Applause),        Entry("MoneyOption", &TResultHooks::MoneyOption),
+        Entry("RateCode", &TResultHooks::RateCode),        Entry("CentsPerPoint", &TResultHooks::CentsPerPoint),
+        Entry("LossMarks", &TResultHooks::LossMarks),       Entry("TargetScore", &TResultHooks::TargetScore),
+        Entry("BonusPoints", &TResultHooks::BonusPoints),     Entry("BonusText", &TResultHooks::BonusText),
+        Entry("PassDevice", &TResultHooks::PassDevice),      Entry("RandomDraw", &TResultHooks::RandomDraw),
+        Entry("FirstSeatToDraw", &TResultHooks::FirstSeatToDraw), Entry("TimeoutCount", &TResultHooks::TimeoutCount),
+        Entry("TimeoutFlag", &TResultHooks::TimeoutFlag),     Entry("PrepareTurn", &TResultHooks::PrepareTurn),
+        Entry("AIMove", &TResultHooks::AIMove),
+    };
+    return list;
+}
+
+const TEntryList<TQuestionFilterHooks>& QuestionFilterList() {
+    static const TEntryList<TQuestionFilterHooks> list = {
+        Entry("GameOffered", &TQuestionFilterHooks::GameOffered), Entry("GameRank", &TQuestionFilterHooks::GameRank),
+        Entry("AnnouncedRank", &TQuestionFilterHooks::AnnouncedRank), Entry("ToutAllowed", &TQuestionFilterHooks::ToutAllowed),
+        Entry("SuitOffered", &TQuestionFilterHooks::SuitOffered), Entry("JassGameOffered", &TQuestionFilterHooks::JassGameOffered),
+    };
+    return list;
+}
+
+// Every slot's set entries, one line per slot and record, and the question filters'.
+std::vector<std::string> AllSetEntries() {
+    std::vector<std::string> all;
+    auto add = [&all](int type, const char* record, const std::vector<std::string>& set) {
+        std::string line = std::to_string(type) + " " + record + ":";
+        for (const std::string& name : set)
+            line += " " + name;
+        all.push_back(line);
+    };
+    for (int type = 0; type < kGameTypes; ++type) {
+        add(type, "entries", SetEntries(GameEntries(type), GameEntryList()));
+        add(type, "table", SetEntries(TableHooks(type), TableHookList()));
+        add(type, "results", SetEntries(GameResultHooks(type), ResultHookList()));
+    }
+    add(-1, "filters", SetEntries(QuestionFilterHooks(), QuestionFilterList()));
+    return all;
+}
+
+void RegisterGamesTwice() {
+    RegisterGames();
+    RegisterGames();
+}
+
+class SlotsTest : public ::testing::Test {
+protected:
+    SlotsTest() {
+        app.SetLanguage("deutsch", 1);
+        app.LoadFragments();
+        ResetGameAndTableState();
+    }
+    ~SlotsTest() override {
+        FreeChipQueue();
+        ChipGameHooks() = TChipGameHooks();
+        BlackjackServices() = TBlackjackServices();
+        CardDrawHooks().CasinoState = nullptr;
+        ResetGameAndTableState();
+        for (int p = 1; p <= kPileRecords; ++p)
+            TablePile(p) = TSpieler();
+        TablePileHook = nullptr;
+        InstantFlights = false;
+    }
+
+    // A Blackjack match of three computer seats from a fixed seed, after `registerGames` filled the
+    // slots: each round's scores, then each seat's chips, place and relative score at the end, and
+    // the standings' figures the results table of the game gives.
+    std::vector<int> PlayBlackjackMatch(void (*registerGames)()) {
+        InstallChipGameAtFullSpeed(registerGames);
+        RandSeed(4242);
+        TBlackjackState& st = BlackjackSt();
+        st = TBlackjackState();
+        st.opt.minBet = BlackjackMinBetOption(1, false, 2);
+        st.opt.maxBet = BlackjackMaxBetOption(3, false, 20);
+        st.opt.startCapital = 200;
+        st.opt.decks = 1;
+        st.opt.roundsLimit = 6;
+        SeatCount = 3;
+        cg.gs.seventeenFourFlag = 0;
+        for (int s = 2; s <= 3; ++s)
+            cg.gs.setup[s].level = s;
+        std::vector<int> figures;
+        bool newMatch = true;
+        for (int round = 0; round < 20 && !cg.gs.matchOver; ++round) {
+            cg.SetMenuButtonMode(1);
+            cg.SelectGame(gtBlackjack, newMatch ? 0 : 1, false);
+            cg.StartGame();
+            for (int s = 1; s <= 3; ++s)
+                cg.SetSeatKind(s, skComputer);
+            newMatch = false;
+            for (int frames = 0; MenuButtonMode != 2; ++frames) {
+                if (frames > 60000) {
+                    ADD_FAILURE() << "round " << round << " makes no progress";
+                    return figures;
+                }
+                RunTableFrame(clock);
+            }
+            for (int s = 1; s <= 3; ++s)
+                figures.push_back(cg.gs.resultScores[cg.TableRow(cg.gs.roundCounter)][s]);
+        }
+        EXPECT_TRUE(cg.gs.matchOver);
+        const TResultHooks& hooks = CurrentResultHooks();
+        EXPECT_TRUE(hooks.ChipStackTotal && hooks.EliminationPlace && hooks.RoundsLimit && hooks.PlayersLeft);
+        if (HasFailure())
+            return figures;
+        for (int s = 1; s <= 3; ++s) {
+            figures.push_back(ChipStackTotal(s));
+            figures.push_back(hooks.ChipStackTotal(s));
+            figures.push_back(hooks.EliminationPlace(s));
+            figures.push_back(cg.gs.relScores[s]);
+        }
+        figures.push_back(hooks.RoundsLimit());
+        figures.push_back(hooks.PlayersLeft());
+        return figures;
+    }
+
+    TempProgramFolder folder{true};
+    FakeClock clock;
+    RecordingMessageSink sink;
+    TQLXApplication app{false};
+};
+
+TEST_F(SlotsTest, RegisteringEveryGameAgainInstallsTheSameEntries) {
+    RegisterGames();
+    const std::vector<std::string> once = AllSetEntries();
+    // The games fill their slots: the chip games' standings entries and the score entries are there.
+    EXPECT_TRUE(GameResultHooks(gtPoker).ChipStackTotal && GameResultHooks(gtBlackjack).ChipStackTotal);
+    EXPECT_TRUE(GameResultHooks(gtSkat).MoneyOption && GameResultHooks(gtRomme).BonusPoints);
+    EXPECT_TRUE(CardDrawHooks().CasinoState);
+    RegisterGames();
+    EXPECT_EQ(AllSetEntries(), once);
+}
+
+// A registration never calls what an earlier one installed: with a tripwire in every entry the
+// poker and blackjack registrations once built on top of one another, a thousand registrations
+// later no entry reaches it, whichever game runs, and the chip totals are the stacks' own.
+TEST_F(SlotsTest, AThousandRegistrationsLeaveOneLayer) {
+    InstallChipGameAtFullSpeed(RegisterGames);
+    int tripped = 0;
+    for (int type = 0; type < kGameTypes; ++type) {
+        TResultHooks& h = GameResultHooks(type);
+        h.ChipStackTotal = [&tripped](int) { return ++tripped, -1; };
+        h.EliminationPlace = [&tripped](int) { return ++tripped, -1; };
+        h.EliminationRound = [&tripped](int) { return ++tripped, -1; };
+        h.BlindsInterval = [&tripped] { return ++tripped, -1; };
+        h.RoundsLimit = [&tripped] { return ++tripped, -1; };
+    }
+    CardDrawHooks().CasinoState = [&tripped](int) { return ++tripped, -1; };
+    for (int i = 0; i < 1000; ++i)
+        RegisterGames();
+    for (int type : {gtPoker, gtBlackjack}) {
+        const TResultHooks& h = GameResultHooks(type);
+        ASSERT_TRUE(h.ChipStackTotal && h.EliminationPlace) << type;
+        cg.gameType = static_cast<uint8_t>(type);
+        for (int s = 0; s <= 7; ++s) {
+            EXPECT_EQ(h.ChipStackTotal(s), s >= 1 && s <= 6 ? ChipStackTotal(s) : 0) << type << " " << s;
+            h.EliminationPlace(s);
+            CardDrawHooks().CasinoState(s);
+        }
+    }
+    GameResultHooks(gtBlackjack).RoundsLimit();
+    for (int type = 0; type < kGameTypes; ++type) {
+        cg.gameType = static_cast<uint8_t>(type);
+        for (int s = 1; s <= 6; ++s)
+            CardDrawHooks().CasinoState(s);
+        const TResultHooks& poker = GameResultHooks(gtPoker);
+        poker.BlindsInterval();
+        poker.EliminationRound(1);
+    }
+    EXPECT_EQ(tripped, 0);
+}
+
+TEST_F(SlotsTest, ClearingTheSlotsLeavesNoGamesEntryBehind) {
+    RegisterGames();
+    ClearGameSlots();
+    std::vector<std::string> empty;
+    for (int type = 0; type < kGameTypes; ++type) {
+        empty.push_back(std::to_string(type) + " entries:");
+        empty.push_back(std::to_string(type) + " table:");
+        empty.push_back(std::to_string(type) + " results:");
+    }
+    empty.push_back("-1 filters:");
+    EXPECT_EQ(AllSetEntries(), empty);
+}
+
+TEST_F(SlotsTest, AMatchPlaysTheSameAfterTwoRegistrations) {
+    const std::vector<int> once = PlayBlackjackMatch(RegisterGames);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_GT(once.size(), 3u * 2u);
+    FreeChipQueue();
+    ResetGameAndTableState();
+    for (int p = 1; p <= kPileRecords; ++p)
+        TablePile(p) = TSpieler();
+    const std::vector<int> twice = PlayBlackjackMatch(RegisterGamesTwice);
+    EXPECT_EQ(twice, once);
+}
+
+}  // namespace
