@@ -5,18 +5,14 @@
 #ifndef ZZ_TOOLS_PLAYSHOT_DOPPELKOPF_H
 #define ZZ_TOOLS_PLAYSHOT_DOPPELKOPF_H
 
-struct TDoppelkopfChoice {
-    bool press = false;  // press the button of `answer`
-    int answer = 0;
-    int card = 0;  // else the hand card of seat 1 to click
-};
+#include "tools/playshot_plugin.h"
 
 struct TDoppelkopfScript {
     int reservations = 0;   // "Vorbehalt" said
     int solos = 0;          // solos chosen
     int announcements = 0;  // Re or Kontra said
     // Seat 1 is on turn with its prompt open.
-    TDoppelkopfChoice Choose();
+    TSeatMove Choose();
 };
 
 #endif

@@ -7,17 +7,19 @@
 #ifndef ZZ_TOOLS_PLAYSHOT_JASS_H
 #define ZZ_TOOLS_PLAYSHOT_JASS_H
 
-struct TJassChoice {
-    int answer = -1;  // an answer code to press, -1 none
-    int card = 0;     // else the hand card of seat 1 to click
-};
+#include "tools/playshot_plugin.h"
 
 struct TJassScript {
     int pushes = 0;    // "Schieben" pressed
     int trumps = 0;    // trumps chosen
     int weis = 0;      // Weis announced or shown
     // Seat 1 is on turn with its prompt open.
-    TJassChoice Choose();
+    TSeatMove Choose();
 };
+
+// The options Jass and Doppelkopf share: the match of `s.rounds` deals ("1 Runde", "2 Runden",
+// "3 Runden", "6 Runden", "9 Runden": the largest entry not above it) and no points target, then
+// start. True once the start button was clicked; `targetClicks` counts the points list's clicks.
+bool JassDealsOptionsStep(TPlayshotSeat& s, int d, const TGameDialogIds& z, int& targetClicks);
 
 #endif

@@ -1,8 +1,13 @@
 #include "tools/playshot_schafkopf.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/controller.h"
+#include "core/gamedialogs.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schafkopfki.h"
+#include "shell/unit1.h"
 #include "table/glu.h"
 #include "tools/playshot_prompt.h"
 
@@ -41,17 +46,16 @@ int BestOfferedSuit(const THandCount& c) {
 }
 }  // namespace
 
-TSchafkopfChoice TSchafkopfScript::Choose() {
-    TSchafkopfChoice c;
+TSeatMove TSchafkopfScript::Choose() {
     const THandCount h = CountHand();
     switch (cg.gs.prompt.code) {
-        case kSkfAskBid:
-            c.answer = h.oberUnter >= 2 && Offers(kPlay) ? kPlay : kWeiter;
-            bids += c.answer == kPlay ? 1 : 0;
-            return c;
+        case kSkfAskBid: {
+            const int answer = h.oberUnter >= 2 && Offers(kPlay) ? kPlay : kWeiter;
+            bids += answer == kPlay ? 1 : 0;
+            return TSeatMove::Answer(answer);
+        }
         case kSkfAskPlayOn:
-            c.answer = h.oberUnter >= 3 ? kPlayOn : kPass;
-            return c;
+            return TSeatMove::Answer(h.oberUnter >= 3 ? kPlayOn : kPass);
         case kSkfAskGame: {
             int strongest = 1;
             for (int s = 2; s <= 4; ++s)
@@ -70,25 +74,24 @@ TSchafkopfChoice TSchafkopfScript::Choose() {
                     if (Offers(g))
                         chosenGame = g;
             }
-            c.answer = chosenGame != 0 ? chosenGame : kPass;
             games += chosenGame != 0 ? 1 : 0;
-            return c;
+            return TSeatMove::Answer(chosenGame != 0 ? chosenGame : kPass);
         }
-        case kSkfAskSuit:
+        case kSkfAskSuit: {
             // A solo's suit where it is offered, else the offered suit with the most cards; a called
-            // suit likewise (the ace of it is not the seat's own).
-            c.answer = chosenGame != skgRufspiel && Offers(soloSuit) ? soloSuit : BestOfferedSuit(h);
-            return c;
+            // suit likewise (the ace of it is not the seat's own). No suit offered: no move.
+            const int suit = chosenGame != skgRufspiel && Offers(soloSuit) ? soloSuit : BestOfferedSuit(h);
+            return suit != 0 ? TSeatMove::Answer(suit) : TSeatMove();
+        }
         case kSkfAskTout:
-            c.answer = kNormal;
-            return c;
+            return TSeatMove::Answer(kNormal);
         case kSkfAskKontra:
         case kSkfAskRe: {
             const int give = cg.gs.prompt.code == kSkfAskKontra ? 1 : 2;
             const bool strong = h.oberUnter >= 3 || (give == 1 && h.oberUnter >= 2 && h.aces >= 1);
-            c.answer = strong && Offers(give) ? give : -1;
-            kontras += c.answer == give ? 1 : 0;
-            return c;
+            const int answer = strong && Offers(give) ? give : -1;
+            kontras += answer == give ? 1 : 0;
+            return TSeatMove::Answer(answer);
         }
         default:
             break;
@@ -98,8 +101,81 @@ TSchafkopfChoice TSchafkopfScript::Choose() {
     PrepareView(1);
     const TKarte chosen = ChooseCard();
     const TSpieler& hand = spi(1);
+    int card = 0;
     for (int i = 1; i <= hand.anzahl; ++i)
-        if (GameCardSelectable(hand.slot(i)) && (c.card == 0 || ksame(hand.slot(i).karte, chosen)))
-            c.card = i;
-    return c;
+        if (GameCardSelectable(hand.slot(i)) && (card == 0 || ksame(hand.slot(i).karte, chosen)))
+            card = i;
+    return TSeatMove::Card(card);
+}
+
+namespace {
+// Schafkopf's part of playshot.
+class TSchafkopfPart : public TPlayshotGame {
+public:
+    // Schafkopf asks in the bidding (3), the game choice (7) and the Kontra round (8) too.
+    bool AsksInPhase(int phase) const override { return phase == 4 || phase == 3 || phase == 7 || phase == 8; }
+
+    // Schafkopf's options, through the page buttons as a player goes: on the "Regeln" page the
+    // money list on 2 cents a point ("Um Geld spielen", so that the result list shows its money
+    // row), pictured; back on "Allgemein" the match of `rounds` deals ("1 Runde", "2 Runden",
+    // "3 Runden"); then start.
+    bool OptionsStep(TPlayshotSeat& s, int d, const TGameDialogIds& z) override {
+        Tglapp& app = s.app;
+        if (page_ == 0 || page_ == 2) {
+            const int page = app.ElementByCaption(d, page_ == 0 ? "Regeln" : "Allgemein");
+            if (page <= 0 || s.ClickOn(d, page))
+                ++page_;
+            return false;
+        }
+        const int money = app.ElementByCaption(d, "Um Geld spielen");
+        const int list = page_ == 1 ? (money > 0 ? money + 1 : 0) : z.roundsList;
+        const int wanted = page_ == 1 ? 3 : std::min(s.rounds, 3);
+        const TQLXElement* e = list > 0 ? app.Element(d, list) : nullptr;
+        if (s.trace && s.frame % 50 == 0)
+            std::fprintf(stderr, "frame %ld: Schafkopf's options page %d: list %d visible %d top %d\n", s.frame,
+                         page_, list, e ? int(e->visible) : -1, e ? app.GetTopIndex(d, list) : -1);
+        if (e && app.GetTopIndex(d, list) != wanted) {
+            s.ClickOn(d, s.Arrow(d, list, app.GetTopIndex(d, list) < wanted));
+            return false;
+        }
+        if (page_ == 1) {
+            s.shot = "rules";
+            s.waitUntil = s.frame + 5;
+            ++page_;
+            return false;
+        }
+        return s.StartWith(d, z.startButton);
+    }
+
+    // The seat's turn, and the pictures of its moments: the first bidding question, game question
+    // and Kontra question once their buttons have faded in, the table in the middle of a deal the
+    // seat plays in.
+    void Play(TPlayshotSeat& s) override {
+        s.TakeDueShots();
+        if (!s.SeatMayAct(8))
+            return;
+        const int code = cg.gs.prompt.code;
+        if (s.PromptShotOnce(code == kSkfAskBid      ? (cg.gs.roundCounter >= 1 ? "bidding2" : "bidding")
+                             : code == kSkfAskGame   ? "gamechoice"
+                             : code == kSkfAskKontra ? "kontra"
+                                                     : nullptr))
+            return;
+        if (s.MidShotOnce(code == kSkfAskCard && spi(kSkfTrick).anzahl >= 2 &&
+                          SchafkopfSt().current.type != skgNone))
+            return;
+        s.MakeMove("Schafkopf", script_.Choose());
+    }
+    void Report() const override {
+        std::printf("playshot: the human seat said \"Spielen\" %d times, chose %d games, gave %d Kontra or Re\n",
+                    script_.bids, script_.games, script_.kontras);
+    }
+
+private:
+    TSchafkopfScript script_;
+    int page_ = 0;  // 0 to the rules page, 1 the money, 2 back, 3 the match
+};
+}  // namespace
+
+std::unique_ptr<TPlayshotGame> MakeSchafkopfPlayshot() {
+    return std::make_unique<TSchafkopfPart>();
 }

@@ -7,10 +7,7 @@
 #ifndef ZZ_TOOLS_PLAYSHOT_SCHAFKOPF_H
 #define ZZ_TOOLS_PLAYSHOT_SCHAFKOPF_H
 
-struct TSchafkopfChoice {
-    int answer = 0;  // an answer code to press, 0 none
-    int card = 0;    // else the hand card of seat 1 to click
-};
+#include "tools/playshot_plugin.h"
 
 struct TSchafkopfScript {
     int bids = 0;      // "Spielen" or "Auch spielen" said
@@ -19,7 +16,7 @@ struct TSchafkopfScript {
     int chosenGame = 0;
     int soloSuit = 0;  // the suit a suit solo is meant for
     // Seat 1 is on turn with its prompt open.
-    TSchafkopfChoice Choose();
+    TSeatMove Choose();
 };
 
 #endif

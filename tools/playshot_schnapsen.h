@@ -5,20 +5,17 @@
 #ifndef ZZ_TOOLS_PLAYSHOT_SCHNAPSEN_H
 #define ZZ_TOOLS_PLAYSHOT_SCHNAPSEN_H
 
-struct TSchnapsenChoice {
-    int answer = 0;  // an answer code to press, 0 none
-    int card = 0;    // else the hand card of seat 1 to click
-    bool marriage = false;
-};
+#include "tools/playshot_plugin.h"
 
 struct TSchnapsenScript {
     int exchanges = 0;
     int closings = 0;
     int marriages = 0;
     bool closedThisGame = false;
+    bool marriageLed = false;  // the last card chosen leads a marriage
     void GameStarts() { closedThisGame = false; }
     // Seat 1 is on turn with its prompt open.
-    TSchnapsenChoice Choose();
+    TSeatMove Choose();
 };
 
 #endif

@@ -1,7 +1,11 @@
 #include "tools/playshot_skat.h"
 
+#include <cstdio>
+
 #include "core/controller.h"
+#include "core/gamedialogs.h"
 #include "games/trick/skat.h"
+#include "shell/unit1.h"
 #include "table/glu.h"
 #include "tools/playshot_prompt.h"
 
@@ -35,9 +39,7 @@ int LowestCard() {
 }
 }  // namespace
 
-TSkatChoice TSkatScript::Choose() {
-    TSkatChoice c;
-    c.press = true;
+TSeatMove TSkatScript::Choose() {
     const int code = cg.gs.prompt.code;
     const TSkatFlow& f = SkatFlow();
     switch (code) {
@@ -48,69 +50,126 @@ TSkatChoice TSkatScript::Choose() {
                               : index >= 1 && index <= 100 ? SkatSt().bidTable[index]
                                                            : 0;
             const bool go = Jacks() >= 2 && value > 0 && value <= 30 && cg.gs.prompt.answerCount >= 2;
-            c.answer = go ? (code == kSkatAskBid ? kSkatBid : kSkatHold) : kSkatPass;
             bids += go ? 1 : 0;
-            return c;
+            return TSeatMove::Answer(go ? (code == kSkatAskBid ? kSkatBid : kSkatHold) : kSkatPass);
         }
         case kSkatAskSkat:
         case kSkatAskSkatRum:
-            c.answer = kSkatTake;
-            return c;
-        case kSkatAskDiscard:
-            c.press = false;
-            c.card = LowestCard();
+            return TSeatMove::Answer(kSkatTake);
+        case kSkatAskDiscard: {
+            const int card = LowestCard();
             // A click that did not reach the card is asked again with the same hand: counted once.
             if (spi(1).anzahl != discardHand_) {
                 ++discards;
                 discardHand_ = spi(1).anzahl;
             }
-            return c;
+            return TSeatMove::Card(card);
+        }
         case kSkatAskDiscardDone:
-            c.answer = kSkatDone;
-            return c;
+            return TSeatMove::Answer(kSkatDone);
         case kSkatAskGame:
-            c.answer = Jacks() >= 3 ? int(sgGrand) : LongestSuit();
             ++games;
-            return c;
+            return TSeatMove::Answer(Jacks() >= 3 ? int(sgGrand) : LongestSuit());
         case kSkatAskLevel:
         case kSkatAskNull:
-            c.answer = 1;
-            return c;
+            return TSeatMove::Answer(1);
         case kSkatAskSpitze:
-            c.answer = kSkatSpitzeNo;
-            return c;
+            return TSeatMove::Answer(kSkatSpitzeNo);
         case kSkatAskKontra:
         case kSkatAskRe:
         case kSkatAskSup:
         case kSkatAskHirsch: {
             const int level = code == kSkatAskKontra ? 1 : code == kSkatAskRe ? 2 : code == kSkatAskSup ? 3 : 4;
             const bool give = Jacks() >= 2 || SkatSt().game.declarer == 1;
-            c.answer = give ? level : -1;
             kontras += give ? 1 : 0;
-            return c;
+            return TSeatMove::Answer(give ? level : -1);
         }
         case kSkatAskGrandHand:
-            c.answer = kSkatGesund;
-            return c;
+            return TSeatMove::Answer(kSkatGesund);
         case kSkatAskPush:
-            c.answer = kSkatHandGame;
-            return c;
+            return TSeatMove::Answer(kSkatHandGame);
         case kSkatAskJungfrau:
-            c.answer = 0;
-            return c;
+            return TSeatMove::Answer(0);
         case kSkatAskSeen:
-            c.answer = kSkatAskSeen;
-            return c;
+            return TSeatMove::Answer(kSkatAskSeen);
         default: {
-            c.press = false;
             const TSpieler& hand = spi(1);
             for (int i = 1; i <= hand.anzahl; ++i)
-                if (GameCardSelectable(hand.slot(i))) {
-                    c.card = i;
-                    return c;
-                }
-            c.card = 1;
-            return c;
+                if (GameCardSelectable(hand.slot(i)))
+                    return TSeatMove::Card(i);
+            return TSeatMove::Card(1);
         }
     }
+}
+
+namespace {
+// Skat's part of playshot: its options, its seat's turns and the pictures of its moments.
+class TSkatPart : public TPlayshotGame {
+public:
+    // Skat asks in the bidding, the Skat's taking and putting away and the game's declaration too.
+    bool AsksInPhase(int phase) const override { return phase == 4 || (phase >= 6 && phase <= 9); }
+
+    // Skat's options: the match of one round ("1 Runde (3 Spiele)") on the first page, "Kontra/Re"
+    // on the rules page, pictured, then start.
+    bool OptionsStep(TPlayshotSeat& s, int d, const TGameDialogIds& z) override {
+        Tglapp& app = s.app;
+        const int oneRound = 8, kontra = 24;
+        if (page_ == 0) {
+            if (app.Element(d, oneRound) && !app.GetChecked(d, oneRound)) {
+                s.ClickOn(d, oneRound);
+                return false;
+            }
+            const int page = app.ElementByCaption(d, "Regeln");
+            if (page <= 0 || s.ClickOn(d, page))
+                ++page_;
+            return false;
+        }
+        if (app.Element(d, kontra) && !app.GetChecked(d, kontra)) {
+            if (s.trace && s.frame % 50 == 0)
+                std::fprintf(stderr, "frame %ld: Skat's options: element %d visible %d\n", s.frame, kontra,
+                             int(app.Element(d, kontra)->visible));
+            s.ClickOn(d, kontra);
+            return false;
+        }
+        if (page_ == 1) {
+            s.shot = "rules";
+            s.waitUntil = s.frame + 5;
+            ++page_;
+            return false;
+        }
+        return s.StartWith(d, z.startButton);
+    }
+
+    // The seat's turn, and the pictures of its moments: the first bidding question, the Skat put
+    // away, the game question, the table in the middle of a game with its symbol.
+    void Play(TPlayshotSeat& s) override {
+        s.TakeDueShots();
+        if (!s.SeatMayAct(8))
+            return;
+        const int code = cg.gs.prompt.code;
+        if (s.PromptShotOnce(code == kSkatAskBid || code == kSkatAskHold ? "bidding"
+                             : code == kSkatAskDiscardDone             ? "skatdiscard"
+                             : code == kSkatAskGame                    ? "gamechoice"
+                             : code == kSkatAskKontra                  ? "kontra"
+                                                                       : nullptr))
+            return;
+        if (s.MidShotOnce(code == kSkatAskCard && spi(12).anzahl >= 2))
+            return;
+        s.MakeMove("Skat", script_.Choose());
+    }
+
+    void Report() const override {
+        std::printf("playshot: the human seat bid or held %d times, declared %d games, put %d cards away, gave %d "
+                    "Kontra levels\n",
+                    script_.bids, script_.games, script_.discards, script_.kontras);
+    }
+
+private:
+    TSkatScript script_;
+    int page_ = 0;  // 0 to the rules page, 1 the ticks and the picture, 2 the match
+};
+}  // namespace
+
+std::unique_ptr<TPlayshotGame> MakeSkatPlayshot() {
+    return std::make_unique<TSkatPart>();
 }

@@ -6,11 +6,7 @@
 #ifndef ZZ_TOOLS_PLAYSHOT_SKAT_H
 #define ZZ_TOOLS_PLAYSHOT_SKAT_H
 
-struct TSkatChoice {
-    bool press = false;  // an answer button is pressed
-    int answer = 0;      // the answer code to press
-    int card = 0;        // else the hand card of seat 1 to click
-};
+#include "tools/playshot_plugin.h"
 
 struct TSkatScript {
     int bids = 0;      // bids and holds said
@@ -18,7 +14,7 @@ struct TSkatScript {
     int kontras = 0;   // Kontra levels given
     int discards = 0;  // cards put away into the Skat
     // Seat 1 is on turn with its prompt open.
-    TSkatChoice Choose();
+    TSeatMove Choose();
 
 private:
     int discardHand_ = 0;  // the hand's size at the last card put away

@@ -11,6 +11,7 @@
 #include "games/casino/chips.h"
 #include "table/glu.h"
 #include "tools/selfplay_chips.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 constexpr int kShoe = 11, kHolding = 13;
@@ -261,4 +262,24 @@ int RunBlackjackSelfPlay(bool variant, int matches, uint32_t seed, int seats, ui
                 variant ? "17und4" : "blackjack", played, run.rounds, run.settled, run.doubles, run.naturals, seed,
                 run.faults == 0 ? "ok" : "FAILED");
     return run.faults == 0 && (played == matches || (figures.saved && played >= 0)) ? 0 : 1;
+}
+
+// --- The runner's plug-in -------------------------------------------------------------------------
+namespace {
+// Blackjack and Siebzehn und Vier play their matches with the runner above.
+class TBlackjackSelfPlay : public TSelfPlayGame {
+public:
+    explicit TBlackjackSelfPlay(bool siebzehnUndVier) : siebzehnUndVier_(siebzehnUndVier) {}
+    bool PlaysOwnMatches() const override { return true; }
+    int PlayOwnMatches(const TSelfPlayOptions& o, uint32_t& now, TChipRunFigures& figures) override {
+        return RunBlackjackSelfPlay(siebzehnUndVier_, std::max(o.matches, 1), o.seed, o.DrawnSeats(), now, figures);
+    }
+
+private:
+    bool siebzehnUndVier_;
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewBlackjackSelfPlay(bool siebzehnUndVier) {
+    return std::make_unique<TBlackjackSelfPlay>(siebzehnUndVier);
 }

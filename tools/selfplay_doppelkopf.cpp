@@ -1,7 +1,13 @@
 #include "tools/selfplay_doppelkopf.h"
 
+#include <cstdio>
+
 #include "core/controller.h"
+#include "games/trick/doppelkopf.h"
+#include "games/trick/schafkopf.h"
+#include "table/glu.h"
 #include "tools/selfplay_cards.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 using namespace selfplaycards;
@@ -104,4 +110,90 @@ bool TDoppelkopfCheck::AfterDeal(int kind, const int (&parties)[5], std::string&
         return false;
     }
     return true;
+}
+
+// --- The runner's plug-in -------------------------------------------------------------------------
+namespace {
+// Four seats, each match with its options rotated and a short limit, the check above after every
+// frame and deal; the level-3 seats' party guesses counted as the game counts its own.
+class TDoppelkopfSelfPlay : public TAskingTrickSelfPlay {
+public:
+    TDoppelkopfSelfPlay() : TAskingTrickSelfPlay(true) {}
+    void Install(const TSelfPlayOptions&) override { InstallOnTable(doppelkopf::Register); }
+    // The options of a match, rotated: the extras on or off, the announcement levels all, none or
+    // only some, the queen-and-jack solo, the second Dulle and who leads a solo. Two to four deals.
+    void DrawMatch(const TSelfPlayRun& run) override {
+        const int match = run.Match();
+        DoppelkopfOptions o;
+        o.fuchs = o.doppelkopf = o.karlchen = match % 2 == 0;
+        for (int level = 1; level <= 5; ++level) {
+            switch (match % 3) {
+                case 1:
+                    o.announce[level] = false;
+                    break;
+                case 2:
+                    o.announce[level] = level != 2 && level != 4;
+                    break;
+                default:
+                    o.announce[level] = true;
+                    break;
+            }
+        }
+        o.queensJacksSolo = match % 2 == 1;
+        o.secondDulle = match % 4 >= 2;
+        o.soloLeader = 1 + match % 3;
+        o.dealerChoice = 1 + match % 5;
+        o.roundLimit = 2 + match % 3;
+        o.pointLimit = 0;
+        DoppelkopfSt().options = o;
+        SeatCount = 4;
+    }
+    // A new deal reads the levels from the options: the match keeps those it drew.
+    int SeatsKeepingLevels() const override { return kMaxSeats; }
+    void RoundStarts(const TSelfPlayRun& run, bool resumed) override { StartDealCheck(check_, run, resumed); }
+    bool CheckFrame(const TSelfPlayRun& run, std::string& fault) override {
+        // A card was asked: the level-3 seats' guesses of the parties they do not know.
+        if (DoppelkopfSt().prompts != prompts_) {
+            prompts_ = DoppelkopfSt().prompts;
+            for (int v = 1; cg.gs.phase == 4 && v <= kDkPlayers; ++v)
+                if (run.seatLevel[v] == 3)
+                    doppelkopfguesscount(v, guessRight3_, guessWrong3_, guessUnknown3_);
+        }
+        return check_.AfterFrame(DoppelkopfSt().spielart, fault);
+    }
+    bool CheckDeal(std::string& fault) override {
+        // The table's party of each seat at the deal's end.
+        int parties[5] = {};
+        for (int s = 0; s <= 4; ++s)
+            parties[s] = DoppelkopfSt().partei_evt[0][s];
+        return check_.AfterDeal(DoppelkopfSt().spielart, parties, fault);
+    }
+    void Report(const TSelfPlayRun& run) override {
+        std::printf("selfplay: %d deals, %d tricks checked; %d solos, %d won by nobody\n", check_.deals,
+                    check_.TricksPlayed(), check_.solos, check_.undecided);
+        if (run.options.randomAll)
+            return;
+        std::printf("selfplay: per level: average final total, matches won");
+        for (int l = 1; l <= 3; ++l)
+            if (levels_.seatMatches[l] > 0)
+                std::printf("; %d: %.1f, %d of %d seat matches", l,
+                            static_cast<double>(levels_.totals[l]) / levels_.seatMatches[l], levels_.wins[l],
+                            levels_.seatMatches[l]);
+        std::printf("\nselfplay: party guesses of the level-3 seats: Richtig %d, Falsch %d, Unknown %d\n", guessRight3_,
+                    guessWrong3_, guessUnknown3_);
+        std::printf(
+            "selfplay: processor time of the slowest hand evaluation %.2f ms, card choice %.2f ms, "
+            "other answer %.2f ms\n",
+            answers_.bidMs, answers_.cardMs, answers_.otherMs);
+    }
+
+private:
+    TDoppelkopfCheck check_;
+    int32_t guessRight3_ = 0, guessWrong3_ = 0, guessUnknown3_ = 0;
+    int prompts_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewDoppelkopfSelfPlay() {
+    return std::make_unique<TDoppelkopfSelfPlay>();
 }

@@ -1,5 +1,7 @@
 #include "tools/selfplay_family.h"
 
+#include <cstdio>
+
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
 #include "games/family/gofish.h"
@@ -8,6 +10,7 @@
 #include "games/family/war.h"
 #include "table/glu.h"
 #include "tools/selfplay_cards.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 using selfplaycards::Count;
@@ -562,4 +565,70 @@ bool TFamilyCheck::HeartsRound(std::string& fault) {
         return false;
     }
     return true;
+}
+
+// --- The runner's plug-in -------------------------------------------------------------------------
+namespace {
+// War, Old Maid, Go Fish and Hearts on the card table, each match with its options drawn, the
+// check above after every frame and round.
+class TFamilySelfPlay : public TSelfPlayGame {
+public:
+    explicit TFamilySelfPlay(int type) : type_(type), check_(type) {}
+    void Install(const TSelfPlayOptions&) override {
+        InstallTableEngine();
+        if (type_ == gtWar)
+            war::Register();
+        if (type_ == gtOldMaid)
+            oldmaid::Register();
+        if (type_ == gtGoFish)
+            gofish::Register();
+        if (type_ == gtHearts)
+            hearts::Register();
+        InstantFlights = true;
+    }
+    void DrawMatch(const TSelfPlayRun& run) override { check_.DrawMatch(run.options.DrawnSeats()); }
+    // A new round of Go Fish and Hearts reads the levels from the options: the match keeps those it
+    // drew.
+    int SeatsKeepingLevels() const override { return type_ == gtGoFish || type_ == gtHearts ? kMaxSeats : 0; }
+    void RoundStarts(const TSelfPlayRun& run, bool resumed) override {
+        if (resumed) {
+            const int totals[6] = {run.roundStartTotals[1], run.roundStartTotals[2], run.roundStartTotals[3],
+                                   run.roundStartTotals[4], run.roundStartTotals[5], run.roundStartTotals[6]};
+            check_.RoundResumes(totals);
+        } else {
+            check_.RoundStarts();
+        }
+    }
+    void BeforeMove() override { check_.BeforeMove(); }
+    bool CheckFrame(const TSelfPlayRun&, std::string& fault) override { return check_.AfterFrame(fault); }
+    bool CheckRound(bool, std::string& fault) override { return check_.AfterRound(fault); }
+    bool ConsistencyFails() const override { return true; }
+    void Report(const TSelfPlayRun& run) override {
+        if (type_ == gtWar)
+            std::printf("selfplay: %d battles, %d wars checked; longest round %d battles\n", check_.battles,
+                        check_.wars, check_.longestRound);
+        if (type_ == gtOldMaid)
+            std::printf("selfplay: %d pairs checked; longest round %d draws\n", check_.pairs, check_.longestRound);
+        if (type_ == gtGoFish)
+            std::printf("selfplay: %d questions checked, %d books laid\n", check_.questions, check_.books);
+        if (type_ == gtHearts && run.matchesPlayed > 0) {
+            std::printf("selfplay: average final totals per seat (level):");
+            for (int s = 1; s <= 4; ++s)
+                std::printf(" %d (%d): %.1f", s, cg.gs.setup[s].level,
+                            static_cast<double>(run.totalsSum[s]) / run.matchesPlayed);
+            std::printf("\n");
+        }
+        if (type_ == gtHearts)
+            std::printf("selfplay: %d tricks, %d cards and %d passes checked; %d Durchmarsch, %d Sonne\n",
+                        check_.tricks, check_.cardsPlayed, check_.passes, check_.moons, check_.suns);
+    }
+
+private:
+    int type_;
+    TFamilyCheck check_;
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewFamilySelfPlay(int type) {
+    return std::make_unique<TFamilySelfPlay>(type);
 }

@@ -1,8 +1,14 @@
 #include "tools/selfplay_jass.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/controller.h"
+#include "games/trick/jass.h"
 #include "table/glu.h"
 #include "tools/selfplay_cards.h"
+#include "tools/selfplay_measure.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 using namespace selfplaycards;
@@ -230,4 +236,94 @@ bool TJassCheck::AfterDeal(const TJassAnnounced& game, std::string& fault) {
             }
     }
     return true;
+}
+
+// --- The runner's plug-in -------------------------------------------------------------------------
+namespace {
+// The game and the deal's bookings as the table shows them.
+TJassAnnounced JassAnnounced() {
+    const JassState& st = JassSt();
+    TJassAnnounced a;
+    a.game = st.trumpType;
+    a.target = st.options.target;
+    a.weisWinner = st.weisWinner;
+    for (int s = 1; s <= 4; ++s) {
+        a.tricks[s] = st.trickPts[s];
+        a.weis[s] = st.weisPts[s];
+        a.stoeck[s] = st.stoeckPts[s];
+        a.last[s] = st.lastPts[s];
+    }
+    return a;
+}
+
+// Four seats in two teams, each match with its options rotated and short limits, the check above
+// after every frame and deal; every deal is played at the levels the match began with.
+class TJassSelfPlay : public TSelfPlayGame {
+public:
+    void Install(const TSelfPlayOptions&) override { InstallOnTable(jass::Register); }
+    // The processor time of the slowest decision (the look-ahead included: without --worker it
+    // runs inside the call), which a busy machine does not stretch.
+    void WrapSeatMove(TGameEntries& e) override {
+        e.AIMove = [inner = e.AIMove, this] {
+            const double t0 = ThreadMs();
+            inner();
+            slowestMs_ = std::max(slowestMs_, ThreadMs() - t0);
+        };
+    }
+    // The options of a match, rotated: the Weis, Stöck and the three game directions each off in
+    // one match of a few, the booking order 1 to 3, two to four deals and a target of none, 300, 700
+    // or 1500 points (a low one ends deals in the middle).
+    void DrawMatch(const TSelfPlayRun& run) override {
+        const int match = run.Match();
+        JassOptions o;
+        o.weis = match % 5 != 1;
+        o.stoeck = match % 4 != 2;
+        o.obenabe = match % 6 != 3;
+        o.undenufe = match % 7 != 4;
+        o.slalom = match % 3 != 0;
+        o.bookingOrder = 1 + match % 3;
+        o.deals = 2 + match % 3;
+        static const int kTargets[4] = {0, 300, 700, 1500};
+        o.target = kTargets[match % 4];
+        JassSt().options = o;
+        SeatCount = 4;
+    }
+    // A new deal reads the levels from the options: the match keeps those it drew.
+    int SeatsKeepingLevels() const override { return kMaxSeats; }
+    void RoundStarts(const TSelfPlayRun& run, bool resumed) override { StartDealCheck(check_, run, resumed); }
+    bool CheckFrame(const TSelfPlayRun&, std::string& fault) override {
+        return check_.AfterFrame(JassAnnounced(), fault);
+    }
+    bool CheckDeal(std::string& fault) override { return check_.AfterDeal(JassAnnounced(), fault); }
+    // Seats 1 and 3 play against seats 2 and 4, each team's score held by its first seat.
+    void MatchEnds(const TSelfPlayRun&, int) override {
+        const int margin = cg.gs.totals[1] - cg.gs.totals[2];
+        ++teamWins_[margin > 0 ? 1 : margin < 0 ? 2 : 3];
+        marginSum_ += margin;
+    }
+    bool ConsistencyFails() const override { return true; }
+    void Report(const TSelfPlayRun& run) override {
+        std::printf(
+            "selfplay: %d deals, %d tricks checked; %d ended by the target, %d with Weis booked, %d "
+            "with Stöck\n",
+            check_.deals, check_.TricksPlayed(), check_.endedByTarget, check_.weisDeals, check_.stoeckBooked);
+        if (run.matchesPlayed > 0)
+            std::printf(
+                "selfplay: Jass teams: seats 1+3 (levels %d,%d) won %d, seats 2+4 (levels %d,%d) won %d, %d "
+                "drawn of %d matches; average margin of seats 1+3 %.1f points\n",
+                run.matchLevels[1], run.matchLevels[3], teamWins_[1], run.matchLevels[2], run.matchLevels[4],
+                teamWins_[2], teamWins_[3], run.matchesPlayed, static_cast<double>(marginSum_) / run.matchesPlayed);
+        std::printf("selfplay: processor time of the slowest Jass decision %.2f ms\n", slowestMs_);
+    }
+
+private:
+    TJassCheck check_;
+    double slowestMs_ = 0;
+    PArray<int, 1, 3> teamWins_;  // matches won by team 1, by team 2, drawn
+    long marginSum_ = 0;          // team 1's final total less team 2's, summed
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewJassSelfPlay() {
+    return std::make_unique<TJassSelfPlay>();
 }

@@ -1,6 +1,7 @@
 #include "tools/selfplay_maumau.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
@@ -8,6 +9,7 @@
 #include "games/family/schwimmen.h"
 #include "table/glu.h"
 #include "tools/selfplay_cards.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 using selfplaycards::Count;
@@ -334,4 +336,70 @@ bool TSchwimmenCheck::AfterRound(std::string& fault) {
         }
     }
     return true;
+}
+
+// --- The runner's plug-ins ------------------------------------------------------------------------
+namespace {
+// Mau-Mau and Schwimmen on the card table, both games registered, with the checks above; every
+// round ends: one that reaches the turn cap (3000 and 300 turns unless --turn-cap is given) is
+// going round in circles.
+template <class TCheck>
+class TSheddingSelfPlay : public TSelfPlayGame {
+public:
+    void Install(const TSelfPlayOptions&) override {
+        InstallTableEngine();
+        maumau::Register();
+        schwimmen::Register();
+        InstantFlights = true;
+    }
+    void DrawMatch(const TSelfPlayRun& run) override { check_.DrawMatch(run.options.DrawnSeats()); }
+    void RoundStarts(const TSelfPlayRun&, bool) override { check_.RoundStarts(); }
+    bool BeforeTurn(const TSelfPlayRun& run) override {
+        const int limit = run.options.turnCapGiven ? run.options.turnCap : DefaultTurnCap();
+        if (cg.gs.phase != 4 || TurnsTaken() < limit)
+            return true;
+        std::fprintf(stderr, "selfplay: round %d (in match %d) did not end within %d turns\n", run.roundsPlayed + 1,
+                     run.matchesPlayed + 1, limit);
+        PrintProtocolTail(run.protocolFile, 8);
+        return false;
+    }
+    void BeforeMove() override { check_.BeforeMove(); }
+    bool CheckFrame(const TSelfPlayRun&, std::string& fault) override { return check_.AfterFrame(fault); }
+    bool CheckRound(bool, std::string& fault) override { return check_.AfterRound(fault); }
+    bool ConsistencyFails() const override { return true; }
+
+protected:
+    virtual int TurnsTaken() const = 0;
+    virtual int DefaultTurnCap() const = 0;
+    TCheck check_;
+};
+
+class TMauMauSelfPlay : public TSheddingSelfPlay<TMauMauCheck> {
+    int TurnsTaken() const override { return MauMauSt().zugzaehler; }
+    int DefaultTurnCap() const override { return 3000; }
+    void Report(const TSelfPlayRun&) override {
+        std::printf(
+            "selfplay: %d cards played and %d penalties checked, %d stocks refilled, %d rounds "
+            "without a winner; longest round %d turns\n",
+            check_.cardsPlayed, check_.penalties, check_.refills, check_.noWinner, check_.longestRound);
+    }
+};
+
+class TSchwimmenSelfPlay : public TSheddingSelfPlay<TSchwimmenCheck> {
+    int TurnsTaken() const override { return SchwimmenSt().turnsThisRound; }
+    int DefaultTurnCap() const override { return 300; }
+    void Report(const TSelfPlayRun&) override {
+        std::printf(
+            "selfplay: %d turns, %d knocks, %d rounds ended by 31, %d middles renewed; longest "
+            "round %d turns\n",
+            check_.turns, check_.knocks, check_.thirtyOnes, check_.renewals, check_.longestRound);
+    }
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewMauMauSelfPlay() {
+    return std::make_unique<TMauMauSelfPlay>();
+}
+std::unique_ptr<TSelfPlayGame> NewSchwimmenSelfPlay() {
+    return std::make_unique<TSchwimmenSelfPlay>();
 }

@@ -14,6 +14,7 @@
 #include "games/casino/poker_eval.h"
 #include "table/glu.h"
 #include "tools/selfplay_chips.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 constexpr int kStock = 11, kBoard = 12, kPot = 8, kFold = 43, kRaise = 100;
@@ -296,4 +297,29 @@ int RunPokerSelfPlay(int variant, int matches, uint32_t seed, int seats, uint32_
             std::printf("selfplay: poker, level %d: mean place %.2f over %ld seats\n", l,
                         static_cast<double>(run.placeSum[l]) / static_cast<double>(run.placeCount[l]), run.placeCount[l]);
     return run.faults == 0 && (played == matches || (figures.saved && played >= 0)) ? 0 : 1;
+}
+
+// --- The runner's plug-in -------------------------------------------------------------------------
+namespace {
+// Texas Hold'em plays its matches with the runner above; --variant nl, pl or sl, else drawn for
+// each match.
+class TPokerSelfPlay : public TSelfPlayGame {
+public:
+    bool PlaysOwnMatches() const override { return true; }
+    // The computer players' chances before the flop come from the program's pre-flop table.
+    bool Prepare() override {
+        if (PreflopTable(std::string(ZZ_DATA_DIR) + "/.."))
+            return true;
+        std::fprintf(stderr, "selfplay: the pre-flop table is not found in %s\n", ZZ_DATA_DIR);
+        return false;
+    }
+    int PlayOwnMatches(const TSelfPlayOptions& o, uint32_t& now, TChipRunFigures& figures) override {
+        const int variant = o.variant == "nl" ? 0 : o.variant == "pl" ? 1 : o.variant == "sl" ? 2 : -1;
+        return RunPokerSelfPlay(variant, std::max(o.matches, 1), o.seed, o.DrawnSeats(), now, figures);
+    }
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewPokerSelfPlay() {
+    return std::make_unique<TPokerSelfPlay>();
 }

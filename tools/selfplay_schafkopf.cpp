@@ -1,8 +1,12 @@
 #include "tools/selfplay_schafkopf.h"
 
+#include <cstdio>
+
 #include "core/controller.h"
+#include "games/trick/schafkopf.h"
 #include "table/glu.h"
 #include "tools/selfplay_cards.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 using namespace selfplaycards;
@@ -127,4 +131,74 @@ bool TSchafkopfCheck::AfterDeal(const TSkfAnnounced& game, std::string& fault) {
         return false;
     }
     return true;
+}
+
+// --- The runner's plug-in -------------------------------------------------------------------------
+namespace {
+// The game as the table announced it.
+TSkfAnnounced SchafkopfAnnounced() {
+    const SchafkopfGameChoice& g = SchafkopfSt().current;
+    return TSkfAnnounced{g.type, g.suit, g.tout != 0};
+}
+
+// Four seats, each match with its options drawn from a rotation and a short deal limit, the check
+// above after every frame and deal.
+class TSchafkopfSelfPlay : public TAskingTrickSelfPlay {
+public:
+    TSchafkopfSelfPlay() : TAskingTrickSelfPlay(false) {}
+    void Install(const TSelfPlayOptions&) override { InstallOnTable(schafkopf::Register); }
+    // The options of a match, from a rotation of sets: every switch on; no Ramsch and no Tout; no
+    // Kontra, Re, Sie or suit Wenz and Geier; the own ace callable and no Bettel. Two to four deals.
+    void DrawMatch(const TSelfPlayRun& run) override {
+        const int match = run.Match();
+        SchafkopfOptions o;
+        switch (match % 4) {
+            case 1:
+                o.ramsch = false;
+                o.tout = false;
+                break;
+            case 2:
+                o.kontra = o.re = o.sie = o.farbwenz = o.farbgeier = false;
+                o.laufende = false;
+                break;
+            case 3:
+                o.rufspielWithThreeAces = true;
+                o.bettel = false;
+                o.soloValue = 5;
+                break;
+            default:
+                break;
+        }
+        o.startSeat = 1 + match % 5;
+        o.dealLimit = 2 + match % 3;
+        SchafkopfSt().options = o;
+        SeatCount = 4;
+    }
+    void RoundStarts(const TSelfPlayRun& run, bool resumed) override { StartDealCheck(check_, run, resumed); }
+    bool CheckFrame(const TSelfPlayRun&, std::string& fault) override {
+        return check_.AfterFrame(SchafkopfAnnounced(), fault);
+    }
+    bool CheckDeal(std::string& fault) override { return check_.AfterDeal(SchafkopfAnnounced(), fault); }
+    void Report(const TSelfPlayRun&) override {
+        std::printf("selfplay: %d deals, %d tricks checked; %d Ramsch, %d without a game, %d ended early\n",
+                    check_.deals, check_.TricksPlayed(), check_.ramsch, check_.noGame, check_.endedEarly);
+        std::printf("selfplay: per level (0 the random move): average final total, matches won");
+        for (int l = 0; l <= 3; ++l)
+            if (levels_.seatMatches[l] > 0)
+                std::printf("; %d: %.1f, %d of %d seat matches", l,
+                            static_cast<double>(levels_.totals[l]) / levels_.seatMatches[l], levels_.wins[l],
+                            levels_.seatMatches[l]);
+        std::printf(
+            "\nselfplay: processor time of the slowest bidding evaluation %.2f ms, card choice %.2f ms, "
+            "other answer %.2f ms\n",
+            answers_.bidMs, answers_.cardMs, answers_.otherMs);
+    }
+
+private:
+    TSchafkopfCheck check_;
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewSchafkopfSelfPlay() {
+    return std::make_unique<TSchafkopfSelfPlay>();
 }

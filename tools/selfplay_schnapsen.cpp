@@ -1,10 +1,16 @@
 #include "tools/selfplay_schnapsen.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "core/controller.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/schnapsenki.h"
 #include "table/glu.h"
 #include "tests/support/snpfollow.h"
 #include "tools/selfplay_cards.h"
+#include "tools/selfplay_measure.h"
+#include "tools/selfplay_plugin.h"
 
 namespace {
 using namespace selfplaycards;
@@ -150,4 +156,105 @@ bool TSchnapsenCheck::AfterMatch(int bummerl1, int bummerl2, std::string& fault)
     bummerl_[0] = 0;
     bummerl_[1] = 0;
     return ok;
+}
+
+// --- The runner's plug-in -------------------------------------------------------------------------
+namespace {
+// Schnapsen and Sechsundsechzig on the card table: two seats, one Bummerl a match, the check above
+// after every frame, game and match.
+class TSchnapsenSelfPlay : public TSelfPlayGame {
+public:
+    explicit TSchnapsenSelfPlay(bool sechsundsechzig) : check_(sechsundsechzig) {}
+    void Install(const TSelfPlayOptions&) override {
+        InstallOnTable(schnapsen::Register);
+        SchnapsenServices().SelfPlay = [] { return true; };
+        // The computer player's search runs in the slices of a table at 60 frames per second.
+        SchnapsenAIServices().FrameRate = [] { return 60.0; };
+    }
+    // Each decision of the computer player timed whole (its slices summed), in the runner's own
+    // processor time, so that other work on the machine does not count; and the exchange of the
+    // trump card taken whenever it is offered.
+    void WrapDecision(TGameEntries& e) override {
+        e.AIMove = [inner = e.AIMove, this] {
+            const int code = cg.gs.prompt.code;
+            const bool offered = code == kSnpPromptExchange || code == kSnpPromptBoth;
+            const double t0 = ThreadMs();
+            inner();
+            const double d = ThreadMs() - t0;
+            slowestSliceMs_ = std::max(slowestSliceMs_, d);
+            decisionMs_ += d;
+            if (cg.gs.promptState != psAwaiting) {
+                slowestDecisionMs_ = std::max(slowestDecisionMs_, decisionMs_);
+                decisionMs_ = 0;
+                if (offered && !(cg.gs.move.kind == mkAnswer && cg.gs.move.b == kSnpExchangeTrump))
+                    ++missedExchanges_;
+            }
+        };
+    }
+    // The search's time limit reads a clock that stands still, as the runner's own does.
+    void WorkerStarts() override {
+        SchnapsenAIServices().WorkerClock = [] { return 0u; };
+    }
+    int FirstSeatCount(const TSelfPlayOptions&) const override { return 2; }
+    // A match of one Bummerl to 7 points with closing and exchanging allowed.
+    void DrawMatch(const TSelfPlayRun&) override {
+        SchnapsenState& st = SchnapsenSt();
+        st.bummerlLimit = 1;
+        st.pointsPerBummerl = 7;
+        st.closingAllowed = 1;
+        st.exchangeAllowed = 1;
+        SeatCount = 2;
+    }
+    // Every game of a match reads the seats' levels from the options again.
+    int SeatsKeepingLevels() const override { return 2; }
+    void RoundStarts(const TSelfPlayRun&, bool resumed) override {
+        if (resumed)
+            check_.GameResumes();
+        else
+            check_.GameStarts();
+    }
+    bool CheckFrame(const TSelfPlayRun&, std::string& fault) override { return check_.AfterFrame(fault); }
+    // Its faults need no protocol lines.
+    bool FrameFaultShowsProtocol() const override { return false; }
+    bool CheckRound(bool matchOver, std::string& fault) override {
+        if (!check_.AfterGame(fault) ||
+            (matchOver && !check_.AfterMatch(SchnapsenBummerl(1), SchnapsenBummerl(2), fault)))
+            return false;
+        for (int s = 1; matchOver && s <= 2; ++s) {
+            const int level = std::clamp<int>(cg.gs.setup[s].level, 1, 3);
+            ++levelMatches_[level];
+            levelBummerl_[level] += SchnapsenBummerl(s) > 0 ? 1 : 0;
+        }
+        return true;
+    }
+    void RunEnds(const TSelfPlayRun&, int& status) override {
+        if (missedExchanges_ > 0) {
+            std::fprintf(stderr, "selfplay: the computer left the trump exchange %d times\n", missedExchanges_);
+            status = 1;
+        }
+    }
+    void Report(const TSelfPlayRun& run) override {
+        std::printf("selfplay: %d games, %d tricks checked\n", check_.games, check_.tricksPlayed);
+        if (run.options.randomAll)
+            return;
+        std::printf("selfplay: Bummerl won per level (of matches played at it):");
+        for (int l = 1; l <= 3; ++l)
+            if (levelMatches_[l] > 0)
+                std::printf(" %d: %d/%d", l, levelBummerl_[l], levelMatches_[l]);
+        std::printf(
+            "\nselfplay: processor time of the slowest slice %.2f ms, of the slowest whole decision "
+            "%.2f ms\n",
+            slowestSliceMs_, slowestDecisionMs_);
+    }
+
+private:
+    TSchnapsenCheck check_;
+    double slowestDecisionMs_ = 0, decisionMs_ = 0, slowestSliceMs_ = 0;
+    int missedExchanges_ = 0;
+    PArray<int, 1, 3> levelBummerl_, levelMatches_;  // Bummerl won by each level
+};
+}  // namespace
+
+std::unique_ptr<TSelfPlayGame> NewSchnapsenSelfPlay(bool sechsundsechzig) {
+    return std::make_unique<TSchnapsenSelfPlay>(sechsundsechzig);
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "core/controller.h"
+#include "tools/selfplay_plugin.h"
 
 class TTrickWatch {
 public:
@@ -52,6 +54,61 @@ private:
     int totals_[4] = {};
     std::vector<TKarte> hands_[4];  // the seats' hands at the last frame without flights
     std::vector<TKarte> trick_;     // the cards of the trick in the middle, in their order
+};
+
+// Schafkopf's and Doppelkopf's computer seats (not those playing the random move) answer every
+// question in the frame it is asked, with one of the codes offered; their slowest bidding (hand)
+// evaluation, card choice and other answer are timed apart.
+class TAnswerWatch {
+public:
+    explicit TAnswerWatch(bool doppelkopf) : doppelkopf_(doppelkopf) {}
+    // The move hook and the computer move of the played game (`e`) wrapped.
+    void Wrap(TGameEntries& e);
+    void BeforeAITurn(const TSelfPlayRun& run, bool computerOnTurn);
+    // False when the seat left its question open or answered outside the offered codes.
+    bool AfterAITurn(const TSelfPlayRun& run, int seatBefore);
+
+    double bidMs = 0, cardMs = 0, otherMs = 0;
+
+private:
+    bool doppelkopf_;
+    bool asked_ = false;
+    bool mayAnnounce_ = false;  // Doppelkopf: the seat's party may make its next announcement
+    TPromptRecord prompt_;
+    TMoveRecord move_;    // the last move submitted, as the move hook saw it
+    int openFrames_ = 0;  // frames a computer seat's question has stayed open
+};
+
+// Seats 1 to 4's totals at the round's start, for a deal's check loaded in its middle.
+void FourStartTotals(const TSelfPlayRun& run, int (&totals)[4]);
+
+// A four-seat trick game's check of the deal started, or taken up from the table for a deal loaded
+// in its middle (`resumed`).
+template <class TCheck>
+void StartDealCheck(TCheck& check, const TSelfPlayRun& run, bool resumed) {
+    int totals[4];
+    FourStartTotals(run, totals);
+    if (resumed)
+        check.DealResumes(totals);
+    else
+        check.DealStarts();
+}
+
+// The plug-ins of Schafkopf and Doppelkopf share the answers' check and the figures per level.
+class TAskingTrickSelfPlay : public TSelfPlayGame {
+public:
+    explicit TAskingTrickSelfPlay(bool doppelkopf) : answers_(doppelkopf) {}
+    void WrapSeatMove(TGameEntries& e) override { answers_.Wrap(e); }
+    void BeforeAITurn(const TSelfPlayRun& run, bool computerOnTurn) override {
+        answers_.BeforeAITurn(run, computerOnTurn);
+    }
+    bool AfterAITurn(const TSelfPlayRun& run, int seatBefore) override { return answers_.AfterAITurn(run, seatBefore); }
+    void MatchEnds(const TSelfPlayRun& run, int best) override { levels_.MatchEnds(run, 4, best); }
+    bool ConsistencyFails() const override { return true; }
+
+protected:
+    TAnswerWatch answers_;
+    TLevelTally levels_;
 };
 
 #endif
