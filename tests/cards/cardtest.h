@@ -9,18 +9,13 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "tests/support/cardhand.h"
 
-inline TKarte K(int rank, int suit, int hi = 0) {
+// A card with its table marks (`hi`).
+inline TKarte K(int rank, int suit, int hi) {
     TKarte c = makek(rank, suit);
     c.hi = static_cast<uint16_t>(hi);
     return c;
-}
-
-inline THand HandOf(std::initializer_list<TKarte> cards) {
-    THand h;
-    for (TKarte c : cards)
-        handaddk(h, c);
-    return h;
 }
 
 inline std::vector<TKarte> CardsOf(const THand& h) {

@@ -36,10 +36,7 @@ protected:
     DoppelkopfTest() { Reset(); }
     ~DoppelkopfTest() override { Reset(); }
     static void Reset() {
-        ResetGameAndTableState();
-        TablePileHook = nullptr;
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
+        ResetRulesTable();
         DoppelkopfSt() = DoppelkopfState();
         DoppelkopfServices() = TDoppelkopfServices();
         doppelkopf::Register();

@@ -41,10 +41,7 @@ protected:
         ASSERT_TRUE(doppelkopf::BuildPrompt(code));
         cg.ShowActionPanel(true, false);
         app.OpenDialog(ShellDialogIds().actionPanel);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
     ScreenBox ElementBox(int dialog, int element) { return DialogElementBox(app, dialog, element); }
     FakeClock clock;

@@ -13,13 +13,10 @@
 #include "games/family/family.h"
 #include "games/family/war.h"
 #include "table/glu.h"
+#include "tests/support/cardhand.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
 #include "tests/support/tablerun.h"
-
-inline TKarte K(int rank, int suit) {
-    return makek(rank, suit);
-}
 
 inline void ResetFamily() {
     ResetGameAndTableState();

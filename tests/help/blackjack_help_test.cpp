@@ -38,18 +38,12 @@ TEST(BlackjackHelpData, RulesAndHintsHaveTheSameChaptersInBothLanguages) {
 // The bet (106) and the play prompt, stored as 107, or as the double answer's code when doubling
 // is offered; 17 und 4 never offers it.
 TEST(BlackjackHelpData, EveryPromptTheGameShowsHasItsHint) {
-    for (const std::string game : kGames)
-        for (const std::string folder : {"", "en/"}) {
-            std::string fault;
-            bool ok = false;
-            const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + game + "i.txt", fault, ok);
-            ASSERT_TRUE(ok) << fault;
-            std::vector<int> codes{kBlackjackPromptBet, kBlackjackPromptPlay};
-            if (game == "blackjack")
-                codes.push_back(kAnswerDouble);
-            for (int code : codes)
-                EXPECT_EQ(h.GetChapter(code).id, code) << folder << game << " hint " << code;
-        }
+    for (const std::string game : kGames) {
+        std::vector<int> codes{kBlackjackPromptBet, kBlackjackPromptPlay};
+        if (game == "blackjack")
+            codes.push_back(kAnswerDouble);
+        ExpectAHintForEachPrompt(game + "i.txt", codes);
+    }
 }
 
 // The collection edition's main form without a window, readied as the program readies it.

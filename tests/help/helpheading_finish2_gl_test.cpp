@@ -6,35 +6,18 @@
 
 #include <string>
 
-#include "core/controller.h"
-#include "games/games.h"
 #include "shell/diagcreate.h"
 #include "shell/unit1.h"
-#include "table/glu.h"
-#include "tests/support/fakes.h"
+#include "tests/help/startupgl.h"
 #include "tests/support/glframe.h"
 
 namespace {
 
-class HelpHeadingGL : public ::testing::Test {
+class HelpHeadingGL : public ::testing::Test, protected StartedCollection {
 protected:
-    HelpHeadingGL() : folder(true), app(true, kCollectionEdition) {}
     // The collection's start-up in a 960 x 720 window, where the long headings were cut.
-    void SetUp() override {
-        InstallTableEngine();
-        RegisterGames();
-        app.Raise(evOptionsApplied, evOptionsApplied);
-        app.InitDisplay(960, 720, false);
-        ASSERT_TRUE(app.HasGL());
-        app.ResizeHook();
-        app.SetView(960, 720);
-        app.LoadFonts();
-        app.LoadSurfaces();
-        app.Raise(evStartup, evStartup);
-        app.CreateMessageButtons();
-        app.FitDialogsToAspect(true, -1, false);
-    }
-    void TearDown() override { cg.Reset(); }
+    void SetUp() override { Start(960, 720); }
+    void TearDown() override { Stop(); }
     // The help dialog alone, its fade done, showing a chapter of `title` under `heading` with a
     // few lines.
     GLFrame Chapter(const std::string& heading, const std::string& title) {
@@ -43,10 +26,7 @@ protected:
             if (d != s.help)
                 app.HideDialog(d);
         app.OpenDialog(s.help);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
         app.SetVisible(s.help, s.helpChapterText, true);
         // The chapter is laid out as a click does, after a frame was drawn.
         app.DrawGui();
@@ -54,14 +34,8 @@ protected:
                           "Jeder Spieler bekommt zu Beginn sieben Karten. Wer am Zug ist, legt eine Karte "
                           "ab oder zieht eine vom Stapel.",
                           title);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        app.DrawGui();
-        return ReadGLFrame(app.viewportWidth, app.viewportHeight);
+        return Gui();
     }
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
 };
 
 TEST_F(HelpHeadingGL, TheLinesUnderACutHeadingLookAsUnderOneThatFits) {

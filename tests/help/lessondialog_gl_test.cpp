@@ -18,6 +18,7 @@
 #include "shell/optdialogs.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
+#include "tests/help/startupgl.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
@@ -53,43 +54,17 @@ int Lum(const GLFrame& f, int x, int y) {
     return (f.px[i] + f.px[i + 1] + f.px[i + 2]) / 3;
 }
 
-class LessonDialogGL : public ::testing::TestWithParam<Size> {
+class LessonDialogGL : public ::testing::TestWithParam<Size>, protected StartedCollection {
 protected:
-    LessonDialogGL() : folder(true), app(true, kCollectionEdition) {}
-    // The collection's start-up as the program makes it, in a window whose size has picked the
-    // screen's shape before the dialogs are built.
-    void SetUp() override {
-        const Size s = GetParam();
-        InstallTableEngine();
-        RegisterGames();
-        app.Raise(evOptionsApplied, evOptionsApplied);
-        app.InitDisplay(s.w, s.h, false);
-        ASSERT_TRUE(app.HasGL());
-        app.ResizeHook();
-        app.SetView(s.w, s.h);
-        app.LoadFonts();
-        app.LoadSurfaces();
-        app.Raise(evStartup, evStartup);
-        app.CreateMessageButtons();
-        app.FitDialogsToAspect(true, -1, false);
-    }
-    void TearDown() override { cg.Reset(); }
-    GLFrame Gui() {
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        app.DrawGui();
-        return ReadGLFrame(app.viewportWidth, app.viewportHeight);
-    }
+    void SetUp() override { Start(GetParam().w, GetParam().h); }
+    void TearDown() override { Stop(); }
     // The dialog shown alone over the first panel and the window buttons, its fade done.
     void ShowAlone(int dialog) {
         for (int d = 1; d <= app.dlg.count; ++d)
             if (d != app.dlg.firstPanel && d != app.dlg.overlayDialog && d != dialog)
                 app.HideDialog(d);
         app.OpenDialog(dialog);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
     // The lesson dialog as "Extras" opens it from a game's menu.
     void OpenLessons(int gameType) {
@@ -136,10 +111,6 @@ protected:
             EXPECT_LE(ink.bottom, PixelY(d.y + b.y + b.height) + 1);
         }
     }
-
-    FakeClock clock;
-    TempProgramFolder folder;
-    Tglapp app;
 };
 
 TEST_P(LessonDialogGL, EveryTitleAndLessonCaptionLiesInsideItsBox) {

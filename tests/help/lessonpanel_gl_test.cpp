@@ -20,6 +20,7 @@
 #include "shell/unit1.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
+#include "tests/help/lessontable.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
@@ -29,37 +30,16 @@
 
 namespace {
 
+using namespace lessontable;
+
 struct Case {
     int w, h, game, lesson;
 };
 void PrintTo(const Case& c, std::ostream* os) { *os << c.w << "x" << c.h << " " << c.game << "/" << c.lesson; }
 
-struct Box {
-    double x0, y0, x1, y1;
-};
-bool Overlap(const Box& a, const Box& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-
-class LessonPanelGL : public ::testing::TestWithParam<Case> {
+class LessonPanelGL : public ::testing::TestWithParam<Case>, protected LessonTable {
 protected:
-    LessonPanelGL() : folder(true), app(true) {}
-    void TearDown() override {
-        TableServices() = TTableServices();
-        cg.Reset();
-        ClearTable();
-        // The meld groups too: a lesson's melds would otherwise stand on the next case's table.
-        k12.Clear();
-    }
-    // A dialog's element (or the dialog itself, element 0) in window pixels.
-    Box Rect(int d, int e) const {
-        const TQLXDialog* dialog = app.Dialog(d);
-        const TQLXElement* el = e > 0 ? app.Element(d, e) : nullptr;
-        const double x = dialog->x + (el ? el->x : 0), y = dialog->y + (el ? el->y : 0);
-        const double w = el ? el->width : dialog->width, h = el ? el->height : dialog->height;
-        const double sx = app.viewportWidth / 807.0, sy = app.viewportHeight / 607.0;
-        return {x * sx, y * sy, (x + w) * sx, (y + h) * sy};
-    }
+    void TearDown() override { Close(); }
     // What the player must see and click now, against the panel.
     void ExpectPanelClear(const std::string& where) {
         SCOPED_TRACE(where);
@@ -156,22 +136,11 @@ protected:
                             app.viewportWidth, app.viewportHeight);
         }
     }
-    TempProgramFolder folder;
-    FakeClock clock;
-    Tglapp app;
-    int checked = 0;
 };
 
 TEST_P(LessonPanelGL, LeavesWhatThePlayerClicksFreeAtEveryText) {
     const Case c = GetParam();
-    if (c.w * 3 != c.h * 4)
-        app.aspectMode = 4;
-    ASSERT_TRUE(OpenMainFormDisplay(app, c.w, c.h));
-    LoadPresetsWithoutState(app);
-    TableServices().View = [] { return static_cast<int>(vwSide); };
-    InstallTableEngine();
-    RegisterGames();
-    LoadSceneEnvironment(app, 1, 1);
+    ASSERT_TRUE(OpenForLesson(c.w, c.h));
     const TLessonWalkResult r = WalkLessonCheckingEachWait(app, clock, c.game, c.lesson,
                                                            [&](const std::string& where) { ExpectPanelClear(where); });
     EXPECT_TRUE(r.ended);

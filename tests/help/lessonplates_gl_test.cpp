@@ -27,6 +27,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "tests/help/lessontable.h"
 #include "tests/looks/tablefixture.h"
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
@@ -35,6 +36,8 @@
 
 namespace {
 
+using namespace lessontable;
+
 struct Case {
     int w, h, lesson;
 };
@@ -42,30 +45,9 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.w << "x" << c.h << " lesson " << c.lesson;
 }
 
-struct Box {
-    double x0, y0, x1, y1;
-};
-bool Overlap(const Box& a, const Box& b) {
-    return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
-}
-class LessonPlatesGL : public ::testing::TestWithParam<Case> {
+class LessonPlatesGL : public ::testing::TestWithParam<Case>, protected LessonTable {
 protected:
-    LessonPlatesGL() : folder(true), app(true) {}
-    void TearDown() override {
-        TableServices() = TTableServices();
-        cg.Reset();
-        ClearTable();
-        k12.Clear();
-    }
-    // A dialog's element (or the dialog itself, element 0) in window pixels.
-    Box Rect(int d, int e) const {
-        const TQLXDialog* dialog = app.Dialog(d);
-        const TQLXElement* el = e > 0 ? app.Element(d, e) : nullptr;
-        const double x = dialog->x + (el ? el->x : 0), y = dialog->y + (el ? el->y : 0);
-        const double w = el ? el->width : dialog->width, h = el ? el->height : dialog->height;
-        const double sx = app.viewportWidth / 807.0, sy = app.viewportHeight / 607.0;
-        return {x * sx, y * sy, (x + w) * sx, (y + h) * sy};
-    }
+    void TearDown() override { Close(); }
     void ExpectPlatesClear(const std::string& where) {
         SCOPED_TRACE(where);
         glClearColor(0, 0, 0, 1);
@@ -179,22 +161,11 @@ protected:
                                           << inside << " pixels hidden";
         }
     }
-    TempProgramFolder folder;
-    FakeClock clock;
-    Tglapp app;
-    int checked = 0;
 };
 
 TEST_P(LessonPlatesGL, KeepEveryPlateClearAtEveryText) {
     const Case c = GetParam();
-    if (c.w * 3 != c.h * 4)
-        app.aspectMode = 4;
-    ASSERT_TRUE(OpenMainFormDisplay(app, c.w, c.h));
-    LoadPresetsWithoutState(app);
-    TableServices().View = [] { return static_cast<int>(vwSide); };
-    InstallTableEngine();
-    RegisterGames();
-    LoadSceneEnvironment(app, 1, 1);
+    ASSERT_TRUE(OpenForLesson(c.w, c.h));
     const TLessonWalkResult r = WalkLessonCheckingEachWait(app, clock, ZZ_PLATES_GAME, c.lesson,
                                                            [&](const std::string& where) { ExpectPlatesClear(where); });
     EXPECT_TRUE(r.ended);

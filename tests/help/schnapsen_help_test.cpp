@@ -33,14 +33,7 @@ TEST(SchnapsenHelpData, RulesAndHintsHaveTheSameChaptersInBothLanguages) {
 // offered: the codes the game's prompt row stores.
 TEST(SchnapsenHelpData, EveryPromptTheGameShowsHasItsHint) {
     for (const std::string game : kGames)
-        for (const std::string folder : {"", "en/"}) {
-            std::string fault;
-            bool ok = false;
-            const THelpContainer h = Parse(RepoDataFolder() + "/help/" + folder + game + "i.txt", fault, ok);
-            ASSERT_TRUE(ok) << fault;
-            for (int code : {kSnpPromptMove, kSnpPromptExchange, kSnpPromptClose, kSnpPromptBoth})
-                EXPECT_EQ(h.GetChapter(code).id, code) << folder << game << " hint " << code;
-        }
+        ExpectAHintForEachPrompt(game + "i.txt", {kSnpPromptMove, kSnpPromptExchange, kSnpPromptClose, kSnpPromptBoth});
 }
 
 TEST(SchnapsenLessonData, BothLanguagesHoldTheSameLessonsSectionBySection) {

@@ -49,7 +49,7 @@ protected:
         JassSetTrickOrder(false);
         st.trickPos = st.trick.anz + 1;
         JassLegalCards(seat, 0, st.legal);
-        st.currentHand = HandOfCards({});
+        st.currentHand = HandOf({});
         for (int i = 1; i <= TablePile(seat).anzahl; ++i)
             handaddk(st.currentHand, TablePile(seat).slot(i).karte);
         cg.gs.prompt = TPromptRecord();
@@ -246,7 +246,7 @@ void PlayDeal(uint32_t seed, int type, std::vector<TKarte>& played, int& illegal
             JassSetTrickOrder(false);
             st.trickPos = pos;
             JassLegalCards(seat, 0, st.legal);
-            st.currentHand = HandOfCards({});
+            st.currentHand = HandOf({});
             for (int i = 1; i <= TablePile(seat).anzahl; ++i)
                 handaddk(st.currentHand, TablePile(seat).slot(i).karte);
             // The look-ahead's copy judges every seat's cards and the trick's winner as the game does.

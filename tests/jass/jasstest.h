@@ -20,13 +20,6 @@ inline TKarte C(int rank, int suit) {
     return makek(rank, suit);
 }
 
-inline THand HandOfCards(const std::vector<TKarte>& cards) {
-    THand h;
-    for (TKarte k : cards)
-        handaddk(h, k);
-    return h;
-}
-
 // The 36 cards: six to ace in four suits.
 inline std::vector<TKarte> Deck36() {
     std::vector<TKarte> d;
@@ -40,10 +33,7 @@ inline std::vector<TKarte> Deck36() {
 class JassTest : public ::testing::Test {
 public:
     static void Reset() {
-        ResetGameAndTableState();
-        TablePileHook = nullptr;
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
+        ResetRulesTable();
         JassSt() = JassState();
         JassServices() = TJassServices();
         jass::RegisterRules();

@@ -37,7 +37,7 @@ TEST_F(JassTest, EachGameTypeOrdersASuitItsOwnWay) {
 }
 
 TEST_F(JassTest, ADealHolds152CardPointsInEveryGameType) {
-    const THand deck = HandOfCards(Deck36());
+    const THand deck = HandOf(Deck36());
     for (int type :
          {1, 2, 3, 4, int(jgObenabe), int(jgUndenufe), int(jgSlalom), int(jgSlalomObenabe), int(jgSlalomUndenufe)}) {
         Game(type);
@@ -137,7 +137,7 @@ TEST_F(JassTest, FollowRulesWithTheTrumpJackAndNoUndertrumping) {
         int seat = 1;
         for (TKarte k : c.trick)
             Play(seat++, k);
-        JassSt().currentHand = HandOfCards(c.hand);
+        JassSt().currentHand = HandOf(c.hand);
         EXPECT_EQ(JassFollowsLead(c.card), c.allowed) << c.what;
     }
 }

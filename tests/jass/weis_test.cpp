@@ -9,7 +9,7 @@ constexpr int kClubs = 1, kSpades = 2, kHearts = 3, kDiamonds = 4;
 
 class Weis : public JassTest {
 protected:
-    static void Dealt(int seat, const std::vector<TKarte>& cards) { JassSt().dealtHand[seat] = HandOfCards(cards); }
+    static void Dealt(int seat, const std::vector<TKarte>& cards) { JassSt().dealtHand[seat] = HandOf(cards); }
     static std::vector<TKarte> Find(int seat, int kind) {
         THand h;
         JassFindWeis(seat, kind, h);
@@ -80,17 +80,17 @@ TEST_F(Weis, RunsAndFourOfAKindByKindAndDirection) {
 
 TEST_F(Weis, OfTwoEqualRunsTheLowerSuitNumberIsTheBest) {
     Game(kDiamonds);
-    const THand hand = HandOfCards({C(rkSeven, kHearts), C(rkEight, kHearts), C(rkNine, kHearts), C(rkSeven, kSpades),
+    const THand hand = HandOf({C(rkSeven, kHearts), C(rkEight, kHearts), C(rkNine, kHearts), C(rkSeven, kSpades),
                                     C(rkEight, kSpades), C(rkNine, kSpades), C(rkAce, kClubs)});
     THand best;
     EXPECT_EQ(JassLongestRun(hand, best), 3);
     EXPECT_EQ(PlainCardsOf(best), (std::vector<TKarte>{C(rkNine, kSpades), C(rkEight, kSpades), C(rkSeven, kSpades)}));
     // A higher top card wins over the lower suit number.
-    const THand higher = HandOfCards({C(rkSeven, kSpades), C(rkEight, kSpades), C(rkNine, kSpades), C(rkEight, kHearts),
+    const THand higher = HandOf({C(rkSeven, kSpades), C(rkEight, kSpades), C(rkNine, kSpades), C(rkEight, kHearts),
                                       C(rkNine, kHearts), C(rkTen, kHearts)});
     JassLongestRun(higher, best);
     EXPECT_TRUE(ksame(best.k(1), C(rkTen, kHearts)));
-    EXPECT_EQ(JassLongestRun(HandOfCards({C(rkSix, 1), C(rkAce, 2)}), best), 1) << "no run";
+    EXPECT_EQ(JassLongestRun(HandOf({C(rkSix, 1), C(rkAce, 2)}), best), 1) << "no run";
     EXPECT_TRUE(JassIsNextInRun(C(rkTen, 1), C(rkNine, 1)));
     EXPECT_TRUE(JassIsNextInRun(C(rkTen, 1), C(rkJack, 1)));
     EXPECT_FALSE(JassIsNextInRun(C(rkTen, 1), C(rkJack, 2)));
@@ -100,9 +100,9 @@ TEST_F(Weis, OfTwoEqualRunsTheLowerSuitNumberIsTheBest) {
 TEST_F(Weis, KeysLevelByLevel) {
     Game(kHearts);
     JassSt().firstSeat = 2;
-    const THand trumpRun = HandOfCards({C(rkKing, kHearts), C(rkQueen, kHearts), C(rkJack, kHearts)});
-    const THand sideRun = HandOfCards({C(rkAce, kClubs), C(rkKing, kClubs), C(rkQueen, kClubs), C(rkJack, kClubs)});
-    const THand queens = HandOfCards({C(rkQueen, 1), C(rkQueen, 2), C(rkQueen, 3), C(rkQueen, 4)});
+    const THand trumpRun = HandOf({C(rkKing, kHearts), C(rkQueen, kHearts), C(rkJack, kHearts)});
+    const THand sideRun = HandOf({C(rkAce, kClubs), C(rkKing, kClubs), C(rkQueen, kClubs), C(rkJack, kClubs)});
+    const THand queens = HandOf({C(rkQueen, 1), C(rkQueen, 2), C(rkQueen, 3), C(rkQueen, 4)});
     JassSt().weisHand[4] = sideRun;
     JassSt().weisHand[1] = trumpRun;
     struct Case {
@@ -167,11 +167,11 @@ TEST_F(Weis, ATieAtTheRandomLevelIsDrawnAgainUntilItBreaks) {
 TEST_F(Weis, TextsInEveryStyle) {
     Game(kSpades);
     JassSt().firstSeat = 1;
-    const THand run = HandOfCards({C(rkJack, kHearts), C(rkTen, kHearts), C(rkNine, kHearts), C(rkEight, kHearts)});
+    const THand run = HandOf({C(rkJack, kHearts), C(rkTen, kHearts), C(rkNine, kHearts), C(rkEight, kHearts)});
     const THand five =
-        HandOfCards({C(rkAce, kClubs), C(rkKing, kClubs), C(rkQueen, kClubs), C(rkJack, kClubs), C(rkTen, kClubs)});
-    const THand aces = HandOfCards({C(rkAce, 1), C(rkAce, 2), C(rkAce, 3), C(rkAce, 4)});
-    const THand kings = HandOfCards({C(rkKing, 1), C(rkKing, 2), C(rkKing, 3), C(rkKing, 4)});
+        HandOf({C(rkAce, kClubs), C(rkKing, kClubs), C(rkQueen, kClubs), C(rkJack, kClubs), C(rkTen, kClubs)});
+    const THand aces = HandOf({C(rkAce, 1), C(rkAce, 2), C(rkAce, 3), C(rkAce, 4)});
+    const THand kings = HandOf({C(rkKing, 1), C(rkKing, 2), C(rkKing, 3), C(rkKing, 4)});
     JassSt().weisHand[3] = run;
     const std::string labels = RankShortName(C(rkJack, kHearts)) + " " + RankShortName(C(rkTen, kHearts)) + " " +
                                RankShortName(C(rkNine, kHearts)) + " " + RankShortName(C(rkEight, kHearts));

@@ -45,10 +45,7 @@ protected:
         cg.ShowActionPanel(true, false);
         // The panel opens with its question, as the prompt shows it.
         app.OpenDialog(ShellDialogIds().actionPanel);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
     // An element's box on the screen in pixels from the top left.
     ScreenBox ElementBox(int dialog, int element) { return DialogElementBox(app, dialog, element); }
@@ -108,10 +105,7 @@ TEST_P(SeatNamesAndResultList, NoNameStandsOverTheListsEdge) {
     const int rl = ShellDialogIds().resultListDialog;
     cg.ResultLayoutWide();
     app.OpenDialog(rl);
-    for (int k = 0; k < 4; ++k) {
-        clock.Advance(400);
-        app.UpdateFades();
-    }
+    SettleFades(app, clock);
     const TQLXDialog& d = *app.Dialog(rl);
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const double window[4] = {d.x * sx, d.y * sy, (d.x + d.width) * sx, (d.y + d.height) * sy};

@@ -237,10 +237,7 @@ protected:
     }
     void TearDown() override { CloseZurizudTable(); }
     void Settle() {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
 
     FakeClock clock;

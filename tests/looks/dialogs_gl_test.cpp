@@ -84,10 +84,7 @@ protected:
             if (d != app.dlg.firstPanel && d != app.dlg.overlayDialog)
                 app.HideDialog(d);
         app.OpenDialog(dialog);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
     // Every captioned push button of a dialog: its caption's ink, the pixels that change when the
     // caption is taken away, lies inside the button.

@@ -141,10 +141,7 @@ TEST_P(LooksGL, TheAnswerRowLeavesTheHandsCardsFree) {
     AskZurizudToLayCards(app);
     const int panel = ShellDialogIds().actionPanel;
     ASSERT_TRUE(ctlui::DialogVisible(panel));
-    for (int k = 0; k < 4; ++k) {
-        clock.Advance(400);
-        app.UpdateFades();
-    }
+    SettleFades(app, clock);
     // Where the hand lies: the rows that change when seat 1's cards are taken away.
     const Frame withHand = Scene();
     const int16_t held = spi(1).anzahl;

@@ -41,10 +41,7 @@ protected:
     void TearDown() override { cg.Reset(); }
     // The fades run to their end.
     void Settle() {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
     // The dialogs over a black scene.
     GLFrame Gui() {

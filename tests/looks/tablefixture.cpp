@@ -195,10 +195,7 @@ void AskSeatOne(Tglapp& app, FakeClock& clock, const std::vector<std::string>& a
         q.texts[static_cast<int>(k) + 1] = "!" + answers[k];
     cg.ShowActionPanel(true, false);
     app.OpenDialog(ShellDialogIds().actionPanel);
-    for (int k = 0; k < 4; ++k) {
-        clock.Advance(400);
-        app.UpdateFades();
-    }
+    SettleFades(app, clock);
 }
 
 int OfferedAnswer(int code) {

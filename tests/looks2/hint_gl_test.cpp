@@ -33,6 +33,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
+#include "tests/looks2/hintwalk.h"
 #include "tests/support/fakes.h"
 #include "tests/support/workerwait.h"
 
@@ -64,63 +65,15 @@ std::vector<Case> Cases() {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " at " << c.w << " x " << c.h; }
 
-bool Overlap(const Box& a, const Box& b) { return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3]; }
-
-std::string Describe(const Box& b) {
-    return "(" + std::to_string(int(b[0])) + "," + std::to_string(int(b[1])) + ")-(" + std::to_string(int(b[2])) +
-           "," + std::to_string(int(b[3])) + ")";
-}
-
-class HintPanelGL : public ::testing::TestWithParam<Case> {
+class HintPanelGL : public ::testing::TestWithParam<Case>, protected HintWalk {
 protected:
-    HintPanelGL() : folder(true), app(true, kCollectionEdition) {}
     void SetUp() override {
         const Case& c = GetParam();
-        hints = env.showHints;
-        env.showHints = 1;
-        // The same deal and names in every run: those of a fixed seed, not of the clock.
-        FixedDeals(5);
-        // Started as the player starts it: the menus passed through stay behind the table, where
-        // the program leaves them.
-        ASSERT_TRUE(OpenGameThroughMenus(app, c.w, c.h, c.gameType, 5)) << c.name;
-        // The game's hints, as a new round loads them in the program.
-        if (!innerHelpContainer) {
-            app.InstallHelpServices();
-            installed = true;
-        }
-        ASSERT_TRUE(innerHelpContainer->LoadFromFile(GameNames().internal[c.gameType] + "i")) << c.name;
-        env.showHints = 1;
-        // Every computer seat of the poker table checks or calls: the hand goes on to the river, where
-        // the board lies whole beside the pot.
-        if (c.gameType == gtPoker)
-            GameEntries(gtPoker).AIMove = [] {
-                if (cg.gs.promptState == psAwaiting)
-                    cg.SubmitMove(mkAnswer, 0, CheckOrCall(), nullptr, false, false);
-            };
+        Open(c.name, c.gameType, c.w, c.h, 5);
     }
-    void TearDown() override {
-        GameEntries(gtPoker).AIMove = pokerMove;
-        CtlServices().SeedFromClock = nullptr;
-        cg.SetSeatKind(1, skLocal);
-        CloseFamilyTable();
-        if (installed)
-            app.RemoveHelpServices();
-        env.showHints = hints;
-    }
-    // One frame as the program runs it: the dialogs' fades step, then the frame's work, the table
-    // drawn when its picture changed. The hint keeps clear of the names the last drawn frame
-    // showed, and a frame in which nothing changed would draw them where they were.
-    void Frame() {
-        clock.Advance(40);
-        app.StepDialogFades();
-        FrameDrawnOnChange(app);
-    }
+    void TearDown() override { Close(); }
     // The panel's box on the screen.
-    Box PanelBox() const {
-        const TQLXDialog* panel = app.Dialog(ShellDialogIds().helpPanel);
-        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-        return {panel->x * sx, panel->y * sy, (panel->x + panel->width) * sx, (panel->y + panel->height) * sy};
-    }
+    Box PanelBox() const { return DialogBox(ShellDialogIds().helpPanel); }
     // What the panel must leave free, each with what it is: every card of the table's piles and
     // melds, every name, label and turn marker, the answer buttons and the question's heading.
     std::vector<std::pair<Box, std::string>> KeepFree() {
@@ -190,69 +143,12 @@ protected:
         }
         return boxes;
     }
-    // The poker seat on turn checks where nothing is to pay, else calls.
-    static int CheckOrCall() {
-        for (const auto& m : poker::OfferedMoves())
-            if (m.first == poker::mvCheck || m.first == poker::mvCall)
-                return m.first;
-        return poker::mvFold;
-    }
     // The panel's box lies over nothing it must leave free.
     void ExpectClear(const Box& hint) {
         for (const auto& [box, what] : KeepFree())
-            EXPECT_FALSE(Overlap(hint, box)) << "the hint " << Describe(hint) << " covers " << what << " "
-                                             << Describe(box);
+            EXPECT_TRUE(BoxesApart(hint, box)) << "the hint " << BoxText(hint) << " covers " << what << " "
+                                               << BoxText(box);
     }
-    // Seat 1's move made by the computer player, as the developer switch lets it; at Poker's bets it
-    // checks or calls, as the other seats do.
-    void ComputerAnswers() {
-        if (GetParam().gameType == gtPoker && cg.gs.prompt.code == poker::kPromptBet) {
-            cg.SubmitMove(mkAnswer, 0, CheckOrCall(), nullptr, true, false);
-            return;
-        }
-        const int code = cg.gs.prompt.code;
-        cg.SetSeatKind(1, skComputer);
-        for (int i = 0; i < 600; ++i) {
-            Frame();
-            if (!(cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == code))
-                break;
-        }
-        cg.SetSeatKind(1, skLocal);
-    }
-
-    // A round's result is a message box that waits for the player inside a frame: the sink takes
-    // it, and the match's questions end there.
-    bool RoundEnded() const {
-        const std::string caption = app.GetFragment("f_dialog_spielergebnis");
-        return std::any_of(messages.shown.begin(), messages.shown.end(),
-                           [&](const RecordingMessageSink::Shown& m) { return m.caption == caption; });
-    }
-
-    // Frames until seat 1 is asked, its cards landed: the prompt's code, or 0 when the round ended
-    // first.
-    int NextQuestion() {
-        for (int i = 0; i < 3000; ++i) {
-            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
-                return cg.gs.prompt.code;
-            if (RoundEnded())
-                return 0;
-            Frame();
-            ProgramWorkerThrough();
-        }
-        ADD_FAILURE() << "no prompt for seat 1 (phase " << int(cg.gs.phase) << ", step " << cg.gs.step << ", seat "
-                      << cg.gs.akspieler << " on turn, prompt state " << int(cg.gs.promptState) << ", "
-                      << FlightsInProgress << " flights, "
-                      << (cg.aiThread ? std::to_string(cg.aiThread->Pending()) : std::string("no")) << " worker jobs waiting)";
-        return 0;
-    }
-
-    FakeClock clock;
-    TempProgramFolder folder;
-    RecordingMessageSink messages;
-    Tglapp app;
-    int32_t hints = 0;
-    bool installed = false;
-    std::function<void()> pokerMove = GameEntries(gtPoker).AIMove;
 };
 
 // At each of seat 1's first questions of a match (up to the first round's end) the hint stands inside the window and over none of
@@ -276,9 +172,7 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
         SCOPED_TRACE("prompt " + std::to_string(code) + " (question " + std::to_string(n + 1) + ")");
         askedAfterTake = askedAfterTake || pileTaken;
         boardWhole = boardWhole || (c.gameType == gtPoker && spi(poker::kBoard).anzahl == 5);
-        // The player reads the hint once it has faded in: a little longer than a fade takes.
-        for (int i = 0; i * 40 <= kFadeDuration + 80; ++i)
-            Frame();
+        FramesUntilFadedIn();
         const TQLXDialog* panel = app.Dialog(helpPanel);
         ASSERT_NE(panel, nullptr);
         // The frames drew the table as the question came: the labels and cards are where the
@@ -289,10 +183,10 @@ TEST_P(HintPanelGL, LeavesTheQuestionsCardsNamesAndButtonsFree) {
         if (panel->visible) {
             ++shown;
             const Box hint = PanelBox();
-            EXPECT_GE(hint[0], -1) << Describe(hint);
-            EXPECT_GE(hint[1], -1) << Describe(hint);
-            EXPECT_LE(hint[2], c.w + 1) << Describe(hint);
-            EXPECT_LE(hint[3], c.h + 1) << Describe(hint);
+            EXPECT_GE(hint[0], -1) << BoxText(hint);
+            EXPECT_GE(hint[1], -1) << BoxText(hint);
+            EXPECT_LE(hint[2], c.w + 1) << BoxText(hint);
+            EXPECT_LE(hint[3], c.h + 1) << BoxText(hint);
             ExpectClear(hint);
             // Its text is there to read, faded in fully with the panel and its close button.
             const std::string text = app.GetElementText(helpPanel, ShellDialogs().helpText);

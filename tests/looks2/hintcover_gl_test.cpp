@@ -32,6 +32,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/looks/tablefixture.h"
+#include "tests/looks2/hintwalk.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
 #include "tests/support/workerwait.h"
@@ -67,95 +68,13 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.name << " at " << c.w << " x " << c.h;
 }
 
-bool Overlap(const Box& a, const Box& b) {
-    return a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-}
-
-class TableInPlay : public ::testing::TestWithParam<Case> {
+class TableInPlay : public ::testing::TestWithParam<Case>, protected HintWalk {
 protected:
-    TableInPlay() : folder(true), app(true, kCollectionEdition) {}
     void Open(bool reflections) {
         const Case& c = GetParam();
-        hints = env.showHints;
-        env.showHints = 1;
-        // The same deal and names in every run: those of a fixed seed, not of the clock.
-        FixedDeals(c.seed);
-        ASSERT_TRUE(OpenGameThroughMenus(app, c.w, c.h, c.gameType, c.seed)) << c.name;
-        if (!innerHelpContainer) {
-            app.InstallHelpServices();
-            installed = true;
-        }
-        ASSERT_TRUE(innerHelpContainer->LoadFromFile(GameNames().internal[c.gameType] + "i")) << c.name;
-        env.showHints = 1;
-        if (reflections) {
-            app.SetChecked(app.input.graphicsDialog, app.options.elements.reflectionBox, true);
-            app.ApplyOptions(false);
-        }
-        // Every poker seat checks or calls: the hand goes on to the river.
-        if (c.gameType == gtPoker)
-            GameEntries(gtPoker).AIMove = [] {
-                if (cg.gs.promptState == psAwaiting)
-                    cg.SubmitMove(mkAnswer, 0, CheckOrCall(), nullptr, false, false);
-            };
+        HintWalk::Open(c.name, c.gameType, c.w, c.h, c.seed, reflections);
     }
-    void TearDown() override {
-        GameEntries(gtPoker).AIMove = pokerMove;
-        CtlServices().SeedFromClock = nullptr;
-        cg.SetSeatKind(1, skLocal);
-        CloseFamilyTable();
-        if (installed)
-            app.RemoveHelpServices();
-        env.showHints = hints;
-    }
-    static int CheckOrCall() {
-        for (const auto& m : poker::OfferedMoves())
-            if (m.first == poker::mvCheck || m.first == poker::mvCall)
-                return m.first;
-        return poker::mvFold;
-    }
-    void Frame() {
-        clock.Advance(40);
-        app.StepDialogFades();
-        FrameDrawnOnChange(app);
-    }
-    bool RoundEnded() const {
-        const std::string caption = app.GetFragment("f_dialog_spielergebnis");
-        return std::any_of(messages.shown.begin(), messages.shown.end(),
-                           [&](const RecordingMessageSink::Shown& m) { return m.caption == caption; });
-    }
-    // Frames until seat 1 is asked with its cards landed: the prompt's code, 0 when the round ended.
-    int NextQuestion() {
-        for (int i = 0; i < 3000; ++i) {
-            if (cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && FlightsInProgress == 0 && i > 0)
-                return cg.gs.prompt.code;
-            if (RoundEnded())
-                return 0;
-            Frame();
-            ProgramWorkerThrough();
-        }
-        ADD_FAILURE() << "no prompt for seat 1";
-        return 0;
-    }
-    // Seat 1's move made by its computer player (at Poker's bets a check or call).
-    void ComputerAnswers() {
-        if (GetParam().gameType == gtPoker && cg.gs.prompt.code == poker::kPromptBet) {
-            cg.SubmitMove(mkAnswer, 0, CheckOrCall(), nullptr, true, false);
-            return;
-        }
-        const int code = cg.gs.prompt.code;
-        cg.SetSeatKind(1, skComputer);
-        for (int i = 0; i < 600; ++i) {
-            Frame();
-            if (!(cg.gs.promptState == psAwaiting && cg.gs.akspieler == 1 && cg.gs.prompt.code == code))
-                break;
-        }
-        cg.SetSeatKind(1, skLocal);
-    }
-    Box DialogBox(int dialog) const {
-        const TQLXDialog* d = app.Dialog(dialog);
-        const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
-        return {d->x * sx, d->y * sy, (d->x + d->width) * sx, (d->y + d->height) * sy};
-    }
+    void TearDown() override { Close(); }
     // What the player must see: the cards of the trick and of every hand (the won stacks aside:
     // no question is about them), every seat's name and label, the chips and money plates, and
     // Jass's score board with every line of its text.
@@ -201,14 +120,6 @@ protected:
                 boxes.push_back({DialogElementBox(app, ap, e), "answer button \"" + app.GetElementText(ap, e) + "\""});
         return boxes;
     }
-
-    FakeClock clock;
-    TempProgramFolder folder;
-    RecordingMessageSink messages;
-    Tglapp app;
-    int32_t hints = 0;
-    bool installed = false;
-    std::function<void()> pokerMove = GameEntries(gtPoker).AIMove;
 };
 
 using HintCoverGL = TableInPlay;
@@ -228,8 +139,7 @@ TEST_P(HintCoverGL, NothingLiesOverThePlay) {
             break;
         ++asked;
         SCOPED_TRACE("prompt " + std::to_string(code) + " (question " + std::to_string(n + 1) + ")");
-        for (int i = 0; i * 40 <= kFadeDuration + 80; ++i)
-            Frame();
+        FramesUntilFadedIn();
         if (std::getenv("HINTCOVER_SHOTS"))
             DrawnTable(c.w, c.h, true, "HINTCOVER_SHOTS",
                        std::string("hintcover_") + c.name + "_" + std::to_string(c.w) + "_" + std::to_string(n + 1));
@@ -247,7 +157,7 @@ TEST_P(HintCoverGL, NothingLiesOverThePlay) {
         for (size_t k = 0; k < over.size(); ++k)
             for (const Seen& below : see)
                 if (k >= answers || !below.ownHand) {
-                    EXPECT_FALSE(Overlap(over[k].first, below.box))
+                    EXPECT_TRUE(BoxesApart(over[k].first, below.box))
                         << over[k].second << " " << BoxText(over[k].first) << " lies over " << below.what << " "
                         << BoxText(below.box);
                 }
@@ -269,8 +179,7 @@ TEST_P(ReflectionTextGL, TheFeltBelowAWindowShowsNoMirroredText) {
     Open(true);
     const Case& c = GetParam();
     ASSERT_NE(NextQuestion(), 0);
-    for (int i = 0; i * 40 <= kFadeDuration + 80; ++i)
-        Frame();
+    FramesUntilFadedIn();
     const int helpPanel = ShellDialogs().helpPanel, helpText = ShellDialogs().helpText;
     const TQLXDialog* panel = app.Dialog(helpPanel);
     ASSERT_TRUE(panel && panel->visible) << "no hint showed";

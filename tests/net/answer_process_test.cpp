@@ -7,10 +7,6 @@ namespace {
 
 using namespace netprocess;
 
-size_t Count(const std::string& text, const std::string& part) {
-    return LinesWith(text, part).size();
-}
-
 // The host's lines for the forged answers (52 Skat's "Einpassen", 0, 130, -1; each with 4711).
 size_t RefusedAnswers(const std::string& log) {
     size_t n = 0;
@@ -19,45 +15,12 @@ size_t RefusedAnswers(const std::string& log) {
     return n;
 }
 
-// Every seat printed the text; false as soon as one of them ended with a failure line.
-bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
-    static const char* const kFailures[] = {"netplay: no progress", "netplay: lost", "netplay: cards on the table",
-                                            "netplay: refused", "netplay: a logic error", "netplay: dropped by the host"};
-    bool failed = false;
-    const bool all = WaitForCondition(
-        [&] {
-            bool every = true;
-            for (const Seat* s : seats) {
-                const std::string out = s->Output();
-                every = every && out.find(text) != std::string::npos;
-                for (const char* f : kFailures)
-                    failed = failed || out.find(f) != std::string::npos;
-            }
-            return every || failed;
-        },
-        seconds);
-    return all && !failed;
-}
-
-// The seats played alike: the same summary of every hand both logged, no checksum or logic error,
-// and (for whole matches) the same final totals.
-void ExpectAlike(const std::vector<const Seat*>& seats, size_t hands, bool totals, const std::string& what) {
-    const std::vector<std::string> first = LinesWith(seats[0]->Log(), "CHECKSUM:");
-    EXPECT_GE(first.size(), hands) << what << "\n" << seats[0]->Log();
+// The seats played a whole match alike: as ExpectAlike, and with the same final totals.
+void ExpectAlikeToTheSameTotals(const std::vector<const Seat*>& seats, size_t hands, const std::string& what) {
+    ExpectAlike(seats, hands, what);
     for (const Seat* s : seats) {
-        const std::vector<std::string> own = LinesWith(s->Log(), "CHECKSUM:");
-        const size_t n = std::min(own.size(), first.size());
-        EXPECT_GE(n, hands) << what;
-        EXPECT_EQ(std::vector<std::string>(own.begin(), own.begin() + n),
-                  std::vector<std::string>(first.begin(), first.begin() + n))
-            << what;
-        EXPECT_EQ(s->Log().find("CHECKSUM-ERROR"), std::string::npos) << what;
-        EXPECT_EQ(s->Log().find("Logikfehler"), std::string::npos) << what;
-        EXPECT_EQ(s->Output().find("netplay: cards on the table"), std::string::npos) << what;
-        if (totals) {
-            EXPECT_EQ(SeatTotals(s->Result()).size(), 3u) << what << "\n" << s->Result();
-            EXPECT_EQ(SeatTotals(s->Result()), SeatTotals(seats[0]->Result())) << what;
-        }
+        EXPECT_EQ(SeatTotals(s->Result()).size(), 3u) << what << "\n" << s->Result();
+        EXPECT_EQ(SeatTotals(s->Result()), SeatTotals(seats[0]->Result())) << what;
     }
 }
 
@@ -75,7 +38,7 @@ TEST_F(NetAnswerProcesses, SkatAnswersTheQuestionDoesNotOfferAreRefusedAndTheMat
     EXPECT_EQ(g2->Log().find("4711"), std::string::npos) << g2->Log();
     for (const Seat* s : {host.get(), g1.get(), g2.get()})
         EXPECT_NE(s->Output().find("netplay: match end"), std::string::npos) << Tail(s->Output());
-    ExpectAlike({host.get(), g1.get(), g2.get()}, 1, true, "skat forger stays");
+    ExpectAlikeToTheSameTotals({host.get(), g1.get(), g2.get()}, 1, "skat forger stays");
 }
 
 // The forger leaves right after its forged answers: the host drops its seat, the computer plays
@@ -92,7 +55,7 @@ TEST_F(NetAnswerProcesses, SkatAForgedEinpassenAndTheForgerGoneTheOthersEndTheMa
     EXPECT_EQ(g2->Log().find("4711"), std::string::npos) << g2->Log();
     for (const Seat* s : {host.get(), g2.get()})
         EXPECT_NE(s->Output().find("netplay: match end"), std::string::npos) << Tail(s->Output());
-    ExpectAlike({host.get(), g2.get()}, 1, true, "skat forger gone");
+    ExpectAlikeToTheSameTotals({host.get(), g2.get()}, 1, "skat forger gone");
 }
 
 // Zurizud: the forged answers come at the guest's first meld question; refused, not relayed, and
@@ -104,7 +67,7 @@ TEST_F(NetAnswerProcesses, ZurizudAnswersTheQuestionDoesNotOfferAreRefusedAndThe
         << Tail(host->Output()) << Tail(g1->Output()) << Tail(g2->Output());
     EXPECT_EQ(RefusedAnswers(host->Log()), 4u) << host->Log();
     EXPECT_EQ(g2->Log().find("4711"), std::string::npos) << g2->Log();
-    ExpectAlike({host.get(), g1.get(), g2.get()}, 2, false, "zurizud forger");
+    ExpectAlike({host.get(), g1.get(), g2.get()}, 2, "zurizud forger");
 }
 
 // With "5 Sek. pro Zug" the guest answers "neu beginnen" at its first meld question about once a
@@ -121,7 +84,7 @@ TEST_F(NetAnswerProcesses, ZurizudAnswersThatChangeNothingDoNotExtendTheSeatsTim
     ASSERT_TRUE(WaitForAllWhileRunning({host.get(), g1.get()}, "netplay: hand 1", 900))
         << Tail(host->Output()) << Tail(g1->Output());
     EXPECT_EQ(Count(host->Log(), "Zeitlimit von Platz 2 abgelaufen"), 1u) << host->Log();
-    ExpectAlike({host.get(), g1.get()}, 2, false, "noop answers");
+    ExpectAlike({host.get(), g1.get()}, 2, "noop answers");
 }
 
 }  // namespace

@@ -58,6 +58,18 @@ inline void WritePicture(const GLFrame& f, const std::string& path) {
     }
 }
 
+// Pictures for a person to look at: the frame written as `name`.ppm into the folder that the
+// environment variable `folderVariable` names, when it names one.
+inline void KeepPicture(const GLFrame& f, const char* folderVariable, const std::string& name) {
+    if (const char* dir = std::getenv(folderVariable))
+        WritePicture(f, std::string(dir) + "/" + name + ".ppm");
+}
+
+// A window size a dialog is drawn at.
+struct Size {
+    int w, h;
+};
+
 // An element's box in window pixels.
 inline Rect ElementBox(const TQLXApplication& app, int dialog, int e) {
     const TQLXDialog& D = *app.Dialog(dialog);

@@ -9,59 +9,17 @@ namespace {
 
 using namespace netprocess;
 
-size_t Count(const std::string& text, const std::string& part) {
-    return LinesWith(text, part).size();
-}
-
-// The moves a seat printed, without their times: "R.M by S".
-std::vector<std::string> MoveList(const std::string& output) {
-    std::vector<std::string> out;
-    for (const std::string& l : LinesWith(output, "netplay: move ")) {
-        const size_t at = l.find(" at ");
-        out.push_back(l.substr(14, at == std::string::npos ? std::string::npos : at - 14));
-    }
-    return out;
-}
-
-// Every seat printed the text; gives up as soon as one of them ended with a failure line.
-bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
-    static const char* const kFailures[] = {"netplay: no progress", "netplay: lost", "netplay: cards on the table",
-                                            "netplay: refused", "netplay: a logic error", "netplay: dropped by the host"};
-    bool failed = false;
-    const bool all = WaitForCondition(
-        [&] {
-            bool every = true;
-            for (const Seat* s : seats) {
-                const std::string out = s->Output();
-                every = every && out.find(text) != std::string::npos;
-                for (const char* f : kFailures)
-                    failed = failed || out.find(f) != std::string::npos;
-            }
-            return every || failed;
-        },
-        seconds);
-    return all && !failed;
-}
-
-// Two honest seats played alike: the same hand summaries (at least `hands`), the same moves in the
-// same order, no move lost to a full queue and no difference found.
-void ExpectAlike(const Seat& a, const Seat& b, size_t hands, const std::string& what) {
-    const std::vector<std::string> x = LinesWith(a.Log(), "CHECKSUM:"), y = LinesWith(b.Log(), "CHECKSUM:");
-    const size_t n = std::min(x.size(), y.size());
-    EXPECT_GE(n, hands) << what;
-    EXPECT_EQ(std::vector<std::string>(x.begin(), x.begin() + n), std::vector<std::string>(y.begin(), y.begin() + n))
-        << what;
+// Two honest seats played alike (ExpectAlike), made the same moves in the same order and lost
+// no move to a full queue.
+void ExpectAlikeMoveForMove(const Seat& a, const Seat& b, size_t hands, const std::string& what) {
+    ExpectAlike({&a, &b}, hands, what);
     const std::vector<std::string> p = MoveList(a.Output()), q = MoveList(b.Output());
     const size_t m = std::min(p.size(), q.size());
     EXPECT_GT(m, 10u) << what;
     EXPECT_EQ(std::vector<std::string>(p.begin(), p.begin() + m), std::vector<std::string>(q.begin(), q.begin() + m))
         << what;
-    for (const Seat* s : {&a, &b}) {
+    for (const Seat* s : {&a, &b})
         EXPECT_EQ(s->Output().find("Zu viele Nachrichten"), std::string::npos) << what;
-        EXPECT_EQ(s->Log().find("CHECKSUM-ERROR"), std::string::npos) << what;
-        EXPECT_EQ(s->Log().find("Logikfehler"), std::string::npos) << what;
-        EXPECT_EQ(s->Output().find("netplay: cards on the table"), std::string::npos) << what;
-    }
 }
 
 class FloodProcesses : public ThreeSeatProcesses {
@@ -85,7 +43,7 @@ TEST_F(FloodProcesses, AGuestFloodingMovesIsCutOffAndTheHonestSeatsLoseNoMove) {
     ASSERT_TRUE(WaitForAllWhileRunning({host.get(), g1.get()}, "netplay: hand 1", 900))
         << Tail(host->Output()) << Tail(g1->Output());
     EXPECT_EQ(g1->Output().find("netplay: host lost"), std::string::npos);
-    ExpectAlike(*host, *g1, 2, "honest guest");
+    ExpectAlikeMoveForMove(*host, *g1, 2, "honest guest");
 }
 
 TEST_F(FloodProcesses, AGuestsHeapOfChatReachesTheOthersOnlyWithinItsBudget) {
@@ -100,8 +58,8 @@ TEST_F(FloodProcesses, AGuestsHeapOfChatReachesTheOthersOnlyWithinItsBudget) {
         relayed += l.find("FLUT ") != std::string::npos ? 1 : 0;
     EXPECT_GE(relayed, 1u);
     EXPECT_LE(relayed, static_cast<size_t>(kChatLineBurst)) << Tail(g1->Log());
-    ExpectAlike(*host, *g1, 2, "honest guest");
-    ExpectAlike(*host, *g2, 2, "chatting guest");
+    ExpectAlikeMoveForMove(*host, *g1, 2, "honest guest");
+    ExpectAlikeMoveForMove(*host, *g2, 2, "chatting guest");
 }
 
 using PrivateAreaProcesses = NetProcesses;

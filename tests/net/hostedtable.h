@@ -31,4 +31,14 @@ inline bool OpenHostedMidGameTable(Tglapp& app, const std::array<std::string, 5>
     return true;
 }
 
+// Undoes OpenHostedMidGameTable: the network's seats and their chat counts, and the table.
+inline void CloseHostedMidGameTable() {
+    TNetz& n = *Netz();
+    n.isHost = n.gameStarted = false;
+    n.ResetSlots();
+    for (int seat = 1; seat <= kNetSeats; ++seat)
+        n.slots[seat].chatCount = 0;
+    CloseZurizudTable();
+}
+
 #endif

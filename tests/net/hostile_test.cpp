@@ -107,9 +107,13 @@ protected:
     void SetUp() override {
         NetTable::SetUp();
         honest = &Join("Anna");
+        SeatRawPeer(0);
+    }
+    // The raw peer on a fresh connection, asking for `seat` (0: any), seated at seat 3.
+    void SeatRawPeer(int seat) {
         raw = std::make_unique<RawPeer>();
         ASSERT_TRUE(raw->Connect(port));
-        ASSERT_TRUE(raw->Send(JoinRequest(0, "Raw")));
+        ASSERT_TRUE(raw->Send(JoinRequest(seat, "Raw")));
         ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsClient; }));
         Settle(30);
     }
@@ -134,11 +138,8 @@ TEST_F(NetHostile, EveryBadRecordIsRefusedAndChangesNothing) {
             plat::CloseSocket(raw->socket);
             raw->closed = true;
             ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsFree; }));
-            raw = std::make_unique<RawPeer>();
-            ASSERT_TRUE(raw->Connect(port));
-            ASSERT_TRUE(raw->Send(JoinRequest(3, "Raw")));
-            ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsClient; }));
-            Settle(30);
+            SeatRawPeer(3);
+            ASSERT_FALSE(HasFatalFailure());
             refusedHere = 0;
         }
         const TableSnapshot before(H());
@@ -152,11 +153,8 @@ TEST_F(NetHostile, EveryBadRecordIsRefusedAndChangesNothing) {
             EXPECT_TRUE(PollUntil([&] { return raw->closed; }));
             // The peer lost its seat with its connection; then it comes back for the next case.
             EXPECT_EQ(H().slots[3].state, nsFree);
-            raw = std::make_unique<RawPeer>();
-            ASSERT_TRUE(raw->Connect(port));
-            ASSERT_TRUE(raw->Send(JoinRequest(3, "Raw")));
-            ASSERT_TRUE(PollUntil([&] { return H().slots[3].state == nsClient; }));
-            Settle(30);
+            SeatRawPeer(3);
+            ASSERT_FALSE(HasFatalFailure());
             refusedHere = 0;
             continue;
         }

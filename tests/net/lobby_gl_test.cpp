@@ -22,16 +22,10 @@ namespace {
 
 using namespace netpicture;
 
-struct Size {
-    int w, h;
-};
 const Size kSizes[] = {{1280, 720}, {960, 720}};
 
 // Pictures for a person to look at, when ZZ_LOBBY_PICTURES names a folder.
-void KeepPicture(const GLFrame& f, const std::string& name) {
-    if (const char* dir = std::getenv("ZZ_LOBBY_PICTURES"))
-        WritePicture(f, std::string(dir) + "/" + name + ".ppm");
-}
+const char* const kPictures = "ZZ_LOBBY_PICTURES";
 
 class LobbyGL : public ::testing::TestWithParam<Size> {
 protected:
@@ -65,10 +59,7 @@ protected:
         InternetGameFlag() = false;
     }
     void Settle() {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
     }
     GLFrame Gui() {
         Settle();
@@ -131,7 +122,7 @@ protected:
 // and "Plaudern" stand apart, as do "Turnier", "x" and "Ernst".
 TEST_P(LobbyGL, ARoomsFieldsStandInColumnsWithoutSeparators) {
     const GLFrame with = Rooms("Lounge|1|||Plaudern|#Turnier|2|||Ernst|x#");
-    KeepPicture(with, "lobbyrooms_" + std::to_string(GetParam().w));
+    KeepPicture(with, kPictures, "lobbyrooms_" + std::to_string(GetParam().w));
     const GLFrame without = Rooms("");
     const TShellDialogs& s = ShellDialogs();
     const Rect list = ElementBox(app, s.lobby, s.lobbyList);
@@ -180,7 +171,7 @@ TEST_P(LobbyGL, EveryRowStaysInsideTheList) {
         SCOPED_TRACE(c.what);
         probeAnswers = c.answers;
         const GLFrame with = c.kind == 0 ? Rooms(c.records) : Games(c.records, c.kind == 1 ? tmHttp : tmRelay);
-        KeepPicture(with,
+        KeepPicture(with, kPictures,
                     std::string("lobbyrow_") + std::to_string(GetParam().w) + "_" + std::to_string(&c - &cases[0]));
         const GLFrame without = c.kind == 0 ? Rooms("") : Games("", c.kind == 1 ? tmHttp : tmRelay);
         const Rect ink = DiffBox(with, without, Row(1));
@@ -206,7 +197,7 @@ TEST_P(LobbyGL, AGuestsTableShowsNoCountdownLineBeforeACountdown) {
         net.TickAt(frame);
     ASSERT_TRUE(app.Dialog(d)->visible);
     const GLFrame shown = Gui();
-    KeepPicture(shown, "nettable_guest_" + std::to_string(GetParam().w));
+    KeepPicture(shown, kPictures, "nettable_guest_" + std::to_string(GetParam().w));
     const int line = app.ElementByCaption(d, "IP") + 1;
     const Rect box = ElementBox(app, d, line);
     const Rect band{box.x0 - 4, box.y0 - 8, app.viewportWidth * 1.0, box.y0 + 40};

@@ -51,6 +51,17 @@ protected:
             tables[t].g2 = Guest(tables[t], t, 3, *games[t]);
         }
     }
+    // One Skat table whose host is killed at once at the third move of the first hand; returns
+    // once the first guest has taken over as the substitute host.
+    void OpenSkatAndKillItsHost(std::vector<Table>& tables) {
+        Open(tables, {&kSkat});
+        if (HasFatalFailure())
+            return;
+        Table& table = tables[0];
+        ASSERT_TRUE(WaitForOutput(*table.g2, "netplay: move 0.3 ", 600)) << table.g2->Output();
+        table.host->Signal(SIGKILL);
+        ASSERT_TRUE(WaitForOutput(*table.g1, "netplay: now host", 120)) << table.g1->Output() << table.g1->Log();
+    }
     std::unique_ptr<Seat> Guest(const Table& table, size_t t, int seat, const GameKind& game) {
         std::vector<std::string> args = {"--join", table.hostAddress, "--bind", Address(10 * static_cast<int>(t) + seat),
                                          "--seed", std::to_string(seat), "--expect-host-loss"};
@@ -148,12 +159,9 @@ bool Answered(const RawPeer& p, bool& seated, std::string& text) {
 // gets neither, and the second guest gets its own seat back.
 TEST_F(LostHostProcesses, AStrangerAskingTheSubstituteForASeatIsRefusedAndThePlayerGetsItsSeatBack) {
     std::vector<Table> tables(1);
-    Open(tables, {&kSkat});
+    OpenSkatAndKillItsHost(tables);
     ASSERT_FALSE(HasFatalFailure());
     Table& table = tables[0];
-    ASSERT_TRUE(WaitForOutput(*table.g2, "netplay: move 0.3 ", 600)) << table.g2->Output();
-    table.host->Signal(SIGKILL);
-    ASSERT_TRUE(WaitForOutput(*table.g1, "netplay: now host", 120)) << table.g1->Output() << table.g1->Log();
     RawPeer forSeat[2];
     const int seats[2] = {1, 3};
     for (int i = 0; i < 2; ++i) {
@@ -181,12 +189,9 @@ TEST_F(LostHostProcesses, AStrangerAskingTheSubstituteForASeatIsRefusedAndThePla
 // nobody for its own silence: the two end the match with one result and no seat stops for good.
 TEST_F(LostHostProcesses, ASubstituteStoppedPastTheSilenceLimitDropsNobodyAndTheMatchEndsAlike) {
     std::vector<Table> tables(1);
-    Open(tables, {&kSkat});
+    OpenSkatAndKillItsHost(tables);
     ASSERT_FALSE(HasFatalFailure());
     Table& table = tables[0];
-    ASSERT_TRUE(WaitForOutput(*table.g2, "netplay: move 0.3 ", 600)) << table.g2->Output();
-    table.host->Signal(SIGKILL);
-    ASSERT_TRUE(WaitForOutput(*table.g1, "netplay: now host", 120)) << table.g1->Output();
     table.g1->Signal(SIGSTOP);
     // The second guest's join and seven keep-alives (one every 5 s: past the 30 s silence limit)
     // wait unread at the stopped substitute.

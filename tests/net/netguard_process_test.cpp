@@ -9,59 +9,10 @@ namespace {
 
 using namespace netprocess;
 
-size_t Count(const std::string& text, const std::string& part) {
-    return LinesWith(text, part).size();
-}
-
-// The moves a seat printed, without their times: "R.M by S".
-std::vector<std::string> MoveList(const std::string& output) {
-    std::vector<std::string> out;
-    for (const std::string& l : LinesWith(output, "netplay: move ")) {
-        const size_t at = l.find(" at ");
-        out.push_back(l.substr(14, at == std::string::npos ? std::string::npos : at - 14));
-    }
-    return out;
-}
-
 // What a seat printed after the first line holding a text ("" when there is none).
 std::string After(const std::string& output, const std::string& text) {
     const size_t at = output.find(text);
     return at == std::string::npos ? std::string() : output.substr(at);
-}
-
-// Every seat printed the text; gives up as soon as one of them ended with a failure line.
-bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
-    static const char* const kFailures[] = {"netplay: no progress", "netplay: lost", "netplay: cards on the table",
-                                            "netplay: refused", "netplay: a logic error", "netplay: dropped by the host"};
-    bool failed = false;
-    const bool all = WaitForCondition(
-        [&] {
-            bool every = true;
-            for (const Seat* s : seats) {
-                const std::string out = s->Output();
-                every = every && out.find(text) != std::string::npos;
-                for (const char* f : kFailures)
-                    failed = failed || out.find(f) != std::string::npos;
-            }
-            return every || failed;
-        },
-        seconds);
-    return all && !failed;
-}
-
-// Two peers played alike: the hand summaries both logged agree (at least `hands` of them), and
-// neither found a difference or a logic error.
-void ExpectAlike(const Seat& a, const Seat& b, size_t hands, const std::string& what) {
-    const std::vector<std::string> x = LinesWith(a.Log(), "CHECKSUM:"), y = LinesWith(b.Log(), "CHECKSUM:");
-    const size_t n = std::min(x.size(), y.size());
-    EXPECT_GE(n, hands) << what << "\n" << a.Output() << "\n" << b.Output();
-    EXPECT_EQ(std::vector<std::string>(x.begin(), x.begin() + n), std::vector<std::string>(y.begin(), y.begin() + n))
-        << what;
-    for (const Seat* s : {&a, &b}) {
-        EXPECT_EQ(s->Log().find("CHECKSUM-ERROR"), std::string::npos) << what;
-        EXPECT_EQ(s->Log().find("Logikfehler"), std::string::npos) << what;
-        EXPECT_EQ(s->Output().find("netplay: cards on the table"), std::string::npos) << what;
-    }
 }
 
 class NetGuardProcesses : public ThreeSeatProcesses {
@@ -95,8 +46,8 @@ TEST_F(NetGuardProcesses, AGuestsHostOnlyRecordsAreRefusedNotRelayedAndTheMatchG
     std::sort(piles.begin(), piles.end());
     EXPECT_EQ(std::adjacent_find(piles.begin(), piles.end()), piles.end()) << other;
     EXPECT_LE(piles.size(), Count(g2->Output(), "netplay: hand ") + 1) << other;
-    ExpectAlike(*host, *g1, 2, "forger");
-    ExpectAlike(*host, *g2, 2, "other guest");
+    ExpectAlike({host.get(), g1.get()}, 2, "forger");
+    ExpectAlike({host.get(), g2.get()}, 2, "other guest");
 }
 
 TEST_F(NetGuardProcesses, AGuestsInvalidMovesNeverReachAnotherGuest) {
@@ -110,8 +61,8 @@ TEST_F(NetGuardProcesses, AGuestsInvalidMovesNeverReachAnotherGuest) {
     const std::string other = g2->Log();
     EXPECT_EQ(other.find("4711"), std::string::npos) << other;
     EXPECT_EQ(other.find("Zug verworfen"), std::string::npos) << other;
-    ExpectAlike(*host, *g2, 2, "other guest");
-    ExpectAlike(*host, *g1, 2, "forger");
+    ExpectAlike({host.get(), g2.get()}, 2, "other guest");
+    ExpectAlike({host.get(), g1.get()}, 2, "forger");
 }
 
 // The guest holds its first turn with no move at all (its own limit is off), sending keep-alives:
@@ -167,7 +118,7 @@ TEST_P(NetGuardDropped, AGuestDroppedByTheHostLeavesAndExactlyOneTableGoesOn) {
     ASSERT_TRUE(WaitForAllWhileRunning({host.get(), &other}, "netplay: hand 1", 900))
         << host->Output() << other.Output();
     EXPECT_EQ(other.Output().find("netplay: host lost"), std::string::npos) << other.Output();
-    ExpectAlike(*host, other, 2, "dropped seat " + std::to_string(seat));
+    ExpectAlike({host.get(), &other}, 2, "dropped seat " + std::to_string(seat));
 }
 
 // The seat totals a seat wrote to its result file ("seat total" lines).

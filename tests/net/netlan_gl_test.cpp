@@ -21,16 +21,10 @@ namespace {
 
 using namespace netpicture;
 
-struct Size {
-    int w, h;
-};
 const Size kSizes[] = {{960, 720}, {800, 600}, {1280, 720}};
 
 // Pictures for a person to look at, when ZZ_NETLAN_PICTURES names a folder.
-void KeepPicture(const GLFrame& f, const std::string& name) {
-    if (const char* dir = std::getenv("ZZ_NETLAN_PICTURES"))
-        WritePicture(f, std::string(dir) + "/" + name + ".ppm");
-}
+const char* const kPictures = "ZZ_NETLAN_PICTURES";
 
 // A table's game information text: eight option digits, eight seat triples, the game's name.
 std::string InfoText(const std::string& name) {
@@ -78,7 +72,7 @@ TEST_P(NetLanGL, TheFoundTablesAndEveryTextStayInTheirPlaces) {
     ASSERT_EQ(lines[0].rfind("Einundzwanzig Zeic..", 0), 0u) << lines[0];
     Found(lines);  // the search runs in a program that has drawn frames already
     const GLFrame with = Found(lines);
-    KeepPicture(with, "netlan_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
+    KeepPicture(with, kPictures, "netlan_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
     ASSERT_TRUE(app.Dialog(d)->visible);
     EXPECT_EQ(app.GetSelIndex(d, s.netGamesList), 1);
 

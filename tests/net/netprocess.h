@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -190,6 +191,59 @@ inline bool WaitForCondition(const std::function<bool()>& holds, int seconds) {
 // Waits until the seat's output holds text; false after the seconds (at the suite's time scale).
 inline bool WaitForOutput(const Seat& seat, const std::string& text, int seconds) {
     return WaitForCondition([&] { return seat.Output().find(text) != std::string::npos; }, seconds);
+}
+
+// The lines of a text that hold a part.
+inline size_t Count(const std::string& text, const std::string& part) {
+    return LinesWith(text, part).size();
+}
+
+// The moves a seat printed, without their times: "R.M by S".
+inline std::vector<std::string> MoveList(const std::string& output) {
+    std::vector<std::string> out;
+    for (const std::string& l : LinesWith(output, "netplay: move ")) {
+        const size_t at = l.find(" at ");
+        out.push_back(l.substr(14, at == std::string::npos ? std::string::npos : at - 14));
+    }
+    return out;
+}
+
+// Every seat printed the text; gives up as soon as one of them ended with a failure line.
+inline bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
+    static const char* const kFailures[] = {"netplay: no progress", "netplay: lost", "netplay: cards on the table",
+                                            "netplay: refused", "netplay: a logic error", "netplay: dropped by the host"};
+    bool failed = false;
+    const bool all = WaitForCondition(
+        [&] {
+            bool every = true;
+            for (const Seat* s : seats) {
+                const std::string out = s->Output();
+                every = every && out.find(text) != std::string::npos;
+                for (const char* f : kFailures)
+                    failed = failed || out.find(f) != std::string::npos;
+            }
+            return every || failed;
+        },
+        seconds);
+    return all && !failed;
+}
+
+// The seats played alike: the hand summaries each logged agree with the first seat's as far as
+// both go (at least `hands` of them), and none found a difference, a logic error or a card left
+// on the table.
+inline void ExpectAlike(const std::vector<const Seat*>& seats, size_t hands, const std::string& what) {
+    const std::vector<std::string> first = LinesWith(seats[0]->Log(), "CHECKSUM:");
+    for (const Seat* s : seats) {
+        const std::vector<std::string> own = LinesWith(s->Log(), "CHECKSUM:");
+        const size_t n = std::min(own.size(), first.size());
+        EXPECT_GE(n, hands) << what << "\n" << Tail(seats[0]->Output()) << "\n" << Tail(s->Output());
+        EXPECT_EQ(std::vector<std::string>(own.begin(), own.begin() + n),
+                  std::vector<std::string>(first.begin(), first.begin() + n))
+            << what;
+        EXPECT_EQ(s->Log().find("CHECKSUM-ERROR"), std::string::npos) << what;
+        EXPECT_EQ(s->Log().find("Logikfehler"), std::string::npos) << what;
+        EXPECT_EQ(s->Output().find("netplay: cards on the table"), std::string::npos) << what;
+    }
 }
 
 // Waits until host and guest both played their first hand (at the suite's time scale); its

@@ -56,8 +56,7 @@ TEST(NetTableHint, AGuestsChatBubbleIsNotHiddenUnderTheHintPanel) {
     ASSERT_TRUE(app.Dialog(s.helpPanel)->visible);
     n.AddChatLine(plat::W1252("Schöne Karten, Jürgen"), 3);
     const GLFrame chat = frame();
-    if (const char* dir = std::getenv("ZZ_NETTABLE_PICTURES"))
-        WritePicture(chat, std::string(dir) + "/nettable_hint_bubble_1280x720.ppm");
+    KeepPicture(chat, "ZZ_NETTABLE_PICTURES", "nettable_hint_bubble_1280x720");
 
     int bubbles = 0;
     for (const TDrawnLabel& d : DrawnLabels()) {
@@ -81,11 +80,7 @@ TEST(NetTableHint, AGuestsChatBubbleIsNotHiddenUnderTheHintPanel) {
     EXPECT_TRUE(app.Dialog(s.helpPanel)->visible);
     EXPECT_EQ(app.GetElementText(s.helpPanel, s.helpText), hint);
 
-    n.isHost = n.gameStarted = false;
-    n.ResetSlots();
-    for (int seat = 1; seat <= kNetSeats; ++seat)
-        n.slots[seat].chatCount = 0;
-    CloseZurizudTable();
+    CloseHostedMidGameTable();
 }
 
 }  // namespace

@@ -38,16 +38,10 @@ namespace {
 
 using namespace netpicture;
 
-struct Size {
-    int w, h;
-};
 const Size kSizes[] = {{960, 720}, {800, 600}, {1280, 720}};
 
 // Pictures for a person to look at, when ZZ_NETTABLE_PICTURES names a folder.
-void KeepPicture(const GLFrame& f, const std::string& name) {
-    if (const char* dir = std::getenv("ZZ_NETTABLE_PICTURES"))
-        WritePicture(f, std::string(dir) + "/" + name + ".ppm");
-}
+const char* const kPictures = "ZZ_NETTABLE_PICTURES";
 
 // The network game of one machine, set up directly: four seats, this machine on network seat 2.
 class NetSeatStatus : public ::testing::Test {
@@ -211,7 +205,7 @@ TEST_P(NetDialogGL, EveryTextStaysInItsOwnPlace) {
     ShowAlone(d);
     EXPECT_EQ(app.GetElementText(d, app.ElementByCaption(d, "IP") + 1), "") << "no countdown, no line";
     const GLFrame with = Gui();
-    KeepPicture(with, "netdialog_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
+    KeepPicture(with, kPictures, "netdialog_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h));
     const TQLXDialog& D = *app.Dialog(d);
     const double sx = app.viewportWidth / 808.0, sy = app.viewportHeight / 608.0;
     const Rect dialog{D.x * sx, D.y * sy, (D.x + D.width) * sx, (D.y + D.height) * sy};
@@ -279,7 +273,7 @@ TEST(NetTableGL, AChatLineShowsAsABubbleAtItsSeat) {
     cg.gs.promptState = psAwaiting;
     cg.gs.akspieler = 3;
     const GLFrame chat = frame();
-    KeepPicture(chat, "nettable_bubbles_1280x720");
+    KeepPicture(chat, kPictures, "nettable_bubbles_1280x720");
 
     int bubbles = 0;
     std::vector<Rect> drawn;
@@ -319,11 +313,7 @@ TEST(NetTableGL, AChatLineShowsAsABubbleAtItsSeat) {
               2)
         << "the bubbles stay while the frames are timed";
 
-    n.isHost = n.gameStarted = false;
-    n.ResetSlots();
-    for (int seat = 1; seat <= kNetSeats; ++seat)
-        n.slots[seat].chatCount = 0;
-    CloseZurizudTable();
+    CloseHostedMidGameTable();
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ bool WaitForAll(const std::vector<const Seat*>& seats, const std::string& text, 
 }
 
 // The same, but gives up as soon as a seat's run ended (it printed why).
-bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
+bool WaitForAllBeforeAnEnd(const std::vector<const Seat*>& seats, const std::string& text, int seconds) {
     const int limit = ScaledSeconds(seconds) * 10;
     for (int i = 0; i < limit; ++i) {
         bool all = true;
@@ -97,7 +97,7 @@ bool WaitForAllWhileRunning(const std::vector<const Seat*>& seats, const std::st
 
 // Two peers went on alike: the hand summaries both logged are the same (at least `hands` of them)
 // and the totals of the hand both dealt last agree.
-void ExpectAlike(const Seat& a, const Seat& b, size_t hands, const std::string& what) {
+void ExpectWentOnAlike(const Seat& a, const Seat& b, size_t hands, const std::string& what) {
     const std::vector<std::string> x = LinesWith(a.Log(), "CHECKSUM:"), y = LinesWith(b.Log(), "CHECKSUM:");
     const size_t n = std::min(x.size(), y.size());
     EXPECT_GE(n, hands) << what << "\n" << a.Output() << "\n" << b.Output();
@@ -138,7 +138,7 @@ TEST_F(NetRecoveryProcesses, AGuestKilledInTheSecondHandIsPlayedByTheComputerAnd
     ASSERT_TRUE(WaitForAll({host.get(), g1.get()}, "netplay: hand 2", 900)) << host->Output() << g1->Output();
     const double firstMove = FirstMoveAfter(host->Output(), killed, 3);
     EXPECT_GE(firstMove, 0) << "the computer never moved for seat 3";
-    ExpectAlike(*host, *g1, 2, "guest killed");
+    ExpectWentOnAlike(*host, *g1, 2, "guest killed");
     std::printf("figures: the computer's first move for the killed guest's seat %.0f ms after the kill\n", firstMove);
 }
 
@@ -150,7 +150,7 @@ TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoin
     // waits for it, and no move is on its way.
     ThreeSeats({"--players", "3", "--time-limit", "3"}, {"--expect-host-loss"},
                {"--idle-turn", "1", "--expect-host-loss"});
-    ASSERT_TRUE(WaitForAllWhileRunning({g2.get()}, "netplay: idle turn", 1200)) << g2->Output() << host->Output();
+    ASSERT_TRUE(WaitForAllBeforeAnEnd({g2.get()}, "netplay: idle turn", 1200)) << g2->Output() << host->Output();
     // The host and the first guest see the idle guest's seat on turn in the second hand.
     for (const Seat* s : {host.get(), g1.get()})
         ASSERT_TRUE(WaitForOutputAfter(*s, "netplay: hand 1\n", "netplay: turn 3\n", 60)) << s->Output();
@@ -175,7 +175,7 @@ TEST_F(NetRecoveryProcesses, TheHostKilledWhileAllWaitForAnIdleGuestTheFirstJoin
     EXPECT_GE(FirstMoveAfter(g1->Output(), killed, 1), 0) << "the computer never moved for the lost host's seat";
     const size_t hands = LinesWith(g1->Output(), "netplay: hand ").size();
     EXPECT_EQ(LinesWith(g2->Output(), "netplay: hand ").size(), hands);
-    ExpectAlike(*g1, *g2, hands, "host killed");
+    ExpectWentOnAlike(*g1, *g2, hands, "host killed");
     EXPECT_GE(BestTotal(g1->Result()), 2500) << g1->Result();
     std::string sums;
     for (const std::string& l : LinesWith(g1->Log(), "CHECKSUM:"))
@@ -203,7 +203,7 @@ TEST_F(NetRecoveryProcesses, TheHostLostInTheWaitingRoomTheFirstJoinerHostsAndTh
     ASSERT_TRUE(WaitForAll({g1.get(), g2.get()}, "netplay: started", 120)) << g1->Output() << g2->Output();
     EXPECT_EQ(g2->Output().find("Kein Spielerplatz frei"), std::string::npos);
     ASSERT_TRUE(WaitForAll({g1.get(), g2.get()}, "netplay: hand 1", 1200)) << g1->Output() << g2->Output();
-    ExpectAlike(*g1, *g2, 1, "waiting room");
+    ExpectWentOnAlike(*g1, *g2, 1, "waiting room");
 }
 
 TEST_F(NetRecoveryProcesses, AGuestStoppedBetweenHandsIsDroppedAfter30SecondsAndTheMatchGoesOn) {
@@ -224,7 +224,7 @@ TEST_F(NetRecoveryProcesses, AGuestStoppedBetweenHandsIsDroppedAfter30SecondsAnd
     EXPECT_GE(silent, 30) << kicked[0];
     EXPECT_LE(silent, 32) << kicked[0];
     ASSERT_TRUE(WaitForAll({host.get(), g1.get()}, "netplay: hand 2", 900)) << host->Output() << g1->Output();
-    ExpectAlike(*host, *g1, 2, "guest stopped");
+    ExpectWentOnAlike(*host, *g1, 2, "guest stopped");
 }
 
 // A whole hand with every move of the idle seat taking 5 s lasts longer than a test may: this one
@@ -251,7 +251,7 @@ TEST_F(NetRecoveryProcesses, AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessages
                  {"--host", "--bind", Address(1), "--players", "2", "--time-limit", "2", "--points", "7"});
     ASSERT_TRUE(WaitForOutput(*host, "netplay: seats", 120)) << host->Output();
     g1 = Start("g1", {"--join", Address(1), "--bind", Address(2), "--idle", "--quick-timer"});
-    ASSERT_TRUE(WaitForAllWhileRunning({host.get(), g1.get()}, "netplay: hand 1", 600)) << host->Output() << g1->Output();
+    ASSERT_TRUE(WaitForAllBeforeAnEnd({host.get(), g1.get()}, "netplay: hand 1", 600)) << host->Output() << g1->Output();
     EXPECT_NE(g1->Log().find("send_msg _TL:"), std::string::npos);
     // Every move of the idle seat was made by its own machine's limit: the host, which plays for a
     // remote seat only once the limit and its grace have passed, never had to. (A gap between two
@@ -262,7 +262,7 @@ TEST_F(NetRecoveryProcesses, AnIdleGuestIsMovedByItsTimeLimitAndItsRoundMessages
     EXPECT_EQ(host->Log().find("abgelaufen: der Host zieht."), std::string::npos) << host->Log();
     EXPECT_EQ(g1->Output().find("netplay: continue"), std::string::npos) << "the idle player pressed nothing";
     EXPECT_NE(host->Output().find("netplay: continue"), std::string::npos) << host->Output();
-    ExpectAlike(*host, *g1, 1, "idle guest");
+    ExpectWentOnAlike(*host, *g1, 1, "idle guest");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ bool MovedAfter(const std::string& output, int64_t since, int seat) {
 
 // The peers ended alike: the same summary of every hand and the same final totals, no checksum
 // error and no logic error in any protocol log.
-void ExpectAlike(const std::vector<const Seat*>& seats, size_t hands, const std::string& what) {
+void ExpectTheSameMatch(const std::vector<const Seat*>& seats, size_t hands, const std::string& what) {
     const std::vector<std::string> checksums = LinesWith(seats[0]->Log(), "CHECKSUM:");
     const std::vector<std::string> totals = SeatTotals(seats[0]->Result());
     EXPECT_GE(checksums.size(), hands) << what;
@@ -67,7 +67,7 @@ TEST_F(SkatNetProcesses, ThreePlayersPlayAWholeMatchWithTheHostsOptionsAlikeOnEv
         EXPECT_EQ(LinesWith(s->Output(), "netplay: hand ").size(), LinesWith(host->Output(), "netplay: hand ").size());
     }
     EXPECT_GE(LinesWith(host->Output(), "netplay: hand ").size(), 3u) << host->Output();
-    ExpectAlike({host.get(), g1.get(), g2.get()}, 3, "three seats");
+    ExpectTheSameMatch({host.get(), g1.get(), g2.get()}, 3, "three seats");
     std::printf("figures: the match of three games took %.1f s\n", (Micros() - start) / 1e6);
 }
 
@@ -85,7 +85,7 @@ TEST_F(SkatNetProcesses, AGuestKilledInTheMiddleOfAHandIsPlayedByTheComputerAndT
     EXPECT_TRUE(MovedAfter(host->Output(), killed, 3)) << "the computer never moved for seat 3";
     EXPECT_TRUE(MovedAfter(g1->Output(), killed, 3)) << "the other guest never saw seat 3 move";
     EXPECT_EQ(LinesWith(g1->Output(), "netplay: hand ").size(), LinesWith(host->Output(), "netplay: hand ").size());
-    ExpectAlike({host.get(), g1.get()}, 3, "guest killed");
+    ExpectTheSameMatch({host.get(), g1.get()}, 3, "guest killed");
 }
 
 // The host is killed while every machine waits for the second guest's first card of the second
@@ -114,7 +114,7 @@ TEST_F(SkatNetProcesses, TheHostKilledInAGameTheSubstituteHostGoesOnWithTheSameO
             EXPECT_EQ(l, options);
     }
     EXPECT_EQ(LinesWith(g2->Output(), "netplay: hand ").size(), LinesWith(g1->Output(), "netplay: hand ").size());
-    ExpectAlike({g1.get(), g2.get()}, 3, "host killed");
+    ExpectTheSameMatch({g1.get(), g2.get()}, 3, "host killed");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "games/canasta/rommeki.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablepile.h"
 #include "tests/zurizud/zztest.h"
 
 inline const TKarte kJoker = makek(rkJoker, suClubs);
@@ -30,10 +31,7 @@ protected:
         TablePileHook = nullptr;
     }
     static void Reset(bool gin) {
-        ResetGameAndTableState();
-        TablePileHook = nullptr;
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
+        ResetRulesTable();
         romme::Register();
         cg.gameType = gtRomme;
         cg.gs.ginFlag = gin ? 1 : 0;

@@ -18,6 +18,7 @@
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablerun.h"
 
 namespace {
 
@@ -44,14 +45,7 @@ protected:
         TablePileHook = nullptr;
         InstantFlights = false;
     }
-    void Frame() {
-        clock.Advance(16);
-        TFinishedFlight done;
-        while (FlightsInProgress <= 0 && TakeFinishedFlight(done))
-            cg.RemovePlayedCard(done.fromPile, done.fromIndex);
-        cg.AITurn();
-        AnimateFrame();
-    }
+    void Frame() { RunTableFrame(clock); }
     int RunToPrompt() {
         for (int n = 0; n < 500; ++n) {
             if (cg.gs.promptState == psAwaiting && FlightsInProgress == 0)

@@ -17,6 +17,7 @@
 #include "table/glu.h"
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
+#include "tests/support/cardhand.h"
 
 namespace {
 void Put(int pile, std::initializer_list<TKarte> cards) {
@@ -25,10 +26,6 @@ void Put(int pile, std::initializer_list<TKarte> cards) {
         ++p.anzahl;
         p.slot(p.anzahl).karte = k;
     }
-}
-
-TKarte K(int rank, int suit) {
-    return makek(rank, suit);
 }
 
 // A Zurizud table of `seats` seats without cards, seat 1 on turn in the middle of the hand.

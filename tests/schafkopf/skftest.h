@@ -38,10 +38,7 @@ protected:
     SchafkopfTest() { Reset(); }
     ~SchafkopfTest() override { Reset(); }
     static void Reset() {
-        ResetGameAndTableState();
-        TablePileHook = nullptr;
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
+        ResetRulesTable();
         SchafkopfSt() = SchafkopfState();
         SchafkopfServices() = TSchafkopfServices();
         schafkopf::RegisterRules();

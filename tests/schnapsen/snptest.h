@@ -11,13 +11,10 @@
 #include "core/controller.h"
 #include "games/trick/schnapsen.h"
 #include "table/glu.h"
+#include "tests/support/cardhand.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
 #include "tests/support/tablerun.h"
-
-inline TKarte K(int rank, int suit) {
-    return makek(rank, suit);
-}
 
 inline void ResetSchnapsen() {
     ResetGameAndTableState();

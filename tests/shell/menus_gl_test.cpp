@@ -39,10 +39,7 @@ protected:
 
     // The screen after the fades, and the number of bright (text) pixels in the middle of it.
     long Draw(const std::string& name) {
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
         glClearColor(0.05f, 0.22f, 0.12f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         app.DrawGui();

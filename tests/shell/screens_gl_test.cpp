@@ -57,10 +57,7 @@ protected:
 
     Frame Show(int dialog, const std::string& name) {
         app.OpenDialog(dialog);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
         app.DrawGui();
         glClearColor(0.05f, 0.22f, 0.12f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -83,10 +80,7 @@ protected:
                 std::fclose(out);
             }
         app.CloseDialog(dialog);
-        for (int k = 0; k < 4; ++k) {
-            clock.Advance(400);
-            app.UpdateFades();
-        }
+        SettleFades(app, clock);
         return f;
     }
 

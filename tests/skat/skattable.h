@@ -52,8 +52,7 @@ protected:
         SkatFlowServices().PlayVoice = [this](const std::string& text, int seat, int code) {
             said.push_back({text, seat, code});
         };
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
+        ClearPileRecords();
         InstallTableEngine();
         skat::RegisterFlow();
         InstantFlights = true;

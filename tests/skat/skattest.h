@@ -12,20 +12,16 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "games/trick/skat.h"
+#include "tests/support/cardhand.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablepile.h"
 
 constexpr int Kr = suClubs, Pi = suSpades, He = suHearts, Ka = suDiamonds;  // Kreuz, Pik, Herz, Karo
 constexpr int J = rkJack, A = rkAce, Z = rkTen, Kg = rkKing, Q = rkQueen;
 
-inline TKarte K(int rank, int suit) {
-    return makek(rank, suit);
-}
-
+// Shorthand for a hand of the cards.
 inline THand H(std::initializer_list<TKarte> cards) {
-    THand h;
-    for (TKarte c : cards)
-        handaddk(h, c);
-    return h;
+    return HandOf(cards);
 }
 
 class SkatTest : public ::testing::Test {
@@ -36,10 +32,7 @@ protected:
         SkatServices() = TSkatServices();
     }
     void Reset() {
-        ResetGameAndTableState();
-        TablePileHook = nullptr;
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
+        ResetRulesTable();
         SkatSt() = SkatState();
         SkatServices() = TSkatServices();
         SkatServices().ShowError = [this](const std::string& t) { errors.push_back(t); };

@@ -18,6 +18,7 @@
 #include "table/glu.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
+#include "tests/support/tablepile.h"
 #include "tests/support/tablerun.h"
 
 // The four seats' hands of a deal, seat 1 first.
@@ -51,8 +52,7 @@ protected:
         ResetGameAndTableState();
         QuestionFilterHooks() = TQuestionFilterHooks();
         resetGame();
-        for (int p = 1; p <= kPileRecords; ++p)
-            TablePile(p) = TSpieler();
+        ClearPileRecords();
         InstallTableEngine();
         registerGame();
         InstantFlights = true;

@@ -16,6 +16,7 @@
 #include "core/k12.h"
 #include "games/canasta/canasta.h"
 #include "table/glu.h"
+#include "tests/support/cardhand.h"
 #include "tests/support/fakes.h"
 #include "tests/support/globals.h"
 #include "tests/support/tablerun.h"
@@ -108,9 +109,5 @@ protected:
     RecordingMessageSink sink;
     TQLXApplication app{false};
 };
-
-inline TKarte K(int rank, int suit) {
-    return makek(rank, suit);
-}
 
 #endif

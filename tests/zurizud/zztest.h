@@ -11,6 +11,7 @@
 #include "core/ctlservices.h"
 #include "core/k12.h"
 #include "games/canasta/canasta.h"
+#include "tests/support/cardhand.h"
 #include "tests/support/fakes.h"
 
 inline void ResetZurizud() {
@@ -34,10 +35,7 @@ inline TKarte C(int rank, int suit = suClubs) {
     return makek(rank, suit);
 }
 inline THand H(std::initializer_list<TKarte> cards) {
-    THand h;
-    for (TKarte k : cards)
-        handaddk(h, k);
-    return h;
+    return HandOf(cards);
 }
 
 class ZurizudTest : public ::testing::Test {
