@@ -211,6 +211,7 @@ constexpr int kColumnRight = 768, kColumnBottom = 396, kColumnWidth = 140, kColu
 void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
     const TShellDialogIds& ids = ShellDialogIds();
     TControllerServices& sv = CtlServices();
+    const TGameEntries& entries = CurrentGameEntries();
     TQLXApplication* app = QLXApp();
     const int panel = ids.actionPanel;
     ActionPanelShownTick = static_cast<int32_t>(ctlui::Now());
@@ -268,7 +269,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
                     ctlui::SetText(panel, el, q.texts[k]);
                     if (n == 4) {
                         const bool enabled =
-                            !(gameType == gtPoker && q.code == 98 && sv.PokerActionEnabled && !sv.PokerActionEnabled(k));
+                            !(q.code == 98 && entries.BetAnswerEnabled && !entries.BetAnswerEnabled(k));
                         ctlui::SetEnabled(panel, el, enabled);
                     }
                     if (pd && el > 0 && el <= kMaxElements) {
@@ -308,10 +309,13 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             ctlui::HideAllElements(panel);
         }
         if ((q.code == 'b' || q.code == 'j') && gameType != gtSchnapsen) {
-            if (gameType == gtBlackjack) {
-                if (sv.UpdateBlackjackBetButtons) sv.UpdateBlackjackBetButtons();
-            } else if (sv.UpdatePokerRaiseButtons) {
-                sv.UpdatePokerRaiseButtons();
+            if (entries.UpdateStakeControls) {
+                entries.UpdateStakeControls();
+            } else {
+                for (int i = 1; i <= 4; ++i) {
+                    ctlui::SetVisible(panel, ids.betControls[i], false);
+                    ctlui::SetEnabled(panel, ids.betControls[i], false);
+                }
             }
         } else if (!refreshOnly) {
             for (int i = 1; i <= 4; ++i) ctlui::SetVisible(panel, ids.betControls[i], false);
@@ -325,18 +329,17 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             sv.PlaceInnerHelp();
     }
     if (!refreshOnly) {
-        if (gameType == gtRomme && sv.RommeUpdateSelection) sv.RommeUpdateSelection();
+        if (entries.UpdateSelection) entries.UpdateSelection();
         UpdateCardButtons();
     }
 }
 
 void TCG::UpdateCardButtons() {
     const TShellDialogIds& ids = ShellDialogIds();
-    const TControllerServices& sv = CtlServices();
     const int td = ids.tableDialog;
-    if (gameType == gtPoker) {
+    if (const TGameEntries& entries = CurrentGameEntries(); entries.SeatOut) {
         for (int i = 1; i <= SeatCount && i <= 6; ++i) {
-            const bool out = sv.PokerSeatOut && sv.PokerSeatOut(i);
+            const bool out = entries.SeatOut(i);
             ctlui::SetVisible(td, ids.tableList[i], !out);
         }
         return;

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/pile.h"
-#include "framework/qlxapp.h"
+#include "framework/qlxprotocol.h"
 #include "framework/qlxerrors.h"
 #include "framework/qlxrandom.h"
 #include "platform/encoding.h"
@@ -49,12 +48,7 @@ TKarte GetCard(const uint8_t* p) {
 }
 
 void RefuseLoad(const char* what) {
-    if (TQLXApplication* app = QLXApp()) {
-        try {
-            app->WriteProtocol(std::string("Hand record refused: ") + what);
-        } catch (...) {
-        }
-    }
+    ProtocolLine(std::string("Hand record refused: ") + what);
 }
 }  // namespace
 
@@ -105,13 +99,7 @@ bool istrumpf(TKarte card) {
 }
 
 void CardToolMessage(const std::string& text) {
-    if (TQLXApplication* app = QLXApp()) {
-        // A log that cannot be written must not stop the game as well.
-        try {
-            app->WriteProtocol(text);
-        } catch (...) {
-        }
-    }
+    ProtocolLine(text);
     if (CardNoticeHook)
         CardNoticeHook(text);
 }
@@ -542,37 +530,6 @@ void handfrom25(const THand25& h, THand& r) {
     for (int i = 0; i < n; ++i)
         r.cards[i] = TKarte{h.cards[i].rank, h.cards[i].suit, static_cast<uint16_t>(i + 1)};
     r.anz = static_cast<int16_t>(n);
-}
-
-// --- Pile and compact hand ----------------------------------------------------------------------
-TCardSlot& TSpieler::slot(int i) {
-    if (i < 1 || i > kPileSlots)
-        throw ERangeError();
-    return karten[i - 1];
-}
-const TCardSlot& TSpieler::slot(int i) const {
-    if (i < 1 || i > kPileSlots)
-        throw ERangeError();
-    return karten[i - 1];
-}
-
-void handsyncfromcards(TSpieler& pile) {
-    if (pile.anzahl < 0 || pile.anzahl > kPileSlots)
-        throw ERangeError();
-    pile.hand.anz = static_cast<int16_t>(pile.anzahl);
-    pile.info.nummer = pile.nummer;
-    for (int i = 0; i < pile.anzahl; ++i) {
-        pile.hand.cards[i] = pile.karten[i].karte;
-        pile.hand.cards[i].hi = static_cast<uint16_t>(i + 1);
-    }
-}
-
-void handsynctocards(TSpieler& pile) {
-    if (pile.hand.anz < 0 || pile.hand.anz > kPileSlots)
-        throw ERangeError();
-    pile.anzahl = pile.hand.anz;
-    for (int i = 0; i < pile.hand.anz; ++i)
-        pile.karten[i].karte = pile.hand.cards[i];
 }
 
 // --- Stored forms -------------------------------------------------------------------------------

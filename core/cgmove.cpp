@@ -152,7 +152,6 @@ bool TCG::TakeRemoteInput() {
     const bool own = gs.akspieler == 1;
     if (kind == mkSelection) {
         gs.prompt.moveCards = cards;
-        if (gameType == gtCanasta && CtlServices().CanastaClearSelectionFlag) CtlServices().CanastaClearSelectionFlag();
         gs.canSelhand = cards;
         gs.selhand = cards;
         SubmitMove(mkSelection, in.a, in.b, &cards, true, false);

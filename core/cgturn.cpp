@@ -34,9 +34,9 @@ bool TCG::IsNetGame() const {
 // Seats 2 and up of a new match get opponents whose first names do not clash with the seats
 // before them and whose voices, where the draws allow, differ from theirs.
 void TCG::DrawOpponentIdentity(int seat) {
-    const TControllerServices& sv = CtlServices();
     std::string dealer;
-    const bool isDealer = gameType == gtBlackjack && sv.BlackjackDealerSeat && sv.BlackjackDealerSeat() == seat;
+    const TGameEntries& entries = CurrentGameEntries();
+    const bool isDealer = entries.DealerSeat && entries.DealerSeat() == seat;
     if (isDealer) dealer = ctlui::Fragment("f_blackjack_dealer");
     DrawSeatIdentity(gs.identities.v, seat, isDealer ? &dealer : nullptr);
 }
@@ -225,9 +225,9 @@ void TCG::AITurn() {
         const bool recoveryRunning = net.RecoveryRunning && net.RecoveryRunning();
         const bool timerRunning = net.MoveTimerRunning && net.MoveTimerRunning();
         if (netGame && !timerRunning && gs.phase >= 2 && seat == 1 && net.StartMoveTimer) net.StartMoveTimer(0);
-        if (gameType == gtPoker && sv.PokerCaseMemoryWants && sv.PokerCaseMemoryWants()) {
+        if (const TGameEntries& entries = CurrentGameEntries(); entries.CaseMemoryWants && entries.CaseMemoryWants()) {
             CopyTableToRecords();
-            if (sv.PokerRecordSituation) sv.PokerRecordSituation();
+            if (entries.RecordSituation) entries.RecordSituation();
         }
         bool remoteTaken = false;
         // A guest also takes the move the host made for the own seat when its time ran out there.
@@ -282,8 +282,8 @@ void TCG::AITurn() {
 
     // Time since the last game step; Poker runs faster once the human is out.
     gs.elapsed = static_cast<int32_t>(now - static_cast<uint32_t>(gs.lastStepTick));
-    if (gameType == gtPoker && sv.PokerHumanEliminated && sv.PokerHumanEliminated()) {
-        const double f = sv.PokerSpeedFactor ? sv.PokerSpeedFactor() : 1.0;
+    if (const TGameEntries& entries = CurrentGameEntries(); entries.HumanEliminated && entries.HumanEliminated()) {
+        const double f = entries.SpeedFactor ? entries.SpeedFactor() : 1.0;
         gs.elapsed = static_cast<int32_t>(std::nearbyint(gs.elapsed * f));
     }
 
@@ -299,9 +299,7 @@ void TCG::AITurn() {
     if (atRest && tutorialLets && gs.promptState == psIdle && !gs.bubbleShowing && gs.removal.flag == 0) {
         gs.lastStepTick = static_cast<int32_t>(now);
         if (gs.meldGroupsInUse && sv.RebuildMeldGroups) sv.RebuildMeldGroups();
-        if ((gameType == gtRomme || (gameType == gtCanasta && sv.CanastaResetsMeldMarks && sv.CanastaResetsMeldMarks())) &&
-            sv.ResetMeldSlotValues)
-            sv.ResetMeldSlotValues();
+        if (gameType == gtRomme && sv.ResetMeldSlotValues) sv.ResetMeldSlotValues();
         const TGameEntries& entries = GameEntries(gameType);
         StartProfileTimer(2);
         if (entries.FrameStep) entries.FrameStep(gs);

@@ -188,6 +188,16 @@ void ClearGameSlots() {
     QuestionFilterHooks() = TQuestionFilterHooks();
 }
 
+const TGameEntries& CurrentGameEntries() {
+    static const TGameEntries none;
+    return cg.gameType < kGameTypes ? GameEntries(cg.gameType) : none;
+}
+
+const TTableHooks& CurrentTableHooks() {
+    static const TTableHooks none;
+    return cg.gameType < kGameTypes ? TableHooks(cg.gameType) : none;
+}
+
 std::string GameTrickPointsText(int pile) {
     if (cg.gameType >= kGameTypes)
         return std::string();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/canastastate.h"
@@ -387,6 +388,31 @@ struct TGameEntries {
     // The game's trump test, which istrumpf and the trump selections of the card tools ask while
     // the game runs; unset: the game has no trumps.
     std::function<bool(TKarte card)> IsTrump;
+
+    // What the controller, the answer panel and the voices ask of the game while it runs (the
+    // answer of an unset entry in brackets).
+    // The human player is out and the others play on faster, by SpeedFactor (false; 1).
+    std::function<bool()> HumanEliminated;
+    std::function<double()> SpeedFactor;
+    // The case memory wants the situation of the seat on turn at each turn, and records it (false).
+    std::function<bool()> CaseMemoryWants;
+    std::function<void()> RecordSituation;
+    // The game's texts and the answer row use its German terms (false).
+    std::function<bool()> GermanTerms;
+    // The seat has left the table; its entry of the table's list is hidden (false).
+    std::function<bool(int seat)> SeatOut;
+    // Whether answer 1..4 of the betting question may be pressed (true).
+    std::function<bool(int button)> BetAnswerEnabled;
+    // Shows, places and enables the four stake controls beside the stake answer (unset: they are
+    // hidden and disabled).
+    std::function<void()> UpdateStakeControls;
+    // The dealer's seat (0: none) and whether the dealer's second card lies face up (false).
+    std::function<int()> DealerSeat;
+    std::function<bool()> DealerCardFaceUp;
+    // Clears the game's penalty of the last question once it is answered.
+    std::function<void()> ClearPenalty;
+    // Brings the marks of the selected cards up to date after the answers are laid out.
+    std::function<void()> UpdateSelection;
 };
 
 // What the card-table engine asks the current game. Empty entries answer as a game without
@@ -411,11 +437,66 @@ struct TTableHooks {
     std::function<int(TKarte card)> SpecialRole;
     // The points shown beside a won-card pile (Schnapsen, Jass); unset: none.
     std::function<std::string(int pile)> TrickPointsText;
+
+    // What the card drawing and the flights ask of the game (the answer of an unset entry in
+    // brackets).
+    // A card of a seat's hand shown to the other seats shows its face on its back too (false).
+    std::function<bool(int pile, int index)> CardShownOpen;
+    // The figure drawn on a hand of the share piles, its share of the books (none).
+    std::function<int(int pile)> HandShare;
+    // A card is to be drawn from another seat's hand: those hands lift under the mouse (false).
+    std::function<bool()> DrawingFromOtherHand;
+    // The state of a seat whose cards show it (2: its cards are lit; 0).
+    std::function<int(int seat)> SeatState;
+    // How far a card under the mouse is lifted as part of the winning combination (0: not).
+    std::function<float(int pile, int index)> WinningCardLift;
+    // The first card of the hidden middle cards (none while none is known); the trick's card of
+    // its rank and suit keeps a little more of its mirror image.
+    std::function<TKarte()> HiddenMiddleCard;
+    // The cards passed this round go across the table: their flight swings out first (false).
+    std::function<bool()> PassingAcross;
+    // The card a seat played last, landed in the trick in its place (rank 0: the card that flew).
+    std::function<TKarte()> PlayedCard;
+    // The card taken from the discard pile this turn, its index in the hand as `hi` (null: none).
+    std::function<TKarte*()> TakenDiscard;
+    // A card the computer players have seen land (from, its index, to, its index, the card, face up,
+    // the kind of landing).
+    std::function<void(int from, int fromIndex, int to, int toIndex, TKarte card, bool faceUp, int code)> CardSeen;
+    // A hint about announcing a marriage: whether one shows, and showing or closing it (mode 1 the
+    // round's end, 2 a card lifted).
+    std::function<bool()> HintShown;
+    std::function<void(int mode, int value)> MarriageHint;
+    // The game lays cards off onto other seats' melds, which then show as laid (false).
+    std::function<bool()> LayOnRule;
 };
+
+// Fills a game's SaveRecord and LoadRecord from its record's serialisers: `encode` gives the bytes
+// of the game's state; `decode` reads bytes into a fresh state, false with the reason for bytes
+// that cannot be the record. A load that applies puts the decoded state in place of the game's,
+// then runs `afterLoad` with it (unset: nothing more).
+template <class State, class Encode, class Decode>
+void RegisterSavedRecord(TGameEntries& e, State& (*state)(), Encode encode, Decode decode,
+                         std::type_identity_t<std::function<void(const State&)>> afterLoad = {}) {
+    e.SaveRecord = [state, encode] { return encode(state()); };
+    e.LoadRecord = [state, decode, afterLoad](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
+        State s;
+        if (!decode(bytes, s, why))
+            return false;
+        if (apply) {
+            state() = s;
+            if (afterLoad)
+                afterLoad(s);
+        }
+        return true;
+    };
+}
 
 // Slots 0..17 (ERangeError outside); a game registers by filling its slot.
 TGameEntries& GameEntries(int gameType);
 TTableHooks& TableHooks(int gameType);
+// The slots of the game being played (empty ones for a type outside the slots).
+const TGameEntries& CurrentGameEntries();
+const TTableHooks& CurrentTableHooks();
 // Empties every slot.
 void ClearGameSlots();
 // The current game's points text of a won-card pile ("" when it shows none).

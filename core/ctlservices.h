@@ -93,29 +93,10 @@ struct TControllerServices {
     // Whether a saved block of the chip stacks can be laid out (unset: every block can).
     std::function<bool(const uint8_t* block)> CheckChipStacks;
 
-    // Poker.
-    std::function<bool()> PokerHumanEliminated;   // false
-    std::function<double()> PokerSpeedFactor;     // 1
-    // Stores the situation of the seat on turn when the case memory records (called with the
-    // pile records freshly copied).
-    std::function<void()> PokerRecordSituation;
-    std::function<bool()> PokerCaseMemoryWants;  // false
-    std::function<bool()> UseGermanPokerTerms;   // false
-    std::function<bool(int seat)> PokerSeatOut;  // false: the seat's Poker state is 7
-    std::function<bool(int button)> PokerActionEnabled;  // true: the betting prompt's buttons 1..4
-    std::function<void()> UpdateBlackjackBetButtons;
-    std::function<void()> UpdatePokerRaiseButtons;
-    std::function<bool()> BlackjackDealerCardFaceUp;  // false
-    std::function<int()> BlackjackDealerSeat;         // 0: none
-
-    // Zurizud and Rommé.
+    // The meld games.
     std::function<void()> RebuildMeldGroups;
-    std::function<bool()> CanastaResetsMeldMarks;  // false: the Zurizud conditions of the reset
     // Resets the slot value of every meld-pile slot whose mark byte is clear.
     std::function<void()> ResetMeldSlotValues;
-    std::function<void()> ClearMauMauPenalty;  // the Mau-Mau penalty counter and code become 0
-    std::function<void()> RommeUpdateSelection;
-    std::function<void()> CanastaClearSelectionFlag;
     std::function<int()> PanelBaseOffset;  // Zurizud and Rommé: their own base; unset: the default
 
     // Tutorial.

@@ -202,9 +202,9 @@ void Tk12Container::GetSeatCards(int seat, THand& h) const {
         GetGroupCards(list.k(i).hi, cards);
         handappendall(h, cards);
     }
-    if (IsGinRummy() && K12Hooks().GinHandCards) {
+    if (IsGinRummy() && K12Hooks().KeptHandCards) {
         THand gin;
-        K12Hooks().GinHandCards(seat, gin);
+        K12Hooks().KeptHandCards(seat, gin);
         handappendall(h, gin);
     }
 }
@@ -343,7 +343,7 @@ void Tk12Container::legenanhand(const THand& cards, int g, THand& result, int hi
     // The joker set aside goes to the end the hint points to.
     if (jokerAside) {
         const bool run = content.anz >= 2 && content.k(1).rank != content.k(2).rank;
-        const bool switchOn = K12Hooks().RommeJokerSwitch && K12Hooks().RommeJokerSwitch();
+        const bool switchOn = K12Hooks().JokerJoinsAnyGroup && K12Hooks().JokerJoinsAnyGroup();
         if (!(switchOn || content.anz < 4 || run))
             return;
         const bool endFirst = (oldSize + 1) / 2 < hint;
@@ -377,13 +377,13 @@ bool Tk12Container::CanLayOn(const THand& cards, int g) const {
         return possible && CanastaSameTeam(groups[g].owner, seat);
     const TK12Hooks& k = K12Hooks();
     const bool gin = IsGinRummy();
-    if (k.RommeMeldLeavesDiscard && !k.RommeMeldLeavesDiscard(seat, cards))
+    if (k.MeldLeavesDiscard && !k.MeldLeavesDiscard(seat, cards))
         possible = possible && gin;
     THand own;
     GetSeatGroups(seat, own);
     if (own.anz == 0 && !gin)
         return false;
-    const bool layOnOthers = k.RommeLayOnRuleFlag && k.RommeLayOnRuleFlag();
+    const bool layOnOthers = k.LayOnOthersAllowed && k.LayOnOthersAllowed();
     if (!layOnOthers && groups[g].owner != seat)
         return false;
     return possible;

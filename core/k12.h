@@ -30,14 +30,15 @@ struct TK12Hooks {
     std::function<bool(const THand& cards)> ismeldung;
     // Rommé: the candidate content is a valid meld for a lay-off.
     std::function<bool(const THand& cards)> isset;
-    // Rommé: laying these cards leaves the seat a card it may discard (unset: true).
-    std::function<bool(int seat, const THand& cards)> RommeMeldLeavesDiscard;
-    // Rommé: laying off onto other seats' groups is allowed now.
-    std::function<bool()> RommeLayOnRuleFlag;
-    // Rommé: the rule switch that lets a set-aside joker join any group.
-    std::function<bool()> RommeJokerSwitch;
-    // Gin Rummy: the cards of the Gin hand kept by the game, appended to a seat's laid cards.
-    std::function<void(int seat, THand& cards)> GinHandCards;
+    // Laying these cards leaves the seat a card it may discard (unset: true).
+    std::function<bool(int seat, const THand& cards)> MeldLeavesDiscard;
+    // Laying off onto other seats' groups is allowed now.
+    std::function<bool()> LayOnOthersAllowed;
+    // The rule switch that lets a set-aside joker join any group (no game fills it yet).
+    std::function<bool()> JokerJoinsAnyGroup;
+    // The cards of a hand the game keeps apart, appended to a seat's laid cards in Gin Rummy (no
+    // game fills it yet).
+    std::function<void(int seat, THand& cards)> KeptHandCards;
     // Card table: the perspective (0 normal, 1 from above, 2 from the side; unset: 0), and the
     // hand card that replaces a joker flies to the joker's slot (its entry in the flight list).
     std::function<int()> View;

@@ -37,8 +37,8 @@ void TCG::NewGame() {
             names.code[gtPoker] = "nlp";
         }
     }
-    if (gameType == gtBlackjack && sv.PositionDealerCards)
-        sv.PositionDealerCards(sv.BlackjackDealerCardFaceUp && sv.BlackjackDealerCardFaceUp() ? 3 : 2);
+    if (const TGameEntries& entries = CurrentGameEntries(); gameType == gtBlackjack && sv.PositionDealerCards)
+        sv.PositionDealerCards(entries.DealerCardFaceUp && entries.DealerCardFaceUp() ? 3 : 2);
     if (gs.tutorial) ctlui::HideDialog(ShellDialogIds().actionPanel);
     gs.removal.flag = 0;
 }
@@ -142,7 +142,7 @@ void TCG::RefreshActionPanel(bool loadHelp) {
     static const int kOthers[2][4] = {{75, 75, 75, 75}, {0, 80, 160, 240}};
     const int(*geo)[4] = kOthers;
     if (gameType == gtPoker)
-        geo = (sv.UseGermanPokerTerms && sv.UseGermanPokerTerms()) ? kPokerGerman : kPoker;
+        geo = (CurrentGameEntries().GermanTerms && CurrentGameEntries().GermanTerms()) ? kPokerGerman : kPoker;
     else if (gameType == gtSchafkopf)
         geo = kSchafkopf;
     if (TQLXApplication* app = QLXApp())

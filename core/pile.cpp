@@ -4,6 +4,7 @@
 
 #include "framework/lebytes.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxerrors.h"
 
 namespace {
 using le::GetF32;
@@ -177,4 +178,35 @@ bool ReadSpieler(const uint8_t* data, size_t size, TSpieler& pile) {
     pile.info.value2 = GetI32(data + o::infoValue2);
     pile.info.nummer = GetI32(data + o::infoNummer);
     return true;
+}
+
+// --- Pile and compact hand ----------------------------------------------------------------------
+TCardSlot& TSpieler::slot(int i) {
+    if (i < 1 || i > kPileSlots)
+        throw ERangeError();
+    return karten[i - 1];
+}
+const TCardSlot& TSpieler::slot(int i) const {
+    if (i < 1 || i > kPileSlots)
+        throw ERangeError();
+    return karten[i - 1];
+}
+
+void handsyncfromcards(TSpieler& pile) {
+    if (pile.anzahl < 0 || pile.anzahl > kPileSlots)
+        throw ERangeError();
+    pile.hand.anz = static_cast<int16_t>(pile.anzahl);
+    pile.info.nummer = pile.nummer;
+    for (int i = 0; i < pile.anzahl; ++i) {
+        pile.hand.cards[i] = pile.karten[i].karte;
+        pile.hand.cards[i].hi = static_cast<uint16_t>(i + 1);
+    }
+}
+
+void handsynctocards(TSpieler& pile) {
+    if (pile.hand.anz < 0 || pile.hand.anz > kPileSlots)
+        throw ERangeError();
+    pile.anzahl = pile.hand.anz;
+    for (int i = 0; i < pile.hand.anz; ++i)
+        pile.karten[i].karte = pile.hand.cards[i];
 }

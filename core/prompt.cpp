@@ -105,10 +105,10 @@ void SetJassQuestion(const std::string (&captions)[8], const int (&codes)[8]) {
     SetQuestion(captions, codes);
     TPromptRecord& q = cg.gs.prompt;
     const TQuestionFilterHooks& h = QuestionFilterHooks();
-    if (!h.JassGameOffered) return;
+    if (!h.DirectionOffered) return;
     for (int i = q.answerCount; i >= 1; --i) {
         const int c = q.codes[i];
-        if ((c == 15 || c == 16 || c == 17) && !h.JassGameOffered(c)) RemoveAnswer(i);
+        if ((c == 15 || c == 16 || c == 17) && !h.DirectionOffered(c)) RemoveAnswer(i);
     }
 }
 
@@ -165,7 +165,7 @@ void TCG::BuildPrompt(int code) {
                 break;
             default:
                 // A code without a row keeps the defaults and the previous prompt's code.
-                if (CtlServices().ClearMauMauPenalty) CtlServices().ClearMauMauPenalty();
+                if (const TGameEntries& entries = CurrentGameEntries(); entries.ClearPenalty) entries.ClearPenalty();
                 break;
         }
     }

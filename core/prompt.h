@@ -34,9 +34,9 @@ struct TQuestionFilterHooks {
     std::function<bool()> ToutAllowed;
     // Question 91: the seat on turn may name this suit.
     std::function<bool(int suit)> SuitOffered;
-    // Jass's game choice: the options allow the game direction of this answer code (15 Obenabe,
-    // 16 Undenufe, 17 Slalom).
-    std::function<bool(int code)> JassGameOffered;
+    // A game choice by direction: the options allow the direction of this answer code (15 from
+    // the top, 16 from the bottom, 17 alternating).
+    std::function<bool(int code)> DirectionOffered;
 };
 TQuestionFilterHooks& QuestionFilterHooks();
 // As SetQuestion, then the answers of question `code` that the game does not offer are removed.

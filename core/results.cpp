@@ -236,8 +236,6 @@ void ApplyResultLayout(const TResultLayout& l) {
         }
         ctlui::SetVisible(rl, ids.totalsList, l.totals);
     }
-    if (ResultServices().ApplyBlackjackPanelLayout)
-        ResultServices().ApplyBlackjackPanelLayout();
     if (app)
         app->FitAllDialogsToAspect();
 }

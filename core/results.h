@@ -42,7 +42,6 @@ struct TResultServices {
     // Shell.
     std::function<int(int gameType)> OptionsDialog;  // the options dialog of a game type (0)
     std::function<void()> HideSeatMarkers;
-    std::function<void()> ApplyBlackjackPanelLayout;
     std::function<void(int dialog, int element)> ClickElement;  // activates an element once
     std::function<bool()> IsNetSessionOpen;                     // false
     std::function<void()> RebuildHighscoreDialog;               // the "Bestenliste" button of "Extras"

@@ -269,7 +269,6 @@ std::string TCG::StandingsProgressText() const {
 
 void TCG::FillStandings(const TGameResult* result) {
     const TResultServices& rs = ResultServices();
-    const TControllerServices& sv = CtlServices();
     const TResultDialogIds& ids = ResultDialogIds();
     const int n = PlayerCount();
     const int list = ids.scoreList;
@@ -278,7 +277,8 @@ void TCG::FillStandings(const TGameResult* result) {
     // Chip totals; the dealer's seat is not a player.
     const TResultHooks& current = CurrentResultHooks();
     PArray<int, 1, kMaxSeats> chips;
-    const int dealer = (gameType == gtBlackjack && sv.BlackjackDealerSeat) ? sv.BlackjackDealerSeat() : 0;
+    const TGameEntries& entries = CurrentGameEntries();
+    const int dealer = entries.DealerSeat ? entries.DealerSeat() : 0;
     for (int s = 1; s <= n; ++s) {
         chips[s] = current.ChipStackTotal ? current.ChipStackTotal(s) : 0;
         if (s == dealer)

@@ -296,8 +296,8 @@ void ShowBubble(const std::string& text, int seat, bool keep) {
         app->SetVisible(t.dialog, t.element, false);
     const TControllerServices& cs = CtlServices();
     int time = cs.ReplyDelay ? cs.ReplyDelay() : 0;
-    if (cs.PokerHumanEliminated && cs.PokerHumanEliminated()) {
-        const double f = cs.PokerSpeedFactor ? cs.PokerSpeedFactor() : 1.0;
+    if (const TGameEntries& entries = CurrentGameEntries(); entries.HumanEliminated && entries.HumanEliminated()) {
+        const double f = entries.SpeedFactor ? entries.SpeedFactor() : 1.0;
         if (f > 0)
             time = static_cast<int>(std::nearbyint(time / f));
     }

@@ -11,6 +11,7 @@
 
 #include "framework/qlxerrors.h"
 #include "framework/qlxprefetch.h"
+#include "framework/qlxprotocol.h"
 #include "framework/qlxservices.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -62,6 +63,11 @@ int ParseGLVersion(const char* text) {
 
 TQLXApplication::TQLXApplication(bool display) : withDisplay(display) {
     gApp = this;
+    // The log of whichever application runs takes the lines written from below it.
+    ProtocolLineSink = [](const std::string& text) {
+        if (gApp)
+            gApp->WriteProtocol(text);
+    };
     // The program folder and a fresh protocol log.
     mainLoopStartTick = 0;
     programFolder = plat::CurrentDirectory();

@@ -24,8 +24,7 @@ void RegisterGames() {
     schafkopf::Register();
     jass::Register();
     doppelkopf::Register();
-    // Skat: rules, record, flow and scoring
-    skat::RegisterFlow();
+    skat::Register();
     war::Register();
     oldmaid::Register();
     // Go Fish and Hearts

@@ -392,8 +392,8 @@ bool MarkSearchHit(const std::vector<std::string>& lines, const std::string& sea
 // --- Tglapp ------------------------------------------------------------------------------------
 
 std::string Tglapp::filtertext(const std::string& text) {
-    const TControllerServices& sv = CtlServices();
-    const bool german = sv.UseGermanPokerTerms && sv.UseGermanPokerTerms();
+    const TGameEntries& entries = CurrentGameEntries();
+    const bool german = entries.GermanTerms && entries.GermanTerms();
     return FilterTerms(text, cg.gameType, env.cardPicture, german);
 }
 
@@ -571,13 +571,12 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     // that card free: the player reads the points there.
     const bool wonStacks = HintWonStacksAside(cg.gameType);
     const bool otherHands = HintOtherHandsAside(cg.gameType);
-    const TCardDrawHooks& draw = CardDrawHooks();
     for (int pile = 1; pile <= kTablePiles; ++pile) {
         const bool wonStack = wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4);
         const bool closed = cg.gameType != gtPoker || !GameHandFaceUp(pile);
         const bool aside = wonStack || (otherHands && closed && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
         const int count = spi(pile).anzahl;
-        const bool pointsOnTop = wonStack && draw.TrickPointsText && !draw.TrickPointsText(pile).empty();
+        const bool pointsOnTop = wonStack && !GameTrickPointsText(pile).empty();
         for (int i = 1; pile != 14 && i <= count && i <= kPileSlots; ++i)
             if (THintBox b; CardBox(pile, i, b)) {
                 b = Inflated(b, margin);

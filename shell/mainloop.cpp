@@ -722,8 +722,8 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
             TSpieler& p = spi(seat);
             if (Selcard <= p.anzahl && Selcard <= kPileSlots && GameCardSelectable(p.slot(Selcard))) {
                 LiftCard(p.slot(Selcard), 0, seat, Selcard);
-                if (cg.gameType == gtSchnapsen && FlightServices().SchnapsenMarriageHint)
-                    FlightServices().SchnapsenMarriageHint(1, 0);
+                if (const TTableHooks& game = CurrentTableHooks(); game.MarriageHint)
+                    game.MarriageHint(1, 0);
                 PlayEffect(15, seat, Selcard);
             }
         }

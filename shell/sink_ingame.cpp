@@ -49,19 +49,17 @@ void Tglapp::QuestionDialogEvent(int e) {
         for (int k = 1; k <= 4; ++k)
             if (ids.betControls[k] == e)
                 control = k;
-        const TControllerServices& sv = CtlServices();
+        const TGameEntries& entries = CurrentGameEntries();
         if (cg.gameType == gtBlackjack) {
             blackjack::PressBetControl(control);
             SetElementText(d, ids.answerButtons[1][1], 0, cg.gs.prompt.texts[1]);
-            if (sv.UpdateBlackjackBetButtons)
-                sv.UpdateBlackjackBetButtons();
         } else if (cg.gameType == gtPoker) {
             // The raise is the third of the betting prompt's four answers.
             poker::PressRaiseControl(control);
             SetElementText(d, ids.answerButtons[4][3], 0, cg.gs.prompt.texts[3]);
-            if (sv.UpdatePokerRaiseButtons)
-                sv.UpdatePokerRaiseButtons();
         }
+        if ((cg.gameType == gtBlackjack || cg.gameType == gtPoker) && entries.UpdateStakeControls)
+            entries.UpdateStakeControls();
         return;
     }
     const TQLXElement* el = Element(d, e);

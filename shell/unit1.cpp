@@ -337,8 +337,8 @@ void Tglapp::TableClick() {
     if (ShellSubsystems().PlayEffect)
         ShellSubsystems().PlayEffect(15, seat, Selcard);
     if (cg.gameType == gtRomme) {
-        if (CtlServices().RommeUpdateSelection)
-            CtlServices().RommeUpdateSelection();
+        if (const TGameEntries& entries = CurrentGameEntries(); entries.UpdateSelection)
+            entries.UpdateSelection();
     } else if (cg.gameType == gtCanasta) {
         CanastaUpdateSelection();
     } else if (cg.gameType == gtHearts) {

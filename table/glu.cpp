@@ -246,7 +246,8 @@ bool MeldDisplayRule(int pile) {
     const int hide = sv.HideStyle ? sv.HideStyle() : 0;
     if (cg.gameType != gtRomme && cg.gameType != gtGinRummy)
         return hide > 1;
-    bool rule = (sv.RommeLayOnRule && sv.RommeLayOnRule()) ? false : hide > 1;
+    const TTableHooks& game = CurrentTableHooks();
+    bool rule = (game.LayOnRule && game.LayOnRule()) ? false : hide > 1;
     const TTableGameValues& t = cg.gs.table;
     if (t.subState == 6 && pile == 1)
         rule = true;

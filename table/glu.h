@@ -82,7 +82,6 @@ struct TTableServices {
     std::function<double()> AspectRatio;   // width / height; unset: the framework's value
     std::function<int()> AspectClass;      // the framework's aspect mode; unset: its value
     std::function<int()> HideStyle;        // the "Ausblenden" option; unset: 0
-    std::function<bool()> RommeLayOnRule;  // Rommé's lay-on rule option; unset: false
     std::function<void()> TutorialPlaceCards;
 };
 TTableServices& TableServices();
@@ -233,17 +232,8 @@ struct TFlightServices {
     std::function<void(int effect, int pile, int index)> PlayEffect;
     std::function<bool()> IsChipGame;
     std::function<void()> AnimateChips;
-    std::function<bool()> HeartsRoundMod4Is2;
-    std::function<uint8_t()> HeartsFlag;
     std::function<int()> ExtraDrawPile;  // the pile whose cards rise upwards too; 0 none
     std::function<bool()> HandHoverLock;
-    std::function<TKarte()> JassCard;  // Jass: the card a seat played last (rank 0 none), landed in the trick
-    std::function<TKarte*()> RommeTakenDiscard;  // rank, suit, hi = its index in the hand
-    std::function<bool()> BlackjackDealing;
-    std::function<void(int from, int to, int fromIndex, int toIndex, TKarte card, bool faceUp, int code)>
-        BlackjackAICardSeen;
-    std::function<bool()> SchnapsenHintShown;
-    std::function<void(int a, int b)> SchnapsenMarriageHint;
     // Shows or hides at once the table panel's element of a hand position (Mau-Mau's playable cards).
     std::function<void(int index, bool visible)> ShowHandPanelCard;
 };

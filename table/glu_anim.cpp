@@ -546,8 +546,8 @@ void HeartsFlightPath(const TCardSlot& s, const TCardSlot& A, const TCardSlot& B
             r2 += 30 * S2(kPi * (t - 0.2) / 0.5);
         if (t > 0.3)
             z -= 50 * S2(kPi * (t - 0.3) / 0.7);
-        const TFlightServices& sv = FlightServices();
-        if (sv.HeartsRoundMod4Is2 && sv.HeartsRoundMod4Is2() && s.vonstapel == 10) {
+        const TTableHooks& game = CurrentTableHooks();
+        if (game.PassingAcross && game.PassingAcross() && s.vonstapel == 10) {
             if (t < 0.4)
                 x -= 240 * S2(kPi * t / 0.4);
             else if (t > 0.2 && t < 0.8)
@@ -868,9 +868,8 @@ bool StampLayOnLastLanding() {
 
 // After every landing: Blackjack's computer players see the cards dealt and drawn, the computer
 // player of the game hears of a card that changed piles, and no card stays selected or raised.
-void NoteLanding(int gt, int from, int fromIndex, int to, int toIndex, int T, TKarte card) {
-    if (gt == gtBlackjack) {
-        const TFlightServices& sv = FlightServices();
+void NoteLanding(int from, int fromIndex, int to, int toIndex, int T, TKarte card) {
+    if (const TTableHooks& game = CurrentTableHooks(); game.CardSeen) {
         const bool stockInvolved = std::abs(from) == 11 || std::abs(to) == 11;
         if (((T == 3 || (T >= 16 && T <= 19)) && stockInvolved) || (T >= 17 && T <= 19)) {
             int code = -1;
@@ -884,11 +883,8 @@ void NoteLanding(int gt, int from, int fromIndex, int to, int toIndex, int T, TK
                 code = 3;
             else if (T == 17)
                 code = 4;
-            if (sv.BlackjackAICardSeen) {
-                const TTableHooks& h = TableHooks(gtBlackjack);
-                const bool faceUp = h.CardFaceUp ? h.CardFaceUp(std::abs(to), toIndex) : true;
-                sv.BlackjackAICardSeen(std::abs(from), fromIndex, std::abs(to), toIndex, card, faceUp, code);
-            }
+            const bool faceUp = game.CardFaceUp ? game.CardFaceUp(std::abs(to), toIndex) : true;
+            game.CardSeen(std::abs(from), fromIndex, std::abs(to), toIndex, card, faceUp, code);
         }
     }
     if (std::abs(to) != std::abs(from))
@@ -962,9 +958,9 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
             if (gt == gtJass) {
                 // A card a seat plays lands as the card the game played; the deal's and other
                 // flights keep the card that flew.
-                const TFlightServices& sv = FlightServices();
-                if (sv.JassCard && to == 12 && from >= 1 && from <= SeatCount)
-                    if (const TKarte played = sv.JassCard(); played.rank != 0)
+                const TTableHooks& game = CurrentTableHooks();
+                if (game.PlayedCard && to == 12 && from >= 1 && from <= SeatCount)
+                    if (const TKarte played = game.PlayedCard(); played.rank != 0)
                         dstSlot.karte = played;
                 if (!(src.anzahl >= fromIndex))
                     ClearSourceRank(srcSlot, rec.karte);
@@ -982,8 +978,8 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         } else if (ablauf != -1) {
             src.anzahl = spi(-from).anzahl;
         }
-        const TFlightServices& sv = FlightServices();
-        if (TKarte* taken = sv.RommeTakenDiscard ? sv.RommeTakenDiscard() : nullptr) {
+        const TTableHooks& game = CurrentTableHooks();
+        if (TKarte* taken = game.TakenDiscard ? game.TakenDiscard() : nullptr) {
             if (taken->rank > 0 && ksame(*taken, A.karte) && taken->hi == fromIndex)
                 *taken = makek(0, 0);
         }
@@ -992,9 +988,9 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         const TCardSlot& twin = dstSlot;
         static_cast<TPlacement&>(own) = twin;
         own.karte = twin.karte;
-        const TFlightServices& sv = FlightServices();
+        const TTableHooks& game = CurrentTableHooks();
         if (gt == gtRomme && !cg.gs.ginFlag) {
-            if (TKarte* taken = sv.RommeTakenDiscard ? sv.RommeTakenDiscard() : nullptr)
+            if (TKarte* taken = game.TakenDiscard ? game.TakenDiscard() : nullptr)
                 if (taken->rank > 0 && ksame(*taken, own.karte) && taken->hi == fromIndex && -to == from &&
                     cg.gs.step != 1 && cg.gs.step != 2)
                     taken->hi = static_cast<uint16_t>(toIndex);
@@ -1051,6 +1047,6 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         }
     }
 
-    NoteLanding(gt, from, fromIndex, to, toIndex, T, A.karte);
+    NoteLanding(from, fromIndex, to, toIndex, T, A.karte);
 }
 }  // namespace

@@ -116,76 +116,48 @@ void CardTint(const TCardSlot& slot, int pile, int index, bool hoverTint) {
     }
 }
 
-bool BlackjackFaceUp(int pile, int index) {
-    const TCardDrawHooks& h = CardDrawHooks();
-    return h.BlackjackCardFaceUp && h.BlackjackCardFaceUp(pile, index);
-}
-
-// Blackjack: a hand being revealed spreads its cards towards the player. Adds the offsets of the
-// face-up cards (flight false) or of the face-down ones (flight true, on top of the flight values).
-void BlackjackSpread(const TCardSlot& slot, int pile, int index, bool flight, float cs, float& y, float& z,
-                     float& a1, float& bend) {
+// Blackjack: a card flying between a hand and the shoe lifts towards the player (the own hand) or
+// turns towards the table's middle (another seat, while its panel is lit, until the dealer's turn),
+// on top of the flight values.
+void BlackjackSpread(const TCardSlot& slot, int pile, int index, float cs, float& y, float& z, float& a1,
+                     float& bend) {
     if (cg.gameType != gtBlackjack || pile < 1 || index < 1 || !slot.bewegt)
         return;
-    const TCardDrawHooks& hk = CardDrawHooks();
     int hand = 0;
     float q = 0;
-    bool faceDown = false, revealing = false;
     const int target = slot.zielstapel;
     if (pile <= SeatCount) {
         const int kind = slot.flugnr >= 1 && slot.flugnr <= kMaxFlights ? flugliste[slot.flugnr].style : 0;
-        if (target == 11 || kind == 18 || kind == 19) {
-            revealing = true;
-            hand = pile;
-            q = 1 - Clamp01(slot.fortschritt);
-            faceDown = !BlackjackFaceUp(pile, index) || slot.animart == 6;
-        }
+        if (target != 11 && kind != 18 && kind != 19)
+            return;
+        hand = pile;
+        q = 1 - Clamp01(slot.fortschritt);
     } else if (pile == 11) {
-        revealing = true;
         hand = std::abs(target);
         q = Clamp01(slot.fortschritt);
-        faceDown = !BlackjackFaceUp(hand, slot.zielindex);
     }
-    if (!revealing || hand < 1 || faceDown != flight)
+    if (hand < 1)
         return;
-    const int bjStep = cg.gs.step;
-    const int state = hk.BlackjackStateValue ? hk.BlackjackStateValue() : 0;
-    const int onTurn = hk.BlackjackSeatOnTurn ? hk.BlackjackSeatOnTurn() : 0;
     const float highlight = std::max(0.0f, SeatPanelHighlight(hand));
     float f = 0;
-    if (faceDown) {
-        if (hand == 1)
-            f = q;
-        else if (bjStep < 10 || state == 6 || hand == onTurn)
-            f = q * highlight;
-    } else if (hand == 1) {
-        f = 1;
-    } else if (cg.gs.phase == 4 && !(bjStep >= 10 && state != 6)) {
-        f = highlight;
-    }
+    if (hand == 1)
+        f = q;
+    else if (cg.gs.step < 10)
+        f = q * highlight;
     f *= cs;
-    if (hk.BlackjackAllPlayersDone && hk.BlackjackAllPlayersDone() && hand == onTurn)
-        f = 0;
     const float d = 1 - cs;
-    const float i = static_cast<float>(faceDown ? slot.zielindex : index);
+    const float i = static_cast<float>(slot.zielindex);
     if (hand == 1) {
         y += 110 * f;
         z += 155 * f - 40 * f * d;
         a1 += -38.5f * f - 40 * f * d;
-        bend += faceDown ? -13 * f : -12 * f;
+        bend += -13 * f;
         return;
     }
-    if (hk.BlackjackSplit && hk.BlackjackSplit(hand)) {
-        y += -150 * f + 30 * f * i * (3 * d + 1);
-        z += -63 * f;
-        a1 += 28 * f;
-        bend += -9.6f * f;
-    } else {
-        y += -205 * (1 - (1 - f) * (1 - f)) * cs * cs;
-        z += -63 * f - 30 * f * d;
-        a1 += 24 * f + 30 * f * d;
-        bend += faceDown ? -10.9f * f : -10.3f * f;
-    }
+    y += -205 * (1 - (1 - f) * (1 - f)) * cs * cs;
+    z += -63 * f - 30 * f * d;
+    a1 += 24 * f + 30 * f * d;
+    bend += -10.9f * f;
     z += d * f * 50 * (0.02f * i + 0.8f);
     y -= 50 * f * (d + 0.05f) * (6 - i);
 }
@@ -437,8 +409,6 @@ void StartPlacement(TCardDraw& d, int placement, const float (&rest)[9], float W
         d.a2 += d.slot.flugrot[1];
         d.a3 += d.slot.flugrot[2];
     }
-    if (d.moves)
-        BlackjackSpread(d.slot, d.pile, d.index, false, d.cs, d.y, d.z, d.a1, d.bend);
 }
 
 // The transform: camera, mirror, flight arc, pile place, turn and flip of the card.
@@ -485,7 +455,7 @@ void TransformCard(TCardDraw& d) {
         d.kipp = d.slot.flugkipp != 0;
         d.skew = d.slot.flugschraeg;
         d.bend = d.slot.flugbiegung;
-        BlackjackSpread(d.slot, d.pile, d.index, true, d.cs, d.y, d.z, d.a1, d.bend);
+        BlackjackSpread(d.slot, d.pile, d.index, d.cs, d.y, d.z, d.a1, d.bend);
         pivotShift = d.slot.drehversatz;
         float from[6] = {}, to[6] = {};
         if (d.slot.vonstapel != 0)
@@ -534,9 +504,9 @@ void TransformCard(TCardDraw& d) {
     CardMesh.g = 0;
     if (d.meldArea && d.rummy && !d.moves)
         MeldWiggle(d.slot, d.pile, d.index, d.panelHere, d.sideView && d.canasta);
-    // Poker: the cards of the winning combination of the seat under the mouse rise and wiggle.
-    if (cg.gameType == gtPoker && !d.moves && CardDrawHooks().ChipAreaHighlight) {
-        const float g = CardDrawHooks().ChipAreaHighlight(d.pile, d.index);
+    // The cards of the winning combination of the seat under the mouse rise and wiggle.
+    if (const TTableHooks& game = CurrentTableHooks(); !d.moves && game.WinningCardLift) {
+        const float g = game.WinningCardLift(d.pile, d.index);
         if (g > 0) {
             CardMesh.lifted = true;
             CardMesh.g = g;
@@ -568,7 +538,7 @@ void LightCard(TCardDraw& d) {
         d.H = 0.36f * static_cast<float>(SceneEnv.cardHeight);
         glDisable(GL_LIGHTING);
         glDisable(GL_BLEND);
-    } else if (cg.gameType == gtBlackjack && d.pile == 1 && d.backside && !BlackjackFaceUp(d.pile, d.index)) {
+    } else if (cg.gameType == gtBlackjack && d.pile == 1 && d.backside) {
         glDisable(GL_LIGHTING);
     } else {
         GLSwitch(GL_LIGHTING);
@@ -818,9 +788,9 @@ bool PilePickable(int pile) {
     // The special choosing mode lets the player reach the seat it names.
     if (pile >= 1 && h.SpecialChoiceSeat && pile == h.SpecialChoiceSeat())
         return true;
-    // Old Maid: the card to draw comes from another player's hand.
-    if (cg.gameType == gtOldMaid && pile >= 2 && pile <= SeatCount && h.DrawingFromOtherHand &&
-        h.DrawingFromOtherHand())
+    // The card to draw comes from another player's hand.
+    if (const TTableHooks& game = CurrentTableHooks();
+        pile >= 2 && pile <= SeatCount && game.DrawingFromOtherHand && game.DrawingFromOtherHand())
         return true;
     if (TakesFromOpenMiddle(pile))
         return true;
@@ -897,7 +867,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     const int gt = cg.gameType;
     const int n = SeatCount;
     const bool resting = !s.bewegt || s.animart == 1;
-    const TCardDrawHooks& hk = CardDrawHooks();
+    const TTableHooks& game = CurrentTableHooks();
     int32_t face = FaceOf(s.karte);
     int32_t backFace = BackTexture;  // the back side's texture
     const int32_t substitute = SceneEnv.s0;
@@ -935,24 +905,21 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         if (gt == gtSkat && s.bewegt && s.zielstapel == 11)
             face = substitute;
         if (gt == gtBlackjack) {
-            const bool up = hk.BlackjackCardFaceUp && hk.BlackjackCardFaceUp(pile, i);
-            if (mirror && pile == 1 && !up) {
-                const bool holeHidden = hk.BlackjackHoleCardHidden && hk.BlackjackHoleCardHidden();
-                front = i == 1 || !holeHidden;
+            // The dealer's hand shows its faces in the mirror; outside the scene's own picture the
+            // hands lie face down, and a card flying to another seat hides its face.
+            if (mirror && pile == 1) {
+                front = true;
             } else if (scene) {
                 front = back = true;
-            } else if (pile == 7 || pile == 11 || pile == 13) {
+            } else if (pile == 7 || pile == 11 || pile == 13 || !shadow) {
                 front = false;
                 back = true;
-            } else if (!shadow) {
-                front = up;
-                back = !up;
             }
-            if (s.bewegt && s.zielstapel >= -10 && s.zielstapel <= -2 && !up)
+            if (s.bewegt && s.zielstapel >= -10 && s.zielstapel <= -2)
                 face = substitute;
         }
-        // Schnapsen: a card shown to the others shows its face on its back as well.
-        if (gt == gtSchnapsen && !shadow && hk.SchnapsenCardShownOpen && hk.SchnapsenCardShownOpen(pile, i)) {
+        // A card shown to the others shows its face on its back as well.
+        if (!shadow && game.CardShownOpen && game.CardShownOpen(pile, i)) {
             back = true;
             backFace = face;
             if (!s.bewegt)
@@ -1021,7 +988,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         }
         if (s.bewegt) {
             const int to = s.zielstapel;
-            const bool up = gt != gtBlackjack || (hk.BlackjackCardFaceUp && hk.BlackjackCardFaceUp(pile, i));
+            const bool up = gt != gtBlackjack;
             if (to >= -10 && to <= -2 && pile != 12 && pile != 13 && pile != 16 && !up)
                 face = substitute;
             // A card flying within its own pile hides its face; a card only lifted under the
@@ -1081,7 +1048,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         hover = owner != onTurn && !(gt == gtCanasta && owner >= 1 && CanastaSameTeam(owner, onTurn));
     }
     if ((gt == gtPoker || gt == gtBlackjack) && pile >= 1 && pile <= n)
-        hover = hk.CasinoState && hk.CasinoState(pile) == 2;
+        hover = game.SeatState && game.SeatState(pile) == 2;
     // Without the substitute picture a hidden face shows the back.
     if (face == 0 && substitute == 0 && FaceOf(s.karte) != 0)
         face = BackTexture;
@@ -1153,8 +1120,8 @@ void DrawPiles() {
     static const int kMiddle[5] = {16, 15, 13, 12, 11};
     for (int run = DrawPass == dpMirror ? 0 : 1; run <= 1; ++run) {
         if (DrawPass == dpPicking) {
-            const TCardDrawHooks& h = CardDrawHooks();
-            if (cg.gameType == gtOldMaid && h.DrawingFromOtherHand && h.DrawingFromOtherHand()) {
+            const TTableHooks& game = CurrentTableHooks();
+            if (game.DrawingFromOtherHand && game.DrawingFromOtherHand()) {
                 for (int pile = 2; pile <= SeatCount && pile <= 10; ++pile)
                     DrawPileRange(pile, true, run);
             } else {

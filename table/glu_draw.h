@@ -323,13 +323,12 @@ struct TDrawnMeldCard {
 };
 std::vector<TDrawnMeldCard>& DrawnMeldCards();
 
-// --- What the card drawing asks the games and the panels ---------------------------------------
-// Unset entries answer as a game without these rules: cards face down, no highlights, no mode.
+// --- What the card drawing asks the shell's panels ----------------------------------------------
+// (What it asks the game being played is in the game's table hooks, TTableHooks.) Unset entries
+// answer as no panel: no highlights, no mode.
 struct TCardDrawHooks {
     // The controller's special choosing mode: the seat it names, 0 while it is off.
     std::function<int()> SpecialChoiceSeat;
-    // Old Maid: a card is to be drawn from another player's hand.
-    std::function<bool()> DrawingFromOtherHand;
     // The highlight (0..1) of an element of the in-game panel "#ipanel", below 0 while it is hidden:
     // its seat elements (1..), its card-position elements (CardElementId) and the stock's element.
     std::function<float(int element)> PanelHighlight;
@@ -338,26 +337,6 @@ struct TCardDrawHooks {
     // The meld groups of other seats may wiggle: the game list or the message box is on top and no
     // help panel shows.
     std::function<bool()> MeldWiggleAllowed;
-    std::function<bool(int pile, int index)> BlackjackCardFaceUp;
-    std::function<bool()> BlackjackHoleCardHidden;
-    std::function<int()> BlackjackSeatOnTurn;
-    std::function<int()> BlackjackStateValue;
-    std::function<bool(int pile)> BlackjackSplit;
-    std::function<bool()> BlackjackAllPlayersDone;
-    std::function<float(int pile)> BlackjackSeatAngle;
-    std::function<bool(int pile)> BlackjackHasBlackjack;
-    std::function<int(int pile)> BlackjackHandValue;
-    std::function<bool(int pile, int index)> SchnapsenCardShownOpen;
-    std::function<int(int pile)> GoFishHandShare;
-    // Schnapsen's and Jass's points of a trick pile.
-    std::function<std::string(int pile)> TrickPointsText;
-    // Chip games: the casino state of a seat (2: its cards are highlighted).
-    std::function<int(int seat)> CasinoState;
-    // Poker: how far a card of the winning combination under the mouse is lifted (0: not).
-    std::function<float(int pile, int index)> ChipAreaHighlight;
-    // Skat: the first of the two Skat cards (none while no Skat is known); the middle's card of
-    // that rank and suit is mirrored a little stronger than the others.
-    std::function<TKarte()> SkatFirstCard;
 };
 // Mirrors the current model-view matrix in y (the mirrored object shows its other side).
 void MirrorModelView();

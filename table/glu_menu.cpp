@@ -34,12 +34,12 @@ void DrawCardLabels(int pile, int index, bool backside) {
         return;
     const int gt = cg.gameType;
     const float cs = cg.gs.cardScale;
-    const TCardDrawHooks& hk = CardDrawHooks();
+    const TTableHooks& game = CurrentTableHooks();
     const TSpieler& pl = spi(pile);
     const int n = SeatCount;
     // Go Fish: each seat's share of the hands.
-    if (gt == gtGoFish && pile >= 15 && pile <= 14 + n && hk.GoFishHandShare) {
-        const std::string text = std::to_string(hk.GoFishHandShare(pile));
+    if (pile >= 15 && pile <= 14 + n && game.HandShare) {
+        const std::string text = std::to_string(game.HandShare(pile));
         if (pile == 15 && index == pl.anzahl) {
             glPushMatrix();
             glRotatef(90, 0, 0, 1);
@@ -51,50 +51,6 @@ void DrawCardLabels(int pile, int index, bool backside) {
             glRotatef(-90, 0, 0, 1);
             glTranslatef(-270.0f / 639, -50.0f / 639, 50.0f / 639);
             DrawTableLabel(text, pile - 14, false, 1.0f);
-            glPopMatrix();
-        }
-    }
-    // Blackjack: the hand's value on the card that carries it.
-    if (gt == gtBlackjack && pile >= 1 && pile <= n && hk.BlackjackCardFaceUp &&
-        hk.BlackjackCardFaceUp(pile, index) != backside && !(cg.gs.tutorial && cg.gs.phase == 9)) {
-        TBlackjackHandView v;
-        v.pile = pile;
-        v.count = pl.anzahl;
-        v.topResting = pl.anzahl >= 1 && !pl.slot(pl.anzahl).bewegt;
-        v.secondFaceUp = pl.anzahl >= 2 && hk.BlackjackCardFaceUp(pile, 2);
-        v.secondMoving = pl.anzahl >= 2 && pl.slot(2).bewegt;
-        v.firstFaceUp = pl.anzahl >= 1 && hk.BlackjackCardFaceUp(pile, 1);
-        const int shown = std::max(2, static_cast<int>(pl.anzahl));
-        v.lastShownFaceUp = shown <= pl.anzahl && hk.BlackjackCardFaceUp(pile, shown);
-        if (BlackjackValueCarrier(v) == index) {
-            const float s = 0.5f * cs + 0.5f;
-            const float CW = static_cast<float>(SceneEnv.cardWidth), CH = static_cast<float>(SceneEnv.cardHeight);
-            const int onTurn = hk.BlackjackSeatOnTurn ? hk.BlackjackSeatOnTurn() : 0;
-            glPushMatrix();
-            glScalef(s, s, s);
-            if (pile == 1 && index == 1 && !v.secondFaceUp)
-                glTranslatef(CW * s * 0.25f / 639, CH * s * 0.1f / 639, 200.0f / 639);
-            else if (pile == onTurn)
-                glTranslatef(CW * s * 0.25f / 639, CH * s * 0.1f / 639, 0);
-            else
-                glTranslatef(CW * s * 0.25f / 639, CH * s * 0.5f / 639, 0);
-            if (pile != 1 && pile != onTurn) {
-                glTranslatef(0, 0, 0.02f);
-                const float A = (hk.BlackjackSeatAngle ? hk.BlackjackSeatAngle(pile) : 0.0f) + 85;
-                glRotatef(A, 0, 0, 1);
-                glTranslatef(-0.8f * A / 639, 0, 0);
-                glTranslatef(0, (0.7f * A - 320) / 639, 0);
-            }
-            if (pile == 1 && backside) {
-                glTranslatef(0.04f, -0.02f, -0.04f);
-                glRotatef(30, 1, 0, 0);
-                glTranslatef(0, -0.1f * (1 - cs), 0);
-            }
-            const std::string text =
-                hk.BlackjackHasBlackjack && hk.BlackjackHasBlackjack(pile)
-                    ? "!" + QLXApp()->GetFragment("f_blackjack_blackjack")
-                    : "!" + std::to_string(hk.BlackjackHandValue ? hk.BlackjackHandValue(pile) : 0);
-            DrawTableLabel(text, 0, false, 1.0f);
             glPopMatrix();
         }
     }
@@ -143,9 +99,9 @@ void DrawCardLabels(int pile, int index, bool backside) {
     // The points of the trick piles.
     const bool schnapsen = gt == gtSchnapsen && (pile == 7 || pile == 8);
     const bool jass = gt == gtJass && pile >= 7 && pile <= 10;
-    if ((schnapsen || jass) && index == pl.anzahl && hk.TrickPointsText) {
+    if ((schnapsen || jass) && index == pl.anzahl) {
         glPushMatrix();
-        DrawTableLabel(hk.TrickPointsText(pile), schnapsen ? 0 : pile + 70, false, 1.0f);
+        DrawTableLabel(GameTrickPointsText(pile), schnapsen ? 0 : pile + 70, false, 1.0f);
         glPopMatrix();
     }
 }

@@ -199,9 +199,9 @@ float FlightTempo(int f, int t, int gt) {
     float tempo = FlightSpeed();
     if (gt == gtCanasta && (f == 1 || f == 11 || f == 13) && t == -1 && cg.gs.phase != 1 && cg.gs.table.subState == 1)
         tempo *= 0.7f;
-    const TControllerServices& csv = CtlServices();
-    if (csv.PokerHumanEliminated && csv.PokerHumanEliminated())
-        tempo *= static_cast<float>(csv.PokerSpeedFactor ? csv.PokerSpeedFactor() : 1.0);
+    const TGameEntries& entries = CurrentGameEntries();
+    if (entries.HumanEliminated && entries.HumanEliminated())
+        tempo *= static_cast<float>(entries.SpeedFactor ? entries.SpeedFactor() : 1.0);
     if (t >= 7 && t <= 10)
         tempo *= 0.8f;
     return tempo;
@@ -261,8 +261,7 @@ void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t sty
                 break;
             }
             if ((f >= 7 && f <= 10) || IsSeatTrickPile(f)) {
-                const bool heartsFlag = FlightServices().HeartsFlag && FlightServices().HeartsFlag() != 0;
-                if (gt == gtHearts && !heartsFlag)
+                if (gt == gtHearts)
                     code = t == -1 ? 0x101 : 0x2020;
                 else
                     code = (f == 7 || f == 15) ? 0xd08 : 0x60;
@@ -602,9 +601,6 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         if (gt == gtBlackjack) {
             spi(t).slot(to).karte.rank = 0;
             spi(t).slot(to).karte.suit = 0;
-            const TFlightServices& sv = FlightServices();
-            if (sv.BlackjackDealing && sv.BlackjackDealing())
-                delay += 0.05f;
         }
         if ((gt == gtSkat || gt == gtSchwimmen) && src.slot(index).karte.rank > 8)
             TableLog("getcardtyp fehler");
@@ -689,10 +685,9 @@ int32_t MoveSelection(int f, int i, int t, int j) {
 
 // --- LiftCard, StartPileShift --------------------------------------------------------------------
 void LiftCard(TCardSlot& slot, uint8_t mode, int p, int k) {
-    const TFlightServices& sv = FlightServices();
-    if (cg.gameType == gtSchnapsen && mode == 1 && k == RaisedCard &&
-        !(sv.SchnapsenHintShown && sv.SchnapsenHintShown()) && sv.SchnapsenMarriageHint)
-        sv.SchnapsenMarriageHint(2, 0);
+    const TTableHooks& game = CurrentTableHooks();
+    if (mode == 1 && k == RaisedCard && !(game.HintShown && game.HintShown()) && game.MarriageHint)
+        game.MarriageHint(2, 0);
     if (k == 0)
         k = spi(p).anzahl;
     if (mode == 1 && !slot.bewegt)

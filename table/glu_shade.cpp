@@ -114,8 +114,8 @@ float ReflectionAlpha(float v) {
         if (m.pile == 12 || (m.moving && m.target == 12)) {
             // The trick's mirror fades out towards the cards' tops; the card that matches the
             // Skat's first card keeps a little more of it.
-            const TCardDrawHooks& hk = CardDrawHooks();
-            const TKarte first = hk.SkatFirstCard ? hk.SkatFirstCard() : TKarte{};
+            const TTableHooks& game = CurrentTableHooks();
+            const TKarte first = game.HiddenMiddleCard ? game.HiddenMiddleCard() : TKarte{};
             const bool skatCard = first.rank != 0 && first.rank == m.card.rank && first.suit == m.card.suit;
             const float f = 0.18f * v;
             alpha = std::min(skatCard ? 0.2f - f : 0.13f - f, alpha * (skatCard ? 0.3f : 0.22f) - 0.28f * v);

@@ -21,7 +21,7 @@ bool Offered(int code) {
     const TPromptRecord& q = cg.gs.prompt;
     for (int k = 1; k <= q.answerCount; ++k)
         if (q.codes[k] == code)
-            return !CtlServices().PokerActionEnabled || CtlServices().PokerActionEnabled(k);
+            return !GameEntries(gtPoker).BetAnswerEnabled || GameEntries(gtPoker).BetAnswerEnabled(k);
     return false;
 }
 

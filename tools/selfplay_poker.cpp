@@ -194,7 +194,7 @@ bool PlayMatch(TRun& run, int variant, int seats, uint32_t& now, TChipRunFigures
             if (asked)
                 for (int i = 1; i <= cg.gs.prompt.answerCount; ++i)
                     // An answer shown disabled is not offered.
-                    if (!CtlServices().PokerActionEnabled || CtlServices().PokerActionEnabled(i))
+                    if (!GameEntries(gtPoker).BetAnswerEnabled || GameEntries(gtPoker).BetAnswerEnabled(i))
                         offered.push_back(cg.gs.prompt.codes[i]);
             const int stack = seat >= 1 && seat <= seats ? ChipStackTotal(seat) : 0;
             ChipComputerTurn(figures);

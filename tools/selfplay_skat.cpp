@@ -188,7 +188,7 @@ public:
     // The computer seats value their hands with the program's weight tables and play with its
     // characters: the run's program folder gets a copy of them.
     void Install(const TSelfPlayOptions&) override {
-        InstallOnTable(skat::RegisterFlow);
+        InstallOnTable(skat::Register);
         std::error_code ec;
         std::filesystem::create_directories("data/oldsk", ec);
         for (const char* file : {"buben.txt", "karten.txt", "kartenf.txt", "ch.txt"})

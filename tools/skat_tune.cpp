@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> log;
     SkatServices().Log = [&log](const std::string& t) { log.push_back(t); };
     cg.gameType = gtSkat;
-    skat::Register();
+    skat::RegisterRules();
 
     std::printf("Skat bidding, %d deals per level (3 seats each), seed %u\n", hands, seed);
     std::printf("level  bid%%  tables%%  avg-limit  avg-strength  suit%%  grand%%  null%%  hand%%\n");

@@ -12,6 +12,7 @@
 #include "core/canastastate.h"
 #include "core/cards.h"
 #include "core/pile.h"
+#include "games/canasta/canasta_rulebook.h"
 
 struct TGameResult;
 struct TGameState;
@@ -20,6 +21,11 @@ struct TGameState;
 constexpr int kCanastaStock = 11;
 constexpr int kCanastaMelds = 12;
 constexpr int kCanastaDiscard = 13;
+
+// The rule book's options, read from the match's settings.
+zurizud::TRules CanastaRules();
+// The cards of every group of the seat's side, in the order the meld container lists them.
+void CanastaSideGroupCards(int seat, std::vector<THand>& groups);
 
 // --- Cards ------------------------------------------------------------------------------------
 bool CanastaIsWildCard(TKarte card);
@@ -75,7 +81,12 @@ int CanastaFirstMeldMinimum(int runningScore);
 void CanastaSetFirstMeldMinimum(int seat);
 
 // --- Scoring ----------------------------------------------------------------------------------
-enum : int { cmvFull = 0, cmvCardPoints = 1, cmvRedThrees = 2, cmvCanasta = 3 };
+enum : int {
+    cmvFull = zurizud::mvFull,
+    cmvCardPoints = zurizud::mvCardPoints,
+    cmvRedThrees = zurizud::mvRedThrees,
+    cmvCanasta = zurizud::mvCanasta,
+};
 int CanastaMeldValue(const THand& cards, int mode);
 // The seat that went out in this hand, 0 when the stock ran out.
 int CanastaWentOutSeat(bool& concealed);

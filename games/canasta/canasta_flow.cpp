@@ -539,7 +539,10 @@ void LayOff(TGameState& gs) {
             valid = k12.CanLayOn(laid, group);
             // Laying off may not leave the seat with one card or none unless its side has a canasta
             // or the lay makes one.
-            if (valid && Count(seat) - laid.anz <= 1 && !CanastaSideHasCanasta(seat) && !CanastaIsCanasta(newh))
+            // (The side's canastas are looked at only when few cards stay.)
+            const int left = Count(seat) - laid.anz;
+            if (valid && left <= 1 &&
+                !zurizud::LeavesEnoughCards(left, CanastaSideHasCanasta(seat), CanastaIsCanasta(newh)))
                 valid = false;
         }
     }
@@ -808,9 +811,7 @@ void CanastaUpdateSelection() {
 
 bool CanastaMayFinish() {
     const TCanastaState& st = St();
-    if (st.pointsThisTurn > 0 && st.pointsThisTurn < st.minFirstMeld)
-        return false;
-    return CardsOwed() == 0;
+    return zurizud::MayEndMelding(st.pointsThisTurn, st.minFirstMeld, CardsOwed());
 }
 
 void CanastaCheckFirstMeld() {
@@ -883,31 +884,7 @@ bool SelectionInSeatHand(int seat, const THand& sel) {
 // --- The dealer -----------------------------------------------------------------------------------
 int ChooseDealer(int firstDealer, int nextDealer, bool newMatch, int previous, int seats,
                  const std::function<int(int seat)>& standing) {
-    const int n = std::clamp(seats, 1, kMaxSeats);
-    // Seat 1 is never drawn at random: the player sees the deal.
-    auto randomSeat = [n] { return n > 1 ? Random(n - 1) + 2 : 1; };
-    if (newMatch || nextDealer == 7) {
-        const int k = firstDealer - 1;
-        return k >= 1 && k <= n ? k : randomSeat();
-    }
-    switch (nextDealer) {
-        case 2:
-            return cg.gs.akspieler;
-        case 3:
-        case 4: {
-            int dealer = 1;
-            for (int s = 2; s <= n; ++s)
-                if (nextDealer == 3 ? standing(s) > standing(dealer) : standing(s) < standing(dealer))
-                    dealer = s;
-            return dealer;
-        }
-        case 5:
-            return previous % n + 1;
-        case 6:
-            return previous <= 1 ? n : previous - 1;
-        default:
-            return randomSeat();
-    }
+    return zurizud::ChooseDealer(firstDealer, nextDealer, newMatch, previous, cg.gs.akspieler, seats, standing);
 }
 
 // --- The game's entries -------------------------------------------------------------------------

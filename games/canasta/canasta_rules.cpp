@@ -1,5 +1,8 @@
-// The Zurizud rule book: cards, melds, canastas, the discard pile, the first meld and the deal.
+// Zurizud's rules as the game asks them: cards, melds, canastas, the discard pile, the first meld
+// and the deal. Each query gathers the seat's hand, its side's groups and the options from the
+// game state and the table, and the rule book (canasta_rulebook.h) answers.
 #include <algorithm>
+#include <vector>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -13,78 +16,57 @@ namespace {
 void SideGroups(int seat, THand& list) {
     k12.GetTeamGroups(seat, list);
 }
-bool AllOf(const THand& cards, bool (*test)(TKarte)) {
-    for (int i = 1; i <= cards.anz; ++i)
-        if (!test(cards.k(i)))
-            return false;
-    return true;
-}
-int WildCount(const THand& cards) {
-    int w = 0;
-    for (int i = 1; i <= cards.anz; ++i)
-        if (CanastaIsWildCard(cards.k(i)))
-            ++w;
-    return w;
-}
-// The group's cards with `card` added where a lay puts it.
-void GroupPlus(int group, TKarte card, THand& h) {
-    k12.GetGroupCards(group, h);
-    if (CanastaIsWildCard(card))
-        handinsertk(h, card, 1);
-    else
-        handaddk(h, card);
-}
 }  // namespace
+
+zurizud::TRules CanastaRules() {
+    const TCanastaSettings& s = St().settings;
+    zurizud::TRules r;
+    r.jokerValue = s.jokerValue;
+    r.wildCanastas = s.wildCanastas != 0;
+    r.pileAlwaysFrozen = s.pileAlwaysFrozen != 0;
+    r.negativeWithoutCanasta = s.negativeWithoutCanasta != 0;
+    r.redThreesPositive = s.redThreesPositive != 0;
+    r.goingOutBonus = s.goingOutBonus;
+    r.concealedBonus = s.concealedBonus;
+    r.mixedCanasta = s.mixedCanasta;
+    r.naturalCanasta = s.naturalCanasta;
+    r.wildCanasta = s.wildCanasta;
+    r.redThreeBonus = s.redThreeBonus;
+    r.fourRedThreesBonus = s.fourRedThreesBonus;
+    return r;
+}
+
+void CanastaSideGroupCards(int seat, std::vector<THand>& groups) {
+    THand list;
+    SideGroups(seat, list);
+    groups.assign(static_cast<size_t>(std::max<int>(list.anz, 0)), THand());
+    for (int i = 1; i <= list.anz; ++i)
+        k12.GetGroupCards(list.k(i).hi, groups[i - 1]);
+}
 
 // --- Cards ------------------------------------------------------------------------------------
 bool CanastaIsWildCard(TKarte card) {
-    return card.rank == rkTwo || card.rank == rkJoker;
+    return zurizud::IsWildCard(card);
 }
 
 bool CanastaIsRedThree(TKarte card) {
-    return card.rank == rkThree && (card.suit == suHearts || card.suit == suDiamonds);
+    return zurizud::IsRedThree(card);
 }
 
 bool CanastaIsBlackThree(TKarte card) {
-    return card.rank == rkThree && (card.suit == suClubs || card.suit == suSpades);
+    return zurizud::IsBlackThree(card);
 }
 
 bool CanastaIsStopCard(TKarte card) {
-    return CanastaIsWildCard(card) || CanastaIsBlackThree(card);
+    return zurizud::IsStopCard(card);
 }
 
 int CanastaCardValue(TKarte card) {
-    switch (card.rank) {
-        case rkSeven:
-        case rkThree:
-        case rkFour:
-        case rkFive:
-        case rkSix:
-            return 5;
-        case rkEight:
-        case rkNine:
-        case rkJack:
-        case rkQueen:
-        case rkKing:
-        case rkTen:
-            return 10;
-        case rkAce:
-        case rkTwo:
-            return 20;
-        case rkJoker:
-            return St().settings.jokerValue;
-        default:
-            return 0;
-    }
+    return zurizud::CardValue(card, CanastaRules());
 }
 
 int CanastaCardPoints(const THand& cards) {
-    if (cards.anz <= 0 || CanastaIsRedThree(cards.k(1)))
-        return 0;
-    int sum = 0;
-    for (int i = 1; i <= cards.anz; ++i)
-        sum += CanastaCardValue(cards.k(i));
-    return sum;
+    return zurizud::CardPoints(cards, CanastaRules());
 }
 
 void CanastaBuildDeck() {
@@ -119,59 +101,23 @@ void CanastaSeatHand(int seat, THand& hand) {
 
 // --- Melds ------------------------------------------------------------------------------------
 int CanastaFirstNatural(const THand& cards) {
-    for (int i = 1; i <= cards.anz; ++i)
-        if (!CanastaIsWildCard(cards.k(i)))
-            return cards.k(i).rank;
-    return 0;
+    return zurizud::FirstNatural(cards);
 }
 
 bool CanastaRanksAgree(const THand& cards) {
-    const int n = cards.anz;
-    const int w = WildCount(cards);
-    if (St().settings.wildCanastas && n <= 2 * w && w != n)
-        return false;
-    const int rank = CanastaFirstNatural(cards);
-    for (int i = 1; i <= n; ++i) {
-        const TKarte k = cards.k(i);
-        if (!CanastaIsWildCard(k) && k.rank != rank)
-            return false;
-    }
-    return true;
+    return zurizud::RanksAgree(cards, CanastaRules());
 }
 
 bool ismeldung(const THand& cards) {
-    const int n = cards.anz;
-    if (n <= 0)
-        return false;
-    const int w = WildCount(cards);
-    const bool wildCanastas = St().settings.wildCanastas != 0;
-    if (wildCanastas && n > 2 && w == n)
-        return true;
-    const int first = CanastaFirstNatural(cards);
-    bool qualifies;
-    if (2 * w < n)
-        qualifies = n > 2 && w <= 3 && first != rkThree;
-    else
-        qualifies = n - w >= 2 && n > 2 && w <= 3 && first != rkThree;
-    // The two groups of threes: every card must be of the group's colour, so that a red three
-    // never hides among black ones (or the reverse) and is scored at its plain card value.
-    if (w == 0 && AllOf(cards, CanastaIsRedThree))
-        qualifies = true;
-    if (w == 0 && n >= 3 && AllOf(cards, CanastaIsBlackThree))
-        qualifies = true;
-    return qualifies && CanastaRanksAgree(cards);
+    return zurizud::IsMeld(cards, CanastaRules());
 }
 
 int CanastaMeldRank(const THand& cards) {
-    if (!ismeldung(cards))
-        return 0;
-    if (St().settings.wildCanastas && WildCount(cards) == cards.anz)
-        return rkJoker;
-    return CanastaFirstNatural(cards);
+    return zurizud::MeldRank(cards, CanastaRules());
 }
 
 bool CanastaIsCanasta(const THand& cards) {
-    return cards.anz >= kCanastaSize && ismeldung(cards);
+    return zurizud::IsCanasta(cards, CanastaRules());
 }
 
 bool CanastaGroupIsCanasta(int group) {
@@ -183,11 +129,9 @@ bool CanastaGroupIsCanasta(int group) {
 }
 
 bool CanastaSideHasCanasta(int seat) {
-    THand list;
-    SideGroups(seat, list);
-    bool has = false;
-    for (int i = 1; i <= list.anz && !has; ++i)
-        has = CanastaGroupIsCanasta(list.k(i).hi);
+    std::vector<THand> groups;
+    CanastaSideGroupCards(seat, groups);
+    const bool has = zurizud::SideHasCanasta(groups, CanastaRules());
     const int side = CanastaSideIndex(seat);
     if (side >= 1 && side <= kMaxSeats)
         St().sideHasCanasta[side] = has ? 1 : 0;
@@ -197,13 +141,10 @@ bool CanastaSideHasCanasta(int seat) {
 int CanastaSideRankGroup(int seat, int rank) {
     THand list;
     SideGroups(seat, list);
-    THand h;
-    for (int i = 1; i <= list.anz; ++i) {
-        k12.GetGroupCards(list.k(i).hi, h);
-        if (h.anz > 0 && CanastaMeldRank(h) == rank)
-            return list.k(i).hi;
-    }
-    return 0;
+    std::vector<THand> groups;
+    CanastaSideGroupCards(seat, groups);
+    const int i = zurizud::SideRankGroup(groups, rank, CanastaRules());
+    return i > 0 ? list.k(i).hi : 0;
 }
 
 bool CanastaSideHasRank(int seat, int rank) {
@@ -227,14 +168,10 @@ bool CanastaSelectionValid(const THand& cards, int seat) {
         seat = cg.gs.akspieler;
     if (seat < 1 || seat > kMaxSeats)
         return false;
-    if (!ismeldung(cards))
-        return false;
-    const int rest = Count(seat) - cards.anz;
-    if (CanastaIsBlackThree(cards.k(1)) && rest > 1)
-        return false;
-    if (rest <= 1 && !CanastaSideHasCanasta(seat) && !CanastaIsCanasta(cards))
-        return false;
-    return !CanastaSideHasRankGroup(seat, CanastaMeldRank(cards));
+    CanastaSideHasCanasta(seat);  // refreshes the side's canasta flag, as every look at it does
+    std::vector<THand> groups;
+    CanastaSideGroupCards(seat, groups);
+    return zurizud::NewMeldAllowed(cards, Count(seat), groups, CanastaRules());
 }
 
 bool CanastaHoldsTwo(int seat, TKarte card) {
@@ -248,27 +185,10 @@ bool CanastaCanUseTopCard(int seat, TKarte top, int under) {
         return false;
     THand hand;
     CanastaSeatHand(seat, hand);
-    const int h = hand.anz;
-    const int same = handcountrank(hand, top.rank);
-    const int wild = WildCount(hand);
-    const bool canasta = CanastaSideHasCanasta(seat);
-    const int r = h - 2 + std::max(under, 0);
-    const bool leaves = r >= 2 || ((r == 0 || r == 1) && canasta);
-    if (same >= 2 && leaves)
-        return true;
-    if (same == 1 && wild >= 1 && leaves)
-        return true;
-    THand list;
-    SideGroups(seat, list);
-    THand g;
-    for (int i = 1; i <= list.anz; ++i) {
-        GroupPlus(list.k(i).hi, top, g);
-        if (!ismeldung(g))
-            continue;
-        if (h + under >= 2 || (h + under == 1 && (canasta || g.anz >= kCanastaSize)))
-            return true;
-    }
-    return false;
+    CanastaSideHasCanasta(seat);  // refreshes the side's canasta flag, as every look at it does
+    std::vector<THand> groups;
+    CanastaSideGroupCards(seat, groups);
+    return zurizud::CanUseTopCard(hand, top, under, groups, CanastaRules());
 }
 
 bool CanastaCanTakePile() {
@@ -276,37 +196,22 @@ bool CanastaCanTakePile() {
     const int seat = cg.gs.akspieler;
     const TSpieler& pile = TablePile(kCanastaDiscard);
     const int count = std::clamp<int>(pile.anzahl, 0, kPileSlots);
-    // Frozen pile.
-    bool frozen = st.settings.pileAlwaysFrozen != 0;
-    for (int i = 1; i <= count && !frozen; ++i)
-        frozen = CanastaIsWildCard(pile.slot(i).karte);
-    st.pileFrozen = frozen ? 1 : 0;
-    st.takeMode = ctmNone;
-    const TKarte top = CanastaPileTop();
-    // Piles that cannot be taken.
-    if (top.rank == 0 || CanastaIsStopCard(top))
-        return false;
-    if (count == 1 && Count(seat) == 1)
-        return false;
-    const int under = count - 1;
-    uint8_t mode;
-    bool allowed;
-    if (frozen) {
-        mode = ctmFrozen;
-        allowed = st.frozenPilePoints >= st.minFirstMeld &&
-                  (st.frozenPilePoints > 0 || CanastaCanUseTopCard(seat, top, under));
-    } else if (CanastaNotYetMelded(seat)) {
-        mode = ctmFirstMeld;
-        allowed = st.planPoints >= st.minFirstMeld && CanastaCanUseTopCard(seat, top, under);
-    } else {
-        mode = ctmNormal;
-        allowed = CanastaCanUseTopCard(seat, top, under);
-    }
-    if (allowed) {
-        st.takeMode = mode;
-        st.zwangkarte = top;
-    }
-    return allowed;
+    THand cards;
+    for (int i = 1; i <= count; ++i)
+        handaddk(cards, pile.slot(i).karte);
+    THand hand;
+    CanastaSeatHand(seat, hand);
+    CanastaSideHasCanasta(seat);  // refreshes the side's canasta flag, as every look at it does
+    std::vector<THand> groups;
+    CanastaSideGroupCards(seat, groups);
+    const zurizud::TPileTake take =
+        zurizud::TakePile(cards, hand, !CanastaNotYetMelded(seat), st.frozenPilePoints, st.planPoints, st.minFirstMeld,
+                          groups, CanastaRules());
+    st.pileFrozen = take.frozen ? 1 : 0;
+    st.takeMode = static_cast<uint8_t>(take.mode);
+    if (take.allowed)
+        st.zwangkarte = CanastaPileTop();
+    return take.allowed;
 }
 
 int CanastaNextSeat(int seat) {
@@ -323,30 +228,11 @@ int CanastaPrevSeat(int seat) {
 
 int CanastaDealCount() {
     const TCanastaSettings& s = St().settings;
-    // A "Startkarten" choice other than "Standard" always wins; otherwise the tests below run in
-    // order, the later one winning, so a lesson of the tutorial always deals 13.
-    if (s.startCards != 0)
-        return s.startCards;
-    int c = 13;
-    if (s.cardSets == 2)
-        c = 11;
-    if (Seats() == 3)
-        c = 13;
-    if (Seats() == 2)
-        c = 15;
-    if (cg.gs.tutorial)
-        c = 13;
-    return c;
+    return zurizud::DealCount(s.startCards, s.cardSets, Seats(), cg.gs.tutorial != 0);
 }
 
 int CanastaFirstMeldMinimum(int runningScore) {
-    if (runningScore < 0)
-        return 15;
-    if (runningScore < 1500)
-        return 50;
-    if (runningScore < 3000)
-        return 90;
-    return 120;
+    return zurizud::FirstMeldMinimum(runningScore);
 }
 
 void CanastaSetFirstMeldMinimum(int seat) {
@@ -358,6 +244,5 @@ void CanastaSetFirstMeldMinimum(int seat) {
 void CanastaFitCardSets() {
     TCanastaSettings& s = St().settings;
     s.cardSets = std::clamp<int>(s.cardSets, 1, 3);
-    while (s.cardSets < 3 && 54 * s.cardSets < Seats() * CanastaDealCount() + Seats() + 1)
-        ++s.cardSets;
+    s.cardSets = zurizud::CardSetsNeeded(s.cardSets, Seats(), s.startCards, cg.gs.tutorial != 0);
 }

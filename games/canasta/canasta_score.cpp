@@ -2,10 +2,10 @@
 // round results, the match end, the high-score entry and the seats' comments.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/controller.h"
 #include "core/highscore.h"
-#include "core/k12.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -29,38 +29,10 @@ std::string Frag(const std::string& key, const std::string& s1 = "", const std::
 bool PointsLimitSet(int32_t limit) {
     return limit > 0 && limit != kNoLimit;
 }
-bool RoundsLimitSet(int32_t limit) {
-    return limit > 0 && limit != kNoLimit;
-}
 }  // namespace
 
 int CanastaMeldValue(const THand& cards, int mode) {
-    if (cards.anz <= 0)
-        return 0;
-    const TCanastaSettings& s = St().settings;
-    if (CanastaIsRedThree(cards.k(1))) {
-        if (mode != cmvFull && mode != cmvRedThrees)
-            return 0;
-        if (cards.anz >= 4)
-            return s.fourRedThreesBonus;
-        int value = 0;
-        for (int i = 1; i <= cards.anz; ++i)
-            if (CanastaIsRedThree(cards.k(i)))
-                value += s.redThreeBonus;
-        return value;
-    }
-    int value = 0;
-    if (mode == cmvFull || mode == cmvCardPoints)
-        for (int i = 1; i <= cards.anz; ++i)
-            value += CanastaCardValue(cards.k(i));
-    if ((mode == cmvFull || mode == cmvCanasta) && CanastaIsCanasta(cards)) {
-        int wild = 0;
-        for (int i = 1; i <= cards.anz; ++i)
-            if (CanastaIsWildCard(cards.k(i)))
-                ++wild;
-        value += wild == cards.anz ? s.wildCanasta : wild == 0 ? s.naturalCanasta : s.mixedCanasta;
-    }
-    return value;
+    return zurizud::MeldValue(cards, mode, CanastaRules());
 }
 
 int CanastaWentOutSeat(bool& concealed) {
@@ -83,46 +55,29 @@ int CanastaWentOutSeat(bool& concealed) {
 int CanastaGoingOutBonus(int seat) {
     bool concealed = false;
     const int out = CanastaWentOutSeat(concealed);
-    if (out == 0 || !(out == seat || (CanastaTeamPlay() && CanastaSameTeam(out, seat))))
-        return 0;
-    const TCanastaSettings& s = St().settings;
-    return concealed ? s.concealedBonus : s.goingOutBonus;
+    const bool side = out != 0 && (out == seat || (CanastaTeamPlay() && CanastaSameTeam(out, seat)));
+    return zurizud::GoingOutBonus(side, concealed, CanastaRules());
 }
 
 void CanastaHandScore(int seat, int& score, std::string& text) {
-    const TCanastaSettings& s = St().settings;
-    // Going-out bonus and the side's groups.
+    const zurizud::TRules rules = CanastaRules();
     const int b = CanastaGoingOutBonus(seat);
-    THand list;
-    k12.GetTeamGroups(seat, list);
-    // Meld points, negative without a canasta when the rule says so.
-    const bool negative = s.negativeWithoutCanasta && !CanastaSideHasCanasta(seat);
-    int m = 0;
-    THand cards;
-    for (int i = 1; i <= list.anz; ++i) {
-        k12.GetGroupCards(list.k(i).hi, cards);
-        const int points = CanastaMeldValue(cards, cmvCardPoints);
-        m += negative ? -points : points;
-    }
-    // Red threes and canasta bonuses.
-    int r = 0;
-    int c = 0;
-    for (int i = 1; i <= list.anz; ++i) {
-        k12.GetGroupCards(list.k(i).hi, cards);
-        const int red = CanastaMeldValue(cards, cmvRedThrees);
-        r += (s.redThreesPositive || m != 0) ? red : -red;
-        c += CanastaMeldValue(cards, cmvCanasta);
-    }
-    // Cards left in the side's hands.
-    int h = 0;
+    if (rules.negativeWithoutCanasta)
+        CanastaSideHasCanasta(seat);  // refreshes the side's canasta flag, as every look at it does
+    std::vector<THand> groups;
+    CanastaSideGroupCards(seat, groups);
+    // The cards left in the side's hands.
+    std::vector<THand> hands;
     for (int t = 1; t <= Seats(); ++t) {
         if (t != seat && !(CanastaTeamPlay() && CanastaSameTeam(t, seat)))
             continue;
-        CanastaSeatHand(t, cards);
-        h += CanastaCardPoints(cards);
+        hands.emplace_back();
+        CanastaSeatHand(t, hands.back());
     }
+    const zurizud::THandScore parts = zurizud::ScoreHand(groups, hands, b, rules);
+    const int m = parts.melds, r = parts.redThrees, c = parts.canastas, h = parts.hand;
     // The score's text.
-    score = m + r - h + c + b;
+    score = parts.total;
     text = std::to_string(score) + " " + Frag("f_canasta_punkte") + " (" + Frag("f_canasta_hand") + " " +
            (h == 0 ? std::string("0") : "-" + std::to_string(h));
     auto part = [&](const char* key, int value) {
@@ -240,13 +195,10 @@ std::string ResultText(const TGameResult& result) {
 
 bool IsMatchOver() {
     const TCanastaSettings& s = St().settings;
-    if (RoundsLimitSet(s.roundsLimit) && cg.gs.roundCounter >= s.roundsLimit)
-        return true;
-    if (PointsLimitSet(s.pointsLimit))
-        for (int i = 1; i <= Seats(); ++i)
-            if (cg.gs.totals[i] >= s.pointsLimit)
-                return true;
-    return false;
+    std::vector<int> totals;
+    for (int i = 1; i <= Seats(); ++i)
+        totals.push_back(cg.gs.totals[i]);
+    return zurizud::MatchOver(cg.gs.roundCounter, s.roundsLimit, s.pointsLimit, totals);
 }
 
 std::string MatchInfoText() {

@@ -1,6 +1,7 @@
-// The Rommé and Gin Rummy card rules: the deck, card values, the run order, the meld test and
-// the conditions for laying and discarding. Everything is a query over the cards given, the seat
-// on turn, the settings and the Rommé part of the game state; nothing here moves or draws a card.
+// The Rommé and Gin Rummy card rules as the game asks them: the deck, card values, the run order,
+// the meld test and the conditions for laying and discarding. Each query gathers the seat on turn,
+// the settings and the Rommé part of the game state (or the worker's copy of them) and the rule
+// book (romme_rulebook.h) answers; nothing here moves or draws a card.
 #include "games/canasta/romme.h"
 
 #include <algorithm>
@@ -17,64 +18,13 @@ using canasta_access::Count;
 using canasta_access::Seats;
 
 namespace {
-// The run order of a rank: two 1 .. king 12, ace 13; 0 for the joker and unknown codes.
-int RunOrder(int rank) {
-    switch (rank) {
-        case rkTwo: return 1;
-        case rkThree: return 2;
-        case rkFour: return 3;
-        case rkFive: return 4;
-        case rkSix: return 5;
-        case rkSeven: return 6;
-        case rkEight: return 7;
-        case rkNine: return 8;
-        case rkTen: return 9;
-        case rkJack: return 10;
-        case rkQueen: return 11;
-        case rkKing: return 12;
-        case rkAce: return 13;
-        default: return 0;
-    }
-}
-// The rank of run order o (1..13).
-int RankOfOrder(int o) {
-    static const int kRanks[14] = {0,     rkTwo,  rkThree, rkFour, rkFive, rkSix,  rkSeven,
-                                   rkEight, rkNine, rkTen,   rkJack, rkQueen, rkKing, rkAce};
-    return o >= 1 && o <= 13 ? kRanks[o] : 0;
-}
-
 bool IsJoker(TKarte k) {
     return k.rank == rkJoker;
-}
-int Jokers(const THand& h) {
-    if (h.anz > kHandSize)
-        h.k(kHandSize + 1);  // a count beyond the hand fails as the checked access does
-    int n = 0;
-    for (int i = 0; i < h.anz; ++i)
-        if (IsJoker(h.cards[i]))
-            ++n;
-    return n;
-}
-bool InTable(TKarte k) {
-    return k.suit >= 1 && k.suit <= 4 && k.rank >= 1 && k.rank <= 14;
 }
 }  // namespace
 
 void RommeRemoveCards(THand& h, const THand& cards) {
-    // Counts within the hand (always, but for a damaged hand) let the cards be read directly.
-    const bool direct = h.anz <= kHandSize && cards.anz <= kHandSize;
-    for (int c = 1; c <= cards.anz; ++c) {
-        const TKarte card = direct ? cards.cards[c - 1] : cards.k(c);
-        int at = 0;
-        for (int i = 1; i <= h.anz && at == 0; ++i)
-            if ((direct ? h.cards[i - 1] : h.k(i)) == card)
-                at = i;
-        for (int i = 1; i <= h.anz && at == 0; ++i)
-            if (ksame(direct ? h.cards[i - 1] : h.k(i), card))
-                at = i;
-        if (at > 0)
-            handdelat(h, at);
-    }
+    rummy::RemoveCards(h, cards);
 }
 
 namespace {
@@ -98,6 +48,23 @@ TRommeOptions& RommeOpt() {
 }
 bool RommeIsGin() {
     return tView ? tView->gin != 0 : cg.gs.ginFlag != 0;
+}
+
+rummy::TRules RommeRules() {
+    const TRommeOptions& o = RommeOpt();
+    rummy::TRules r;
+    r.gin = RommeIsGin();
+    r.cornerRuns = o.cornerRuns != 0;
+    r.doubledSuits = o.doubledSuits != 0;
+    r.jokerValue = o.jokerValue;
+    r.firstMeldMinimum = o.firstMeldMinimum;
+    r.layOnOthers = o.layOnOthers != 0;
+    r.layOffOnKnocker = o.layOffOnKnocker != 0;
+    r.layOffOnGin = o.layOffOnGin != 0;
+    r.positiveScoring = o.positiveScoring != 0;
+    r.handLimit = o.handLimit;
+    r.pointLimit = o.pointLimit;
+    return r;
 }
 
 void RommeFillView(TRommeView& view) {
@@ -149,27 +116,11 @@ void RommeBuildDeck() {
 }
 
 int RommeRunPosition(TKarte card) {
-    if (!InTable(card))
-        return 0;
-    if (IsJoker(card))
-        return 53;
-    const int base = (4 - card.suit) * 13;
-    // In Gin Rummy the ace is low only: right below the two of its suit.
-    if (RommeIsGin() && card.rank == rkAce)
-        return base;
-    return base + RunOrder(card.rank);
+    return rummy::RunPosition(card, RommeIsGin());
 }
 
 int RommeSortValue(TKarte card) {
-    if (!InTable(card))
-        return 0;
-    if (!RommeOpt().sortByValue)
-        return RommeRunPosition(card);
-    if (IsJoker(card))
-        return 53;
-    if (RommeIsGin() && card.rank == rkAce)
-        return -card.suit;
-    return 4 * RunOrder(card.rank) - card.suit;
+    return rummy::SortValue(card, RommeIsGin(), RommeOpt().sortByValue != 0);
 }
 
 void RommeBuildOrderTables() {
@@ -182,40 +133,12 @@ void RommeBuildOrderTables() {
 }
 
 // --- Values ----------------------------------------------------------------------------------------
-namespace {
-// A card's value with the game's flags read once: the meld search asks for thousands of hands.
-int CardValueIn(TKarte card, bool gin, int jokerValue) {
-    switch (card.rank) {
-        case rkTwo: case rkThree: case rkFour: case rkFive: case rkSix:
-        case rkSeven: case rkEight: case rkNine:
-            return gin ? RunOrder(card.rank) + 1 : 5;
-        case rkTen: case rkJack: case rkQueen: case rkKing:
-            return 10;
-        case rkAce:
-            return gin ? 1 : 15;
-        case rkJoker:
-            return gin ? 0 : jokerValue;
-        default:
-            return 0;
-    }
-}
-}  // namespace
-
 int RommeCardValue(TKarte card) {
-    const bool gin = RommeIsGin();
-    return CardValueIn(card, gin, gin ? 0 : RommeOpt().jokerValue);
+    return rummy::CardValue(card, RommeRules());
 }
 
 int RommeHandPoints(const THand& h) {
-    const bool gin = RommeIsGin();
-    const int jokerValue = gin ? 0 : RommeOpt().jokerValue;
-    const int n = std::min<int>(h.anz, kHandSize);
-    int sum = 0;
-    for (int i = 0; i < n; ++i)
-        sum += CardValueIn(h.cards[i], gin, jokerValue);
-    if (h.anz > kHandSize)
-        h.k(kHandSize + 1);  // a count beyond the hand fails as the checked access does
-    return sum;
+    return rummy::HandPoints(h, RommeRules());
 }
 
 int RommePilePoints(int pile) {
@@ -236,12 +159,10 @@ int RommeSeatMeldPoints(int seat) {
 }
 
 int RommePrevRank(int rank) {
-    const int o = RunOrder(rank);
-    return o <= 1 ? RankOfOrder(13) : RankOfOrder(o - 1);
+    return rummy::PrevRank(rank);
 }
 int RommeNextRank(int rank) {
-    const int o = RunOrder(rank);
-    return o == 0 || o >= 13 ? RankOfOrder(1) : RankOfOrder(o + 1);
+    return rummy::NextRank(rank);
 }
 
 void RommeSeatHand(int seat, THand& out) {
@@ -257,160 +178,46 @@ void RommeSeatHand(int seat, THand& out) {
 }
 
 // --- The meld test -------------------------------------------------------------------------------
-namespace {
-// The cards of a hand for the meld test's loops, read directly: a count beyond the hand fails as
-// the checked access does.
-const TKarte* CardsOf(const THand& h) {
-    if (h.anz > kHandSize)
-        h.k(kHandSize + 1);
-    return h.cards;
-}
-
-// The run position of a card with the game's flag read once.
-int RunPositionIn(TKarte card, bool gin) {
-    if (!InTable(card))
-        return 0;
-    if (IsJoker(card))
-        return 53;
-    const int base = (4 - card.suit) * 13;
-    if (gin && card.rank == rkAce)
-        return base;
-    return base + RunOrder(card.rank);
-}
-
-int DifIn(TKarte a, TKarte b, bool aceLow, bool gin, bool corner) {
-    if (!InTable(a) || !InTable(b)) {
-        ControllerLog("error: no valid cards at romme.getdif");
-        return 0;
-    }
-    int d = RunPositionIn(b, gin) - RunPositionIn(a, gin);
-    if (a.rank == rkAce && b.rank == rkTwo && (aceLow || corner))
-        d = 1;
-    if (a.rank == rkAce && b.rank == rkThree && (aceLow || corner))
-        d = 2;
-    if (a.rank == rkKing && b.rank == rkTwo && corner)
-        d = 2;
-    return d;
-}
-}  // namespace
-
 int getdif(TKarte a, TKarte b, bool aceLow) {
-    return DifIn(a, b, aceLow, RommeIsGin(), RommeOpt().cornerRuns != 0);
+    return rummy::RunDistance(a, b, aceLow, RommeRules());
 }
 
 bool RommeSameSuit(const THand& h) {
-    const TKarte* c = CardsOf(h);
-    int suit = 0;
-    for (int i = 0; i < h.anz; ++i) {
-        const TKarte k = c[i];
-        if (IsJoker(k))
-            continue;
-        if (suit == 0)
-            suit = k.suit;
-        else if (k.suit != suit)
-            return false;
-    }
-    return true;
+    return rummy::SameSuit(h);
 }
 
 bool RommeIsSetGroup(const THand& h) {
-    const TKarte* c = CardsOf(h);
-    int rank = 0;
-    for (int i = 0; i < h.anz; ++i) {
-        const TKarte k = c[i];
-        if (IsJoker(k))
-            continue;
-        if (rank == 0)
-            rank = k.rank;
-        else if (k.rank != rank)
-            return false;
-    }
-    return RommeOpt().doubledSuits || h.anz <= 4;
+    return rummy::IsSetGroup(h, RommeRules());
 }
 
 bool RommeHasDuplicate(const THand& h) {
-    const TKarte* c = CardsOf(h);
-    for (int i = 0; i < h.anz; ++i)
-        for (int j = i + 1; j < h.anz; ++j)
-            if (ksame(c[i], c[j]))
-                return true;
-    return false;
+    return rummy::HasDuplicate(h);
 }
 
 bool RommeIsRunGroup(const THand& h) {
-    const TKarte* c = CardsOf(h);
-    const int n = h.anz;
-    const bool corner = RommeOpt().cornerRuns != 0;
-    const bool gin = RommeIsGin();
-    bool valid = true;
-    for (int i = 1; i <= n - 1 && valid; ++i) {
-        const int j = i + 1;
-        const int k = std::min(i + 2, n);
-        const bool aceLow = i == 1;
-        const TKarte ci = c[i - 1], cj = c[j - 1];
-        int d = DifIn(ci, cj, aceLow, gin, corner);
-        if (IsJoker(ci)) {
-            // A joker may not stand for a low ace in front of a two.
-            if (!(i == 1 && cj.rank == rkTwo))
-                d = 1;
-        } else if (IsJoker(cj) && j < n) {
-            d = DifIn(ci, c[k - 1], aceLow, gin, corner);
-        } else if (IsJoker(cj)) {
-            // A joker after an ace would continue the run round the corner.
-            if (ci.rank == rkAce && !corner)
-                valid = false;
-            else
-                d = 1;
-        }
-        if (!(d == 1 || (d == 2 && IsJoker(cj))))
-            valid = false;
-    }
-    if (valid && gin && n >= 2 && c[n - 1].rank == rkAce)
-        valid = false;
-    return valid;
+    return rummy::IsRunGroup(h, RommeRules());
 }
 
 bool isset(const THand& group, int seat, bool layOff, bool skipMinimum) {
-    if (RommeIsGin())
+    const rummy::TRules rules = RommeRules();
+    if (rules.gin)
         skipMinimum = true;
     if (seat == 0)
         seat = RommeSeatOnTurn();
-    if (Jokers(group) >= 2 || group.anz < 3)
-        return false;
-    if (!skipMinimum) {
-        if (!SeatHasGroups(seat)) {
-            if (RommeHandPoints(group) < RommeOpt().firstMeldMinimum)
-                return false;
-            if (layOff)
-                return false;
-        }
-    }
-    if (RommeHasDuplicate(group) && !RommeOpt().doubledSuits)
-        return false;
-    return (RommeSameSuit(group) && RommeIsRunGroup(group)) || RommeIsSetGroup(group);
+    // Only a seat that may still owe its first meld is looked up among the groups.
+    const bool hasGroups = skipMinimum || SeatHasGroups(seat);
+    return rummy::IsMeld(group, rules, hasGroups, layOff, skipMinimum);
 }
 
 // --- Laying and discarding -----------------------------------------------------------------------
 bool RommeEnoughLeft(int n) {
-    if (n >= 1)
-        return true;
-    return n == 0 && (RommeIsGin() || RommeSt().deadwoodSearch);
+    return rummy::EnoughLeft(n, RommeRules(), RommeSt().deadwoodSearch != 0);
 }
 
 bool RommeMeldLeavesDiscard(const THand& hand, const THand& cards) {
     if (PlayedAsType(GameTypeOfRules()) != gtRomme)
         return cards.anz < hand.anz;
-    if (!RommeEnoughLeft(hand.anz - cards.anz))
-        return false;
-    const TKarte taken = RommeSt().takenDiscard;
-    if (taken.rank == 0)
-        return true;
-    // Each card given takes at most one from the hand: more than one card is left in any case.
-    if (hand.anz - cards.anz > 1)
-        return true;
-    THand rest = hand;
-    RommeRemoveCards(rest, cards);
-    return !(rest.anz == 1 && rest.k(1) == taken);
+    return rummy::MeldLeavesDiscard(hand, cards, RommeSt().takenDiscard, RommeRules(), RommeSt().deadwoodSearch != 0);
 }
 
 bool GinCardSelectable(TKarte card) {
@@ -454,25 +261,15 @@ void GinStoreDeadwood(int position, int value) {
 }
 
 int GinDeadwood(const THand& hand, bool keepAll) {
-    int points = RommeHandPoints(hand);
-    if (!keepAll && !RommeSt().knockFinal) {
-        int highest = 0;
-        for (int i = 1; i <= hand.anz; ++i)
-            highest = std::max(highest, RommeCardValue(hand.k(i)));
-        points -= highest;
-    }
-    return points;
+    return rummy::Deadwood(hand, !keepAll && !RommeSt().knockFinal, RommeRules());
 }
 
 bool RommeLayOnRuleFlag() {
     const TRommeState& st = RommeSt();
-    if (!RommeIsGin())
-        return st.options.layOnOthers != 0;
-    if (st.secondTurn) {
-        const int knockerPile = RommeSeatOnTurn() % 2 + 1;
-        return RommePileCount(knockerPile) > 0 ? st.options.layOffOnKnocker != 0 : st.options.layOffOnGin != 0;
-    }
-    return st.options.layOffOnKnocker != 0;
+    const rummy::TRules rules = RommeRules();
+    // The knocker is the seat that is not on turn while the defender lays off.
+    const bool knockerHoldsCards = rules.gin && st.secondTurn && RommePileCount(RommeSeatOnTurn() % 2 + 1) > 0;
+    return rummy::LayOffAllowed(rules, rules.gin && st.secondTurn != 0, knockerHoldsCards);
 }
 
 void RommeArrangeSelection(THand& out) {
@@ -565,9 +362,8 @@ bool CardSelectable(TKarte card) {
     const TKarte taken = RommeSt().takenDiscard;
     if (taken.rank == 0 || !ksame(card, taken))
         return true;
-    // A second copy of the taken card may go.
     THand hand;
     RommeSeatHand(cg.gs.akspieler, hand);
-    return handcountk2(hand, card) >= 2 && card.hi != taken.hi;
+    return rummy::MayDiscard(card, hand, taken);
 }
 }  // namespace romme

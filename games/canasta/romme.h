@@ -13,6 +13,7 @@
 #include "core/controller.h"
 #include "core/pile.h"
 #include "core/rommestate.h"
+#include "games/canasta/romme_rulebook.h"
 
 struct TGameResult;
 struct TGameState;
@@ -38,6 +39,8 @@ enum : int {
 TRommeState& RommeSt();
 TRommeOptions& RommeOpt();
 bool RommeIsGin();
+// The rule book's options and variant, as the rules of this thread see them (see TRommeView).
+rummy::TRules RommeRules();
 
 // What the meld rules read of the running game, copied so that a computer player's meld search can
 // run on the worker thread while the game goes on. Installed on a thread, the rules there read the

@@ -892,17 +892,17 @@ void Register() {
     t.AllCardsClickable = [] { return cg.gs.phase == 4 && cg.gs.prompt.selectionMode != 0; };
     TK12Hooks& k = K12Hooks();
     k.isset = [](const THand& cards) { return isset(cards, 0, true, false); };
-    k.RommeMeldLeavesDiscard = [](int seat, const THand& cards) {
+    k.MeldLeavesDiscard = [](int seat, const THand& cards) {
         THand hand;
         RommeSeatHand(seat, hand);
         return RommeMeldLeavesDiscard(hand, cards);
     };
-    k.RommeLayOnRuleFlag = [] { return RommeLayOnRuleFlag(); };
-    CtlServices().RommeUpdateSelection = [] { RommeUpdateSelection(); };
+    k.LayOnOthersAllowed = [] { return RommeLayOnRuleFlag(); };
+    e.UpdateSelection = [] { RommeUpdateSelection(); };
     // The lessons are laid out for two players, whatever the options' seat count.
     TutorialGameRows(gtRomme).FixOptions = [] { TutorialFixSeats(2); };
-    TableServices().RommeLayOnRule = [] { return RommeLayOnRuleFlag(); };
-    FlightServices().RommeTakenDiscard = []() -> TKarte* {
+    t.LayOnRule = [] { return RommeLayOnRuleFlag(); };
+    t.TakenDiscard = []() -> TKarte* {
         return PlayedAsType(cg.gameType) == gtRomme ? &RommeSt().takenDiscard : nullptr;
     };
     GameResultHooks(gtRomme).BonusPoints = [](int kind, int seat) { return RommeBonusPoints(seat, kind); };

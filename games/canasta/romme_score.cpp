@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -64,16 +65,13 @@ int32_t ItemNumber(TQLXApplication& app, int d, int e, int32_t fallback) {
 
 // The card sets the seats need: every deal, an up-card and at least one card in the stock.
 void FitDecks(TRommeOptions& o, int seats) {
-    const int perSet = RommeIsGin() ? 52 : 55;
-    o.decks = std::clamp<int32_t>(o.decks, 1, 3);
-    while (o.decks < 3 && o.decks * perSet < seats * o.cardsDealt + 2)
-        ++o.decks;
+    o.decks = rummy::DecksNeeded(o.decks, seats, o.cardsDealt, RommeIsGin());
 }
 
 // The seat that went out held 13 or more cards at the start of its last turn.
 bool HandRomme() {
     const TRommeState& st = RommeSt();
-    return !RommeIsGin() && !st.noGame && st.turnStartCount >= 13;
+    return !st.noGame && rummy::IsHandRomme(st.turnStartCount, RommeRules());
 }
 
 int MatchValue(int seat) {
@@ -130,25 +128,18 @@ void RommeBuildResult(TGameResult& result) {
         return;
     }
     if (RommeIsGin()) {
-        PArray<int32_t, 1, kMaxSeats> dead;
-        int winner = 0, best = 999999;
-        for (int s = 1; s <= n; ++s) {
-            dead[s] = RommePilePoints(s);
-            if (dead[s] < best || (dead[s] == best && s != st.knocker)) {
-                best = dead[s];
-                winner = s;
-            }
-        }
-        const int loser = winner % 2 + 1;
-        int points = dead[loser] - dead[winner];
-        std::string bonus = Frag("f_ginrummy_difference") + ": " + std::to_string(points);
-        if (winner != st.knocker) {
-            points += 25;
-            bonus += ", " + Frag("f_ginrummy_undercutbonus") + ": 25";
-        } else if (Count(winner) == 0) {
-            points += 25;
-            bonus += ", " + Frag("f_ginrummy_ginbonus") + ": 25";
-        }
+        std::vector<THand> hands(static_cast<size_t>(n));
+        for (int s = 1; s <= n; ++s)
+            RommeSeatHand(s, hands[s - 1]);
+        const rummy::TGinScore gin = rummy::ScoreGin(hands, st.knocker, RommeRules());
+        const int winner = gin.winner;
+        const int points = gin.points;
+        const std::vector<int>& dead = gin.deadwood;
+        std::string bonus = Frag("f_ginrummy_difference") + ": " + std::to_string(gin.difference);
+        if (gin.bonus == rummy::gbUndercut)
+            bonus += ", " + Frag("f_ginrummy_undercutbonus") + ": " + std::to_string(rummy::kGinBonus);
+        else if (gin.bonus == rummy::gbGin)
+            bonus += ", " + Frag("f_ginrummy_ginbonus") + ": " + std::to_string(rummy::kGinBonus);
         result.winner = winner;
         result.scores[winner] = points;
         result.rowText = bonus;
@@ -156,22 +147,23 @@ void RommeBuildResult(TGameResult& result) {
                            cg.ScoreText(points, true, false) +
                            Frag(points == 1 ? "f_dialog_punkt" : "f_dialog_punkte") + " (" + bonus + ").\r";
         for (int s = 1; s <= n; ++s)
-            text += "\r" + cg.PlayerName(s) + " " + Frag("f_ginrummy_restpunkte") + ": " + std::to_string(dead[s]);
+            text += "\r" + cg.PlayerName(s) + " " + Frag("f_ginrummy_restpunkte") + ": " + std::to_string(dead[s - 1]);
         result.message = text;
         return;
     }
+    const rummy::TRules rules = RommeRules();
     int winner;
-    if (RommeOpt().positiveScoring) {
+    if (rules.positiveScoring) {
         winner = 1;
         for (int s = 1; s <= n; ++s) {
-            result.scores[s] = RommeSeatMeldPoints(s) * mult;
+            result.scores[s] = rummy::SeatScore(RommeSeatMeldPoints(s), 0, mult == 2, rules);
             if (result.scores[s] > result.scores[winner])
                 winner = s;
         }
     } else {
         winner = st.lastDiscarder >= 1 && st.lastDiscarder <= n ? st.lastDiscarder : RommePrevSeat(-1);
         for (int s = 1; s <= n; ++s)
-            result.scores[s] = -RommePilePoints(s) * mult;
+            result.scores[s] = rummy::SeatScore(0, RommePilePoints(s), mult == 2, rules);
     }
     result.winner = winner;
     result.rowText = mult == 2 ? cg.PlayerName(winner) + Frag("f_romme_gewinnthand")
@@ -203,14 +195,12 @@ int RommeBonusPoints(int seat, int kind) {
             for (int r = 1; r <= cg.gs.roundCounter; ++r)
                 if (cg.GetTableInt(r, seat) > 0)
                     ++boxes;
-            return 25 * boxes;
+            return rummy::GinBoxBonus(boxes);
         }
         case 2:
-            if (limit > 0)
-                return mine >= limit && limit != kNoLimit ? 100 : 0;
-            return mine >= theirs ? 100 : 0;
+            return rummy::GinGameBonus(mine, theirs, limit);
         case 3:
-            return theirs == 0 ? 100 : 0;
+            return rummy::GinShutoutBonus(theirs);
         default:
             return 0;
     }
@@ -323,14 +313,10 @@ std::string ResultText(const TGameResult& result) {
 }
 
 bool IsMatchOver() {
-    const TRommeOptions& o = RommeOpt();
-    if (cg.gs.roundCounter >= o.handLimit)
-        return true;
-    if (PointLimitSet())
-        for (int s = 1; s <= Seats(); ++s)
-            if (MatchValue(s) >= o.pointLimit)
-                return true;
-    return false;
+    std::vector<int> totals;
+    for (int s = 1; s <= Seats(); ++s)
+        totals.push_back(cg.gs.totals[s]);
+    return rummy::MatchOver(cg.gs.roundCounter, totals, RommeRules());
 }
 
 std::string MatchInfoText() {

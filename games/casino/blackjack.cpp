@@ -200,79 +200,6 @@ bool DecodeBlackjackState(const std::vector<uint8_t>& bytes, TBlackjackState& ou
 }
 
 // --- Card and hand values ------------------------------------------------------------------------
-int BlackjackCardValue(TKarte card, bool variant, bool aceLow) {
-    switch (card.rank) {
-        case rkSeven:
-        case rkEight:
-        case rkNine:
-            return 6 + card.rank;
-        case rkJack:
-        case rkQueen:
-        case rkKing:
-            return variant ? card.rank - 2 : 10;
-        case rkTen:
-            return 10;
-        case rkAce:
-            return variant || !aceLow ? 11 : 1;
-        case rkTwo:
-        case rkThree:
-        case rkFour:
-        case rkFive:
-        case rkSix:
-            return card.rank - 7;
-        default:
-            return 0;
-    }
-}
-
-int BlackjackCardsValue(const std::vector<TKarte>& cards, int mode, bool variant) {
-    if (BlackjackCardsTwoAces(cards, variant))
-        return 21;
-    // Non-aces first, then the aces: the first k - 1 cards taken count low, so total k counts
-    // k - 1 - (non-aces) aces low. There is a total for every number of low aces up to all of
-    // them, however many cards the hand holds: four twos and four aces make 12, not a bust.
-    std::vector<TKarte> order;
-    for (const TKarte& k : cards)
-        if (k.rank != rkAce)
-            order.push_back(k);
-    for (const TKarte& k : cards)
-        if (k.rank == rkAce)
-            order.push_back(k);
-    int result = 0;
-    for (const TKarte& k : order) {
-        const bool low = mode == 1 && k.rank == rkAce && result + BlackjackCardValue(k, variant) > 21;
-        result += BlackjackCardValue(k, variant, low);
-    }
-    const int totals = std::max(8, static_cast<int>(order.size()) + 1);
-    for (int total = 1; total <= totals; ++total) {
-        int t = 0;
-        for (size_t i = 0; i < order.size(); ++i)
-            t += BlackjackCardValue(order[i], variant, static_cast<int>(i) < total - 1);
-        if ((t > result && t <= 21) || (t < result && result > 21))
-            result = t;
-    }
-    if (!variant && mode == -1 && result > 21)
-        result = BlackjackCardsValue(cards, 1, variant);
-    return result;
-}
-
-bool BlackjackCardsBlackjack(const std::vector<TKarte>& cards, bool variant) {
-    return !variant && cards.size() == 2 && BlackjackCardsValue(cards, -1, variant) == 21;
-}
-
-bool BlackjackCardsTwoAces(const std::vector<TKarte>& cards, bool variant) {
-    return variant && cards.size() == 2 && cards[0].rank == rkAce && cards[1].rank == rkAce;
-}
-
-bool BlackjackCardsSoft17(const std::vector<TKarte>& cards) {
-    return cards.size() == 2 &&
-           ((cards[0].rank == rkAce && cards[1].rank == rkSix) || (cards[0].rank == rkSix && cards[1].rank == rkAce));
-}
-
-bool BlackjackDealerDraws(int total, bool soft17, bool hitSoft17) {
-    return total < 17 || (hitSoft17 && soft17);
-}
-
 std::vector<TKarte> BlackjackSeatCards(int seat) {
     seat = std::abs(seat);
     std::vector<TKarte> cards;
@@ -300,58 +227,10 @@ bool BlackjackIsSoft17(int seat) {
     return BlackjackCardsSoft17(BlackjackSeatCards(seat));
 }
 
-// --- Comparison and payout -----------------------------------------------------------------------
-int BlackjackScore(int total, bool blackjack) {
-    if (total > 21)
-        return 0;
-    return total + (blackjack ? 1 : 0);
-}
-
-int BlackjackCompare(int g, int h, bool variant) {
-    if (h == 0 || h < g)
-        return 1;
-    if (h == g && !variant)
-        return 0;
-    return -1;
-}
-
-int BlackjackPayout(int bet, bool blackjack, bool twoAces, bool variant, bool twoAcesDouble) {
-    if (blackjack)
-        return (bet / 2) * 3;
-    if (variant && twoAces && twoAcesDouble)
-        return 2 * bet;
-    return bet;
-}
-
 // --- Bets and seats --------------------------------------------------------------------------------
-int BlackjackMinBetOption(int entry, bool variant, int fallback) {
-    static const int kBlackjack[6] = {0, 2, 4, 6, 8, 10};
-    static const int kVariant[5] = {1, 2, 3, 5, 10};
-    if (variant)
-        return entry >= 1 && entry <= 5 ? kVariant[entry - 1] : fallback;
-    return entry >= 1 && entry <= 6 ? kBlackjack[entry - 1] : fallback;
-}
-
-int BlackjackMaxBetOption(int entry, bool variant, int fallback) {
-    static const int kBlackjack[6] = {10, 20, 30, 40, 80, kBlackjackNoLimit};
-    static const int kVariant[5] = {10, 15, 25, 40, 50};
-    if (variant)
-        return entry >= 1 && entry <= 5 ? kVariant[entry - 1] : fallback;
-    return entry >= 1 && entry <= 6 ? kBlackjack[entry - 1] : fallback;
-}
-
-int BlackjackClampBetTo(int amount, int minBet, int maxBet, int stack) {
-    const int bet = std::min({std::max(amount, minBet), maxBet, stack});
-    return bet < minBet ? -1 : bet;
-}
-
 int BlackjackClampBet(int amount) {
     const TBlackjackSettings& o = BlackjackSt().opt;
     return BlackjackClampBetTo(amount, o.minBet, o.maxBet, Stack(cg.gs.akspieler));
-}
-
-bool BlackjackCanDoubleWith(const TBlackjackSettings& opt, bool variant, int stack, int bet, int cards) {
-    return opt.doubling && !variant && stack >= bet && cards < 3;
 }
 
 bool BlackjackCanDouble() {
@@ -443,7 +322,7 @@ int BlackjackLowestAILevel() {
 
 bool BlackjackPlayerBreaksBank() {
     for (int s = 1; s <= BlackjackPlayerCount(); ++s)
-        if (s != BlackjackDealerSeat() && Stack(s) >= kBlackjackBrokeAt)
+        if (s != BlackjackDealerSeat() && BlackjackBreaksBank(Stack(s)))
             return true;
     return false;
 }
@@ -468,7 +347,7 @@ void BlackjackRankEliminated(bool recordOnly) {
         ++active;
         below += Stack(s) < minBet;
     }
-    const int place = active + 1 - below;
+    const int place = BlackjackEliminationPlace(active, below);
     for (int s = 1; s <= n; ++s) {
         if (s == st.dealer || st.saved[s].state == bsOut || Stack(s) >= minBet)
             continue;
@@ -526,28 +405,10 @@ void BlackjackStartSeats(bool newMatch) {
         std::fill(std::begin(row), std::end(row), uint8_t{0});
 }
 
-int BlackjackBetButtonAmount(int button, bool variant) {
-    const int small = variant ? 1 : 2, large = variant ? 5 : 20;
-    switch (button) {
-        case 1:
-            return small;
-        case 2:
-            return large;
-        case 3:
-            return -small;
-        case 4:
-            return -large;
-        default:
-            return 0;
-    }
-}
-
 int BlackjackPressBetButton(int button) {
     TBlackjackState& st = BlackjackSt();
-    const int64_t wanted = int64_t{st.proposedBet} + BlackjackBetButtonAmount(button, Variant());
-    const int bet = BlackjackClampBet(static_cast<int>(std::clamp<int64_t>(wanted, 0, INT32_MAX)));
-    if (bet >= 0)
-        st.proposedBet = bet;
+    st.proposedBet = BlackjackProposalAfterButton(st.proposedBet, button, Variant(), st.opt.minBet, st.opt.maxBet,
+                                                  Stack(cg.gs.akspieler));
     return st.proposedBet;
 }
 
@@ -573,7 +434,7 @@ void BlackjackWorkToSeats() {
 // --- The shoe and the comparison -------------------------------------------------------------------
 bool BlackjackShoeDue(bool newMatch) {
     const TBlackjackState& st = BlackjackSt();
-    return newMatch || st.opt.newShoe || st.usedCards >= kBlackjackNewShoeAfter;
+    return BlackjackShoeDueWith(newMatch, st.opt.newShoe != 0, st.usedCards);
 }
 
 int BlackjackBuildShoe() {
@@ -608,24 +469,14 @@ void BlackjackExchangeHiddenCards() {
 std::string BlackjackComparePlayer(int seat) {
     TBlackjackState& st = BlackjackSt();
     TBlackjackSeat& w = Work(seat);
-    const bool blackjack = BlackjackHasBlackjack(seat);
-    const int g = BlackjackScore(BlackjackHandValue(seat, -1), blackjack);
-    const int h = BlackjackScore(st.dealerFinal, BlackjackHasBlackjack(st.dealer));
-    w.result = BlackjackCompare(g, h, Variant());
-    std::string key;
-    if (w.result > 0) {
-        w.amount = BlackjackPayout(w.bet, blackjack, BlackjackTwoAces(seat), Variant(), st.opt.twoAcesDouble);
-        key = "f_blackjack_win";
-    } else if (w.result == 0) {
-        w.amount = 0;
-        key = "f_blackjack_unentschieden";
-    } else {
-        w.amount = -w.bet;
-        key = "f_blackjack_lose";
-    }
-    if (blackjack)
+    const std::vector<TKarte> cards = BlackjackSeatCards(seat);
+    const TBlackjackOutcome o = BlackjackOutcome(cards, w.bet, st.dealerFinal, BlackjackHasBlackjack(st.dealer),
+                                                 Variant(), st.opt.twoAcesDouble != 0);
+    w.result = o.result;
+    w.amount = o.amount;
+    if (BlackjackCardsBlackjack(cards, Variant()))
         st.blackjackSeat = seat;
-    return key;
+    return w.result > 0 ? "f_blackjack_win" : w.result == 0 ? "f_blackjack_unentschieden" : "f_blackjack_lose";
 }
 
 TGameResult BlackjackRoundScores() {
@@ -1001,8 +852,8 @@ void Prepare() {
     for (int s = 1; s <= BlackjackPlayerCount(); ++s)
         for (int i = 1; i <= TablePile(s).anzahl; ++i)
             PositionPileCards(s, i, 1, BlackjackCardFaceUp(s, i) ? 3 : 2, 0, 0);
-    if (CtlServices().UpdateBlackjackBetButtons)
-        CtlServices().UpdateBlackjackBetButtons();
+    if (GameEntries(gtBlackjack).UpdateStakeControls)
+        GameEntries(gtBlackjack).UpdateStakeControls();
     const TBlackjackServices& sv = BlackjackServices();
     if (sv.UpdatePanel)
         sv.UpdatePanel();
@@ -1034,14 +885,13 @@ void Register() {
     // The shoe stands behind the dealer's right hand, not where the other games keep their stock.
     t.TableLayout = [] { BlackjackPileAnchorFor(kBlackjackShoe, BlackjackPlayerCount(), IsWideAspect(), TablePile(kBlackjackShoe).anker); };
     // The cards the computer players see land face up; the engine names the kind of landing.
-    FlightServices().BlackjackAICardSeen = [](int, int, int, int toIndex, TKarte card, bool faceUp, int code) {
+    t.CardSeen = [](int, int, int, int toIndex, TKarte card, bool faceUp, int code) {
         BlackjackAICardSeen(code, faceUp, card, toIndex);
     };
-    TControllerServices& cs = CtlServices();
-    cs.BlackjackDealerSeat = [] { return BlackjackDealerSeat(); };
-    cs.BlackjackDealerCardFaceUp = [] { return BlackjackCardFaceUp(BlackjackDealerSeat(), 2); };
+    e.DealerSeat = [] { return BlackjackDealerSeat(); };
+    e.DealerCardFaceUp = [] { return BlackjackCardFaceUp(BlackjackDealerSeat(), 2); };
     // The four bet controls beside the bet answer, while seat 1 is asked for its bet.
-    cs.UpdateBlackjackBetButtons = [] {
+    e.UpdateStakeControls = [] {
         const TShellDialogIds& ids = ShellDialogIds();
         const TGameState& gs = cg.gs;
         const bool show = cg.gameType == gtBlackjack && gs.phase == bpBets && gs.akspieler == 1 &&
@@ -1080,16 +930,7 @@ void RegisterRecord() {
             g, "Blackjack", DecodeBlackjackState,
             [&g](const TBlackjackState& s, std::string& w) { return SavedBlackjackMatches(g, s, w); }, why);
     };
-    e.SaveRecord = [] { return EncodeBlackjackState(BlackjackSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        TBlackjackState s;
-        if (!DecodeBlackjackState(bytes, s, why))
-            return false;
-        if (apply) {
-            BlackjackSt() = s;
-            ChipCurrency().blackjack = s.currency;
-        }
-        return true;
-    };
+    RegisterSavedRecord(e, BlackjackSt, EncodeBlackjackState, DecodeBlackjackState,
+                        [](const TBlackjackState& s) { ChipCurrency().blackjack = s.currency; });
 }
 }  // namespace blackjack

@@ -6,8 +6,9 @@
 // cards are put beneath it. Chip stacks: 1..6 the seats, 7 the bank (the endless reserve), 9..14
 // the seats' bet spots (seat + 8).
 //
-// This part is the headless core: card and hand values, the dealer's rule, the comparison and the
-// payout, the bet limits, the seats' records with their saved form, elimination and placing.
+// This part is the game around its rule book (blackjack_rulebook.h): the state and its saved form,
+// the seats, the shoe, the chips and the table, each reading the rules over what it gathers from
+// the table and the chips.
 #ifndef ZZ_GAMES_CASINO_BLACKJACK_H
 #define ZZ_GAMES_CASINO_BLACKJACK_H
 
@@ -17,18 +18,44 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "games/casino/blackjack_rulebook.h"
 
 struct TSpieler;
+
+// The game's code, its tools and its tests name the rules without the namespace.
+using blackjack::BlackjackBetButtonAmount;
+using blackjack::BlackjackBreaksBank;
+using blackjack::BlackjackBust;
+using blackjack::BlackjackCanDoubleWith;
+using blackjack::BlackjackCardsBlackjack;
+using blackjack::BlackjackCardsSoft17;
+using blackjack::BlackjackCardsTwoAces;
+using blackjack::BlackjackCardsValue;
+using blackjack::BlackjackCardValue;
+using blackjack::BlackjackClampBetTo;
+using blackjack::BlackjackCompare;
+using blackjack::BlackjackDealerDraws;
+using blackjack::BlackjackDoubledHandComplete;
+using blackjack::BlackjackEliminationPlace;
+using blackjack::BlackjackMaxBetOption;
+using blackjack::BlackjackMinBetOption;
+using blackjack::BlackjackOutcome;
+using blackjack::BlackjackPayout;
+using blackjack::BlackjackProposalAfterButton;
+using blackjack::BlackjackScore;
+using blackjack::BlackjackShoeDueWith;
+using blackjack::kBlackjackBrokeAt;
+using blackjack::kBlackjackNewShoeAfter;
+using blackjack::kBlackjackNoLimit;
+using blackjack::kBlackjackNoRoundsLimit;
+using blackjack::TBlackjackOutcome;
+using blackjack::TBlackjackSettings;
 
 constexpr int kBlackjackShoe = 11;
 constexpr int kBlackjackHolding = 13;
 constexpr int kBlackjackBank = 7;
 constexpr int kBlackjackMaxSeats = 6;
 constexpr int kBlackjackPositions = 20;            // card positions per seat with a revealed flag
-constexpr int32_t kBlackjackNoLimit = 2147483647;  // the maximum bet "unbegrenzt"
-constexpr int32_t kBlackjackNoRoundsLimit = 99999;
-constexpr int kBlackjackNewShoeAfter = 39;    // used cards that call for a new shoe, whatever the decks
-constexpr int32_t kBlackjackBrokeAt = 20000;  // a player holding this much breaks the bank
 constexpr int kBlackjackSpeechLength = 150;
 
 // Seat states.
@@ -51,23 +78,6 @@ struct TBlackjackSeat {
     int32_t finalStack = 0;
     int32_t place = 0;  // the place given when the seat was eliminated
     friend bool operator==(const TBlackjackSeat&, const TBlackjackSeat&) = default;
-};
-
-// The match settings.
-struct TBlackjackSettings {
-    int32_t roundsLimit = kBlackjackNoRoundsLimit;
-    int32_t startCapital = 400;
-    int32_t minBet = 2;
-    int32_t maxBet = 20;
-    uint8_t dealerSecondOpen = 0;
-    uint8_t playersSecondOpen = 1;
-    uint8_t hitSoft17 = 0;
-    uint8_t twoAcesDouble = 0;  // Siebzehn und Vier only
-    uint8_t doubling = 1;       // Blackjack only
-    uint8_t newShoe = 0;        // a new shoe before every game
-    int32_t decks = 1;          // 1..3
-    int32_t dealerChange = -1;  // Siebzehn und Vier: -1, 3, 5 or 10; stored, nothing acts on it
-    friend bool operator==(const TBlackjackSettings&, const TBlackjackSettings&) = default;
 };
 
 // What the computer players share: one memory for every seat, reset with every new shoe.
@@ -124,46 +134,17 @@ struct TSavedGame;
 bool SavedBlackjackMatches(const TSavedGame& g, const TBlackjackState& s, std::string& why);
 
 // --- Card and hand values ------------------------------------------------------------------------
-// A card's value: an ace 11, or 1 when counted low (in the variant always 11); 0 for no card.
-int BlackjackCardValue(TKarte card, bool variant, bool aceLow = false);
-// The value of cards: mode -1 the game's value, mode 1 each ace low only when 11 would bust.
-// Of the totals with none, one, two ... up to all of the aces low, the highest not over 21 wins,
-// else the lowest.
-int BlackjackCardsValue(const std::vector<TKarte>& cards, int mode, bool variant);
-bool BlackjackCardsBlackjack(const std::vector<TKarte>& cards, bool variant);
-bool BlackjackCardsTwoAces(const std::vector<TKarte>& cards, bool variant);
-bool BlackjackCardsSoft17(const std::vector<TKarte>& cards);
-// The dealer draws below 17, and on exactly an ace and a six when it hits soft 17.
-bool BlackjackDealerDraws(int total, bool soft17, bool hitSoft17);
-
-// The same of a seat's pile on the table (a negative seat is taken as its size).
+// The rule book's values of a seat's pile on the table (a negative seat is taken as its size).
 std::vector<TKarte> BlackjackSeatCards(int seat);
 int BlackjackHandValue(int seat, int mode);
 bool BlackjackHasBlackjack(int seat);
 bool BlackjackTwoAces(int seat);
 bool BlackjackIsSoft17(int seat);
 
-// --- Comparison and payout -----------------------------------------------------------------------
-// A hand's score against the other: its total, +1 for a blackjack, 0 when over 21.
-int BlackjackScore(int total, bool blackjack);
-// The result of a player's score g against the dealer's score h: 1 won, 0 push, -1 lost. In the
-// variant a tie loses.
-int BlackjackCompare(int g, int h, bool variant);
-// What a won hand pays: a blackjack (bet div 2) x 3, two aces 2 x bet in the variant when the
-// setting says so, else the bet.
-int BlackjackPayout(int bet, bool blackjack, bool twoAces, bool variant, bool twoAcesDouble);
-
 // --- Bets and seats --------------------------------------------------------------------------------
-// The bet tables: entry 1..6 -> chip units; an entry outside the table gives `fallback`.
-int BlackjackMinBetOption(int entry, bool variant, int fallback);
-int BlackjackMaxBetOption(int entry, bool variant, int fallback);
-// Raised to the minimum, cut to the maximum and to the stack; -1 when the stack cannot reach the
-// minimum.
-int BlackjackClampBetTo(int amount, int minBet, int maxBet, int stack);
-// The same for the seat on turn with the match's limits.
+// The rule book's bet clamp for the seat on turn with the match's limits.
 int BlackjackClampBet(int amount);
-// Doubling allowed, not the variant, the stack covers the bet once more, fewer than three cards.
-bool BlackjackCanDoubleWith(const TBlackjackSettings& opt, bool variant, int stack, int bet, int cards);
+// The rule book's doubling for the seat on turn.
 bool BlackjackCanDouble();
 
 int BlackjackPlayerCount();
@@ -195,9 +176,6 @@ bool BlackjackMatchOver();
 // are placed and leave. Then every seat still in plays with a fresh round record, and the revealed
 // flags are cleared. Both copies of the records are written.
 void BlackjackStartSeats(bool newMatch);
-// The bet buttons: 1 and 2 raise the bet by a small and a large step, 3 and 4 lower it (2 and 20
-// units, in the variant 1 and 5); 0 for any other button.
-int BlackjackBetButtonAmount(int button, bool variant);
 // The proposed bet moved by the button and clamped for the seat on turn; a result that cannot
 // reach the minimum leaves the proposal as it was. The new proposal.
 int BlackjackPressBetButton(int button);

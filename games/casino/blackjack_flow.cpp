@@ -257,12 +257,12 @@ void Answered(TGameState& gs) {
 void PlayerDecides(TGameState& gs) {
     const int seat = gs.akspieler;
     const TBlackjackSeat& w = Work(seat);
-    if (BlackjackHandValue(seat, -1) > 21) {
+    if (BlackjackBust(BlackjackHandValue(seat, -1))) {
         Voice(seat, Frag("f_blackjack_bust"));
         gs.promptKind = bsubSettle;
         return;
     }
-    if (w.doubled && TablePile(seat).anzahl >= 3) {
+    if (BlackjackDoubledHandComplete(w.doubled != 0, TablePile(seat).anzahl)) {
         gs.promptKind = bsubNextSeat;
         return;
     }
@@ -284,7 +284,7 @@ void DealerDecides(TGameState& gs) {
         }
         return;
     }
-    if (total > 21) {
+    if (BlackjackBust(total)) {
         gs.step = 10;
         return;
     }
@@ -321,7 +321,7 @@ void DealerShows(TGameState& gs) {
         return;
     }
     st.dealerFinal = BlackjackHandValue(dealer, -1);
-    if (st.dealerFinal <= 21)
+    if (!BlackjackBust(st.dealerFinal))
         VoiceWithNumber(dealer, Frag("f_blackjack_dealerhat"), BlackjackHandText(dealer));
     else
         Voice(dealer, Frag("f_blackjack_bust"));

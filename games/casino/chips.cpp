@@ -576,7 +576,7 @@ int ChipSeatAtMouse() {
             p.x = static_cast<int>(std::nearbyint((f * 0.5 + 0.5) * (p.x - 35) + 35));
             return p;
         };
-        const int dealer = CtlServices().BlackjackDealerSeat ? CtlServices().BlackjackDealerSeat() : 0;
+        const int dealer = GameEntries(gtBlackjack).DealerSeat ? GameEntries(gtBlackjack).DealerSeat() : 0;
         for (int s = 1; s <= n; ++s) {
             TGridPoint p{35, 8};
             if (s != dealer) {
@@ -662,8 +662,8 @@ void StackBaseTransform(int stack) {
                 x += static_cast<float>((st.position.x + 50) * (1.7 / 1.5 - 1));
             // Blackjack in a narrow window: the plates of the seats left of the dealer stand at
             // the window's edge, below their hands' outer ends.
-            if (IsBlackjack() && NarrowWindow() && CtlServices().BlackjackDealerSeat &&
-                stack > CtlServices().BlackjackDealerSeat())
+            if (IsBlackjack() && NarrowWindow() && GameEntries(gtBlackjack).DealerSeat &&
+                stack > GameEntries(gtBlackjack).DealerSeat())
                 y -= 130;
         }
     }
@@ -696,7 +696,7 @@ void StackPlateTransform(int stack, bool lift, bool turn) {
     if (turn && !faceUp)
         glRotatef(30, 1, 0, 0);
     if (IsBlackjack()) {
-        const int dealer = CtlServices().BlackjackDealerSeat ? CtlServices().BlackjackDealerSeat() : 0;
+        const int dealer = GameEntries(gtBlackjack).DealerSeat ? GameEntries(gtBlackjack).DealerSeat() : 0;
         glTranslatef((stack == dealer ? -50.0f : 100.0f) / kTableScale, 0, 0);
     }
 }
@@ -925,7 +925,7 @@ TChipPose ChipLayoutPose(int mode, int index, int stack, bool build, int variant
         static const float d[5][2] = {{0, 0}, {50, 75}, {-50, 75}, {90, 0}, {200, 0}};
         const int s = stack - 8;
         const double b = ChipGameHooks().BlackjackSeatAngle ? ChipGameHooks().BlackjackSeatAngle(s) : 0;
-        const int dealer = CtlServices().BlackjackDealerSeat ? CtlServices().BlackjackDealerSeat() : 0;
+        const int dealer = GameEntries(gtBlackjack).DealerSeat ? GameEntries(gtBlackjack).DealerSeat() : 0;
         double dx = d[type][0], dy = d[type][1];
         if (s != dealer)
             dy += s == 1 ? 20 : s == Players() ? 15 : -10;

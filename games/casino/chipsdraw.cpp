@@ -215,7 +215,7 @@ void DrawLabels(int stack) {
     std::string text;
     float fade;
     if (f > 0) {
-        const int dealer = CtlServices().BlackjackDealerSeat ? CtlServices().BlackjackDealerSeat() : 0;
+        const int dealer = GameEntries(gtBlackjack).DealerSeat ? GameEntries(gtBlackjack).DealerSeat() : 0;
         text = "!" + SeatName(stack);
         if (!(IsBlackjack() && stack == dealer))
             text += ": " + FormatChipAmount(t);

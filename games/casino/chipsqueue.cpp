@@ -377,10 +377,10 @@ bool tAnimationHandler::Animate() {
         spin = 0;
     const auto& hooks = ChipGameHooks();
     if (hooks.SeatDisplay) {
-        const auto& sv = CtlServices();
+        const TGameEntries& game = CurrentGameEntries();
         double factor = 1;
-        if (sv.PokerHumanEliminated && sv.PokerHumanEliminated() && sv.PokerSpeedFactor)
-            factor = sv.PokerSpeedFactor();
+        if (game.HumanEliminated && game.HumanEliminated() && game.SpeedFactor)
+            factor = game.SpeedFactor();
         for (int s = 1; s <= Players(); ++s) {
             TChipSeatDisplay* d = hooks.SeatDisplay(s);
             if (!d || !d->shown)

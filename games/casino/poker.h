@@ -99,6 +99,9 @@ void RandomMove();
 void RoundResult();
 bool IsMatchOver();
 std::string ResultText();
+// The rule book's pot result text with the winnings written as money in the running game's currency.
+std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
+                               const std::vector<std::string>& names, IPokerCaseMemory& memory);
 // --- The table (poker_table.cpp) ---------------------------------------------------------------
 // What the table talk uses of the sound and the computer player; unset, the table stays silent.
 struct TPokerTalkServices {

@@ -1,17 +1,14 @@
-#include "games/casino/poker_eval.h"
+// The ranking of hands declared in the rule book: the evaluator, the order of results and the names.
+#include "games/casino/poker_rulebook.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
-#include <fstream>
 
 #include "core/cardnames.h"
-#include "core/cardsort.h"
-#include "core/ctlservices.h"
-#include "core/pile.h"
-#include "framework/qlxapp.h"
+#include "framework/qlxprotocol.h"
 #include "platform/encoding.h"
-#include "table/glu.h"
+
+namespace poker {
 
 namespace {
 
@@ -106,12 +103,7 @@ struct TValues {
     std::string text = "ACHTUNG! Logikfehler: EvaluatePokerHand: card outside the deck or twice in the hand, left out:";
     for (int i = 0; i < n; ++i)
         text += " " + std::to_string(hand.cards[i].suit) + "," + std::to_string(hand.cards[i].rank);
-    if (TQLXApplication* app = QLXApp()) {
-        try {
-            app->WriteProtocol(text);
-        } catch (...) {
-        }
-    }
+    ProtocolLine(text);
 }
 
 // What one card adds to a hand: its bit in the 64-bit hand mask (16 bits per suit, the rank index
@@ -388,17 +380,6 @@ inline void EvaluateValues(const THand64& hand, TValues& r, int& flushSuit) {
     Classify(sm, suitCounts, r, flushSuit);
 }
 
-std::array<uint8_t, kPreflopTableBytes> gPreflop{};
-
-void WriteLog(const std::string& text) {
-    if (TQLXApplication* app = QLXApp()) {
-        try {
-            app->WriteProtocol(text);
-        } catch (...) {
-        }
-    }
-}
-
 }  // namespace
 
 // --- Card values --------------------------------------------------------------------------------
@@ -417,12 +398,6 @@ TKarte PokerValueCard(int value) {
     if (index < 0 || index > kAceIndex)
         return TKarte{};
     return makek(kRankOfIndex[index], suClubs);
-}
-
-void SetupPokerCardValues() {
-    for (int suit = 1; suit <= 4; ++suit)
-        for (int rank = 1; rank <= 14; ++rank)
-            CardOrderTable.at(suit, rank) = PokerCardValue(makek(rank, suit));
 }
 
 int NextLowerRank(int rank) {
@@ -534,11 +509,6 @@ uint64_t PokerHandOrderKey(const THand64& hand) {
 
 int (*PokerNameStyleHook)() = nullptr;
 
-std::string PokerHandName(const TPokerHandResult& result) {
-    const auto& german = CtlServices().UseGermanPokerTerms;
-    return PokerHandName(result, german && german(), PokerNameStyleHook ? PokerNameStyleHook() : 0);
-}
-
 std::string PokerHandName(const TPokerHandResult& result, bool german, int style) {
     static const char* const kGerman[11] = {"",      "Höchste Karte", "Paar",  "Zwei Paare",     "Drilling",   "Straße",
                                             "Flush", "Full House",    "Poker", "Straight Flush", "Royal Flush"};
@@ -587,102 +557,4 @@ std::string PokerHandName(const TPokerHandResult& result, bool german, int style
     return style == 3 ? "?" + text : text;
 }
 
-// --- Showdown -----------------------------------------------------------------------------------
-
-void SeatSevenCards(int seat, THand64& hand) {
-    TSpieler& own = spi(seat);
-    TSpieler& board = spi(12);
-    handsyncfromcards(own);
-    handsyncfromcards(board);
-    handto64(own.hand, hand);
-    THand64 boardCards;
-    handto64(board.hand, boardCards);
-    handappendall64(hand, boardCards);
-}
-
-void FindShowdownWinners(const bool (&eligible)[6], int n, TPokerShowdownSeat (&seats)[6]) {
-    for (TPokerShowdownSeat& s : seats) {
-        s.potWinner = 0;
-        s.winnings = 0;
-    }
-    TPokerHandResult best;
-    best.category = -1;  // every hand beats it
-    TPokerHandResult result;
-    THand64 seven;
-    for (int seat = 1; seat <= std::min(n, 6); ++seat) {
-        TPokerShowdownSeat& s = seats[seat - 1];
-        if (!eligible[seat - 1] || s.state != 1)
-            continue;
-        SeatSevenCards(seat, seven);
-        EvaluatePokerHand(seven, true, result);
-        for (int j = 0; j < 7; ++j) {
-            s.combinationFlags[j] = 0;
-            if (j < seven.anz)
-                for (int i = 0; i < result.bestFive.anz; ++i)
-                    if (ksame(result.bestFive.cards[i], seven.cards[j]))
-                        s.combinationFlags[j] = 1;
-        }
-        const int order = ComparePokerResults(result, best);
-        if (order == 1) {
-            best = result;
-            for (TPokerShowdownSeat& other : seats)
-                other.potWinner = 0;
-            s.potWinner = 1;
-        } else if (order == 0) {
-            s.potWinner = 1;
-        }
-    }
-}
-
-void ShowdownAllSeats(int n, TPokerShowdownSeat (&seats)[6]) {
-    const bool all[6] = {true, true, true, true, true, true};
-    FindShowdownWinners(all, n, seats);
-}
-
-// --- Pre-flop table -----------------------------------------------------------------------------
-
-bool PreflopTable(const std::string& programFolder) {
-    std::array<uint8_t, kPreflopTableBytes> bytes{};
-    std::ifstream in(programFolder + "/data/pfp.txt", std::ios::binary);
-    const bool opened = in.is_open();
-    std::streamsize got = 0;
-    if (opened) {
-        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        got = in.gcount();
-    }
-    if (got != static_cast<std::streamsize>(bytes.size())) {
-        // Without the table every computer player would take each starting hand for a sure loss:
-        // say so in the log instead of playing on unheard.
-        WriteLog(std::string("Poker: data/pfp.txt ") + (opened ? "is short" : "is missing") + " (" +
-                 std::to_string(got) + " of " + std::to_string(kPreflopTableBytes) +
-                 " bytes): every pre-flop chance reads 0");
-        return false;
-    }
-    gPreflop = bytes;
-    return true;
-}
-
-const uint8_t* PreflopTableBytes() {
-    return gPreflop.data();
-}
-
-void ClearPreflopTable() {
-    gPreflop.fill(0);
-}
-
-int PreflopRankIndex(int rank) {
-    const int index = rank >= 0 && rank < 16 ? kIndexOfRank[rank] : -1;
-    return index < 0 ? 0 : index + 1;
-}
-
-size_t PreflopByteIndex(int r1, int r2, bool suited, int c) {
-    const int count = std::clamp(c, 2, 7);
-    return static_cast<size_t>(((r1 - 1) * 13 + (r2 - 1)) * 12 + (suited ? 6 : 0) + (count - 2));
-}
-
-double PreflopWinChance(TKarte a, TKarte b, int c) {
-    const int r1 = PreflopRankIndex(a.rank), r2 = PreflopRankIndex(b.rank);
-    if (r1 == 0 || r2 == 0)
-        return 0;
-    return gPreflop[PreflopByteIndex(r1, r2, a.suit == b.suit, c)] / 255.0;
-}
+}  // namespace poker

@@ -16,6 +16,7 @@
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "games/casino/poker_cases.h"
+#include "games/casino/poker_eval.h"
 #include "games/casino/pokerki.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
@@ -775,6 +776,11 @@ std::string ResultText() {
     for (int s = 1; s <= t.n; ++s)
         names.push_back(cg.PlayerName(s));
     return PokerPotResultText(t, gChips, names, FlowCaseMemory());
+}
+
+std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
+                               const std::vector<std::string>& names, IPokerCaseMemory& memory) {
+    return PokerPotResultText(t, chips, names, memory, [](int amount) { return FormatChipAmount(amount); });
 }
 
 void Register() {

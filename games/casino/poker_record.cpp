@@ -264,19 +264,9 @@ bool DecodePokerState(const std::vector<uint8_t>& bytes, TPokerState& out, std::
 
 void RegisterRecord() {
     TGameEntries& e = GameEntries(gtPoker);
-    e.SaveRecord = [] { return EncodePokerState(PokerSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        TPokerState s;
-        if (!DecodePokerState(bytes, s, why))
-            return false;
-        if (apply) {
-            PokerSt() = s;
-            // The load has just laid the chip stacks back from their saved counts: the table is
-            // set up around them for the saved seat count.
-            PokerAfterLoad();
-        }
-        return true;
-    };
+    // The load has just laid the chip stacks back from their saved counts: the table is set up
+    // around them for the saved seat count.
+    RegisterSavedRecord(e, PokerSt, EncodePokerState, DecodePokerState, [](const TPokerState&) { PokerAfterLoad(); });
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         return CheckSavedRecord<TPokerState>(
             g, "Poker", DecodePokerState,

@@ -5,8 +5,7 @@
 #include <numeric>
 
 #include "core/cards.h"
-#include "core/controller.h"
-#include "games/casino/chipmoney.h"
+#include "framework/qlxprotocol.h"
 #include "platform/encoding.h"
 
 namespace poker {
@@ -561,7 +560,7 @@ TPotDivision DividePot(const std::vector<TPotSeat>& seats, bool restrictToWinner
         if (winners.empty() || pass > 1000) {
             // Stake that no seat in the hand can win (a seat folded holding the highest stake):
             // divide layer by layer instead, handing uncalled stake back.
-            ControllerLog(plat::W1252("Poker: Potaufteilung nach Schichten, ungedeckter Einsatz geht zurück"));
+            ProtocolLine(plat::W1252("Poker: Potaufteilung nach Schichten, ungedeckter Einsatz geht zurück"));
             TPotDivision f = DividePotByLayers(seats);
             f.fallback = true;
             return f;
@@ -621,7 +620,8 @@ bool PokerSplitPot(TPokerTable& t, const TPokerHandResult (&hands)[kMaxSeats + 1
 }
 
 std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
-                               const std::vector<std::string>& names, IPokerCaseMemory& memory) {
+                               const std::vector<std::string>& names, IPokerCaseMemory& memory,
+                               const std::function<std::string(int amount)>& money) {
     const auto name = [&](int s) {
         return static_cast<size_t>(s - 1) < names.size() ? names[s - 1] : std::to_string(s);
     };
@@ -637,7 +637,7 @@ std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
         std::string& list = p.firstPotWon == 1 ? mainList : sideList;
         if (!list.empty())
             list += ", ";
-        list += name(s) + " (" + FormatChipAmount(p.winnings) + ")";
+        list += name(s) + " (" + money(p.winnings) + ")";
     }
     std::string text;
     if (!mainList.empty())

@@ -4,15 +4,17 @@
 // the activity index the computer players read.
 //
 // Everything here is plain data and code: the chips a seat holds are asked through IPokerChips (the
-// game's chip stacks behind it, an array in the tests), so a hand can be played headless.
+// game's chip stacks behind it, an array in the tests), so a hand can be played headless. It is
+// part of the rule book's library with the ranking of hands (poker_rulebook.h).
 #ifndef ZZ_GAMES_CASINO_POKER_RULES_H
 #define ZZ_GAMES_CASINO_POKER_RULES_H
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "games/casino/poker_eval.h"
+#include "games/casino/poker_rulebook.h"
 
 namespace poker {
 
@@ -208,9 +210,11 @@ TPotDivision DividePotByLayers(const std::vector<TPotSeat>& seats);
 bool PokerSplitPot(TPokerTable& t, const TPokerHandResult (&hands)[kMaxSeats + 1],
                    bool restrictToWinners = false);
 
-// "Pot geht an: ..." with the side pots and the seats that drop out; commits or forgets the cases.
+// "Pot geht an: ..." with the side pots and the seats that drop out, each seat's winnings written
+// by `money`; commits or forgets the cases. (The game's own version, in its currency, is in poker.h.)
 std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
-                               const std::vector<std::string>& names, IPokerCaseMemory& memory);
+                               const std::vector<std::string>& names, IPokerCaseMemory& memory,
+                               const std::function<std::string(int amount)>& money);
 
 void UpdateActivityIndex(TPokerTable& t);
 

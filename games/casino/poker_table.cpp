@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "core/actionpanel.h"
+#include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/highscore.h"
+#include "core/pile.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
@@ -15,6 +17,7 @@
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "games/casino/poker_cases.h"
+#include "games/casino/poker_eval.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -324,28 +327,23 @@ void RegisterTable() {
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TableHooks(gtPoker).HandFaceUp = [](int seat) { return HandFaceUp(seat); };
-    TCardDrawHooks& dh = CardDrawHooks();
-    // Folded seats' cards are shown dimmed; Poker is the only game with seat states here.
-    dh.CasinoState = [](int seat) {
-        return cg.gameType == gtPoker && seat >= 1 && seat <= kMaxSeats
-                   ? static_cast<int>(PokerSt().t.seats[seat].state)
-                   : 0;
+    TTableHooks& th = TableHooks(gtPoker);
+    // Folded seats' cards are shown dimmed.
+    th.SeatState = [](int seat) {
+        return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].state) : 0;
     };
-    dh.ChipAreaHighlight = [](int pile, int index) { return ChipAreaHighlight(pile, index); };
-    TControllerServices& cs = CtlServices();
-    cs.PokerHumanEliminated = [] { return PokerHumanEliminated(); };
-    cs.PokerSpeedFactor = [] { return PokerSpeedFactor(); };
-    cs.UseGermanPokerTerms = [] { return PokerSt().germanTerms != 0; };
+    th.WinningCardLift = [](int pile, int index) { return ChipAreaHighlight(pile, index); };
+    e.HumanEliminated = [] { return PokerHumanEliminated(); };
+    e.SpeedFactor = [] { return PokerSpeedFactor(); };
+    e.GermanTerms = [] { return PokerSt().germanTerms != 0; };
     PokerNameStyleHook = [] { return static_cast<int>(PokerSt().nameStyle); };
-    cs.PokerActionEnabled = [](int k) { return PokerActionEnabled(k); };
-    cs.UpdatePokerRaiseButtons = [] { UpdatePokerRaiseButtons(); };
+    e.BetAnswerEnabled = [](int k) { return PokerActionEnabled(k); };
+    e.UpdateStakeControls = [] { UpdatePokerRaiseButtons(); };
     // The case memory's recording at each turn: the situation of the seat on turn, outside
     // network games, while the memory learns in modes 1 to 3.
-    cs.PokerCaseMemoryWants = [] { return CaseMemoryWantsSituation(); };
-    cs.PokerRecordSituation = [] { RecordSituationOfSeatOnTurn(); };
-    cs.PokerSeatOut = [](int seat) {
-        return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut;
-    };
+    e.CaseMemoryWants = [] { return CaseMemoryWantsSituation(); };
+    e.RecordSituation = [] { RecordSituationOfSeatOnTurn(); };
+    e.SeatOut = [](int seat) { return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut; };
     TResultHooks& rh = GameResultHooks(gtPoker);
     rh.BlindsInterval = [] { return static_cast<int>(PokerSt().t.blindInterval); };
     rh.EliminationRound = [](int seat) {
@@ -354,3 +352,51 @@ void RegisterTable() {
 }
 
 }  // namespace poker
+
+// --- The evaluation at the table: the shared card order, the names in the options' style and the
+// showdown over the seats' piles ----------------------------------------------------------------
+
+// --- Card values --------------------------------------------------------------------------------
+
+void SetupPokerCardValues() {
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank)
+            CardOrderTable.at(suit, rank) = PokerCardValue(makek(rank, suit));
+}
+
+// --- Names --------------------------------------------------------------------------------------
+
+int (*PokerNameStyleHook)() = nullptr;
+
+std::string poker::PokerHandName(const TPokerHandResult& result) {
+    const auto& german = GameEntries(gtPoker).GermanTerms;
+    return PokerHandName(result, german && german(), PokerNameStyleHook ? PokerNameStyleHook() : 0);
+}
+
+// --- Showdown -----------------------------------------------------------------------------------
+
+void SeatSevenCards(int seat, THand64& hand) {
+    TSpieler& own = spi(seat);
+    TSpieler& board = spi(12);
+    handsyncfromcards(own);
+    handsyncfromcards(board);
+    handto64(own.hand, hand);
+    THand64 boardCards;
+    handto64(board.hand, boardCards);
+    handappendall64(hand, boardCards);
+}
+
+void FindShowdownWinners(const bool (&eligible)[6], int n, TPokerShowdownSeat (&seats)[6]) {
+    // Only the seats the showdown reads are read from the table (reading brings a pile's hand up to
+    // date from its card slots).
+    THand64 sevens[6];
+    for (int seat = 1; seat <= 6; ++seat)
+        if (poker::PokerShowdownReads(eligible, n, seats, seat))
+            SeatSevenCards(seat, sevens[seat - 1]);
+    poker::PokerShowdownWinners(sevens, eligible, n, seats);
+}
+
+void ShowdownAllSeats(int n, TPokerShowdownSeat (&seats)[6]) {
+    const bool all[6] = {true, true, true, true, true, true};
+    FindShowdownWinners(all, n, seats);
+}

@@ -1,7 +1,9 @@
 #include "games/casino/pokerki.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <fstream>
 #include <string>
 
 #include "core/controller.h"
@@ -13,6 +15,7 @@
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
 #include "games/casino/poker_cases.h"
+#include "games/casino/poker_eval.h"
 #include "games/casino/poker_win.h"
 
 namespace poker {
@@ -765,3 +768,68 @@ void RegisterComputerPlayer() {
 }
 
 }  // namespace poker
+
+// --- Pre-flop table -----------------------------------------------------------------------------
+namespace {
+
+std::array<uint8_t, kPreflopTableBytes> gPreflop{};
+
+void WriteLog(const std::string& text) {
+    if (TQLXApplication* app = QLXApp()) {
+        try {
+            app->WriteProtocol(text);
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace
+
+bool PreflopTable(const std::string& programFolder) {
+    std::array<uint8_t, kPreflopTableBytes> bytes{};
+    std::ifstream in(programFolder + "/data/pfp.txt", std::ios::binary);
+    const bool opened = in.is_open();
+    std::streamsize got = 0;
+    if (opened) {
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        got = in.gcount();
+    }
+    if (got != static_cast<std::streamsize>(bytes.size())) {
+        // Without the table every computer player would take each starting hand for a sure loss:
+        // say so in the log instead of playing on unheard.
+        WriteLog(std::string("Poker: data/pfp.txt ") + (opened ? "is short" : "is missing") + " (" +
+                 std::to_string(got) + " of " + std::to_string(kPreflopTableBytes) +
+                 " bytes): every pre-flop chance reads 0");
+        return false;
+    }
+    gPreflop = bytes;
+    return true;
+}
+
+const uint8_t* PreflopTableBytes() {
+    return gPreflop.data();
+}
+
+void ClearPreflopTable() {
+    gPreflop.fill(0);
+}
+
+int PreflopRankIndex(int rank) {
+    // Two to ace in the order of their poker values; the joker and anything else has no row.
+    if (rank < 0 || rank >= 16 || rank == rkJoker)
+        return 0;
+    const int value = PokerCardValue(makek(rank, suClubs));
+    return value == 0 ? 0 : value - PokerCardValue(makek(rkTwo, suClubs)) + 1;
+}
+
+size_t PreflopByteIndex(int r1, int r2, bool suited, int c) {
+    const int count = std::clamp(c, 2, 7);
+    return static_cast<size_t>(((r1 - 1) * 13 + (r2 - 1)) * 12 + (suited ? 6 : 0) + (count - 2));
+}
+
+double PreflopWinChance(TKarte a, TKarte b, int c) {
+    const int r1 = PreflopRankIndex(a.rank), r2 = PreflopRankIndex(b.rank);
+    if (r1 == 0 || r2 == 0)
+        return 0;
+    return gPreflop[PreflopByteIndex(r1, r2, a.suit == b.suit, c)] / 255.0;
+}

@@ -28,6 +28,14 @@ int Wrap(int seat) {
 }
 }  // namespace
 
+THand FamilyPileHand(int pile) {
+    THand h;
+    const TSpieler& p = TablePile(pile);
+    for (int i = 1; i <= p.anzahl; ++i)
+        handaddk(h, p.slot(i).karte);
+    return h;
+}
+
 int FamilyPileCount(int pile) {
     return TablePile(pile).anzahl;
 }

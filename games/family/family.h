@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 
+#include "core/cards.h"
+
 struct TGameResult;
 struct TGameState;
 struct TSpieler;
@@ -57,6 +59,8 @@ TFamilyServices& FamilyServices();
 
 // The small helpers every family game's rules and computer players share.
 int FamilyPileCount(int pile);  // cards on a table pile
+// The cards of a table pile as a hand, in their order, each as it lies: what the rule books read.
+THand FamilyPileHand(int pile);
 int FamilyPlayers();            // seats at the table, 1 .. kMaxSeats
 // A seat says a line through the table's voice, if the shell has one.
 void FamilyVoice(const std::string& line, int seat, int code);

@@ -14,6 +14,7 @@
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
+#include "games/family/gofish_rulebook.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -29,19 +30,20 @@ void TellAI(int a, int b, TKarte card) {
     if (TAbstractCardAIImpl* ai = GetCardAIByType(gtGoFish))
         ai->karte_bewegt(a, b, static_cast<int32_t>(kword(card)));
 }
+// What the question rule sees of the seats now.
+gofish::TGoFishSeats SeatsNow() {
+    gofish::TGoFishSeats t;
+    t.players = std::min(FamilyPlayers(), gofish::kSeats);
+    t.onTurn = cg.gs.akspieler;
+    for (int s = 1; s <= t.players; ++s)
+        t.cards[s] = FamilyPileCount(s);
+    return t;
+}
 bool StockAndHandsEmpty() {
-    if (FamilyPileCount(kFamilyStock) > 0)
-        return false;
-    for (int s = 1; s <= FamilyPlayers(); ++s)
-        if (FamilyPileCount(s) > 0)
-            return false;
-    return true;
+    return gofish::RoundOver(SeatsNow(), FamilyPileCount(kFamilyStock));
 }
 bool EveryHandEmpty() {
-    for (int s = 1; s <= FamilyPlayers(); ++s)
-        if (FamilyPileCount(s) > 0)
-            return false;
-    return true;
+    return gofish::RoundOver(SeatsNow(), 0);
 }
 // The last prompt the step showed, shown again after an answer it cannot use.
 void Show(int code) {
@@ -117,21 +119,16 @@ bool DecodeGoFishState(const std::vector<uint8_t>& bytes, TGoFishState& out, std
 }
 
 int GoFishCardsForPlayers(int cards, int players) {
-    cards = std::clamp(cards, 5, 9);
-    if (players >= 1 && cards * players > 52)
-        cards = 52 / players;
-    return cards;
+    return gofish::CardsForPlayers(cards, players);
 }
 
 void GoFishSetCardOrder() {
     // Hands run from the ace down to the two, within a rank spades, hearts, diamonds, clubs.
-    static const int kOrder[15] = {0, 14, 15, 16, 18, 19, 20, 17, 21, 9, 10, 11, 12, 13, 22};
-    static const int kSuit[5] = {0, 4, 1, 2, 3};  // by suit code: clubs, spades, hearts, diamonds
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 14; ++rank) {
-            const int key = 4 * (30 - kOrder[rank]) + kSuit[suit];
-            CardOrderTable.at(suit, rank) = 1000 - key;
-            CardOrderTable2.at(suit, rank) = 1000 - key;
+            const int value = gofish::SortValue(makek(rank, suit));
+            CardOrderTable.at(suit, rank) = value;
+            CardOrderTable2.at(suit, rank) = value;
         }
 }
 
@@ -143,7 +140,7 @@ int GoFishBookCount(int seat) {
     const int pile = seat < 14 ? seat + 14 : seat;
     if (pile < 15 || pile > 20)
         return 0;
-    return FamilyPileCount(pile) / (GoFishSt().pairs ? 2 : 4);
+    return gofish::Books(FamilyPileCount(pile), GoFishSt().pairs != 0);
 }
 
 int GoFishSeatAfter(int n) {
@@ -166,65 +163,41 @@ int GoFishSelectedCount() {
 
 int GoFishFindBook() {
     TGoFishState& st = GoFishSt();
-    st.bookSize = st.pairs ? 2 : 4;
+    st.bookSize = gofish::BookSize(st.pairs != 0);
     handclear(st.bookHand);
     const int seat = cg.gs.akspieler;
     if (seat < 1 || seat > FamilyPlayers())
         return 0;
-    const TSpieler& hand = TablePile(seat);
-    for (int i = 1; i <= hand.anzahl; ++i) {
-        const int rank = hand.slot(i).karte.rank;
-        int same = 0;
-        for (int j = 1; j <= hand.anzahl; ++j)
-            same += hand.slot(j).karte.rank == rank ? 1 : 0;
-        if (same < st.bookSize)
-            continue;
-        for (int j = 1; j <= hand.anzahl && st.bookHand.anz < st.bookSize; ++j)
-            if (hand.slot(j).karte.rank == rank) {
-                TKarte c = hand.slot(j).karte;
-                c.hi = static_cast<uint16_t>(j);
-                handaddk(st.bookHand, c);
-            }
+    const int rank = gofish::FindBook(FamilyPileHand(seat), st.bookSize, st.bookHand);
+    // The rank of the last book found stays when there is none now.
+    if (rank != 0)
         st.bookRank = rank;
-        return rank;
-    }
-    return 0;
+    return rank;
 }
 
 bool GoFishSeatHoldsRank(int seat, int rank) {
-    if (seat < 1 || seat > FamilyPlayers() || rank <= 0)
+    if (seat < 1 || seat > FamilyPlayers())
         return false;
-    for (int i = 1; i <= FamilyPileCount(seat); ++i)
-        if (TablePile(seat).slot(i).karte.rank == rank)
-            return true;
-    return false;
+    return gofish::HoldsRank(FamilyPileHand(seat), rank);
 }
 
 bool GoFishMayAsk(int seat) {
-    return seat >= 1 && seat <= FamilyPlayers() && seat != cg.gs.akspieler && FamilyPileCount(seat) > 0;
+    return gofish::MayAsk(SeatsNow(), seat);
 }
 
 int GoFishNextAskable(int seat) {
-    const int n = FamilyPlayers();
-    for (int k = 1; k <= n; ++k) {
-        const int s = (std::max(seat, 0) + k - 1) % n + 1;
-        if (GoFishMayAsk(s))
-            return s;
-    }
-    return 0;
+    return gofish::NextAskable(SeatsNow(), seat);
 }
 
 void GoFishRankToHandEnd(int seat, int rank) {
     if (seat < 1 || seat > FamilyPlayers())
         return;
-    TSpieler& hand = TablePile(seat);
-    std::vector<TKarte> others, asked;
-    for (int i = 1; i <= hand.anzahl; ++i)
-        (hand.slot(i).karte.rank == rank ? asked : others).push_back(hand.slot(i).karte);
-    others.insert(others.end(), asked.begin(), asked.end());
-    for (int i = 1; i <= hand.anzahl; ++i)
-        hand.slot(i).karte = others[static_cast<size_t>(i - 1)];
-    handsyncfromcards(hand);
+    TSpieler& pile = TablePile(seat);
+    THand hand = FamilyPileHand(seat);
+    gofish::RankToEnd(hand, rank);
+    for (int i = 1; i <= pile.anzahl; ++i)
+        pile.slot(i).karte = hand.k(i);
+    handsyncfromcards(pile);
 }
 
 void GoFishTableLayout() {
@@ -266,21 +239,16 @@ void EndRound(TGameState& gs) {
 // The seat on turn has no cards: the out-of-cards rule.
 void Empty(TGameState& gs) {
     const TGoFishState& st = GoFishSt();
-    if (st.endFlag || (st.drawCount == 0 && EveryHandEmpty())) {
+    const gofish::TOutOfCards rule =
+        gofish::OutOfCards(st.endFlag != 0, st.drawCount, FamilyPileCount(kFamilyStock), EveryHandEmpty());
+    if (rule.endRound) {
         EndRound(gs);
         return;
     }
-    const int stock = FamilyPileCount(kFamilyStock);
-    if (st.drawCount == 0 || stock == 0) {
+    if (rule.draw > 0)
+        sortinto(gs.akspieler, rule.draw, 0, 0, kFamilyStock, 0);
+    if (rule.passTurn)
         FamilyAdvanceTurn(st.opt);
-        return;
-    }
-    if (st.drawCount == 1) {
-        sortinto(gs.akspieler, 1, 0, 0, kFamilyStock, 0);
-        FamilyAdvanceTurn(st.opt);
-        return;
-    }
-    sortinto(gs.akspieler, std::min(st.drawCount, stock), 0, 0, kFamilyStock, 0);
 }
 
 // The answer to the prompt that waited.
@@ -380,14 +348,7 @@ void CarryOut(TGameState& gs) {
             // its sorted hand.
             if (st.askedSeat != 1)
                 GoFishRankToHandEnd(st.askedSeat, st.askedRank);
-            THand sel;
-            const TSpieler& hand = TablePile(st.askedSeat);
-            for (int i = 1; i <= hand.anzahl; ++i)
-                if (hand.slot(i).karte.rank == st.askedRank) {
-                    TKarte c = hand.slot(i).karte;
-                    c.hi = static_cast<uint16_t>(i);
-                    handaddk(sel, c);
-                }
+            const THand sel = gofish::CardsOfRank(FamilyPileHand(st.askedSeat), st.askedRank);
             cg.gs.selhand = sel;
             const bool moved = sel.anz > 0 && amove(st.askedSeat, 0, kGoFishTransfer, 0, sel.anz, amtLayOut);
             handclear(cg.gs.selhand);
@@ -714,20 +675,15 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtGoFish);
-    e.SaveRecord = [] {
-        GoFishKeepAskCounters();
-        return EncodeGoFishState(GoFishSt());
-    };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        TGoFishState s;
-        if (!DecodeGoFishState(bytes, s, why))
-            return false;
-        if (apply) {
-            GoFishSt() = s;
-            GoFishGiveAskCounters();
-        }
-        return true;
-    };
+    // The ask counters live with the computer players: they go into the record before it is
+    // written and back to the players after a load.
+    RegisterSavedRecord(
+        e, GoFishSt,
+        [](const TGoFishState& s) {
+            GoFishKeepAskCounters();
+            return EncodeGoFishState(s);
+        },
+        DecodeGoFishState, [](const TGoFishState&) { GoFishGiveAskCounters(); });
     e.Prepare = [](bool flag) { Prepare(flag); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
@@ -756,6 +712,6 @@ void Register() {
     TCardAIFactory& f = CardAIFactory(gtGoFish);
     f.create = [] { return CreateGoFishAI(); };
     f.seatCount = 6;
-    CardDrawHooks().GoFishHandShare = [](int pile) { return GoFishBookCount(pile); };
+    TableHooks(gtGoFish).HandShare = [](int pile) { return GoFishBookCount(pile); };
 }
 }  // namespace gofish

@@ -40,7 +40,7 @@ int PickRank(const int (&counts)[14]) {
 int BestTarget(const TGoFishMemory& memory, int rank, int s, const TAIPlayer& who) {
     int t = s;
     for (int i = 1; i <= FamilyPlayers(); ++i) {
-        if (i == cg.gs.akspieler || FamilyPileCount(i) == 0)
+        if (!GoFishMayAsk(i))
             continue;
         if (memory.at(t, rank) < memory.at(i, rank)) {
             who.Log("asks now " + std::to_string(i) + " instead of " + std::to_string(t));

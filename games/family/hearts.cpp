@@ -13,6 +13,7 @@
 #include "core/recordio.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
+#include "games/family/hearts_rulebook.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
 
@@ -31,12 +32,7 @@ void Effect(int effect) {
 int TrickPile(int seat) {
     return seat + 6;
 }
-bool IsQueenOfSpades(TKarte c) {
-    return c.rank == rkQueen && c.suit == suSpades;
-}
-bool IsTwoOfClubs(TKarte c) {
-    return c.rank == rkTwo && c.suit == suClubs;
-}
+using hearts::IsQueenOfSpades;
 THand PileHand(int pile) {
     THand h;
     const TSpieler& p = TablePile(pile);
@@ -119,20 +115,15 @@ bool DecodeHeartsState(const std::vector<uint8_t>& bytes, THeartsState& out, std
 }
 
 void HeartsFillOrderTables() {
-    // Within a suit the two lowest and the ace highest; hands sort hearts, spades, diamonds, clubs.
-    static const int kValue[15] = {0, 14, 15, 16, 18, 19, 20, 17, 21, 9, 10, 11, 12, 13, 22};
-    static const int kWeight[5] = {0, 4, 2, 1, 3};  // by suit code: clubs, spades, hearts, diamonds
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 14; ++rank) {
-            CardOrderTable.at(suit, rank) = kValue[rank] + 30 * kWeight[suit];
-            CardOrderTable2.at(suit, rank) = (25 - kValue[rank]) + 30 * kWeight[suit];
+            CardOrderTable.at(suit, rank) = hearts::OrderValue(suit, rank);
+            CardOrderTable2.at(suit, rank) = hearts::OrderValue2(suit, rank);
         }
 }
 
 int HeartsCardPoints(TKarte c) {
-    if (IsQueenOfSpades(c))
-        return 13;
-    return c.suit == suHearts ? 1 : 0;
+    return hearts::CardPoints(c);
 }
 
 int HeartsPilePoints(int pile) {
@@ -143,43 +134,12 @@ int HeartsPilePoints(int pile) {
 }
 
 bool HeartsFollows(TKarte card, TKarte led) {
-    if (led.rank == 0)
-        return true;
-    const THand& hand = HeartsSt().zughand;
-    for (int i = 1; i <= hand.anz; ++i)
-        if (hand.k(i).suit == led.suit)
-            return card.suit == led.suit;
-    return true;
+    return hearts::Follows(card, led, HeartsSt().zughand);
 }
 
 THand HeartsLegalFrom(const THand& hand, TKarte led, bool broken) {
-    THand out;
-    auto keep = [&](auto pred) {
-        THand h;
-        for (int i = 1; i <= hand.anz; ++i)
-            if (pred(hand.k(i)))
-                handaddk(h, hand.k(i));
-        return h;
-    };
-    if (led.rank == 0) {
-        out = keep([](TKarte c) { return IsTwoOfClubs(c); });
-        if (out.anz > 0)
-            return out;
-        out = keep([&](TKarte c) { return broken || c.suit != suHearts; });
-        return out.anz > 0 ? out : hand;
-    }
-    out = keep([&](TKarte c) { return c.suit == led.suit; });
-    if (out.anz == 0)
-        out = hand;
-    if (hand.anz == 13) {
-        // On the first trick no points may be discarded while other cards remain.
-        THand clean;
-        for (int i = 1; i <= out.anz; ++i)
-            if (HeartsCardPoints(out.k(i)) == 0)
-                handaddk(clean, out.k(i));
-        return clean.anz > 0 ? clean : hand;
-    }
-    return out;
+    // A seat still holding a full hand plays to the round's first trick.
+    return hearts::LegalCards(hand, led, broken, hand.anz == hearts::kHandCards);
 }
 
 TKarte HeartsLedCard() {
@@ -205,53 +165,36 @@ void HeartsLegalCards(int seat, int position, THand& out) {
 }
 
 int HeartsTrickWinner() {
-    const THand& t = HeartsSt().herzstich;
-    if (t.anz == 0)
-        return 0;
-    TKarte best = t.k(1);
-    for (int i = 2; i <= t.anz; ++i)
-        if (t.k(i).suit == best.suit && mehrwertn(t.k(i), best))
-            best = t.k(i);
-    return best.hi;
+    return hearts::TrickWinner(HeartsSt().herzstich);
 }
 
 int HeartsPassReceiver(int seat) {
-    int r = seat - HeartsSt().schieberichtung;
-    while (r > kHeartsSeats)
-        r -= kHeartsSeats;
-    while (r < 1)
-        r += kHeartsSeats;
-    return r;
+    return hearts::PassReceiver(seat, HeartsSt().schieberichtung);
 }
 
+namespace {
+// What each seat has taken: its trick pile and, once the round is over, the point cards laid
+// out in its hand place.
+hearts::TTaken TakenOnTable() {
+    hearts::TTaken t;
+    for (int s = 1; s <= kHeartsSeats; ++s) {
+        t.cards[s] = FamilyPileCount(s) + FamilyPileCount(TrickPile(s));
+        t.points[s] = HeartsPilePoints(s) + HeartsPilePoints(TrickPile(s));
+    }
+    return t;
+}
+}  // namespace
+
 int HeartsSonneSeat() {
-    if (!HeartsSt().sonneoption)
-        return 0;
-    for (int s = 1; s <= kHeartsSeats; ++s)
-        if (FamilyPileCount(s) + FamilyPileCount(TrickPile(s)) == 52)
-            return s;
-    return 0;
+    return hearts::SonneSeat(TakenOnTable(), HeartsSt().sonneoption != 0);
 }
 
 int HeartsDurchmarschSeat() {
-    if (HeartsSonneSeat() != 0)
-        return 0;
-    for (int s = 1; s <= kHeartsSeats; ++s)
-        if (HeartsPilePoints(s) + HeartsPilePoints(TrickPile(s)) == 26)
-            return s;
-    return 0;
+    return hearts::DurchmarschSeat(TakenOnTable(), HeartsSt().sonneoption != 0);
 }
 
 int HeartsRoundScore(int seat) {
-    const int sonne = HeartsSonneSeat();
-    const int durchmarsch = HeartsDurchmarschSeat();
-    if (seat == sonne || seat == durchmarsch)
-        return 0;
-    if (sonne != 0)
-        return 52;
-    if (durchmarsch != 0)
-        return 26;
-    return HeartsPilePoints(TrickPile(seat)) + HeartsPilePoints(seat);
+    return hearts::RoundScore(TakenOnTable(), HeartsSt().sonneoption != 0, seat);
 }
 
 std::string HeartsScoreText(int seat) {
@@ -329,11 +272,11 @@ bool ValidPass(const THand& set, int seat) {
 }
 
 int HolderOfTwoOfClubs() {
+    THand hands[kHeartsSeats + 1];
     for (int s = 1; s <= kHeartsSeats; ++s)
-        for (int i = 1; i <= FamilyPileCount(s); ++i)
-            if (IsTwoOfClubs(TablePile(s).slot(i).karte))
-                return s;
-    return cg.gs.akspieler;
+        hands[s] = PileHand(s);
+    const int s = hearts::FirstLeader(hands);
+    return s != 0 ? s : cg.gs.akspieler;
 }
 
 void Answered(TGameState& gs) {
@@ -390,9 +333,9 @@ void Answered(TGameState& gs) {
         handaddk(st.herzstich, c);
         if (IsQueenOfSpades(c))
             Effect(32);
-        else if (c.suit == suHearts && !st.herzgebrochen)
+        else if (hearts::BreaksHearts(c) && !st.herzgebrochen)
             Effect(2);
-        if (c.suit == suHearts)
+        if (hearts::BreaksHearts(c))
             st.herzgebrochen = 1;
         gs.promptKind = htCardPlayed;
         return;
@@ -446,7 +389,7 @@ void Play(TGameState& gs) {
     }
     switch (gs.promptKind) {
         case htPass:
-            if (gs.step > kHeartsSeats || HeartsRoundMod4Is(3)) {
+            if (gs.step > kHeartsSeats || hearts::PassDirection(gs.roundCounter) == 0) {
                 gs.akspieler = HolderOfTwoOfClubs();
                 gs.step = 1;
                 gs.promptKind = htAskCard;
@@ -603,8 +546,7 @@ void FrameStep(TGameState& gs) {
                 gs.promptKind = htPass;
                 handclear(st.herzstich);
                 st.herzstichpos = 1;
-                static const int kDirection[4] = {-1, 1, 2, 0};
-                const int d = kDirection[gs.roundCounter % 4];
+                const int d = hearts::PassDirection(gs.roundCounter);
                 if (d != 0)
                     st.schieberichtung = d;
             }
@@ -695,15 +637,7 @@ void SeatLayout(TSpieler& pile) {
 
 void Register() {
     TGameEntries& e = GameEntries(gtHearts);
-    e.SaveRecord = [] { return EncodeHeartsState(HeartsSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        THeartsState s;
-        if (!DecodeHeartsState(bytes, s, why))
-            return false;
-        if (apply)
-            HeartsSt() = s;
-        return true;
-    };
+    RegisterSavedRecord(e, HeartsSt, EncodeHeartsState, DecodeHeartsState);
     e.Prepare = [](bool flag) { Prepare(flag); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
@@ -720,8 +654,8 @@ void Register() {
     TCardAIFactory& f = CardAIFactory(gtHearts);
     f.create = [] { return CreateHeartsAI(); };
     f.seatCount = kHeartsSeats;
-    TFlightServices& fs = FlightServices();
-    fs.HeartsRoundMod4Is2 = [] { return cg.gameType == gtHearts && HeartsRoundMod4Is(2); };
+    // Every fourth round from the second passes across the table.
+    TableHooks(gtHearts).PassingAcross = [] { return cg.gameType == gtHearts && HeartsRoundMod4Is(2); };
     // A lesson's snapshot, and a step back's once it is loaded, wait for the lesson's script: no
     // card of the hand may be played until the lesson asks for it.
     TTutorialGameRows& rows = TutorialGameRows(gtHearts);

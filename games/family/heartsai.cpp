@@ -11,6 +11,7 @@
 #include "core/workers.h"
 #include "games/family/family.h"
 #include "games/family/hearts.h"
+#include "games/family/hearts_rulebook.h"
 #include "table/glu.h"
 
 namespace {
@@ -24,9 +25,7 @@ int SuitValue(TKarte c) {
     static const int kValue[5] = {0, 0, 3, 2, 1};  // clubs, spades, hearts, diamonds
     return c.suit <= 4 ? kValue[c.suit] : 0;
 }
-bool IsQueenOfSpades(TKarte c) {
-    return c.rank == rkQueen && c.suit == suSpades;
-}
+using hearts::IsQueenOfSpades;
 bool Ascending(TKarte a, TKarte b) {
     return HeartsKey(a) < HeartsKey(b);
 }
@@ -273,7 +272,7 @@ void Simulate(TSimHands& h, int leader, int lead, long& tricks, long totals[5]) 
             h.c[s][i] = h.c[s][i + 1];
         --h.n[s];
         points += HeartsCardPoints(c);
-        if (c.suit == suit && (best.rank == 0 || mehrwertn(c, best))) {
+        if (c.suit == suit && (best.rank == 0 || hearts::Beats(c, best))) {
             best = c;
             winner = s;
         }

@@ -48,6 +48,16 @@ TMauMauState& MauMauSt() {
     return s;
 }
 
+maumau::TRules MauMauRules(const TMauMauState& s) {
+    maumau::TRules r;
+    for (int i = 0; i < maumau::kRoles; ++i)
+        r.sonderkarten[i] = s.sonderkarten[i];
+    r.bubeaufbube = s.bubeaufbube != 0;
+    r.positivwertung = s.positivwertung != 0;
+    r.mauzwang = s.mauzwang != 0;
+    return r;
+}
+
 namespace {
 void WriteMauMauState(TRecordWriter& w, const TMauMauState& s) {
     WriteFamilyOptions(w, s.opt);
@@ -119,15 +129,7 @@ bool DecodeMauMauState(const std::vector<uint8_t>& bytes, TMauMauState& out, std
 void MauMauBuildDeck() {
     TMauMauState& st = MauMauSt();
     TSpieler& stock = TablePile(kMauMauStock);
-    THand deck;
-    const int sets = std::clamp(st.kartenblatt, 1, 2);
-    for (int set = 0; set < sets; ++set)
-        for (int suit = 1; suit <= 4; ++suit)
-            for (int rank = rkSeven; rank <= rkAce; ++rank)
-                handaddk(deck, makek(rank, suit));
-    for (int suit = 1; suit <= 4; ++suit)
-        for (int rank = rkTwo; rank <= rkSix; ++rank)
-            handaddk(deck, makek(rank, suit));
+    const THand deck = maumau::Deck(std::clamp(st.kartenblatt, 1, 2));
     stock.hand = deck;
     handsynctocards(stock);
     stock.anzahl = deck.anz;
@@ -136,19 +138,11 @@ void MauMauBuildDeck() {
 }
 
 int MauMauSpecialRole(TKarte card) {
-    const TMauMauState& st = MauMauSt();
-    if (card.rank == 0)
-        return 0;
-    for (int role = mmPlayAgain; role >= mmDrawTwo; --role)
-        if (st.sonderkarten[role - mmDrawTwo] == card.rank)
-            return role;
-    return 0;
+    return maumau::SpecialRole(card, MauMauRules(MauMauSt()));
 }
 
 int MauMauRankFromOption(int position) {
-    static const int kRanks[14] = {-1,      rkAce,  rkTwo, rkThree, rkFour,  rkFive, rkSix,
-                                   rkSeven, rkNine, rkTen, rkJack,  rkQueen, rkKing, rkEight};
-    return position >= 1 && position <= 13 ? kRanks[position] : -1;
+    return maumau::RankFromOption(position);
 }
 
 std::string MauMauRankName(int rank) {
@@ -158,13 +152,10 @@ std::string MauMauRankName(int rank) {
 }
 
 int MauMauCardPoints(int pile) {
-    static const int kPoints[14] = {0, 7, 50, 9, 10, 10, 10, 10, 1, 2, 3, 4, 5, 6};
     const TSpieler& p = TablePile(pile);
     int sum = 0;
-    for (int i = 1; i <= p.anzahl; ++i) {
-        const int r = p.slot(i).karte.rank;
-        sum += r >= 1 && r <= 13 ? kPoints[r] : 0;
-    }
+    for (int i = 1; i <= p.anzahl; ++i)
+        sum += maumau::CardPoints(p.slot(i).karte);
     return sum;
 }
 
@@ -274,38 +265,22 @@ TKarte MauMauTopCard() {
 }
 
 int MauMauSuitToFollow() {
-    const TKarte top = MauMauTopCard();
-    const int wished = MauMauSt().wunschfarbe;
-    return MauMauSpecialRole(top) == mmWish && wished >= 1 && wished <= 4 ? wished : top.suit;
+    return maumau::SuitToFollow(MauMauTopCard(), MauMauSt().wunschfarbe, MauMauRules(MauMauSt()));
 }
 
 bool MauMauForgotMau() {
     const TMauMauState& st = MauMauSt();
     const int seat = cg.gs.akspieler;
-    return st.mauzwang && ValidSeat(seat) && FamilyPileCount(seat) == 1 && !st.mausagt[seat];
+    return ValidSeat(seat) && maumau::ForgotMau(MauMauRules(st), FamilyPileCount(seat), st.mausagt[seat] != 0);
 }
 
 bool MauMauMoveAllowed(TKarte a, TKarte b, bool snapshot) {
     const TMauMauState& st = MauMauSt();
-    if (a.rank == 0 || b.rank == 0)
-        return false;
-    const bool onWish = MauMauSpecialRole(b) == mmWish;
-    const int suit = onWish && st.wunschfarbe >= 1 && st.wunschfarbe <= 4 ? st.wunschfarbe : b.suit;
-    const bool aWish = MauMauSpecialRole(a) == mmWish;
-    bool allowed = a.rank == b.rank || a.suit == suit || aWish;
-    if (onWish)
-        allowed = (a.suit == suit && !aWish) || (aWish && st.bubeaufbube);
+    // The prompt shown tells the penalty the seat faces; the table's rule check may stop every play.
     const int code = snapshot ? st.snapCode : cg.gs.prompt.code;
     const bool ruleCheck = snapshot ? st.snapRuleCheck != 0 : cg.gs.table.interaction[2] != 0;
-    if (code == mmAnswerDraw && MauMauSpecialRole(a) != mmDrawTwo)
-        allowed = false;
-    if (code == mmAnswerSitOut && MauMauSpecialRole(a) != mmSitOut)
-        allowed = false;
-    if (!ruleCheck)
-        allowed = false;
-    if (onWish && st.wunschfarbe == 0)
-        allowed = false;
-    return allowed && !MauMauForgotMau();
+    const int pending = code == mmAnswerDraw ? mmDrawTwo : code == mmAnswerSitOut ? mmSitOut : 0;
+    return maumau::MayLay(a, b, st.wunschfarbe, pending, MauMauRules(st)) && ruleCheck && !MauMauForgotMau();
 }
 
 bool MauMauCardSelectable(const TCardSlot& slot) {
@@ -522,8 +497,7 @@ void PenaltyStep(bool adds) {
     // A prompt rebuilt after the announcement counts nothing again.
     if (Announced(seat) && FamilyPileCount(seat) == 2 && CanPlay())
         return;
-    if (adds || st.strafzaehler == 0)
-        ++st.strafzaehler;
+    st.strafzaehler = maumau::PenaltyAfter(st.strafzaehler, adds);
 }
 std::string SuitName(int suit) {
     static const char* const kKeys[5] = {"", "f_franz_farbname_kreuz", "f_franz_farbname_pik", "f_franz_farbname_herz",
@@ -542,7 +516,8 @@ bool BuildPrompt(int code) {
             q.code = code;
             PenaltyStep(st.zweiziehenaddieren != 0);
             const std::string caption =
-                "!" + Frag("f_dialog_draw") + std::to_string(2 * st.strafzaehler) + Frag("f_dialog_ziehen");
+                "!" + Frag("f_dialog_draw") + std::to_string(maumau::DrawPenaltyCards(st.strafzaehler)) +
+                Frag("f_dialog_ziehen");
             if (MauOffered())
                 SetQuestion({{caption, mmAnswerDraw}, {PromptCaption("f_saylastcard"), mmAnswerMau}});
             else
@@ -705,12 +680,12 @@ void ShowNextPrompt(TGameState& gs) {
 void DrawPenalty(TGameState& gs) {
     TMauMauState& st = MauMauSt();
     const int seat = gs.akspieler;
-    if (!MauMauRefillStock(2 * st.strafzaehler)) {
+    if (!MauMauRefillStock(maumau::DrawPenaltyCards(st.strafzaehler))) {
         // The stock is being refilled; the answer comes again once it is ready.
         gs.promptKind = fmAwaitingAnswer;
         return;
     }
-    const int n = std::min(2 * st.strafzaehler, FamilyPileCount(kMauMauStock));
+    const int n = std::min(maumau::DrawPenaltyCards(st.strafzaehler), FamilyPileCount(kMauMauStock));
     if (n > 0) {
         Say(n == 1 ? Frag("f_maumau_ziehtkarte", "1") : Frag("f_maumau_ziehtkarten", std::to_string(n)), seat, 0);
         const bool forgot = MauMauForgotMau();
@@ -826,8 +801,7 @@ void Answer(TGameState& gs) {
         gs.promptKind = mmCardPlayed;
         st.wunschfarbe = 0;
         cg.gs.table.wishedSuit = 0;
-        if (MauMauSpecialRole(card) == mmReverse)
-            st.opt.direction = st.opt.direction == 1 ? 2 : 1;
+        st.opt.direction = maumau::DirectionAfter(card, st.opt.direction, MauMauRules(st));
         return;
     }
     Refuse(gs, "unerwarteter Zug " + std::to_string(m.kind));
@@ -873,7 +847,7 @@ void Play(TGameState& gs) {
         gs.step = kMauMauForgotStep;
         return;
     }
-    if (st.passzaehler >= FamilyPlayers() || FamilyPileCount(gs.akspieler) == 0) {
+    if (maumau::RoundOver(st.passzaehler, FamilyPlayers(), FamilyPileCount(gs.akspieler))) {
         RoundEnd(gs);
         return;
     }
@@ -990,8 +964,7 @@ void FrameStep(TGameState& gs) {
             const int top = FamilyPileCount(kMauMauStock);
             const TKarte card = TablePile(kMauMauStock).slot(top).karte;
             MoveCardRecorded(kMauMauStock, top, kMauMauDiscards, FamilyPileCount(kMauMauDiscards) + 1, 1, 2, 14, 0.1f);
-            if (MauMauSpecialRole(card) == mmReverse)
-                st.opt.direction = st.opt.direction == 1 ? 2 : 1;
+            st.opt.direction = maumau::DirectionAfter(card, st.opt.direction, MauMauRules(st));
             break;
         }
         case 3:
@@ -1014,19 +987,14 @@ void MatchResult() {
     const int n = FamilyPlayers();
     TGameResult r;
     const bool noWinner = st.passzaehler >= n;
-    int others = 0;
+    int points[maumau::kMaxSeats + 1] = {}, scores[maumau::kMaxSeats + 1] = {};
     for (int s = 1; s <= n; ++s) {
         handsynctocards(TablePile(s));
-        others += MauMauCardPoints(s);
+        points[s] = MauMauCardPoints(s);
     }
-    for (int s = 1; s <= n; ++s) {
-        if (noWinner)
-            r.scores[s] = 0;
-        else if (st.positivwertung)
-            r.scores[s] = s == cg.gs.akspieler ? others : 0;
-        else
-            r.scores[s] = -MauMauCardPoints(s);
-    }
+    maumau::RoundScores(points, n, cg.gs.akspieler, noWinner, MauMauRules(st), scores);
+    for (int s = 1; s <= n; ++s)
+        r.scores[s] = scores[s];
     r.winner = noWinner ? 0 : cg.gs.akspieler;
     r.kind = 0;
     r.flag = 0;
@@ -1074,15 +1042,7 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtMauMau);
-    e.SaveRecord = [] { return EncodeMauMauState(MauMauSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        TMauMauState s;
-        if (!DecodeMauMauState(bytes, s, why))
-            return false;
-        if (apply)
-            MauMauSt() = s;
-        return true;
-    };
+    RegisterSavedRecord(e, MauMauSt, EncodeMauMauState, DecodeMauMauState);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };
@@ -1099,7 +1059,7 @@ void Register() {
     t.AllCardsClickable = [] { return false; };
     t.SpecialRole = [](TKarte card) { return MauMauSpecialRole(card); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
-    CtlServices().ClearMauMauPenalty = [] {
+    GameEntries(gtMauMau).ClearPenalty = [] {
         MauMauSt().strafzaehler = 0;
         MauMauSt().letztesonderabfrage = 0;
     };

@@ -16,12 +16,17 @@
 #include "core/cards.h"
 #include "core/pile.h"
 #include "games/family/family.h"
+#include "games/family/maumau_rulebook.h"
 
 struct TGameResult;
 struct TGameState;
 
-// The special roles; a card's role is the highest whose bound rank is its rank.
-enum : int32_t { mmDrawTwo = 31, mmSitOut = 32, mmWish = 33, mmReverse = 34, mmPlayAgain = 35 };
+// The special roles, as the rule book names them.
+using maumau::mmDrawTwo;
+using maumau::mmPlayAgain;
+using maumau::mmReverse;
+using maumau::mmSitOut;
+using maumau::mmWish;
 // Turn modes of the step: after a forced draw, after drawing one card, a card has reached the
 // discard pile, a prompt is to be shown; 3 (fmAwaitingAnswer) the answer is awaited.
 enum : int32_t { mmAfterDraw = 0, mmCardPlayed = 1, mmShowPrompt = 4, mmAfterPenalty = 5 };
@@ -59,6 +64,8 @@ struct TMauMauState {
     uint8_t snapAnswers = 0;
 };
 TMauMauState& MauMauSt();
+// The house rules of the match as the rule book takes them.
+maumau::TRules MauMauRules(const TMauMauState& s);
 
 // The record's stored form in a saved game: fixed size, little-endian. Decode refuses a wrong
 // size or a value out of range and then leaves `out` as it was.

@@ -13,6 +13,7 @@
 #include "core/randommove.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
+#include "games/family/oldmaid_rulebook.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -22,11 +23,18 @@ std::string Frag(const std::string& key, const std::string& s1 = "") {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, s1, "", "") : std::string();
 }
-bool Black(TKarte c) {
-    return c.suit == suClubs || c.suit == suSpades;
-}
 void Log(const std::string& text) {
     ControllerLog("Schwarzer Peter: " + text);
+}
+// What the draw rule sees of the seats now.
+oldmaid::TOldMaidSeats SeatsNow() {
+    oldmaid::TOldMaidSeats t;
+    t.players = std::min(FamilyPlayers(), oldmaid::kSeats);
+    t.onTurn = cg.gs.akspieler;
+    t.reversed = OldMaidSt().opt.direction == 2;
+    for (int s = 1; s <= t.players; ++s)
+        t.cards[s] = FamilyPileCount(s);
+    return t;
 }
 }  // namespace
 
@@ -92,19 +100,11 @@ int OldMaidDiscardPile(int seat) {
 }
 
 int OldMaidCardsFor(int seat) {
-    const int n = FamilyPlayers();
-    const int deck = OldMaidSt().deckSize;
-    return deck / n + (seat <= deck % n ? 1 : 0);
+    return oldmaid::CardsFor(seat, FamilyPlayers(), OldMaidSt().deckSize);
 }
 
 int OldMaidFirstSeatWithCards() {
-    const TOldMaidState& st = OldMaidSt();
-    for (int k = 1; k < FamilyPlayers(); ++k) {
-        const int s = FamilySeatBefore(st.opt, k);
-        if (FamilyPileCount(s) > 0)
-            return s;
-    }
-    return 0;
+    return oldmaid::DrawSource(SeatsNow());
 }
 
 int OldMaidFindPair() {
@@ -113,28 +113,7 @@ int OldMaidFindPair() {
     const int seat = cg.gs.akspieler;
     if (seat < 1 || seat > FamilyPlayers())
         return 0;
-    const TSpieler& hand = TablePile(seat);
-    auto firstTwo = [&](int rank, int colour) {
-        // colour 0: any card, 1 black, 2 red.
-        handclear(st.pairHand);
-        for (int i = 1; i <= hand.anzahl && st.pairHand.anz < 2; ++i) {
-            TKarte c = hand.slot(i).karte;
-            if (c.rank != rank || (colour == 1 && !Black(c)) || (colour == 2 && Black(c)))
-                continue;
-            c.hi = static_cast<uint16_t>(i);
-            handaddk(st.pairHand, c);
-        }
-        return st.pairHand.anz == 2;
-    };
-    for (int i = 1; i <= hand.anzahl; ++i) {
-        const int rank = hand.slot(i).karte.rank;
-        if (rank == 0 || rank == rkJoker)
-            continue;
-        if (st.colourRule ? (firstTwo(rank, 1) || firstTwo(rank, 2)) : firstTwo(rank, 0))
-            return rank;
-    }
-    handclear(st.pairHand);
-    return 0;
+    return oldmaid::FindPair(FamilyPileHand(seat), st.colourRule != 0, st.pairHand);
 }
 
 void OldMaidLiftPair(int rank) {
@@ -149,17 +128,11 @@ void OldMaidLiftPair(int rank) {
 }
 
 int OldMaidLastCardSeat() {
-    int cards = 0, seat = 0;
-    for (int s = 1; s <= FamilyPlayers(); ++s) {
-        cards += FamilyPileCount(s);
-        if (FamilyPileCount(s) > 0)
-            seat = s;
-    }
-    return cards == 1 ? seat : 0;
+    return oldmaid::LastCardSeat(SeatsNow());
 }
 
 int OldMaidLostCards(int seat) {
-    return -FamilyPileCount(seat);
+    return oldmaid::RoundPoints(FamilyPileCount(seat));
 }
 
 void OldMaidBuildDeck() {
@@ -167,15 +140,7 @@ void OldMaidBuildDeck() {
     TSpieler& stock = TablePile(kFamilyStock);
     cg.BuildDeck52();
     handsyncfromcards(stock);
-    THand deck;
-    for (int i = 1; i <= stock.hand.anz; ++i) {
-        const TKarte c = stock.hand.k(i);
-        if (st.oldMaidCard != 2 && c.rank == rkQueen && c.suit != suSpades)
-            continue;
-        handaddk(deck, makek(c.rank, c.suit));
-    }
-    if (st.oldMaidCard == 2)
-        handaddk(deck, makek(rkJoker, suClubs));
+    const THand deck = oldmaid::DeckFrom(stock.hand, st.oldMaidCard);
     stock.hand = deck;
     handsynctocards(stock);
     stock.anzahl = deck.anz;
@@ -185,14 +150,7 @@ void OldMaidBuildDeck() {
 }
 
 bool OldMaidDrawAllowed(int seat, int position) {
-    const TOldMaidState& st = OldMaidSt();
-    const int self = cg.gs.akspieler;
-    bool seatAllowed;
-    if (st.anySeat)
-        seatAllowed = seat >= 1 && seat <= FamilyPlayers() && seat != self && FamilyPileCount(seat) > 0;
-    else
-        seatAllowed = seat == OldMaidFirstSeatWithCards() && seat != 0;
-    return seatAllowed && position >= 1 && position <= FamilyPileCount(seat);
+    return oldmaid::DrawAllowed(SeatsNow(), OldMaidSt().anySeat != 0, seat, position);
 }
 
 // --- Layout hooks ---------------------------------------------------------------------------------
@@ -436,7 +394,7 @@ void OldMaidSetCardOrder() {
     // Hands sort by suit (diamonds, hearts, spades, clubs), then by rank.
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 14; ++rank)
-            CardOrderTable.at(suit, rank) = 500 - 100 * suit + rank;
+            CardOrderTable.at(suit, rank) = oldmaid::SortValue(makek(rank, suit));
 }
 
 namespace oldmaid {
@@ -583,15 +541,7 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtOldMaid);
-    e.SaveRecord = [] { return EncodeOldMaidState(OldMaidSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        TOldMaidState s;
-        if (!DecodeOldMaidState(bytes, s, why))
-            return false;
-        if (apply)
-            OldMaidSt() = s;
-        return true;
-    };
+    RegisterSavedRecord(e, OldMaidSt, EncodeOldMaidState, DecodeOldMaidState);
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     // A loaded game sorts by Old Maid's order, not by the one the game played before left.
     e.Prepare = [](bool) { OldMaidSetCardOrder(); };
@@ -620,7 +570,7 @@ void Register() {
     f.create = [] { return CreateOldMaidAI(); };
     f.seatCount = 6;
     // While a card is to be drawn the other hands can be clicked.
-    CardDrawHooks().DrawingFromOtherHand = [] {
+    t.DrawingFromOtherHand = [] {
         return cg.gameType == gtOldMaid && cg.gs.promptState == psAwaiting && cg.gs.prompt.code == kOldMaidPromptDraw;
     };
     TResultHooks& rh = GameResultHooks(gtOldMaid);

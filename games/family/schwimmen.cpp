@@ -145,37 +145,11 @@ bool DecodeSchwimmenState(const std::vector<uint8_t>& bytes, TSchwimmenState& ou
 
 // --- Values -----------------------------------------------------------------------------------------
 int SchwimmenCardValue(TKarte c) {
-    switch (c.rank) {
-        case rkSeven:
-            return 7;
-        case rkEight:
-            return 8;
-        case rkNine:
-            return 9;
-        case rkJack:
-        case rkQueen:
-        case rkKing:
-        case rkTen:
-            return 10;
-        case rkAce:
-            return 11;
-        default:
-            return 0;
-    }
+    return schwimmen::CardValue(c);
 }
 
 int SchwimmenHandValue(const TSwimHand& h, bool pasch) {
-    int best = 0;
-    for (int suit = 1; suit <= 4; ++suit) {
-        int sum = 0;
-        for (const TKarte& c : h)
-            if (c.suit == suit)
-                sum += SchwimmenCardValue(c);
-        best = std::max(best, 10 * sum);
-    }
-    if (pasch && h[0].rank != 0 && h[0].rank == h[1].rank && h[1].rank == h[2].rank)
-        best = std::max(best, h[0].rank == rkAce ? 310 : 305);
-    return best;
+    return schwimmen::HandValue(h, pasch);
 }
 
 TSwimHand SchwimmenPileHand(int pile) {
@@ -191,7 +165,7 @@ int SchwimmenPileValue(int pile) {
 }
 
 std::string SchwimmenValueText(int value) {
-    return value % 10 == 5 ? std::to_string(value / 10) + ",5" : std::to_string(value / 10);
+    return schwimmen::ValueText(value);
 }
 
 void SchwimmenSortKeys() {
@@ -202,10 +176,7 @@ void SchwimmenSortKeys() {
 
 void SchwimmenBuildDeck() {
     TSpieler& stock = TablePile(kSwimStock);
-    THand deck;
-    for (int suit = 1; suit <= 4; ++suit)
-        for (int rank = rkSeven; rank <= rkAce; ++rank)
-            handaddk(deck, makek(rank, suit));
+    const THand deck = schwimmen::Deck();
     stock.hand = deck;
     handsynctocards(stock);
     stock.anzahl = deck.anz;
@@ -216,35 +187,19 @@ void SchwimmenBuildDeck() {
 int SchwimmenDealerSeat(int entry, int players) {
     // A dealer entry beyond the player count (a preset or state file made for more seats) counts
     // as random: it must never put a seat on turn that does not play.
-    if (entry >= 2 && entry - 1 <= players)
-        return entry - 1;
-    return players >= 2 ? Random(players - 1) + 2 : 1;
+    return schwimmen::DealerSeat(entry, players);
 }
 
 int SchwimmenDealerEntry(int entry, int players, bool down) {
-    for (int guard = 0; guard < 8 && entry > players + 1; ++guard) {
-        entry += down ? -1 : 1;
-        if (entry < 1 || entry > 7)
-            entry = 1;
-    }
-    return entry;
+    return schwimmen::DealerEntry(entry, players, down);
 }
 
 std::string SchwimmenResultText(const int values[7], int n, bool positive, int points[7]) {
-    int low = values[1], high = values[1];
-    for (int s = 2; s <= n; ++s) {
-        low = std::min(low, values[s]);
-        high = std::max(high, values[s]);
-    }
-    const int target = positive ? high : low;
+    const int target = schwimmen::RoundPoints(values, n, positive, points);
     std::vector<int> seats;
-    for (int s = 1; s <= n; ++s) {
-        points[s] = 0;
-        if (values[s] == target) {
+    for (int s = 1; s <= n; ++s)
+        if (points[s] != 0)
             seats.push_back(s);
-            points[s] = positive ? 1 : -1;
-        }
-    }
     std::string names;
     for (size_t i = 0; i < seats.size(); ++i) {
         if (i > 0)
@@ -295,17 +250,21 @@ void Awaited(TGameState& gs) {
 void StartTurn(TGameState& gs) {
     TSchwimmenState& st = SchwimmenSt();
     const int n = FamilyPlayers();
+    int values[schwimmen::kMaxSeats + 1] = {};
     for (int s = 1; s <= n; ++s)
-        if (SchwimmenPileValue(s) == 310) {
-            gs.akspieler = s;
-            gs.step = kSwimKnack;
-            return;
-        }
-    if (st.knocked && st.sinceKnock >= n - 1) {
+        values[s] = SchwimmenPileValue(s);
+    int knackSeat = 0;
+    const schwimmen::TNext next = schwimmen::NextStep(values, n, st.knocked != 0, st.sinceKnock, st.passes, knackSeat);
+    if (next == schwimmen::snKnack) {
+        gs.akspieler = knackSeat;
+        gs.step = kSwimKnack;
+        return;
+    }
+    if (next == schwimmen::snShowdown) {
         gs.step = kSwimShowdown;
         return;
     }
-    if (st.passes >= n) {
+    if (next == schwimmen::snRenewMiddle) {
         MoveCards(WholePile(kSwimMiddle), kSwimDiscards, FamilyPileCount(kSwimDiscards) + 1);
         st.passes = 0;
         gs.step = 11;
@@ -340,7 +299,7 @@ void TurnAnswer(TGameState& gs) {
             gs.step = 0;
             return;
         }
-        if (m.b == swAnswerKnock && !st.knocked) {
+        if (m.b == swAnswerKnock && schwimmen::MayKnock(st.knocked != 0)) {
             st.knocked = 1;
             st.knocker = seat;
             Say("Klopft", seat, 11);
@@ -616,7 +575,7 @@ bool BuildPrompt(int code) {
             else
                 SetQuestion({{"!Schieben", swAnswerPass}, {"!Klopfen", swAnswerKnock}});
             // Once someone has knocked nobody knocks again.
-            if (st.knocked)
+            if (!schwimmen::MayKnock(st.knocked != 0))
                 RemoveAnswer(2);
             q.code = swPromptTurn;
             return true;
@@ -647,9 +606,7 @@ void MatchResult() {
     }
     r.winner = best;
     r.kind = 0;
-    int shown = values[1];
-    for (int s = 2; s <= n; ++s)
-        shown = st.positiv ? std::max(shown, values[s]) : std::min(shown, values[s]);
+    const int shown = schwimmen::RoundPoints(values, n, st.positiv != 0, points);
     r.rowText = SchwimmenValueText(shown) + " Augen";
     r.message = SchwimmenSt().resultText;
     cg.ShowRoundResults(r, false);
@@ -681,15 +638,7 @@ std::string HighscoreEntry() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtSchwimmen);
-    e.SaveRecord = [] { return EncodeSchwimmenState(SchwimmenSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        TSchwimmenState s;
-        if (!DecodeSchwimmenState(bytes, s, why))
-            return false;
-        if (apply)
-            SchwimmenSt() = s;
-        return true;
-    };
+    RegisterSavedRecord(e, SchwimmenSt, EncodeSchwimmenState, DecodeSchwimmenState);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

@@ -16,6 +16,7 @@
 
 #include "core/cards.h"
 #include "games/family/family.h"
+#include "games/family/schwimmen_rulebook.h"
 
 struct TGameResult;
 struct TGameState;
@@ -34,8 +35,6 @@ enum : int32_t {
 };
 constexpr int kSwimStock = 11, kSwimMiddle = 12, kSwimDiscards = 15, kSwimAside = 16;
 constexpr int kSwimShowdown = 30, kSwimResult = 31, kSwimKnack = 20;
-
-using TSwimHand = std::array<TKarte, 3>;
 
 // One seat's plan (indices as the computer player keeps them).
 enum : int { spGive = 0, spTakePos, spGiveCard, spTakeCard, spKind, spKey, spScore, spSuit, spRank, spKeys };

@@ -16,6 +16,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chipstacks.h"
+#include "games/family/war_rulebook.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -32,6 +33,19 @@ int Won(int seat) {
 }
 TKarte Top(int pile) {
     return FamilyPileCount(pile) > 0 ? TablePile(pile).slot(FamilyPileCount(pile)).karte : TKarte{};
+}
+// What the rules see of the seats' piles now.
+war::TWarTable SeatsNow() {
+    war::TWarTable t;
+    t.players = std::min(FamilyPlayers(), war::kSeats);
+    for (int s = 1; s <= t.players; ++s) {
+        war::TWarSeat& seat = t.seats[s];
+        seat.hand = FamilyPileCount(s);
+        seat.won = FamilyPileCount(Won(s));
+        seat.battle = FamilyPileCount(Battle(s));
+        seat.top = Top(Battle(s));
+    }
+    return t;
 }
 // Flights of War's cards: kind 6 places the card face up or down as it lands.
 constexpr uint8_t kWarKind = 6;
@@ -110,7 +124,7 @@ bool DecodeWarState(const std::vector<uint8_t>& bytes, TWarState& out, std::stri
 }
 
 int WarDeckSize() {
-    return WarSt().jokers ? 54 : 52;
+    return war::DeckSize(WarSt().jokers != 0);
 }
 
 std::string WarWarsText(int seat) {
@@ -131,18 +145,17 @@ bool WarCardVisible(int pile, int position) {
 }
 
 void WarSetCardOrder() {
-    // Two lowest up to the ace, the joker above all.
-    static const int kValue[15] = {0, 14, 15, 16, 18, 19, 20, 17, 21, 9, 10, 11, 12, 13, 22};
+    // The shared order follows the battle values: two lowest up to the ace, the joker above all.
     for (int suit = 1; suit <= 4; ++suit)
         for (int rank = 1; rank <= 14; ++rank)
-            CardOrderTable.at(suit, rank) = kValue[rank];
+            CardOrderTable.at(suit, rank) = war::CardValue(makek(rank, suit));
 }
 
 bool WarRefill(int seat, int needed) {
     TWarState& st = WarSt();
     const int hand = FamilyPileCount(seat);
     const int won = FamilyPileCount(Won(seat));
-    if (hand < needed && won > 0) {
+    if (war::TakesWonPile(hand, won, needed)) {
         for (int i = 1; i <= won; ++i)
             movecard(Won(seat), won - i + 1, seat, hand + i, 0, kWarKind, kGatherStyle, static_cast<float>(i) * 0.002f);
         st.shuffleCounter = 3;
@@ -165,56 +178,21 @@ bool WarRefill(int seat, int needed) {
 }
 
 int WarRoundOver() {
-    const TWarState& st = WarSt();
-    int answer = 0;
-    for (int s = 1; s <= FamilyPlayers(); ++s) {
-        if (FamilyPileCount(s) + FamilyPileCount(Won(s)) + FamilyPileCount(Battle(s)) == 0)
-            answer = -s;
-        if (st.warsLimit > 0 && st.wars[s] >= st.warsLimit)
-            answer = s;
-    }
-    return answer;
+    return war::RoundOver(SeatsNow(), WarSt().wars, WarSt().warsLimit);
 }
 
 int WarLeader() {
-    int leader = 1;
-    for (int s = 2; s <= FamilyPlayers(); ++s) {
-        if (FamilyPileCount(Battle(s)) == 0)
-            continue;
-        if (FamilyPileCount(Battle(leader)) == 0) {
-            leader = s;
-            continue;
-        }
-        const TKarte a = Top(Battle(s)), b = Top(Battle(leader));
-        if (mehrwertn(a, b) || (!mehrwertn(b, a) && FamilyPileCount(s) > FamilyPileCount(leader)))
-            leader = s;
-    }
-    return leader;
+    return war::Leader(SeatsNow());
 }
 
 bool WarTie(int pileA, int pileB) {
     if (pileA == pileB || FamilyPileCount(pileA) == 0 || FamilyPileCount(pileB) == 0)
         return false;
-    const TKarte a = Top(pileA), b = Top(pileB);
-    if (WarSt().jokers && (a.rank == rkJoker || b.rank == rkJoker))
-        return true;
-    return a.rank == b.rank;
+    return war::Tie(Top(pileA), Top(pileB), WarSt().jokers != 0);
 }
 
 bool WarIsWar() {
-    if (FamilyPileCount(Battle(1)) == 0)
-        return false;
-    const int leader = WarLeader();
-    bool war = false;
-    for (int s = 1; s <= FamilyPlayers(); ++s)
-        if (WarTie(Battle(s), Battle(leader))) {
-            war = true;
-            // A seat with nothing left to lay cannot fight the war.
-            if (FamilyPileCount(s) + FamilyPileCount(Won(s)) == 0 ||
-                FamilyPileCount(leader) + FamilyPileCount(Won(leader)) == 0)
-                return false;
-        }
-    return war;
+    return war::IsWar(SeatsNow(), WarSt().jokers != 0);
 }
 
 void WarCopyDeckLayout(int pile) {
@@ -323,7 +301,7 @@ void WarTableLayout(int battlePile, int newPosition) {
 }
 
 int WarCardsCollectedWars(int cards) {
-    return cards > 2 ? std::max(1, (cards + 2) / 4 / 2) : 0;
+    return war::WarsWorth(cards);
 }
 
 namespace {
@@ -384,12 +362,12 @@ void LayWarCards(TGameState& gs) {
         return;
     }
     const int seat = gs.akspieler;
-    if (!WarRefill(seat, std::min(4, FamilyPileCount(seat) + FamilyPileCount(Won(seat)))))
+    if (!WarRefill(seat, war::CardsNeededForWar(FamilyPileCount(seat), FamilyPileCount(Won(seat)))))
         return;
     WarTableLayout(0, 0);
     const int hand = FamilyPileCount(seat);
     const int base = FamilyPileCount(Battle(seat));
-    for (int i = 1; i <= 3 && i < hand; ++i)
+    for (int i = 1; i <= war::FaceDownCards(hand); ++i)
         movecard(seat, hand - i + 1, Battle(seat), base + i, 1, kWarKind, kTurnStyle, static_cast<float>(i) * 0.2f);
     ++gs.step;
     FamilyAdvanceTurn(st.opt);
@@ -654,15 +632,7 @@ void Register() {
     e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
-    e.SaveRecord = [] { return EncodeWarState(WarSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        TWarState s;
-        if (!DecodeWarState(bytes, s, why))
-            return false;
-        if (apply)
-            WarSt() = s;
-        return true;
-    };
+    RegisterSavedRecord(e, WarSt, EncodeWarState, DecodeWarState);
     // A lesson plays without jokers and deals one hand at a time, so the deck it lays reaches
     // the hands its texts name.
     TTutorialGameRows& rows = TutorialGameRows(gtWar);

@@ -1,7 +1,8 @@
 // Doppelkopf: four seats, 48 cards (every card of nine to ace twice), the reservation round with
 // "Gesund" and "Vorbehalt", solos and the Hochzeit (wedding), announcements from Re and Kontra down
 // to Schwarz, twelve tricks and the scoring with the extras Fuchs, Doppelkopf and Karlchen. This
-// unit holds the rules the flow, the table and the computer player stand on: the deck, the trumps
+// unit holds the rules the flow, the table and the computer player stand on, as they apply to the
+// game being played (the rule book, doppelkopf_rulebook.h, holds them over plain data): the deck, the trumps
 // and card order of each game kind, which card beats which, the cards a seat may play, the Augen
 // (card points), what each seat knows of the two parties (Re and Kontra), the reservations and
 // announcements, and the deal's scoring.
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "games/trick/doppelkopf_rulebook.h"
 #include "games/trick/trumpki.h"
 
 struct TGameResult;
@@ -31,23 +33,6 @@ constexpr int kDkStock = 11;
 constexpr int kDkTrick = 12;
 constexpr int kDkNoRoundLimit = 99999;
 constexpr int kDkAIReserveBytes = 1024;  // the computer player's plans and knowledge, kept in the record
-
-// Game kinds ("Spielart").
-enum : int {
-    dkNormal = 0,  // normal game, also a Hochzeit
-    dkClubsSolo = 1,
-    dkSpadesSolo = 2,
-    dkHeartsSolo = 3,
-    dkDiamondsSolo = 4,  // also a Hochzeit without partner and a silent Hochzeit
-    dkJacksSolo = 5,     // only the jacks are trumps
-    dkQueensSolo = 6,    // only the queens are trumps
-    dkFleischlos = 7,    // no trumps
-    dkQueensJacksSolo = 8,
-    dkSoloReserved = 86,  // a solo was reserved and is not yet chosen
-};
-
-// Party codes of the party matrix.
-enum : int { dkpUnknown = 9, dkpRe = 10, dkpKontra = 11, dkpAlone = 4 };
 
 // Answer codes of the reservation prompts.
 enum : int {
@@ -196,6 +181,10 @@ void doppelkopfalarm(const std::string& text);
 bool DoppelkopfIsTrump(TKarte card);
 
 // --- Card rules -----------------------------------------------------------------------------------
+// The rules themselves are the rule book's (doppelkopf_rulebook.h); these functions gather the game
+// kind, the hands, the trick and the parties from the record and the table and ask it.
+// The order the table plays by now: the global card order and the record's trump list.
+doppelkopf::TCardOrder DoppelkopfOrderNow();
 void doppelkopfdeck();
 void doppelkopfgametable();
 void doppelkopfrebuildtable();

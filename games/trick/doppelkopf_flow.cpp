@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/actionpanel.h"
+#include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/prompt.h"
 #include "framework/qlxrandom.h"
@@ -170,6 +171,9 @@ void AskCard(TGameState& gs) {
 void PrepareTurn(TGameState& gs) {
     DoppelkopfState& st = DoppelkopfSt();
     ++st.prompts;
+    // The seat on turn holds its hand in the game's order when it chooses its card.
+    if (ValidSeat(gs.akspieler))
+        SortSeatCards(TablePile(gs.akspieler), 1, 0, 0);
     doppelkopfallowedcards(st.erlaubthand);
     gs.step = pkChosen;
     AskCard(gs);

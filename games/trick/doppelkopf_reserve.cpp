@@ -94,10 +94,7 @@ int doppelkopfpartylevel(bool kontra) {
 }
 
 int doppelkopfnextlevel(bool kontra) {
-    for (int level = doppelkopfpartylevel(kontra) + 1; level <= 5; ++level)
-        if (doppelkopfansageallowed(level))
-            return level;
-    return 0;
+    return doppelkopf::NextLevel(doppelkopfpartylevel(kontra), DoppelkopfSt().options.announce);
 }
 
 int doppelkopfnextansage(int seat) {
@@ -114,7 +111,7 @@ bool doppelkopfcanannounce(int seat) {
     const DkSeatState& game = DoppelkopfSt().seats[0];
     // After a Hochzeit the deadlines count from the find: the tricks before it are given back.
     const int given = game.partnergefunden ? 12 - game.kartenbeifund : 0;
-    return level != 0 && !doppelkopfhochzeitpending() && (level - 1) + given + HandCount(seat) >= 11;
+    return level != 0 && !doppelkopfhochzeitpending() && doppelkopf::AnnouncementInTime(level, HandCount(seat), given);
 }
 
 std::string doppelkopfansagetext(int seat, bool next) {
@@ -195,25 +192,22 @@ bool doppelkopfevaluate() {
     TGameState& gs = cg.gs;
     const int dealer = gs.dealer >= 1 && gs.dealer <= kDkPlayers ? gs.dealer : kDkPlayers;
     st.spielart = dkNormal;
-    bool solo = false;
-    for (int i = 1; i <= kDkPlayers; ++i) {
-        const int seat = doppelkopf::NextSeat(dealer, i);
-        gs.akspieler = seat;
-        if (st.seats[seat].solowunsch) {
-            st.solospieler = seat;
-            st.spielart = dkSoloReserved;
-            solo = true;
-        }
+    bool soloWish[kDkPlayers + 1] = {}, hochzeitWish[kDkPlayers + 1] = {};
+    for (int seat = 1; seat <= kDkPlayers; ++seat) {
+        soloWish[seat] = st.seats[seat].solowunsch != 0;
+        hochzeitWish[seat] = st.seats[seat].hochzeitwunsch != 0;
     }
-    if (!solo)
-        for (int i = 1; i <= kDkPlayers; ++i) {
-            const int seat = doppelkopf::NextSeat(dealer, i);
-            if (st.seats[seat].hochzeitwunsch) {
-                st.solospieler = seat;
-                st.seats[0].hochzeitspieler = seat;
-                st.spielart = dkNormal;
-            }
-        }
+    const doppelkopf::TReservations chosen = doppelkopf::EvaluateReservations(dealer, soloWish, hochzeitWish);
+    // Every seat was asked, the dealer last.
+    gs.akspieler = dealer;
+    const bool solo = chosen.soloist != 0;
+    if (solo) {
+        st.solospieler = chosen.soloist;
+        st.spielart = dkSoloReserved;
+    } else if (chosen.hochzeit != 0) {
+        st.solospieler = chosen.hochzeit;
+        st.seats[0].hochzeitspieler = chosen.hochzeit;
+    }
     if (solo) {
         gs.akspieler = st.solospieler;
         cg.ShowPrompt(kDkAskSolo);
@@ -311,28 +305,29 @@ int doppelkopftrickextras(int winner) {
     if (!doppelkopfnormalgame())
         return 0;
     DkSeatState& w = st.seats[winner];
+    doppelkopf::TExtraOptions options;
+    options.fuchs = st.options.fuchs;
+    options.doppelkopf = st.options.doppelkopf;
+    options.karlchen = st.options.karlchen;
+    // A catch is judged by what seat 1's view knows of the parties.
+    int32_t view[kDkPlayers + 1];
+    for (int seat = 0; seat <= kDkPlayers; ++seat)
+        view[seat] = st.partei_evt[1][seat];
+    const doppelkopf::TTrickExtras x = doppelkopf::TrickExtras(st.spielart, options, st.stichkarten, st.stichhand,
+                                                               winner, HandCount(winner) == 0, view);
     int noted = 0;
-    const TKarte won = st.stichkarten[winner];
-    if (st.options.karlchen && HandCount(winner) == 0 && won.rank == rkJack && won.suit == suClubs) {
+    if (x.karlchen) {
         w.karlchen = 1;
         noted = 1;
     }
-    if (st.options.doppelkopf && doppelkopfaugen(st.stichhand) >= 40) {
+    if (x.doppelkopf) {
         w.doppelkopf = 1;
         ++w.doppelkopfzahl;
         noted = 1;
     }
-    if (st.options.fuchs) {
-        const int32_t* view = st.partei_evt[1];
-        for (int i = 1; i <= kDkPlayers; ++i) {
-            const TKarte c = st.stichkarten[i];
-            if (i == winner || c.rank != rkAce || c.suit != suDiamonds)
-                continue;
-            if (view[i] != dkpUnknown && view[i] == view[winner])
-                continue;
-            NoteFox(w, i);
-            noted = 1;
-        }
+    for (int victim : x.foxesCaughtFrom) {
+        NoteFox(w, victim);
+        noted = 1;
     }
     return noted;
 }

@@ -6,7 +6,6 @@
 #include "framework/qlxerrors.h"
 #include "framework/qlxmessages.h"
 #include "games/trick/doppelkopf.h"
-#include "games/trick/schnapsen.h"
 
 namespace {
 
@@ -27,9 +26,6 @@ bool IsCard(TKarte c, int rank, int suit) {
     return c.rank == rank && c.suit == suit;
 }
 
-// The plain cards' order within a suit, strongest first.
-constexpr int kPlainOrder[6] = {rkAce, rkTen, rkKing, rkQueen, rkJack, rkNine};
-
 THand SeatHand(int seat) {
     TSpieler& pile = TablePile(seat);
     handsyncfromcards(pile);
@@ -41,6 +37,18 @@ void Alarm(const std::string& text) {
 }
 
 }  // namespace
+
+doppelkopf::TCardOrder DoppelkopfOrderNow() {
+    doppelkopf::TCardOrder order;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank)
+            order.place[suit - 1][rank - 1] = CardOrderTable.at(suit, rank);
+    const THand& trumps = DoppelkopfSt().trumpfhand;
+    for (int i = 1; i <= trumps.anz; ++i)
+        if (ValidCard(trumps.k(i)))
+            order.trump[trumps.k(i).suit - 1][trumps.k(i).rank - 1] = true;
+    return order;
+}
 
 void doppelkopfalarm(const std::string& text) {
     if (TQLXApplication* app = QLXApp())
@@ -80,32 +88,16 @@ void doppelkopfdeck() {
 
 void doppelkopfgametable() {
     DoppelkopfState& st = DoppelkopfSt();
-    const int g = st.spielart;
-    THand& trumps = st.trumpfhand;
-    handclear(trumps);
-    int counter = 25;
-    auto place = [&](int rank, int suit, bool trump) {
-        CardOrderTable.at(suit, rank) = --counter;
-        if (trump)
-            handaddk(trumps, makek(rank, suit));
-    };
-    if (g < 5)
-        place(rkTen, suHearts, true);
-    if ((g >= 0 && g <= 4) || g == 6 || g == 8)
-        for (int suit = 1; suit <= 4; ++suit)
-            place(rkQueen, suit, true);
-    if (g < 6 || g == 8)
-        for (int suit = 1; suit <= 4; ++suit)
-            place(rkJack, suit, true);
-    const int trumpSuit = (g >= 1 && g <= 3) ? g : (g == 0 || g == 4) ? int(suDiamonds) : 0;
-    if (trumpSuit)
-        for (int rank : {rkAce, rkTen, rkKing, rkNine})
-            if (!handhask(trumps, makek(rank, trumpSuit)))
-                place(rank, trumpSuit, true);
+    const doppelkopf::TCardOrder order = doppelkopf::GameOrder(st.spielart);
+    // The table sorts and compares by the global card order; the record keeps the trump list. The
+    // places of the cards outside the deck stay as they were.
     for (int suit = 1; suit <= 4; ++suit)
-        for (int rank : kPlainOrder)
-            if (!handhask(trumps, makek(rank, suit)))
-                place(rank, suit, false);
+        for (int rank : {rkNine, rkJack, rkQueen, rkKing, rkTen, rkAce})
+            CardOrderTable.at(suit, rank) = order.place[suit - 1][rank - 1];
+    const THand trumps = doppelkopf::TrumpList(order);
+    handclear(st.trumpfhand);
+    for (int i = 1; i <= trumps.anz; ++i)
+        handaddk(st.trumpfhand, trumps.k(i));
 }
 
 void doppelkopfrebuildtable() {
@@ -116,69 +108,33 @@ bool doppelkopftrumpf(TKarte card) {
     return handhask(DoppelkopfSt().trumpfhand, card);
 }
 
-// A card's Augen (card points) are Schnapsen's: Ass 11, Zehn 10, König 4, Dame 3, Bube 2, Neun 0.
 int doppelkopfkartenaugen(TKarte card) {
-    return SchnapsenCardPoints(card.rank);
+    return doppelkopf::CardAugen(card);
 }
 
 int doppelkopfaugen(const THand& hand) {
-    return SchnapsenHandPoints(hand);
+    return doppelkopf::Augen(hand);
 }
 
 // --- Tricks -----------------------------------------------------------------------------------------
-namespace {
-bool Beats(TKarte a, TKarte b, bool dulleRule) {
-    if (!ValidCard(a) || !ValidCard(b))
-        throw ERangeError();
-    if (doppelkopftrumpf(b)) {
-        if (dulleRule && DoppelkopfSt().options.secondDulle && IsCard(a, rkTen, suHearts) && IsCard(b, rkTen, suHearts))
-            return true;
-        return doppelkopftrumpf(a) && prlwert(a) > prlwert(b);
-    }
-    if (doppelkopftrumpf(a))
-        return true;
-    return a.suit == b.suit && prlwert(a) > prlwert(b);
-}
-}  // namespace
-
 bool doppelkopfbeats(TKarte a, TKarte b) {
-    return Beats(a, b, true);
+    return doppelkopf::Beats(DoppelkopfOrderNow(), a, b, DoppelkopfSt().options.secondDulle);
 }
 
 bool doppelkopfbeats0(TKarte a, TKarte b) {
-    return Beats(a, b, false);
+    return doppelkopf::Beats(DoppelkopfOrderNow(), a, b, false);
 }
 
 int doppelkopftrickwinner(const THand& trick) {
-    if (trick.anz < 1)
-        throw ERangeError();
-    const int leader = trick.k(1).hi;
-    TKarte best = trick.k(1);
-    int winner = leader;
-    for (int i = 2; i <= trick.anz; ++i)
-        if (doppelkopfbeats(trick.k(i), best)) {
-            best = trick.k(i);
-            winner = doppelkopf::NextSeat(leader, i - 1);
-        }
-    return winner;
+    return doppelkopf::TrickWinner(DoppelkopfOrderNow(), trick, DoppelkopfSt().options.secondDulle);
 }
 
 TKarte doppelkopftrickwinner0(const THand& trick) {
-    if (trick.anz < 1)
-        return TKarte{};
-    TKarte best = trick.k(1);
-    for (int i = 2; i <= trick.anz; ++i)
-        if (doppelkopfbeats0(trick.k(i), best))
-            best = trick.k(i);
-    return best;
+    return doppelkopf::BestCard(DoppelkopfOrderNow(), trick);
 }
 
 bool doppelkopffollows(TKarte a, TKarte b) {
-    if (b.rank <= 0)
-        return true;
-    if (doppelkopftrumpf(b))
-        return doppelkopftrumpf(a);
-    return !doppelkopftrumpf(a) && a.suit == b.suit;
+    return doppelkopf::Follows(DoppelkopfOrderNow(), a, b);
 }
 
 TKarte doppelkopfledcard() {
@@ -194,22 +150,9 @@ bool doppelkopfmayplay(TKarte a) {
 
 void doppelkopfallowedcards(THand& out) {
     DoppelkopfState& st = DoppelkopfSt();
-    const int seat = cg.gs.akspieler;
-    CheckSeat(seat);
-    TSpieler& pile = TablePile(seat);
-    SortSeatCards(pile, 1, 0, 0);
-    handsyncfromcards(pile);
-    const THand& hand = pile.hand;
-    handclear(out);
-    if (st.stichpos <= 1) {
-        out = hand;
-    } else {
-        for (int i = 1; i <= hand.anz; ++i)
-            if (doppelkopfmayplay(hand.k(i)))
-                handaddk(out, hand.k(i));
-        if (out.anz == 0)
-            out = hand;
-    }
+    CheckSeat(cg.gs.akspieler);
+    const THand hand = SeatHand(cg.gs.akspieler);
+    out = doppelkopf::AllowedCards(DoppelkopfOrderNow(), hand, doppelkopfledcard());
     st.erlaubthand = out;
 }
 
@@ -222,8 +165,7 @@ namespace doppelkopf {
 int NextSeat(int seat, int n) {
     if (seat == -1)
         seat = cg.gs.akspieler;
-    CheckSeat(seat);
-    return ((seat - 1 + n) % kDkPlayers + kDkPlayers) % kDkPlayers + 1;
+    return doppelkopf::SeatAfter(seat, n);
 }
 
 int PrevSeat(int seat, int n) {
@@ -306,23 +248,7 @@ void doppelkopfparteiinit(int viewer) {
 }
 
 void doppelkopfparteideduce(int viewer) {
-    int32_t* row = DoppelkopfSt().partei_evt[viewer];
-    if (row[29] != 0)
-        return;
-    for (int pass = 0; pass < 2; ++pass) {
-        int re = 0, kontra = 0;
-        for (int seat = 1; seat <= kDkPlayers; ++seat) {
-            re += row[seat] == dkpRe;
-            kontra += row[seat] == dkpKontra;
-        }
-        const int fill = re >= 2 ? dkpKontra : kontra >= 2 ? dkpRe : 0;
-        if (fill)
-            for (int seat = 1; seat <= kDkPlayers; ++seat)
-                if (row[seat] == dkpUnknown) {
-                    row[seat] = fill;
-                    row[seat + 4] = fill;
-                }
-    }
+    doppelkopf::CompleteParties(DoppelkopfSt().partei_evt[viewer]);
 }
 
 void doppelkopfparteireset() {

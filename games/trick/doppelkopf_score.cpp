@@ -26,42 +26,8 @@ void ClearExtras(DkSeatState& s) {
     s.karlchen = 0;
 }
 
-bool AnyExtra(const DkSeatState& s) {
-    return s.fuchs1 || s.fuchs2 || s.doppelkopf || s.karlchen;
-}
-
 std::string Name(int seat) {
     return cg.PlayerNameFit(seat, false, "", false, 0);
-}
-
-// The Augen and tricks the seats of one side won, by the table's party codes.
-struct Side {
-    int augen = 0;
-    int tricks = 0;
-};
-
-bool KontraCode(int code) {
-    return code == 0 || code == dkpKontra;
-}
-
-// The Augen a side needs at an announcement level of its own; 0: no announcement.
-int Target(int level) {
-    static const int kTargets[6] = {0, 121, 151, 181, 211, 240};
-    return level >= 1 && level <= 5 ? kTargets[level] : 0;
-}
-
-// Whether a side reached its target. Schwarz is judged by tricks, not Augen: announced, the other
-// side must take no trick; announced against this side (and nothing of its own), one trick suffices.
-bool Reached(const Side& own, const Side& other, int ownLevel, int otherLevel, int plainTarget) {
-    if (ownLevel == 5)
-        return other.tricks == 0;
-    if (ownLevel >= 1)
-        return own.augen >= Target(ownLevel);
-    if (otherLevel == 5)
-        return own.tricks >= 1;
-    if (otherLevel >= 1)
-        return own.augen >= 241 - Target(otherLevel);
-    return own.augen >= plainTarget;
 }
 
 const char* ExtraLevelText(int m) {
@@ -132,61 +98,34 @@ int doppelkopfseatmark3(int seat) {
 // --- The deal's result ------------------------------------------------------------------------------
 void DoppelkopfScoreDeal(TGameResult& r) {
     DoppelkopfState& st = DoppelkopfSt();
-    const int32_t* table = st.partei_evt[0];
-    Side re, kontra;
+    doppelkopf::TDealFacts f;
+    f.kind = st.spielart;
+    f.declarer = st.solospieler;
     for (int seat = 1; seat <= kDkPlayers; ++seat) {
         TSpieler& pile = TablePile(seat + 6);
         handsyncfromcards(pile);
-        Side& side = KontraCode(table[seat]) ? kontra : re;
-        side.augen += doppelkopfaugen(pile.hand);
-        side.tricks += pile.anzahl / kDkPlayers;
+        f.partyCode[seat] = st.partei_evt[0][seat];
+        f.augen[seat] = doppelkopfaugen(pile.hand);
+        f.tricks[seat] = pile.anzahl / kDkPlayers;
+        const DkSeatState& s = st.seats[seat];
+        f.extras[seat].foxes = (s.fuchs1 ? 1 : 0) + (s.fuchs2 ? 1 : 0);
+        f.extras[seat].doppelkopf = s.doppelkopf != 0;
+        f.extras[seat].doppelkopfCount = s.doppelkopfzahl;
+        f.extras[seat].karlchen = s.karlchen != 0;
     }
-    const int reLevel = st.seats[0].restufe;
-    const int kontraLevel = st.seats[0].kontrastufe;
-    const bool reReached = Reached(re, kontra, reLevel, kontraLevel, 121);
-    const bool kontraReached = !reReached && Reached(kontra, re, kontraLevel, reLevel, 120);
-    const bool nobody = !reReached && !kontraReached;
-    const bool kind4 = st.spielart == dkDiamondsSolo;
+    f.reLevel = st.seats[0].restufe;
+    f.kontraLevel = st.seats[0].kontrastufe;
+    const doppelkopf::TDealScore d = doppelkopf::ScoreDeal(f);
 
-    const Side& winnerSide = kontraReached ? kontra : re;
-    const int h = winnerSide.augen;
-    // The extra level the winners played; Schwarz needs every trick.
-    int m = 0;
-    if (winnerSide.tricks == 12)
-        m = 4;
-    else if (h >= 211)
-        m = 3;
-    else if (h >= 181)
-        m = 2;
-    else if (h >= 151)
-        m = 1;
-    const int t = kontraReached ? kontraLevel : reLevel;
-    const int u = kontraReached ? reLevel : kontraLevel;
-
-    bool winnerSeat[kDkPlayers + 1] = {};
-    auto isRe = [&](int seat) { return table[seat] == dkpRe || (kind4 && seat == st.solospieler); };
-    bool reWins = reReached;
-    if (nobody) {
-        int reExtras = 0, kontraExtras = 0;
-        for (int seat = 1; seat <= kDkPlayers; ++seat) {
-            if (!AnyExtra(st.seats[seat]))
-                continue;
-            reExtras += table[seat] == dkpRe;
-            kontraExtras += table[seat] == dkpKontra;
-        }
-        reWins = reExtras >= kontraExtras;
-    }
     std::vector<int> winners;
-    for (int seat = 1; seat <= kDkPlayers; ++seat) {
-        winnerSeat[seat] = reWins ? isRe(seat) : KontraCode(table[seat]);
-        if (winnerSeat[seat])
+    for (int seat = 1; seat <= kDkPlayers; ++seat)
+        if (d.winner[seat])
             winners.push_back(seat);
-    }
-
+    const int h = d.winnerAugen;
     std::string sentence;
-    if (nobody) {
+    if (d.nobody) {
         sentence = "Keiner gewinnt das Spiel, weil beide Absagen nicht erreicht wurden. \rDie Re - Partei hat " +
-                   std::to_string(re.augen) + " Augen.\rDie Kontra - Partei hat " + std::to_string(kontra.augen) +
+                   std::to_string(d.reAugen) + " Augen.\rDie Kontra - Partei hat " + std::to_string(d.kontraAugen) +
                    " Augen.";
     } else if (winners.size() == 1) {
         sentence = Name(winners[0]) + " gewinnt mit " + std::to_string(h) + " Augen.";
@@ -198,73 +137,49 @@ void DoppelkopfScoreDeal(TGameResult& r) {
     }
 
     const bool solo = st.spielart >= 1;
-    int v = 0;
-    std::string line;
-    auto add = [&](const std::string& part) { line += part + " " + std::to_string(v); };
-    if (nobody) {
-        line = "Unentschieden 0";
-    } else {
-        v = 1;
-        if (solo) {
-            add(doppelkopfsolotitle(st.spielart) + " " + (kontraReached ? "verloren" : "gewonnen"));
-        } else {
-            add("Gewonnen");
-            if (kontraReached) {
-                v = 2;
-                add(" - Gegen die Alten");
-            }
+    std::string line = d.nobody ? "Unentschieden 0" : "";
+    for (const doppelkopf::TValueStep& step : d.steps) {
+        const std::string mark = step.against ? " (-)" : "";
+        std::string part;
+        switch (step.kind) {
+            case doppelkopf::dkvWon:
+                part = solo ? doppelkopfsolotitle(st.spielart) + " " + (d.kontraWon ? "verloren" : "gewonnen")
+                            : std::string("Gewonnen");
+                break;
+            case doppelkopf::dkvAgainstOld:
+                part = " - Gegen die Alten";
+                break;
+            case doppelkopf::dkvPlayed:
+                part = std::string(" - ") + ExtraLevelText(step.level) + " gespielt";
+                break;
+            case doppelkopf::dkvSaid:
+            case doppelkopf::dkvSaidLevel:
+                part = " - " + doppelkopfansage(step.kontra, step.level) + " gesagt";
+                break;
+            case doppelkopf::dkvFox:
+                part = " - Fuchs" + mark;
+                break;
+            case doppelkopf::dkvDoppelkopf:
+                part = step.level == 1 ? " - Doppelkopf" + mark
+                                       : " - Doppelkopf " + std::to_string(step.level) + "x" + mark;
+                break;
+            case doppelkopf::dkvKarlchen:
+                part = " - Karlchen" + mark;
+                break;
+            default:
+                break;
         }
-        if (m > 0) {
-            v += m;
-            add(std::string(" - ") + ExtraLevelText(m) + " gespielt");
-        }
-        auto said = [&](bool kontraWords, int level) {
-            if (level > 0) {
-                v += 2;
-                add(" - " + doppelkopfansage(kontraWords, 1) + " gesagt");
-            }
-            if (level > 1) {
-                v += level - 1;
-                add(" - " + doppelkopfansage(kontraWords, level) + " gesagt");
-            }
-        };
-        said(kontraReached, t);
-        said(!kontraReached, u);
-    }
-    for (int seat = 1; seat <= kDkPlayers; ++seat) {
-        const DkSeatState& s = st.seats[seat];
-        const int sign = winnerSeat[seat] ? 1 : -1;
-        const std::string mark = winnerSeat[seat] ? "" : " (-)";
-        for (uint8_t fox : {s.fuchs1, s.fuchs2})
-            if (fox) {
-                v += sign;
-                add(" - Fuchs" + mark);
-            }
-        if (s.doppelkopf) {
-            v += sign * s.doppelkopfzahl;
-            add(s.doppelkopfzahl == 1 ? " - Doppelkopf" + mark
-                                      : " - Doppelkopf " + std::to_string(s.doppelkopfzahl) + "x" + mark);
-        }
-        if (s.karlchen) {
-            v += sign;
-            add(" - Karlchen" + mark);
-        }
+        line += part + " " + std::to_string(step.value);
     }
 
     r = TGameResult();
     r.kind = 0;
-    for (int seat = 1; seat <= kDkPlayers; ++seat) {
-        if (nobody) {
-            r.scores[seat] = winnerSeat[seat] ? v : 0;
-        } else {
-            const int factor = solo && seat == st.solospieler ? 3 : 1;
-            r.scores[seat] = (winnerSeat[seat] ? v : -v) * factor;
-        }
-    }
+    for (int seat = 1; seat <= kDkPlayers; ++seat)
+        r.scores[seat] = d.scores[seat];
     r.rowText = line;
     r.message = sentence + "\r\r" + line;
 
-    if (solo && !nobody) {
+    if (solo && !d.nobody) {
         const bool won = !winners.empty() && winners[0] == st.solospieler;
         int counter = won ? dksOtherWon : dksOtherLost;
         if (st.spielart >= 1 && st.spielart <= 4)

@@ -268,17 +268,8 @@ void Register() {
     RegisterRules();
     DoppelkopfLessonRows();
     TGameEntries& e = GameEntries(gtDoppelkopf);
-    e.SaveRecord = [] { return EncodeDoppelkopfState(DoppelkopfSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        DoppelkopfState s;
-        if (!DecodeDoppelkopfState(bytes, s, why))
-            return false;
-        if (apply) {
-            DoppelkopfSt() = s;
-            doppelkopfgametable();
-        }
-        return true;
-    };
+    RegisterSavedRecord(e, DoppelkopfSt, EncodeDoppelkopfState, DecodeDoppelkopfState,
+                        [](const DoppelkopfState&) { doppelkopfgametable(); });
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         // The doubled deck of nines to aces holds every card twice: no card more often, in the
         // table's piles together and in each card set of the record on its own.

@@ -1,8 +1,10 @@
 // Jass (Schieber): four seats in two teams (seats 1 and 3 against 2 and 4), 36 cards from six to
-// ace, nine a seat. This unit holds the rules the flow, the scoring and the computer player share:
-// the game types and their card orders, the card points, the follow rules, the trick winner, the
-// Weis (announced combinations: runs, four of a kind) with their keys and texts, and Stöck (queen
-// and king of one suit); then the scoring: the options, the bookings up to the target, the deal's
+// ace, nine a seat. The rules themselves (card orders and points, the follow rules, the trick
+// winner, the Weis and Stöck, the booking order, the match end) are the rule book's
+// (jass_rulebook.h); this unit gives them to the flow, the scoring and the computer player over the
+// deal's state and the table's piles: the card orders, the follow rules and the trick, the Weis
+// (announced combinations: runs, four of a kind) with their keys and texts, and Stöck (queen and
+// king of one suit); then the scoring: the options, the bookings up to the target, the deal's
 // result, the match questions, the high scores and the table display.
 //
 // Cards: rank codes 13 six, 1 seven, 2 eight, 3 nine, 7 ten, 4 jack (Bauer/"Buur"), 5 queen, 6 king,
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "games/trick/jass_rulebook.h"
 
 struct TGameResult;
 struct TGameState;
@@ -31,16 +34,6 @@ constexpr int kJassNoDealLimit = 99999;
 constexpr int kJassWeisOptions = 8;
 constexpr int kJassWeisCaption = 32;
 constexpr int kJassSourceWords = 3;
-
-// Game types (`JassTrumpType`): 1..4 that suit is trumps; the directions without trumps.
-enum : int {
-    jgNone = -1,
-    jgObenabe = 15,         // "from the top": ace high
-    jgUndenufe = 16,        // "from the bottom": six high, ace low
-    jgSlalom = 17,          // leads to 18 or 19; set directly it is played as 18
-    jgSlalomObenabe = 18,   // ace high in tricks 1, 3, 5, 7, 9, six high in the others
-    jgSlalomUndenufe = 19,  // six high in tricks 1, 3, 5, 7, 9, ace high in the others
-};
 
 // The settings of the options dialog.
 struct JassOptions {

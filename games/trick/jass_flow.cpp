@@ -62,7 +62,7 @@ bool AgainstSeatOrder() {
 }
 
 int Partner(int seat) {
-    return JassSeatDown(seat, 2);
+    return jass::Partner(seat);
 }
 
 std::string GameName(int code) {
@@ -278,7 +278,7 @@ void CollectTrick(TGameState& gs) {
     gs.step = 1;
     if (Count(1) == 0) {
         st.lastTrickSeat = winner;
-        st.lastPts[winner] += 5;
+        st.lastPts[winner] += jass::kLastTrickPoints;
         gs.step = kJassDealOver;
     }
 }
@@ -671,13 +671,13 @@ void Register() {
     e.AIMove = [] { jasski::AIMove(); };
     e.OnMove = [](int, int, int) {};
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
-    FlightServices().JassCard = [] { return JassFlyingCard(); };
     TTableHooks& t = TableHooks(gtJass);
+    t.PlayedCard = [] { return JassFlyingCard(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, JassLeadCard()); };
     // A lesson's smaller table brings the player's hand nearer, clear of the own name plate.
     t.SeatLayout = [](TSpieler& pile, bool, float) { LessonHandNearer(pile); };
-    QuestionFilterHooks().JassGameOffered = [](int code) {
+    QuestionFilterHooks().DirectionOffered = [](int code) {
         const JassOptions& o = JassSt().options;
         switch (code) {
             case jgObenabe:

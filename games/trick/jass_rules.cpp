@@ -1,7 +1,10 @@
-// Jass's rules: card orders, card points, the follow rules, the trick winner, Weis, Stöck and the
-// state's record.
+// Jass's rules as the game holds them: the adapters that gather the deal's state, the seats' piles
+// and the comparison tables for the rule book (jass_rulebook.h), the card-order tables the table
+// sorts and draws by, the Weis texts, Stöck's voice and the state's record.
 #include <algorithm>
-#include <climits>
+#include <array>
+#include <span>
+#include <vector>
 
 #include "core/cardnames.h"
 #include "core/cardsort.h"
@@ -23,80 +26,14 @@ bool IsJassRank(int rank) {
     return (rank >= rkSeven && rank <= rkAce) || rank == rkSix;
 }
 
-// Rank values of the two styles by rank code 1..13 (0: not a Jass rank).
-int ObenabeRank(int rank) {
-    switch (rank) {
-        case rkAce:
-            return 90;
-        case rkKing:
-            return 80;
-        case rkQueen:
-            return 70;
-        case rkJack:
-            return 60;
-        case rkTen:
-            return 50;
-        case rkNine:
-            return 40;
-        case rkEight:
-            return 30;
-        case rkSeven:
-            return 20;
-        case rkSix:
-            return 10;
-        default:
-            return 0;
-    }
+// The deal's game as the rule book reads it.
+jass::TJassGame Game() {
+    const JassState& st = JassSt();
+    return jass::TJassGame{st.trumpType, st.tricksDone};
 }
 
-int UndenufeRank(int rank) {
-    const int v = ObenabeRank(rank);
-    return v == 0 ? 0 : 100 - v;
-}
-
-// The rank's place in a run: six 1 up to ace 9 (0: not a Jass rank).
-int RunPlace(int rank) {
-    switch (rank) {
-        case rkSix:
-            return 1;
-        case rkSeven:
-            return 2;
-        case rkEight:
-            return 3;
-        case rkNine:
-            return 4;
-        case rkTen:
-            return 5;
-        case rkJack:
-            return 6;
-        case rkQueen:
-            return 7;
-        case rkKing:
-            return 8;
-        case rkAce:
-            return 9;
-        default:
-            return 0;
-    }
-}
-
-// Weis are found in the game type's natural order: Undenufe style under 16 and 19, else Obenabe
-// style without trumps.
-bool NaturalUndenufe() {
-    const int t = JassPlayedType();
-    return t == jgUndenufe || t == jgSlalomUndenufe;
-}
-
-int NaturalValue(TKarte card) {
-    return JassOrderValue(card, NaturalUndenufe(), true);
-}
-
-// The hand sorted by the natural order, highest first.
-THand NaturallySorted(const THand& hand) {
-    THand h = hand;
-    std::stable_sort(h.cards, h.cards + std::max<int>(0, h.anz),
-                     [](const TKarte& a, const TKarte& b) { return NaturalValue(a) > NaturalValue(b); });
-    return h;
+std::span<const TKarte> Cards(const THand& h) {
+    return std::span<const TKarte>(h.cards, static_cast<size_t>(std::clamp<int>(h.anz, 0, kHandSize)));
 }
 
 THand SortedByComparison(const THand& hand) {
@@ -118,13 +55,6 @@ THand PileCards(int pile) {
     return h;
 }
 
-bool HoldsSuit(const THand& h, int suit) {
-    for (int i = 1; i <= h.anz; ++i)
-        if (h.k(i).suit == suit)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 JassState& JassSt() {
@@ -143,26 +73,11 @@ int JassTrumpType() {
 }
 
 int JassPlayedType() {
-    const int t = JassSt().trumpType;
-    return t == jgSlalom ? jgSlalomObenabe : t;
+    return jass::PlayedType(JassSt().trumpType);
 }
 
 int JassOrderValue(TKarte card, bool undenufe, bool noTrumps) {
-    if (!IsJassRank(card.rank) || card.suit < 1 || card.suit > 4)
-        return 0;
-    const int bySuit = (4 - card.suit) * 100;
-    if (undenufe)
-        return UndenufeRank(card.rank) + bySuit;
-    const int t = JassSt().trumpType;
-    if (!noTrumps && t >= 1 && t <= 4 && card.suit == t) {
-        int v = ObenabeRank(card.rank) + 1000;
-        if (card.rank == rkJack)
-            v += 2000;
-        else if (card.rank == rkNine)
-            v += 1000;
-        return v;
-    }
-    return ObenabeRank(card.rank) + bySuit;
+    return jass::OrderValue(card, JassSt().trumpType, undenufe, noTrumps);
 }
 
 void JassBuildCardOrder(bool undenufe, bool displayTable, bool noTrumps) {
@@ -175,9 +90,7 @@ void JassBuildCardOrder(bool undenufe, bool displayTable, bool noTrumps) {
 }
 
 bool JassTrickIsUndenufe() {
-    const int t = JassPlayedType();
-    const bool even = JassSt().tricksDone % 2 == 0;
-    return t == jgUndenufe || (t == jgSlalomUndenufe && even) || (t == jgSlalomObenabe && !even);
+    return jass::TrickIsUndenufe(Game());
 }
 
 void JassSetTrickOrder(bool displayTable) {
@@ -185,41 +98,15 @@ void JassSetTrickOrder(bool displayTable) {
 }
 
 bool JassIsTrump(TKarte card) {
-    return card.suit == JassSt().trumpType;
+    return jass::IsTrump(card, JassSt().trumpType);
 }
 
 int JassCardPoints(TKarte card) {
-    const int t = JassPlayedType();
-    const bool up = t == jgObenabe || t == jgSlalomObenabe;
-    const bool down = t == jgUndenufe || t == jgSlalomUndenufe;
-    const bool trump = !up && !down && JassIsTrump(card);
-    switch (card.rank) {
-        case rkJack:
-            return trump ? 20 : 2;
-        case rkNine:
-            return trump ? 14 : 0;
-        case rkAce:
-            return down ? 0 : 11;
-        case rkTen:
-            return 10;
-        case rkKing:
-            return 4;
-        case rkQueen:
-            return 3;
-        case rkEight:
-            return (up || down) ? 8 : 0;
-        case rkSix:
-            return down ? 11 : 0;
-        default:
-            return 0;
-    }
+    return jass::CardPoints(card, JassSt().trumpType);
 }
 
 int JassHandPoints(const THand& hand) {
-    int sum = 0;
-    for (int i = 1; i <= hand.anz; ++i)
-        sum += JassCardPoints(hand.k(i));
-    return sum;
+    return jass::HandPoints(Cards(hand), JassSt().trumpType);
 }
 
 int JassPilePoints(int pile) {
@@ -236,30 +123,11 @@ TKarte JassLeadCard() {
     return st.trick.anz > 0 ? st.trick.k(1) : TKarte();
 }
 
+// `lead` is the current trick's first card (rank 0 while it is empty), as every caller passes it.
 bool JassMayPlayFrom(TKarte card, TKarte lead, const THand& holdings) {
     if (lead.rank == 0)
         return true;
-    bool allowed;
-    if (!JassIsTrump(lead)) {
-        allowed = !HoldsSuit(holdings, lead.suit) || card.suit == lead.suit || JassIsTrump(card);
-    } else {
-        int trumps = 0;
-        bool jack = false;
-        for (int i = 1; i <= holdings.anz; ++i)
-            if (JassIsTrump(holdings.k(i))) {
-                ++trumps;
-                jack = jack || holdings.k(i).rank == rkJack;
-            }
-        // The jack of trumps alone need not follow a trump lead.
-        allowed = trumps == 0 || (trumps == 1 && jack) || JassIsTrump(card);
-    }
-    if (allowed && !JassIsTrump(lead) && JassIsTrump(card)) {
-        // No undertrumping a trump that already wins the trick.
-        const TKarte winner = JassTrickWinnerCard();
-        if (winner.rank != 0 && JassIsTrump(winner) && mehrwertn(winner, card))
-            allowed = false;
-    }
-    return allowed;
+    return jass::MayPlay(card, Cards(JassSt().trick), Cards(holdings), Game());
 }
 
 bool JassMayPlay(TKarte card, TKarte lead) {
@@ -277,20 +145,16 @@ void JassLegalCardsOf(int seat, int position, THand& out) {
     CheckSeat(seat);
     if (position == 0)
         position = st.trickPos;
+    // In the order the seat's hand shows (the comparison table's), so the list reads as the hand.
     const THand hand = SortedByComparison(PileCards(seat));
-    handclear(out);
-    const TKarte lead = JassLeadCard();
-    for (int i = 1; i <= hand.anz; ++i)
-        if (position == 1 || JassMayPlayFrom(hand.k(i), lead, hand))
-            handaddk(out, hand.k(i));
-    if (out.anz == 0)
-        out = hand;
+    out = jass::LegalCards(hand, position == 1 ? std::span<const TKarte>() : Cards(st.trick), Game());
 }
 
 void JassLegalCards(int seat, int position, THand& out) {
     if (seat == 0)
         seat = cg.gs.akspieler;
     CheckSeat(seat);
+    // The seat's turn shows its hand in the trick's order.
     SortSeatCards(TablePile(seat), 1, 0, 0);
     JassLegalCardsOf(seat, position, out);
 }
@@ -304,116 +168,34 @@ bool JassIsLegal(TKarte card) {
 }
 
 TKarte JassTrickWinnerCard() {
-    const THand& trick = JassSt().trick;
-    if (trick.anz == 0)
-        return TKarte();
-    const TKarte lead = trick.k(1);
-    TKarte best = lead;
-    for (int i = 2; i <= trick.anz; ++i) {
-        const TKarte c = trick.k(i);
-        if (!mehrwertn(c, best))
-            continue;
-        if (JassIsTrump(lead) || c.suit == lead.suit || JassIsTrump(c))
-            best = c;
-    }
-    return best;
+    return jass::TrickWinner(Cards(JassSt().trick), Game());
 }
 
 bool JassWouldWinTrick(TKarte card) {
-    JassState& st = JassSt();
+    const JassState& st = JassSt();
     if (st.trick.anz >= kHandSize)
         return false;
-    handaddk(st.trick, card);
-    const TKarte w = JassTrickWinnerCard();
-    --st.trick.anz;
-    return ksame(w, card);
+    std::vector<TKarte> trick(Cards(st.trick).begin(), Cards(st.trick).end());
+    trick.push_back(card);
+    return ksame(jass::TrickWinner(trick, Game()), card);
 }
 
 // --- Weis ---------------------------------------------------------------------------------------------
 bool JassIsNextInRun(TKarte a, TKarte b) {
-    if (a.suit != b.suit)
-        return false;
-    const int pa = RunPlace(a.rank), pb = RunPlace(b.rank);
-    return pa > 0 && pb > 0 && (pa - pb == 1 || pb - pa == 1);
+    return jass::IsNextInRun(a, b);
 }
 
 int JassWeisTopRank(const THand& run) {
-    int best = 0;
-    for (int i = 1; i <= run.anz; ++i)
-        best = std::max(best, NaturalValue(run.k(i)) % 100);
-    return best;
+    return jass::WeisTopRank(run, JassSt().trumpType);
 }
 
 int JassLongestRun(const THand& hand, THand& best) {
-    handclear(best);
-    const THand h = NaturallySorted(hand);
-    if (h.anz == 0)
-        return 0;
-    THand run;
-    auto close = [&] {
-        if (run.anz > best.anz || (run.anz > 0 && run.anz == best.anz && JassWeisTopRank(run) > JassWeisTopRank(best)))
-            best = run;
-        handclear(run);
-    };
-    for (int i = 1; i <= h.anz; ++i) {
-        if (run.anz > 0 && !JassIsNextInRun(run.k(run.anz), h.k(i)))
-            close();
-        handaddk(run, h.k(i));
-    }
-    close();
-    if (best.anz < 2) {
-        handclear(best);
-        handaddk(best, h.k(1));
-    }
-    return best.anz;
+    return jass::LongestRun(hand, JassSt().trumpType, best);
 }
 
 void JassFindWeis(int seat, int kind, THand& out) {
     CheckSeat(seat);
-    handclear(out);
-    const THand h = NaturallySorted(JassSt().dealtHand[seat]);
-    auto fourOf = [&](int rank) {
-        THand four;
-        for (int i = 1; i <= h.anz; ++i)
-            if (h.k(i).rank == rank)
-                handaddk(four, h.k(i));
-        return four.anz == 4 ? four : THand();
-    };
-    THand run;
-    const int length = JassLongestRun(h, run);
-    auto firstOf = [&](int n) {
-        for (int i = 1; i <= n; ++i)
-            handaddk(out, run.k(i));
-    };
-    switch (kind) {
-        case 200:
-            out = fourOf(rkJack);
-            break;
-        case 150:
-            out = fourOf(rkNine);
-            break;
-        case 100: {
-            if (length >= 5)
-                out = run;
-            const int lowest = NaturalUndenufe() ? rkSix : rkAce;
-            for (int rank : {int(rkQueen), int(rkKing), int(rkTen), lowest}) {
-                const THand four = fourOf(rank);
-                if (four.anz == 4)
-                    out = four;
-            }
-            break;
-        }
-        case 50:
-            if (length >= 4)
-                firstOf(4);
-            break;
-        case 20:
-            if (length >= 3)
-                firstOf(3);
-            break;
-        default:
-            break;
-    }
+    out = jass::FindWeis(JassSt().dealtHand[seat], kind, JassSt().trumpType);
 }
 
 bool JassHasWeis(int seat, int kind) {
@@ -425,42 +207,18 @@ bool JassHasWeis(int seat, int kind) {
 int JassAnnouncePosition(int seat) {
     CheckSeat(seat);
     const JassState& st = JassSt();
-    if (seat == st.firstSeat || st.firstSeat < 1 || st.firstSeat > kJassPlayers)
-        return 1;
-    int p = 1;
-    for (int s = JassSeatDown(st.firstSeat, 1), n = 0; n < kJassPlayers; s = JassSeatDown(s, 1), ++n) {
-        if (st.weisHand[s].anz > 0)
-            ++p;
-        if (s == seat)
-            break;
-    }
-    return p;
+    std::array<bool, jass::kSeats + 1> hasWeis{};
+    for (int s = 1; s <= kJassPlayers; ++s)
+        hasWeis[static_cast<size_t>(s)] = st.weisHand[s].anz > 0;
+    return jass::AnnouncePosition(seat, st.firstSeat, hasWeis);
 }
 
 int JassWeisKey(const THand& hand, int level, int seat) {
-    switch (level) {
-        case 1:
-            return hand.anz;
-        case 2: {
-            const bool down = JassTrickIsUndenufe();
-            int best = 0;
-            for (int i = 1; i <= hand.anz; ++i)
-                best = std::max(best, down ? UndenufeRank(hand.k(i).rank) : ObenabeRank(hand.k(i).rank));
-            return best;
-        }
-        case 3: {
-            const bool four = hand.anz >= 2 && hand.k(1).rank == hand.k(2).rank;
-            return hand.anz >= 1 && !four && JassIsTrump(hand.k(1)) ? 1 : 0;
-        }
-        case 4:
-            return 10 - JassAnnouncePosition(seat);
-        case 5: {
-            const TJassServices& s = JassServices();
-            return s.Random ? s.Random(100) : Random(100);
-        }
-        default:
-            throw ERangeError();
+    if (level == 5) {
+        const TJassServices& s = JassServices();
+        return s.Random ? s.Random(100) : Random(100);
     }
+    return jass::WeisKey(hand, level, Game(), level == 4 ? JassAnnouncePosition(seat) : 0);
 }
 
 std::string JassWeisText(const THand& hand, int style, int seat) {
@@ -517,25 +275,20 @@ std::string JassWeisText(const THand& hand, int style, int seat) {
 
 int JassWeisLevelEnd() {
     JassState& st = JassSt();
-    int best = INT_MIN;
-    for (int s = 1; s <= kJassPlayers; ++s)
-        if (st.weisValue[s] == st.bestWeis && st.bestWeis > 0)
-            best = std::max(best, st.weisKey[s]);
-    int left = 0;
+    jass::TWeisContest c;
     for (int s = 1; s <= kJassPlayers; ++s) {
-        if (st.bestWeis <= 0 || st.weisValue[s] != st.bestWeis)
-            continue;
-        if (st.weisKey[s] < best) {
-            st.weisKey[s] = 0;
-            st.weisValue[s] = 0;
-        } else {
-            ++left;
-        }
+        c.value[s] = st.weisValue[s];
+        c.key[s] = st.weisKey[s];
     }
-    st.contenders = left;
-    // The random level has no level after it: it is drawn again until one seat stands alone.
-    if (left > 1 && st.weisStage < 4)
-        ++st.weisStage;
+    c.best = st.bestWeis;
+    c.stage = st.weisStage;
+    const int left = jass::WeisLevelEnd(c);
+    for (int s = 1; s <= kJassPlayers; ++s) {
+        st.weisValue[s] = c.value[s];
+        st.weisKey[s] = c.key[s];
+    }
+    st.contenders = c.contenders;
+    st.weisStage = c.stage;
     return left;
 }
 
@@ -547,12 +300,11 @@ void JassStoeckCheck(int seat, TKarte card) {
         return;
     if (card.suit < 1 || card.suit > 4)
         throw ERangeError();
-    const TKarte other = makek(card.rank == rkQueen ? rkKing : rkQueen, card.suit);
-    if (handhask(PileCards(seat), other)) {
-        st.stoeck[seat][card.suit] = 1;
-    } else if (st.stoeck[seat][card.suit] == 1) {
-        st.stoeckPending[seat] = 20;
-        st.stoeck[seat][card.suit] = 2;
+    int32_t& state = st.stoeck[seat][card.suit];
+    const int before = state;
+    state = jass::StoeckState(before, card, PileCards(seat));
+    if (before == 1 && state == 2) {
+        st.stoeckPending[seat] = jass::kStoeckPoints;
         Say(plat::W1252("Stöck"), seat);
     }
 }
@@ -560,12 +312,7 @@ void JassStoeckCheck(int seat, TKarte card) {
 int JassSeatDown(int a, int k) {
     if (a == -1)
         a = cg.gs.akspieler;
-    int r = a - k;
-    while (r < 1)
-        r += kJassPlayers;
-    while (r > kJassPlayers)
-        r -= kJassPlayers;
-    return r;
+    return jass::SeatDown(a, k);
 }
 
 int JassSeatUp(int a, int k) {

@@ -22,11 +22,11 @@ std::string Name(int seat) {
 }
 
 int Partner(int seat) {
-    return JassSeatDown(seat, 2);
+    return jass::Partner(seat);
 }
 
 int TeamOf(int seat) {
-    return seat == 1 || seat == 3 ? 1 : 2;
+    return jass::TeamOf(seat);
 }
 
 void Say(const std::string& text, int seat) {
@@ -115,8 +115,7 @@ int JassTeamTotal(int seat) {
 }
 
 bool JassTargetReached() {
-    const int target = JassSt().options.target;
-    return target > 0 && (JassTeamTotal(1) >= target || JassTeamTotal(2) >= target);
+    return jass::TargetReached(JassSt().options.target, JassTeamTotal(1), JassTeamTotal(2));
 }
 
 void JassNotePointSource(int team, const std::string& word) {
@@ -177,12 +176,9 @@ bool JassBookTrickEnd() {
     JassState& st = JassSt();
     for (int team = 1; team <= 2; ++team)
         st.sources[team] = JassSources();
-    static void (*const kOrders[3][3])() = {{JassBookStoeck, JassBookWeis, JassBookTrick},
-                                            {JassBookStoeck, JassBookTrick, JassBookWeis},
-                                            {JassBookTrick, JassBookStoeck, JassBookWeis}};
-    const int order = std::clamp<int>(st.options.bookingOrder, 1, 3) - 1;
-    for (auto book : kOrders[order]) {
-        book();
+    static void (*const kBook[3])() = {JassBookStoeck, JassBookWeis, JassBookTrick};  // by jass::TBooking
+    for (const jass::TBooking booking : jass::BookingOrder(st.options.bookingOrder)) {
+        kBook[booking]();
         if (JassTargetReached())
             return true;
     }
@@ -205,7 +201,7 @@ void JassDealResultRow(TGameResult& result) {
         result.rowText = CardNameTables().Suit(std::clamp(DeckStyle(), 1, 3), t) + " gespielt";
     std::string text;
     if (JassTargetReached()) {
-        const int w = JassTeamTotal(2) < JassTeamTotal(1) ? 1 : 2;
+        const int w = jass::TargetWinner(JassTeamTotal(1), JassTeamTotal(2));
         const JassSources& src = st.sources[w];
         std::string from;
         if (src.count > 0) {
@@ -237,14 +233,10 @@ void JassDealResult() {
 namespace jass {
 bool IsMatchOver() {
     const JassOptions& o = JassSt().options;
-    if (cg.gs.roundCounter >= o.deals)
-        return true;
-    if (o.target <= 0)
-        return false;
+    int totals[kJassPlayers];
     for (int seat = 1; seat <= kJassPlayers; ++seat)
-        if (cg.gs.totals[seat] >= o.target)
-            return true;
-    return false;
+        totals[seat - 1] = cg.gs.totals[seat];
+    return jass::MatchOver(cg.gs.roundCounter, o.deals, o.target, totals);
 }
 
 std::string MatchInfoText() {
@@ -373,15 +365,7 @@ namespace jass {
 void RegisterRules() {
     TGameEntries& e = GameEntries(gtJass);
     e.IsTrump = [](TKarte card) { return JassIsTrump(card); };
-    e.SaveRecord = [] { return EncodeJassState(JassSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        JassState s;
-        if (!DecodeJassState(bytes, s, why))
-            return false;
-        if (apply)
-            JassSt() = s;
-        return true;
-    };
+    RegisterSavedRecord(e, JassSt, EncodeJassState, DecodeJassState);
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         // The 36-card deck: the table's piles together, each card set of the record on its own.
         return CheckSavedRecord<JassState>(
@@ -410,6 +394,5 @@ void RegisterRules() {
     TableHooks(gtJass).TrickPointsText = [](int pile) {
         return pile >= 7 && pile <= 10 ? JassSeatPointsText(pile) : std::string();
     };
-    CardDrawHooks().TrickPointsText = [](int pile) { return GameTrickPointsText(pile); };
 }
 }  // namespace jass

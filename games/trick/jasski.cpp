@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "core/cardnames.h"
-#include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/workers.h"
 #include "framework/qlxrandom.h"
@@ -62,14 +61,8 @@ int SeatDown(int a) {
     return a == 1 ? kJassPlayers : a - 1;
 }
 
-bool IsTrumpIn(const TJassAISearchCards& cards, TKarte card) {
-    return card.suit == cards.trumpType;
-}
-
-int OrderOf(const TJassAISearchCards& cards, TKarte card) {
-    if (card.suit < 1 || card.suit > 4 || card.rank < 1 || card.rank > 13)
-        return 0;
-    return cards.order[card.suit][card.rank];
+jass::TJassGame GameOf(const TJassAISearchCards& cards) {
+    return jass::TJassGame{cards.trumpType, cards.tricksDone};
 }
 
 int PointsOf(const TJassAISearchCards& cards, TKarte card) {
@@ -187,11 +180,10 @@ TJassAISearchCards JassAISearchCardsNow() {
     TJassAISearchCards c;
     c.seatOnTurn = Seat();
     c.trumpType = st.trumpType;
+    c.tricksDone = st.tricksDone;
     for (int suit = 1; suit <= 4; ++suit)
-        for (int rank = 1; rank <= 13; ++rank) {
-            c.order[suit][rank] = CardOrderTable.at(suit, rank);
+        for (int rank = 1; rank <= 13; ++rank)
             c.points[suit][rank] = JassCardPoints(makek(rank, suit));
-        }
     c.stoeckOption = st.options.stoeck;
     for (int seat = 1; seat <= kJassPlayers; ++seat) {
         for (int suit = 1; suit <= 4; ++suit)
@@ -208,47 +200,11 @@ TJassAISearchCards JassAISearchCardsNow() {
 }
 
 TKarte JassAIWinner(const TJassAISearchCards& cards) {
-    if (cards.trick.empty())
-        return TKarte();
-    const TKarte lead = cards.trick.front();
-    TKarte best = lead;
-    for (size_t i = 1; i < cards.trick.size(); ++i) {
-        const TKarte c = cards.trick[i];
-        if (OrderOf(cards, c) <= OrderOf(cards, best))
-            continue;
-        if (IsTrumpIn(cards, lead) || c.suit == lead.suit || IsTrumpIn(cards, c))
-            best = c;
-    }
-    return best;
+    return jass::TrickWinner(cards.trick, GameOf(cards));
 }
 
 bool JassAIMayPlay(const TJassAISearchCards& cards, TKarte card, const std::vector<TKarte>& holdings) {
-    if (cards.trick.empty())
-        return true;
-    const TKarte lead = cards.trick.front();
-    bool allowed;
-    if (!IsTrumpIn(cards, lead)) {
-        const bool holdsSuit =
-            std::any_of(holdings.begin(), holdings.end(), [&](const TKarte& k) { return k.suit == lead.suit; });
-        allowed = !holdsSuit || card.suit == lead.suit || IsTrumpIn(cards, card);
-    } else {
-        int trumps = 0;
-        bool jack = false;
-        for (const TKarte& k : holdings)
-            if (IsTrumpIn(cards, k)) {
-                ++trumps;
-                jack = jack || k.rank == rkJack;
-            }
-        // The jack of trumps alone need not follow a trump lead.
-        allowed = trumps == 0 || (trumps == 1 && jack) || IsTrumpIn(cards, card);
-    }
-    if (allowed && !IsTrumpIn(cards, lead) && IsTrumpIn(cards, card)) {
-        // No undertrumping a trump that already wins the trick.
-        const TKarte winner = JassAIWinner(cards);
-        if (winner.rank != 0 && IsTrumpIn(cards, winner) && OrderOf(cards, winner) > OrderOf(cards, card))
-            allowed = false;
-    }
-    return allowed;
+    return jass::MayPlay(card, cards.trick, holdings, GameOf(cards));
 }
 
 std::vector<TKarte> JassAILegalOf(const TJassAISearchCards& cards, int s) {

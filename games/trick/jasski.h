@@ -19,7 +19,7 @@
 struct TJassAISearchCards {
     int seatOnTurn = 1;
     int trumpType = -1;       // the game type: a suit 1..4 is trumps
-    int order[5][14] = {};    // [suit][rank]: the current trick's comparison values
+    int tricksDone = 0;       // tricks completed in the deal (the Slalom direction of this one)
     int points[5][14] = {};   // [suit][rank]: card points in the game type
     bool stoeckOption = false;
     int stoeck[5][5] = {};    // [seat][suit]: Stöck states
@@ -31,7 +31,7 @@ struct TJassAISearchCards {
 
 // The copy of the current table for the seat on turn.
 TJassAISearchCards JassAISearchCardsNow();
-// The follow rules and the trick winner over such a copy.
+// The rule book's follow rules and trick winner over such a copy.
 bool JassAIMayPlay(const TJassAISearchCards& cards, TKarte card, const std::vector<TKarte>& holdings);
 TKarte JassAIWinner(const TJassAISearchCards& cards);
 // The cards seat s may play at the next trick position, in pile order.

@@ -1,6 +1,7 @@
 // Schafkopf: four seats, the 32-card deck, a bidding round for the game to play, eight tricks and
 // the scoring with Schneider, Schwarz, Laufende, Tout and Sie. This unit holds the rules the flow,
-// the table and the computer player stand on: the game choices and their names and ranks, the
+// the table and the computer player stand on, as they apply to the game being played (the rule
+// book, schafkopf_rulebook.h, holds them over plain data): the game choices and their names and ranks, the
 // trumps and card order of the game being played, trick winner and best card, Augen (card
 // points), the cards a seat may play, the deal's scoring and what each seat knows of the parties.
 //
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "core/cards.h"
+#include "games/trick/schafkopf_rulebook.h"
 #include "games/trick/trumpki.h"
 
 struct TGameResult;
@@ -28,23 +30,6 @@ constexpr int kSkfDeck = 11;
 constexpr int kSkfTrick = 12;
 constexpr int kSkfNoDealLimit = 99999;
 constexpr int kSkfAIReserveBytes = 512;
-
-// Game type codes.
-enum : uint8_t {
-    skgNone = 0,       // no game decided
-    skgSie = 1,        // "Sie": all four Ober and Unter in one hand
-    skgFarbsolo = 2,   // suit solo
-    skgWenz = 3,       // only the Unter are trumps
-    skgGeier = 4,      // only the Ober are trumps
-    skgFarbwenz = 5,   // Unter and a suit
-    skgFarbgeier = 6,  // Ober and a suit
-    skgBettel = 7,     // the declarer must take no trick
-    skgRufspiel = 8,   // "called game": the declarer calls an ace, its holder is his partner
-    skgRamsch = 9,     // nobody played: the seat with the most Augen loses
-};
-
-// Party codes of the party views.
-enum : int { skpNone = 0, skpUndecided = 9, skpDeclarer = 10, skpOther = 11 };
 
 // One game choice or bid.
 struct SchafkopfGameChoice {
@@ -150,6 +135,12 @@ TSchafkopfServices& SchafkopfServices();
 bool SchafkopfIsTrump(TKarte card);
 
 // --- Rules ------------------------------------------------------------------------------------
+// The rules themselves are the rule book's (schafkopf_rulebook.h); these functions gather the game
+// being played, the hands and the trick from the record and the table and ask it.
+// The game choice as the rule book takes it.
+schafkopf::TGame SchafkopfRulesGame(const SchafkopfGameChoice& choice);
+// The order the table plays by now: the global card order and the record's trump list.
+schafkopf::TCardOrder SchafkopfOrderNow();
 void schafkopfgetgame(SchafkopfGameChoice& out);
 bool schafkopfisbettelorramsch();
 void schafkopfgametypename(int type, bool withSuit, std::string& out);

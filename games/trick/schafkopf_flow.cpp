@@ -455,6 +455,9 @@ void PlayStep(TGameState& gs) {
         gs.step = pkEnd;
     switch (gs.step) {
         case pkAsk: {
+            // The seat on turn holds its hand in the game's order when it chooses its card.
+            if (ValidSeat(gs.akspieler))
+                SortSeatCards(TablePile(gs.akspieler), 1, 0, 0);
             THand playable;
             schafkopfplayable(playable);
             gs.move.kind = mkNone;
@@ -496,15 +499,10 @@ void PlayStep(TGameState& gs) {
 
 // --- Rules the flow asks ------------------------------------------------------------------------
 bool SchafkopfSuitCallable(int seat, int suit) {
-    if (!ValidSeat(seat) || suit < 1 || suit > 4 || suit == suHearts)
+    if (!ValidSeat(seat))
         return false;
-    const THand hand = HandOf(seat);
-    bool holdsSuit = false;
-    for (int i = 1; i <= hand.anz; ++i)
-        holdsSuit = holdsSuit || (hand.k(i).suit == suit && !schafkopftrumpf(hand.k(i)));
-    if (!holdsSuit)
-        return false;
-    return !handhask(hand, makek(rkAce, suit)) || SchafkopfSt().options.rufspielWithThreeAces;
+    return schafkopf::SuitCallable(SchafkopfOrderNow(), HandOf(seat), suit,
+                                   SchafkopfSt().options.rufspielWithThreeAces);
 }
 
 bool schafkopfnohighergame() {
@@ -513,20 +511,13 @@ bool schafkopfnohighergame() {
     bool anySie = false;
     for (int seat = 1; seat <= kPlayers; ++seat)
         anySie = anySie || schafkopfhassie(HandOf(seat));
-    const int top = schafkopfgamerank(st.highestBid);
-    for (int type = skgSie; type <= skgRufspiel; ++type) {
-        if ((type == skgSie && !(o.sie && anySie)) || (type == skgFarbgeier && !o.farbgeier) ||
-            (type == skgFarbwenz && !o.farbwenz) || (type == skgBettel && !o.bettel))
-            continue;
-        for (int tout = 0; tout <= (o.tout ? 1 : 0); ++tout) {
-            SchafkopfGameChoice g;
-            g.type = static_cast<uint8_t>(type);
-            g.tout = static_cast<uint8_t>(tout);
-            if (schafkopfgamerank(g) > top)
-                return false;
-        }
-    }
-    return true;
+    schafkopf::TOfferedGames offered;
+    offered.sie = o.sie;
+    offered.farbgeier = o.farbgeier;
+    offered.farbwenz = o.farbwenz;
+    offered.bettel = o.bettel;
+    offered.tout = o.tout;
+    return schafkopf::NoHigherGame(offered, anySie, SchafkopfRulesGame(st.highestBid));
 }
 
 void schafkopfreaction(int kind, int seat, int n) {
@@ -994,17 +985,8 @@ void Register() {
     e.AIMove = [] { schafkopfki::AIMove(); };
     e.OnMove = [](int kind, int a, int b) { schafkopfki::OnMove(kind, a, b); };
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
-    e.SaveRecord = [] { return EncodeSchafkopfState(SchafkopfSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        SchafkopfState s;
-        if (!DecodeSchafkopfState(bytes, s, why))
-            return false;
-        if (apply) {
-            SchafkopfSt() = s;
-            schafkopfbuildtrumps();
-        }
-        return true;
-    };
+    RegisterSavedRecord(e, SchafkopfSt, EncodeSchafkopfState, DecodeSchafkopfState,
+                        [](const SchafkopfState&) { schafkopfbuildtrumps(); });
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         // The 32-card deck: the table's piles together, the trick and the card lists on their own.
         return CheckSavedRecord<SchafkopfState>(

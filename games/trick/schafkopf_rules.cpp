@@ -6,7 +6,6 @@
 #include "core/controller.h"
 #include "framework/qlxerrors.h"
 #include "games/trick/schafkopf.h"
-#include "games/trick/schnapsen.h"
 
 namespace {
 
@@ -19,12 +18,37 @@ void CheckSeat(int seat) {
         throw ERangeError();
 }
 
-// The ranks in the order trumps and plain suits take their places, strongest first. Bettel puts
-// the Zehn between Unter and 9, as it ranks in a game without trumps.
-constexpr int kTrumpRankOrder[8] = {rkAce, rkTen, rkKing, rkQueen, rkJack, rkNine, rkEight, rkSeven};
-constexpr int kBettelRankOrder[8] = {rkAce, rkKing, rkQueen, rkJack, rkTen, rkNine, rkEight, rkSeven};
+// The order the table plays by now, for the rule book: the card order every sort reads and the
+// record's trump list, both set by schafkopfbuildtrumps.
+schafkopf::TCardOrder OrderNow() {
+    schafkopf::TCardOrder order;
+    for (int suit = 1; suit <= 4; ++suit)
+        for (int rank = 1; rank <= 14; ++rank)
+            order.place[suit - 1][rank - 1] = CardOrderTable.at(suit, rank);
+    const THand& trumps = SchafkopfSt().trumps;
+    for (int i = 1; i <= trumps.anz; ++i)
+        if (ValidCard(trumps.k(i)))
+            order.trump[trumps.k(i).suit - 1][trumps.k(i).rank - 1] = true;
+    return order;
+}
+
+schafkopf::TGame RulesGame(const SchafkopfGameChoice& c) {
+    schafkopf::TGame g;
+    g.type = c.type;
+    g.suit = c.suit;
+    g.tout = c.tout != 0;
+    return g;
+}
 
 }  // namespace
+
+schafkopf::TGame SchafkopfRulesGame(const SchafkopfGameChoice& choice) {
+    return RulesGame(choice);
+}
+
+schafkopf::TCardOrder SchafkopfOrderNow() {
+    return OrderNow();
+}
 
 SchafkopfState& SchafkopfSt() {
     static SchafkopfState state;
@@ -92,26 +116,7 @@ void schafkopfgamename(const SchafkopfGameChoice& choice, std::string& out) {
 }
 
 int schafkopfgamerank(const SchafkopfGameChoice& c) {
-    switch (c.type) {
-        case skgSie:
-            return 13;
-        case skgFarbsolo:
-            return c.tout ? 12 : 7;
-        case skgWenz:
-            return c.tout ? 11 : 6;
-        case skgGeier:
-            return c.tout ? 10 : 5;
-        case skgFarbwenz:
-            return c.tout ? 9 : 4;
-        case skgFarbgeier:
-            return c.tout ? 8 : 3;
-        case skgBettel:
-            return 2;
-        case skgRufspiel:
-            return 1;
-        default:
-            return 0;
-    }
+    return schafkopf::GameRank(RulesGame(c));
 }
 
 // --- Trumps and card order ---------------------------------------------------------------------
@@ -121,71 +126,29 @@ bool schafkopftrumpf(TKarte card) {
 
 void schafkopfbuildtrumps() {
     SchafkopfState& st = SchafkopfSt();
-    const int g = st.current.type;
-    const int s = st.current.suit;
-    const bool ober = !(g == skgWenz || g == skgFarbwenz || g == skgBettel || g > 9);
-    const bool unter = g == skgNone || g == skgSie || g == skgFarbsolo || g == skgWenz || g == skgFarbwenz ||
-                       g == skgRufspiel || g == skgRamsch;
-    const bool suitTrump = (g == skgFarbsolo || g == skgFarbwenz || g == skgFarbgeier) && s >= 1 && s <= 4;
-    const bool herzTrump = g == skgNone || g == skgRufspiel || g == skgRamsch;
-    auto isTrumpSuit = [&](int suit) { return (suitTrump && suit == s) || (herzTrump && suit == suHearts); };
-
-    THand& trumps = st.trumps;
-    handclear(trumps);
+    const schafkopf::TCardOrder order = schafkopf::GameOrder(st.current.type, st.current.suit);
+    // The table sorts and compares by the global card order; the record keeps the trump list.
     CardOrderTable = TCardOrderTable();
-    int counter = 33;
-    auto place = [&](int rank, int suit, bool trump) {
-        CardOrderTable.at(suit, rank) = --counter;
-        if (trump)
-            handaddk(trumps, makek(rank, suit));
-    };
-    if (ober)
-        for (int suit = 1; suit <= 4; ++suit)
-            place(rkQueen, suit, true);
-    if (unter)
-        for (int suit = 1; suit <= 4; ++suit)
-            place(rkJack, suit, true);
-    for (int rank : kTrumpRankOrder) {
-        if ((rank == rkJack && unter) || (rank == rkQueen && ober))
-            continue;
-        for (int suit = 1; suit <= 4; ++suit)
-            if (isTrumpSuit(suit))
-                place(rank, suit, true);
-    }
-    const int* order = g == skgBettel ? kBettelRankOrder : kTrumpRankOrder;
     for (int suit = 1; suit <= 4; ++suit)
-        for (int i = 0; i < 8; ++i)
-            if (!handhask(trumps, makek(order[i], suit)))
-                place(order[i], suit, false);
+        for (int rank = 1; rank <= 14; ++rank)
+            CardOrderTable.at(suit, rank) = order.place[suit - 1][rank - 1];
+    const THand trumps = schafkopf::TrumpList(order);
+    handclear(st.trumps);
+    for (int i = 1; i <= trumps.anz; ++i)
+        handaddk(st.trumps, trumps.k(i));
 }
 
 // --- Tricks ------------------------------------------------------------------------------------
 bool schafkopfbeats(TKarte card, TKarte best) {
-    if (!ValidCard(card) || !ValidCard(best))
-        throw ERangeError();
-    if (schafkopftrumpf(best))
-        return prlwert(card) > prlwert(best);
-    if (schafkopftrumpf(card))
-        return true;
-    return card.suit == best.suit && prlwert(card) > prlwert(best);
+    return schafkopf::Beats(OrderNow(), card, best);
 }
 
 int schafkopftrickwinner(const THand& trick) {
-    if (trick.anz < 1)
-        throw ERangeError();
-    int bestPos = 1;
-    for (int i = 2; i <= trick.anz; ++i)
-        if (schafkopfbeats(trick.k(i), trick.k(bestPos)))
-            bestPos = i;
-    return schafkopfseatnext(trick.k(1).hi, bestPos - 1);
+    return schafkopf::TrickWinner(OrderNow(), trick);
 }
 
 TKarte schafkopfbestcard(const THand& hand) {
-    TKarte best = hand.cards[0];
-    for (int i = 2; i <= hand.anz; ++i)
-        if (schafkopfbeats(hand.k(i), best))
-            best = hand.k(i);
-    return best;
+    return schafkopf::BestCard(OrderNow(), hand);
 }
 
 TKarte schafkopfleadcard() {
@@ -196,32 +159,23 @@ TKarte schafkopfleadcard() {
 }
 
 bool schafkopffollows(TKarte card, TKarte lead) {
-    if (lead.rank <= 0)
-        return true;
-    if (schafkopftrumpf(lead))
-        return schafkopftrumpf(card);
-    return card.suit == lead.suit && !schafkopftrumpf(card);
+    return schafkopf::Follows(OrderNow(), card, lead);
 }
 
 bool schafkopffollowslead(TKarte card) {
     return schafkopffollows(card, schafkopfleadcard());
 }
 
-// A card's Augen (card points) are Schnapsen's: Ass 11, Zehn 10, König 4, Ober 3, Unter 2.
 int schafkopfcardaugen(TKarte card) {
-    return SchnapsenCardPoints(card.rank);
+    return schafkopf::CardAugen(card);
 }
 
 int schafkopfaugen(const THand& hand) {
-    return SchnapsenHandPoints(hand);
+    return schafkopf::Augen(hand);
 }
 
 int schafkopfmaxprlwert(const THand& hand) {
-    int best = 0;
-    for (int i = 1; i <= hand.anz; ++i)
-        if (ValidCard(hand.k(i)) && prlwert(hand.k(i)) > best)
-            best = prlwert(hand.k(i));
-    return best;
+    return schafkopf::HighestPlace(OrderNow(), hand);
 }
 
 // --- The cards a seat may play ------------------------------------------------------------------
@@ -230,55 +184,11 @@ void schafkopfplayable(THand& out) {
     const int seat = cg.gs.akspieler;
     CheckSeat(seat);
     TSpieler& pile = TablePile(seat);
-    SortSeatCards(pile, 1, 0, 0);
     handsyncfromcards(pile);
-    const THand& hand = pile.hand;
-    handclear(out);
-    const bool ruf = st.current.type == skgRufspiel;
-    const TKarte calledAce = makek(rkAce, st.current.suit);
-    auto calledSuit = [&](TKarte c) { return c.suit == st.current.suit && !schafkopftrumpf(c); };
-    const TKarte lead = schafkopfleadcard();
-    if (lead.rank <= 0) {
-        int inCalledSuit = 0;
-        for (int i = 1; i <= hand.anz; ++i)
-            inCalledSuit += calledSuit(hand.k(i)) ? 1 : 0;
-        // The holder of the called ace may not lead a low card of its suit to escape it, unless he
-        // has four cards of it and can run the suit.
-        const bool restricted = ruf && handhask(hand, calledAce) && inCalledSuit <= 3;
-        for (int i = 1; i <= hand.anz; ++i) {
-            const TKarte c = hand.k(i);
-            if (!restricted || !calledSuit(c) || ksame(c, calledAce))
-                handaddk(out, c);
-        }
-        st.playable = out;
-        return;
-    }
-    bool calledAceFollows = false;
-    for (int i = 1; i <= hand.anz; ++i) {
-        const TKarte c = hand.k(i);
-        if (schafkopffollows(c, lead)) {
-            handaddk(out, c);
-            calledAceFollows = calledAceFollows || (ruf && ksame(c, calledAce));
-        }
-    }
-    if (out.anz == 0) {
-        out = hand;
-        // Not following, the holder keeps the called ace back while its suit has not been led
-        // and any other card is left: the ace must not be thrown away on another trick.
-        if (ruf && !st.calledSuitLed && handhask(hand, calledAce) && out.anz > 1) {
-            handclear(out);
-            for (int i = 1; i <= hand.anz; ++i)
-                if (!ksame(hand.k(i), calledAce))
-                    handaddk(out, hand.k(i));
-        }
-    } else if (calledAceFollows) {
-        // The called suit led: its ace must be played.
-        THand aces;
-        for (int i = 1; i <= out.anz; ++i)
-            if (out.k(i).rank == rkAce)
-                handaddk(aces, out.k(i));
-        out = aces;
-    }
+    schafkopf::TPlayContext context;
+    context.game = RulesGame(st.current);
+    context.calledSuitLed = st.calledSuitLed != 0;
+    out = schafkopf::PlayableCards(OrderNow(), context, pile.hand, schafkopfleadcard());
     st.playable = out;
 }
 
@@ -290,8 +200,7 @@ bool schafkopfcanplay(TKarte card) {
 int schafkopfseatnext(int seat, int n) {
     if (seat == -1)
         seat = cg.gs.akspieler;
-    CheckSeat(seat);
-    return ((seat - 1 + n) % kSkfPlayers + kSkfPlayers) % kSkfPlayers + 1;
+    return schafkopf::SeatAfter(seat, n);
 }
 
 int schafkopfseatprev(int seat, int n) {
@@ -306,10 +215,7 @@ int schafkopfcardsinhands() {
 }
 
 bool schafkopfhassie(const THand& hand) {
-    for (int suit = 1; suit <= 4; ++suit)
-        if (!handhask(hand, makek(rkQueen, suit)) || !handhask(hand, makek(rkJack, suit)))
-            return false;
-    return true;
+    return schafkopf::HasSie(hand);
 }
 
 // --- Setting the game --------------------------------------------------------------------------
@@ -331,34 +237,10 @@ void schafkopfsetgame(const SchafkopfGameChoice& bid) {
     for (int seat = 1; seat <= kSkfPlayers; ++seat)
         SeatHand(seat, hands[seat - 1]);
     if (bid.type == skgRufspiel)
-        for (int seat = 1; seat <= kSkfPlayers; ++seat)
-            if (handhask(hands[seat - 1], makek(rkAce, bid.suit)))
-                st.partner = seat;
+        st.partner = schafkopf::CalledAceHolder(hands, bid.suit);
     // The order of the game decides which trumps run from the top, so it is built before counting.
-    // Only trumps run: a party holding every trump does not count its plain suits' cards on top.
     schafkopfbuildtrumps();
-    auto runs = [](TKarte c) { return ValidCard(c) && schafkopftrumpf(c); };
-    for (int seat = 1; seat <= kSkfPlayers; ++seat) {
-        const bool withPartner = seat == st.announcer && st.partner > 0 && st.partner != seat;
-        int othersBest = 0;
-        for (int other = 1; other <= kSkfPlayers; ++other)
-            if (other != seat && !(withPartner && other == st.partner)) {
-                const THand& h = hands[other - 1];
-                for (int i = 1; i <= h.anz; ++i)
-                    if (runs(h.k(i)))
-                        othersBest = std::max(othersBest, prlwert(h.k(i)));
-            }
-        int count = 0;
-        auto countHand = [&](const THand& h) {
-            for (int i = 1; i <= h.anz; ++i)
-                if (runs(h.k(i)) && prlwert(h.k(i)) > othersBest)
-                    ++count;
-        };
-        countHand(hands[seat - 1]);
-        if (withPartner)
-            countHand(hands[st.partner - 1]);
-        st.laufende[seat - 1] = count;
-    }
+    schafkopf::CountLaufende(OrderNow(), hands, st.announcer, st.partner, st.laufende);
     TSpieler& deck = TablePile(kSkfDeck);
     SortSeatCards(deck, 1, 0, 0);
 }

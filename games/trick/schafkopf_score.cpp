@@ -18,13 +18,6 @@ THand WonCards(int seat) {
     return pile.hand;
 }
 
-int TrumpCount(const THand& h) {
-    int n = 0;
-    for (int i = 1; i <= h.anz; ++i)
-        n += schafkopftrumpf(h.k(i)) ? 1 : 0;
-    return n;
-}
-
 std::string Name(int seat) {
     return cg.PlayerName(seat);
 }
@@ -35,29 +28,10 @@ int SoloBase() {
     return v > 0 && v < kSkfNoDealLimit ? v : 2;
 }
 
-void ScoreRamsch(TGameResult& r) {
-    int loser = 0;
-    long long loserKey = -1;
-    int loserAugen = 0;
-    for (int seat = 1; seat <= kSkfPlayers; ++seat) {
-        const THand won = WonCards(seat);
-        const int augen = schafkopfaugen(won);
-        // Augen first, then tricks, then trumps, then the best card: never equal for two seats.
-        const long long key = static_cast<long long>(augen) * 5000 + (won.anz / 4) * 500 + TrumpCount(won) * 50 +
-                              schafkopfmaxprlwert(won);
-        if (key > loserKey) {
-            loserKey = key;
-            loser = seat;
-            loserAugen = augen;
-        }
-    }
-    for (int seat = 1; seat <= kSkfPlayers; ++seat)
-        r.scores[seat] = seat == loser ? -6 : 2;
-    r.winner = loser;
-    r.valueA = 6;
-    r.valueC = loserAugen;
-    r.message = Name(loser) + " verliert beim Ramsch mit " + std::to_string(loserAugen) + " Augen.";
-    r.rowText = "Ramsch " + std::to_string(loserAugen);
+// The words of the value line's additions, by schafkopf::skva...
+const char* StepWord(int kind) {
+    static const char* const kWords[7] = {"Schwarz", "Schneider", "Laufende", "Tout", "Sie (x4)", "Kontra", "Re"};
+    return kind >= 0 && kind < 7 ? kWords[kind] : "";
 }
 
 }  // namespace
@@ -65,123 +39,75 @@ void ScoreRamsch(TGameResult& r) {
 void SchafkopfScoreDeal(TGameResult& r) {
     SchafkopfState& st = SchafkopfSt();
     r = TGameResult();
-    const SchafkopfGameChoice& game = st.current;
-    if (schafkopfcardsinhands() == 4 * 8 || game.type == skgNone) {
+    schafkopf::TDealFacts f;
+    f.game = SchafkopfRulesGame(st.current);
+    f.cardsInHands = schafkopfcardsinhands();
+    for (int seat = 1; seat <= kSkfPlayers; ++seat) {
+        f.won[seat - 1] = WonCards(seat);
+        f.partyCode[seat - 1] = st.views[0].known[seat - 1];
+        f.laufende[seat - 1] = st.laufende[seat - 1];
+    }
+    f.declarer = st.lonePlayer;
+    f.announcer = st.announcer;
+    f.declarerAlone = st.declarerAlone != 0;
+    f.countLaufende = st.options.laufende;
+    f.soloBase = SoloBase();
+    f.kontraLevel = st.kontraLevel;
+    const schafkopf::TDealScore d = schafkopf::ScoreDeal(SchafkopfOrderNow(), f);
+
+    if (d.outcome == schafkopf::skdNoGame) {
         r.message = "Niemand will spielen.";
         r.rowText = "Kein Spiel";
         ++st.stats[skstNoGameOrRamsch];
         return;
     }
-    if (game.type == skgRamsch) {
-        ScoreRamsch(r);
-        r.message += "\r\r" + r.rowText;
+    for (int seat = 1; seat <= kSkfPlayers; ++seat)
+        r.scores[seat] = d.scores[seat];
+    if (d.outcome == schafkopf::skdRamsch) {
+        r.winner = d.loser;
+        r.valueA = 6;
+        r.valueC = d.loserAugen;
+        r.rowText = "Ramsch " + std::to_string(d.loserAugen);
+        r.message =
+            Name(d.loser) + " verliert beim Ramsch mit " + std::to_string(d.loserAugen) + " Augen.\r\r" + r.rowText;
         ++st.stats[skstNoGameOrRamsch];
         return;
     }
 
-    // The declarer's party: every seat not known to be against him.
-    bool inParty[kSkfPlayers] = {};
-    int partyAugen = 0, partyCards = 0, otherAugen = 0, otherCards = 0;
-    for (int seat = 1; seat <= kSkfPlayers; ++seat) {
-        const int code = st.views[0].known[seat - 1];
-        inParty[seat - 1] = code != skpNone && code != skpOther;
-        const THand won = WonCards(seat);
-        (inParty[seat - 1] ? partyAugen : otherAugen) += schafkopfaugen(won);
-        (inParty[seat - 1] ? partyCards : otherCards) += won.anz;
-    }
+    const SchafkopfGameChoice& game = st.current;
     const int declarer = st.lonePlayer;
-    const bool bettel = game.type == skgBettel;
-    bool won;
-    if (bettel)
-        won = WonCards(declarer).anz == 0;
-    else if (game.tout)
-        won = WonCards(declarer).anz == 32;
-    else
-        won = partyAugen > 60;
-
-    std::vector<int> winners, losers;
-    for (int seat = 1; seat <= kSkfPlayers; ++seat) {
-        const int code = st.views[0].known[seat - 1];
-        const bool winner = won ? code == skpDeclarer : (code == skpNone || code == skpOther);
-        (winner ? winners : losers).push_back(seat);
-    }
-
-    int value = 0;
     std::string shortText;
     std::string sentence;
-    auto append = [&](const char* word) { shortText += std::string(" - ") + word + " " + std::to_string(value); };
-    if (bettel) {
-        value = 3;
+    if (game.type == skgBettel) {
         shortText = "Bettel 3";
-        sentence = Name(declarer) + (won ? " gewinnt den Bettel." : " verliert den Bettel.");
+        sentence = Name(declarer) + (d.won ? " gewinnt den Bettel." : " verliert den Bettel.");
     } else {
-        const bool ruf = game.type == skgRufspiel;
-        value = ruf ? 1 : SoloBase();
         std::string name;
         schafkopfgamename(game, name);
-        shortText = name + (won ? " (gewonnen) " : " (verloren) ") + std::to_string(value);
-        const int winnerAugen = won ? partyAugen : otherAugen;
-        const int winnerCards = won ? partyCards : otherCards;
-        if (!game.tout) {
-            if (winnerCards == 32) {
-                value += 2;
-                append("Schwarz");
-            } else if (winnerAugen >= 91) {
-                value += 1;
-                append("Schneider");
-            }
-        }
-        if (st.options.laufende) {
-            const int l = st.laufende[st.announcer >= 1 && st.announcer <= kSkfPlayers ? st.announcer - 1 : 0];
-            const bool lowRun = game.type == skgFarbsolo || ruf;
-            if ((lowRun && l >= 2) || (!lowRun && l >= 3)) {
-                value += l;
-                append("Laufende");
-            }
-        }
-        if (game.tout) {
-            value *= 2;
-            append("Tout");
-        }
-        if (game.type == skgSie) {
-            value *= 4;
-            append("Sie (x4)");
-        }
-        const int losingAugen = won ? otherAugen : partyAugen;
-        if (winners.size() == 1)
-            sentence = Name(winners[0]) + " gewinnt mit " + std::to_string(winnerAugen) + " Augen.";
-        else if (winners.size() == 2)
-            sentence = Name(winners[0]) + " und " + Name(winners[1]) + " gewinnen mit " + std::to_string(winnerAugen) +
-                       " Augen.";
-        else if (losers.size() == 1)
-            sentence = Name(losers[0]) + " verliert mit " + std::to_string(losingAugen) + " Augen.";
+        shortText = name + (d.won ? " (gewonnen) " : " (verloren) ") + std::to_string(d.baseValue);
+        const int winnerAugen = d.won ? d.partyAugen : d.otherAugen;
+        const int losingAugen = d.won ? d.otherAugen : d.partyAugen;
+        if (d.winners.size() == 1)
+            sentence = Name(d.winners[0]) + " gewinnt mit " + std::to_string(winnerAugen) + " Augen.";
+        else if (d.winners.size() == 2)
+            sentence = Name(d.winners[0]) + " und " + Name(d.winners[1]) + " gewinnen mit " +
+                       std::to_string(winnerAugen) + " Augen.";
+        else if (d.losers.size() == 1)
+            sentence = Name(d.losers[0]) + " verliert mit " + std::to_string(losingAugen) + " Augen.";
     }
-    if (st.kontraLevel >= 1) {
-        value *= 2;
-        append("Kontra");
-    }
-    if (st.kontraLevel >= 2) {
-        value *= 2;
-        append("Re");
-    }
-
-    // The lone player pays or takes from each of the three others.
-    const bool alone = game.type != skgRufspiel || st.declarerAlone;
-    for (int seat : winners)
-        r.scores[seat] = (alone && seat == declarer) ? 3 * value : value;
-    for (int seat : losers)
-        r.scores[seat] = (alone && seat == declarer) ? -3 * value : -value;
+    for (const schafkopf::TValueStep& step : d.steps)
+        shortText += std::string(" - ") + StepWord(step.kind) + " " + std::to_string(step.value);
 
     r.winner = declarer;
-    r.flag = won ? 1 : 0;
-    r.valueA = value;
-    r.valueC = partyAugen;
+    r.flag = d.won ? 1 : 0;
+    r.valueA = d.value;
+    r.valueC = d.partyAugen;
     r.rowText = shortText;
     r.message = sentence + "\r\r" + shortText;
     if (game.tout)
-        ++st.stats[won ? skstToutWon : skstToutLost];
+        ++st.stats[d.won ? skstToutWon : skstToutLost];
     else
-        ++st.stats[won ? skstWon : skstLost];
+        ++st.stats[d.won ? skstWon : skstLost];
 }
 
 void schafkopfresult() {

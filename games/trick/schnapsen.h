@@ -15,6 +15,7 @@
 
 #include "core/cards.h"
 #include "core/pile.h"
+#include "games/trick/schnapsen_rulebook.h"
 
 struct TGameResult;
 struct TGameState;
@@ -22,7 +23,7 @@ struct TGameState;
 constexpr int kSnpTalon = 11;
 constexpr int kSnpTrick = 12;
 constexpr int kSnpTrump = 13;
-constexpr int kSnpAugenToWin = 66;  // Augen: card points
+constexpr int kSnpAugenToWin = schnapsen::kAugenToWin;  // Augen: card points
 constexpr int kSnpNoLimitBummerl = 200;
 
 // The sub-states of the deal and the play, and the turn states of the play.

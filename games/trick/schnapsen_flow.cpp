@@ -18,7 +18,7 @@ int Count(int pile) {
     return TablePile(pile).anzahl;
 }
 int DealtCards() {
-    return SchnapsenSt().variant ? 6 : 5;
+    return schnapsen::DealtCards(SchnapsenSt().variant != 0);
 }
 int Other(int seat) {
     return seat % 2 + 1;
@@ -564,18 +564,22 @@ bool BuildPrompt(int code) {
     q.playExpected = 1;
     q.code = kSnpPromptMove;
     q.answerCount = 0;
+    // Nothing more is offered once the trick is begun or the follow rules are in force; the hand
+    // is looked at only before that, and only when the exchange is allowed at all.
     if (st.strict || Count(kSnpTrick) > 0)
         return true;
-    const bool exchange = st.exchangeAllowed && SchnapsenTrumpExchangeCard(cg.gs.akspieler) > 0;
+    const bool holdsExchangeCard = st.exchangeAllowed && SchnapsenTrumpExchangeCard(cg.gs.akspieler) > 0;
+    const schnapsen::TLeadOffers offers = schnapsen::LeadOffers(
+        st.strict != 0, Count(kSnpTrick) == 0, st.closingAllowed != 0, st.exchangeAllowed != 0, holdsExchangeCard);
     const std::string close = PromptCaption("f_snp_talonsperren");
     const std::string swap = PromptCaption("f_snp_trumpftauschen");
-    if (exchange && st.closingAllowed) {
+    if (offers.exchange && offers.close) {
         SetQuestion({{close, kSnpCloseTalon}, {swap, kSnpExchangeTrump}});
         q.code = kSnpPromptBoth;
-    } else if (exchange) {
+    } else if (offers.exchange) {
         SetQuestion({{swap, kSnpExchangeTrump}});
         q.code = kSnpPromptExchange;
-    } else if (st.closingAllowed) {
+    } else if (offers.close) {
         SetQuestion({{close, kSnpCloseTalon}});
         q.code = kSnpPromptClose;
     }

@@ -1,7 +1,11 @@
-// Schnapsen's rule book: card values, the deck, the trick winner, the follow rules, marriages, the
-// exchange card, the seats' totals, the options and the state's stored form.
+// Schnapsen's rules as the game holds them: the adapters that read the state and the table's piles
+// for the rule book (schnapsen_rulebook.h) on card values, the trick winner, the follow rules,
+// marriages, the exchange card and the seats' totals; the deck on the table, the sort keys, the
+// options and the state's stored form.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <span>
 
 #include "core/cardsort.h"
 #include "core/controller.h"
@@ -36,27 +40,12 @@ int SeatIndex(int seat) {
 
 // --- Cards --------------------------------------------------------------------------------------
 int SchnapsenCardPoints(int rank) {
-    switch (rank) {
-        case rkJack:
-            return 2;
-        case rkQueen:
-            return 3;
-        case rkKing:
-            return 4;
-        case rkTen:
-            return 10;
-        case rkAce:
-            return 11;
-        default:
-            return 0;
-    }
+    return schnapsen::CardPoints(rank);
 }
 
 int SchnapsenHandPoints(const THand& hand) {
-    int sum = 0;
-    for (int i = 1; i <= hand.anz; ++i)
-        sum += SchnapsenCardPoints(hand.k(i).rank);
-    return sum;
+    const size_t n = static_cast<size_t>(std::clamp<int>(hand.anz, 0, kHandSize));
+    return schnapsen::HandPoints(std::span<const TKarte>(hand.cards, n));
 }
 
 int SchnapsenPilePoints(int pile) {
@@ -72,8 +61,8 @@ bool SchnapsenUpdateTotals() {
     bool reached = false;
     for (int s = 1; s <= Players() && s <= 2; ++s) {
         const int tricks = SchnapsenPilePoints(s + 6);
-        st.total[s - 1] = tricks + (tricks > 0 ? st.marriagePoints[s - 1] : 0);
-        reached = reached || st.total[s - 1] >= kSnpAugenToWin;
+        st.total[s - 1] = schnapsen::CountedAugen(tricks, st.marriagePoints[s - 1]);
+        reached = reached || st.total[s - 1] >= schnapsen::kAugenToWin;
     }
     return reached;
 }
@@ -89,10 +78,7 @@ void SchnapsenSeatPointsText(int pile, std::string& text) {
 }
 
 int SchnapsenTrickWinner(TKarte first, TKarte second, int seatOfSecond) {
-    const int trump = SchnapsenSt().trumpSuit;
-    const bool secondWins = (second.suit == first.suit && second.rank > first.rank) ||
-                            (second.suit == trump && first.suit != trump);
-    return secondWins ? seatOfSecond : seatOfSecond % 2 + 1;
+    return schnapsen::TrickWinner(first, second, seatOfSecond, SchnapsenSt().trumpSuit);
 }
 
 int SchnapsenTrickWinnerOnTable() {
@@ -103,64 +89,8 @@ int SchnapsenTrickWinnerOnTable() {
 }
 
 // --- Hands --------------------------------------------------------------------------------------
-namespace {
-bool Compare(int op, int a, int b) {
-    switch (op) {
-        case 1:
-            return a == b;
-        case 2:
-            return a > b;
-        case 3:
-            return a >= b;
-        case 4:
-            return a < b;
-        case 5:
-            return a <= b;
-        case 6:
-            return a != b;
-        default:
-            return false;
-    }
-}
-bool Test(TKarte c, int op, int value) {
-    if (op >= 1 && op <= 6)
-        return Compare(op, c.rank, value);
-    if (op >= 7 && op <= 12)
-        return Compare(op - 6, c.suit, value);
-    return false;
-}
-}  // namespace
-
 int HandFindCard(const THand& hand, int op1, int value1, int value2, int op2, int combine) {
-    for (int i = 1; i <= hand.anz && i <= kHandSize; ++i) {
-        const TKarte c = hand.k(i);
-        const bool a = Test(c, op1, value1);
-        const bool b = Test(c, op2, value2);
-        bool hit;
-        switch (combine) {
-            case 1:
-                hit = a && b;
-                break;
-            case 2:
-                hit = a || b;
-                break;
-            case 3:
-                hit = a != b;
-                break;
-            case 4:
-                hit = !a && !b;
-                break;
-            case 5:
-                hit = !(a && b);
-                break;
-            default:
-                hit = combine < 0 && a;
-                break;
-        }
-        if (hit)
-            return i;
-    }
-    return -1;
+    return schnapsen::FindCard(hand, op1, value1, value2, op2, combine);
 }
 
 bool HandHasCard(const THand& hand, int op1, int value1, int value2, int op2, int combine) {
@@ -168,17 +98,7 @@ bool HandHasCard(const THand& hand, int op1, int value1, int value2, int op2, in
 }
 
 bool SchnapsenLegalCard(TKarte candidate, TKarte led, const THand& hand, bool strict) {
-    if (!strict)
-        return true;
-    // Suit equal (7) joined with rank greater (2).
-    if (HandHasCard(hand, 7, led.suit, led.rank, 2, 1))
-        return candidate.suit == led.suit && candidate.rank > led.rank;
-    if (HandHasCard(hand, 7, led.suit, 0, 0, -1))
-        return candidate.suit == led.suit;
-    const int trump = SchnapsenSt().trumpSuit;
-    if (HandHasCard(hand, 7, trump, 0, 0, -1))
-        return candidate.suit == trump;
-    return true;
+    return schnapsen::MayPlay(candidate, led, hand, strict, SchnapsenSt().trumpSuit);
 }
 
 bool SchnapsenLegalForSeatOnTurn(TKarte candidate, TKarte led) {
@@ -196,8 +116,7 @@ int SchnapsenTrumpExchangeCard(int seat) {
     TSpieler& pile = TablePile(seat);
     handsyncfromcards(pile);
     const SchnapsenState& st = SchnapsenSt();
-    const int rank = st.variant ? rkNine : rkJack;
-    return HandFindCard(pile.hand, 7, st.trumpSuit, rank, 1, 1);
+    return schnapsen::ExchangeCard(pile.hand, st.trumpSuit, st.variant != 0);
 }
 
 bool SchnapsenCardShownOpen(int seat, int index) {
@@ -230,7 +149,7 @@ void SchnapsenSortKeys() {
 void SchnapsenBuildDeck() {
     TSpieler& talon = TablePile(kSnpTalon);
     const bool variant = SchnapsenSt().variant != 0;
-    const int low = variant ? rkNine : rkJack;
+    const int low = schnapsen::LowestRank(variant);
     talon.anzahl = 0;
     for (int r = low; r <= rkAce; ++r)
         for (int s = 1; s <= 4; ++s) {
@@ -243,22 +162,11 @@ void SchnapsenBuildDeck() {
 }
 
 int SchnapsenMarriagePartner(const THand& hand, int index) {
-    if (index < 1 || index > hand.anz)
-        return 0;
-    const TKarte c = hand.k(index);
-    int partnerRank = 0;
-    if (c.rank == rkQueen)
-        partnerRank = rkKing;
-    else if (c.rank == rkKing)
-        partnerRank = rkQueen;
-    if (partnerRank == 0)
-        return 0;
-    const int at = HandFindCard(hand, 7, c.suit, partnerRank, 1, 1);
-    return at > 0 ? at : 0;
+    return schnapsen::MarriagePartner(hand, index);
 }
 
 int SchnapsenMarriageValue(TKarte card) {
-    return card.suit == SchnapsenSt().trumpSuit ? 40 : 20;
+    return schnapsen::MarriageValue(card, SchnapsenSt().trumpSuit);
 }
 
 // --- Options ------------------------------------------------------------------------------------

@@ -37,73 +37,65 @@ int SchnapsenBummerl(int seat) {
 void SchnapsenGameEnd() {
     SchnapsenState& st = SchnapsenSt();
     TGameState& gs = cg.gs;
-    int winner = gs.akspieler == 2 ? 2 : 1;
     SchnapsenUpdateTotals();
-    std::string a, b, c;
+    schnapsen::TGameEndState state;
+    state.sixtySix = st.variant != 0;
+    state.closed = st.closed != 0;
+    state.closer = st.closer;
+    state.lastTrickWinner = st.lastTrickWinner;
+    state.seatOnTurn = gs.akspieler;
+    for (int i = 0; i < 2; ++i) {
+        state.total[i] = st.total[i];
+        state.atClosing[i] = st.atClosing[i];
+    }
+    const schnapsen::TGameEnd end = schnapsen::GameEnd(state);
+    const int winner = end.winner;
+    st.total[winner - 1] += end.bonus;
 
-    if (!st.closed) {
-        if (st.lastTrickWinner == 1 || st.lastTrickWinner == 2) {
-            if (st.variant) {
-                st.total[winner - 1] += 10;
-                a = Frag("f_snp_letzterstich10", Name(winner));
-            } else {
-                winner = st.lastTrickWinner;
-                a = Frag("f_snp_letzterstich", Name(winner));
-            }
-        } else {
-            winner = st.total[0] > st.total[1] ? 1 : 2;
+    std::string a, b, c;
+    switch (end.why) {
+        case schnapsen::TEndReason::lastTrickBonus:
+            a = Frag("f_snp_letzterstich10", Name(winner));
+            break;
+        case schnapsen::TEndReason::lastTrick:
+            a = Frag("f_snp_letzterstich", Name(winner));
+            break;
+        case schnapsen::TEndReason::augen:
             a = Frag("f_snp_augenerzielt", Name(winner), std::to_string(st.total[winner - 1]));
-        }
-    } else {
-        const int closer = st.closer == 2 ? 2 : 1;
-        const int closerTotal = st.total[closer - 1];
-        if (closerTotal >= kSnpAugenToWin) {
-            winner = closer;
-            a = Frag("f_snp_gesperrtgewonnen", Name(closer), std::to_string(closerTotal));
-        } else {
-            winner = closer % 2 + 1;
-            a = Frag("f_snp_gesperrtverloren", Name(closer), std::to_string(closerTotal));
+            break;
+        case schnapsen::TEndReason::closerReached:
+            a = Frag("f_snp_gesperrtgewonnen", Name(winner), std::to_string(st.total[winner - 1]));
+            break;
+        case schnapsen::TEndReason::closerFailed: {
+            const int closer = winner % 2 + 1;
+            a = Frag("f_snp_gesperrtverloren", Name(closer), std::to_string(st.total[closer - 1]));
+            break;
         }
     }
     const int loser = winner % 2 + 1;
-
-    int points;
-    if (!st.closed) {
-        const int t = st.total[loser - 1];
-        if (t <= 0) {
-            points = 3;
-            b = Frag("f_snp_nullaugen", Name(loser));
-        } else if (t <= 32) {
-            points = 2;
-            b = Frag("f_snp_unter33", Name(loser));
-        } else {
-            points = 1;
-        }
-    } else if (winner == st.closer) {
-        const int t = st.atClosing[loser - 1];
-        if (t <= 0) {
-            points = 3;
-            b = Frag("f_snp_nullaugensperren", Name(loser));
-        } else if (t <= 32) {
-            points = 2;
-            b = Frag("f_snp_unter33sperren", Name(loser));
-        } else {
-            points = 1;
-        }
-    } else {
-        if (st.atClosing[winner - 1] <= 0) {
-            points = 3;
-            b = Frag("f_snp_nullaugensperren", Name(winner));
-        } else {
-            points = 2;
-        }
+    switch (end.extra) {
+        case schnapsen::TPointsReason::noAugen:
+            b = Frag("f_snp_nullaugen", Name(end.extraSeat));
+            break;
+        case schnapsen::TPointsReason::under33:
+            b = Frag("f_snp_unter33", Name(end.extraSeat));
+            break;
+        case schnapsen::TPointsReason::noAugenAtClosing:
+            b = Frag("f_snp_nullaugensperren", Name(end.extraSeat));
+            break;
+        case schnapsen::TPointsReason::under33AtClosing:
+            b = Frag("f_snp_unter33sperren", Name(end.extraSeat));
+            break;
+        case schnapsen::TPointsReason::none:
+            break;
     }
+    const int points = end.points;
     c = Frag(points == 1 ? "f_snp_erhaeltpunkt" : "f_snp_erhaeltpunkte", Name(winner), std::to_string(points));
 
     // The countdown: the winner's running score falls by the game points; at 0 it wins a Bummerl.
-    int remaining = gs.totals[winner] - points;
-    if (remaining <= 0) {
-        remaining = 0;
+    const schnapsen::TCountdown countdown = schnapsen::Countdown(gs.totals[winner], points);
+    const int remaining = countdown.remaining;
+    if (countdown.bummerl) {
         ++st.bummerl[winner - 1];
         if (!c.empty() && c.back() == '.')
             c.pop_back();
@@ -125,7 +117,8 @@ void SchnapsenGameEnd() {
 
 namespace schnapsen {
 bool IsMatchOver(const TGameResult& row) {
-    return (row.winner == 1 || row.winner == 2) && SchnapsenSt().bummerl[row.winner - 1] >= SchnapsenSt().bummerlLimit;
+    return (row.winner == 1 || row.winner == 2) &&
+           schnapsen::MatchOver(SchnapsenSt().bummerl[row.winner - 1], SchnapsenSt().bummerlLimit);
 }
 
 std::string MatchInfoText(const TGameResult&) {
@@ -293,18 +286,16 @@ void Register() {
         e.AIMove = [] { schnapsenki::AIMove(); };
         e.BuildPrompt = [](int code) { return BuildPrompt(code); };
         e.MatchStartTotal = [] { return SchnapsenSt().pointsPerBummerl; };
-        e.SaveRecord = [] {
-            const std::string b = EncodeSchnapsenState(SchnapsenSt());
-            return std::vector<uint8_t>(b.begin(), b.end());
-        };
-        e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-            SchnapsenState s;
-            if (!DecodeSchnapsenState(std::string(bytes.begin(), bytes.end()), s, why))
-                return false;
-            if (apply)
-                SchnapsenSt() = s;
-            return true;
-        };
+        // The record's serialisers work on a byte string.
+        RegisterSavedRecord(
+            e, SchnapsenSt,
+            [](const SchnapsenState& s) {
+                const std::string b = EncodeSchnapsenState(s);
+                return std::vector<uint8_t>(b.begin(), b.end());
+            },
+            [](const std::vector<uint8_t>& bytes, SchnapsenState& s, std::string& why) {
+                return DecodeSchnapsenState(std::string(bytes.begin(), bytes.end()), s, why);
+            });
         e.ResultText = [](const TGameResult& r) { return ResultText(r); };
         e.IsMatchOver = [](const TGameResult& r) { return IsMatchOver(r); };
         e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
@@ -319,19 +310,18 @@ void Register() {
         t.TrickPlacement = [](int seat, int count, TPlacement& p) { SchnapsenPileLayout(seat, count, p); };
         t.TableLayout = [] { SchnapsenTableLayout(); };
     }
-    TCardDrawHooks& draw = CardDrawHooks();
-    draw.SchnapsenCardShownOpen = [](int pile, int index) { return SchnapsenCardShownOpen(pile, index); };
-    // Each game answers for its own piles: the hook asks the current game's slot.
-    TableHooks(gtSchnapsen).TrickPointsText = [](int pile) {
+    // Sechsundsechzig is played in Schnapsen's slot (its own type only names it): these entries
+    // are read while the game runs.
+    TTableHooks& t = TableHooks(gtSchnapsen);
+    t.CardShownOpen = [](int pile, int index) { return SchnapsenCardShownOpen(pile, index); };
+    t.TrickPointsText = [](int pile) {
         std::string text;
         if (pile == 7 || pile == 8)
             SchnapsenSeatPointsText(pile, text);
         return text;
     };
-    draw.TrickPointsText = [](int pile) { return GameTrickPointsText(pile); };
-    TFlightServices& flight = FlightServices();
-    flight.SchnapsenHintShown = [] { return SchnapsenSt().hintBusy != 0; };
-    flight.SchnapsenMarriageHint = [](int mode, int value) { SchnapsenMarriageHint(mode, value); };
+    t.HintShown = [] { return SchnapsenSt().hintBusy != 0; };
+    t.MarriageHint = [](int mode, int value) { SchnapsenMarriageHint(mode, value); };
     GameResultHooks(gtSchnapsen).LossMarks = [](int seat) { return SchnapsenBummerl(seat); };
     schnapsenki::Register();
 }

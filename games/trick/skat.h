@@ -19,32 +19,10 @@
 
 #include "core/cards.h"
 #include "core/parray.h"
+#include "games/trick/skat_rulebook.h"
 
 constexpr int kSkatSeats = 3;
 constexpr int kSkatStock = 11;
-
-// Game types of the contract.
-enum : int32_t {
-    sgNone = 0,
-    sgKreuz = 1,
-    sgPik = 2,
-    sgHerz = 3,
-    sgKaro = 4,
-    sgNull = 10,
-    sgGrand = 11,
-    sgRamsch = 12,
-    sgPassedIn = 100,  // nobody bid
-};
-
-// Game levels and Kontra levels.
-enum : uint8_t {
-    slNormal = 0,
-    slSchneider = 1,
-    slSchneiderAngesagt = 2,
-    slSchwarz = 3,
-    slSchwarzAngesagt = 4,
-    slOffen = 5
-};
 
 // The contract being played.
 struct TSkatPlay {
@@ -226,6 +204,8 @@ TSkatServices& SkatServices();
 void SkatLog(const std::string& text);
 
 // --- Card rules -------------------------------------------------------------------------------------
+// The rules themselves are the rule book's (skat_rulebook.h); these ask them about the running
+// game: its game type, the current trick and the computer player's card order (skatorder).
 // "Augen" by rank code 1..15 and the rank order of the current game type (1..8).
 int skataugen(int rank);
 int& skatorder(int rank);
@@ -263,10 +243,6 @@ void skattexts();
 void skatcardorder(int gameType);
 void skatbidtable();
 void skatbidtablebase(int base);
-struct TSkatSpitzen {
-    int count = 0;
-    bool mit = false;  // with the top trumps (else without them)
-};
 TSkatSpitzen skatspitzen(const THand& hand, int gameType);
 int skatgamevalue(const THand& hand);
 // The multiplier steps of a game level (each of Schneider, Schneider angesagt, Schwarz, Schwarz
@@ -308,10 +284,6 @@ void SkatResetRuleTables();
 extern std::string SkatRuleFolder;
 void skatdealeval();
 void skathandeval(int seat);
-struct TSkatNullRisk {
-    int count = 0;
-    TKarte first, second;
-};
 TSkatNullRisk skatnullrisk(const THand& hand, const THand& a, const THand& b);
 // The bidding limit of a strength and highest game value.
 int SkatBidLimit(int strength, int highestValue);
@@ -418,10 +390,11 @@ std::string SkatStatsText();
 int SkatHighscoreTable();
 
 namespace skat {
-// The rules, the record and the table hooks; the menu offers Skat once its flow is registered too.
+// The game's registration: its rules, record and table hooks (RegisterRules), then its flow,
+// prompts, scoring and match entries.
 void Register();
-// Register and the game's flow, prompts, scoring and match entries.
-void RegisterFlow();
+// The rules, the record and the table hooks alone (the tests of the rules need no flow).
+void RegisterRules();
 bool CardSelectable(TKarte card);
 bool MoveAllowed();
 void OptionsDialogSetup();

@@ -129,19 +129,24 @@ THand SuitCards(const THand& h, int suit, bool withJack) {
     return r;
 }
 
-// The trump duel: the opponents' cards that beat each trump of the seat against the seat's cards
-// that beat each of their trumps, position by position.
-bool LosesTrumpDuel(const THand& h10, const THand& a, const THand& b) {
+// The cards of the hand that rank above x in the game valued.
+THand Above(const THand& hand, TKarte x, int game) {
+    return skat::CardsAbove(hand, x, game, skat::RankOrder(game));
+}
+
+// The trump duel in the game valued: the opponents' cards that beat each trump of the seat
+// against the seat's cards that beat each of their trumps, position by position.
+bool LosesTrumpDuel(const THand& h10, const THand& a, const THand& b, int game) {
     int ca = 0, cb = 0, m = 0;
     for (int k = 1; k <= 10; ++k) {
-        if (k <= h10.anz && SkatIsTrump(h10.k(k))) {
-            ca += winhand(a, h10.k(k)).anz;
-            cb += winhand(b, h10.k(k)).anz;
+        if (k <= h10.anz && skat::IsTrump(h10.k(k), game)) {
+            ca += Above(a, h10.k(k), game).anz;
+            cb += Above(b, h10.k(k), game).anz;
         }
-        if (k <= a.anz && SkatIsTrump(a.k(k)))
-            m += winhand(h10, a.k(k)).anz;
-        if (k <= b.anz && SkatIsTrump(b.k(k)))
-            m += winhand(h10, b.k(k)).anz;
+        if (k <= a.anz && skat::IsTrump(a.k(k), game))
+            m += Above(h10, a.k(k), game).anz;
+        if (k <= b.anz && skat::IsTrump(b.k(k), game))
+            m += Above(h10, b.k(k), game).anz;
     }
     return m < ca || m < cb;
 }
@@ -191,41 +196,7 @@ int SkatBidLimit(int strength, int highestValue) {
 }
 
 TSkatNullRisk skatnullrisk(const THand& hand, const THand& a, const THand& b) {
-    TSkatNullRisk r;
-    const int savedType = SkatSt().play.gameType;
-    SkatSt().play.gameType = sgNull;
-    PArray<int, 1, 8> savedOrder;
-    for (int k = 1; k <= 8; ++k)
-        savedOrder[k] = skatorder(k);
-    static const int kNull[8] = {8, 7, 6, 4, 3, 2, 5, 1};
-    for (int k = 1; k <= 8; ++k)
-        skatorder(k) = kNull[k - 1];
-    for (int suit = 1; suit <= 4; ++suit) {
-        THand own = SuitCards(hand, suit, true);
-        // Lowest first: the Null order's highest number is the lowest card.
-        std::sort(own.cards, own.cards + own.anz,
-                  [](TKarte x, TKarte y) { return skatorder(x.rank) > skatorder(y.rank); });
-        const THand sa = SuitCards(a, suit, true), sb = SuitCards(b, suit, true);
-        int j = 0;
-        for (int i = 1; i <= own.anz; ++i) {
-            const TKarte c = own.k(i);
-            const bool byA = sa.anz > j + 1 && !winsu(c, skatlowestcode(sa));
-            const bool byB = sb.anz > j + 1 && !winsu(c, skatlowestcode(sb));
-            if (byA || byB) {
-                ++r.count;
-                if (r.count == 1)
-                    r.first = c;
-                else if (r.count == 2)
-                    r.second = c;
-            } else {
-                ++j;
-            }
-        }
-    }
-    for (int k = 1; k <= 8; ++k)
-        skatorder(k) = savedOrder[k];
-    SkatSt().play.gameType = savedType;
-    return r;
+    return skat::NullRisk(hand, a, b);
 }
 
 void skathandeval(int seat) {
@@ -235,13 +206,6 @@ void skathandeval(int seat) {
     TSkatEval& e = st.eval[seat];
     e = TSkatEval();
     e.seat = seat;
-    const int savedType = st.play.gameType;
-    PArray<int, 1, 8> savedOrder;
-    for (int k = 1; k <= 8; ++k)
-        savedOrder[k] = skatorder(k);
-    PArray<double, 1, 15> savedRank;
-    for (int k = 1; k <= 15; ++k)
-        savedRank[k] = SkatRankOrder(k);
 
     const THand& h10 = TablePile(seat).hand;
     const THand& a = TablePile(skatnextseat(seat)).hand;
@@ -258,8 +222,6 @@ void skathandeval(int seat) {
 
     // 2. The suit games.
     for (int s = 1; s <= 4; ++s) {
-        st.play.gameType = s;
-        skatcardorder(s);
         const int d = CountSuit(h10, s), f = CountSuit(a, s), h = CountSuit(b, s);
         int v = readruletable("kartenf.txt", h10, s, 3) + 3 * (d - 2);
         if (f >= d - 1 || h >= d - 1)
@@ -272,14 +234,12 @@ void skathandeval(int seat) {
             v -= 3;
         if (jacks10 == 0)
             v -= 5;
-        if (LosesTrumpDuel(h10, a, b))
+        if (LosesTrumpDuel(h10, a, b, s))
             v -= 12;
         e.gameValues[s] = static_cast<int16_t>(v);
     }
 
-    // 3. Grand.
-    st.play.gameType = sgGrand;
-    skatcardorder(sgGrand);
+    // 3. Grand; the Hand, Schneider and Schwarz counts below value the hand as a Grand too.
     {
         int g = Nearest(e.jackValue * 0.6 * 1.1 + e.cardValue * 0.2 * 1.1);
         const int aces = CountRank(h12, rkAce);
@@ -298,7 +258,7 @@ void skathandeval(int seat) {
             g -= 3;
         if (c == 0)
             g -= 5;
-        if (LosesTrumpDuel(h10, a, b))
+        if (LosesTrumpDuel(h10, a, b, sgGrand))
             g -= 7;
         e.gameValues[sgGrand] = static_cast<int16_t>(g);
     }
@@ -337,7 +297,7 @@ void skathandeval(int seat) {
             static const int kRank[3] = {rkAce, rkTen, rkKing};
             static const int kCost[3] = {2, 2, 1};
             for (int j = 1; j <= std::min(t, 3); ++j) {
-                const TKarte top = skatstrongestcard(s);
+                const TKarte top = skat::HighestRanked(s, sgGrand, skat::RankOrder(sgGrand));
                 if (top.rank == kRank[j - 1] && s.anz > 0)
                     handremovefirst(s, top);
                 else
@@ -356,13 +316,13 @@ void skathandeval(int seat) {
         THand others;
         for (const THand* o : {&a, &b})
             for (int i = 1; i <= o->anz; ++i)
-                if (!SkatIsTrump(o->k(i)))
+                if (!skat::IsTrump(o->k(i), sgGrand))
                     handaddk(others, o->k(i));
         int l2 = 0;
         for (int i = 1; i <= h10.anz; ++i) {
             const TKarte c = h10.k(i);
             int run = 0;
-            if (SkatIsTrump(c)) {
+            if (skat::IsTrump(c, sgGrand)) {
                 if (Has(h10, rkJack, suClubs)) {
                     run = 1;
                     if (Has(h10, rkJack, suSpades))
@@ -381,7 +341,7 @@ void skathandeval(int seat) {
                     ++run;
                 }
             }
-            const int w = winhand(others, c).anz;
+            const int w = Above(others, c, sgGrand).anz;
             if (w > run && run < 3) {
                 l2 += w - run;
                 if (run == 0)
@@ -398,11 +358,14 @@ void skathandeval(int seat) {
             e.schwarz = e.offen = 0;
     }
 
-    // 9. Multiplier and highest game value.
+    // 9. Multiplier and highest game value. The record's contract is left at the planned game,
+    // played neither Hand nor at a level, as the flow has always found it after a deal (the
+    // declaration sets it again).
     st.game.hand = 0;
     st.game.level = 0;
     st.game.gameType = static_cast<uint32_t>(best);
-    int mult = e.hand ? skatgamevalue(h10) + 1 + 2 * e.schneider + 2 * e.schwarz + e.offen : skatgamevalue(h12);
+    const int plain = skat::Multiplier(e.hand ? h10 : h12, best, false, slNormal, slNormal);
+    int mult = e.hand ? plain + 1 + 2 * e.schneider + 2 * e.schwarz + e.offen : plain;
     e.multiplier = static_cast<int16_t>(mult);
     e.highestValue = static_cast<int16_t>(mult * skatbasevalue(best));
 
@@ -425,8 +388,6 @@ void skathandeval(int seat) {
 
     // 13, 14. Null.
     if (strength < 110) {
-        st.play.gameType = sgNull;
-        skatcardorder(sgNull);
         e.nullDanger = 10;
         bool possible = false, handNull = false, ouvert = false;
         const TSkatNullRisk d1 = skatnullrisk(h12, a, b);
@@ -465,13 +426,6 @@ void skathandeval(int seat) {
             }
         }
     }
-
-    // The rank orders and the contract's game type are the flow's again.
-    st.play.gameType = savedType;
-    for (int k = 1; k <= 8; ++k)
-        skatorder(k) = savedOrder[k];
-    for (int k = 1; k <= 15; ++k)
-        SkatRankOrder(k) = savedRank[k];
 }
 
 void skatdealeval() {

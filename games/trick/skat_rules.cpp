@@ -41,12 +41,9 @@ void SkatLog(const std::string& text) {
 }
 
 namespace {
-PArray<int, 1, 8> gOrder = [] {
-    PArray<int, 1, 8> o;
-    for (int r = 1; r <= 8; ++r)
-        o[r] = r;
-    return o;
-}();
+// The card order the computer player ranks by now (skatcardorder sets it; it starts as the suit
+// games' order).
+skat::TRankOrder gOrder = skat::RankOrder(sgKreuz);
 
 int GameType() {
     return SkatSt().play.gameType;
@@ -54,31 +51,23 @@ int GameType() {
 bool IsJack(TKarte c) {
     return c.rank == rkJack;
 }
-int Ord(TKarte c) {
-    return c.rank >= 1 && c.rank <= 8 ? gOrder[c.rank] : 0;
-}
 int Aug(TKarte c) {
     return skataugen(c.rank);
 }
 }  // namespace
 
 int skataugen(int rank) {
-    if (rank < 1 || rank > 15)
-        return 0;
-    return SkatCardPoints(rank);
+    return skat::Augen(rank);
 }
 
 int& skatorder(int rank) {
+    if (rank < 1 || rank > 8)
+        throw ERangeError();
     return gOrder[rank];
 }
 
 bool SkatIsTrump(TKarte card) {
-    const int g = GameType();
-    if (g >= sgKreuz && g <= sgKaro)
-        return IsJack(card) || card.suit == g;
-    if (g == sgGrand || g == sgRamsch)
-        return IsJack(card);
-    return false;
+    return skat::IsTrump(card, GameType());
 }
 
 void cardcheck(TKarte card, const std::string& tag) {
@@ -95,52 +84,19 @@ void cardcheck(TKarte card, const std::string& tag) {
 }
 
 bool kartebeats(TKarte x, TKarte y) {
-    const bool tx = SkatIsTrump(x), ty = SkatIsTrump(y);
-    if (tx) {
-        if (!ty)
-            return true;
-        if (x.rank == y.rank)
-            return x.suit < y.suit;
-        if (IsJack(y))
-            return false;
-        return x.rank > y.rank || IsJack(x);
-    }
-    if (ty || x.suit != y.suit)
-        return false;
-    // Doubled rank codes: in Null the ten lies between nine and jack.
-    auto twice = [](TKarte c) { return GameType() == sgNull && c.rank == rkTen ? 7 : 2 * c.rank; };
-    return twice(x) > twice(y);
+    return skat::Beats(x, y, GameType());
 }
 
 int skattrickwinner(const THand& trick, int leader) {
-    int best = leader;
-    int s = leader;
-    for (int i = 0; i < 2; ++i) {
-        s = s % 3 + 1;
-        if (kartebeats(trick.k(s), trick.k(best)))
-            best = s;
-    }
-    return best;
+    return skat::TrickWinner(trick, leader, GameType());
 }
 
 THand skatfollowcards(const THand& hand) {
-    if (SkatTrickSeq.anz < 1)
-        return hand;
-    const TKarte first = SkatTrickSeq.k(1);
-    const bool trumps = SkatIsTrump(first);
-    THand r;
-    for (int i = 1; i <= hand.anz; ++i) {
-        const TKarte c = hand.k(i);
-        const bool t = SkatIsTrump(c);
-        if (trumps ? t : (c.suit == first.suit && !t))
-            handaddk(r, c);
-    }
-    return r;
+    return skat::FollowCards(hand, SkatTrickSeq, GameType());
 }
 
 THand skatplayable(const THand& hand) {
-    const THand r = skatfollowcards(hand);
-    return r.anz > 0 ? r : hand;
+    return skat::PlayableCards(hand, SkatTrickSeq, GameType());
 }
 
 bool SkatInSkatPhase() {
@@ -181,33 +137,16 @@ int skatmittelhandseat() {
     return skatnextseat(skatvorhandseat());
 }
 
-namespace {
-bool Beats(TKarte x, TKarte y, bool ramschJacks) {
-    if (SkatIsTrump(x)) {
-        if (!SkatIsTrump(y))
-            return true;
-        if (x.rank == y.rank)
-            return ramschJacks && GameType() == sgRamsch ? x.suit > y.suit : x.suit < y.suit;
-        if (IsJack(y))
-            return false;
-        return Ord(x) > Ord(y) || IsJack(x);
-    }
-    if (SkatIsTrump(y) || x.suit != y.suit)
-        return false;
-    return Ord(x) > Ord(y);
-}
-}  // namespace
-
 bool winsu(TKarte x, TKarte y) {
     cardcheck(y, "winsu.uk1");
     cardcheck(x, "winsu.uk2");
-    return Beats(x, y, true);
+    return skat::RanksAbove(x, y, GameType(), gOrder, true);
 }
 
 bool winsu2(TKarte x, TKarte y) {
     cardcheck(y, "winsu2.uk1");
     cardcheck(x, "winsu2.uk2");
-    return Beats(x, y, false);
+    return skat::RanksAbove(x, y, GameType(), gOrder, false);
 }
 
 THand loosehand(const THand& hand, TKarte x) {
@@ -260,10 +199,7 @@ TKarte skatmostaugen(const THand& hand) {
 }
 
 int skataugensum(const THand& hand) {
-    int sum = 0;
-    for (int i = 1; i <= hand.anz; ++i)
-        sum += Aug(hand.k(i));
-    return sum;
+    return skat::AugenSum(hand);
 }
 
 TKarte skatweakestcard(const THand& hand) {

@@ -4,6 +4,7 @@
 // modes, the texts, the statistics and the special-game triggers; the match's end, its status line
 // and the high scores.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/actionpanel.h"
@@ -60,17 +61,13 @@ void RamschResult(TGameResult& r) {
     SkatState& st = SkatSt();
     TSkatGame& g = st.game;
     const TSkatOptions& o = st.options;
+    std::array<int, 4> augen = {0, 0, 0, 0};
     int value = 0;
-    int loser = 1;
     for (int s = 1; s <= kSkatSeats; ++s) {
-        const int a = skatramschaugen(s);
-        if (a > value) {
-            value = a;
-            loser = s;
-        }
+        augen[s] = skatramschaugen(s);
+        value = std::max(value, augen[s]);
     }
-    if (g.failedJungfrau >= 1 && g.failedJungfrau <= kSkatSeats)
-        loser = g.failedJungfrau;
+    const int loser = skat::RamschLoser(augen, g.failedJungfrau);
     g.declarer = loser;
     st.play.declarer = loser;
     if (o.skatToMostAugen)
@@ -132,7 +129,6 @@ void GameResult(TGameResult& r) {
     const int decl = g.declarer;
     g.declarerAugen = skataugensum(SkatDeclarerTricks);
     g.defenderAugen = skataugensum(SkatDefenderTricks);
-    const bool ninety = g.declarerAugen >= 90 || g.defenderAugen >= 90;
     std::string text = Name(decl) + " ";
     std::string expl;
     THand dealt;
@@ -140,44 +136,33 @@ void GameResult(TGameResult& r) {
         handmerge(SkatDealtHands[decl], SkatDealtSkat, dealt);
     int type = static_cast<int>(g.gameType);
     const int announced = g.level;
-    // Win and the levels reached: Schneider when either side has 90 Augen, Schwarz when the
-    // declarer or both defenders took no trick. A lost Spitze loses the game at the plain level.
-    int won = 0;
-    int level = announced;
-    if (type == sgNull) {
-        won = g.spare1 ? 0 : 1;
-    } else if (type != sgNone) {
-        won = g.declarerAugen > g.defenderAugen ? 1 : 0;
-        if (announced == slSchneiderAngesagt && g.declarerAugen < 90)
-            won = 0;
-        if ((announced == slSchwarzAngesagt || announced == slOffen) &&
-            (g.defenderAugen > 0 || SkatDefenderTricks.anz > 0 || g.spare1))
-            won = 0;
-        if (ninety && level == slNormal)
-            level = slSchneider;
-        bool declarerNoTrick = false, defendersNoTrick = true;
-        for (int s = 1; s <= kSkatSeats; ++s) {
-            if (s == decl)
-                declarerNoTrick = g.noTrickYet[s] != 0;
-            else if (!g.noTrickYet[s])
-                defendersNoTrick = false;
-        }
-        if ((declarerNoTrick || defendersNoTrick) && level != slSchwarzAngesagt && level != slOffen &&
-            type != sgPassedIn)
-            level = slSchwarz;
-        if (g.spitzeLost) {
-            level = slNormal;
-            won = 0;
-        }
+    // Win and the levels reached, by the rule book.
+    skat::TSkatPlayed played;
+    played.gameType = type;
+    played.announced = announced;
+    played.declarerAugen = g.declarerAugen;
+    played.defenderAugen = g.defenderAugen;
+    played.defenderCards = SkatDefenderTricks.anz;
+    played.endedEarly = g.spare1 != 0;
+    played.defendersNoTrick = true;
+    for (int s = 1; s <= kSkatSeats; ++s) {
+        if (s == decl)
+            played.declarerNoTrick = g.noTrickYet[s] != 0;
+        else if (!g.noTrickYet[s])
+            played.defendersNoTrick = false;
     }
+    played.spitzeLost = g.spitzeLost != 0;
+    const skat::TSkatOutcome outcome = skat::Outcome(played);
+    const int won = outcome.won ? 1 : 0;
+    const int level = outcome.level;
     // The overbid rule: the game's value with the levels reached must reach the bid.
     if (type != sgNone && type != sgPassedIn) {
         if (decl >= 1 && decl <= kSkatSeats)
             g.winningBid = g.bid[decl];
-        g.multiplier = skatspitzen(dealt, type).count + 1 + (g.hand ? 1 : 0) + SkatLevelSteps(level, announced);
+        g.multiplier = skat::Multiplier(dealt, type, g.hand != 0, level, announced);
         int check = skatbasevalue(type) * g.multiplier;
         if (type == sgNull)
-            check = g.hand && g.level == slOffen ? 59 : g.hand ? 35 : g.level == slOffen ? 46 : 23;
+            check = skat::NullValue(g.hand != 0, g.level == slOffen);
         if (check < g.winningBid) {
             g.overbidGame = static_cast<uint32_t>(type);
             g.gameType = sgNone;
@@ -213,7 +198,7 @@ void GameResult(TGameResult& r) {
         const bool offen = g.level == slOffen;
         const char* key = g.hand ? (offen ? "f_skat_nullhandoffen" : "f_skat_nullhand")
                                  : (offen ? "f_skat_nulloffen" : "f_skat_null");
-        value = g.hand ? (offen ? 59 : 35) : (offen ? 46 : 23);
+        value = skat::NullValue(g.hand != 0, offen);
         expl = F(key) + " " + N(value);
     } else if (type == sgPassedIn) {
         text = F("f_skat_spieleingepasst");
@@ -285,34 +270,9 @@ void GameResult(TGameResult& r) {
         r.rowText = F("f_skat_eingepasst") + ".";
         return;
     }
-    const int d = g.declarer;
-    auto others = [&](int delta) {
-        for (int s = 1; s <= kSkatSeats; ++s)
-            if (s != d)
-                r.scores[s] += delta;
-    };
-    switch (o.scoringMode) {
-        case 2:
-            r.scores[d] = g.won ? value + 50 : value - 50;
-            if (!g.won)
-                others(40);
-            break;
-        case 3:
-            if (value < 0)
-                r.scores[d] = value;
-            else
-                others(-value);
-            break;
-        case 4:
-            if (value > 0)
-                r.scores[d] = value;
-            else
-                others(-value);
-            break;
-        default:
-            r.scores[d] = value;
-            break;
-    }
+    const std::array<int, 4> points = skat::SeatScores(o.scoringMode, g.declarer, value, g.won != 0);
+    for (int s = 1; s <= kSkatSeats; ++s)
+        r.scores[s] = points[s];
 }
 }  // namespace
 

@@ -391,19 +391,11 @@ bool DecodeSkatState(const std::vector<uint8_t>& bytes, SkatState& out, std::str
 }
 
 namespace skat {
-void Register() {
+void RegisterRules() {
     TGameEntries& e = GameEntries(gtSkat);
     e.IsTrump = [](TKarte card) { return SkatIsTrump(card); };
     e.BuildDeck = [] { skatdeckbuild(); };
-    e.SaveRecord = [] { return EncodeSkatState(SkatSt()); };
-    e.LoadRecord = [](const std::vector<uint8_t>& bytes, bool apply, std::string& why) {
-        SkatState s;
-        if (!DecodeSkatState(bytes, s, why))
-            return false;
-        if (apply)
-            SkatSt() = s;
-        return true;
-    };
+    RegisterSavedRecord(e, SkatSt, EncodeSkatState, DecodeSkatState);
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         return CheckSavedRecord<SkatState>(
             g, "Skat", DecodeSkatState, [&g](const SkatState& s, std::string& w) { return SavedCardsMatchDeck(g, s, w); },
@@ -415,11 +407,11 @@ void Register() {
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat, false); };
     t.AllCardsClickable = [] { return SkatInSkatPhase(); };
     // The card drawing mirrors the middle's card that matches the Skat's first card differently.
-    CardDrawHooks().SkatFirstCard = [] { return SkatSkat.anz >= 1 ? SkatSkat.k(1) : TKarte{}; };
+    t.HiddenMiddleCard = [] { return SkatSkat.anz >= 1 ? SkatSkat.k(1) : TKarte{}; };
 }
 
-void RegisterFlow() {
-    Register();
+void Register() {
+    RegisterRules();
     TGameEntries& e = GameEntries(gtSkat);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };

@@ -15,22 +15,14 @@ PArray<std::string, 0, 5> SkatLevelNames;
 PArray<std::string, 1, 8> SkatRankNames;
 
 namespace {
+// The base values in force: the rule book's, with the Grand base the options (or a network
+// game's bid table) chose.
 PArray<int, 1, 20> gBase = [] {
     PArray<int, 1, 20> b;
     for (int i = 1; i <= 20; ++i)
-        b[i] = 0;
-    b[sgKreuz] = 12;
-    b[sgPik] = 11;
-    b[sgHerz] = 10;
-    b[sgKaro] = 9;
-    b[sgNull] = 23;
-    b[sgGrand] = 24;
+        b[i] = skat::BaseValue(i, 24);
     return b;
 }();
-
-bool Has(const THand& h, int rank, int suit) {
-    return handhask(h, makek(rank, suit));
-}
 
 // The number of games a Bock or Ramsch level queues.
 int LevelGames(int level) {
@@ -39,19 +31,7 @@ int LevelGames(int level) {
 }
 
 void BuildBidTable(int base, bool with59) {
-    std::vector<int> v;
-    for (int i = 9; i <= 12; ++i)
-        for (int k = 2; k <= 18; ++k)
-            v.push_back(i * k);
-    v.push_back(23);
-    v.push_back(35);
-    v.push_back(46);
-    if (with59)
-        v.push_back(59);
-    for (int k = 1; k <= 8; ++k)
-        v.push_back(base * k);
-    std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end()), v.end());
+    const std::vector<int> v = skat::BidValues(base, with59);
     PArray<int32_t, 1, 102>& t = SkatSt().bidTable;
     for (int i = 1; i <= 102; ++i)
         t[i] = 0;
@@ -71,12 +51,8 @@ void skattexts() {
     FillSkatCardPoints();
     for (int r = 1; r <= 8; ++r)
         skatorder(r) = r;
-    skatbasevalue(sgKreuz) = 12;
-    skatbasevalue(sgPik) = 11;
-    skatbasevalue(sgHerz) = 10;
-    skatbasevalue(sgKaro) = 9;
-    skatbasevalue(sgNull) = 23;
-    skatbasevalue(sgGrand) = SkatSt().options.grand20 ? 20 : 24;
+    for (int type : {sgKreuz, sgPik, sgHerz, sgKaro, sgNull, sgGrand})
+        skatbasevalue(type) = skat::BaseValue(type, SkatSt().options.grand20 ? 20 : 24);
     const char* kontra[4] = {"f_skat_kontra", "f_skat_re", "f_skat_sup", "f_skat_hirsch"};
     for (int i = 1; i <= 4; ++i)
         SkatKontraNames[i] = ctlui::Fragment(kontra[i - 1]);
@@ -95,13 +71,9 @@ void skattexts() {
 }
 
 void skatcardorder(int gameType) {
-    static const int kPlain[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    static const int kRamsch[8] = {8, 7, 6, 5, 4, 3, 2, 1};
-    static const int kNull[8] = {8, 7, 6, 4, 3, 2, 5, 1};
-    const bool plain = (gameType >= sgKreuz && gameType <= sgKaro) || gameType == sgGrand;
-    const int* t = plain ? kPlain : gameType == sgRamsch ? kRamsch : kNull;
+    const skat::TRankOrder order = skat::RankOrder(gameType);
     for (int r = 1; r <= 8; ++r)
-        skatorder(r) = t[r - 1];
+        skatorder(r) = order[r];
     skatrankorder(gameType);
 }
 
@@ -115,57 +87,23 @@ void skatbidtablebase(int base) {
 }
 
 TSkatSpitzen skatspitzen(const THand& hand, int gameType) {
-    TSkatSpitzen r;
-    r.mit = Has(hand, rkJack, suClubs);
-    int jacks = 0;
-    for (int s = 1; s <= 4; ++s)
-        jacks += Has(hand, rkJack, s);
-    bool run = true;
-    for (int s = 1; s <= 4 && run; ++s) {
-        if (Has(hand, rkJack, s) == r.mit)
-            ++r.count;
-        else
-            run = false;
-    }
-    if (gameType < sgKreuz || gameType > sgKaro)
-        return r;
-    if (jacks >= 1 && jacks <= 3)
-        return r;
-    static const int kRun[7] = {rkAce, rkTen, rkKing, rkQueen, rkNine, rkEight, rkSeven};
-    for (int rank : kRun) {
-        if (Has(hand, rank, gameType) != r.mit)
-            break;
-        ++r.count;
-    }
-    return r;
+    return skat::Spitzen(hand, gameType);
 }
 
 int SkatLevelSteps(int level, int announced) {
-    // Schneider 1; Schneider angesagt 2 (Schneider and its announcement); Schwarz 2 (Schneider
-    // and Schwarz); Schwarz angesagt 4; offen 5. A game announced Schneider and taken Schwarz
-    // keeps its announcement beside them.
-    static const int kSteps[6] = {0, 1, 2, 2, 4, 5};
-    if (level < slNormal || level > slOffen)
-        return 0;
-    return kSteps[level] + (level == slSchwarz && announced == slSchneiderAngesagt ? 1 : 0);
+    return skat::LevelSteps(level, announced);
 }
 
 int skatgamevalue(const THand& hand) {
     const TSkatGame& g = SkatSt().game;
-    int m = skatspitzen(hand, static_cast<int>(g.gameType)).count + 1;
-    if (g.hand)
-        ++m;
-    return m + SkatLevelSteps(g.level, g.level);
+    return skat::Multiplier(hand, static_cast<int>(g.gameType), g.hand != 0, g.level, g.level);
 }
 
 int skatminvalue(int bid) {
     const uint32_t g = SkatSt().game.overbidGame;
     if (g < 1 || g > 20)
         return 9999;
-    for (int k = 1; k <= 18; ++k)
-        if (k * skatbasevalue(static_cast<int>(g)) >= bid)
-            return k * skatbasevalue(static_cast<int>(g));
-    return 9999;
+    return skat::OverbidValue(bid, static_cast<int>(g), skatbasevalue(sgGrand));
 }
 
 int skatbockrounds() {

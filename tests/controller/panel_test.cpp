@@ -120,8 +120,8 @@ TEST_F(PanelTest, AcceptedMoveHidesThePanelAlsoForAComputer) {
 
 TEST_F(PanelTest, BetLettersBringTheBetControls) {
     int poker = 0, blackjack = 0;
-    CtlServices().UpdatePokerRaiseButtons = [&poker] { ++poker; };
-    CtlServices().UpdateBlackjackBetButtons = [&blackjack] { ++blackjack; };
+    GameEntries(gtPoker).UpdateStakeControls = [&poker] { ++poker; };
+    GameEntries(gtBlackjack).UpdateStakeControls = [&blackjack] { ++blackjack; };
     struct Case {
         int type, code, poker, blackjack;
     };
@@ -136,7 +136,7 @@ TEST_F(PanelTest, BetLettersBringTheBetControls) {
 }
 
 TEST_F(PanelTest, PokerBettingPromptEnablesItsFourButtonsByTheActions) {
-    CtlServices().PokerActionEnabled = [](int k) { return k != 3; };
+    GameEntries(gtPoker).BetAnswerEnabled = [](int k) { return k != 3; };
     cg.gameType = gtPoker;
     GameEntries(gtPoker).BuildPrompt = [](int) {
         SetQuestion({{"!Passen", 43}, {"!Mitgehen", 99}, {"!Erhöhen", 100}, {"!All In", 101}});
@@ -197,7 +197,7 @@ TEST(PromptStore, TheFirstEmptyCaptionEndsTheList) {
 TEST(PromptStore, GenericRowsAndACodeWithoutARow) {
     ResetControllerGlobals();
     int penaltyCleared = 0;
-    CtlServices().ClearMauMauPenalty = [&penaltyCleared] { ++penaltyCleared; };
+    GameEntries(gtSkat).ClearPenalty = [&penaltyCleared] { ++penaltyCleared; };
     cg.gameType = gtSkat;
     cg.BuildPrompt(37);
     EXPECT_EQ(cg.gs.prompt.takeExpected, 0);

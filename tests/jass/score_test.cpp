@@ -272,12 +272,12 @@ TEST_F(Scoring, WonPilesShowTheirPointsForJassAndForSchnapsen) {
     JassSt().trumpType = kHearts;
     SetPile(8, {C(rkJack, kHearts), C(rkAce, kClubs), C(rkSix, kClubs)});
     cg.gameType = gtJass;
-    EXPECT_EQ(CardDrawHooks().TrickPointsText(8), "31");
-    EXPECT_EQ(CardDrawHooks().TrickPointsText(12), "");
+    EXPECT_EQ(GameTrickPointsText(8), "31");
+    EXPECT_EQ(GameTrickPointsText(12), "");
     cg.gameType = gtSchnapsen;
     std::string expected;
     SchnapsenSeatPointsText(8, expected);
-    EXPECT_EQ(CardDrawHooks().TrickPointsText(8), expected);
+    EXPECT_EQ(GameTrickPointsText(8), expected);
     EXPECT_NE(expected, "31");
 }
 

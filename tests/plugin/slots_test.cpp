@@ -55,6 +55,13 @@ const TEntryList<TGameEntries>& GameEntryList() {
         Entry("ScoreTable", &TGameEntries::ScoreTable),    Entry("SaveRecord", &TGameEntries::SaveRecord),
         Entry("LoadRecord", &TGameEntries::LoadRecord),    Entry("CheckSave", &TGameEntries::CheckSave),
         Entry("IsTrump", &TGameEntries::IsTrump),
+        Entry("HumanEliminated", &TGameEntries::HumanEliminated), Entry("SpeedFactor", &TGameEntries::SpeedFactor),
+        Entry("CaseMemoryWants", &TGameEntries::CaseMemoryWants), Entry("RecordSituation", &TGameEntries::RecordSituation),
+        Entry("GermanTerms", &TGameEntries::GermanTerms),   Entry("SeatOut", &TGameEntries::SeatOut),
+        Entry("BetAnswerEnabled", &TGameEntries::BetAnswerEnabled),
+        Entry("UpdateStakeControls", &TGameEntries::UpdateStakeControls),
+        Entry("DealerSeat", &TGameEntries::DealerSeat),    Entry("DealerCardFaceUp", &TGameEntries::DealerCardFaceUp),
+        Entry("ClearPenalty", &TGameEntries::ClearPenalty),  Entry("UpdateSelection", &TGameEntries::UpdateSelection),
     };
     return list;
 }
@@ -67,6 +74,13 @@ const TEntryList<TTableHooks>& TableHookList() {
         Entry("TrickPlacement", &TTableHooks::TrickPlacement), Entry("CardFaceUp", &TTableHooks::CardFaceUp),
         Entry("SeatSide", &TTableHooks::SeatSide),       Entry("SeatToAct", &TTableHooks::SeatToAct),
         Entry("SpecialRole", &TTableHooks::SpecialRole),    Entry("TrickPointsText", &TTableHooks::TrickPointsText),
+        Entry("CardShownOpen", &TTableHooks::CardShownOpen), Entry("HandShare", &TTableHooks::HandShare),
+        Entry("DrawingFromOtherHand", &TTableHooks::DrawingFromOtherHand), Entry("SeatState", &TTableHooks::SeatState),
+        Entry("WinningCardLift", &TTableHooks::WinningCardLift), Entry("HiddenMiddleCard", &TTableHooks::HiddenMiddleCard),
+        Entry("PassingAcross", &TTableHooks::PassingAcross), Entry("PlayedCard", &TTableHooks::PlayedCard),
+        Entry("TakenDiscard", &TTableHooks::TakenDiscard),  Entry("CardSeen", &TTableHooks::CardSeen),
+        Entry("HintShown", &TTableHooks::HintShown),     Entry("MarriageHint", &TTableHooks::MarriageHint),
+        Entry("LayOnRule", &TTableHooks::LayOnRule),
     };
     return list;
 }
@@ -96,7 +110,7 @@ const TEntryList<TQuestionFilterHooks>& QuestionFilterList() {
     static const TEntryList<TQuestionFilterHooks> list = {
         Entry("GameOffered", &TQuestionFilterHooks::GameOffered), Entry("GameRank", &TQuestionFilterHooks::GameRank),
         Entry("AnnouncedRank", &TQuestionFilterHooks::AnnouncedRank), Entry("ToutAllowed", &TQuestionFilterHooks::ToutAllowed),
-        Entry("SuitOffered", &TQuestionFilterHooks::SuitOffered), Entry("JassGameOffered", &TQuestionFilterHooks::JassGameOffered),
+        Entry("SuitOffered", &TQuestionFilterHooks::SuitOffered), Entry("DirectionOffered", &TQuestionFilterHooks::DirectionOffered),
     };
     return list;
 }
@@ -135,7 +149,6 @@ protected:
         FreeChipQueue();
         ChipGameHooks() = TChipGameHooks();
         BlackjackServices() = TBlackjackServices();
-        CardDrawHooks().CasinoState = nullptr;
         ResetGameAndTableState();
         for (int p = 1; p <= kPileRecords; ++p)
             TablePile(p) = TSpieler();
@@ -207,7 +220,7 @@ TEST_F(SlotsTest, RegisteringEveryGameAgainInstallsTheSameEntries) {
     // The games fill their slots: the chip games' standings entries and the score entries are there.
     EXPECT_TRUE(GameResultHooks(gtPoker).ChipStackTotal && GameResultHooks(gtBlackjack).ChipStackTotal);
     EXPECT_TRUE(GameResultHooks(gtSkat).MoneyOption && GameResultHooks(gtRomme).BonusPoints);
-    EXPECT_TRUE(CardDrawHooks().CasinoState);
+    EXPECT_TRUE(TableHooks(gtPoker).SeatState);
     RegisterGames();
     EXPECT_EQ(AllSetEntries(), once);
 }
@@ -226,7 +239,8 @@ TEST_F(SlotsTest, AThousandRegistrationsLeaveOneLayer) {
         h.BlindsInterval = [&tripped] { return ++tripped, -1; };
         h.RoundsLimit = [&tripped] { return ++tripped, -1; };
     }
-    CardDrawHooks().CasinoState = [&tripped](int) { return ++tripped, -1; };
+    for (int type = 0; type < kGameTypes; ++type)
+        TableHooks(type).SeatState = [&tripped](int) { return ++tripped, -1; };
     for (int i = 0; i < 1000; ++i)
         RegisterGames();
     for (int type : {gtPoker, gtBlackjack}) {
@@ -236,14 +250,16 @@ TEST_F(SlotsTest, AThousandRegistrationsLeaveOneLayer) {
         for (int s = 0; s <= 7; ++s) {
             EXPECT_EQ(h.ChipStackTotal(s), s >= 1 && s <= 6 ? ChipStackTotal(s) : 0) << type << " " << s;
             h.EliminationPlace(s);
-            CardDrawHooks().CasinoState(s);
+            if (const TTableHooks& t = CurrentTableHooks(); t.SeatState)
+                t.SeatState(s);
         }
     }
     GameResultHooks(gtBlackjack).RoundsLimit();
     for (int type = 0; type < kGameTypes; ++type) {
         cg.gameType = static_cast<uint8_t>(type);
         for (int s = 1; s <= 6; ++s)
-            CardDrawHooks().CasinoState(s);
+            if (const TTableHooks& t = CurrentTableHooks(); t.SeatState)
+                t.SeatState(s);
         const TResultHooks& poker = GameResultHooks(gtPoker);
         poker.BlindsInterval();
         poker.EliminationRound(1);

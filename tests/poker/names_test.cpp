@@ -20,7 +20,7 @@ struct PokerNames : ::testing::Test {
         FillGameNameTables(app);
     }
     ~PokerNames() override {
-        CtlServices().UseGermanPokerTerms = nullptr;
+        GameEntries(gtPoker).GermanTerms = nullptr;
         PokerNameStyleHook = nullptr;
     }
     TempProgramFolder folder{true};
@@ -71,7 +71,7 @@ TEST_F(PokerNames, BothLanguagesInEveryStyle) {
 TEST_F(PokerNames, TheOptionsChooseLanguageAndStyle) {
     const TPokerHandResult pair = Eval("Kh Kd 2c 7s 9d");
     EXPECT_EQ(PokerHandName(pair), "Pair");
-    CtlServices().UseGermanPokerTerms = [] { return true; };
+    GameEntries(gtPoker).GermanTerms = [] { return true; };
     PokerNameStyleHook = [] { return 3; };
     EXPECT_EQ(PokerHandName(pair), plat::W1252("?Paar (Könige)"));
     PokerNameStyleHook = [] { return 2; };

@@ -370,22 +370,22 @@ TEST_F(PokerTable, TheProgramsQueriesReadTheSeatsAndOptions) {
     st.t.seats[1].state = ssInHand;
     st.t.seats[2].state = ssFolded;
     st.t.seats[3].state = ssOut;
-    const TControllerServices& cs = CtlServices();
-    EXPECT_FALSE(cs.PokerHumanEliminated());
+    const TGameEntries& cs = GameEntries(gtPoker);
+    EXPECT_FALSE(cs.HumanEliminated());
     const double factors[] = {1.0, 1.0, 1.7, 2.8};
     for (int speed = 1; speed <= 3; ++speed) {
         st.speed = speed;
-        EXPECT_EQ(cs.PokerSpeedFactor(), factors[speed]);
+        EXPECT_EQ(cs.SpeedFactor(), factors[speed]);
     }
     // The folded seat's cards are dimmed, the seat that left the match is out.
-    EXPECT_EQ(CardDrawHooks().CasinoState(2), 2);
-    EXPECT_NE(CardDrawHooks().CasinoState(1), 2);
-    EXPECT_FALSE(cs.PokerSeatOut(2));
-    EXPECT_TRUE(cs.PokerSeatOut(3));
+    EXPECT_EQ(TableHooks(gtPoker).SeatState(2), 2);
+    EXPECT_NE(TableHooks(gtPoker).SeatState(1), 2);
+    EXPECT_FALSE(cs.SeatOut(2));
+    EXPECT_TRUE(cs.SeatOut(3));
     st.t.seats[1].state = ssFolded;
-    EXPECT_TRUE(cs.PokerHumanEliminated());
+    EXPECT_TRUE(cs.HumanEliminated());
     st.germanTerms = 0;
-    EXPECT_FALSE(cs.UseGermanPokerTerms());
+    EXPECT_FALSE(cs.GermanTerms());
 }
 
 TEST_F(PokerTable, TheBettingPromptHasFourAnswersAndTheRaiseControlsChooseTheRaise) {
@@ -402,7 +402,7 @@ TEST_F(PokerTable, TheBettingPromptHasFourAnswersAndTheRaiseControlsChooseTheRai
     EXPECT_EQ(q.texts[1], "!Passen");
     EXPECT_EQ(q.texts[2], toCall ? "!Mitgehen " + FormatChipAmount(t.poteinsatz - t.seats[1].setsum) : "!Weiter ");
     for (int k = 1; k <= 4; ++k)
-        EXPECT_TRUE(CtlServices().PokerActionEnabled(k)) << k;
+        EXPECT_TRUE(GameEntries(gtPoker).BetAnswerEnabled(k)) << k;
     ASSERT_TRUE(RaiseControlsShown());
     EXPECT_EQ(t.chosenRaise, t.rminimum);
     PressRaiseControl(3);
@@ -440,8 +440,8 @@ TEST_F(PokerTable, AnAnswerTheSeatMayNotGiveIsShownDisabled) {
     TPokerTable& t = PokerSt().t;
     // The stack cannot reach the smallest raise beyond the call: raising is off, all-in stays.
     t.seats[1].mayRaise = 0;
-    EXPECT_FALSE(CtlServices().PokerActionEnabled(3));
-    EXPECT_TRUE(CtlServices().PokerActionEnabled(4));
+    EXPECT_FALSE(GameEntries(gtPoker).BetAnswerEnabled(3));
+    EXPECT_TRUE(GameEntries(gtPoker).BetAnswerEnabled(4));
     const int32_t before = t.chosenRaise;
     PressRaiseControl(3);
     EXPECT_EQ(t.chosenRaise, t.rminimum);

@@ -74,11 +74,12 @@ TEST_F(Layout, TheTableAsksSchnapsenThroughItsHooks) {
     schnapsen::Register();
     cg.gameType = gtSchnapsen;
     SchnapsenSt().marriagePoints[1] = 20;
-    ASSERT_TRUE(CardDrawHooks().TrickPointsText);
-    EXPECT_EQ(CardDrawHooks().TrickPointsText(8), "(20)");
+    const TTableHooks& table = CurrentTableHooks();
+    ASSERT_TRUE(table.TrickPointsText && table.CardShownOpen);
+    EXPECT_EQ(GameTrickPointsText(8), "(20)");
     SchnapsenSt().shownCard2 = 3;
-    EXPECT_TRUE(CardDrawHooks().SchnapsenCardShownOpen(2, 3));
-    EXPECT_FALSE(CardDrawHooks().SchnapsenCardShownOpen(1, 3));
+    EXPECT_TRUE(table.CardShownOpen(2, 3));
+    EXPECT_FALSE(table.CardShownOpen(1, 3));
     EXPECT_TRUE(GameEntries(gtSechsundsechzig).FrameStep != nullptr);
     EXPECT_TRUE(TableHooks(gtSchnapsen).TrickPlacement != nullptr);
     EXPECT_EQ(GameResultHooks(gtSchnapsen).LossMarks(1), 0);

@@ -13,7 +13,7 @@ class SkatMirror : public ::testing::Test {
 protected:
     void SetUp() override {
         saved = SceneEnv.param.reflection;
-        skat::Register();
+        skat::RegisterRules();
         cg.gameType = gtSkat;
         SceneEnv.param.reflection = 99;
         handclear(SkatSkat);

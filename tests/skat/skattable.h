@@ -54,7 +54,7 @@ protected:
         };
         ClearPileRecords();
         InstallTableEngine();
-        skat::RegisterFlow();
+        skat::Register();
         InstantFlights = true;
         MenuButtonMode = 0;
         for (int seat = 1; seat <= 3; ++seat)

@@ -37,7 +37,7 @@ protected:
         SkatServices() = TSkatServices();
         SkatServices().ShowError = [this](const std::string& t) { errors.push_back(t); };
         SkatServices().Log = [this](const std::string& t) { logs.push_back(t); };
-        skat::Register();
+        skat::RegisterRules();
         cg.gameType = gtSkat;
         skattexts();
     }

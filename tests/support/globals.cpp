@@ -4,9 +4,21 @@
 #include "core/ctlservices.h"
 #include "core/k12.h"
 #include "games/canasta/canasta.h"
+#include "games/canasta/romme.h"
+#include "games/casino/blackjack.h"
+#include "games/casino/poker.h"
+#include "games/family/gofish.h"
+#include "games/family/hearts.h"
+#include "games/family/maumau.h"
+#include "games/family/oldmaid.h"
+#include "games/family/schwimmen.h"
+#include "games/family/war.h"
 #include "games/games.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/jass.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/schnapsen.h"
+#include "games/trick/skat.h"
 #include "shell/mainloop.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
@@ -25,10 +37,22 @@ void ResetGameAndTableState() {
     k12 = Tk12Container();
     K12Hooks() = TK12Hooks();
     CanastaServices() = TCanastaServices();
-    // Schafkopf's state; its services stay with the shell that installed them.
+    // Every game's own state, as a fresh program holds it; the games' services stay with the
+    // shell that installed them.
     SchafkopfSt() = SchafkopfState();
-    // Doppelkopf's state, likewise.
     DoppelkopfSt() = DoppelkopfState();
+    SkatSt() = SkatState();
+    JassSt() = JassState();
+    SchnapsenSt() = SchnapsenState();
+    poker::PokerSt() = poker::TPokerState();
+    BlackjackSt() = TBlackjackState();
+    RommeSt() = TRommeState();
+    HeartsSt() = THeartsState();
+    MauMauSt() = TMauMauState();
+    SchwimmenSt() = TSchwimmenState();
+    GoFishSt() = TGoFishState();
+    OldMaidSt() = TOldMaidState();
+    WarSt() = TWarState();
 }
 
 int TableCardTotal() {

@@ -108,7 +108,7 @@ TEST_F(TableQueries, MeldDisplayRule) {
     int hide = 2;
     bool layOn = false;
     TableServices().HideStyle = [&hide] { return hide; };
-    TableServices().RommeLayOnRule = [&layOn] { return layOn; };
+    TableHooks(gtRomme).LayOnRule = [&layOn] { return layOn; };
     cg.gameType = gtCanasta;
     EXPECT_TRUE(MeldDisplayRule(12));
     hide = 1;
