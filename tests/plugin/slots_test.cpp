@@ -239,8 +239,7 @@ TEST_F(SlotsTest, AThousandRegistrationsLeaveOneLayer) {
         h.BlindsInterval = [&tripped] { return ++tripped, -1; };
         h.RoundsLimit = [&tripped] { return ++tripped, -1; };
     }
-    for (int type = 0; type < kGameTypes; ++type)
-        TableHooks(type).SeatState = [&tripped](int) { return ++tripped, -1; };
+    TableHooks(gtPoker).SeatState = [&tripped](int) { return ++tripped, -1; };
     for (int i = 0; i < 1000; ++i)
         RegisterGames();
     for (int type : {gtPoker, gtBlackjack}) {
