@@ -36,14 +36,7 @@ protected:
     bool OpenForLesson(int w, int h) {
         if (w * 3 != h * 4)
             app.aspectMode = 4;
-        if (!OpenMainFormDisplay(app, w, h))
-            return false;
-        LoadPresetsWithoutState(app);
-        TableServices().View = [] { return static_cast<int>(vwSide); };
-        InstallTableEngine();
-        RegisterGames();
-        LoadSceneEnvironment(app, 1, 1);
-        return true;
+        return OpenLessonTable(app, w, h, false);
     }
     // Undoes what the lesson left: the meld groups too, or a lesson's melds would stand on the
     // next case's table.

@@ -139,11 +139,13 @@ bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed
     return true;
 }
 
-bool OpenLessonTable(Tglapp& app, int w, int h) {
+bool OpenLessonTable(Tglapp& app, int w, int h, bool resized) {
     if (!OpenMainFormDisplay(app, w, h))
         return false;
-    app.ResizeHook();
-    app.SetView(w, h);
+    if (resized) {
+        app.ResizeHook();
+        app.SetView(w, h);
+    }
     LoadPresetsWithoutState(app);
     TableServices().View = [] { return static_cast<int>(vwSide); };
     InstallTableEngine();

@@ -40,8 +40,9 @@ bool OpenFamilyTable(Tglapp& app, int w, int h, int gameType, uint32_t seed, int
 bool OpenGameThroughMenus(Tglapp& app, int w, int h, int gameType, uint32_t seed, int seats = 0);
 // The display at w x h shaped by the window's size, the dialogs' presets without their saved states,
 // the side view, the table engine, the games and the scene: where a lesson is walked. False when
-// there is no OpenGL.
-bool OpenLessonTable(Tglapp& app, int w, int h);
+// there is no OpenGL. `resized` false leaves the window's resize step and view to the caller's
+// aspect mode (the help's lesson tests set it before).
+bool OpenLessonTable(Tglapp& app, int w, int h, bool resized = true);
 // Undoes what OpenFamilyTable and the game kept of the test.
 void CloseFamilyTable();
 // Frames of the real main loop, 40 ms apart on the test's clock, until seat 1 owes a move and no
