@@ -11,12 +11,11 @@
 #include "core/prompt.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/trick_steps.h"
 #include "table/glu.h"
 
 namespace {
 constexpr int kPlayers = kDkPlayers;
-// The sub-steps of the play.
-enum : int { pkIdle = 0, pkAsk = 1, pkChosen = 2, pkLanded = 3, pkTrickFull = 555, pkCollect = 4, pkCollected = 5 };
 // The step after the deal was scored: nothing more happens until the next game.
 constexpr int kScored = 77;
 // The sub-steps of the evaluation.
@@ -73,7 +72,7 @@ void DealStep(TGameState& gs) {
         return;
     }
     gs.step = 0;
-    gs.phase = 3;
+    gs.phase = trick::phBidding;
     DoppelkopfSt().step = 0;
 }
 
@@ -82,10 +81,10 @@ void StartPlay(TGameState& gs) {
     DoppelkopfState& st = DoppelkopfSt();
     gs.akspieler = doppelkopfleader();
     st.stichnr = 1;
-    gs.phase = 4;
-    gs.step = pkAsk;
+    gs.phase = trick::phPlay;
+    gs.step = trick::stAsk;
     if (doppelkopfcanannounce(gs.akspieler)) {
-        gs.phase = 8;
+        gs.phase = trick::phBeforePlay;
         gs.step = 0;
         st.announced = 0;
     }
@@ -150,8 +149,8 @@ void AnnouncementStep(TGameState& gs) {
     if (gs.step > 2 * kPlayers || !doppelkopfcanannounce(gs.akspieler)) {
         // The leader leads, whoever was asked last.
         gs.akspieler = doppelkopfleader();
-        gs.phase = 4;
-        gs.step = pkAsk;
+        gs.phase = trick::phPlay;
+        gs.step = trick::stAsk;
         return;
     }
     ++st.prompts;
@@ -175,7 +174,7 @@ void PrepareTurn(TGameState& gs) {
     if (ValidSeat(gs.akspieler))
         SortSeatCards(TablePile(gs.akspieler), 1, 0, 0);
     doppelkopfallowedcards(st.erlaubthand);
-    gs.step = pkChosen;
+    gs.step = trick::stChosen;
     AskCard(gs);
     doppelkopfguessstats();
 }
@@ -196,7 +195,7 @@ void PlayChosenCard(TGameState& gs) {
         return;
     }
     gs.move.kind = mkNone;
-    gs.step = pkLanded;
+    gs.step = trick::stLanded;
 }
 
 void CardLanded(TGameState& gs) {
@@ -205,7 +204,7 @@ void CardLanded(TGameState& gs) {
     const int n = Count(kDkTrick);
     if (n < 1 || !ValidSeat(seat)) {
         ControllerLog("ACHTUNG! Logikfehler: Doppelkopf: kein Stich in der Mitte");
-        gs.step = pkAsk;
+        gs.step = trick::stAsk;
         return;
     }
     TKarte card = TablePile(kDkTrick).slot(n).karte;
@@ -216,7 +215,7 @@ void CardLanded(TGameState& gs) {
     if (st.stichpos <= kPlayers)
         doppelkopfnextturn();
     ++st.stichpos;
-    gs.step = st.stichpos > kPlayers ? pkTrickFull : pkAsk;
+    gs.step = trick::StepAfterCard(st.stichpos - 1, kPlayers);
 }
 
 // Who says something about the trick just won.
@@ -256,57 +255,44 @@ void CollectTrick(TGameState& gs) {
     DoppelkopfState& st = DoppelkopfSt();
     if (st.stichhand.anz < kPlayers) {
         ControllerLog("ACHTUNG! Logikfehler: Doppelkopf: ein Stich ohne vier Karten");
-        gs.step = pkAsk;
+        gs.step = trick::stAsk;
         return;
     }
     const int winner = doppelkopftrickwinner(st.stichhand);
-    gs.akspieler = winner;
-    const int augen = doppelkopfaugen(st.stichhand);
-    const bool extras = doppelkopftrickextras(winner) != 0;
-    cg.SubmitMove(mkFlowStep, winner, 0, nullptr, false, false);
-    TrickComments(winner, extras, augen);
-    doppelkopfparteievent(8, 0);
-    ClearTrick();
-    const int to = winner + 6;
-    const int base = Count(to);
-    const int n = Count(kDkTrick);
-    for (int t = 1; t <= n; ++t)
-        movecard(kDkTrick, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
-    gs.step = pkCollected;
+    int augen = 0;
+    bool extras = false;
+    trick::TakeTrick(
+        gs, kDkTrick, winner,
+        [&] {
+            augen = doppelkopfaugen(st.stichhand);
+            extras = doppelkopftrickextras(winner) != 0;
+        },
+        [&] {
+            TrickComments(winner, extras, augen);
+            doppelkopfparteievent(8, 0);
+            ClearTrick();
+        });
+}
+
+// The full trick: the seat that played last is given an empty voice line before the take.
+void ClearSpeech(TGameState& gs) {
+    Say("", gs.akspieler, 0);
+}
+
+void CountTrick(TGameState&) {
+    ++DoppelkopfSt().stichnr;
 }
 
 void PlayStep(TGameState& gs) {
-    DoppelkopfState& st = DoppelkopfSt();
-    if (gs.step == pkAsk && doppelkopfcardsleft() == 0) {
+    if (gs.step == trick::stAsk && doppelkopfcardsleft() == 0) {
         gs.step = kScored;
         cg.SetMenuButtonMode(2);
         doppelkopfresult();
         return;
     }
-    switch (gs.step) {
-        case pkAsk:
-            PrepareTurn(gs);
-            return;
-        case pkChosen:
-            PlayChosenCard(gs);
-            return;
-        case pkLanded:
-            CardLanded(gs);
-            return;
-        case pkTrickFull:
-            Say("", gs.akspieler, 0);
-            gs.step = pkCollect;
-            return;
-        case pkCollect:
-            CollectTrick(gs);
-            return;
-        case pkCollected:
-            gs.step = pkAsk;
-            ++st.stichnr;
-            return;
-        default:
-            return;
-    }
+    static const trick::TTrickStepHooks hooks{PrepareTurn,  PlayChosenCard, CardLanded, ClearSpeech,
+                                              CollectTrick, CountTrick};
+    trick::PlayTrickStep(gs, hooks);
 }
 }  // namespace
 
@@ -508,36 +494,36 @@ void FrameStep(TGameState& gs) {
     DoppelkopfState& st = DoppelkopfSt();
     ++st.frames;
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
+        case trick::phStart:
+            gs.phase = trick::phDeal;
             gs.step = 0;
             st.announced = 0;
             st.spielart = dkNormal;
             st.solospieler = 0;
             break;
-        case 1:
+        case trick::phDeal:
             DealStep(gs);
             break;
-        case 3:
+        case trick::phBidding:
             if (doppelkopfreservationstep()) {
-                gs.phase = 7;
+                gs.phase = trick::phChoice;
                 gs.step = evEvaluate;
             }
             break;
-        case 7:
+        case trick::phChoice:
             EvaluationStep(gs);
             break;
-        case 8:
+        case trick::phBeforePlay:
             AnnouncementStep(gs);
             break;
-        case 4:
+        case trick::phPlay:
             PlayStep(gs);
             break;
         default:
             break;
     }
     st.phase = gs.phase;
-    if (gs.phase != 3)
+    if (gs.phase != trick::phBidding)
         st.step = gs.step;
     doppelkopfupdatepanel();
 }

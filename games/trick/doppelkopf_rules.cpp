@@ -6,6 +6,7 @@
 #include "framework/qlxerrors.h"
 #include "framework/qlxmessages.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/trick_steps.h"
 
 namespace {
 
@@ -173,11 +174,11 @@ int PrevSeat(int seat, int n) {
 }
 
 bool MoveAllowed(TKarte card, TKarte reference) {
-    return cg.gs.phase == 4 && doppelkopffollows(card, reference);
+    return cg.gs.phase == trick::phPlay && doppelkopffollows(card, reference);
 }
 
 bool CardSelectable(TKarte card) {
-    return cg.gs.phase == 4 && doppelkopfiserlaubt(card);
+    return cg.gs.phase == trick::phPlay && doppelkopfiserlaubt(card);
 }
 }  // namespace doppelkopf
 

@@ -13,6 +13,7 @@
 #include "core/pile.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/trick_steps.h"
 
 namespace {
 constexpr int kPlayers = kDkPlayers;
@@ -358,7 +359,7 @@ void AIMove() {
     if (!ValidSeat(seat))
         return;
     TDoppelkopfSeatPlan& plan = st.plans[seat - 1];
-    const bool announceRound = cg.gs.phase == 8 && q.questionOpen && q.code == kDkAskAnnouncement;
+    const bool announceRound = cg.gs.phase == trick::phBeforePlay && q.questionOpen && q.code == kDkAskAnnouncement;
     if (q.playExpected || announceRound) {
         const int kind = st.spielart;
         if (kind >= 1 && kind <= 8)

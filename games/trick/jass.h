@@ -78,7 +78,7 @@ struct JassState {
     int32_t bestWeis = 0;
     int32_t contenders = 0;  // seats whose announced value equals bestWeis
     int32_t weisWinner = 0;  // the seat whose Weis has precedence (0 undecided)
-    int32_t weisStage = 0;   // comparison level 0..4, then 10, 20, 30, 98, 99
+    int32_t weisStage = 0;   // comparison level 0..4, then the showing's stages (kWeisShow ...)
     JassWeisOption weisOptions[kJassWeisOptions];
     int32_t weisOptionCount = 0;
     int32_t stoeck[5][5] = {};  // [seat][suit]: 1 the first of queen and king played, 2 Stöck scored
@@ -224,6 +224,21 @@ enum : int { kJassSchieben = 72, kJassNoMoreWeis = 0 };
 enum : int { kJassTurnStarts = 4, kJassCardPlayed = 8, kJassTrickFull = 6, kJassCollect = 5 };
 constexpr int kJassWeisMode = 77;
 constexpr int kJassDealOver = 99;
+// The controller's step while a seat plays its card in phase 4 (saved with the game).
+enum : int {
+    kJassStepTurn = 1,    // the seat's turn begins
+    kJassStepAsked = 2,   // it is asked for its Weis or its card
+    kJassStepPlayed = 3,  // its card is on its way to the trick
+};
+// The stages of showing the Weis once the comparison levels 0..4 found the seat with precedence
+// (JassState::weisStage, saved with the game).
+enum : int32_t {
+    kWeisShow = 10,      // the seat shows its Weis and its cards leave the dealt hand's record
+    kWeisScore = 20,     // its points are said and counted
+    kWeisAskMore = 30,   // it is asked for a further Weis
+    kWeisNextSeat = 98,  // its partner shows next, or the showing ends
+    kWeisDone = 99,      // the showing is over
+};
 
 // The 36 cards into the deck pile 11, shuffled.
 void JassBuildDeck();

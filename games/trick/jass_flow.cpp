@@ -17,6 +17,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/jass.h"
 #include "games/trick/jasski.h"
+#include "games/trick/trick_steps.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -96,7 +97,7 @@ void DealStep(TGameState& gs) {
     JassState& st = JassSt();
     gs.step = 0;
     st.weisMode = 0;
-    gs.phase = 7;
+    gs.phase = trick::phChoice;
     gs.promptKind = kJassTurnStarts;
     gs.akspieler = JassSeatDown(dealer, 1);
     st.firstSeat = gs.akspieler;
@@ -107,8 +108,8 @@ void StartPlay(TGameState& gs, int game) {
     JassState& st = JassSt();
     Say(GameName(game), gs.akspieler);
     JassSortHand(game);
-    gs.phase = 4;
-    gs.step = 1;
+    gs.phase = trick::phPlay;
+    gs.step = kJassStepTurn;
     gs.promptKind = kJassTurnStarts;
     st.trickPos = 1;
     handclear(st.trick);
@@ -158,7 +159,7 @@ void TurnStarts(TGameState& gs) {
     JassSetTrickOrder(false);
     st.currentHand = PileHand(seat);
     JassLegalCards(seat, st.trickPos, st.legal);
-    gs.step = 2;
+    gs.step = kJassStepAsked;
     if (st.tricksDone == 0) {
         JassCollectWeisOptions();
         cg.ShowPrompt(kJassAskWeis);
@@ -212,7 +213,7 @@ void PlayCard(TGameState& gs) {
         cg.ShowPrompt(gs.prompt.code);
         return;
     }
-    gs.step = 3;
+    gs.step = kJassStepPlayed;
     gs.promptKind = kJassCardPlayed;
     card.hi = static_cast<uint16_t>(seat);
     handaddk(st.trick, card);
@@ -242,7 +243,7 @@ void CardPlayed(TGameState& gs) {
     gs.akspieler = JassSeatDown(gs.akspieler, 1);
     ++st.trickPos;
     gs.promptKind = kJassTurnStarts;
-    gs.step = 1;
+    gs.step = kJassStepTurn;
 }
 
 void TrickFull(TGameState& gs) {
@@ -266,16 +267,12 @@ void TrickFull(TGameState& gs) {
 void CollectTrick(TGameState& gs) {
     JassState& st = JassSt();
     const int winner = ValidSeat(st.trickWinner) ? st.trickWinner : gs.akspieler;
-    const int to = winner + 6;
-    const int base = Count(to);
-    const int n = Count(kJassTrick);
-    for (int t = 1; t <= n; ++t)
-        movecard(kJassTrick, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
+    trick::FlyTrickToWinner(kJassTrick, winner);
     ++st.tricksDone;
     handclear(st.trick);
     st.trickPos = 1;
     gs.promptKind = kJassTurnStarts;
-    gs.step = 1;
+    gs.step = kJassStepTurn;
     if (Count(1) == 0) {
         st.lastTrickSeat = winner;
         st.lastPts[winner] += jass::kLastTrickPoints;
@@ -322,9 +319,9 @@ void WeisStep(TGameState& gs) {
             }
         if (st.weisWinner == 0) {
             ControllerLog("ACHTUNG! Logikfehler: Jass: kein Weis mit Vorrang");
-            st.weisStage = 99;
+            st.weisStage = kWeisDone;
         } else {
-            st.weisStage = 10;
+            st.weisStage = kWeisShow;
         }
         return;
     }
@@ -333,12 +330,12 @@ void WeisStep(TGameState& gs) {
     if (Answered(gs) && gs.prompt.code == kJassAskMoreWeis) {
         const int v = gs.move.b;
         if (gs.move.kind == mkAnswer && v == kJassNoMoreWeis) {
-            st.weisStage = 98;
+            st.weisStage = kWeisNextSeat;
             gs.promptKind = kJassCardPlayed;
         } else if (gs.move.kind == mkAnswer && IsWeisOption(v)) {
             JassFindWeis(seat, v, st.weisHand[seat]);
             st.weisValue[seat] = v;
-            st.weisStage = 10;
+            st.weisStage = kWeisShow;
             gs.promptKind = kJassCardPlayed;
         } else {
             cg.ShowPrompt(kJassAskMoreWeis);
@@ -346,35 +343,35 @@ void WeisStep(TGameState& gs) {
         return;
     }
     switch (st.weisStage) {
-        case 10: {
+        case kWeisShow: {
             SayWeis(st.weisHand[seat], 5, seat);
             THand& dealt = st.dealtHand[seat];
             const THand& shown = st.weisHand[seat];
             for (int i = 1; i <= shown.anz; ++i)
                 if (const int at = handfindk(dealt, shown.k(i)); at > 0)
                     handdelat(dealt, at);
-            st.weisStage = 20;
+            st.weisStage = kWeisScore;
             return;
         }
-        case 20:
+        case kWeisScore:
             Say("+" + std::to_string(st.weisValue[seat]) + " Punkte", seat);
             st.weisPending[seat] += st.weisValue[seat];
-            st.weisStage = 30;
+            st.weisStage = kWeisAskMore;
             return;
-        case 30:
+        case kWeisAskMore:
             st.bestWeis = 0;
             JassCollectWeisOptions();
             if (st.weisOptionCount > 0)
                 cg.ShowPrompt(kJassAskMoreWeis);
             else
-                st.weisStage = 98;
+                st.weisStage = kWeisNextSeat;
             return;
-        case 98:
+        case kWeisNextSeat:
             if (seat == st.weisWinner) {
                 gs.akspieler = Partner(seat);
-                st.weisStage = 30;
+                st.weisStage = kWeisAskMore;
             } else {
-                st.weisStage = 99;
+                st.weisStage = kWeisDone;
             }
             return;
         default:
@@ -541,7 +538,7 @@ void Prepare() {
     JassState& st = JassSt();
     // A game resumed in the middle of a trick goes on in that trick's order (from the bottom in
     // Undenufe), as the hands were sorted and the trick is judged by it.
-    if (cg.gs.phase == 4)
+    if (cg.gs.phase == trick::phPlay)
         JassSetTrickOrder(false);
     else
         JassBuildCardOrder(false, false, false);
@@ -558,18 +555,18 @@ void Prepare() {
 
 void FrameStep(TGameState& gs) {
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
+        case trick::phStart:
+            gs.phase = trick::phDeal;
             gs.step = 0;
             JassSt().weisMode = 0;
             break;
-        case 1:
+        case trick::phDeal:
             DealStep(gs);
             break;
-        case 7:
+        case trick::phChoice:
             ChoiceStep(gs);
             break;
-        case 4:
+        case trick::phPlay:
             PlayStep(gs);
             break;
         default:
@@ -579,11 +576,11 @@ void FrameStep(TGameState& gs) {
 }
 
 bool MoveAllowed(TKarte card, TKarte lead) {
-    return cg.gs.phase == 4 && JassMayPlay(card, lead);
+    return cg.gs.phase == trick::phPlay && JassMayPlay(card, lead);
 }
 
 bool CardSelectable(TKarte card) {
-    return cg.gs.phase == 4 && JassIsLegal(card);
+    return cg.gs.phase == trick::phPlay && JassIsLegal(card);
 }
 
 bool BuildPrompt(int code) {

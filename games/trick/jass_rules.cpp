@@ -439,8 +439,8 @@ void ReadState(TRecordReader& r, JassState& s) {
     s.weisWinner = r.I32();
     r.Range(s.weisWinner, 0, kJassPlayers, "Weis winner");
     s.weisStage = r.I32();
-    if (r.Ok() && !((s.weisStage >= 0 && s.weisStage <= 4) || s.weisStage == 10 || s.weisStage == 20 ||
-                    s.weisStage == 30 || s.weisStage == 98 || s.weisStage == 99))
+    if (r.Ok() && !((s.weisStage >= 0 && s.weisStage <= 4) || s.weisStage == kWeisShow || s.weisStage == kWeisScore ||
+                    s.weisStage == kWeisAskMore || s.weisStage == kWeisNextSeat || s.weisStage == kWeisDone))
         r.Fail("Weis stage " + std::to_string(s.weisStage) + " out of range");
     s.weisOptionCount = r.I32();
     r.Range(s.weisOptionCount, 0, kJassWeisOptions, "Weis option count");

@@ -13,6 +13,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
 #include "games/trick/jass.h"
+#include "games/trick/trick_steps.h"
 #include "platform/encoding.h"
 #include "table/glu_draw.h"
 
@@ -339,7 +340,7 @@ JassTableView JassTableViewNow() {
     JassTableView v;
     // The deal is played until its result is scored (the result's window then lies over the
     // table's left edge, where the symbol stands).
-    const bool playing = cg.gs.phase == 4 && cg.gs.step <= kJassDealOver;
+    const bool playing = cg.gs.phase == trick::phPlay && cg.gs.step <= kJassDealOver;
     const int t = JassPlayedType();
     if (playing &&
         ((t >= 1 && t <= 4) || t == jgObenabe || t == jgUndenufe || t == jgSlalomObenabe || t == jgSlalomUndenufe))
@@ -351,7 +352,8 @@ JassTableView JassTableViewNow() {
     // Between the deal's last trick and the next deal the result's window and the result list lie
     // over the table: the board goes for them.
     const int phase = cg.gs.phase;
-    v.scoreBoardShown = phase == 0 || phase == 1 || phase == 7 || (phase == 4 && cg.gs.step <= kJassDealOver);
+    v.scoreBoardShown = phase == trick::phStart || phase == trick::phDeal || phase == trick::phChoice ||
+                        (phase == trick::phPlay && cg.gs.step <= kJassDealOver);
     return v;
 }
 

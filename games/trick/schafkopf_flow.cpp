@@ -15,6 +15,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schafkopfki.h"
+#include "games/trick/trick_steps.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -25,8 +26,8 @@ TSchafkopfFlowServices& SchafkopfFlowServices() {
 
 namespace {
 constexpr int kPlayers = kSkfPlayers;
-// The sub-steps of the play.
-enum : int { pkAsk = 1, pkChosen = 2, pkLanded = 3, pkTrickFull = 555, pkCollect = 4, pkCollected = 5, pkEnd = 77 };
+// The play is over: the next frame scores the hand and leaves the step one past this.
+constexpr int pkEnd = 77;
 // The controller's answer codes the flow reads.
 enum : int { akWeiter = 37, akPlay = 93, akPlayOn = 96, akPass = 43, akTout = 94, akNormal = 95 };
 
@@ -69,7 +70,7 @@ bool AgainstSeatOrder() {
 void DealStep(TGameState& gs) {
     SchafkopfState& st = SchafkopfSt();
     if (gs.step >= 2 * kPlayers) {
-        gs.phase = 3;
+        gs.phase = trick::phBidding;
         gs.step = 0;
         st.phaseFrames = 0;
         return;
@@ -103,12 +104,12 @@ void StartPlay(TGameState& gs) {
     st.phaseFrames = 0;
     const int g = st.current.type;
     if (st.options.kontra && g != skgNone && g != skgRamsch) {
-        gs.phase = 8;
+        gs.phase = trick::phBeforePlay;
         gs.step = 0;
         gs.akspieler = schafkopfseatnext(ValidSeat(st.highestBidder) ? st.highestBidder : StartSeat(), 1);
     } else {
-        gs.phase = 4;
-        gs.step = pkAsk;
+        gs.phase = trick::phPlay;
+        gs.step = trick::stAsk;
         gs.akspieler = schafkopfseatprev(StartSeat(), 1);
     }
 }
@@ -176,7 +177,7 @@ void BidStep(TGameState& gs) {
                 } else {
                     gs.akspieler = seat;
                 }
-                gs.phase = 7;
+                gs.phase = trick::phChoice;
                 st.wait = 0;
                 st.phaseFrames = 0;
             }
@@ -188,7 +189,7 @@ void BidStep(TGameState& gs) {
     if (st.bidders == 0) {
         if (!st.options.ramsch) {
             schafkopfsay(skvKeinSpiel, gs.akspieler);
-            gs.phase = 4;
+            gs.phase = trick::phPlay;
             gs.step = pkEnd;
             return;
         }
@@ -199,7 +200,7 @@ void BidStep(TGameState& gs) {
         st.bidders = 3;
     } else if (st.bidders == 1) {
         st.bidders = 2;
-        gs.phase = 7;
+        gs.phase = trick::phChoice;
         st.wait = 0;
         st.phaseFrames = 0;
         gs.akspieler = st.firstAnnouncer;
@@ -226,14 +227,14 @@ void ChoiceStep(TGameState& gs) {
             st.highestBidder = st.firstAnnouncer;
             st.secondAnnouncer = 0;
             --st.bidders;
-            gs.phase = 3;
+            gs.phase = trick::phBidding;
             ++gs.step;
         }
         return;
     }
     const int seat = gs.akspieler;
     if (!ValidSeat(seat)) {
-        gs.phase = 3;
+        gs.phase = trick::phBidding;
         return;
     }
     SchafkopfGameChoice& bid = st.seatBid[seat - 1];
@@ -248,7 +249,7 @@ void ChoiceStep(TGameState& gs) {
                 bid.type = skgNone;
                 if (ValidSeat(st.secondAnnouncer))
                     gs.akspieler = st.secondAnnouncer;
-                gs.phase = 3;
+                gs.phase = trick::phBidding;
                 return;
             }
             if (answer < skgSie || answer > skgRufspiel) {
@@ -303,15 +304,15 @@ void ChoiceStep(TGameState& gs) {
         default:
             if (ValidSeat(st.secondAnnouncer))
                 gs.akspieler = st.secondAnnouncer;
-            gs.phase = 3;
+            gs.phase = trick::phBidding;
             return;
     }
 }
 
 // --- Phase 8: Kontra and Re -----------------------------------------------------------------------
 void StartTricks(TGameState& gs) {
-    gs.phase = 4;
-    gs.step = pkAsk;
+    gs.phase = trick::phPlay;
+    gs.step = trick::stAsk;
     gs.akspieler = schafkopfseatprev(StartSeat(), 1);
     SchafkopfSt().phaseFrames = 0;
 }
@@ -369,7 +370,7 @@ void PlayChosenCard(TGameState& gs) {
     if (st.current.type == skgRufspiel && ksame(card, makek(rkAce, st.current.suit)))
         st.calledAcePlayed = 1;
     gs.move.kind = mkNone;
-    gs.step = pkLanded;
+    gs.step = trick::stLanded;
 }
 
 void CardLanded(TGameState& gs) {
@@ -378,7 +379,7 @@ void CardLanded(TGameState& gs) {
     const int n = Count(kSkfTrick);
     if (n < 1 || !ValidSeat(seat)) {
         ControllerLog("ACHTUNG! Logikfehler: Schafkopf: kein Stich in der Mitte");
-        gs.step = pkAsk;
+        gs.step = trick::stAsk;
         return;
     }
     TKarte card = TablePile(kSkfTrick).slot(n).karte;
@@ -391,7 +392,7 @@ void CardLanded(TGameState& gs) {
     if (st.trickPos <= kPlayers)
         gs.akspieler = schafkopfseatnext(seat, 1);
     ++st.trickPos;
-    gs.step = st.trickPos < 5 ? pkAsk : pkTrickFull;
+    gs.step = trick::StepAfterCard(st.trickPos - 1, kPlayers);
 }
 
 void TrickReactions(int winner, int augen) {
@@ -417,22 +418,17 @@ void TrickReactions(int winner, int augen) {
 void CollectTrick(TGameState& gs) {
     SchafkopfState& st = SchafkopfSt();
     if (st.trick.anz < 1) {
-        gs.step = pkAsk;
+        gs.step = trick::stAsk;
         return;
     }
     const int winner = schafkopftrickwinner(st.trick);
-    gs.akspieler = winner;
-    TrickReactions(winner, schafkopfaugen(st.trick));
-    cg.SubmitMove(mkFlowStep, winner, 0, nullptr, false, false);
-    schafkopfpartyevent(8, 0);
-    handclear(st.trick);
-    st.trickPos = 1;
-    const int to = winner + 6;
-    const int base = Count(to);
-    const int n = Count(kSkfTrick);
-    for (int t = 1; t <= n; ++t)
-        movecard(kSkfTrick, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
-    gs.step = pkCollected;
+    trick::TakeTrick(
+        gs, kSkfTrick, winner, [&] { TrickReactions(winner, schafkopfaugen(st.trick)); },
+        [&] {
+            schafkopfpartyevent(8, 0);
+            handclear(st.trick);
+            st.trickPos = 1;
+        });
 }
 
 // A Bettel is lost with the declarer's first trick, a Tout with its first lost trick.
@@ -449,51 +445,38 @@ bool EndsEarly() {
     return false;
 }
 
-void PlayStep(TGameState& gs) {
-    SchafkopfState& st = SchafkopfSt();
-    if (gs.step == pkAsk && schafkopfcardsinhands() == 0)
+void PrepareTurn(TGameState& gs) {
+    // The seat on turn holds its hand in the game's order when it chooses its card.
+    if (ValidSeat(gs.akspieler))
+        SortSeatCards(TablePile(gs.akspieler), 1, 0, 0);
+    THand playable;
+    schafkopfplayable(playable);
+    gs.move.kind = mkNone;
+    gs.step = trick::stChosen;
+    cg.ShowPrompt(kSkfAskCard);
+    // A move without buttons leaves no panel over the hand.
+    if (gs.prompt.answerCount == 0)
+        ctlui::HideDialog(ShellDialogIds().actionPanel);
+}
+
+void TrickCollected(TGameState& gs) {
+    ++SchafkopfSt().wait;
+    if (EndsEarly())
         gs.step = pkEnd;
-    switch (gs.step) {
-        case pkAsk: {
-            // The seat on turn holds its hand in the game's order when it chooses its card.
-            if (ValidSeat(gs.akspieler))
-                SortSeatCards(TablePile(gs.akspieler), 1, 0, 0);
-            THand playable;
-            schafkopfplayable(playable);
-            gs.move.kind = mkNone;
-            gs.step = pkChosen;
-            cg.ShowPrompt(kSkfAskCard);
-            // A move without buttons leaves no panel over the hand.
-            if (gs.prompt.answerCount == 0)
-                ctlui::HideDialog(ShellDialogIds().actionPanel);
-            return;
-        }
-        case pkChosen:
-            PlayChosenCard(gs);
-            return;
-        case pkLanded:
-            CardLanded(gs);
-            return;
-        case pkTrickFull:
-            gs.step = pkCollect;
-            return;
-        case pkCollect:
-            CollectTrick(gs);
-            return;
-        case pkCollected:
-            gs.step = pkAsk;
-            ++st.wait;
-            if (EndsEarly())
-                gs.step = pkEnd;
-            return;
-        case pkEnd:
-            gs.step = pkEnd + 1;  // scored once: the controller takes over with the result
-            cg.SetMenuButtonMode(2);
-            schafkopfresult();
-            return;
-        default:
-            return;
+}
+
+void PlayStep(TGameState& gs) {
+    if (gs.step == trick::stAsk && schafkopfcardsinhands() == 0)
+        gs.step = pkEnd;
+    if (gs.step == pkEnd) {
+        gs.step = pkEnd + 1;  // scored once: the controller takes over with the result
+        cg.SetMenuButtonMode(2);
+        schafkopfresult();
+        return;
     }
+    static const trick::TTrickStepHooks hooks{PrepareTurn, PlayChosenCard, CardLanded,
+                                              nullptr,     CollectTrick,   TrickCollected};
+    trick::PlayTrickStep(gs, hooks);
 }
 }  // namespace
 
@@ -637,27 +620,27 @@ void FrameStep(TGameState& gs) {
     ++st.frames;
     ++st.phaseFrames;
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
+        case trick::phStart:
+            gs.phase = trick::phDeal;
             gs.step = 0;
             st.wait = 0;
             st.current = SchafkopfGameChoice();
             st.startTick = static_cast<int32_t>(ctlui::Now());
             st.phaseFrames = 0;
             break;
-        case 1:
+        case trick::phDeal:
             DealStep(gs);
             break;
-        case 3:
+        case trick::phBidding:
             BidStep(gs);
             break;
-        case 7:
+        case trick::phChoice:
             ChoiceStep(gs);
             break;
-        case 8:
+        case trick::phBeforePlay:
             KontraStep(gs);
             break;
-        case 4:
+        case trick::phPlay:
             PlayStep(gs);
             break;
         default:
@@ -667,11 +650,11 @@ void FrameStep(TGameState& gs) {
 }
 
 bool MoveAllowed(TKarte card, TKarte lead) {
-    return cg.gs.phase == 4 && schafkopffollows(card, lead);
+    return cg.gs.phase == trick::phPlay && schafkopffollows(card, lead);
 }
 
 bool CardSelectable(TKarte card) {
-    return cg.gs.phase == 4 && schafkopfcanplay(card);
+    return cg.gs.phase == trick::phPlay && schafkopfcanplay(card);
 }
 
 bool BuildPrompt(int code) {

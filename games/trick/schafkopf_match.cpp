@@ -9,6 +9,7 @@
 #include "core/highscore.h"
 #include "core/results.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/trick_steps.h"
 
 // --- Match end and high scores -----------------------------------------------------------------
 namespace {
@@ -122,12 +123,12 @@ const char* SchafkopfMarkerFile(int kind) {
 
 namespace {
 bool Bidding() {
-    return cg.gs.phase == 3 || cg.gs.phase == 7;
+    return cg.gs.phase == trick::phBidding || cg.gs.phase == trick::phChoice;
 }
 
 // The game has been set and is played or scored.
 bool Playing() {
-    return cg.gs.phase == 8 || cg.gs.phase == 4 || cg.gs.phase == 5;
+    return cg.gs.phase == trick::phBeforePlay || cg.gs.phase == trick::phPlay || cg.gs.phase == trick::phRoundOver;
 }
 
 bool ValidSeat(int seat) {

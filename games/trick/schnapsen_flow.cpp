@@ -11,6 +11,7 @@
 #include "core/tutorial.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/trick_steps.h"
 #include "table/glu.h"
 
 namespace {
@@ -72,7 +73,7 @@ void DealStep(TGameState& gs) {
     }
     if (s >= 3 * n) {
         if (s == snpTalonLaid) {
-            gs.phase = 4;
+            gs.phase = trick::phPlay;
             st.trumpSuit = Count(kSnpTrump) > 0 ? TablePile(kSnpTrump).slot(1).karte.suit : 0;
             gs.stepCounter = 0;
             st.turnState = tsNewMove;
@@ -265,10 +266,7 @@ void CollectTrick(TGameState& gs) {
     gs.akspieler = winner;
     if (Count(1) == 0)
         st.lastTrickWinner = winner;
-    const int pile = winner + 6;
-    const int base = Count(pile);
-    movecard(kSnpTrick, 2, pile, base + 1, 1, 2, 14, 0);
-    movecard(kSnpTrick, 1, pile, base + 2, 1, 2, 14, 0.1f);
+    trick::FlyTrickToWinner(kSnpTrick, winner);
     gs.step = 0;
     if (st.strict) {
         if (Count(winner) == 0) {
@@ -450,9 +448,9 @@ void SchnapsenSidePanel() {
         return;
     const SchnapsenState& st = SchnapsenSt();
     int suit = 0;
-    if (cg.gs.phase == 4 || Count(kSnpTrump) > 0)
+    if (cg.gs.phase == trick::phPlay || Count(kSnpTrump) > 0)
         suit = Count(kSnpTrump) > 0 ? TablePile(kSnpTrump).slot(1).karte.suit : st.trumpSuit;
-    sv.SidePanel(suit, cg.gs.phase == 4 ? cg.gs.akspieler : 0);
+    sv.SidePanel(suit, cg.gs.phase == trick::phPlay ? cg.gs.akspieler : 0);
 }
 
 // --- Entries ----------------------------------------------------------------------------------------
@@ -465,7 +463,7 @@ bool CardSelectable(const TCardSlot& slot) {
 }
 
 bool MoveAllowed(TKarte card, TKarte led) {
-    return cg.gs.phase == 4 && SchnapsenLegalForSeatOnTurn(card, led);
+    return cg.gs.phase == trick::phPlay && SchnapsenLegalForSeatOnTurn(card, led);
 }
 
 void NewGame(bool newMatch) {
@@ -531,22 +529,22 @@ void Prepare() {
     if (st.closed && talon.anzahl > 0)
         talon.slot(talon.anzahl).rot[2] += 90;
     // A game resumed in play finds its talon where the deal left it.
-    if (cg.gs.phase == 4)
+    if (cg.gs.phase == trick::phPlay)
         for (int i = 1; i <= kPileSlots; ++i)
             PlaceTalonSlot(talon.slot(i), true);
 }
 
 void FrameStep(TGameState& gs) {
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
+        case trick::phStart:
+            gs.phase = trick::phDeal;
             gs.step = 0;
             gs.stepCounter = 0;
             break;
-        case 1:
+        case trick::phDeal:
             DealStep(gs);
             break;
-        case 4:
+        case trick::phPlay:
             PlayStep(gs);
             break;
         default:

@@ -13,6 +13,7 @@
 #include "framework/qlxapp.h"
 #include "games/trick/schnapsen.h"
 #include "games/trick/schnapsenki.h"
+#include "games/trick/trick_steps.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
 
@@ -305,7 +306,7 @@ void Register() {
         t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
         t.MoveAllowed = [](TKarte card, int, int) {
             const TSpieler& trick = TablePile(kSnpTrick);
-            return trick.anzahl == 0 ? cg.gs.phase == 4 : MoveAllowed(card, trick.slot(1).karte);
+            return trick.anzahl == 0 ? cg.gs.phase == trick::phPlay : MoveAllowed(card, trick.slot(1).karte);
         };
         t.TrickPlacement = [](int seat, int count, TPlacement& p) { SchnapsenPileLayout(seat, count, p); };
         t.TableLayout = [] { SchnapsenTableLayout(); };

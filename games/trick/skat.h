@@ -120,6 +120,25 @@ struct TSkatEval {
 constexpr int kSkatBidCount = 101;
 constexpr int kSkatBidIndex = 102;
 
+// The Skat flow's state byte (SkatState::state; the controller's phase follows it). Saved with the
+// game: each state keeps its number.
+enum SkatFlowState : uint8_t {
+    sksIdle = 0,         // nothing dealt yet: the next frame sets the game up
+    sksDeal = 1,         // the cards are dealt
+    sksPlay = 4,         // the tricks are played
+    sksOver = 5,         // the controller's phase of a finished hand (the flow never sets it)
+    sksBidding = 6,      // the bidding
+    sksDeclaration = 7,  // the declarer takes the Skat or plays from hand and declares
+    sksKontra = 8,       // the defenders are asked for Kontra, the declarer for Re
+    sksRamsch = 9,       // the Ramsch prelude: the Skat is pushed on with the jacks
+};
+// The play's step (TSkatFlow::mode), saved with the game.
+enum SkatPlayMode : int32_t {
+    spmToPlay = 4,     // a seat is to play a card
+    spmTakeTrick = 6,  // the trick is taken in by its winner
+    spmTrickFull = 7,  // the trick is complete: one step's pause with a word before the take
+};
+
 // The flow's own places: the question it waits on, the bidding pair and the bid, its counters.
 // They lie in the game record, so a game saved at a question resumes with it.
 struct TSkatFlow {
@@ -130,7 +149,7 @@ struct TSkatFlow {
     int32_t currentBid = 1;
     uint8_t secondAsked = 0;  // Kontra: the second defender was asked
     int32_t defenderToAsk = 0;
-    int32_t mode = 4;  // play: 4 a seat is to play, 7 trick complete, 6 take the trick in
+    int32_t mode = spmToPlay;  // the play's step (SkatPlayMode)
     uint8_t afterMove = 0;  // a discard move was made: rebuild and ask again
     uint8_t ended = 0;      // the game was scored
 };
@@ -143,7 +162,7 @@ struct TSkatVoids {
 };
 
 struct SkatState {
-    uint8_t state = 0;        // the flow's state byte: 1 deal, 6 bidding, 7 declaration, 9 Ramsch prelude, 4 play
+    uint8_t state = sksIdle;  // the flow's state byte (SkatFlowState)
     int32_t gamesPlayed = 0;  // games finished in this match (the flow counts them)
     TSkatPlay play;
     TSkatGame game;

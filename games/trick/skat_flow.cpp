@@ -17,6 +17,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/skat.h"
 #include "games/trick/skatki_play.h"
+#include "games/trick/trick_steps.h"
 #include "table/glu.h"
 
 TSkatFlow& SkatFlow() {
@@ -31,6 +32,41 @@ TSkatFlowServices& SkatFlowServices() {
 namespace {
 constexpr int kTrickPile = 12;
 constexpr int kDealSkatPile = 15;
+
+// The controller's step within a state of the flow (saved with the game): the bidding's,
+enum : int {
+    kBidFirstPair = 0,   // Mittelhand bids to Vorhand
+    kBidSecondPair = 1,  // the dealer bids to the seat that stayed
+    kBidLastSeat = 2,    // all but one passed at 1: that seat is asked to bid alone
+};
+// the declaration's,
+enum : int {
+    kDeclAskSkat = 0,     // the declarer is asked to take up the Skat or play from hand
+    kDeclDiscard = 1,     // it took up the Skat and lays two cards away
+    kDeclDiscarded = 2,   // the Skat is laid away (or left, in a hand game): the game is asked
+    kDeclAskLevel = 3,    // it is asked for the level, or a Null game's kind
+    kDeclNoGame = 4,      // no game is played: the hand ends
+    kDeclSkatShown = 5,   // the Skat lies open ("Rum"): the next seat looks at it
+    kDeclAskSpitze = 10,  // it is asked for the Spitze
+    kDeclStartPlay = 11,  // the play begins
+};
+// Kontra's,
+enum : int {
+    kKontraStart = 0,  // the first defender is to be asked
+    kKontraAsked = 1,  // a seat was asked for the next doubling: its answer is awaited
+    kKontraAsk = 2,    // the next doubling is to be asked
+};
+// and the Ramsch prelude's.
+enum : int {
+    kRamschAskGrandHand = 0,    // the seat is asked for a Grand Hand instead
+    kRamschGrandHandAsked = 1,  // its answer is awaited
+    kRamschAskPush = 2,         // the seat is asked to take the Skat or push it on
+    kRamschPushAsked = 3,       // its answer is awaited
+    kRamschDiscard = 4,         // it took the Skat and lays two cards away
+    kRamschPassedOn = 5,        // the Skat went on: a Jungfrau may be declared
+    kRamschNextSeat = 6,        // the next seat's turn
+    kRamschPlay = 7,            // every seat had the Skat: the Ramsch is played
+};
 
 bool ValidSeat(int seat) {
     return seat >= 1 && seat <= kSkatSeats;
@@ -150,12 +186,12 @@ void DealStep(TGameState& gs) {
         skatdealeval();
         skatcardorder(sgRamsch);
         gs.akspieler = skatdealerseat();
-        SetState(9);
+        SetState(sksRamsch);
         return;
     }
     g.ramsch = 0;
     skatdealeval();
-    SetState(6);
+    SetState(sksBidding);
     skatbackuphands(true);
     gs.step = 0;
     f.listener = skatvorhandseat();
@@ -178,19 +214,19 @@ void EndBiddingAllPassed(TGameState& gs) {
         st.game.gameType = sgRamsch;
         st.play.gameType = sgRamsch;
         skatcardorder(sgRamsch);
-        gs.step = 7;
+        gs.step = kRamschPlay;
         f.counter = 0;
         skatdealeval();
         gs.akspieler = skatdealerseat();
-        SetState(9);
+        SetState(sksRamsch);
         return;
     }
     if (ValidSeat(gs.akspieler))
         st.eval[gs.akspieler].plannedGame = sgPassedIn;
     st.game.gameType = sgPassedIn;
     st.play.gameType = sgPassedIn;
-    SetState(7);
-    gs.step = 4;
+    SetState(sksDeclaration);
+    gs.step = kDeclNoGame;
 }
 
 // The seat of the bidding pair that did not pass.
@@ -208,8 +244,8 @@ void BidAnswer(TGameState& gs, int question, int answer) {
     if (answer == kSkatBid && question == kSkatAskBid && NextBidValue() > 0) {
         f.currentBid = NextBidValue();
         st.game.bid[seat] = f.currentBid;
-        Say(std::to_string(f.currentBid), seat, (gs.step == 2 || f.currentBid > 46) ? 19 : 14);
-        if (gs.step == 2) {
+        Say(std::to_string(f.currentBid), seat, (gs.step == kBidLastSeat || f.currentBid > 46) ? 19 : 14);
+        if (gs.step == kBidLastSeat) {
             skatsetdeclarer();
             return;
         }
@@ -223,15 +259,15 @@ void BidAnswer(TGameState& gs, int question, int answer) {
     } else {
         const int code = question == kSkatAskHold ? 17 : (f.currentBid < 18 ? 18 : 16);
         Say(ctlui::Fragment("f_skat_passe"), seat, code);
-        if (gs.step == 0) {
-            gs.step = 1;
+        if (gs.step == kBidFirstPair) {
+            gs.step = kBidSecondPair;
             const int stays = OtherOfPair(seat);
             f.bidder = skatdealerseat();
             f.listener = stays;
             IndexAboveBid();
-        } else if (gs.step == 1) {
+        } else if (gs.step == kBidSecondPair) {
             if (f.currentBid == 1) {
-                gs.step = 2;
+                gs.step = kBidLastSeat;
                 const int remaining = OtherOfPair(seat);
                 f.bidder = remaining;
                 f.listener = remaining;
@@ -274,7 +310,7 @@ void TakeUpSkat(TGameState& gs, int from) {
     st.game.hand = 0;
     Say(ctlui::Fragment("f_skat_nimmtskatauf"), gs.akspieler, 0);
     TakeSkatInto(gs.akspieler, from);
-    gs.step = 1;
+    gs.step = kDeclDiscard;
     SkatFlow().afterMove = 1;
 }
 
@@ -327,10 +363,10 @@ void DeclarationAnswer(TGameState& gs, int question, int answer) {
                 g.hand = 0;
                 f.counter = 1;  // the declarer has seen it
                 ShowSkatAround();
-                gs.step = 5;
+                gs.step = kDeclSkatShown;
             } else if (answer == kSkatHandGame) {
                 g.hand = 1;
-                gs.step = 2;
+                gs.step = kDeclDiscarded;
             } else {
                 TakeUpSkat(gs, kSkatStock);
             }
@@ -367,19 +403,19 @@ void DeclarationAnswer(TGameState& gs, int question, int answer) {
                 st.eval[g.declarer].plannedGame = static_cast<int16_t>(type);
             skatcardorder(type);
             if (type == sgNone)
-                gs.step = 4;
+                gs.step = kDeclNoGame;
             else
-                gs.step = (g.hand || type == sgNull) ? 3 : 10;
+                gs.step = (g.hand || type == sgNull) ? kDeclAskLevel : kDeclAskSpitze;
             return;
         }
         case kSkatAskLevel:
         case kSkatAskNull:
             g.level = answer == 2 ? slSchneiderAngesagt : answer == 3 ? slSchwarzAngesagt : answer == 4 ? slOffen : slNormal;
-            gs.step = 10;
+            gs.step = kDeclAskSpitze;
             return;
         case kSkatAskSpitze:
             g.spitze = answer == kSkatSpitzeYes ? 1 : 0;
-            gs.step = 11;
+            gs.step = kDeclStartPlay;
             return;
         default:
             return;
@@ -391,34 +427,34 @@ void DeclarationStep(TGameState& gs) {
     TSkatGame& g = st.game;
     TSkatFlow& f = SkatFlow();
     switch (gs.step) {
-        case 1:
+        case kDeclDiscard:
             if (f.afterMove)
                 AskDiscard(gs);
             return;
-        case 2:
+        case kDeclDiscarded:
             DiscardDone(gs);
             return;
-        case 3:
+        case kDeclAskLevel:
             Ask(g.gameType == sgNull ? kSkatAskNull : kSkatAskLevel);
             return;
-        case 5:
+        case kDeclSkatShown:
             // The Skat lies open: the declarer has said "Rum"; the next seat looks.
             Say(ctlui::Fragment("f_skat_rumsag"), g.declarer, 1);
             gs.akspieler = skatnextseat(g.declarer);
             Ask(kSkatAskSeen);
             return;
-        case 10:
+        case kDeclAskSpitze:
             if (st.options.spitze && IsSuitGame(static_cast<int>(g.gameType))) {
                 Ask(kSkatAskSpitze);
                 return;
             }
             g.spitze = 0;
-            gs.step = 11;
+            gs.step = kDeclStartPlay;
             return;
-        case 11:
+        case kDeclStartPlay:
             StartPlay(gs);
             return;
-        case 4:
+        case kDeclNoGame:
             if (!f.ended) {
                 if (!NetGame())
                     cg.SetMenuButtonMode(2);
@@ -451,9 +487,9 @@ void StartPlay(TGameState& gs) {
     }
     if (g.gameType != sgRamsch && ValidSeat(g.declarer))
         Say(SkatGameName(), g.declarer, 4);
-    SetState(4);
+    SetState(sksPlay);
     SkatResetButtons();
-    f.mode = 4;
+    f.mode = spmToPlay;
     gs.step = 0;
     st.play.leader = skatvorhandseat();
     st.play.toCome = 2;
@@ -469,16 +505,16 @@ void StartPlay(TGameState& gs) {
     skatki::skatclearvoids();
     gs.akspieler = skatvorhandseat();
     if (st.options.kontra && st.options.kontraAfterDeclaration && g.gameType != sgRamsch) {
-        SetState(8);
-        gs.step = 0;
+        SetState(sksKontra);
+        gs.step = kKontraStart;
     }
 }
 
 // --- Kontra, Re, Sup, Hirsch ------------------------------------------------------------------------
 void EndKontra(TGameState& gs) {
     SkatState& st = SkatSt();
-    SetState(4);
-    SkatFlow().mode = 4;
+    SetState(sksPlay);
+    SkatFlow().mode = spmToPlay;
     gs.step = 0;
     gs.akspieler = st.options.kontraAfterDeclaration ? skatvorhandseat() : st.play.leader;
 }
@@ -488,10 +524,10 @@ void KontraStep(TGameState& gs) {
     TSkatFlow& f = SkatFlow();
     const TSkatOptions& o = st.options;
     const int k = st.game.kontra;
-    if (gs.step == 0) {
+    if (gs.step == kKontraStart) {
         f.defenderToAsk = skatnextseat(st.game.declarer);
         f.secondAsked = 0;
-        gs.step = 2;
+        gs.step = kKontraAsk;
     }
     const bool up2 = o.kontraLevels[1] || o.kontraLevels[2];
     const bool full = o.kontraLevels[2] != 0;
@@ -509,7 +545,7 @@ void KontraStep(TGameState& gs) {
         return;
     }
     gs.akspieler = k % 2 == 1 ? st.game.declarer : f.defenderToAsk;
-    gs.step = 1;
+    gs.step = kKontraAsked;
     Ask(code);
 }
 
@@ -522,7 +558,7 @@ void KontraAnswer(TGameState& gs, int answer) {
         if (gs.akspieler != 1)
             SkatSeatReaction(3, gs.akspieler, answer);
         Say(SkatKontraNames[answer], gs.akspieler, 1);
-        gs.step = 2;
+        gs.step = kKontraAsk;
         return;
     }
     if (k == 1 || k == 3 || f.secondAsked) {
@@ -534,7 +570,7 @@ void KontraAnswer(TGameState& gs, int answer) {
     if (other == st.game.declarer)
         other = skatnextseat(other);
     f.defenderToAsk = other;
-    gs.step = 2;
+    gs.step = kKontraAsk;
 }
 
 // --- The Ramsch prelude -----------------------------------------------------------------------------
@@ -543,38 +579,38 @@ void RamschStep(TGameState& gs) {
     TSkatGame& g = st.game;
     TSkatFlow& f = SkatFlow();
     switch (gs.step) {
-        case 0:
+        case kRamschAskGrandHand:
             if (st.options.grandHand) {
                 ++f.counter;
-                gs.step = 1;
+                gs.step = kRamschGrandHandAsked;
                 Ask(kSkatAskGrandHand);
             } else {
                 f.counter = 0;
-                gs.step = 2;
+                gs.step = kRamschAskPush;
             }
             return;
-        case 2:
+        case kRamschAskPush:
             ++f.counter;
-            gs.step = 3;
+            gs.step = kRamschPushAsked;
             Ask(kSkatAskPush);
             return;
-        case 4:
+        case kRamschDiscard:
             if (f.afterMove)
                 AskDiscard(gs);
             return;
-        case 5:
+        case kRamschPassedOn:
             if (st.options.jungfrau) {
-                gs.step = 6;
+                gs.step = kRamschNextSeat;
                 Ask(kSkatAskJungfrau);
                 return;
             }
-            gs.step = 6;
+            gs.step = kRamschNextSeat;
             [[fallthrough]];
-        case 6:
+        case kRamschNextSeat:
             gs.akspieler = skatnextseat(gs.akspieler);
-            gs.step = f.counter >= kSkatSeats ? 7 : 2;
+            gs.step = f.counter >= kSkatSeats ? kRamschPlay : kRamschAskPush;
             return;
-        case 7:
+        case kRamschPlay:
             g.hand = 0;
             g.level = 0;
             g.declarer = 1;
@@ -583,8 +619,8 @@ void RamschStep(TGameState& gs) {
             g.gameType = sgRamsch;
             st.play.gameType = sgRamsch;
             gs.akspieler = skatvorhandseat();
-            SetState(7);
-            gs.step = 11;
+            SetState(sksDeclaration);
+            gs.step = kDeclStartPlay;
             return;
         default:
             return;
@@ -603,9 +639,9 @@ void RamschAnswer(TGameState& gs, int question, int answer) {
                 gs.akspieler = skatnextseat(seat);
                 if (f.counter >= kSkatSeats) {
                     f.counter = 0;
-                    gs.step = 2;
+                    gs.step = kRamschAskPush;
                 } else {
-                    gs.step = 0;
+                    gs.step = kRamschAskGrandHand;
                 }
                 return;
             }
@@ -622,19 +658,19 @@ void RamschAnswer(TGameState& gs, int question, int answer) {
             f.currentBid = 0;
             g.bid[seat] = 72;
             g.winningBid = 72;
-            SetState(7);
-            gs.step = 3;
+            SetState(sksDeclaration);
+            gs.step = kDeclAskLevel;
             return;
         case kSkatAskPush:
             if (answer == kSkatTake) {
                 Say(ctlui::Fragment("f_skat_nimmtskatauf"), seat, 0);
                 TakeSkatInto(seat, kSkatStock);
-                gs.step = 4;
+                gs.step = kRamschDiscard;
                 f.afterMove = 1;
             } else {
                 ++g.pushes;
                 Say(ctlui::Fragment("f_skat_schiebt"), seat, 12);
-                gs.step = 5;
+                gs.step = kRamschPassedOn;
             }
             return;
         case kSkatAskDiscard:
@@ -642,7 +678,7 @@ void RamschAnswer(TGameState& gs, int question, int answer) {
             if (gs.move.kind == mkAnswer && answer == kSkatDone && Count(kSkatStock) == 2) {
                 RebuildHand(kSkatStock);
                 RebuildHand(seat);
-                gs.step = 5;
+                gs.step = kRamschPassedOn;
                 return;
             }
             DiscardMove(gs);
@@ -652,7 +688,7 @@ void RamschAnswer(TGameState& gs, int question, int answer) {
                 Say(ctlui::Fragment("f_skat_jungfrau"), seat, 1);
                 g.jungfrau[seat] = 1;
             }
-            gs.step = 6;
+            gs.step = kRamschNextSeat;
             return;
         default:
             return;
@@ -716,9 +752,9 @@ void PlayCard(TGameState& gs) {
         st.play.leader = seat;
     if (SkatTrickSeq.anz < 3) {
         gs.akspieler = skatnextseat(seat);
-        f.mode = 4;
+        f.mode = spmToPlay;
     } else {
-        f.mode = 7;
+        f.mode = spmTrickFull;
     }
 }
 
@@ -749,27 +785,23 @@ void TakeTrick(TGameState& gs) {
     for (int s = 1; s <= 3; ++s)
         SkatTrick.k(s) = TKarte();
     handclear(SkatTrickSeq);
-    const int to = winner + 6;
-    const int base = Count(to);
-    const int n = Count(kTrickPile);
-    for (int t = 1; t <= n; ++t)
-        movecard(kTrickPile, n + 1 - t, to, base + t, 1, 2, 14, static_cast<float>(t - 1) / 10.0f);
-    f.mode = 4;
+    trick::FlyTrickToWinner(kTrickPile, winner);
+    f.mode = spmToPlay;
     gs.step = 0;
     if (st.options.kontra && !st.options.kontraAfterDeclaration && SkatPlayed.anz == 3 && g.gameType != sgRamsch) {
-        SetState(8);
-        gs.step = 0;
+        SetState(sksKontra);
+        gs.step = kKontraStart;
     }
 }
 
 void PlayStep(TGameState& gs) {
     TSkatFlow& f = SkatFlow();
     switch (f.mode) {
-        case 7:
+        case spmTrickFull:
             Say("warten..", 0, 0);
-            f.mode = 6;
+            f.mode = spmTakeTrick;
             return;
-        case 6:
+        case spmTakeTrick:
             TakeTrick(gs);
             return;
         default:
@@ -783,19 +815,19 @@ void PlayStep(TGameState& gs) {
 void TakeAnswer(TGameState& gs, int question) {
     const int answer = gs.move.b;
     switch (SkatSt().state) {
-        case 6:
+        case sksBidding:
             BidAnswer(gs, question, answer);
             return;
-        case 7:
+        case sksDeclaration:
             DeclarationAnswer(gs, question, answer);
             return;
-        case 8:
+        case sksKontra:
             KontraAnswer(gs, answer);
             return;
-        case 9:
+        case sksRamsch:
             RamschAnswer(gs, question, answer);
             return;
-        case 4:
+        case sksPlay:
             PlayCard(gs);
             return;
         default:
@@ -853,8 +885,8 @@ void skatsetdeclarer() {
     st.play.declarer = gs.akspieler;
     if (ValidSeat(gs.akspieler))
         st.play.gameType = st.eval[gs.akspieler].plannedGame;
-    SetState(7);
-    gs.step = 0;
+    SetState(sksDeclaration);
+    gs.step = kDeclAskSkat;
     Ask(st.options.rum ? kSkatAskSkatRum : kSkatAskSkat);
 }
 
@@ -921,8 +953,8 @@ void SkatResetButtons() {
 // stands for the table).
 int SkatSeatSymbol(int seat) {
     const SkatState& st = SkatSt();
-    const bool bidding = st.state == 6 || st.state == 7 || st.state == 9;
-    const bool playing = st.state == 4 || st.state == 8;
+    const bool bidding = st.state == sksBidding || st.state == sksDeclaration || st.state == sksRamsch;
+    const bool playing = st.state == sksPlay || st.state == sksKontra;
     const int type = static_cast<int>(st.game.gameType);
     if (bidding)
         return seat == cg.gs.akspieler ? 0 : -1;
@@ -1037,8 +1069,8 @@ void NewGame(bool newMatch) {
     }
     st.play = TSkatPlay();
     SkatFlow() = TSkatFlow();
-    st.state = 0;
-    gs.phase = 0;
+    st.state = sksIdle;
+    gs.phase = sksIdle;
     gs.step = 0;
     gs.akspieler = gs.dealer;
 }
@@ -1083,27 +1115,27 @@ void FrameStep(TGameState& gs) {
         return;
     }
     switch (st.state) {
-        case 0:
-            SetState(1);
+        case sksIdle:
+            SetState(sksDeal);
             gs.akspieler = gs.tutorial ? 3 : gs.dealer;
             gs.step = 0;
             handclear(SkatPlayed);
             if (NetGame() && SkatFlowServices().ResetSkatMoves)
                 SkatFlowServices().ResetSkatMoves();
             break;
-        case 1:
+        case sksDeal:
             DealStep(gs);
             break;
-        case 7:
+        case sksDeclaration:
             DeclarationStep(gs);
             break;
-        case 8:
+        case sksKontra:
             KontraStep(gs);
             break;
-        case 9:
+        case sksRamsch:
             RamschStep(gs);
             break;
-        case 4:
+        case sksPlay:
             PlayStep(gs);
             break;
         default:
@@ -1114,7 +1146,7 @@ void FrameStep(TGameState& gs) {
 
 bool HandFaceUp(int seat, bool flag) {
     const SkatState& st = SkatSt();
-    if (cg.gameType != gtSkat || !(st.state == 4 || st.state == 5 || st.state == 8))
+    if (cg.gameType != gtSkat || !(st.state == sksPlay || st.state == sksOver || st.state == sksKontra))
         return false;
     if (seat == 1 && !flag)
         return false;

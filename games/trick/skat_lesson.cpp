@@ -39,7 +39,7 @@ void LessonOptions() {
 // example of its own: no marker of the game played before stands beside a seat.
 void ShowSeatsWaiting() {
     SkatResetButtons();
-    if (cg.gs.phase == 9 && SkatSt().state != 9)
+    if (cg.gs.phase == sksRamsch && SkatSt().state != sksRamsch)
         for (int seat = 1; seat <= kSkatSeats; ++seat)
             ctlui::ShowSeatPicture(seat, 0);
     cg.gs.prompt.playExpected = 0;

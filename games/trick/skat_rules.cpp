@@ -102,7 +102,7 @@ THand skatplayable(const THand& hand) {
 bool SkatInSkatPhase() {
     const TSkatServices& sv = SkatServices();
     const uint8_t st = SkatSt().state;
-    return st == 6 || st == 7 || (sv.Tutorial && sv.Tutorial());
+    return st == sksBidding || st == sksDeclaration || (sv.Tutorial && sv.Tutorial());
 }
 
 int skatnextseat(int s) {
@@ -242,9 +242,9 @@ bool CardSelectable(TKarte card) {
     if (seat == 0)
         seat = 1;
     const SkatState& st = SkatSt();
-    if (st.state == 1 || st.state == 6 || st.state == 7)
+    if (st.state == sksDeal || st.state == sksBidding || st.state == sksDeclaration)
         return true;
-    if (st.state == 9 && IsJack(card) && !st.options.jacksPushed)
+    if (st.state == sksRamsch && IsJack(card) && !st.options.jacksPushed)
         return false;
     return handhask(skatplayable(TablePile(seat).hand), card);
 }

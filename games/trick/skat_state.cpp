@@ -262,7 +262,7 @@ void ReadFlow(TRecordReader& r, TSkatFlow& f) {
     f.defenderToAsk = r.I32();
     r.Range(f.defenderToAsk, 0, 3, "defender to ask");
     f.mode = r.I32();
-    if (f.mode != 4 && f.mode != 6 && f.mode != 7)
+    if (f.mode != spmToPlay && f.mode != spmTakeTrick && f.mode != spmTrickFull)
         r.Fail("play mode " + std::to_string(f.mode));
     f.afterMove = r.U8();
     r.Range(f.afterMove, 0, 1, "move made");
@@ -317,7 +317,8 @@ void WriteState(TRecordWriter& w, const SkatState& s) {
 
 void ReadState(TRecordReader& r, SkatState& s) {
     s.state = r.U8();
-    if (s.state != 0 && s.state != 1 && s.state != 4 && !(s.state >= 6 && s.state <= 9))
+    if (s.state != sksIdle && s.state != sksDeal && s.state != sksPlay &&
+        !(s.state >= sksBidding && s.state <= sksRamsch))
         r.Fail("state " + std::to_string(s.state));
     s.gamesPlayed = r.I32();
     r.Range(s.gamesPlayed, 0, 100000, "games played");

@@ -380,18 +380,18 @@ void AIMove() {
                 return;
             }
             case kSkatAskJungfrau:
-                if (phase == 7 || phase == 9)
+                if (phase == sksDeclaration || phase == sksRamsch)
                     AnswerOption(e.plannedGame == sgNull && e.nullLevel > 0 ? 1 : 2);
                 return;
             case kSkatAskDiscardDone:
-                if (phase == 7 || phase == 9)
+                if (phase == sksDeclaration || phase == sksRamsch)
                     AnswerOption(1);
                 return;
             default:
                 break;
         }
     }
-    if (q.code == kSkatAskDiscard && (phase == 7 || phase == 9)) {
+    if (q.code == kSkatAskDiscard && (phase == sksDeclaration || phase == sksRamsch)) {
         TKarte first, second;
         skatchoosediscard(seat, first, second);
         int index = PileSlotOf(seat, first);
@@ -401,7 +401,7 @@ void AIMove() {
             cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);
         return;
     }
-    if (q.code == kSkatAskCard && phase == 4 && q.playExpected) {
+    if (q.code == kSkatAskCard && phase == sksPlay && q.playExpected) {
         const int index = PileSlotOf(seat, spielta(seat));
         if (index > 0)
             cg.SubmitMove(mkPlayCard, 0, index, nullptr, false, false);

@@ -13,6 +13,7 @@
 #include "core/recordio.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/trick_steps.h"
 
 namespace {
 const TTrumpGameRules* gRules = nullptr;
@@ -1325,7 +1326,7 @@ void TakeRandomCard(int pile) {
 }
 
 void TrumpAIOnMove(int kind, int b) {
-    if (kind != mkPlayCard || cg.gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2))
+    if (kind != mkPlayCard || cg.gs.phase != trick::phPlay || (MenuButtonMode != 1 && MenuButtonMode != 2))
         return;
     const int seat = cg.gs.akspieler;
     if (!ValidSeat(seat) || b < 1 || b > TablePile(seat).anzahl || b > kPileSlots)
