@@ -468,6 +468,68 @@ struct TTableHooks {
     std::function<void(int mode, int value)> MarriageHint;
     // The game lays cards off onto other seats' melds, which then show as laid (false).
     std::function<bool()> LayOnRule;
+
+    // The card drawing and the seat labels (glu_cards, glu_labels, glu_shade, glu_pick): what the
+    // game's table is like, each unset value a plain table's.
+    // The last seat pile a flight counts as a hand.
+    int LastHandPile = 10;
+    // Four seats in two partnerships: a partner's meld groups count as the seat's own, the chosen
+    // cards wait in the partnership's selection, wild cards lift a flight onto a group higher, the
+    // side view lays the groups out as panels, and the seats' names stand clear of the melds.
+    bool PartnershipTable = false;
+    // Meld groups laid out in the middle: a card flying onto a group arcs over the group's cards,
+    // the labels keep clear of them, and the own hand, before the stock, is picked before the table.
+    bool MeldTable = false;
+    // The hand cards shade softly, as on a meld table.
+    bool SoftHandShade = false;
+    // The own hand is raised over the answers: its name stands small in the gap between them.
+    bool RaisedOwnHand = false;
+    // The seats' fans are drawn in the order their faces show: turned round in the mirror and for
+    // a hand lying face up.
+    bool FanOrderFollowsFace = false;
+    // The seats' hands and won cards lie as face-down stacks flat on the table.
+    bool HandsAsStacks = false;
+    // Each seat lays its pairs face down on its discard pile (piles 15 on), and the player draws
+    // from another seat's hand: a pick names its pile, and the nearest card under the pointer wins.
+    bool FaceDownDiscardPiles = false;
+    // Card textures are never turned, whatever pile a card flies to.
+    bool UprightTextures = false;
+    // The face-down stock mirrors its backs (the hidden faces left a white smear on the cloth).
+    bool StockMirrorsBacks = false;
+    // The hands are dealt open from a shoe (pile 13), the dealer's hand keeps one card hidden, the
+    // seats' plates stand over their hands and no seat shows a marker.
+    bool DealerShoe = false;
+    // Shared cards in the middle and chips on the table: the board and the stock drawn smaller,
+    // the far seats' labels over their hands turned up and clear of the chips.
+    bool CommunityCards = false;
+    // Three seats, the two far fans held high, copies of the hands on piles 4 to 6 and two hidden
+    // cards in the middle.
+    bool ThreeSeatTable = false;
+    // Four seats round the table, the tricks each seat wins stacked on its pile 7 to 10.
+    bool WonTrickPiles = false;
+    // Cards are passed face down between the hands before the play: they hide their faces in flight.
+    bool PassesFaceDown = false;
+    // Two seats playing off a talon beside the trick: the own name stands further forward.
+    bool TalonTable = false;
+    // The lessons' table is drawn smaller, so that the far seats' plates stay clear of the panel.
+    bool ShrinksLessonTable = false;
+    // On the lessons' smaller table the own name stands low beside the hand.
+    bool OwnNameBesideLessonHand = false;
+    // The seat markers stand beside the seat's name.
+    bool MarkerBesideName = false;
+    // The seat markers stand even while the seat's element is hidden.
+    bool MarkersAlwaysShown = false;
+    // The height of the own name over the hand, in the label's frame.
+    float OwnNameHeight = 0.73f;
+    // The hand cards shade by the table's grey level, deeper for the own hand.
+    bool GreyHandShade = false;
+    // The trick's cards fade with their tint (outside the lessons).
+    bool TrickFadesWithTint = false;
+    // The trick's cards shade darker.
+    bool DeepTrickShade = false;
+    // The alpha of a card's mirror image from the table's own (unset: unchanged): the card lies on
+    // `pile` or flies to `target` (`moving`), `v` the height on the card.
+    std::function<float(float alpha, int pile, bool moving, int target, TKarte card, float v)> MirrorAlpha;
 };
 
 // Fills a game's SaveRecord and LoadRecord from its record's serialisers: `encode` gives the bytes

@@ -21,7 +21,7 @@ double gProbeX = 0, gProbeY = 0;
 float gProbeU = 0.5f, gProbeV = 0.5f;
 
 int LastHandPile() {
-    return cg.gameType == gtWar ? 3 : 10;
+    return CurrentTableHooks().LastHandPile;
 }
 
 float Clamp01(float v) {
@@ -33,7 +33,7 @@ bool IsHandPile(int pile) {
 }
 
 bool IsSideMeldReflectionOf(int pile) {
-    return IsSideView() && cg.gameType == gtCanasta && pile == 12 && DrawPass == dpMirror;
+    return IsSideView() && CurrentTableHooks().PartnershipTable && pile == 12 && DrawPass == dpMirror;
 }
 
 float PanelHighlight(int element) {
@@ -66,7 +66,7 @@ void CardTint(const TCardSlot& slot, int pile, int index, bool hoverTint) {
     TCardMeshState& m = CardMesh;
     m.L = 1;
     m.h = 0;
-    const int gt = cg.gameType;
+    const TTableHooks& th = CurrentTableHooks();
     const int step = cg.gs.step;
     // Meld groups: those of the partnership before the seat on turn show fully while the seat's
     // panel element is highlighted, the others the other way round.
@@ -77,7 +77,7 @@ void CardTint(const TCardSlot& slot, int pile, int index, bool hoverTint) {
         const int owner = GroupOwner(slot.gruppe);
         const int before = onTurn > 1 ? onTurn - 1 : SeatCount;
         const bool partnerGroup =
-            owner >= 1 && (owner == before || (gt == gtCanasta && CanastaSameTeam(owner, before)));
+            owner >= 1 && (owner == before || (th.PartnershipTable && CanastaSameTeam(owner, before)));
         if (hoverTint) {
             m.L = partnerGroup ? 1 - 0.3f * e : 0.7f;
         } else {
@@ -89,10 +89,10 @@ void CardTint(const TCardSlot& slot, int pile, int index, bool hoverTint) {
         }
         if ((step == 9 || step == 10) && (spi(2).schiebt || MenuButtonMode != 1))
             m.L = 1;
-    } else if (hoverTint && !(pile == 1 && gt == gtCanasta)) {
+    } else if (hoverTint && !(pile == 1 && th.PartnershipTable)) {
         int element = -1;
         const TCardDrawHooks& h = CardDrawHooks();
-        if (gt == gtPoker)
+        if (th.CommunityCards)
             element = CardElementId(pile);
         else if (pile == 11)
             element = h.StockElement ? h.StockElement() : -1;
@@ -121,7 +121,7 @@ void CardTint(const TCardSlot& slot, int pile, int index, bool hoverTint) {
 // on top of the flight values.
 void BlackjackSpread(const TCardSlot& slot, int pile, int index, float cs, float& y, float& z, float& a1,
                      float& bend) {
-    if (cg.gameType != gtBlackjack || pile < 1 || index < 1 || !slot.bewegt)
+    if (!CurrentTableHooks().DealerShoe || pile < 1 || index < 1 || !slot.bewegt)
         return;
     int hand = 0;
     float q = 0;
@@ -164,15 +164,15 @@ void BlackjackSpread(const TCardSlot& slot, int pile, int index, float cs, float
 
 // How high a card flying onto a meld group arcs over the cards it passes.
 float MeldFlightLift(const TCardSlot& slot, int pile, float k, const TMeldLayState* lay) {
-    const int gt = cg.gameType;
-    const bool canasta = gt == gtCanasta;
+    const TTableHooks& th = CurrentTableHooks();
+    const bool canasta = th.PartnershipTable;
     if (cg.gs.table.meldLayout == 0 || !lay || !lay->rearranging || lay->movingPile != pile ||
         slot.zielstapel != 12)
         return 0;
     if (canasta && IsSideView())
         return 0;
     const float s = std::sin(kPiFloat * k), b = 1 - (2 * k - 1) * (2 * k - 1);
-    if (!canasta && gt != gtRomme)
+    if (!canasta && !th.MeldTable)
         return 60 * s + 10 * b;
     int q = 0;
     if (slot.zielindex >= 1 && slot.zielindex <= kPileSlots) {
@@ -209,7 +209,7 @@ float MeldFlightLift(const TCardSlot& slot, int pile, float k, const TMeldLaySta
 void MeldWiggle(const TCardSlot& slot, int pile, int index, bool panel, bool canastaSide) {
     const int onTurn = cg.gs.akspieler;
     const int step = cg.gs.step;
-    const THand& sel = cg.gameType == gtCanasta ? cg.gs.canSelhand : cg.gs.selhand;
+    const THand& sel = CurrentTableHooks().PartnershipTable ? cg.gs.canSelhand : cg.gs.selhand;
     if (onTurn == 1 && sel.anz > 0 && (step == 2 || step == 3))
         return;
     const TCardDrawHooks& h = CardDrawHooks();
@@ -302,8 +302,9 @@ void PlaceMeldCard(TCardDraw& d) {
     const TMeldContainerHooks& mc = MeldContainer();
     d.lay = mc.LayState ? mc.LayState() : nullptr;
     d.meldArea = d.realPile && d.pile == 12 && cg.gs.table.meldLayout != 0;
-    d.canasta = cg.gameType == gtCanasta;
-    d.rummy = d.canasta || cg.gameType == gtRomme;
+    const TTableHooks& th = CurrentTableHooks();
+    d.canasta = th.PartnershipTable;
+    d.rummy = d.canasta || th.MeldTable;
     d.sideView = IsSideView();
     if (d.meldArea && !(d.lay && d.lay->rearranging) && mc.CardPosition) {
         d.x = d.slot.pos[0];
@@ -523,7 +524,7 @@ void TransformCard(TCardDraw& d) {
         glTranslatef(0, v, 0);
     if (d.backside)
         glRotatef(180, 0, 1, 0);
-    if (cg.gameType == gtSkat && IsTopView() && (d.pile == 2 || d.pile == 3) && GameHandFaceUp(d.pile))
+    if (CurrentTableHooks().ThreeSeatTable && IsTopView() && (d.pile == 2 || d.pile == 3) && GameHandFaceUp(d.pile))
         glRotatef(d.moves && d.target == 12 ? (1 - d.p) * 198 : 198, 0, 1, 0);
     glTranslatef(-d.W / 2 / 497, (-d.H - pivotShift) / 2 / 497, 0);
 }
@@ -538,7 +539,7 @@ void LightCard(TCardDraw& d) {
         d.H = 0.36f * static_cast<float>(SceneEnv.cardHeight);
         glDisable(GL_LIGHTING);
         glDisable(GL_BLEND);
-    } else if (cg.gameType == gtBlackjack && d.pile == 1 && d.backside) {
+    } else if (CurrentTableHooks().DealerShoe && d.pile == 1 && d.backside) {
         glDisable(GL_LIGHTING);
     } else {
         GLSwitch(GL_LIGHTING);
@@ -602,12 +603,13 @@ bool DrawPlacedCard(TCardDraw& d) {
     mesh.target = d.target;
     mesh.card = d.realPile ? d.slot.karte : TKarte{};
     // The texture is turned for the stock and pile 15.
-    const bool toTurned = d.moves && (d.target == 11 || d.target == 15) && cg.gameType != gtSkat;
+    const TTableHooks& th = CurrentTableHooks();
+    const bool toTurned = d.moves && (d.target == 11 || d.target == 15) && !th.ThreeSeatTable;
     const bool toTemporary = d.moves && d.target <= -2 && d.target >= -6;
     mesh.turned = ((d.pile == 11 || d.pile == 15) || toTurned) && !toTemporary;
-    if (!mesh.turned && cg.gameType == gtBlackjack && d.pile == 13)
+    if (!mesh.turned && th.DealerShoe && d.pile == 13)
         mesh.turned = true;
-    if (cg.gameType == gtGoFish || (cg.gameType == gtOldMaid && d.target > 14))
+    if (th.UprightTextures || (th.FaceDownDiscardPiles && d.target > 14))
         mesh.turned = false;
     if (d.mirrorPass) {
         float w = 0;
@@ -650,7 +652,7 @@ bool DrawPlacedCard(TCardDraw& d) {
 }  // namespace
 
 float PileCardScale(int pile) {
-    if (cg.gameType != gtPoker)
+    if (!CurrentTableHooks().CommunityCards)
         return 1.0f;
     if (pile == 12 || pile == -12)
         return kPokerBoardCardScale;
@@ -661,7 +663,7 @@ namespace {
 // The size a card is drawn at against the card size: its pile's, and on a flight between piles of
 // different sizes it grows or shrinks on its way.
 float CardDrawScale(int pile, int index) {
-    if (cg.gameType != gtPoker || index < 1 || index > kPileSlots)
+    if (!CurrentTableHooks().CommunityCards || index < 1 || index > kPileSlots)
         return 1.0f;
     const float own = PileCardScale(pile);
     const TCardSlot& slot = spi(pile).slot(index);
@@ -737,20 +739,18 @@ namespace {
 bool PileTopFirst(int pile, int run) {
     if (pile >= 11)
         return false;
-    const int gt = cg.gameType;
+    const TTableHooks& th = CurrentTableHooks();
     bool top = true;
-    if (gt == gtWar && ((pile >= 1 && pile <= SeatCount) || (pile >= 7 && pile <= SeatCount + 6)))
+    if (th.HandsAsStacks && ((pile >= 1 && pile <= SeatCount) || (pile >= 7 && pile <= SeatCount + 6)))
         top = false;
-    else if (gt == gtBlackjack && pile >= 1 && pile <= SeatCount)
+    else if (th.DealerShoe && pile >= 1 && pile <= SeatCount)
         top = false;
     else if (pile == 1)
         top = false;
-    const bool handGames = gt == gtMauMau || gt == gtSkat || gt == gtRomme || gt == gtCanasta || gt == gtHearts ||
-                           gt == gtGinRummy || gt == gtGoFish || gt == gtOldMaid;
-    if (handGames && pile >= 1 && pile <= SeatCount) {
+    if (th.FanOrderFollowsFace && pile >= 1 && pile <= SeatCount) {
         if (DrawPass == dpMirror)
             top = !top;
-        if (GameHandFaceUp(pile) && !(gt == gtSkat && IsTopView()))
+        if (GameHandFaceUp(pile) && !(th.ThreeSeatTable && IsTopView()))
             top = !top;
     } else if (DrawPass == dpMirror && run == 1) {
         top = !top;
@@ -761,8 +761,7 @@ bool PileTopFirst(int pile, int run) {
 bool IsStockPile(int pile) {
     if (pile == 11)
         return true;
-    const int gt = cg.gameType;
-    return pile >= 7 && pile <= 10 && (gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts);
+    return pile >= 7 && pile <= 10 && CurrentTableHooks().WonTrickPiles;
 }
 
 }  // namespace
@@ -813,10 +812,6 @@ bool NeighboursResting(const TSpieler& p, int i) {
     return true;
 }
 
-bool TrickStockGame(int gt) {
-    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
-}
-
 int SpecialChoice() {
     const TCardDrawHooks& h = CardDrawHooks();
     return h.SpecialChoiceSeat ? h.SpecialChoiceSeat() : 0;
@@ -826,25 +821,23 @@ int SpecialChoice() {
 // A card face down on a family game's table: every such game's stock, War's hands, won piles and
 // the hidden cards of a war, Old Maid's discard piles.
 bool FaceDownOnFamilyTable(int pile, int i) {
-    const int gt = cg.gameType, n = SeatCount;
-    const bool family = gt == gtWar || gt == gtOldMaid || gt == gtGoFish || gt == gtHearts || gt == gtMauMau ||
-                        gt == gtSchwimmen;
-    if (!family)
+    const int n = SeatCount;
+    const TTableHooks& th = CurrentTableHooks();
+    if (!th.StockMirrorsBacks)
         return false;
     if (pile == 11)
         return true;
-    if (gt != gtWar && gt != gtOldMaid)
+    if (!th.HandsAsStacks && !th.FaceDownDiscardPiles)
         return false;
-    if (gt == gtOldMaid)
+    if (th.FaceDownDiscardPiles)
         return pile >= 15 && pile <= 14 + n;
     if ((pile >= 1 && pile <= n) || (pile >= 7 && pile <= 6 + n))
         return true;
-    const TTableHooks& th = TableHooks(gtWar);
     return (pile == 15 || pile == 16) && th.CardFaceUp && !th.CardFaceUp(pile, i);
 }
 
 bool HeartsFlightBack(const TCardSlot& s) {
-    if (cg.gameType != gtHearts || !s.bewegt || cg.gs.step == 99)
+    if (!CurrentTableHooks().PassesFaceDown || !s.bewegt || cg.gs.step == 99)
         return false;
     const int n = SeatCount;
     const int from = s.vonstapel, to = s.zielstapel;
@@ -864,7 +857,6 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
     if (PickMode && !PilePickable(pile))
         return;
     PickName = seatPile ? pile * 100 + i : pile * 200 + i;
-    const int gt = cg.gameType;
     const int n = SeatCount;
     const bool resting = !s.bewegt || s.animart == 1;
     const TTableHooks& game = CurrentTableHooks();
@@ -895,16 +887,16 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
                 back = false;
         }
         // Stacks mirror only their faces, with the substitute picture.
-        if (mirror && (pile == 11 || (TrickStockGame(gt) && pile >= 7 && pile <= 10))) {
+        if (mirror && (pile == 11 || (game.WonTrickPiles && pile >= 7 && pile <= 10))) {
             if (run != 0)
                 return;
             front = true;
             back = false;
             face = substitute;
         }
-        if (gt == gtSkat && s.bewegt && s.zielstapel == 11)
+        if (game.ThreeSeatTable && s.bewegt && s.zielstapel == 11)
             face = substitute;
-        if (gt == gtBlackjack) {
+        if (game.DealerShoe) {
             // The dealer's hand shows its faces in the mirror; outside the scene's own picture the
             // hands lie face down, and a card flying to another seat hides its face.
             if (mirror && pile == 1) {
@@ -927,7 +919,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         }
         if (HeartsFlightBack(s))
             face = substitute;
-        if (gt == gtWar) {
+        if (game.HandsAsStacks) {
             if (shadow)
                 back = false;
             // The pointer reaches the top card of the hand: the card a seat turns.
@@ -950,7 +942,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
             return;
         if (shadow && pile == 14 && i == 1)
             return;
-        if (gt == gtSkat && mirror) {
+        if (game.ThreeSeatTable && mirror) {
             if (IsTopView() && resting && (pile == 2 || pile == 3) && !GameHandFaceUp(pile))
                 face = substitute;
             if (s.bewegt && s.zielstapel == 12)
@@ -962,13 +954,12 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
             back = pile == 11 || pile == 15;
         }
         // War's battle piles hold turned cards and the face-down cards of a war on both sides.
-        if (resting && gt == gtWar && (pile == 15 || pile == 16)) {
-            const TTableHooks& th = TableHooks(gtWar);
-            front = !th.CardFaceUp || th.CardFaceUp(pile, i);
+        if (resting && game.HandsAsStacks && (pile == 15 || pile == 16)) {
+            front = !game.CardFaceUp || game.CardFaceUp(pile, i);
             back = !front;
         }
         // Old Maid's pairs lie face down on every seat's discard pile, seat 2's (pile 16) too.
-        if (resting && gt == gtOldMaid && (pile == 15 || pile == 16)) {
+        if (resting && game.FaceDownDiscardPiles && (pile == 15 || pile == 16)) {
             front = false;
             back = true;
         }
@@ -988,14 +979,14 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         }
         if (s.bewegt) {
             const int to = s.zielstapel;
-            const bool up = gt != gtBlackjack;
+            const bool up = !game.DealerShoe;
             if (to >= -10 && to <= -2 && pile != 12 && pile != 13 && pile != 16 && !up)
                 face = substitute;
             // A card flying within its own pile hides its face; a card only lifted under the
             // pointer (a meld group about to be laid onto) rests and keeps it.
             if (to == pile && !resting)
                 face = substitute;
-            if (gt == gtSkat && mirror && ((pile == 11 && to == 15) || (pile == 15 && to == 11))) {
+            if (game.ThreeSeatTable && mirror && ((pile == 11 && to == 15) || (pile == 15 && to == 11))) {
                 front = true;
                 face = substitute;
             }
@@ -1020,7 +1011,7 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
                 return;
         } else if (pile == 1 && mirror && SceneOptions().effectsDetail < 2) {
             return;
-        } else if (seatPile && pile != 1 && p.anzahl > 9 && gt != gtSkat && shadow) {
+        } else if (seatPile && pile != 1 && p.anzahl > 9 && !game.ThreeSeatTable && shadow) {
             if (i != p.anzahl && i % 2 != 0)
                 return;
         }
@@ -1045,9 +1036,9 @@ void DrawPileCard(int pile, int i, bool seatPile, int run) {
         THand group;
         MeldContainer().GetGroupCards(s.gruppe, group);
         const int onTurn = cg.gs.akspieler, owner = group.owner;
-        hover = owner != onTurn && !(gt == gtCanasta && owner >= 1 && CanastaSameTeam(owner, onTurn));
+        hover = owner != onTurn && !(game.PartnershipTable && owner >= 1 && CanastaSameTeam(owner, onTurn));
     }
-    if ((gt == gtPoker || gt == gtBlackjack) && pile >= 1 && pile <= n)
+    if ((game.CommunityCards || game.DealerShoe) && pile >= 1 && pile <= n)
         hover = game.SeatState && game.SeatState(pile) == 2;
     // Without the substitute picture a hidden face shows the back.
     if (face == 0 && substitute == 0 && FaceOf(s.karte) != 0)
@@ -1094,7 +1085,7 @@ namespace {
 // Skat keeps copies of the three hands in piles 4 to 6; they lie on no place of the table (drawn,
 // a copy of a seat's hand stood beside that seat's fan).
 bool HandBackupPile(int pile) {
-    return cg.gameType == gtSkat && pile >= 4 && pile <= 6;
+    return CurrentTableHooks().ThreeSeatTable && pile >= 4 && pile <= 6;
 }
 }  // namespace
 
@@ -1136,7 +1127,7 @@ void DrawPiles() {
                 if ((pile < 11 || pile > 16) && !HandBackupPile(pile)) {
                     // Poker's far hands turned up at the showdown stand in front of the chips: the pot
                     // heaped before them hid the lower half of a shown hand.
-                    const bool overChips = cg.gameType == gtPoker && DrawPass == dpScene && pile >= 2 &&
+                    const bool overChips = CurrentTableHooks().CommunityCards && DrawPass == dpScene && pile >= 2 &&
                                            pile <= SeatCount && GameHandFaceUp(pile);
                     if (overChips)
                         glDepthRange(0, kOverChipsDepth);

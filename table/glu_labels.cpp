@@ -188,10 +188,6 @@ float SceneTextWidth(const TQLXApplication& app, const std::string& text) {
     return static_cast<float>(MeasureText(text, false, app.fontScale));
 }
 
-bool TrickTable(int gt) {
-    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
-}
-
 // The label being drawn, for the record of what the label layer drew (kind 0: not recorded).
 int RecordKind = 0, RecordSeat = 0, RecordGroup = 0;
 constexpr int kMeldBadge = 4;
@@ -590,7 +586,7 @@ void KeepClearOfMelds(int kind, int seat, float w, float h) {
         return;
     }
     lift = 0;
-    if (cg.gs.table.meldLayout == 0 || (cg.gameType != gtCanasta && cg.gameType != gtRomme))
+    if (cg.gs.table.meldLayout == 0 || !CurrentTableHooks().MeldTable)
         return;
     const double perUnit = PixelsUpPerUnit(h);
     if (perUnit < 1e-6)
@@ -676,21 +672,21 @@ void SetSeatLabelTransform(int seat) {
     }
     if (seat < 1 || seat > kTablePiles)
         return;
-    const int gt = cg.gameType;
+    const TTableHooks& th = CurrentTableHooks();
     float a[6];
     std::copy(PileAnchor(seat), PileAnchor(seat) + 6, a);
     // War's hands lie flat on the table, tilted as the stock: the label stands at the stack as it
     // would over a hand held up.
-    if (gt == gtWar) {
+    if (th.HandsAsStacks) {
         a[3] = seat == 1 ? -20.0f : 9.0f;
         a[4] = 180;
     }
     glTranslatef(a[0] / kTableScale, -a[1] / kTableScale, a[2] / kTableScale);
     glRotatef(a[3] - 15, 1, 0, 0);
-    if (TrickTable(gt) && seat == 2) {
+    if (th.WonTrickPiles && seat == 2) {
         glRotatef(0.95f * a[4] + 6, 0, 1, 0);
         glTranslatef(0, -0.03f, 0);
-    } else if (TrickTable(gt) && seat == 4) {
+    } else if (th.WonTrickPiles && seat == 4) {
         glRotatef(1.04f * a[4] + 6, 0, 1, 0);
         glTranslatef(0, 0.03f, 0);
     } else if (seat != 1) {
@@ -700,7 +696,7 @@ void SetSeatLabelTransform(int seat) {
         glTranslatef(0, -105.0f / kTableScale, 70.0f / kTableScale);
     else
         glTranslatef(-10.0f / kTableScale, -105.0f / kTableScale, 130.0f / kTableScale);
-    if (gt == gtBlackjack) {
+    if (th.DealerShoe) {
         glRotatef(90, 1, 0, 0);
         if (seat == 1) {
             glTranslatef(-0.26f, -0.4f, 0.1f);
@@ -725,11 +721,11 @@ void SetPileTransform(int pile) {
         return;
     const float* a = PileAnchor(pile);
     float x = a[0], y = a[1], z = a[2];
-    const int gt = cg.gameType;
+    const TTableHooks& th = CurrentTableHooks();
     const int n = std::max(1, static_cast<int>(cg.seatCount));
-    if (gt == gtCanasta)
+    if (th.PartnershipTable)
         z = z - 20 - 60.0f * static_cast<float>(n - pile) / static_cast<float>(n);
-    if (gt == gtSkat || TrickTable(gt))
+    if (th.ThreeSeatTable || th.WonTrickPiles)
         y -= 180;
     const bool faceUp = GameHandFaceUp(pile);
     glTranslatef((faceUp ? x + 180 : x) / kTableScale, -y / kTableScale, z / kTableScale);
@@ -740,7 +736,7 @@ void SetPileTransform(int pile) {
             glTranslatef((800 - x) / kTableScale * 0.12f, 0, 0);
     }
     glTranslatef(-160.0f / kTableScale, -180.0f / kTableScale, -90.0f / kTableScale);
-    if (gt == gtWar && pile == 2)
+    if (th.HandsAsStacks && pile == 2)
         glTranslatef(0.756972f, 0, 0);
 }
 
@@ -751,7 +747,7 @@ void DrawTableLabel(const std::string& text, int seat, bool plate, float opacity
         return;
     const TNoCulling noCulling;
     glTranslated(0.08, 0.15, 0.07);
-    if (plate || cg.gameType == gtPoker)
+    if (plate || CurrentTableHooks().CommunityCards)
         glRotatef(60, 1, 0, 0);
     else
         glRotatef(45, 1, 0, 0);
@@ -838,13 +834,14 @@ void PlaceSpeechBubble(int seat) {
         }
         return;
     }
-    if (cg.gameType == gtSkat && seat == 2) {
+    const TTableHooks& th = CurrentTableHooks();
+    if (th.ThreeSeatTable && seat == 2) {
         glTranslatef(-140.0f / kTableScale, -245.0f / kTableScale, 0);
         glRotatef(-21, 0, 1, 0);
-    } else if (cg.gameType == gtSkat && seat == 3) {
+    } else if (th.ThreeSeatTable && seat == 3) {
         glTranslatef(-110.0f / kTableScale, -225.0f / kTableScale, 0);
         glRotatef(21, 0, 1, 0);
-    } else if (cg.gameType == gtCanasta) {
+    } else if (th.PartnershipTable) {
         glTranslatef(-160.0f / kTableScale, -220.0f / kTableScale, 0);
         if (IsTopView()) {
             glRotatef(-60, 1, 0, 0);
@@ -1008,7 +1005,7 @@ namespace {
 // beside the hand's outer card instead, ending left of it and running to the left whatever its length,
 // with its marker left of it.
 bool OwnNameBesideLessonHand(int gameType) {
-    return (gameType == gtSchafkopf || gameType == gtDoppelkopf || gameType == gtJass || gameType == gtSkat) &&
+    return gameType >= 0 && gameType < kGameTypes && TableHooks(gameType).OwnNameBesideLessonHand &&
            LessonTableShrink() != 1.0f;
 }
 // Where that name ends, from the label's usual origin along its frame's x axis.
@@ -1024,11 +1021,7 @@ float OwnNameHeight(int gameType) {
     // Schwimmen's and Schnapsen's hands fill the window's lower edge, and a card pointed at or
     // chosen rises towards the middle cards: the own name stands in the band between the two, above
     // the highest a card rises and below the middle cards and the talon.
-    if (gameType == gtSchwimmen)
-        return 0.79f;
-    if (gameType == gtSchnapsen)
-        return 0.765f;
-    return 0.73f;
+    return gameType >= 0 && gameType < kGameTypes ? TableHooks(gameType).OwnNameHeight : 0.73f;
 }
 
 void DrawSeatLabel(int seat) {
@@ -1048,7 +1041,8 @@ void DrawSeatLabel(int seat) {
     if (const size_t j = text.find("Jaa"); j != std::string::npos && text.size() > j + 2)
         text.erase(j + 2, 1);
     // Rommé's own name stands in the narrow space between the answers and the raised hand.
-    const bool rommeOwn = seat == 1 && (cg.gameType == gtRomme || cg.gameType == gtGinRummy);
+    const TTableHooks& th = CurrentTableHooks();
+    const bool rommeOwn = seat == 1 && th.RaisedOwnHand;
     float scale = rommeOwn ? 0.5f : seat == 1 ? 0.6f : 0.8f;
     if (text[0] == '?') {
         text.erase(0, 1);
@@ -1059,7 +1053,7 @@ void DrawSeatLabel(int seat) {
     const int slot = SeatScreenSlot(seat);
     // Poker: a far seat's label stands over its hand turned up; a seat out of the match holds no
     // cards, and its last label stands in two lines on its empty place.
-    const bool pokerFar = gt == gtPoker && seat != 1;
+    const bool pokerFar = th.CommunityCards && seat != 1;
     const bool pokerLifted = pokerFar && GameHandFaceUp(seat);
     const bool pokerEmpty = pokerFar && spi(seat).anzahl == 0;
     float hand[4];
@@ -1067,7 +1061,7 @@ void DrawSeatLabel(int seat) {
     // floated mid-table, or in the air by a neighbour's hand), and between hands over the places its
     // cards will take; the dealer's keeps its place behind the bank (the dealer sits at the middle
     // seat for the whole match).
-    const bool blackjackSeat = gt == gtBlackjack && seat != players / 2 + 1;
+    const bool blackjackSeat = th.DealerShoe && seat != players / 2 + 1;
     const bool overHand =
         (pokerLifted && HandScreenBox(seat, hand)) || (blackjackSeat && BlackjackHandPlaceBox(seat, hand));
     // The other far seats' hands, which the label keeps off.
@@ -1089,32 +1083,33 @@ void DrawSeatLabel(int seat) {
     std::vector<std::string> lines;
     // A far seat's long label ("Zwei Paare (F,Z) ausgeschieden") takes two lines: in one it reached
     // over the neighbour's label.
-    if (gt == gtPoker && text.size() >= 22 && (text.back() == ')' || pokerFar))
+    if (th.CommunityCards && text.size() >= 22 && (text.back() == ')' || pokerFar))
         lines = SplitPokerLabel(text, pokerFar);
     else
-        lines = SplitSeatLabel(text, SeatLabelSplit(seat, IsTopView(), slot == 2 || slot == 6, gt == gtPoker, players));
+        lines =
+            SplitSeatLabel(text, SeatLabelSplit(seat, IsTopView(), slot == 2 || slot == 6, th.CommunityCards, players));
     // In two lines a little smaller, so that they fit between a hand turned up and the window's top.
     if (pokerFar && lines.size() > 1)
         scale = std::min(scale, 0.7f);
     const TNoCulling noCulling;
     SetSeatLabelTransform(seat);
     float mx = 0.08f, my = 0.7f, mz = -0.1f;
-    if (gt == gtCanasta) {
+    if (th.PartnershipTable) {
         my = seat == 1 ? 0.65f : 0.55f;
         mz = 0.1f;
-    } else if (gt == gtRomme || gt == gtGinRummy || gt == gtPoker || gt == gtBlackjack) {
+    } else if (th.RaisedOwnHand || th.CommunityCards || th.DealerShoe) {
         my = rommeOwn ? 0.705f : seat == 1 ? 0.65f : 0.55f;
         mz = seat == 1 ? 0.15f : 0.12f;
-    } else if (gt == gtSkat) {
+    } else if (th.ThreeSeatTable) {
         my = seat == 1 ? 0.75f : 0.72f;
-    } else if (TrickTable(gt) || gt == gtSchnapsen) {
+    } else if (th.WonTrickPiles || th.TalonTable) {
         my = seat == 1 ? OwnNameHeight(gt) : 0.7f;
-        if (gt == gtSchnapsen && seat == 1)
+        if (th.TalonTable && seat == 1)
             mz = 0.3f;
-    } else if (gt == gtWar && seat == 1) {
+    } else if (th.HandsAsStacks && seat == 1) {
         // Close over the near edge of the stack on the table, not high above it.
         my = 0.3f;
-    } else if (gt == gtWar && IsTopView()) {
+    } else if (th.HandsAsStacks && IsTopView()) {
         // Seen from above seat 2's name stands just over its stack: higher, it left the window.
         my = -0.05f;
     } else if (seat == 1) {
@@ -1127,7 +1122,7 @@ void DrawSeatLabel(int seat) {
     // below); the own label stands a little higher, clear of the hand's upper edge.
     if (pokerLifted)
         my += 0.22f;
-    if (gt == gtPoker && seat == 1)
+    if (th.CommunityCards && seat == 1)
         my += 0.05f;
     glTranslatef(mx, my, mz);
     // A label seen from behind (a face-up hand turns its seat's frame) is turned to the player.
@@ -1152,7 +1147,7 @@ void DrawSeatLabel(int seat) {
     // Poker: the own label stands centred over the hand, clear of the money beside it; a far seat's
     // over its hand turned up, or on its empty place, below the window's top edge and clear of the
     // window's buttons.
-    if (gt == gtPoker && seat == 1)
+    if (th.CommunityCards && seat == 1)
         glTranslatef(0.15f - plateWidth / 497 / 2, 0, 0);
     if (pokerEmpty)
         glTranslatef(kPokerEmptySeatLabelMiddle - plateWidth / 497 / 2, 0, 0);
@@ -1167,7 +1162,7 @@ void DrawSeatLabel(int seat) {
     KeepOnScreen(plateWidth / 497, -lineHeight * n / 497, 0);
     if (pokerFar)
         KeepLeftOfWindowButtons(plateWidth / 497, -lineHeight * n / 497, 0);
-    if (gt == gtPoker) {
+    if (th.CommunityCards) {
         // Then sideways off whatever it would still lie on: the labels drawn before it, the chips on
         // the table and their money plates, the other hands and the window's buttons. The own label
         // so keeps off its chips and money beside the hand.
@@ -1224,8 +1219,7 @@ void DrawStatusPicture(int texture, float opacity) {
 namespace {
 // The games whose seat markers stand beside the seat's name.
 bool MarkerBesideName(int gt) {
-    return gt == gtGoFish || gt == gtHearts || gt == gtSchwimmen || gt == gtWar || gt == gtOldMaid ||
-           gt == gtMauMau || gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass || gt == gtSkat;
+    return gt >= 0 && gt < kGameTypes && TableHooks(gt).MarkerBesideName;
 }
 
 // Moves the current frame (a marker's, the box 0..w, -h..0) along its x axis so that the marker
@@ -1317,14 +1311,15 @@ void DrawSeatMarks(int seat, const std::vector<int>& marks) {
 void DrawSeatStatus(int seat, float xOffset) {
     TQLXApplication* app = QLXApp();
     const int gt = cg.gameType;
-    if (!app || !app->HasGL() || gt == gtBlackjack || !SceneOptions().guiVisible)
+    const TTableHooks& th = CurrentTableHooks();
+    if (!app || !app->HasGL() || th.DealerShoe || !SceneOptions().guiVisible)
         return;
     const TSeatLabelHooks& h = SeatLabelHooks();
     float opacity = h.StatusFade ? h.StatusFade(seat) : 0.0f;
     // Doppelkopf's and Schafkopf's markers (bids, games, parties) stand while their seat's element
     // holds a picture. Jass's turn marker stands beside the seat on turn alone: its element keeps
     // the picture when it is hidden, so it goes with the element's fade as the other games' do.
-    const bool always = gt == gtDoppelkopf || gt == gtSchafkopf;
+    const bool always = th.MarkersAlwaysShown;
     if (opacity <= 0 && !always)
         return;
     const int picture = h.StatusPicture ? h.StatusPicture(seat) : 0;
@@ -1340,11 +1335,11 @@ void DrawSeatStatus(int seat, float xOffset) {
     // marker lay under its fan of cards.
     const bool besidePlate = MarkerBesideName(gt);
     float ox = 0, oy = 0;
-    if (gt == gtPoker)
+    if (th.CommunityCards)
         oy = seat == 1 ? 32 : 33;
-    else if (gt == gtRomme || gt == gtGinRummy)
+    else if (th.RaisedOwnHand)
         oy = seat == 1 ? 32 : 30.0f * static_cast<float>(seat) / static_cast<float>(players) + 10;
-    else if (gt == gtCanasta)
+    else if (th.PartnershipTable)
         oy = 58;
     else if (besidePlate) {
         // Beside the seat's name plate, on the side away from it: at the label's own origin the
@@ -1352,10 +1347,7 @@ void DrawSeatStatus(int seat, float xOffset) {
         // The other seats' frames are turned, so their plates run the other way.
         // War lays seat 1's plate low, close over its stack: the marker follows it there.
         ox = seat == 1 ? -22 : -64;
-        oy = (gt == gtWar && seat == 1 ? 0.3f : seat == 1 ? OwnNameHeight(gt) : 0.7f) * 639;
-    } else if (gt == gtMauMau && seat == 1) {
-        ox = 12;
-        oy = 10;
+        oy = (th.HandsAsStacks && seat == 1 ? 0.3f : seat == 1 ? OwnNameHeight(gt) : 0.7f) * 639;
     } else if (always)
         oy = seat == 1 ? 6 : 4;
     // Where the game core's plate names the seat in place of its label (while a hand's result is
@@ -1387,7 +1379,7 @@ void DrawSeatStatus(int seat, float xOffset) {
         KeepClearOfOwnName(seat, 60.0f / 639, 60.0f / 639, seat == 1 && OwnNameBesideLessonHand(gt));
     }
     const TSpieler& p = spi(seat);
-    if (p.schiebt && !(gt == gtSkat && IsTopView())) {
+    if (p.schiebt && !(th.ThreeSeatTable && IsTopView())) {
         const float q = p.shiftProgress;
         opacity *= q >= 0.5f ? 2 * q - 1 : 1 - 2 * q;
     }
@@ -1409,7 +1401,7 @@ void DrawSeatStatus(int seat, float xOffset) {
         DrawnLabels().push_back(d);
         // Skat's far seats hold their fans right under their names: the marker beside the name
         // stands in front of the cards, as the name does (behind them it was hidden by the fan).
-        const bool inFront = gt == gtSkat;
+        const bool inFront = th.ThreeSeatTable;
         const bool depth = glIsEnabled(GL_DEPTH_TEST) != 0;
         if (inFront)
             glDisable(GL_DEPTH_TEST);
@@ -1424,7 +1416,7 @@ void DrawSeatStatus(int seat, float xOffset) {
 namespace {
 // The opacity of the game core's name plate of a seat (0 or less: none).
 float NamePlateOpacity(int seat) {
-    if (cg.gameType == gtPoker)
+    if (CurrentTableHooks().CommunityCards)
         return -1;
     const TSeatLabelHooks& h = SeatLabelHooks();
     const int players = cg.seatCount;
@@ -1448,13 +1440,12 @@ float NamePlateOpacity(int seat) {
 }  // namespace
 
 void DrawSeatNamePlate(int seat) {
-    const int gt = cg.gameType;
     const float opacity = NamePlateOpacity(seat);
     if (opacity <= 0)
         return;
     const std::string text = "!" + cg.PlayerNameFit(seat, true, std::string(), false, 0);
     SetPileTransform(seat);
-    const bool side = gt == gtCanasta && IsSideView();
+    const bool side = CurrentTableHooks().PartnershipTable && IsSideView();
     if (side)
         glScalef(1.1f, 1.1f, 1.1f);
     RecordKind = 1;

@@ -14,16 +14,10 @@ int32_t ForcedPick = 0;
 int32_t PickName = 0;
 
 float LessonTableShrink() {
-    const int gt = cg.gameType;
-    const bool family = gt == gtMauMau || gt == gtSchwimmen || gt == gtHearts || gt == gtWar || gt == gtGoFish ||
-                        gt == gtOldMaid;
-    // Schafkopf, Doppelkopf and Jass seat four players round the table as Hearts does, and Skat's two
-    // far seats sit as high up: their far seats' plates would lie under the panel too.
-    const bool fourRound = gt == gtSchafkopf || gt == gtDoppelkopf || gt == gtJass || gt == gtSkat;
-    // Blackjack's dealer and the seats beside it sit at the far rim, their plates high up the window;
-    // so do Poker's far seats, with the hands they turn up at the showdown.
-    const bool farRim = gt == gtBlackjack || gt == gtPoker;
-    if (!cg.gs.tutorial || !(family || fourRound || farRim) || MenuButtonMode == 0 || SceneOptions().letterbox)
+    // The family games, the trick games with four seats round the table or Skat's two far seats as
+    // high up, Blackjack's dealer and the seats beside it at the far rim and Poker's far seats with
+    // the hands they turn up: their far seats' plates would lie under the lessons' panel.
+    if (!cg.gs.tutorial || !CurrentTableHooks().ShrinksLessonTable || MenuButtonMode == 0 || SceneOptions().letterbox)
         return 1.0f;
     return kLessonTableShrink;
 }
@@ -100,7 +94,7 @@ void SetGreyColor(int n) {
 }
 
 bool MeldHitNearer(int a, int b) {
-    if (cg.gameType != gtCanasta) return true;
+    if (!CurrentTableHooks().PartnershipTable) return true;
     const int count = spi(12).anzahl;
     if (a < 1 || a > count || b < 1 || b > count) return true;
     const TMeldContainerHooks& mc = MeldContainer();
@@ -115,7 +109,7 @@ int32_t DecodePickName(int32_t name, TPileIndex& draw) {
     draw = TPileIndex();
     if (name < 100) return 0;
     if (name < 2000) {
-        if (cg.gameType == gtOldMaid) {
+        if (CurrentTableHooks().FaceDownDiscardPiles) {
             draw.pile = name / 100;
             return name % 100;
         }
@@ -178,7 +172,7 @@ int32_t PickCard(int mouseX, int mouseY) {
         if (hooks.SetHoverStack) hooks.SetHoverStack(0);
         if (!(hooks.PointerOnCardPanel && hooks.PointerOnCardPanel())) Selcard = 0;
     } else {
-        const bool largestWins = cg.LocalHumanSeat() == 1 && cg.gameType != gtOldMaid;
+        const bool largestWins = cg.LocalHumanSeat() == 1 && !CurrentTableHooks().FaceDownDiscardPiles;
         int32_t best = largestWins ? 0 : 9999;
         int32_t handHit = 0;
         gPickText = std::to_string(hits) + " ";
@@ -194,7 +188,7 @@ int32_t PickCard(int mouseX, int mouseY) {
         }
         // In Zurizud and Rommé the own hand wins over the table beneath it (the stock stands behind
         // the hand's first cards), whatever order the hits came in.
-        if ((cg.gameType == gtCanasta || cg.gameType == gtRomme) && handHit > 0 && best > 200) best = handHit;
+        if (CurrentTableHooks().MeldTable && handHit > 0 && best > 200) best = handHit;
         if (hooks.SetHoverStack) hooks.SetHoverStack(best);
         result = DecodePickName(best, Ziehcard);
         if (ForcedPick != 0) {

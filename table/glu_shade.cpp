@@ -9,7 +9,7 @@
 
 namespace {
 bool RummyGame() {
-    return cg.gameType == gtCanasta || cg.gameType == gtRomme || cg.gameType == gtGinRummy;
+    return CurrentTableHooks().SoftHandShade;
 }
 
 bool SoftShadowOption() {
@@ -28,7 +28,7 @@ void CardShadeValue(float u, float v, float& colour, float& alpha) {
         c = 1 - (1.08f - v) * h * (RummyGame() ? 0.15f : 0.25f);
     } else if (RummyGame()) {
         c = 1 - (1.08f - v) * h * 0.12f;
-    } else if (cg.gameType == gtPoker) {
+    } else if (CurrentTableHooks().GreyHandShade) {
         const float k = (1.08f - v) * h;
         const float gray = static_cast<float>(SceneEnv.param.gray) - 12;
         c = 1 - k * k * (m.pile == 1 ? 0.3f : 0.22f) / 38 * gray;
@@ -38,10 +38,10 @@ void CardShadeValue(float u, float v, float& colour, float& alpha) {
     float a = L;
     if (SceneOptions().noShading) c = 1;
     float d = 1;
-    if (cg.gameType == gtSkat && !cg.gs.tutorial) d = 8 * 0.16f * a - 0.22f;
+    if (CurrentTableHooks().TrickFadesWithTint && !cg.gs.tutorial) d = 8 * 0.16f * a - 0.22f;
     if (m.pile == 12) {
         a = (1 - u) * 0.35f + 0.65f * v;
-        if (cg.gameType == gtSkat || cg.gameType == gtHearts)
+        if (CurrentTableHooks().DeepTrickShade)
             c = 0.5f * c * a + 0.1f * (c + a) + 0.4f;
         else
             c = 0.4f * c * a + 0.1f * (c + a) + 0.55f;
@@ -109,40 +109,8 @@ float ReflectionAlpha(float v) {
     float alpha = k * m.rA * v + k * m.rB * (1 - v);
     if (m.dimmed) alpha = 2 * alpha - 1;
     if (alpha < 0) alpha = 0;
-    switch (cg.gameType) {
-    case gtSkat:
-        if (m.pile == 12 || (m.moving && m.target == 12)) {
-            // The trick's mirror fades out towards the cards' tops; the card that matches the
-            // Skat's first card keeps a little more of it.
-            const TTableHooks& game = CurrentTableHooks();
-            const TKarte first = game.HiddenMiddleCard ? game.HiddenMiddleCard() : TKarte{};
-            const bool skatCard = first.rank != 0 && first.rank == m.card.rank && first.suit == m.card.suit;
-            const float f = 0.18f * v;
-            alpha = std::min(skatCard ? 0.2f - f : 0.13f - f, alpha * (skatCard ? 0.3f : 0.22f) - 0.28f * v);
-            // The colour is clamped to 0 when it is set; the value says so too.
-            alpha = std::max(alpha, 0.0f);
-        } else {
-            alpha = std::min(0.3f, 0.8f * alpha);
-        }
-        break;
-    case gtBlackjack:
-        alpha = std::min(alpha, 0.4f);
-        if (m.pile == 1) alpha = std::min(alpha, 0.08f);
-        if (m.pile == 13 || (m.pile == 11 && m.moving && m.target == 13)) alpha *= 0.7f;
-        break;
-    case gtSchnapsen:
-        if (m.pile == 11) alpha = std::min(alpha, 0.3f);
-        break;
-    case gtMauMau:
-        if (m.pile == 12) alpha = std::min(alpha, 0.3f);
-        break;
-    case gtGoFish:
-    case gtOldMaid:
-        if (m.pile == 12 || (m.moving && m.target == 12)) alpha = std::min(alpha, 0.08f);
-        break;
-    default:
-        break;
-    }
+    if (const TTableHooks& game = CurrentTableHooks(); game.MirrorAlpha)
+        alpha = game.MirrorAlpha(alpha, m.pile, m.moving, m.target, m.card, v);
     if (m.moving && m.target == -1) alpha = std::min(alpha, 0.1f);
     if (IsSideMeldReflection()) {
         alpha = std::min(0.25f, 1 - v - 0.05f);

@@ -13,6 +13,14 @@ bool HandFaceUp(int seat) {
     return seat != 1 && cg.gs.phase != 1 && cg.gs.phase != 3 && cg.gs.step == 10;
 }
 
+void RegisterTableLooks() {
+    TTableHooks& t = TableHooks(gtCanasta);
+    t.PartnershipTable = true;
+    t.MeldTable = true;
+    t.FanOrderFollowsFace = true;
+    t.SoftHandShade = true;
+}
+
 void Register() {
     TGameEntries& e = GameEntries(gtCanasta);
     e.Prepare = [](bool) { Prepare(); };
@@ -26,6 +34,7 @@ void Register() {
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     TTableHooks& t = TableHooks(gtCanasta);
+    RegisterTableLooks();
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.MoveAllowed = [](TKarte card, int pile, int flag) { return MoveAllowed(card, pile, flag); };

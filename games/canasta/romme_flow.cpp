@@ -880,6 +880,16 @@ void Register() {
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     TTableHooks& t = TableHooks(gtRomme);
+    // How the card drawing and the seat labels show this table.
+    t.MeldTable = true;
+    t.FanOrderFollowsFace = true;
+    t.SoftHandShade = true;
+    t.RaisedOwnHand = true;
+    // Gin Rummy's own type keeps the same looks.
+    TTableHooks& gin = TableHooks(gtGinRummy);
+    gin.FanOrderFollowsFace = true;
+    gin.SoftHandShade = true;
+    gin.RaisedOwnHand = true;
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) {
         if (cg.gs.phase != 4 || cg.gs.akspieler < 1 || (slot.bewegt && slot.animart != 1))

@@ -877,6 +877,15 @@ void Register() {
     e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     TTableHooks& t = TableHooks(gtBlackjack);
+    // How the card drawing and the seat labels show this table.
+    t.DealerShoe = true;
+    t.ShrinksLessonTable = true;
+    t.MirrorAlpha = [](float alpha, int pile, bool moving, int target, TKarte, float) {
+        alpha = std::min(alpha, 0.4f);
+        if (pile == 1) alpha = std::min(alpha, 0.08f);
+        if (pile == 13 || (pile == 11 && moving && target == 13)) alpha *= 0.7f;
+        return alpha;
+    };
     t.HandFaceUp = [](int) { return true; };
     t.CardFaceUp = [](int pile, int index) { return BlackjackCardFaceUp(pile, index); };
     t.SeatSide = [](int seat) { return BlackjackSeatSide(seat); };

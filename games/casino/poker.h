@@ -144,6 +144,9 @@ std::string HighscoreEntry();
 bool PokerHumanEliminated();
 double PokerSpeedFactor();
 void RegisterTable();
+// Fills only what the card drawing and the seat labels read of Poker's table (a table set up
+// without the game's other entries looks as the game's own).
+void RegisterTableLooks();
 
 // --- The options (poker_options.cpp) ------------------------------------------------------------
 // What the options use of the shell: loading the chip pictures of the poker currency.

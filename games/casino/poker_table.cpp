@@ -322,12 +322,20 @@ double PokerSpeedFactor() {
     return speed == 3 ? 2.8 : speed == 2 ? 1.7 : 1.0;
 }
 
+void RegisterTableLooks() {
+    TTableHooks& th = TableHooks(gtPoker);
+    th.CommunityCards = true;
+    th.ShrinksLessonTable = true;
+    th.GreyHandShade = true;
+}
+
 void RegisterTable() {
     TGameEntries& e = GameEntries(gtPoker);
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TableHooks(gtPoker).HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     TTableHooks& th = TableHooks(gtPoker);
+    RegisterTableLooks();
     // Folded seats' cards are shown dimmed.
     th.SeatState = [](int seat) {
         return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].state) : 0;

@@ -705,6 +705,15 @@ void Register() {
         cg.gs.dealMode = 0;
     };
     TTableHooks& t = TableHooks(gtGoFish);
+    // How the card drawing and the seat labels show this table.
+    t.UprightTextures = true;
+    t.FanOrderFollowsFace = true;
+    t.StockMirrorsBacks = true;
+    t.ShrinksLessonTable = true;
+    t.MarkerBesideName = true;
+    t.MirrorAlpha = [](float alpha, int pile, bool moving, int target, TKarte, float) {
+        return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
+    };
     t.HandFaceUp = [](int seat) { return cg.gs.phase == 5 && seat >= 2 && seat <= FamilyPlayers(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.TableLayout = [] { GoFishTableLayout(); };

@@ -647,6 +647,14 @@ void Register() {
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TTableHooks& t = TableHooks(gtHearts);
+    // How the card drawing and the seat labels show this table.
+    t.FanOrderFollowsFace = true;
+    t.WonTrickPiles = true;
+    t.PassesFaceDown = true;
+    t.StockMirrorsBacks = true;
+    t.ShrinksLessonTable = true;
+    t.MarkerBesideName = true;
+    t.DeepTrickShade = true;
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.MoveAllowed = [](TKarte card, int, int) { return cg.gs.phase == 4 && HeartsFollows(card, HeartsLedCard()); };

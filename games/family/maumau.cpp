@@ -1053,6 +1053,14 @@ void Register() {
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TTableHooks& t = TableHooks(gtMauMau);
+    // How the card drawing and the seat labels show this table.
+    t.FanOrderFollowsFace = true;
+    t.StockMirrorsBacks = true;
+    t.ShrinksLessonTable = true;
+    t.MarkerBesideName = true;
+    t.MirrorAlpha = [](float alpha, int pile, bool, int, TKarte, float) {
+        return pile == 12 ? std::min(alpha, 0.3f) : alpha;
+    };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.MoveAllowed = [](TKarte card, int, int flag) { return MauMauMoveAllowed(card, MauMauTopCard(), flag != 0); };
     t.CardSelectable = [](const TCardSlot& slot) { return MauMauCardSelectable(slot); };

@@ -562,6 +562,15 @@ void Register() {
         cg.gs.dealMode = 0;
     };
     TTableHooks& t = TableHooks(gtOldMaid);
+    // How the card drawing and the seat labels show this table.
+    t.FaceDownDiscardPiles = true;
+    t.FanOrderFollowsFace = true;
+    t.StockMirrorsBacks = true;
+    t.ShrinksLessonTable = true;
+    t.MarkerBesideName = true;
+    t.MirrorAlpha = [](float alpha, int pile, bool moving, int target, TKarte, float) {
+        return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
+    };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };
     t.TableLayout = [] { OldMaidTableLayout(); };

@@ -650,6 +650,13 @@ void Register() {
     e.MatchInfoText = [](const TGameResult& r) { return MatchInfoText(r); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TTableHooks& t = TableHooks(gtSchwimmen);
+    // How the card drawing and the seat labels show this table.
+    t.StockMirrorsBacks = true;
+    t.ShrinksLessonTable = true;
+    t.MarkerBesideName = true;
+    // The hands fill the window's lower edge and a chosen card rises towards the middle cards: the
+    // own name stands in the band between the two.
+    t.OwnNameHeight = 0.79f;
     t.HandFaceUp = [](int seat) { return seat != 1 && cg.gs.step == kSwimResult; };
     t.CardSelectable = [](const TCardSlot&) { return true; };
     t.MoveAllowed = [](TKarte, int, int) { return true; };

@@ -641,6 +641,12 @@ void Register() {
         cg.gs.dealMode = 0;
     };
     TTableHooks& t = TableHooks(gtWar);
+    // How the card drawing and the seat labels show this table.
+    t.LastHandPile = 3;
+    t.HandsAsStacks = true;
+    t.StockMirrorsBacks = true;
+    t.ShrinksLessonTable = true;
+    t.MarkerBesideName = true;
     t.HandFaceUp = [](int) { return false; };
     // The seat on turn turns its top card, wherever in its hand the player clicks.
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };

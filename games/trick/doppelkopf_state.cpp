@@ -301,6 +301,12 @@ void Register() {
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     TTableHooks& t = TableHooks(gtDoppelkopf);
+    // How the card drawing and the seat labels show this table.
+    t.WonTrickPiles = true;
+    t.ShrinksLessonTable = true;
+    t.OwnNameBesideLessonHand = true;
+    t.MarkerBesideName = true;
+    t.MarkersAlwaysShown = true;
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, doppelkopfledcard()); };
 }

@@ -669,6 +669,11 @@ void Register() {
     e.OnMove = [](int, int, int) {};
     e.BuildPrompt = [](int code) { return BuildPrompt(code); };
     TTableHooks& t = TableHooks(gtJass);
+    // How the card drawing and the seat labels show this table.
+    t.WonTrickPiles = true;
+    t.ShrinksLessonTable = true;
+    t.OwnNameBesideLessonHand = true;
+    t.MarkerBesideName = true;
     t.PlayedCard = [] { return JassFlyingCard(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, JassLeadCard()); };

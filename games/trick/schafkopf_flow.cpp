@@ -984,6 +984,12 @@ void Register() {
             why);
     };
     TTableHooks& t = TableHooks(gtSchafkopf);
+    // How the card drawing and the seat labels show this table.
+    t.WonTrickPiles = true;
+    t.ShrinksLessonTable = true;
+    t.OwnNameBesideLessonHand = true;
+    t.MarkerBesideName = true;
+    t.MarkersAlwaysShown = true;
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, schafkopfleadcard()); };
     // A lesson's smaller table brings the player's hand nearer, clear of the own name plate.

@@ -314,6 +314,14 @@ void Register() {
     // Sechsundsechzig is played in Schnapsen's slot (its own type only names it): these entries
     // are read while the game runs.
     TTableHooks& t = TableHooks(gtSchnapsen);
+    // How the card drawing and the seat labels show this table.
+    t.TalonTable = true;
+    // The hand fills the window's lower edge and a chosen card rises towards the talon: the own
+    // name stands in the band between the two.
+    t.OwnNameHeight = 0.765f;
+    t.MirrorAlpha = [](float alpha, int pile, bool, int, TKarte, float) {
+        return pile == 11 ? std::min(alpha, 0.3f) : alpha;
+    };
     t.CardShownOpen = [](int pile, int index) { return SchnapsenCardShownOpen(pile, index); };
     t.TrickPointsText = [](int pile) {
         std::string text;

@@ -403,6 +403,30 @@ void RegisterRules() {
             why);
     };
     TTableHooks& t = TableHooks(gtSkat);
+    // How the card drawing and the seat labels show this table.
+    t.ThreeSeatTable = true;
+    t.FanOrderFollowsFace = true;
+    t.ShrinksLessonTable = true;
+    t.OwnNameBesideLessonHand = true;
+    t.MarkerBesideName = true;
+    t.TrickFadesWithTint = true;
+    t.DeepTrickShade = true;
+    t.MirrorAlpha = [](float alpha, int pile, bool moving, int target, TKarte card, float v) {
+        if (pile == 12 || (moving && target == 12)) {
+            // The trick's mirror fades out towards the cards' tops; the card that matches the
+            // Skat's first card keeps a little more of it.
+            const TTableHooks& game = CurrentTableHooks();
+            const TKarte first = game.HiddenMiddleCard ? game.HiddenMiddleCard() : TKarte{};
+            const bool skatCard = first.rank != 0 && first.rank == card.rank && first.suit == card.suit;
+            const float f = 0.18f * v;
+            alpha = std::min(skatCard ? 0.2f - f : 0.13f - f, alpha * (skatCard ? 0.3f : 0.22f) - 0.28f * v);
+            // The colour is clamped to 0 when it is set; the value says so too.
+            alpha = std::max(alpha, 0.0f);
+        } else {
+            alpha = std::min(0.3f, 0.8f * alpha);
+        }
+        return alpha;
+    };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte, int, int) { return MoveAllowed(); };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat, false); };

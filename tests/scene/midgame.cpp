@@ -11,6 +11,7 @@
 #include "core/ctlservices.h"
 #include "core/k12.h"
 #include "framework/qlxapp.h"
+#include "games/canasta/canasta.h"
 #include "games/canasta/meldtable.h"
 #include "platform/encoding.h"
 #include "shell/env.h"
@@ -32,6 +33,8 @@ void Put(int pile, std::initializer_list<TKarte> cards) {
 void ResetZurizudTable(int seats) {
     cg.Reset();
     ClearGameSlots();
+    // The table looks as Zurizud's, without the game's other entries.
+    canasta::RegisterTableLooks();
     ClearTable();
     InstallTableEngine();
     cg.gameType = gtCanasta;

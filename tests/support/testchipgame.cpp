@@ -8,6 +8,7 @@
 #include "framework/qlxrandom.h"
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
+#include "games/casino/poker.h"
 
 namespace {
 
@@ -128,6 +129,8 @@ void InstallTestChipGame(int seats, int startCredit) {
     e.IsMatchOver = [](const TGameResult&) { return false; };
     e.MatchInfoText = [](const TGameResult&) { return "Runde " + std::to_string(cg.gs.roundCounter); };
     TableHooks(gtPoker) = TTableHooks();
+    // The table looks as Poker's, without the game's other entries.
+    poker::RegisterTableLooks();
     TChipGameHooks& h = ChipGameHooks();
     h = TChipGameHooks();
     h.StartCredit = [] { return TestChipGame().startCredit; };
