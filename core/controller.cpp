@@ -1,6 +1,9 @@
 #include "core/controller.h"
 
 #include "core/ctlservices.h"
+#include "core/icardai.h"
+#include "core/k12.h"
+#include "core/outsidehooks.h"
 #include "core/prompt.h"
 #include "core/results.h"
 
@@ -170,6 +173,10 @@ PArray<TTableHooks, 0, kGameTypes - 1>& HookSlots() {
     static PArray<TTableHooks, 0, kGameTypes - 1> slots;
     return slots;
 }
+PArray<std::function<void()>, 0, kGameTypes - 1>& OutsideHooksResets() {
+    static PArray<std::function<void()>, 0, kGameTypes - 1> resets;
+    return resets;
+}
 }  // namespace
 
 TGameEntries& GameEntries(int gameType) {
@@ -180,9 +187,27 @@ TTableHooks& TableHooks(int gameType) {
     return HookSlots()[gameType];
 }
 
+void SetOutsideHooksReset(int gameType, std::function<void()> reset) {
+    OutsideHooksResets()[gameType] = std::move(reset);
+}
+
+void ResetOutsideHooks() {
+    for (auto& reset : OutsideHooksResets()) {
+        if (reset)
+            reset();
+        reset = nullptr;
+    }
+}
+
 void ClearGameSlots() {
     for (auto& e : EntrySlots()) e = TGameEntries();
     for (auto& h : HookSlots()) h = TTableHooks();
+    // What the games install beside their slots goes too: the meld container's questions, the
+    // computer-player factories, and the records of a game's own that it resets itself.
+    K12Hooks() = TK12Hooks();
+    for (int type = 0; type < kGameTypes; ++type)
+        CardAIFactory(type) = TCardAIFactory();
+    ResetOutsideHooks();
     // What the games put into the results and the question filters goes with their slots.
     ClearGameResultHooks();
     QuestionFilterHooks() = TQuestionFilterHooks();

@@ -4,13 +4,14 @@
 
 #include "core/controller.h"
 #include "core/k12.h"
+#include "core/results.h"
 #include "core/tutorial.h"
 #include "games/canasta/canastaki.h"
 #include "games/canasta/meldtable.h"
 
 namespace canasta {
 bool HandFaceUp(int seat) {
-    return seat != 1 && cg.gs.phase != 1 && cg.gs.phase != 3 && cg.gs.step == 10;
+    return seat != 1 && cg.gs.phase != phDeal && cg.gs.phase != rpUpCard && cg.gs.step == rtResults;
 }
 
 void RegisterTableLooks() {
@@ -40,7 +41,21 @@ void Register() {
     t.MoveAllowed = [](TKarte card, int pile, int flag) { return MoveAllowed(card, pile, flag); };
     K12Hooks().ismeldung = [](const THand& cards) { return ismeldung(cards); };
     InstallMeldGroups();
-    canastaki::Register();
+    // The computer player, the flow's move search and the random move's hooks.
+    e.AIMove = [] { canastaki::AIMove(); };
+    CanastaServices().AIOnMove = [](int kind, int a, int b) { canastaki::OnMove(kind, a, b); };
+    CanastaServices().MaxMoveForSeat = [](int seat, TKarte top, THand* melds, int maxMelds, int& count) {
+        THand hand;
+        CanastaSeatHand(seat, hand);
+        CanastaMoveRecord plan;
+        maxzug(seat, hand, top, plan, true);
+        count = 0;
+        for (int i = 1; i <= plan.count && count < maxMelds; ++i)
+            handfrom64(plan.melds[i].cards, melds[count++]);
+        return plan.total;
+    };
+    GameResultHooks(gtCanasta).PrepareTurn = [] { CanastaPrepareTurn(); };
+    GameResultHooks(gtCanasta).AIMove = [] { canastaki::AIMove(); };
     // A lesson is played by two (its fixed hands and snapshots are laid for two seats), or by the
     // seats a section names, from its first frame on whatever the options say.
     TutorialGameRows(gtCanasta).FixOptions = [] {

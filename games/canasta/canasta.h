@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/canastastate.h"
+#include "core/gamephase.h"
 #include "core/cards.h"
 #include "core/pile.h"
 #include "games/canasta/canasta_rulebook.h"
@@ -21,6 +22,30 @@ struct TGameState;
 constexpr int kCanastaStock = 11;
 constexpr int kCanastaMelds = 12;
 constexpr int kCanastaDiscard = 13;
+
+// --- The flow's phases and steps, shared by Zurizud and Rommé ----------------------------------
+// Besides the shared phases: the stock's top card is turned up to start the discard pile (Rommé
+// first shuffles a used-up discard pile into a new stock here).
+enum : uint8_t { rpUpCard = 3 };
+// While the cards are dealt the step counts the seats served; the deal begins at rdStart.
+enum : int32_t { rdStart = 0 };
+// While the up-card is turned: the stock's top card goes onto the discard pile (in Zurizud again
+// while it turns up a red three or a wild card), and the turns begin once it lies.
+enum : int32_t { ruTurnUp = 0, ruDone = 1 };
+// The steps of a turn.
+enum : int32_t {
+    rtBegin = 0,      // the end of the hand is checked and the seat is asked to draw
+    rtDraw = 1,       // the draw is awaited
+    rtAskMeld = 2,    // the seat is asked to lay out, lay off or say it is done
+    rtMeld = 3,       // its answer or lay is awaited
+    rtAfterLay = 4,   // a lay went through: the turn goes back to asking
+    rtAskDiscard = 5, // the seat is asked for its discard
+    rtDiscard = 6,    // the discard is awaited
+    rtEndTurn = 7,    // the turn passes on
+    rtResults = 10,   // the hands lie open: the hand is scored
+};
+// Zurizud's own: the hand has ended and the hands are laid open.
+enum : int32_t { ctShowHands = 9 };
 
 // The rule book's options, read from the match's settings.
 zurizud::TRules CanastaRules();

@@ -141,14 +141,14 @@ int MaxMove(int seat, TKarte top) {
     return points;
 }
 
-// --- Phase 1: the deal ----------------------------------------------------------------------
+// --- The deal (phDeal) -------------------------------------------------------------------------
 void DealStep(TGameState& gs) {
     TCanastaFlow& f = Fl();
     const int n = Seats();
     const int c = CanastaDealCount();
     const TCanastaServices& sv = CanastaServices();
     const bool reverse = sv.DealDirection && sv.DealDirection() == 2;
-    if (gs.step == 0 && sv.DealInOneSweep && sv.DealInOneSweep() && !NetGame()) {
+    if (gs.step == rdStart && sv.DealInOneSweep && sv.DealInOneSweep() && !NetGame()) {
         for (int i = 1; i <= n; ++i) {
             const int seat = reverse ? n + 1 - i : i;
             if (Count(kCanastaStock) - (i - 1) * c >= c)
@@ -203,8 +203,8 @@ void DealStep(TGameState& gs) {
         return;
     }
     gs.akspieler = CanastaNextSeat(gs.akspieler);
-    gs.step = 0;
-    gs.phase = 3;
+    gs.step = ruTurnUp;
+    gs.phase = rpUpCard;
 }
 
 // The placement a card takes on the discard pile: face up, a wild card across the pile, each
@@ -221,10 +221,10 @@ void PlaceOnDiscard(TKarte card, int index) {
 }
 
 void UpCardStep(TGameState& gs) {
-    if (gs.step == 0) {
+    if (gs.step == ruTurnUp) {
         const int top = Count(kCanastaStock);
         if (top == 0) {
-            gs.step = 1;
+            gs.step = ruDone;
             return;
         }
         const TKarte card = TablePile(kCanastaStock).slot(top).karte;
@@ -232,15 +232,15 @@ void UpCardStep(TGameState& gs) {
         PlaceOnDiscard(card, to);
         movecard(kCanastaStock, top, kCanastaDiscard, to, 1, 2, 2);
         if (!CanastaIsRedThree(card) && !CanastaIsWildCard(card))
-            gs.step = 1;
+            gs.step = ruDone;
         return;
     }
-    gs.phase = 4;
-    gs.step = 0;
+    gs.phase = phPlay;
+    gs.step = rtBegin;
     Fl().turnCounter = 0;
 }
 
-// --- Phase 4: the turns -----------------------------------------------------------------------
+// --- The turns (phPlay) ------------------------------------------------------------------------
 void StartTurn(TGameState& gs) {
     TCanastaState& st = St();
     TCanastaFlow& f = Fl();
@@ -256,14 +256,14 @@ void StartTurn(TGameState& gs) {
             Voice("f_canasta_handausgemacht", last, 21);
             st.wentOutConcealed = 1;
         }
-        gs.step = 9;
+        gs.step = ctShowHands;
         return;
     }
     if (Count(kCanastaStock) == 0) {
         Voice("f_canasta_spielende", last >= 1 ? last : seat, 20);
         st.wentOut = 0;
         st.wentOutConcealed = 0;
-        gs.step = 9;
+        gs.step = ctShowHands;
         return;
     }
     if (last >= 1 && last <= Seats() && f.cardsThisTurn > 0)
@@ -294,7 +294,7 @@ void StartTurn(TGameState& gs) {
     if (NetGame() && CanastaServices().AgeChatLines)
         CanastaServices().AgeChatLines(3);
     cg.ShowPrompt(81);
-    gs.step = 1;
+    gs.step = rtDraw;
 }
 
 void DrawStep(TGameState& gs, bool replacement) {
@@ -346,7 +346,7 @@ void DrawStep(TGameState& gs, bool replacement) {
     f.cardsAtDraw = Count(seat);
     f.meldActions = 0;
     ++f.turnCounter;
-    gs.step = 2;
+    gs.step = rtAskMeld;
 }
 
 // The forced combination after a frozen pile was taken: the top card with two cards of its meld in
@@ -434,7 +434,7 @@ void BeforeMelding(TGameState& gs) {
         CanastaServices().NetSortCurrentHand(false);
     cg.ShowPrompt(82);
     CanastaUpdateSelection();
-    gs.step = 3;
+    gs.step = rtMeld;
     if (red > 0) {
         f.redThreesOwed = 1;
         f.redThreeFlag = 1;
@@ -470,7 +470,7 @@ void CountLaidCards(TGameState& gs, const THand& cards) {
         f.laidPoints = 1;
     ++f.meldActions;
     handclear(cg.gs.prompt.moveCards);
-    gs.step = 4;
+    gs.step = rtAfterLay;
 }
 
 void LayOut(TGameState& gs) {
@@ -482,7 +482,7 @@ void LayOut(TGameState& gs) {
     const bool valid = SelectionInSeatHand(seat, sel) && (f.autoLay || CanastaSelectionValid(sel, seat));
     if (!valid) {
         f.autoLay = 0;
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     Trace("caAddHistory(AUSLEGEN)------------------------------");
@@ -493,7 +493,7 @@ void LayOut(TGameState& gs) {
     const int base = Count(kCanastaMelds);
     if (!amove(seat, 0, kCanastaMelds, 0, sel.anz, amtLayOut)) {
         f.autoLay = 0;
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     const int group = k12.LastGroup(seat);
@@ -552,7 +552,7 @@ void LayOff(TGameState& gs) {
         Log("Anlegen abgewiesen: Spieler " + std::to_string(seat) + ", Ziel " + std::to_string(target) + ", " +
             std::to_string(sel.anz) + " Karten" + (valid ? ", Zug nicht ausgeführt" : ", keine gültige Anlage"));
         f.autoLay = 0;
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     if (CanastaServices().LowerSelection)
@@ -584,7 +584,7 @@ void Finish(TGameState& gs) {
     if (!CanastaMayFinish()) {
         Log("Zurizud: fertig abgelehnt, Spieler " + std::to_string(seat) + " Punkte " +
             std::to_string(st.pointsThisTurn) + " < " + std::to_string(st.minFirstMeld));
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     if (st.pointsThisTurn > 0) {
@@ -601,19 +601,19 @@ void Finish(TGameState& gs) {
             if (pos > 0) {
                 gs.move.kind = mkPlayCard;
                 gs.move.b = static_cast<int16_t>(pos);
-                gs.step = 6;
+                gs.step = rtDiscard;
                 return;
             }
         } else if (set.anz > 1) {
-            gs.step = 2;
+            gs.step = rtAskMeld;
             return;
         }
-        gs.step = 5;
+        gs.step = rtAskDiscard;
         return;
     }
     if (CanastaServices().LowerSelection)
         CanastaServices().LowerSelection();
-    gs.step = 5;
+    gs.step = rtAskDiscard;
 }
 
 void MeldStep(TGameState& gs) {
@@ -624,11 +624,11 @@ void MeldStep(TGameState& gs) {
         LayOff(gs);
     else if (m.kind == mkAnswer && m.b == 83) {
         caresethistory();
-        gs.step = 2;
+        gs.step = rtAskMeld;
     } else if (m.kind == mkAnswer)
         Finish(gs);
     else
-        gs.step = 2;
+        gs.step = rtAskMeld;
 }
 
 void AfterMeld(TGameState& gs) {
@@ -638,7 +638,7 @@ void AfterMeld(TGameState& gs) {
         if (Count(kCanastaStock) == 0) {
             f.redThreeFlag = 0;
             f.redThreesOwed = 0;
-            gs.step = 0;
+            gs.step = rtBegin;
             return;
         }
         gs.move.kind = mkTakeCard;
@@ -647,7 +647,7 @@ void AfterMeld(TGameState& gs) {
         return;
     }
     if (St().spielmit2zwang.rank == 0)
-        gs.step = 2;
+        gs.step = rtAskMeld;
     else
         St().spielmit2zwang = TKarte();
 }
@@ -664,7 +664,7 @@ void DiscardStep(TGameState& gs) {
     const int to = Count(kCanastaDiscard) + 1;
     PlaceOnDiscard(card, to);
     amove(seat, pos, kCanastaDiscard, to, 1, amtDeal);
-    gs.step = 7;
+    gs.step = rtEndTurn;
 }
 
 void EndTurn(TGameState& gs) {
@@ -676,7 +676,7 @@ void EndTurn(TGameState& gs) {
     gs.akspieler = CanastaNextSeat(gs.akspieler);
     Trace("Player " + std::to_string(gs.akspieler) +
           " ist dran ---------------------------------------------------------------------");
-    gs.step = 0;
+    gs.step = rtBegin;
 }
 
 void ShowHands(TGameState& gs) {
@@ -685,7 +685,7 @@ void ShowHands(TGameState& gs) {
         GetSeatAnchor(seat, anchor);
         StartPileShift(anchor, seat, 200.0f);
     }
-    gs.step = 10;
+    gs.step = rtResults;
 }
 
 void PlayStep(TGameState& gs) {
@@ -697,39 +697,39 @@ void PlayStep(TGameState& gs) {
         sv.ShowSeatMarker(gs.akspieler, true);
     }
     switch (gs.step) {
-        case 0:
+        case rtBegin:
             StartTurn(gs);
             break;
-        case 1:
+        case rtDraw:
             DrawStep(gs, false);
             break;
-        case 2:
+        case rtAskMeld:
             BeforeMelding(gs);
             break;
-        case 3:
+        case rtMeld:
             MeldStep(gs);
             break;
-        case 4:
+        case rtAfterLay:
             AfterMeld(gs);
             break;
-        case 5:
+        case rtAskDiscard:
             if (Count(gs.akspieler) > 0) {
                 cg.ShowPrompt(80);
-                gs.step = 6;
+                gs.step = rtDiscard;
             } else {
-                gs.step = 7;
+                gs.step = rtEndTurn;
             }
             break;
-        case 6:
+        case rtDiscard:
             DiscardStep(gs);
             break;
-        case 7:
+        case rtEndTurn:
             EndTurn(gs);
             break;
-        case 9:
+        case ctShowHands:
             ShowHands(gs);
             break;
-        case 10:
+        case rtResults:
             if (!NetGame())
                 cg.SetMenuButtonMode(2);
             CanastaRoundResults();
@@ -966,7 +966,7 @@ void Prepare() {
     const TCanastaServices& sv = CanastaServices();
     if (sv.ShowSeatMarker) {
         sv.ShowSeatMarker(0, false);
-        if (cg.gs.phase == 4)
+        if (cg.gs.phase == phPlay)
             sv.ShowSeatMarker(cg.gs.akspieler, true);
     }
     CanastaUpdateSelection();
@@ -974,20 +974,20 @@ void Prepare() {
 
 void autoablauf(TGameState& gs) {
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = rdStart;
             Fl().startTick = static_cast<int32_t>(ctlui::Now());
             Fl().redThreeFlag = 0;
             Fl().redThreesOwed = 0;
             break;
-        case 1:
+        case phDeal:
             DealStep(gs);
             break;
-        case 3:
+        case rpUpCard:
             UpCardStep(gs);
             break;
-        case 4:
+        case phPlay:
             PlayStep(gs);
             break;
         default:
@@ -1002,17 +1002,17 @@ void OnMove(int kind, int a, int b) {
 }
 
 bool CardSelectable(const TCardSlot& slot) {
-    if (cg.gs.phase != 4 || (cg.gs.step != 3 && cg.gs.step != 6))
+    if (cg.gs.phase != phPlay || (cg.gs.step != rtMeld && cg.gs.step != rtDiscard))
         return false;
     return !(slot.bewegt && slot.animart != 1);
 }
 
 bool MoveAllowed(TKarte /*card*/, int pile, int /*flag*/) {
-    if (cg.gs.phase != 4)
+    if (cg.gs.phase != phPlay)
         return false;
-    if (cg.gs.step == 6)
+    if (cg.gs.step == rtDiscard)
         return pile == kCanastaDiscard;
-    if (cg.gs.step == 3)
+    if (cg.gs.step == rtMeld)
         return pile == kCanastaMelds;
     return false;
 }

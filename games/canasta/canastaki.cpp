@@ -775,17 +775,17 @@ void CanastaPrepareTurn() {
 namespace canastaki {
 void AIMove() {
     const int seat = cg.gs.akspieler;
-    if (cg.gs.phase != 4 || seat < 1 || seat > Seats())
+    if (cg.gs.phase != phPlay || seat < 1 || seat > Seats())
         return;
     FollowTurn();
     switch (cg.gs.step) {
-        case 1:
+        case rtDraw:
             Draw(seat);
             break;
-        case 3:
+        case rtMeld:
             Meld(seat);
             break;
-        case 6:
+        case rtDiscard:
             Discard(seat);
             break;
         default:
@@ -796,7 +796,7 @@ void AIMove() {
 void OnMove(int kind, int a, int b) {
     const TGameState& gs = cg.gs;
     const int seat = gs.akspieler;
-    if (gs.phase != 4 || seat < 1 || seat > kMaxSeats)
+    if (gs.phase != phPlay || seat < 1 || seat > kMaxSeats)
         return;
     const THand& sel = gs.canSelhand;
     const int held = Count(seat);
@@ -806,7 +806,7 @@ void OnMove(int kind, int a, int b) {
     } else if (((kind == mkTakeCard && a == kCanastaMelds) || (kind == mkAnswer && b == 82 && sel.anz != 1)) &&
                held == sel.anz + 1) {
         CanastaSeatComment(1, seat, 0);
-    } else if (gs.step == 3) {
+    } else if (gs.step == rtMeld) {
         bool completes = false;
         if (kind == mkTakeCard && a == kCanastaMelds && b >= 1 && b <= Count(kCanastaMelds)) {
             const int g = TablePile(kCanastaMelds).slot(b).gruppe;
@@ -837,22 +837,5 @@ void OnMove(int kind, int a, int b) {
     } else if (kind == mkAnswer && sel.anz == 1) {
         NoteDiscard(seat, sel.k(1));
     }
-}
-
-void Register() {
-    GameEntries(gtCanasta).AIMove = [] { AIMove(); };
-    CanastaServices().AIOnMove = [](int kind, int a, int b) { OnMove(kind, a, b); };
-    CanastaServices().MaxMoveForSeat = [](int seat, TKarte top, THand* melds, int maxMelds, int& count) {
-        THand hand;
-        CanastaSeatHand(seat, hand);
-        CanastaMoveRecord plan;
-        maxzug(seat, hand, top, plan, true);
-        count = 0;
-        for (int i = 1; i <= plan.count && count < maxMelds; ++i)
-            handfrom64(plan.melds[i].cards, melds[count++]);
-        return plan.total;
-    };
-    GameResultHooks(gtCanasta).PrepareTurn = [] { CanastaPrepareTurn(); };
-    GameResultHooks(gtCanasta).AIMove = [] { AIMove(); };
 }
 }  // namespace canastaki

@@ -98,8 +98,6 @@ namespace canastaki {
 void AIMove();
 // Every submitted move of the hand: comments and the card memory.
 void OnMove(int kind, int a, int b);
-// The player in Zurizud's slot, the flow's move search and the random move's hooks.
-void Register();
 }  // namespace canastaki
 
 #endif

@@ -34,6 +34,10 @@ enum : int {
     rcDrawWrong = 'F',
     rcDone = 0,
 };
+// Rommé's turn steps besides the shared ones (canasta.h): in Gin Rummy after a knock the seat
+// that answers the knock discards at rtKnockDiscard; a turn taken back waits a step at
+// rtTakenBack while the meld groups are laid again.
+enum : int32_t { rtKnockDiscard = 9, rtTakenBack = 20 };
 
 // The settings and the hand state inside the controller.
 TRommeState& RommeSt();

@@ -90,10 +90,10 @@ void ShowHands(TGameState& gs, int goneOut) {
         for (int seat = 1; seat <= Seats(); ++seat)
             if (seat != goneOut)
                 Voice(std::to_string(RommePilePoints(seat)) + Frag("f_dialog_punkte"), seat, 0);
-    gs.step = 10;
+    gs.step = rtResults;
 }
 
-// --- Phase 1: the deal --------------------------------------------------------------------------
+// --- The deal (phDeal) -------------------------------------------------------------------------
 void DealStep(TGameState& gs) {
     TRommeState& st = RommeSt();
     const int n = Seats();
@@ -101,7 +101,7 @@ void DealStep(TGameState& gs) {
     const TCanastaServices& sv = CanastaServices();
     const bool reverse = sv.DealDirection && sv.DealDirection() == 2;
     st.dealTick = static_cast<int32_t>(ctlui::Now());
-    if (gs.step == 0 && sv.DealInOneSweep && sv.DealInOneSweep()) {
+    if (gs.step == rdStart && sv.DealInOneSweep && sv.DealInOneSweep()) {
         for (int i = 1; i <= n; ++i) {
             const int seat = reverse ? n + 1 - i : i;
             if (Count(kRommeStock) - (i - 1) * c >= c)
@@ -114,8 +114,8 @@ void DealStep(TGameState& gs) {
     }
     if (gs.step >= n) {
         RommePassTurn();
-        gs.step = 0;
-        gs.phase = 3;
+        gs.step = ruTurnUp;
+        gs.phase = rpUpCard;
         return;
     }
     if (reverse)
@@ -128,7 +128,7 @@ void DealStep(TGameState& gs) {
         amove(kRommeStock, Count(kRommeStock), gs.akspieler, 1, k, amtDeal);
 }
 
-// --- Phase 3: the stock and the up-card ---------------------------------------------------------
+// --- The stock and the up-card (rpUpCard) ------------------------------------------------------
 void StockStep(TGameState& gs) {
     TRommeState& st = RommeSt();
     if (st.shuffleCounter >= 1) {
@@ -150,9 +150,9 @@ void StockStep(TGameState& gs) {
             ShuffleDeck(TablePile(kRommeStock));
         return;
     }
-    if (gs.step != 0) {
-        gs.step = 0;
-        gs.phase = 4;
+    if (gs.step != ruTurnUp) {
+        gs.step = rtBegin;
+        gs.phase = phPlay;
         st.turns = 0;
         return;
     }
@@ -165,10 +165,10 @@ void StockStep(TGameState& gs) {
         if (st.options.oklahomaGin && Gin())
             st.knockLimit = RommeCardValue(card);
     }
-    gs.step = 1;
+    gs.step = ruDone;
 }
 
-// --- Phase 4: the turns -------------------------------------------------------------------------
+// --- The turns (phPlay) ------------------------------------------------------------------------
 void EndOfHandCheck(TGameState& gs, bool& ended) {
     TRommeState& st = RommeSt();
     ended = false;
@@ -195,7 +195,7 @@ void EndOfHandCheck(TGameState& gs, bool& ended) {
     }
     amove(kRommeDiscard, pile, kRommeStock, 1, pile, amtOneByOne);
     st.shuffleCounter = 2;
-    gs.phase = 3;
+    gs.phase = rpUpCard;
     ended = true;
 }
 
@@ -204,7 +204,7 @@ void AfterDraw(TGameState& gs) {
     st.turnStartCount = Count(gs.akspieler) + 1;
     ++st.turns;
     st.decisions = 0;
-    gs.step = 2;
+    gs.step = rtAskMeld;
 }
 
 void DrawStep(TGameState& gs) {
@@ -216,7 +216,7 @@ void DrawStep(TGameState& gs) {
             ++st.passes;
             Voice(Frag("f_ginrummy_passe"), seat, 0);
             RommePassTurn();
-            gs.step = 0;
+            gs.step = rtBegin;
             return;
         }
         if ((m.kind == mkAnswer && (m.b == rcTakeUpCard || m.b == rcTakeUpCardM)) || m.kind == mkTakeCard) {
@@ -229,12 +229,12 @@ void DrawStep(TGameState& gs) {
             }
         }
         Log("Rommé: unexpected move " + std::to_string(m.kind) + "/" + std::to_string(m.b) + " at the up-card offer");
-        gs.step = 0;
+        gs.step = rtBegin;
         return;
     }
     if (m.kind != mkTakeCard) {
         Log("error, wrong KI input");
-        gs.step = 0;
+        gs.step = rtBegin;
         return;
     }
     RommeSeatHand(seat, st.turnStartHand);
@@ -248,7 +248,7 @@ void DrawStep(TGameState& gs) {
         st.takenDiscard = TKarte();
         amove(kRommeStock, Count(kRommeStock), seat, 1, 1, amtDeal);
     } else {
-        gs.step = 0;
+        gs.step = rtBegin;
         return;
     }
     AfterDraw(gs);
@@ -280,9 +280,9 @@ void DecideStep(TGameState& gs) {
     RommeUpdateSelection();
     if (Gin() && st.knocked && !st.knockFinal) {
         cg.ShowPrompt(80);
-        gs.step = 9;
+        gs.step = rtKnockDiscard;
     } else {
-        gs.step = 3;
+        gs.step = rtMeld;
     }
     ++st.decisions;
 }
@@ -297,16 +297,16 @@ void LayOut(TGameState& gs) {
         Log("Rommé: lay-out refused for seat " + std::to_string(seat) + " (" + std::to_string(sel.anz) + " cards)" +
             (SelectionInSeatHand(seat, sel) ? "" : " not in hand") + (isset(sel, seat, false, false) ? "" : " no meld") +
             (RommeMeldLeavesDiscard(hand, sel) ? "" : " no discard"));
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     if (!amove(seat, 0, kRommeMelds, 0, sel.anz, amtLayOut)) {
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     if (HoldsJoker(sel))
         CountJokerPlay(3, 5);
-    gs.step = 4;
+    gs.step = rtAfterLay;
 }
 
 void LayOff(TGameState& gs) {
@@ -319,21 +319,21 @@ void LayOff(TGameState& gs) {
     valid = valid && group >= 1 && group <= kK12Groups && k12.CanLayOn(sel, group);
     if (!valid) {
         Log("Rommé: lay-off refused for seat " + std::to_string(seat) + " at meld card " + std::to_string(target));
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     if (Gin() && k12.groups[group].owner != seat)
         for (int i = 1; i <= sel.anz; ++i)
             handaddk(st.ginLayOffList, TKarte{sel.k(i).rank, sel.k(i).suit, static_cast<uint16_t>(group)});
     if (!amove(seat, 0, kRommeMelds, target, sel.anz, amtAnlegen)) {
-        gs.step = 2;
+        gs.step = rtAskMeld;
         return;
     }
     if (HoldsJoker(sel))
         CountJokerPlay(1, 2);
     Ziehcard = TPileIndex();
     Selcard = 0;
-    gs.step = 4;
+    gs.step = rtAfterLay;
 }
 
 // The card is the one taken from the discard pile in this turn (a second copy of it is not).
@@ -355,7 +355,7 @@ void Done(TGameState& gs) {
     if (sel.anz == 1 && !IsTakenCard(seat, sel.k(1)) && SelectionInSeatHand(seat, sel)) {
         gs.move.kind = mkPlayCard;
         gs.move.b = static_cast<int16_t>(sel.k(1).hi);
-        gs.step = 6;
+        gs.step = rtDiscard;
         return;
     }
     if (CanastaServices().LowerSelection)
@@ -363,9 +363,9 @@ void Done(TGameState& gs) {
     const bool differs = sel.anz >= 1 && !IsTakenCard(seat, sel.k(1));
     const bool onlyTaken = sel.anz == 1 && IsTakenCard(seat, sel.k(1));
     if (sel.anz >= 1 && cg.SeatKind(seat) == skLocal && (differs || onlyTaken))
-        gs.step = 2;
+        gs.step = rtAskMeld;
     else
-        gs.step = 5;
+        gs.step = rtAskDiscard;
 }
 
 // The seat on turn's best melding leaves deadwood within the knock limit.
@@ -385,15 +385,15 @@ void MeldStep(TGameState& gs) {
             // The button is offered only within the knock limit; a knock from elsewhere would leave
             // the seat no card it may discard.
             Log("Rommé: knock refused for seat " + std::to_string(seat) + ", deadwood above the limit");
-            gs.step = 2;
+            gs.step = rtAskMeld;
         } else if (code == rcKnock && Gin() && !st.knocked && !OfferRunning()) {
             st.knocked = 1;
             st.knocker = seat;
             Voice(Frag("f_ginrummy_klopft"), seat, 11);
-            gs.step = 2;
+            gs.step = rtAskMeld;
         } else if (code == rcTakeBack) {
             RommeTakeBackTurn();
-            gs.step = 20;
+            gs.step = rtTakenBack;
         } else if (code == rcLayOut) {
             LayOut(gs);
         } else if (Gin() && ((st.knocked && st.secondTurn) || GinHandVoid())) {
@@ -403,24 +403,24 @@ void MeldStep(TGameState& gs) {
                 Voice(Frag("f_ginrummy_saygin"), seat, 1);
             RommePassTurn();
             st.secondTurn = 1;
-            gs.step = 2;
+            gs.step = rtAskMeld;
         } else if (code == rcKnock || code == rcPass || code == rcTakeUpCard) {
             Log("Rommé: answer " + std::to_string(code) + " is not offered now");
-            gs.step = 2;
+            gs.step = rtAskMeld;
         } else {
             Done(gs);
         }
         return;
     }
     if (m.kind == mkPlayCard) {
-        gs.step = Gin() ? 6 : 2;
+        gs.step = Gin() ? rtDiscard : rtAskMeld;
         return;
     }
     if (m.kind == mkTakeCard) {
         LayOff(gs);
         return;
     }
-    gs.step = 2;
+    gs.step = rtAskMeld;
 }
 
 // Discards the card at the move's position; false (nothing moved) for a card the seat may not discard.
@@ -448,15 +448,15 @@ void DiscardStep(TGameState& gs) {
     cg.gs.prompt.selectionMode = 0;
     if (!DiscardCard(gs)) {
         cg.gs.prompt.selectionMode = selectionMode;
-        gs.step = 5;
+        gs.step = rtAskDiscard;
         return;
     }
     if (OfferRunning())
         st.passes += 2;
-    gs.step = 7;
+    gs.step = rtEndTurn;
     if (Gin() && GinHandVoid()) {
         st.handVoid = 1;
-        gs.step = 3;
+        gs.step = rtMeld;
     }
 }
 
@@ -468,54 +468,54 @@ void PlayStep(TGameState& gs) {
         sv.ShowSeatMarker(0, false);
         sv.ShowSeatMarker(gs.akspieler, true);
     }
-    if (gs.step == 0) {
+    if (gs.step == rtBegin) {
         bool ended = false;
         EndOfHandCheck(gs, ended);
         if (ended)
             return;
     }
     switch (gs.step) {
-        case 0:
+        case rtBegin:
             cg.ShowPrompt(78);
-            gs.step = 1;
+            gs.step = rtDraw;
             break;
-        case 1:
+        case rtDraw:
             DrawStep(gs);
             break;
-        case 2:
+        case rtAskMeld:
             DecideStep(gs);
             break;
-        case 3:
+        case rtMeld:
             MeldStep(gs);
             break;
-        case 4:
-        case 20:
+        case rtAfterLay:
+        case rtTakenBack:
             k12.RebuildFromCards();
-            gs.step = 2;
+            gs.step = rtAskMeld;
             break;
-        case 5:
+        case rtAskDiscard:
             RommeShowCardMarkers();
             cg.ShowPrompt(80);
-            gs.step = 6;
+            gs.step = rtDiscard;
             break;
-        case 6:
+        case rtDiscard:
             DiscardStep(gs);
             break;
-        case 7:
+        case rtEndTurn:
             st.lastDiscarder = gs.akspieler;
             st.takenDiscard = TKarte();
             RommePassTurn();
-            gs.step = 0;
+            gs.step = rtBegin;
             break;
-        case 9:
+        case rtKnockDiscard:
             if (gs.move.kind == mkPlayCard && DiscardCard(gs)) {
                 st.knockFinal = 1;
-                gs.step = 2;
+                gs.step = rtAskMeld;
             } else {
                 cg.ShowPrompt(80);
             }
             break;
-        case 10:
+        case rtResults:
             cg.SetMenuButtonMode(2);
             RommeScoreHand();
             break;
@@ -545,7 +545,7 @@ void RommePassTurnBack() {
 
 bool GinHandVoid() {
     const TRommeState& st = RommeSt();
-    return (Count(kRommeStock) <= 2 && cg.gs.step == 7) || st.handVoid;
+    return (Count(kRommeStock) <= 2 && cg.gs.step == rtEndTurn) || st.handVoid;
 }
 
 int RommeJokerPlayValue() {
@@ -708,8 +708,9 @@ void RommeShowCardMarkers() {
     if (ids.tableDialog <= 0)
         return;
     const int step = cg.gs.step;
-    const bool filter = cg.gs.akspieler == 1 &&
-                        (step == 6 || (Gin() && RommeSt().knocked && (step == 6 || step == 9)));
+    const bool filter =
+        cg.gs.akspieler == 1 &&
+        (step == rtDiscard || (Gin() && RommeSt().knocked && (step == rtDiscard || step == rtKnockDiscard)));
     // Positions past the hand are hidden; no Rommé hand reaches 49 cards.
     for (int i = 1; i <= 49; ++i) {
         const int e = ids.tableList[i];
@@ -781,19 +782,19 @@ void FrameStep(TGameState& gs) {
     ++st.frameCounter;
     ++st.frameCounter2;
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = rdStart;
             st.frameCounter2 = 0;
             st.dealTick = static_cast<int32_t>(ctlui::Now());
             break;
-        case 1:
+        case phDeal:
             DealStep(gs);
             break;
-        case 3:
+        case rpUpCard:
             StockStep(gs);
             break;
-        case 4:
+        case phPlay:
             PlayStep(gs);
             break;
         default:
@@ -803,7 +804,7 @@ void FrameStep(TGameState& gs) {
 }
 
 bool HandFaceUp(int seat) {
-    return seat != 1 && cg.gs.step == 10;
+    return seat != 1 && cg.gs.step == rtResults;
 }
 
 bool BuildPrompt(int code) {
@@ -892,14 +893,14 @@ void Register() {
     gin.RaisedOwnHand = true;
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) {
-        if (cg.gs.phase != 4 || cg.gs.akspieler < 1 || (slot.bewegt && slot.animart != 1))
+        if (cg.gs.phase != phPlay || cg.gs.akspieler < 1 || (slot.bewegt && slot.animart != 1))
             return false;
         TKarte k = slot.karte;
         k.hi = static_cast<uint16_t>(SeatCardIndex(slot, TablePile(cg.gs.akspieler)));
         return CardSelectable(k);
     };
     t.MoveAllowed = [](TKarte card, int, int) { return CardSelectable(card); };
-    t.AllCardsClickable = [] { return cg.gs.phase == 4 && cg.gs.prompt.selectionMode != 0; };
+    t.AllCardsClickable = [] { return cg.gs.phase == phPlay && cg.gs.prompt.selectionMode != 0; };
     TK12Hooks& k = K12Hooks();
     k.isset = [](const THand& cards) { return isset(cards, 0, true, false); };
     k.MeldLeavesDiscard = [](int seat, const THand& cards) {

@@ -786,7 +786,7 @@ void Decide(int seat, bool firstFrame);
 
 void AIMove() {
     TGameState& gs = cg.gs;
-    if (gs.phase != 4 || gs.promptState != psAwaiting)
+    if (gs.phase != phPlay || gs.promptState != psAwaiting)
         return;
     const int seat = gs.akspieler;
     if (seat < 1 || seat > Seats())
@@ -807,7 +807,7 @@ void Decide(int seat, bool firstFrame) {
     TGameState& gs = cg.gs;
     TRommeState& st = RommeSt();
     // Gin Rummy: knock as soon as the best melding allows it.
-    if (Gin() && !st.knocked && gs.step == 3 && !OfferRunning()) {
+    if (Gin() && !st.knocked && gs.step == rtMeld && !OfferRunning()) {
         if (!GinBestMeldsFor(0))
             return;
         if (st.knockLimit >= GinDeadwood(st.ginDeadwoodHand, false)) {
@@ -817,16 +817,16 @@ void Decide(int seat, bool firstFrame) {
         }
     }
     switch (gs.step) {
-        case 1:
+        case rtDraw:
             DrawDecision(seat);
             break;
-        case 3:
+        case rtMeld:
             MeldDecision(seat, firstFrame);
             break;
-        case 6:
+        case rtDiscard:
             Submit(mkPlayCard, 0, DiscardPosition(seat));
             break;
-        case 9:
+        case rtKnockDiscard:
             if (!gCapture && PostKnockSearchPending(seat))
                 break;
             Submit(mkPlayCard, 0, PostKnockDiscard(seat));
@@ -839,7 +839,7 @@ void Decide(int seat, bool firstFrame) {
 void OnMove(int kind, int a, int b) {
     const TGameState& gs = cg.gs;
     const int seat = gs.akspieler;
-    if (gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2) || seat < 1 || seat > kMaxSeats)
+    if (gs.phase != phPlay || (MenuButtonMode != 1 && MenuButtonMode != 2) || seat < 1 || seat > kMaxSeats)
         return;
     THand& known = cg.gs.roundHands[seat][1];
     const THand& sel = gs.selhand;

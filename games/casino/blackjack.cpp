@@ -11,6 +11,7 @@
 #include "core/deck.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
+#include "core/outsidehooks.h"
 #include "core/recordio.h"
 #include "core/savegame.h"
 #include "core/results.h"
@@ -928,12 +929,8 @@ void Register() {
     };
     rh.RoundsLimit = [] { return static_cast<int>(BlackjackSt().opt.roundsLimit); };
 
-    RegisterRecord();
     BlackjackLessonRows();
-}
-
-void RegisterRecord() {
-    TGameEntries& e = GameEntries(gtBlackjack);
+    // The saved record.
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         return CheckSavedRecord<TBlackjackState>(
             g, "Blackjack", DecodeBlackjackState,
@@ -941,5 +938,10 @@ void RegisterRecord() {
     };
     RegisterSavedRecord(e, BlackjackSt, EncodeBlackjackState, DecodeBlackjackState,
                         [](const TBlackjackState& s) { ChipCurrency().blackjack = s.currency; });
+    // Clearing the slots puts back the chip table's hooks and the services the flow calls.
+    SetOutsideHooksReset(gtBlackjack, [] {
+        ChipGameHooks() = TChipGameHooks();
+        BlackjackServices() = TBlackjackServices();
+    });
 }
 }  // namespace blackjack

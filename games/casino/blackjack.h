@@ -307,8 +307,6 @@ std::string MatchInfoText();
 std::string HighscoreEntry();
 // Registers the whole game: its flow, prompts, table hooks and saved record.
 void Register();
-// Registers only the game's saved record: the program does not offer the game then.
-void RegisterRecord();
 }  // namespace blackjack
 
 #endif

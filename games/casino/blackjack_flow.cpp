@@ -24,6 +24,15 @@
 namespace {
 constexpr int kCollectStep = 77;  // the step while the shoe comes back from the holding pile
 constexpr int kRoundOverStep = 99;
+// The steps of the turns' phase: the seats take their turns from bxTurns; at bxDealerShows the
+// dealer turns up its hidden card; then the seats are compared (the step counting on from
+// bxCompare) and, once the dealer has shown its total at bxDealerDone, settled.
+enum : int32_t { bxTurns = 1, bxDealerShows = 10, bxCompare = 11, bxDealerDone = 20 };
+// The start of the deal's step: a kept shoe is dealt at once (bxDealStart); a new one is shuffled
+// in view first, one pass or three, the step counting up to the deal.
+enum : int32_t { bxDealStart = 0, bxShuffleOnePass = -1, bxShuffleThreePasses = -3 };
+// The starting chips' and the bets' step counts the seats served from bxNoSeatServed.
+enum : int32_t { bxNoSeatServed = 0 };
 // Card flights: an ordinary flight, and the table's styles for the deal's shuffle, the shoe's
 // trip to the holding pile and back, the used cards beneath the shoe and the turns in place.
 constexpr uint8_t kFlight = 2;
@@ -80,10 +89,10 @@ void UpdatePanel() {
     BlackjackUpdatePanel();
 }
 
-// --- Phases 0 and 2: the start and the starting chips ---------------------------------------------
+// --- The start and the starting chips (bpStart, bpCapital) ---------------------------------------------
 void StartPhase(TGameState& gs) {
     gs.phase = bpCapital;
-    gs.step = 0;
+    gs.step = bxNoSeatServed;
     gs.akspieler = BlackjackSt().dealer;
     // The chips were handed out at the match's first game.
     if (gs.roundCounter > 0)
@@ -109,15 +118,15 @@ void CapitalPhase(TGameState& gs) {
     gs.phase = bpBets;
     gs.promptKind = bsubDecide;
     gs.akspieler = BlackjackNextSeatFrom(st.dealer);
-    gs.step = 0;
+    gs.step = bxNoSeatServed;
 }
 
-// --- Phase 10: the bets -----------------------------------------------------------------------------
+// --- The bets (bpBets) -----------------------------------------------------------------------------
 void BetPhase(TGameState& gs) {
     TBlackjackState& st = BlackjackSt();
     if (gs.akspieler == st.dealer) {
         gs.phase = bpDeal;
-        gs.step = st.shoeKept ? 0 : gs.dealMode == 1 ? -1 : -3;
+        gs.step = st.shoeKept ? bxDealStart : gs.dealMode == 1 ? bxShuffleOnePass : bxShuffleThreePasses;
         gs.akspieler = st.dealer;
         return;
     }
@@ -138,7 +147,7 @@ void BetPhase(TGameState& gs) {
     cg.ShowPrompt(kBlackjackPromptBet);
 }
 
-// --- Phase 1: the shuffle and the deal --------------------------------------------------------------
+// --- The shuffle and the deal (bpDeal) --------------------------------------------------------------
 void DealPhase(TGameState& gs) {
     TBlackjackState& st = BlackjackSt();
     TSpieler& shoe = TablePile(kBlackjackShoe);
@@ -178,11 +187,11 @@ void DealPhase(TGameState& gs) {
     }
     gs.phase = bpPlay;
     gs.promptKind = bsubDecide;
-    gs.step = 1;
+    gs.step = bxTurns;
     gs.akspieler = BlackjackNextSeatFrom(st.dealer);
 }
 
-// --- Phase 4: the turns, the dealer, the comparisons and the settlements --------------------------
+// --- The turns (bpPlay), the dealer, the comparisons and the settlements --------------------------
 void NextUnfinishedSeat(TGameState& gs) {
     const int dealer = BlackjackSt().dealer;
     int seat = BlackjackNextSeat();
@@ -194,7 +203,7 @@ void NextUnfinishedSeat(TGameState& gs) {
 void Settle(TGameState& gs) {
     TBlackjackState& st = BlackjackSt();
     const int seat = gs.akspieler;
-    const bool compared = gs.step >= 10;
+    const bool compared = gs.step >= bxDealerShows;
     BlackjackSettleChips(seat, compared);
     // A player who went bust during its turn shows its hidden cards as it is settled: they lie face
     // up as they are taken in. They are turned by the flags alone, so the seats that count cards
@@ -206,14 +215,14 @@ void Settle(TGameState& gs) {
     }
     const float d = seat != st.dealer && compared ? 2.0f : 0.0f;
     // In the variant a computer seat's cards go in the other way round once the dealer has shown.
-    if (Variant() && seat != st.dealer && cg.SeatKind(seat) == skComputer && gs.step >= 20) {
+    if (Variant() && seat != st.dealer && cg.SeatKind(seat) == skComputer && gs.step >= bxDealerDone) {
         TSpieler& p = TablePile(seat);
         for (int i = 1, j = p.anzahl; i < j; ++i, --j)
             std::swap(p.slot(i).karte, p.slot(j).karte);
         handsyncfromcards(p);
     }
     BlackjackCollectCards(seat, d);
-    if (gs.step >= 11) {
+    if (gs.step >= bxCompare) {
         NextUnfinishedSeat(gs);
         gs.promptKind = bsubDecide;
     } else {
@@ -247,7 +256,7 @@ void Answered(TGameState& gs) {
         default:
             Voice(seat, Frag("f_blackjack_keinekarte"));
             if (Variant() && seat == st.dealer)
-                gs.step = 10;
+                gs.step = bxDealerShows;
             else
                 gs.promptKind = bsubNextSeat;
             break;
@@ -280,12 +289,12 @@ void DealerDecides(TGameState& gs) {
             gs.move.b = kAnswerCard;
             gs.promptKind = bsubWait;
         } else {
-            gs.step = 10;
+            gs.step = bxDealerShows;
         }
         return;
     }
     if (BlackjackBust(total)) {
-        gs.step = 10;
+        gs.step = bxDealerShows;
         return;
     }
     // In the variant the dealer decides through the prompt, its hidden cards shown first.
@@ -313,11 +322,11 @@ void Compare(TGameState& gs) {
 void DealerShows(TGameState& gs) {
     TBlackjackState& st = BlackjackSt();
     const int dealer = st.dealer;
-    if (gs.step == 10) {
+    if (gs.step == bxDealerShows) {
         BlackjackRevealHidden();
         if (BlackjackHasBlackjack(dealer))
             Voice(dealer, Frag("f_blackjack_blackjack"));
-        gs.step = 11;
+        gs.step = bxCompare;
         return;
     }
     st.dealerFinal = BlackjackHandValue(dealer, -1);
@@ -325,7 +334,7 @@ void DealerShows(TGameState& gs) {
         VoiceWithNumber(dealer, Frag("f_blackjack_dealerhat"), BlackjackHandText(dealer));
     else
         Voice(dealer, Frag("f_blackjack_bust"));
-    gs.step = 20;
+    gs.step = bxDealerDone;
     NextUnfinishedSeat(gs);
 }
 
@@ -358,7 +367,7 @@ void PlayPhase(TGameState& gs) {
         blackjack::RoundResult();
         return;
     }
-    if (gs.step >= 20 && dealer && gs.promptKind != bsubSettle) {
+    if (gs.step >= bxDealerDone && dealer && gs.promptKind != bsubSettle) {
         gs.promptKind = bsubSettle;
         gs.step = kRoundOverStep;
         return;
@@ -370,7 +379,7 @@ void PlayPhase(TGameState& gs) {
         gs.step = kRoundOverStep;
         return;
     }
-    if (gs.step < 10 || gs.promptKind == bsubSettle) {
+    if (gs.step < bxDealerShows || gs.promptKind == bsubSettle) {
         switch (gs.promptKind) {
             case bsubDecide:
                 if (dealer)
@@ -438,7 +447,7 @@ void BlackjackUpdatePanel() {
     const TBlackjackServices& sv = BlackjackServices();
     if (sv.UpdatePanel)
         sv.UpdatePanel();
-    if (cg.gs.step < 20)
+    if (cg.gs.step < bxDealerDone)
         return;
     // The dealer's turn and the settlement ask no seat anything.
     cg.gs.prompt.questionOpen = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/gamephase.h"
 #include "games/casino/chipstacks.h"
 
 // --- Chip types --------------------------------------------------------------------------------
@@ -72,6 +73,9 @@ TChipStack& ChipStack(int stack);
 TChipPile& ChipPile(int stack, int type);
 
 // --- What the running chip game tells the chips -------------------------------------------------
+// The chip games' phase in which the starting chips are handed out from the bank (the number is the
+// same in Poker and Blackjack): the chip queue moves the bank's chips differently then.
+enum : uint8_t { cpStartingChips = 2 };
 // A seat's action display (the word beside a seat after its bet) that holds the queue's idle answer.
 struct TChipSeatDisplay {
     uint8_t shown = 0;

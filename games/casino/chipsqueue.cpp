@@ -136,7 +136,7 @@ bool tAnimationHandler::AddMove(int from, int to, int value, int single, int met
         return false;
     }
     const uint8_t phase = cg.gs.phase;
-    if (!single && to != kChipBank && (from != kChipBank || phase == 2))
+    if (!single && to != kChipBank && (from != kChipBank || phase == cpStartingChips))
         PlaySound(21, from);
     if (single && from == kChipBank) {
         // The endless bank: chips it lacks are made at the bottom of its pile.
@@ -271,7 +271,7 @@ bool tAnimationHandler::StartSingle(const TChipMoveOrder& e) {
     int kind = rkMove;
     if (t == kChipMarker)
         kind = rkMarker;
-    else if ((e.from == kChipBank || e.to == kChipBank) && cg.gs.phase != 2) {
+    else if ((e.from == kChipBank || e.to == kChipBank) && cg.gs.phase != cpStartingChips) {
         const auto& h = ChipGameHooks();
         const bool blackjack = cg.gameType == gtBlackjack;
         if (!blackjack || (h.BlackjackChangeFlag && h.BlackjackChangeFlag()))
@@ -299,7 +299,8 @@ bool tAnimationHandler::CheckIdle() {
                     break;
                 }
             }
-        if (settle && !clickFlag && (r || cg.gs.phase == 2) && queueCount > 0 && runningCount < kStartBelow) {
+        if (settle && !clickFlag && (r || cg.gs.phase == cpStartingChips) && queueCount > 0 &&
+            runningCount < kStartBelow) {
             r = false;
             for (;;) {
                 const TChipMoveOrder e = queue[--queueCount];
@@ -435,7 +436,8 @@ bool tAnimationHandler::Animate() {
         src.runningMove = -1;
         if (dst.incoming > 0)
             --dst.incoming;
-        if (dst.incoming == 0 && kind != rkExchange && to != kChipBank && (from != kChipBank || cg.gs.phase == 2))
+        if (dst.incoming == 0 && kind != rkExchange && to != kChipBank &&
+            (from != kChipBank || cg.gs.phase == cpStartingChips))
             PlaySound(UseEuroChips() && !marker ? 30 : 20, to);
         RemoveMove(i);
         SetHoverStack(0, true);
@@ -530,7 +532,7 @@ bool tAnimationHandler::NeedsChange() {
 
 bool tAnimationHandler::LowTerminateNew() {
     int d[9][5] = {};
-    const bool cut = cg.gs.phase == 4 && cg.gs.step > 0;
+    const bool cut = cg.gs.phase == phPlay && cg.gs.step > 0;
     for (int s : ChangeStacks()) {
         bool gap = false;  // a type without chips: the next larger type with chips is changed down
         for (int t = 0; t <= 4; ++t) {

@@ -32,6 +32,21 @@ constexpr int kProtocolKeep = 4000;  // characters of the protocol text kept
 // Phases of a hand and the sub-phases of phase 4.
 enum : uint8_t { ppStart = 0, ppBlinds = 1, ppCredit = 2, ppBetting = 4 };
 enum : int32_t { psubMove = 3, psubSeat = 4, psubOver = 6, psubDeal = 8 };
+// The steps of the phases besides the stages of the betting (poker_rules.h): the credit is handed
+// out and the hole cards dealt counting the seats from pfFirstSeat; the blinds are chosen and
+// posted first; after the river the hands are shown and judged, a pause follows, and the pot is
+// paid out.
+enum : int32_t {
+    pfFirstSeat = 0,      // no seat served yet
+    pfChooseBlinds = -1,  // the dealer and the blinds' seats are chosen, the markers placed
+    pfPostBlinds = -2,    // the blinds go into the pot
+    pfHandsShown = 8,     // the hands still in play are turned up
+    pfShowdown = 9,       // the board is completed and the hands judged
+    pfAfterShowdown = 10, // the pause after the showdown begins
+    pfLastPause = 12,     // the pause's last step, where no seat's speech is cleared any more
+    pfPayout = 13,        // the pot is paid out
+    pfHandOver = 99,      // the hand is over, its result shown
+};
 
 struct TPokerState {
     TPokerTable t;
@@ -143,7 +158,6 @@ std::string MatchInfoText();
 std::string HighscoreEntry();
 bool PokerHumanEliminated();
 double PokerSpeedFactor();
-void RegisterTable();
 // Fills only what the card drawing and the seat labels read of Poker's table (a table set up
 // without the game's other entries looks as the game's own).
 void RegisterTableLooks();
@@ -164,10 +178,9 @@ void PokerOptionsFromDialog();
 // The lessons' table and how the step engine follows their scripts (poker_lesson.cpp).
 void LessonRows();
 
-// Registers the flow, prompt and record.
+// Fills the game's slot (flow, prompt, table, computer player, lessons and record) and the
+// hooks it keeps beside it.
 void Register();
-// Registers only the saved record: the program does not offer the game then.
-void RegisterRecord();
 
 }  // namespace poker
 

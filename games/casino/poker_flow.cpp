@@ -7,9 +7,13 @@
 #include "core/controller.h"
 #include "core/devtexts.h"
 #include "core/deck.h"
+#include "core/outsidehooks.h"
 #include "core/pokercounter.h"
 #include "core/prompt.h"
 #include "core/results.h"
+#include "core/savegame.h"
+#include "core/recordio.h"
+#include "core/seatlevel.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/chipmoney.h"
@@ -113,10 +117,10 @@ void StartPhase(TGameState& gs) {
     TPokerState& st = PokerSt();
     TPokerTable& t = st.t;
     gs.phase = ppBlinds;
-    gs.step = -1;
+    gs.step = pfChooseBlinds;
     if (t.gamesPlayed == 0) {
         gs.phase = ppCredit;
-        gs.step = 0;
+        gs.step = pfFirstSeat;
     }
     st.roundSetUp = 0;
     st.resultShown = 0;
@@ -140,21 +144,21 @@ void CreditPhase(TGameState& gs) {
     }
     t.bettingRunning = 2;
     gs.phase = ppBlinds;
-    gs.step = -1;
+    gs.step = pfChooseBlinds;
     PokerSt().roundSetUp = 0;
 }
 
 void BlindsPhase(TGameState& gs) {
     TPokerTable& t = PokerSt().t;
-    if (gs.step == -1) {
+    if (gs.step == pfChooseBlinds) {
         ChooseBlinds(t);
         PlaceMarkers();
-        gs.step = -2;
+        gs.step = pfPostBlinds;
         return;
     }
-    if (gs.step == -2) {
+    if (gs.step == pfPostBlinds) {
         PostBlinds(t, gChips);
-        gs.step = 0;
+        gs.step = pfFirstSeat;
         return;
     }
     if (gs.step < t.n) {
@@ -176,7 +180,7 @@ void BlindsPhase(TGameState& gs) {
         return;
     }
     gs.phase = ppBetting;
-    gs.step = 0;
+    gs.step = pbNone;
     gs.promptKind = psubDeal;
     PokerSt().roundSetUp = 0;
     PokerSt().bettingStartSeat = t.seatOnTurn;
@@ -233,49 +237,49 @@ bool Payout() {
 void DealStep(TGameState& gs) {
     TPokerState& st = PokerSt();
     TPokerTable& t = st.t;
-    if (gs.step < 9) {
-        if (gs.step != 0)
+    if (gs.step < pfShowdown) {
+        if (gs.step != pbNone)
             st.roundSetUp = 0;
         // The computer player's trace holds the decisions of one betting round.
         AITraceText().clear();
         ++gs.step;
-        if ((gs.step == 3 || gs.step == 5 || gs.step == 7) && PokerBettingDone(t, 0))
+        if ((gs.step == pbFlop || gs.step == pbTurn || gs.step == pbRiver) && PokerBettingDone(t, 0))
             ++gs.step;
         if (PokerSeatsInHand(t) <= 1)
-            gs.step = 9;
+            gs.step = pfShowdown;
         switch (gs.step) {
-            case 1:
+            case pbPreFlop:
                 if (st.roundSetUp == 0) {
                     if (PokerCounter())
                         PokerCounter()->CountHoleCards(1);
-                    SetupBettingRound(t, 1, gChips);
+                    SetupBettingRound(t, pbPreFlop, gChips);
                     st.roundSetUp = 1;
-                    gs.step = 0;
+                    gs.step = pbNone;
                 } else {
                     PokerLogAppend("setsum=0");
                     gs.promptKind = psubSeat;
                 }
                 break;
-            case 2:
-                t.stage = 2;
+            case pbFlopDealt:
+                t.stage = pbFlopDealt;
                 t.bettingRunning = 0;
                 DealBoard(3);
                 break;
-            case 4:
-            case 6:
+            case pbTurnDealt:
+            case pbRiverDealt:
                 t.stage = static_cast<uint8_t>(gs.step);
                 t.bettingRunning = 0;
                 DealBoard(1);
                 break;
-            case 3:
-            case 5:
-            case 7:
+            case pbFlop:
+            case pbTurn:
+            case pbRiver:
                 if (PokerCounter())
                     PokerCounter()->CountHoleCards((gs.step + 1) / 2);
                 SetupBettingRound(t, gs.step, gChips);
                 gs.promptKind = psubSeat;
                 break;
-            case 8:
+            case pfHandsShown:
                 // The hands still in play are turned up towards the player.
                 for (int s = 2; s <= t.n; ++s) {
                     if (!PokerSeatActive(t, s))
@@ -290,7 +294,7 @@ void DealStep(TGameState& gs) {
                         StartPileShift(anchor, s, 200.0f);
                     }
                 }
-                gs.step = 9;
+                gs.step = pfShowdown;
                 st.roundSetUp = 0;
                 break;
             default:
@@ -298,7 +302,7 @@ void DealStep(TGameState& gs) {
         }
         return;
     }
-    if (gs.step == 9) {
+    if (gs.step == pfShowdown) {
         if (!PokerPilesIdle())
             return;
         // A board left short by a hand ended early is dealt out before the cards are judged, so
@@ -310,19 +314,19 @@ void DealStep(TGameState& gs) {
         }
         Showdown();
         st.showdownSpoken = PokerShowdownComments() ? 1 : 0;
-        gs.step = 10;
+        gs.step = pfAfterShowdown;
         return;
     }
-    if (gs.step < 13) {
-        if (PokerSeatsInHand(t) > 1 && gs.step < 12 && !st.showdownSpoken)
+    if (gs.step < pfPayout) {
+        if (PokerSeatsInHand(t) > 1 && gs.step < pfLastPause && !st.showdownSpoken)
             t.seats[1].speech = "leer";
         ++gs.step;
         return;
     }
-    if (gs.step == 13) {
+    if (gs.step == pfPayout) {
         if (!Payout())
             return;
-        gs.step = 99;
+        gs.step = pfHandOver;
         gs.promptKind = psubOver;
     }
 }
@@ -370,7 +374,7 @@ void BettingPhase(TGameState& gs) {
     }
     switch (gs.promptKind) {
         case psubOver:
-            if (gs.step == 99 && !PokerSt().resultShown) {
+            if (gs.step == pfHandOver && !PokerSt().resultShown) {
                 PokerSt().resultShown = 1;
                 cg.SetMenuButtonMode(2);
                 RoundResult();
@@ -523,9 +527,9 @@ bool PokerPilesIdle() {
 
 bool PokerSeatCardsOpen(int seat) {
     const TPokerTable& t = PokerSt().t;
-    // Only the showdown brings the step above 8, and the step stays there while the controller
+    // Only the showdown brings the step above pfHandsShown, and the step stays there while the controller
     // shows the hand's result (its phase then reads "results pending"): the hands stay turned up.
-    return seat != 1 && PokerSeatActive(t, seat) && cg.gs.step > 8;
+    return seat != 1 && PokerSeatActive(t, seat) && cg.gs.step > pfHandsShown;
 }
 
 bool HandFaceUp(int seat) {
@@ -593,7 +597,7 @@ void NewGame(bool newMatch) {
         PokerLogAppend("pokraus" + std::to_string(PokerSeatsInGame(t)));
     }
     cg.gs.phase = ppStart;
-    cg.gs.step = 0;
+    cg.gs.step = pfFirstSeat;
 }
 
 void Prepare() {
@@ -804,10 +808,58 @@ void Register() {
     rh.EliminationPlace = [](int seat) {
         return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].place) : 0;
     };
-    RegisterTable();
-    RegisterComputerPlayer();
+    // The table, the name style and the answer panel.
+    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    TTableHooks& th = TableHooks(gtPoker);
+    th.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
+    RegisterTableLooks();
+    // Folded seats' cards are shown dimmed.
+    th.SeatState = [](int seat) {
+        return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].state) : 0;
+    };
+    th.WinningCardLift = [](int pile, int index) { return ChipAreaHighlight(pile, index); };
+    e.HumanEliminated = [] { return PokerHumanEliminated(); };
+    e.SpeedFactor = [] { return PokerSpeedFactor(); };
+    e.GermanTerms = [] { return PokerSt().germanTerms != 0; };
+    PokerNameStyleHook = [] { return static_cast<int>(PokerSt().nameStyle); };
+    e.BetAnswerEnabled = [](int k) { return PokerActionEnabled(k); };
+    e.UpdateStakeControls = [] { UpdatePokerRaiseButtons(); };
+    // The case memory's recording at each turn: the situation of the seat on turn, outside
+    // network games, while the memory learns in modes 1 to 3.
+    e.CaseMemoryWants = [] { return CaseMemoryWantsSituation(); };
+    e.RecordSituation = [] { RecordSituationOfSeatOnTurn(); };
+    e.SeatOut = [](int seat) { return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut; };
+    rh.BlindsInterval = [] { return static_cast<int>(PokerSt().t.blindInterval); };
+    rh.EliminationRound = [](int seat) {
+        return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].eliminatedAfter) : 0;
+    };
+    // The computer move and what the table talk reads of the computer player.
+    e.AIMove = [] { AIMove(); };
+    TPokerTalkServices& talk = PokerTalk();
+    talk.SeatSituation = [](int seat, float& winValue) {
+        if (seat < 1 || seat > PokerSt().t.n)
+            return false;
+        TPokerSituation sit;
+        PokerSituation(seat, sit);
+        winValue = PokerSt().t.seats[seat].winValue;
+        return true;
+    };
+    talk.SeatAILevel = [](int seat) { return GetSeatAILevel(seat); };
     LessonRows();
-    RegisterRecord();
+    // The saved record. The load has just laid the chip stacks back from their saved counts: the
+    // table is set up around them for the saved seat count.
+    RegisterSavedRecord(e, PokerSt, EncodePokerState, DecodePokerState, [](const TPokerState&) { PokerAfterLoad(); });
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        return CheckSavedRecord<TPokerState>(
+            g, "Poker", DecodePokerState,
+            [&g](const TPokerState& s, std::string& w) { return SavedPokerMatches(g, s, w); }, why);
+    };
+    // Clearing the slots puts back the chip table's hooks and the name style.
+    SetOutsideHooksReset(gtPoker, [] {
+        ChipGameHooks() = TChipGameHooks();
+        PokerNameStyleHook = nullptr;
+    });
 }
 
 }  // namespace poker

@@ -262,16 +262,4 @@ bool DecodePokerState(const std::vector<uint8_t>& bytes, TPokerState& out, std::
     return ReadStateRecord(bytes, PokerStateBytes(), "Poker", ReadState, out, why, fresh);
 }
 
-void RegisterRecord() {
-    TGameEntries& e = GameEntries(gtPoker);
-    // The load has just laid the chip stacks back from their saved counts: the table is set up
-    // around them for the saved seat count.
-    RegisterSavedRecord(e, PokerSt, EncodePokerState, DecodePokerState, [](const TPokerState&) { PokerAfterLoad(); });
-    e.CheckSave = [](const TSavedGame& g, std::string& why) {
-        return CheckSavedRecord<TPokerState>(
-            g, "Poker", DecodePokerState,
-            [&g](const TPokerState& s, std::string& w) { return SavedPokerMatches(g, s, w); }, why);
-    };
-}
-
 }  // namespace poker

@@ -236,7 +236,7 @@ void SetupBettingRound(TPokerTable& t, int stage, const IPokerChips& chips) {
     t.stage = static_cast<uint8_t>(stage);
     t.bettingRunning = 1;
     t.raisesInRound = 0;
-    if (stage == 1) {
+    if (stage == pbPreFlop) {
         t.betOpen = 1;
         t.limitBet = t.smallBet;
         t.raiseMaximum = 1000000;
@@ -260,8 +260,8 @@ void SetupBettingRound(TPokerTable& t, int stage, const IPokerChips& chips) {
     }
     t.betOpen = 0;
     t.seatOnTurn = t.dealerSeat;
-    t.limitBet = stage == 3 ? t.smallBet : t.bigBet;
-    t.rminimum = stage == 3 ? t.minimum : t.bigBet;
+    t.limitBet = stage == pbFlop ? t.smallBet : t.bigBet;
+    t.rminimum = stage == pbFlop ? t.minimum : t.bigBet;
     for (int s = 1; s <= t.n; ++s)
         if (PokerSeatActive(t, s) && t.seats[s].lastAction != laAllIn)
             t.seats[s].lastAction = laNoAction;
@@ -277,7 +277,7 @@ void SeatComesOnTurn(TPokerTable& t, const IPokerChips& chips) {
     p.mayCall = !(p.available < t.poteinsatz && t.poteinsatz != p.setsum);
     p.mayRaise = t.poteinsatz + t.rminimum <= p.available && t.rminimum <= t.raiseMaximum;
     p.mayAllIn = !p.allIn && stack > 0 && stack <= t.raiseMaximum + t.poteinsatz - p.setsum;
-    if (t.splitLimit && t.raisesInRound >= (t.stage == 1 ? 3 : 4)) {
+    if (t.splitLimit && t.raisesInRound >= (t.stage == pbPreFlop ? 3 : 4)) {
         p.mayRaise = 0;
         if (t.raiseMaximum < stack)
             p.mayAllIn = 0;

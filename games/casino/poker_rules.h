@@ -41,6 +41,20 @@ enum : uint8_t {
 // Seat states.
 enum : uint8_t { ssOut = 0, ssInHand = 1, ssFolded = 2 };
 
+// The stages of a hand (the table's stage, and the flow's step while the hand is dealt and bet):
+// the pre-flop betting round, then for the flop, the turn and the river the board's cards dealt
+// and the betting round that follows.
+enum : int32_t {
+    pbNone = 0,  // the betting of the hand not yet set up
+    pbPreFlop = 1,
+    pbFlopDealt = 2,
+    pbFlop = 3,
+    pbTurnDealt = 4,
+    pbTurn = 5,
+    pbRiverDealt = 6,
+    pbRiver = 7,
+};
+
 struct TPokerSeat {
     uint8_t state = ssOut;
     uint8_t lastAction = laNoAction;
@@ -151,7 +165,7 @@ bool PokerCheckBets(const TPokerTable& t);
 void ChooseBlinds(TPokerTable& t);
 // Posts both blinds into the pot.
 void PostBlinds(TPokerTable& t, IPokerChips& chips);
-// Sets up the pre-flop betting round, or the flop (stage 3), turn (5) or river (7) round.
+// Sets up the pre-flop betting round, or the flop, turn or river round (pbFlop, pbTurn, pbRiver).
 void SetupBettingRound(TPokerTable& t, int stage, const IPokerChips& chips);
 // Makes the next seat in the hand that is not all-in the seat on turn and sets its flags.
 void SeatComesOnTurn(TPokerTable& t, const IPokerChips& chips);

@@ -329,36 +329,6 @@ void RegisterTableLooks() {
     th.GreyHandShade = true;
 }
 
-void RegisterTable() {
-    TGameEntries& e = GameEntries(gtPoker);
-    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
-    e.HighscoreEntry = [] { return HighscoreEntry(); };
-    TableHooks(gtPoker).HandFaceUp = [](int seat) { return HandFaceUp(seat); };
-    TTableHooks& th = TableHooks(gtPoker);
-    RegisterTableLooks();
-    // Folded seats' cards are shown dimmed.
-    th.SeatState = [](int seat) {
-        return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].state) : 0;
-    };
-    th.WinningCardLift = [](int pile, int index) { return ChipAreaHighlight(pile, index); };
-    e.HumanEliminated = [] { return PokerHumanEliminated(); };
-    e.SpeedFactor = [] { return PokerSpeedFactor(); };
-    e.GermanTerms = [] { return PokerSt().germanTerms != 0; };
-    PokerNameStyleHook = [] { return static_cast<int>(PokerSt().nameStyle); };
-    e.BetAnswerEnabled = [](int k) { return PokerActionEnabled(k); };
-    e.UpdateStakeControls = [] { UpdatePokerRaiseButtons(); };
-    // The case memory's recording at each turn: the situation of the seat on turn, outside
-    // network games, while the memory learns in modes 1 to 3.
-    e.CaseMemoryWants = [] { return CaseMemoryWantsSituation(); };
-    e.RecordSituation = [] { RecordSituationOfSeatOnTurn(); };
-    e.SeatOut = [](int seat) { return seat >= 1 && seat <= kMaxSeats && PokerSt().t.seats[seat].state == ssOut; };
-    TResultHooks& rh = GameResultHooks(gtPoker);
-    rh.BlindsInterval = [] { return static_cast<int>(PokerSt().t.blindInterval); };
-    rh.EliminationRound = [](int seat) {
-        return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].eliminatedAfter) : 0;
-    };
-}
-
 }  // namespace poker
 
 // --- The evaluation at the table: the shared card order, the names in the options' style and the

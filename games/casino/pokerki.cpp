@@ -198,7 +198,7 @@ double Percent(uint8_t byte) {
 }
 
 bool PostFlop() {
-    return Table().stage >= 3;
+    return Table().stage >= pbFlop;
 }
 
 void Trace(const std::string& line) {
@@ -273,7 +273,7 @@ int LadderAndBoost(const TPokerSituation& sit, int a) {
     const double win = Percent(sit.Win), winHand = Percent(sit.WinHand);
     double f = 0;
     if (sit.Gain >= -m)
-        f = t.stage == 3 ? 0.6 : t.stage == 5 ? 0.75 : 1.0;
+        f = t.stage == pbFlop ? 0.6 : t.stage == pbTurn ? 0.75 : 1.0;
     if (sit.Gain <= -m)
         f *= 0.35;
     else if (sit.Gain <= -m / 2)
@@ -301,9 +301,9 @@ int LadderAndBoost(const TPokerSituation& sit, int a) {
         break;
     }
     double g = 1;
-    if (t.stage == 3)
+    if (t.stage == pbFlop)
         g *= 0.75;
-    if (t.stage == 7)
+    if (t.stage == pbRiver)
         g *= 1.25;
     if (sit.Win >= 43 && sit.WinHand >= 53 && a >= 1) {
         const double p = (m > 200 ? 0.2 : 0.3) * g;
@@ -458,7 +458,7 @@ void PokerSituation(int seat, TPokerSituation& out) {
     out.PotSum = static_cast<int16_t>(std::min<int32_t>(200, pot / m));
     out.SetSum = static_cast<int16_t>(std::min<int32_t>(200, setSum));
     out.BringSum = static_cast<int16_t>(std::min<int32_t>(200, std::max<int32_t>(-32768, bringSum)));
-    const int stage = t.stage == 7 ? 6 : t.stage == 5 ? 4 : t.stage == 3 ? 3 : 0;
+    const int stage = t.stage == pbRiver ? 6 : t.stage == pbTurn ? 4 : t.stage == pbFlop ? 3 : 0;
     out.Stage = static_cast<uint8_t>(stage + (bring >= 0 ? 10 : 0));
     out.Calm = Byte(std::min(255.0, calm / 100.0 * 255));
     const double wr = w / 100;
@@ -642,7 +642,7 @@ void PokerFallbackRules(int seat, TPokerDecision& d) {
                 L = 1;
         }
         if (L >= 2) {
-            if (t.stage == 3) {
+            if (t.stage == pbFlop) {
                 if (100 * Draw() > 0.6 * w)
                     L = 1;
                 if (100 * Draw() > 0.7 * w)
@@ -666,7 +666,7 @@ void PokerFallbackRules(int seat, TPokerDecision& d) {
         if (Draw() < 0.3)
             L = 1;
     }
-    if (t.stage == 5) {
+    if (t.stage == pbTurn) {
         L = w >= 90 ? 6 : w >= 84 ? 5 : w >= 75 ? 4 : w >= 68 ? 3 : w >= 60 ? 2 : w >= 50 ? 1 : 0;
         if (L >= 2) {
             if (Draw() < 0.12)
@@ -751,20 +751,6 @@ void AIMove() {
         PokerComment(inHand > 2 ? 38 : 37, seat, std::min(100, offset + 85));
     }
     cg.SubmitMove(mkAnswer, value, code, nullptr, false, false);
-}
-
-void RegisterComputerPlayer() {
-    GameEntries(gtPoker).AIMove = [] { AIMove(); };
-    TPokerTalkServices& talk = PokerTalk();
-    talk.SeatSituation = [](int seat, float& winValue) {
-        if (seat < 1 || seat > Table().n)
-            return false;
-        TPokerSituation sit;
-        PokerSituation(seat, sit);
-        winValue = Table().seats[seat].winValue;
-        return true;
-    };
-    talk.SeatAILevel = [](int seat) { return GetSeatAILevel(seat); };
 }
 
 }  // namespace poker

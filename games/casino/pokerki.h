@@ -50,8 +50,6 @@ void AIMove();
 // The answer code (fold, check or call, raise, all-in) and the raise in chips the move of a decision
 // carries for the seat on turn.
 void DecisionMove(const TPokerDecision& d, int& code, int32_t& value);
-// Installs the computer move and what the table talk reads of the computer player.
-void RegisterComputerPlayer();
 
 }  // namespace poker
 

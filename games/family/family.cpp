@@ -158,8 +158,8 @@ void FamilyNewRoundPiles() {
 
 void FamilyChooseFirstSeat(const TFamilyOptions& o, bool newMatch) {
     TGameState& gs = cg.gs;
-    gs.step = 0;
-    gs.phase = 0;
+    gs.step = fsFirst;
+    gs.phase = phStart;
     gs.stepCounter = 0;
     if (newMatch) {
         gs.startSeat = Random(FamilyPlayers()) + 1;
@@ -285,7 +285,7 @@ void FamilyShowTurnMarker() {
     if (!sv.TurnMarker)
         return;
     const TGameState& gs = cg.gs;
-    sv.TurnMarker(gs.step == kFamilyRoundEndStep || gs.phase == 5 ? 0 : gs.akspieler);
+    sv.TurnMarker(gs.step == kFamilyRoundEndStep || gs.phase == phRoundOver ? 0 : gs.akspieler);
 }
 
 void FamilyLessonSeatLayout(TSpieler& pile) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "core/cards.h"
+#include "core/gamephase.h"
 
 struct TGameResult;
 struct TGameState;
@@ -26,6 +27,9 @@ constexpr int kFamilyStock = 11;
 
 // The turn modes the family games share: what the step waits for.
 enum : int32_t { fmAwaitingAnswer = 3, fmRoundOver = 6 };
+// The step within a turn mode: every mode begins at its first step (a count of seats or cards
+// starts afresh there), and the round's end waits at a step of its own.
+enum : int32_t { fsFirst = 0 };
 constexpr int32_t kFamilyRoundEndStep = 99;
 
 struct TFamilyOptions {

@@ -258,12 +258,12 @@ void Answered(TGameState& gs) {
     const TMoveRecord m = gs.move;
     gs.move.kind = mkNone;
     if (code == kGoFishPromptDraw || code == kGoFishPromptDrawSeat1) {
-        gs.step = 12;
+        gs.step = gsDraw;
         gs.promptKind = gfCarryOut;
         return;
     }
     if ((code == kGoFishPromptGive || code == kGoFishPromptGiveSeat1) && m.kind == mkAnswer) {
-        gs.step = 11;
+        gs.step = gsGiveCards;
         gs.promptKind = gfCarryOut;
         return;
     }
@@ -320,7 +320,7 @@ void Answered(TGameState& gs) {
         TellAI(st.asker + 100, st.askedSeat, makek(st.askedRank, 0));
         gs.akspieler = st.askedSeat;
         gs.promptKind = gfCarryOut;
-        gs.step = 10;
+        gs.step = gsAnswer;
         return;
     }
     gs.promptKind = gfOpenQuestion;
@@ -329,7 +329,7 @@ void Answered(TGameState& gs) {
 void CarryOut(TGameState& gs) {
     TGoFishState& st = GoFishSt();
     switch (gs.step) {
-        case 10:
+        case gsAnswer:
             if (GoFishSeatHoldsRank(st.askedSeat, st.askedRank)) {
                 if (st.askedSeat == 1) {
                     TSpieler& hand = TablePile(1);
@@ -342,7 +342,7 @@ void CarryOut(TGameState& gs) {
                 Show(kGoFishPromptNone);
             }
             break;
-        case 11: {
+        case gsGiveCards: {
             // Every card of the asked rank goes to the transfer pile. A computer seat's cards of
             // the rank first move to its hand's end, so the places they leave from tell nothing of
             // its sorted hand.
@@ -355,27 +355,27 @@ void CarryOut(TGameState& gs) {
             if (!moved) {
                 Log("Karten konnten nicht uebergeben werden");
                 gs.akspieler = st.asker;
-                gs.step = 16;
+                gs.step = gsLookForBook;
                 break;
             }
-            gs.step = 13;
+            gs.step = gsTakeCards;
             break;
         }
-        case 13:
+        case gsTakeCards:
             if (FamilyPileCount(kGoFishTransfer) > 0)
                 sortinto(st.asker, FamilyPileCount(kGoFishTransfer), 0, 0, kGoFishTransfer, 0);
             st.continueFlag = 2;
             gs.akspieler = st.asker;
-            gs.step = 16;
+            gs.step = gsLookForBook;
             break;
-        case 12:
+        case gsDraw:
             if (FamilyPileCount(kFamilyStock) > 0)
                 sortinto(gs.akspieler, 1, 0, 0, kFamilyStock, 0);
             // An empty stock passes the turn as well, so a seat never asks again for nothing.
             st.continueFlag = 1;
-            gs.step = 16;
+            gs.step = gsLookForBook;
             break;
-        case 16:
+        case gsLookForBook:
             if (GoFishFindBook() != 0) {
                 st.continueFlag = 2;
                 if (gs.akspieler == 1)
@@ -384,38 +384,38 @@ void CarryOut(TGameState& gs) {
                         if (!GoFishRaised(TablePile(1).slot(i)))
                             LiftCard(TablePile(1).slot(i), 0, 1, i);
                     }
-                gs.step = 14;
+                gs.step = gsNameBook;
             } else {
-                gs.step = 17;
+                gs.step = gsTurnDone;
             }
             break;
-        case 14:
+        case gsNameBook:
             FamilyVoice(RankName(st.bookRank), gs.akspieler, 1);
-            gs.step = 15;
+            gs.step = gsLayBook;
             break;
-        case 15: {
+        case gsLayBook: {
             cg.gs.selhand = st.bookHand;
             const bool moved = amove(gs.akspieler, 0, kGoFishTransfer, 0, st.bookHand.anz, amtLayOut);
             handclear(cg.gs.selhand);
             if (!moved) {
                 Log("Buch konnte nicht ausgelegt werden");
-                gs.step = 17;
+                gs.step = gsTurnDone;
                 break;
             }
-            gs.step = 18;
+            gs.step = gsBookToPile;
             break;
         }
-        case 18: {
+        case gsBookToPile: {
             // From the transfer pile onto the seat's books.
             const int to = GoFishBookPile(gs.akspieler);
             const int base = FamilyPileCount(to);
             const int n = FamilyPileCount(kGoFishTransfer);
             for (int k = 1; k <= n; ++k)
                 movecard(kGoFishTransfer, n - k + 1, to, base + k, 1, 2, 14, 0.15f * static_cast<float>(k - 1));
-            gs.step = 16;
+            gs.step = gsLookForBook;
             break;
         }
-        case 17:
+        case gsTurnDone:
         default:
             gs.promptKind = gfAct;
             if (st.continueFlag == 1)
@@ -441,7 +441,7 @@ void Play(TGameState& gs) {
                 Empty(gs);
                 break;
             }
-            gs.step = 0;
+            gs.step = fsFirst;
             st.askedRank = 0;
             st.askedSeat = 0;
             st.asker = gs.akspieler;
@@ -562,7 +562,7 @@ void FrameStep(TGameState& gs) {
     TGoFishState& st = GoFishSt();
     ++gs.stepCounter;
     ++st.phaseCounter;
-    if (gs.phase == 4) {
+    if (gs.phase == phPlay) {
         for (int p = 1; p <= FamilyPlayers(); ++p) {
             handsyncfromcards(TablePile(p));
             handsyncfromcards(TablePile(GoFishBookPile(p)));
@@ -571,20 +571,20 @@ void FrameStep(TGameState& gs) {
         handsyncfromcards(TablePile(kGoFishTransfer));
     }
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = fsFirst;
             st.phaseCounter = 0;
             break;
-        case 1:
+        case phDeal:
             if (FamilyDealStep(gs, st.opt, [](int) { return GoFishSt().cardsPerHand; })) {
-                gs.phase = 4;
-                gs.step = 0;
+                gs.phase = phPlay;
+                gs.step = fsFirst;
                 st.phaseCounter = 0;
                 gs.promptKind = gfAct;
             }
             break;
-        case 4:
+        case phPlay:
             Play(gs);
             break;
         default:
@@ -714,7 +714,7 @@ void Register() {
     t.MirrorAlpha = [](float alpha, int pile, bool moving, int target, TKarte, float) {
         return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
     };
-    t.HandFaceUp = [](int seat) { return cg.gs.phase == 5 && seat >= 2 && seat <= FamilyPlayers(); };
+    t.HandFaceUp = [](int seat) { return cg.gs.phase == phRoundOver && seat >= 2 && seat <= FamilyPlayers(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.TableLayout = [] { GoFishTableLayout(); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };

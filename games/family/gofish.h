@@ -24,6 +24,19 @@ struct TCardSlot;
 
 // The turn modes of Go Fish's step.
 enum : int32_t { gfAct = 2, gfOpenQuestion = 4, gfCarryOut = 8 };
+// The steps of carrying out a question: the asked seat answers, hands its cards over or the asker
+// draws, then every book the asker holds is named and laid out before the turn goes on.
+enum : int32_t {
+    gsAnswer = 10,       // the asked seat says whether it holds the rank
+    gsGiveCards = 11,    // its cards of the rank go to the transfer pile
+    gsDraw = 12,         // "go fish": the asker draws from the stock
+    gsTakeCards = 13,    // the given cards go from the transfer pile into the asker's hand
+    gsNameBook = 14,     // a book found: its rank is spoken
+    gsLayBook = 15,      // the book's cards go to the transfer pile
+    gsLookForBook = 16,  // the asker's hand is searched for a book
+    gsTurnDone = 17,     // no book left: the turn goes on or passes
+    gsBookToPile = 18,   // the book goes from the transfer pile onto the seat's books
+};
 constexpr int kGoFishPromptAsk = 118;
 constexpr int kGoFishPromptNone = 119;  // the asked seat holds no such card: "Go fish!"
 constexpr int kGoFishPromptGive = 120;

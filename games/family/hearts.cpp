@@ -52,7 +52,7 @@ void Show(int code) {
 }
 bool PassPromptOpen() {
     const TPromptRecord& q = cg.gs.prompt;
-    return cg.gs.phase == 4 && cg.gs.promptKind == kPromptKindShown &&
+    return cg.gs.phase == phPlay && cg.gs.promptKind == kPromptKindShown &&
            (q.code == kHeartsPassLeft || q.code == kHeartsPassRight || q.code == kHeartsPassAcross);
 }
 }  // namespace
@@ -157,7 +157,7 @@ void HeartsLegalCards(int seat, int position, THand& out) {
     if (seat < 1 || seat > kHeartsSeats)
         return;
     const THand hand = PileHand(seat);
-    if (cg.gs.promptKind == htPass && cg.gs.phase == 4) {
+    if (cg.gs.promptKind == htPass && cg.gs.phase == phPlay) {
         out = hand;
         return;
     }
@@ -391,7 +391,7 @@ void Play(TGameState& gs) {
         case htPass:
             if (gs.step > kHeartsSeats || hearts::PassDirection(gs.roundCounter) == 0) {
                 gs.akspieler = HolderOfTwoOfClubs();
-                gs.step = 1;
+                gs.step = hsTricks;
                 gs.promptKind = htAskCard;
             } else if (gs.step < kHeartsSeats) {
                 HeartsLegalCards(0, 0, st.waehlhand);
@@ -431,7 +431,7 @@ void Play(TGameState& gs) {
                 gs.promptKind = fmRoundOver;
             } else {
                 ++st.herzstichpos;
-                gs.step = 1;
+                gs.step = hsTricks;
                 FamilyAdvanceTurn(st.opt);
                 gs.promptKind = htAskCard;
             }
@@ -453,7 +453,7 @@ void Play(TGameState& gs) {
                 gs.promptKind = htLastTrick;
             } else {
                 st.herzstichpos = 1;
-                gs.step = 1;
+                gs.step = hsTricks;
                 gs.promptKind = htAskCard;
             }
             break;
@@ -529,19 +529,19 @@ void FrameStep(TGameState& gs) {
     THeartsState& st = HeartsSt();
     ++gs.stepCounter;
     ++st.phaseCounter;
-    if (gs.phase == 4)
+    if (gs.phase == phPlay)
         for (int p = 1; p <= kPileRecords; ++p)
             handsyncfromcards(TablePile(p));
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = fsFirst;
             st.phaseCounter = 0;
             break;
-        case 1:
+        case phDeal:
             if (FamilyDealStep(gs, st.opt, [](int) { return 13; })) {
-                gs.phase = 4;
-                gs.step = 0;
+                gs.phase = phPlay;
+                gs.step = fsFirst;
                 st.phaseCounter = 0;
                 gs.promptKind = htPass;
                 handclear(st.herzstich);
@@ -551,7 +551,7 @@ void FrameStep(TGameState& gs) {
                     st.schieberichtung = d;
             }
             break;
-        case 4:
+        case phPlay:
             Play(gs);
             break;
         default:
@@ -611,11 +611,11 @@ std::string HighscoreEntry() {
 }
 
 bool HandFaceUp(int seat) {
-    return seat >= 2 && seat <= kHeartsSeats && (cg.gs.step == kFamilyRoundEndStep || cg.gs.phase == 5);
+    return seat >= 2 && seat <= kHeartsSeats && (cg.gs.step == kFamilyRoundEndStep || cg.gs.phase == phRoundOver);
 }
 
 bool CardSelectable(const TCardSlot& slot) {
-    if (cg.gs.phase != 4)
+    if (cg.gs.phase != phPlay)
         return false;
     return handhask(HeartsSt().waehlhand, slot.karte);
 }
@@ -657,7 +657,7 @@ void Register() {
     t.DeepTrickShade = true;
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
-    t.MoveAllowed = [](TKarte card, int, int) { return cg.gs.phase == 4 && HeartsFollows(card, HeartsLedCard()); };
+    t.MoveAllowed = [](TKarte card, int, int) { return cg.gs.phase == phPlay && HeartsFollows(card, HeartsLedCard()); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { SeatLayout(pile); };
     TCardAIFactory& f = CardAIFactory(gtHearts);
     f.create = [] { return CreateHeartsAI(); };

@@ -31,6 +31,9 @@ enum : int32_t {
     htLastTrick = 7,
     htPassToPile = 9,  // the passed cards go on from the middle to the seat's pass pile
 };
+// The step: while the cards are passed it counts the seats that have passed (the seats' cards go
+// to their receivers one step after the last); once the tricks are played it stays at hsTricks.
+enum : int32_t { hsTricks = 1 };
 constexpr int kHeartsPromptPass = 116;
 constexpr int kHeartsPromptPlay = 117;
 constexpr int kHeartsPassLeft = 114, kHeartsPassRight = 115, kHeartsPassAcross = 116;

@@ -191,7 +191,7 @@ void MauMauCardElements() {
     if (ids.tableDialog <= 0 || cg.gameType != gtMauMau)
         return;
     const TGameState& gs = cg.gs;
-    const bool humanTurn = gs.phase == 4 && gs.akspieler == 1 && gs.step != kFamilyRoundEndStep;
+    const bool humanTurn = gs.phase == phPlay && gs.akspieler == 1 && gs.step != kFamilyRoundEndStep;
     const bool forgot = humanTurn && MauMauForgotMau();
     const TSpieler& hand = TablePile(1);
     const TKarte top = MauMauTopCard();
@@ -219,7 +219,7 @@ void MauMauRefreshButtons() {
         return;
     enum { kClockwise = 1, kAgainst = 2, kSitOut = 3, kDrawTwo = 5, kSuit = 6 };
     ctlui::HidePanelPictures();
-    const bool playing = cg.gs.phase == 4 && cg.gs.step != kFamilyRoundEndStep && MauMauTopCard().rank != 0;
+    const bool playing = cg.gs.phase == phPlay && cg.gs.step != kFamilyRoundEndStep && MauMauTopCard().rank != 0;
     if (!playing) {
         MauMauCardElements();
         return;
@@ -589,7 +589,7 @@ int PendingRole() {
 void ComputerComment(int code) {
     const TMauMauState& st = MauMauSt();
     const int seat = cg.gs.akspieler;
-    if (seat == 1 || cg.gs.step >= 2 || code == 33 || (code >= 35 && code <= 38 && code != 37))
+    if (seat == 1 || cg.gs.step >= msDrawn || code == 33 || (code >= 35 && code <= 38 && code != 37))
         return;
     const std::vector<int> playable = MauMauPlayableCards();
     const TKarte top = MauMauTopCard();
@@ -637,7 +637,7 @@ void ShowNextPrompt(TGameState& gs) {
     TMauMauState& st = MauMauSt();
     gs.promptKind = fmAwaitingAnswer;
     int code = 37;
-    if (gs.step < 2) {
+    if (gs.step < msDrawn) {
         const int role = PendingRole();
         if (st.gemerkteabfrage < 0) {
             code = -st.gemerkteabfrage;
@@ -666,7 +666,7 @@ void ShowNextPrompt(TGameState& gs) {
             st.offenekarte.rank = 0;
         }
     }
-    gs.step = 1;
+    gs.step = msAsked;
     cg.ShowPrompt(code);
     // The prompt as it was shown: the answers' legality is tested against it.
     st.snapCode = cg.gs.prompt.code;
@@ -703,7 +703,7 @@ void DrawPenalty(TGameState& gs) {
     } else {
         Say(Frag("f_maumau_zerokarte"), seat, 0);
         gs.promptKind = mmShowPrompt;
-        gs.step = 0;
+        gs.step = fsFirst;
         if (MauMauForgotMau())
             st.mausagt[seat] = 1;
     }
@@ -740,32 +740,32 @@ void Answer(TGameState& gs) {
             st.mausagt[seat] = 1;
             st.gemerkteabfrage = -expected;
             gs.promptKind = mmShowPrompt;
-            gs.step = std::min(gs.step, 1);
+            gs.step = std::min<int32_t>(gs.step, msAsked);
         } else if (expected == 33) {
             st.wunschfarbe = m.b;
             cg.gs.table.wishedSuit = static_cast<int8_t>(m.b);
             Say(SuitName(m.b), seat, 10);
             PassTurn();
             gs.promptKind = mmShowPrompt;
-            gs.step = 0;
+            gs.step = fsFirst;
         } else if (m.b == mmAnswerDraw && expected == 31) {
             DrawPenalty(gs);
         } else if (m.b == mmAnswerSitOut && expected == 32) {
             Say(Frag("f_maumau_setztaus"), seat, 1);
             PassTurn();
             gs.promptKind = mmShowPrompt;
-            gs.step = 0;
+            gs.step = fsFirst;
             --st.strafzaehler;
         } else if (m.b == mmAnswerPass && expected == mmAnswerPass) {
             Say(Frag("f_ginrummy_passe"), seat, 0);
             ++st.passzaehler;
             PassTurn();
             gs.promptKind = mmShowPrompt;
-            gs.step = 0;
+            gs.step = fsFirst;
         } else if (m.b == mmAnswerGoOn && expected == mmAnswerGoOn) {
             PassTurn();
             gs.promptKind = mmShowPrompt;
-            gs.step = 0;
+            gs.step = fsFirst;
         } else {
             return Refuse(gs, "Antwort " + std::to_string(m.b) + " passt nicht zur Frage " + std::to_string(expected));
         }
@@ -830,7 +830,7 @@ void Play(TGameState& gs) {
     if (gs.step == kMauMauForgotStep) {
         Say(Frag("f_maumau_maumauvergessen"), gs.akspieler, 1);
         gs.promptKind = mmShowPrompt;
-        gs.step = 0;
+        gs.step = fsFirst;
         const int role = MauMauSpecialRole(MauMauTopCard());
         if (role == mmDrawTwo || role == mmSitOut)
             ++st.strafzaehler;
@@ -855,20 +855,20 @@ void Play(TGameState& gs) {
     switch (gs.promptKind) {
         case mmAfterPenalty:
             gs.promptKind = mmShowPrompt;
-            gs.step = 0;
+            gs.step = fsFirst;
             break;
         case mmAfterDraw:
             gs.promptKind = mmShowPrompt;
-            gs.step = 2;
+            gs.step = msDrawn;
             break;
         case mmCardPlayed: {
             RecordTopCard();
             const int role = MauMauSpecialRole(MauMauTopCard());
             if (role == mmWish || role == mmPlayAgain) {
-                gs.step = 1;
+                gs.step = msAsked;
             } else {
                 PassTurn();
-                gs.step = 0;
+                gs.step = fsFirst;
             }
             gs.promptKind = mmShowPrompt;
             // The markers follow the card that has just landed (a lesson may hold the table here).
@@ -914,8 +914,8 @@ void NewGame(bool newMatch) {
     MauMauBuildDeck();
     st.opt.direction = 1;
     std::fill(std::begin(st.mausagt), std::end(st.mausagt), 0);
-    gs.step = 0;
-    gs.phase = 0;
+    gs.step = fsFirst;
+    gs.phase = phStart;
     gs.stepCounter = 0;
     if (newMatch) {
         gs.startSeat = MauMauFirstSeat(st.kartengeber, FamilyPlayers());
@@ -940,20 +940,20 @@ void FrameStep(TGameState& gs) {
     for (int p = 1; p <= kMauMauTop; ++p)
         handsyncfromcards(TablePile(p));
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = fsFirst;
             st.phaseCounter = 0;
             break;
-        case 1:
+        case phDeal:
             // The last hand is still on its way when the deal ends: the card is turned up at the
             // next step.
             if (FamilyDealStep(gs, st.opt, [](int) { return MauMauSt().startkarten; }))
-                gs.phase = 2;
+                gs.phase = mpTurnUp;
             break;
-        case 2: {
-            gs.phase = 4;
-            gs.step = 0;
+        case mpTurnUp: {
+            gs.phase = phPlay;
+            gs.step = fsFirst;
             gs.stepCounter = 0;
             st.phaseCounter = 0;
             gs.promptKind = mmCardPlayed;
@@ -967,14 +967,14 @@ void FrameStep(TGameState& gs) {
             st.opt.direction = maumau::DirectionAfter(card, st.opt.direction, MauMauRules(st));
             break;
         }
-        case 3:
+        case mpPassTurn:
             PassTurn();
-            gs.phase = 4;
+            gs.phase = phPlay;
             gs.stepCounter = 0;
             st.phaseCounter = 0;
             gs.promptKind = mmShowPrompt;
             break;
-        case 4:
+        case phPlay:
             Play(gs);
             break;
         default:

@@ -30,6 +30,13 @@ using maumau::mmWish;
 // Turn modes of the step: after a forced draw, after drawing one card, a card has reached the
 // discard pile, a prompt is to be shown; 3 (fmAwaitingAnswer) the answer is awaited.
 enum : int32_t { mmAfterDraw = 0, mmCardPlayed = 1, mmShowPrompt = 4, mmAfterPenalty = 5 };
+// The step within a turn: the top card's effect is pending at the first step; at msAsked the seat
+// has been asked (or asks again after its own wish or play-again card); at msDrawn it drew a card,
+// the effect is spent and it is only asked to go on.
+enum : int32_t { msAsked = 1, msDrawn = 2 };
+// Mau-Mau's phases besides the shared ones: the deal has landed and the first card is turned up;
+// the turn passes on before the play goes on.
+enum : uint8_t { mpTurnUp = 2, mpPassTurn = 3 };
 // Answer codes of the prompts.
 enum : int32_t { mmAnswerDraw = 31, mmAnswerSitOut = 32, mmAnswerGoOn = 37, mmAnswerPass = 43, mmAnswerMau = 56 };
 constexpr int kMauMauStock = 11, kMauMauDiscards = 12, kMauMauHolding = 13, kMauMauTop = 14;

@@ -245,7 +245,7 @@ void LookForPair(TGameState& gs) {
     if (rank != 0) {
         st.pairRank = rank;
         OldMaidLiftPair(rank);
-        gs.step = 11;
+        gs.step = osPairAsked;
         cg.ShowPrompt(kOldMaidPromptPair);
         return;
     }
@@ -275,12 +275,12 @@ void LookForPair(TGameState& gs) {
 void LayPair(TGameState& gs) {
     TOldMaidState& st = OldMaidSt();
     const int seat = gs.akspieler;
-    if (gs.step == 1) {
+    if (gs.step == osNamePair) {
         FamilyVoice(RankName(st.pairRank), seat, 1);
-        gs.step = 2;
+        gs.step = osLayPair;
         return;
     }
-    if (gs.step == 2) {
+    if (gs.step == osLayPair) {
         // The pair's cards carry their hand positions; the hand is read afresh for them.
         TSpieler& hand = TablePile(seat);
         THand sel;
@@ -297,20 +297,20 @@ void LayPair(TGameState& gs) {
         }
         if (sel.anz != 2) {
             Log("Paar nicht in der Hand von Spieler " + std::to_string(seat));
-            gs.step = 0;
+            gs.step = fsFirst;
             return;
         }
         cg.gs.selhand = sel;
         if (!amove(seat, 0, kOldMaidTransfer, 0, 2, amtLayOut)) {
             Log("Paar konnte nicht abgelegt werden");
-            gs.step = 0;
+            gs.step = fsFirst;
             return;
         }
         handclear(cg.gs.selhand);
-        gs.step = 3;
+        gs.step = osDiscardPair;
         return;
     }
-    // Step 3: from the transfer pile onto the seat's discards.
+    // osDiscardPair: from the transfer pile onto the seat's discards.
     const int to = OldMaidDiscardPile(seat);
     const int base = FamilyPileCount(to);
     const int n = FamilyPileCount(kOldMaidTransfer);
@@ -322,13 +322,13 @@ void LayPair(TGameState& gs) {
     }
     if (!st.opening && FamilyPileCount(seat) > 0)
         st.keepTurn = 1;
-    gs.step = 0;
+    gs.step = fsFirst;
 }
 
 void Drawn(TGameState& gs) {
     TOldMaidState& st = OldMaidSt();
     if (gs.move.kind == mkAnswer) {
-        gs.step = 1;
+        gs.step = osNamePair;
         gs.promptKind = omPairsOfDrawer;
         return;
     }
@@ -348,7 +348,7 @@ void Drawn(TGameState& gs) {
     sortinto(gs.akspieler, 1, 0, 0, source, gs.move.b);
     ++st.drawsThisRound;
     gs.move.kind = mkNone;
-    gs.step = 2;
+    gs.step = osCardDrawn;
     gs.promptKind = omDrawn;
 }
 
@@ -357,7 +357,7 @@ void Play(TGameState& gs) {
     switch (gs.promptKind) {
         case omPairs:
         case omPairsOfDrawer:
-            if (gs.step == 0)
+            if (gs.step == fsFirst)
                 LookForPair(gs);
             else
                 LayPair(gs);
@@ -365,7 +365,7 @@ void Play(TGameState& gs) {
         case omDraw:
             if (FamilyOthersWithoutCards()) {
                 gs.promptKind = omPairsOfDrawer;
-                gs.step = 0;
+                gs.step = fsFirst;
                 st.passCounter = FamilyPlayers() - 1;
             } else {
                 cg.ShowPrompt(kOldMaidPromptDraw);
@@ -376,7 +376,7 @@ void Play(TGameState& gs) {
             break;
         case omDrawn:
             gs.promptKind = omPairsOfDrawer;
-            gs.step = 0;
+            gs.step = fsFirst;
             st.passCounter = FamilyPlayers() - 1;
             break;
         case fmRoundOver:
@@ -444,29 +444,29 @@ void FrameStep(TGameState& gs) {
     TOldMaidState& st = OldMaidSt();
     ++gs.stepCounter;
     ++st.phaseCounter;
-    if (gs.phase == 4) {
+    if (gs.phase == phPlay) {
         for (int p = 1; p <= FamilyPlayers(); ++p)
             handsyncfromcards(TablePile(p));
         handsyncfromcards(TablePile(kFamilyStock));
         handsyncfromcards(TablePile(kOldMaidTransfer));
     }
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = fsFirst;
             st.phaseCounter = 0;
             break;
-        case 1:
+        case phDeal:
             if (FamilyDealStep(gs, st.opt, OldMaidCardsFor)) {
-                gs.phase = 4;
-                gs.step = 0;
+                gs.phase = phPlay;
+                gs.step = fsFirst;
                 st.phaseCounter = 0;
                 handclear(st.pairHand);
                 gs.promptKind = omPairs;
                 st.passCounter = 0;
             }
             break;
-        case 4:
+        case phPlay:
             Play(gs);
             break;
         default:
@@ -529,7 +529,7 @@ std::string HighscoreEntry() {
 }
 
 bool HandFaceUp(int seat) {
-    return cg.gs.phase == 5 && seat >= 2 && seat <= FamilyPlayers() && FamilyPileCount(seat) > 0;
+    return cg.gs.phase == phRoundOver && seat >= 2 && seat <= FamilyPlayers() && FamilyPileCount(seat) > 0;
 }
 
 void ShowTurnMarker() {
@@ -572,7 +572,7 @@ void Register() {
         return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
     };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
-    t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };
+    t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == phPlay; };
     t.TableLayout = [] { OldMaidTableLayout(); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
     TCardAIFactory& f = CardAIFactory(gtOldMaid);

@@ -22,6 +22,15 @@ struct TGameState;
 
 // The turn modes of Old Maid's step.
 enum : int32_t { omPairs = 1, omDraw = 2, omDrawn = 8, omPairsOfDrawer = 4 };
+// The step within them: a pair is looked for at the first step, then named, laid out and put on
+// the seat's discards; while the pair's question shows the step waits at osPairAsked.
+enum : int32_t {
+    osNamePair = 1,     // the pair's rank is spoken
+    osLayPair = 2,      // the pair's cards go to the transfer pile
+    osDiscardPair = 3,  // from the transfer pile onto the seat's discards
+    osPairAsked = 11,   // a pair is lifted and its question shown
+    osCardDrawn = 2,    // after a draw: the card is sorted into the hand
+};
 constexpr int kOldMaidPromptDraw = 122;
 constexpr int kOldMaidPromptPair = 123;
 constexpr int kOldMaidTransfer = 12;

@@ -267,7 +267,7 @@ void StartTurn(TGameState& gs) {
     if (next == schwimmen::snRenewMiddle) {
         MoveCards(WholePile(kSwimMiddle), kSwimDiscards, FamilyPileCount(kSwimDiscards) + 1);
         st.passes = 0;
-        gs.step = 11;
+        gs.step = swsNewMiddle;
         return;
     }
     if (st.knocked) {
@@ -275,7 +275,7 @@ void StartTurn(TGameState& gs) {
         st.passes = 0;
     }
     ++st.turnsThisRound;
-    gs.step = 1;
+    gs.step = swsTurnAsked;
     cg.ShowPrompt(st.alleTauschen ? swPromptTurnAll : swPromptTurn);
 }
 
@@ -287,7 +287,7 @@ void TurnAnswer(TGameState& gs) {
         st.passes = 0;
         MoveCards({{seat, m.b}}, kSwimMiddle, FamilyPileCount(kSwimMiddle) + 1);
         st.laidPos = FamilyPileCount(kSwimMiddle) + 1;
-        gs.step = 2;
+        gs.step = swsCardLaid;
         return;
     }
     if (m.kind == mkAnswer && AnswerOffered(m.b)) {
@@ -296,7 +296,7 @@ void TurnAnswer(TGameState& gs) {
             Say("Schiebt", seat, 12);
             st.laidPos = 0;
             NextSeat();
-            gs.step = 0;
+            gs.step = fsFirst;
             return;
         }
         if (m.b == swAnswerKnock && schwimmen::MayKnock(st.knocked != 0)) {
@@ -307,7 +307,7 @@ void TurnAnswer(TGameState& gs) {
             KnockComment(seat);
             NextSeat();
             st.passes = 0;
-            gs.step = 0;
+            gs.step = fsFirst;
             return;
         }
         if (m.b == swAnswerAll && st.alleTauschen) {
@@ -315,7 +315,7 @@ void TurnAnswer(TGameState& gs) {
             MoveCards(WholePile(kSwimMiddle), kSwimAside, 1);
             MoveCards(WholePile(seat), kSwimMiddle, 1, 0.2f);
             st.passes = 0;
-            gs.step = 4;
+            gs.step = swsAllTaken;
             return;
         }
     }
@@ -339,7 +339,7 @@ void TakeAnswer(TGameState& gs) {
     else if (p == st.laidPos)
         st.laidPos = 0;
     NextSeat();
-    gs.step = 0;
+    gs.step = fsFirst;
 }
 
 void Showdown(TGameState& gs) {
@@ -357,41 +357,41 @@ void Showdown(TGameState& gs) {
 void Play(TGameState& gs) {
     TSchwimmenState& st = SchwimmenSt();
     switch (gs.step) {
-        case 0:
+        case fsFirst:
             StartTurn(gs);
             break;
-        case 1:
+        case swsTurnAsked:
             TurnAnswer(gs);
             break;
-        case 2:
-            gs.step = 3;
+        case swsCardLaid:
+            gs.step = swsTakeAsked;
             st.takePos = 0;
             cg.ShowPrompt(swPromptTake);
             break;
-        case 3:
+        case swsTakeAsked:
             TakeAnswer(gs);
             break;
-        case 4:
+        case swsAllTaken:
             MoveCards(WholePile(kSwimAside), gs.akspieler, 1);
             NextSeat();
-            gs.step = 0;
+            gs.step = fsFirst;
             break;
-        case 11:
+        case swsNewMiddle:
             MoveCards(TopCards(kSwimStock, 3), kSwimMiddle, 1);
-            gs.step = 12;
+            gs.step = swsStockOnDiscards;
             break;
         // The discarded middles go under the stock: the stock is laid onto them and the whole pile
         // back, each time from the bottom card up, so the stock keeps its order and its own cards
         // come up first. (Moved top card first, both moves turned the stock over twice and put the
         // middle just discarded back on top: the next renewal brought it back, and a round whose
         // seats all passed showed the same two middles for ever.)
-        case 12:
+        case swsStockOnDiscards:
             MoveCards(WholePile(kSwimStock), kSwimDiscards, FamilyPileCount(kSwimDiscards) + 1);
-            gs.step = 13;
+            gs.step = swsDiscardsToStock;
             break;
-        case 13:
+        case swsDiscardsToStock:
             MoveCards(WholePile(kSwimDiscards), kSwimStock, FamilyPileCount(kSwimStock) + 1);
-            gs.step = 0;
+            gs.step = fsFirst;
             break;
         case kSwimKnack:
             Say("Knack", gs.akspieler, 1);
@@ -405,7 +405,7 @@ void Play(TGameState& gs) {
             schwimmen::MatchResult();
             break;
         default:
-            gs.step = 0;
+            gs.step = fsFirst;
             break;
     }
 }
@@ -471,8 +471,8 @@ void NewGame(bool newMatch) {
     st.sinceKnock = 0;
     st.laidPos = 0;
     st.turnsThisRound = 0;
-    gs.step = 0;
-    gs.phase = 0;
+    gs.step = fsFirst;
+    gs.phase = phStart;
     gs.stepCounter = 0;
     if (newMatch)
         st.dealer = SchwimmenDealerSeat(st.kartengeber, FamilyPlayers());
@@ -495,7 +495,7 @@ void ShowTurnMarker() {
     if (td <= 0)
         return;
     const TSchwimmenState& st = SchwimmenSt();
-    const bool playing = cg.gs.phase == 4 && cg.gs.step != kSwimResult;
+    const bool playing = cg.gs.phase == phPlay && cg.gs.step != kSwimResult;
     const int shown = !playing ? 0 : st.knocked ? 1 : std::min(st.passes, 8);
     for (int i = 1; i <= 8; ++i) {
         const int e = ids.panelCounters[i];
@@ -516,23 +516,23 @@ void FrameStep(TGameState& gs) {
     for (int p = 1; p <= kSwimAside; ++p)
         handsyncfromcards(TablePile(p));
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = fsFirst;
             st.phaseCounter = 0;
             break;
-        case 1:
+        case phDeal:
             if (FamilyDealStep(gs, st.opt, [](int) { return 3; }))
-                gs.phase = 2;
+                gs.phase = swpDealt;
             break;
-        case 2:
+        case swpDealt:
             // Every hand has landed: the dealer keeps his hand or takes a second one.
             gs.akspieler = st.dealer;
-            gs.phase = 3;
-            gs.step = 0;
+            gs.phase = swpDealerChoice;
+            gs.step = fsFirst;
             cg.ShowPrompt(swPromptDealer);
             break;
-        case 3:
+        case swpDealerChoice:
             if (gs.move.kind == mkAnswer && gs.move.b == swAnswerNewHand) {
                 MoveCards(WholePile(st.dealer), kSwimMiddle, 1);
                 MoveCards(TopCards(kSwimStock, 3), st.dealer, 1, 0.3f);
@@ -541,11 +541,11 @@ void FrameStep(TGameState& gs) {
             }
             gs.akspieler = st.dealer;
             NextSeat();
-            gs.step = 0;
-            gs.phase = 4;
+            gs.step = fsFirst;
+            gs.phase = phPlay;
             st.phaseCounter = 0;
             break;
-        case 4:
+        case phPlay:
             Play(gs);
             break;
         default:

@@ -35,6 +35,21 @@ enum : int32_t {
 };
 constexpr int kSwimStock = 11, kSwimMiddle = 12, kSwimDiscards = 15, kSwimAside = 16;
 constexpr int kSwimShowdown = 30, kSwimResult = 31, kSwimKnack = 20;
+// The steps of the play besides those three (a turn begins at the first step): the seat on turn is
+// asked, then after laying a card it takes one from the middle; taking all puts its hand in the
+// middle's place; a renewed middle comes from the stock, and the discarded middles go under it.
+enum : int32_t {
+    swsTurnAsked = 1,        // the seat may swap a card, pass, knock or take the whole middle
+    swsCardLaid = 2,         // it laid a card into the middle: it is asked for the one it takes
+    swsTakeAsked = 3,        // the middle card it takes is awaited
+    swsAllTaken = 4,         // it took the whole middle: the set-aside cards come to its hand
+    swsNewMiddle = 11,       // three stock cards make the new middle
+    swsStockOnDiscards = 12, // the stock is laid onto the discarded middles
+    swsDiscardsToStock = 13, // and the whole pile goes back as the stock
+};
+// Schwimmen's phases besides the shared ones: the dealt hands have landed; the dealer keeps his
+// hand or takes the second one.
+enum : uint8_t { swpDealt = 2, swpDealerChoice = 3 };
 
 // One seat's plan (indices as the computer player keeps them).
 enum : int { spGive = 0, spTakePos, spGiveCard, spTakeCard, spKind, spKey, spScore, spSuit, spRank, spKeys };

@@ -213,7 +213,7 @@ bool SchwimmenRankFree(int rank) {
 
 void SchwimmenOnMove(int, int, int) {
     TSchwimmenState& st = SchwimmenSt();
-    if (cg.gs.phase != 4 || (MenuButtonMode != 1 && MenuButtonMode != 2))
+    if (cg.gs.phase != phPlay || (MenuButtonMode != 1 && MenuButtonMode != 2))
         return;
     const int seat = cg.gs.akspieler;
     if (seat < 1 || seat > FamilyPlayers())

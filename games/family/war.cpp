@@ -133,7 +133,7 @@ std::string WarWarsText(int seat) {
 }
 
 bool WarCardVisible(int pile, int position) {
-    if (cg.gs.promptKind == wmCollect && cg.gs.step == 2)
+    if (cg.gs.promptKind == wmCollect && cg.gs.step == wsCollectAsk)
         return true;
     if (pile < 0)
         pile = -pile;
@@ -312,7 +312,7 @@ void Comment(int kind, int weight, int code) {
 
 void Decide(TGameState& gs) {
     TWarState& st = WarSt();
-    if (gs.step < 2) {
+    if (gs.step < wsBothSeats) {
         FamilyAdvanceTurn(st.opt);
         gs.promptKind = wmAsk;
         return;
@@ -329,20 +329,20 @@ void Decide(TGameState& gs) {
             st.lastWarComment = st.comparisons;
         }
         gs.promptKind = wmWar;
-        gs.step = 0;
+        gs.step = fsFirst;
         return;
     }
     if (FamilyPileCount(Battle(1)) > 1)
         Comment(5, (FamilyPileCount(Battle(1)) + FamilyPileCount(Battle(2))) * 3 + 40, st.leader == 2 ? 39 : 40);
     gs.promptKind = wmCollect;
-    gs.step = 1;
+    gs.step = wsCollectShow;
 }
 
 void TurnCard(TGameState& gs) {
     const int seat = gs.akspieler;
     if (FamilyPileCount(seat) + FamilyPileCount(Won(seat)) == 0) {
         gs.promptKind = wmDecide;
-        gs.step = 2;
+        gs.step = wsBothSeats;
         return;
     }
     if (!WarRefill(seat, 1))
@@ -356,8 +356,8 @@ void TurnCard(TGameState& gs) {
 
 void LayWarCards(TGameState& gs) {
     TWarState& st = WarSt();
-    if (gs.step >= 2) {
-        gs.step = 0;
+    if (gs.step >= wsBothSeats) {
+        gs.step = fsFirst;
         gs.promptKind = wmAsk;
         return;
     }
@@ -376,9 +376,9 @@ void LayWarCards(TGameState& gs) {
 void Collect(TGameState& gs) {
     TWarState& st = WarSt();
     const bool fought = FamilyPileCount(Battle(1)) > 1 || FamilyPileCount(Battle(2)) > 1;
-    if (gs.step == 1) {
+    if (gs.step == wsCollectShow) {
         // Every battle card shown before the human is asked to go on.
-        gs.step = 2;
+        gs.step = wsCollectAsk;
         if (fought)
             for (int s = 1; s <= FamilyPlayers(); ++s)
                 for (int j = 1; j <= FamilyPileCount(Battle(s)); ++j) {
@@ -389,19 +389,19 @@ void Collect(TGameState& gs) {
                 }
         return;
     }
-    if (gs.step == 2) {
+    if (gs.step == wsCollectAsk) {
         if (fought) {
             st.savedSeat = gs.akspieler;
             gs.akspieler = 1;
             cg.ShowPrompt(kWarPromptGoOn);
         } else {
-            gs.step = 3;
+            gs.step = wsCollectTake;
         }
         return;
     }
     ++st.comparisons;
     ++st.battlesThisRound;
-    gs.step = 0;
+    gs.step = fsFirst;
     st.leader = WarLeader();
     TSpieler& won = TablePile(Won(st.leader));
     int to = won.anzahl;
@@ -459,7 +459,7 @@ void Play(TGameState& gs) {
             if (gs.prompt.code == kWarPromptGoOn) {
                 gs.akspieler = st.savedSeat;
                 gs.promptKind = wmCollect;
-                gs.step = 3;
+                gs.step = wsCollectTake;
             } else {
                 gs.promptKind = wmTurnCard;
             }
@@ -558,22 +558,22 @@ void FrameStep(TGameState& gs) {
     for (int p = 1; p <= FamilyPlayers() + 14 && p <= kPileRecords; ++p)
         handsyncfromcards(TablePile(p));
     switch (gs.phase) {
-        case 0:
-            gs.phase = 1;
-            gs.step = 0;
+        case phStart:
+            gs.phase = phDeal;
+            gs.step = fsFirst;
             st.phaseCounter = 0;
             break;
-        case 1:
+        case phDeal:
             if (FamilyDealStep(gs, st.opt, [](int) { return WarDeckSize() / 2; })) {
-                gs.phase = 4;
+                gs.phase = phPlay;
                 st.phaseCounter = 0;
-                gs.step = 0;
+                gs.step = fsFirst;
                 gs.promptKind = wmAsk;
                 gs.akspieler = 1;
                 WarTableLayout(0, 0);
             }
             break;
-        case 4:
+        case phPlay:
             Play(gs);
             break;
         default:
@@ -649,7 +649,7 @@ void Register() {
     t.MarkerBesideName = true;
     t.HandFaceUp = [](int) { return false; };
     // The seat on turn turns its top card, wherever in its hand the player clicks.
-    t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == 4; };
+    t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == phPlay; };
     t.CardFaceUp = [](int pile, int index) { return WarCardVisible(pile, index); };
     t.TableLayout = [] { WarTableLayout(0, 0); };
     // A card landing in a hand lays the engine's fan out again: the hand goes back to its stack.

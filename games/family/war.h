@@ -22,6 +22,14 @@ struct TSpieler;
 
 // The turn modes of War's step.
 enum : int32_t { wmTurnCard = 1, wmDecide = 8, wmAsk = 4, wmWar = 5, wmCollect = 7, wmRefill = 6 };
+// The step within them: while the seats turn their cards or lay their war cards it counts the
+// seats done, both at wsBothSeats; while the battle cards are collected it names the stage.
+enum : int32_t {
+    wsBothSeats = 2,    // both seats have turned (or laid) their cards
+    wsCollectShow = 1,  // collecting: the battle cards are turned face up
+    wsCollectAsk = 2,   // collecting after a war: the human is asked to go on
+    wsCollectTake = 3,  // collecting: the leader takes the battle cards
+};
 constexpr int kWarPromptTurn = 124;
 constexpr int kWarPromptGoOn = 37;
 constexpr int kWarPiles = 20, kWarPositions = 60;

@@ -307,10 +307,8 @@ std::string ResultText(const TGameResult& result);
 bool IsMatchOver();
 std::string MatchInfoText();
 std::string HighscoreEntry();
-// Fills the rules Doppelkopf's slot offers: the trump test.
-void RegisterRules();
-// Fills the parts of Doppelkopf's slot that stand: the rules, the state record in the saved game,
-// the result text, the match end, its status line and the high scores.
+// Fills Doppelkopf's slot: the trump test, the state record in the saved game, the flow, the
+// result text, the match end, its status line and the high scores.
 void Register();
 }  // namespace doppelkopf
 

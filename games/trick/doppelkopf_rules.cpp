@@ -382,9 +382,3 @@ bool doppelkopfanyunknown() {
             return true;
     return false;
 }
-
-namespace doppelkopf {
-void RegisterRules() {
-    GameEntries(gtDoppelkopf).IsTrump = &DoppelkopfIsTrump;
-}
-}  // namespace doppelkopf

@@ -265,9 +265,9 @@ bool DecodeDoppelkopfState(const std::vector<uint8_t>& bytes, DoppelkopfState& o
 
 namespace doppelkopf {
 void Register() {
-    RegisterRules();
     DoppelkopfLessonRows();
     TGameEntries& e = GameEntries(gtDoppelkopf);
+    e.IsTrump = &DoppelkopfIsTrump;
     RegisterSavedRecord(e, DoppelkopfSt, EncodeDoppelkopfState, DecodeDoppelkopfState,
                         [](const DoppelkopfState&) { doppelkopfgametable(); });
     e.CheckSave = [](const TSavedGame& g, std::string& why) {

@@ -13,6 +13,9 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/prompt.h"
+#include "core/recordio.h"
+#include "core/results.h"
+#include "core/savegame.h"
 #include "framework/qlxerrors.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/jass.h"
@@ -655,6 +658,40 @@ bool BuildPrompt(int code) {
         default:
             return false;
     }
+}
+
+void RegisterRules() {
+    TGameEntries& e = GameEntries(gtJass);
+    e.IsTrump = [](TKarte card) { return JassIsTrump(card); };
+    RegisterSavedRecord(e, JassSt, EncodeJassState, DecodeJassState);
+    e.CheckSave = [](const TSavedGame& g, std::string& why) {
+        // The 36-card deck: the table's piles together, each card set of the record on its own.
+        return CheckSavedRecord<JassState>(
+            g, "Jass", DecodeJassState,
+            [&g](const JassState& s, std::string& w) {
+                TDeckCounts deck;
+                deck.Ranks({rkSix, rkSeven, rkEight, rkNine, rkJack, rkQueen, rkKing, rkTen, rkAce});
+                if (!SavedPilesMatchDeck(g, deck, {}, w) || !HandMatchesDeck(s.trick, deck, "the trick", w) ||
+                    !HandMatchesDeck(s.currentHand, deck, "the hand on turn", w) ||
+                    !HandMatchesDeck(s.legal, deck, "the legal cards", w))
+                    return false;
+                for (int seat = 1; seat <= 4; ++seat)
+                    if (!HandMatchesDeck(s.dealtHand[seat], deck, "a dealt hand", w) ||
+                        !HandMatchesDeck(s.weisHand[seat], deck, "a Weis", w))
+                        return false;
+                return true;
+            },
+            why);
+    };
+    e.ResultText = [](const TGameResult& r) { return ResultText(r); };
+    e.IsMatchOver = [](const TGameResult&) { return IsMatchOver(); };
+    e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
+    e.ScoreTable = [](bool over) { ScoreTable(over); };
+    e.HighscoreEntry = [] { return HighscoreEntry(); };
+    GameResultHooks(gtJass).TargetScore = [] { return static_cast<int>(JassSt().options.target); };
+    TableHooks(gtJass).TrickPointsText = [](int pile) {
+        return pile >= 7 && pile <= 10 ? JassSeatPointsText(pile) : std::string();
+    };
 }
 
 void Register() {

@@ -274,11 +274,10 @@ bool CardSelectable(TKarte card);
 bool BuildPrompt(int code);
 // Fills Schafkopf's slot: the game's entries, its table hooks and the rules.
 void Register();
-// Fills the rules Schafkopf's slot offers before the game itself is registered: the trump test.
+// Fills the rules and the match's entries of Schafkopf's slot (the trump test, match end, status
+// line, result text, high scores, the standings' money rate), for the tests that register the rules
+// alone; Register calls it.
 void RegisterRules();
-// The match's entries of Schafkopf's slot (match end, status line, result text, high scores) and
-// the standings' money rate; RegisterRules calls it.
-void RegisterMatch();
 }  // namespace schafkopf
 
 #endif

@@ -12,6 +12,7 @@
 #include "core/prompt.h"
 #include "core/randommove.h"
 #include "core/recordio.h"
+#include "core/results.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schafkopfki.h"
@@ -958,6 +959,18 @@ bool DecodeSchafkopfState(const std::vector<uint8_t>& bytes, SchafkopfState& out
 }
 
 namespace schafkopf {
+void RegisterRules() {
+    TGameEntries& e = GameEntries(gtSchafkopf);
+    e.IsTrump = &SchafkopfIsTrump;
+    // The match: its end, status line, result text and high scores; the standings show the totals
+    // in money at the tariff the options set (cents per point).
+    e.IsMatchOver = [](const TGameResult&) { return SchafkopfIsMatchOver(); };
+    e.MatchInfoText = [](const TGameResult&) { return SchafkopfMatchInfoText(); };
+    e.ResultText = [](const TGameResult& r) { return r.message; };
+    e.HighscoreEntry = [] { return SchafkopfHighscoreEntry(); };
+    GameResultHooks(gtSchafkopf).CentsPerPoint = [] { return static_cast<int>(SchafkopfSt().options.tariff); };
+}
+
 void Register() {
     RegisterRules();
     SchafkopfLessonRows();

@@ -220,16 +220,3 @@ void schafkopfsaygame(const SchafkopfGameChoice& game, int seat) {
     schafkopfgamename(game, name);
     sv.PlayVoice(name, seat, 101);
 }
-
-// --- Registration ------------------------------------------------------------------------------
-namespace schafkopf {
-void RegisterMatch() {
-    TGameEntries& e = GameEntries(gtSchafkopf);
-    e.IsMatchOver = [](const TGameResult&) { return SchafkopfIsMatchOver(); };
-    e.MatchInfoText = [](const TGameResult&) { return SchafkopfMatchInfoText(); };
-    e.ResultText = [](const TGameResult& r) { return r.message; };
-    e.HighscoreEntry = [] { return SchafkopfHighscoreEntry(); };
-    // The standings show the totals in money at the tariff the options set (cents per point).
-    GameResultHooks(gtSchafkopf).CentsPerPoint = [] { return static_cast<int>(SchafkopfSt().options.tariff); };
-}
-}  // namespace schafkopf

@@ -69,13 +69,6 @@ bool SchafkopfIsTrump(TKarte card) {
     return schafkopftrumpf(card);
 }
 
-namespace schafkopf {
-void RegisterRules() {
-    GameEntries(gtSchafkopf).IsTrump = &SchafkopfIsTrump;
-    RegisterMatch();
-}
-}  // namespace schafkopf
-
 // --- Game choices and names --------------------------------------------------------------------
 void schafkopfgetgame(SchafkopfGameChoice& out) {
     out = SchafkopfSt().current;

@@ -332,6 +332,10 @@ void Register() {
     t.HintShown = [] { return SchnapsenSt().hintBusy != 0; };
     t.MarriageHint = [](int mode, int value) { SchnapsenMarriageHint(mode, value); };
     GameResultHooks(gtSchnapsen).LossMarks = [](int seat) { return SchnapsenBummerl(seat); };
-    schnapsenki::Register();
+    // The computer player's search in the flow's services: the flow's reset and the hover's
+    // look-ahead.
+    TSchnapsenServices& sv = SchnapsenServices();
+    sv.AIReset = [] { SchnapsenAIReset(); };
+    sv.RunAISearch = [](int card, int seat) { SchnapsenRunAISearch(card, seat); };
 }
 }  // namespace schnapsen

@@ -1190,10 +1190,4 @@ void AIMove() {
     st.lookAheadCard = 0;
     SchnapsenAIReset();
 }
-
-void Register() {
-    TSchnapsenServices& sv = SchnapsenServices();
-    sv.AIReset = [] { SchnapsenAIReset(); };
-    sv.RunAISearch = [](int card, int seat) { SchnapsenRunAISearch(card, seat); };
-}
 }  // namespace schnapsenki

@@ -169,8 +169,6 @@ namespace schnapsenki {
 // One call per frame while the computer seat owes a move: starts a search, runs a slice, or
 // submits the chosen move.
 void AIMove();
-// The search's entries in Schnapsen's services: the flow's reset and the hover's look-ahead.
-void Register();
 }  // namespace schnapsenki
 
 #endif

@@ -1,7 +1,8 @@
 // The games' slots as the registration fills them: registering every game a second time installs
 // the same entries (none wraps the one before it, so their cost stays that of one layer), clearing
-// the slots leaves nothing of any game behind, and a computer-only Blackjack match plays the same
-// after one registration of every game and after two.
+// the slots leaves nothing of any game behind, not even what the games keep beside their slots,
+// and a computer-only Blackjack match plays the same after one registration of every game and
+// after two.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,12 +12,16 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/icardai.h"
+#include "core/k12.h"
 #include "core/prompt.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
+#include "games/casino/poker.h"
+#include "games/casino/poker_eval.h"
 #include "games/games.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -115,7 +120,53 @@ const TEntryList<TQuestionFilterHooks>& QuestionFilterList() {
     return list;
 }
 
-// Every slot's set entries, one line per slot and record, and the question filters'.
+// What the games install beside their slots: the meld container's questions, the chip table's
+// hooks and the Blackjack flow's services.
+const TEntryList<TK12Hooks>& MeldHookList() {
+    static const TEntryList<TK12Hooks> list = {
+        Entry("ismeldung", &TK12Hooks::ismeldung),
+        Entry("isset", &TK12Hooks::isset),
+        Entry("MeldLeavesDiscard", &TK12Hooks::MeldLeavesDiscard),
+        Entry("LayOnOthersAllowed", &TK12Hooks::LayOnOthersAllowed),
+        Entry("JokerJoinsAnyGroup", &TK12Hooks::JokerJoinsAnyGroup),
+        Entry("KeptHandCards", &TK12Hooks::KeptHandCards),
+        Entry("View", &TK12Hooks::View),
+        Entry("ExchangeFlightTarget", &TK12Hooks::ExchangeFlightTarget),
+    };
+    return list;
+}
+
+const TEntryList<TChipGameHooks>& ChipHookList() {
+    static const TEntryList<TChipGameHooks> list = {
+        Entry("StartCredit", &TChipGameHooks::StartCredit),
+        Entry("SeatActive", &TChipGameHooks::SeatActive),
+        Entry("SeatDisplay", &TChipGameHooks::SeatDisplay),
+        Entry("BlackjackChangeFlag", &TChipGameHooks::BlackjackChangeFlag),
+        Entry("BlackjackSeatAngle", &TChipGameHooks::BlackjackSeatAngle),
+        Entry("GameSpeed", &TChipGameHooks::GameSpeed),
+        Entry("AnimationSpeed", &TChipGameHooks::AnimationSpeed),
+        Entry("SeatChipLabelFade", &TChipGameHooks::SeatChipLabelFade),
+        Entry("SeatNameLabelFade", &TChipGameHooks::SeatNameLabelFade),
+        Entry("SeatHandFaceUp", &TChipGameHooks::SeatHandFaceUp),
+        Entry("ViewFactor", &TChipGameHooks::ViewFactor),
+        Entry("LabelDialogFade", &TChipGameHooks::LabelDialogFade),
+        Entry("SeatName", &TChipGameHooks::SeatName),
+    };
+    return list;
+}
+
+const TEntryList<TBlackjackServices>& BlackjackServiceList() {
+    static const TEntryList<TBlackjackServices> list = {
+        Entry("UpdatePanel", &TBlackjackServices::UpdatePanel),
+        Entry("TurnMarker", &TBlackjackServices::TurnMarker),
+        Entry("LoadChipPictures", &TBlackjackServices::LoadChipPictures),
+        Entry("TableDirection", &TBlackjackServices::TableDirection),
+    };
+    return list;
+}
+
+// Every slot's set entries, one line per slot and record (with its computer-player factory), the
+// question filters' and what the games install beside their slots.
 std::vector<std::string> AllSetEntries() {
     std::vector<std::string> all;
     auto add = [&all](int type, const char* record, const std::vector<std::string>& set) {
@@ -128,8 +179,14 @@ std::vector<std::string> AllSetEntries() {
         add(type, "entries", SetEntries(GameEntries(type), GameEntryList()));
         add(type, "table", SetEntries(TableHooks(type), TableHookList()));
         add(type, "results", SetEntries(GameResultHooks(type), ResultHookList()));
+        const bool factory = static_cast<bool>(CardAIFactory(type).create);
+        add(type, "factory", factory ? std::vector<std::string>{"create"} : std::vector<std::string>{});
     }
     add(-1, "filters", SetEntries(QuestionFilterHooks(), QuestionFilterList()));
+    add(-1, "meld", SetEntries(K12Hooks(), MeldHookList()));
+    add(-1, "chips", SetEntries(ChipGameHooks(), ChipHookList()));
+    add(-1, "blackjack", SetEntries(BlackjackServices(), BlackjackServiceList()));
+    add(-1, "poker", PokerNameStyleHook ? std::vector<std::string>{"PokerNameStyleHook"} : std::vector<std::string>{});
     return all;
 }
 
@@ -221,6 +278,8 @@ TEST_F(SlotsTest, RegisteringEveryGameAgainInstallsTheSameEntries) {
     EXPECT_TRUE(GameResultHooks(gtPoker).ChipStackTotal && GameResultHooks(gtBlackjack).ChipStackTotal);
     EXPECT_TRUE(GameResultHooks(gtSkat).MoneyOption && GameResultHooks(gtRomme).BonusPoints);
     EXPECT_TRUE(TableHooks(gtPoker).SeatState);
+    // And what they keep beside the slots: the meld questions, a factory, the poker name style.
+    EXPECT_TRUE(K12Hooks().ismeldung && K12Hooks().isset && CardAIFactory(gtHearts).create && PokerNameStyleHook);
     RegisterGames();
     EXPECT_EQ(AllSetEntries(), once);
 }
@@ -267,15 +326,22 @@ TEST_F(SlotsTest, AThousandRegistrationsLeaveOneLayer) {
 }
 
 TEST_F(SlotsTest, ClearingTheSlotsLeavesNoGamesEntryBehind) {
-    RegisterGames();
+    // The chip table's hooks of a match under way and the Blackjack services a program installs.
+    InstallChipGameAtFullSpeed(RegisterGames);
+    poker::InstallPokerChipHooks();
+    BlackjackServices().UpdatePanel = [] {};
+    BlackjackServices().TableDirection = [] { return 2; };
+    ASSERT_TRUE(ChipGameHooks().GameSpeed && ChipGameHooks().StartCredit);
     ClearGameSlots();
     std::vector<std::string> empty;
     for (int type = 0; type < kGameTypes; ++type) {
         empty.push_back(std::to_string(type) + " entries:");
         empty.push_back(std::to_string(type) + " table:");
         empty.push_back(std::to_string(type) + " results:");
+        empty.push_back(std::to_string(type) + " factory:");
     }
-    empty.push_back("-1 filters:");
+    for (const char* record : {"filters", "meld", "chips", "blackjack", "poker"})
+        empty.push_back(std::string("-1 ") + record + ":");
     EXPECT_EQ(AllSetEntries(), empty);
 }
 
