@@ -413,6 +413,87 @@ struct TGameEntries {
     std::function<void()> ClearPenalty;
     // Brings the marks of the selected cards up to date after the answers are laid out.
     std::function<void()> UpdateSelection;
+
+    // The shell's options dialogs, menus and names (shell/optdialogs, shell/diagcreate,
+    // shell/names): the figures of a game's dialog that differ from the plain
+    // layout, in units of the design's 640x480 dialog.
+    // Dialog ids up to this many after the options dialog's own id count as the same game.
+    int OptionsDialogIdsAfter = 0;
+    // The rounds and points lists stay on the rules page rather than the duration frame.
+    bool OptionsNoLimitLists = false;
+    // How far the duration frame and its rows stand lower (negative: higher) on the first page.
+    int OptionsDurationShift = 0;
+    // A third page, the scoring, with the first page's frames narrower and packed tighter.
+    bool OptionsScoringPage = false;
+    // The caption from which the general options stand on the first page, in an options frame
+    // that takes the duration frame's place; empty: a duration frame.
+    std::string OptionsFrameFrom;
+    // No level list to choose from (it lies outside the dialog).
+    bool OptionsNoLevel = false;
+    // No player count list: the game is played by a fixed number of seats.
+    bool OptionsFixedSeats = false;
+    // The player count list runs from 1 to 5 players rather than from 2 to 6.
+    bool OptionsFromOnePlayer = false;
+    // The heights of the first page's players' and duration frames.
+    int OptionsPlayersHeight = 155;
+    int OptionsDurationHeight = 120;
+    // Enabling the dialog's elements leaves those from the one before this caption as they are.
+    std::string OptionsKeepFrom;
+    // Buttons right after the game's main menu button that choose its variants.
+    int MenuVariantButtons = 0;
+    // The menu chose the game through its button (variant 0) or the variant button `variant`
+    // after it: the game sets its variant's flags and names (unset: nothing to set).
+    std::function<void(int variant)> MenuVariantChosen;
+    // The options type of the variant the game's flags have it play (-1, or unset: the game's).
+    std::function<int()> VariantPlayed;
+    // Puts back the game's own names a variant may have replaced; `fragment` gives a text
+    // fragment already cut to a name's length.
+    std::function<void(TGameNameTables& names, const std::function<std::string(const char* key)>& fragment)>
+        RestoreNames;
+    // The computer opponents' names are drawn from this many per half of the name list.
+    int OpponentNamesPerHalf = 30;
+    // What the shell's table, panels and pace and the network ask (shell/unit1, shell/env,
+    // shell/sink_ingame, shell/lessons, net/netglue, net/netzrecv).
+    // A hand card clicked is drawn from the pile it lies on (a card of another seat's hand).
+    bool DrawsFromClickedPile = false;
+    // Only one hand card may be raised at a time.
+    bool LiftsOneCard = false;
+    // A hand card was raised or lowered (unset: the in-game panel's "Ja" is enabled).
+    std::function<void()> HandCardToggled;
+    // Lays the game's table out again after the window changed (unset: nothing to do).
+    std::function<void()> RefreshLayout;
+    // The game list may be opened before the first round is over.
+    bool GameListFromStart = false;
+    // The sort panel's buttons sort the hand by value (true) or by suit (unset: no sorting).
+    std::function<void(bool byValue)> SetSortMode;
+    // The steps a lesson skips, besides the common ones, when it goes on at lesson 3 and later.
+    int LessonSkip3 = 0, LessonSkipLater = 0;
+    // The computer players' pauses: factors on the short and the long pause, and one on both
+    // before them at the fourth display time; the network table's at the fourth display time.
+    double ShortPauseFactor = 1.0, LongPauseFactor = 1.0, PauseFactorAtTime4 = 1.0;
+    double NetPauseFactorAtTime4 = 1.0;
+    // The card size: two factors applied one after the other, and one more in the top view.
+    float CardScale = 1.0f, CardScale2 = 1.0f, TopViewCardScale = 1.0f;
+    // The cards are drawn smaller while many cards lie melded.
+    bool ShrinksCardsForMelds = false;
+    // A network game's checksum holds the dealer's seat.
+    bool NetChecksumDealer = false;
+    // The shell's menus and frame loop (shell/sink_menus, shell/mainloop).
+    // The options dialog's element `element` changed (backwards: a list stepped back), and the
+    // dialog is about to open (unset: nothing to set up).
+    std::function<void(int element, bool backwards)> OptionsChanged;
+    std::function<void()> OptionsOpened;
+    // The options dialog's second preset button loads the scoring page's preset.
+    bool ScoringPreset = false;
+    // Runs once a frame while the game is on the table and no wait runs nested.
+    std::function<void()> EveryFrame;
+    // The case memory's panel is shown with the info panel.
+    bool CaseMemoryPanel = false;
+    // The game marks its seat labels itself; the arrow keys move no cards.
+    bool KeepsSeatLabels = false;
+    bool NoArrowKeyMoves = false;
+    // Every hand card may be picked, whether the game would let it be chosen or not.
+    bool PicksAnyHandCard = false;
 };
 
 // What the card-table engine asks the current game. Empty entries answer as a game without

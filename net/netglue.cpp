@@ -296,7 +296,7 @@ bool NetReceivePile(const std::string& text) {
 
 std::string BuildChecksumString() {
     std::string s = std::to_string(cg.gs.roundCounter) + "_" + std::to_string(LocalToNetSeat(cg.gs.akspieler));
-    if (cg.gameType == gtSkat)
+    if (CurrentGameEntries().NetChecksumDealer)
         s += std::to_string(LocalToNetSeat(cg.gs.dealer));
     s += "_";
     for (int n = 1; n <= cg.seatCount && n <= kMaxSeats; ++n) {

@@ -541,8 +541,10 @@ void SettingsPushTimes(int cardSpeed, int displayTime, int gameType, TPushTimes&
         return;
     times.shortDelay = kShort[displayTime - 1];
     times.longDelay = kLong[displayTime - 1];
-    if (gameType == gtPoker && displayTime == 4) {
-        times.shortDelay = static_cast<int32_t>(std::nearbyint(times.shortDelay * 1.45));
-        times.longDelay = static_cast<int32_t>(std::nearbyint(times.longDelay * 1.45));
+    // A game slower at the fourth display time stretches both pauses.
+    if (const double f = gameType >= 0 && gameType < kGameTypes ? GameEntries(gameType).NetPauseFactorAtTime4 : 1.0;
+        f != 1.0 && displayTime == 4) {
+        times.shortDelay = static_cast<int32_t>(std::nearbyint(times.shortDelay * f));
+        times.longDelay = static_cast<int32_t>(std::nearbyint(times.longDelay * f));
     }
 }

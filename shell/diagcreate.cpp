@@ -528,8 +528,8 @@ void Tglapp::BuildMainMenuGameButtons() {
     for (int t = 0; t <= 17; ++t) {
         SetMenuCell(kGameMenuCells[t].column, kGameMenuCells[t].row);
         GameMenuButton(t) = AddGameButton(GameDisplayName(*this, t), GameHasRules(t));
-        // SelectMenuGame tells the Poker variants by the element after Poker's button.
-        if (t == gtPoker) {
+        // SelectMenuGame tells a game's variants (Poker's limits) by the elements after its button.
+        if (GameEntries(t).MenuVariantButtons > 0) {
             SetMenuCell(kPotLimitCell.column, kPotLimitCell.row);
             AddGameButton("Pot Limit Poker", GameHasRules(t));
             SetMenuCell(kSplitLimitCell.column, kSplitLimitCell.row);
@@ -548,10 +548,11 @@ void Tglapp::FitMainMenuCaptions() {
     for (int t = 0; t <= 17; ++t)
         if (GameMenuButton(t) > 0)
             buttons.push_back(GameMenuButton(t));
-    // Poker's two limit variants follow Poker's button.
-    if (GameMenuButton(gtPoker) > 0)
-        for (int k = 1; k <= 2; ++k)
-            buttons.push_back(GameMenuButton(gtPoker) + k);
+    // A game's variant buttons (Poker's two limits) follow its button.
+    for (int t = 0; t <= 17; ++t)
+        if (GameMenuButton(t) > 0)
+            for (int k = 1; k <= GameEntries(t).MenuVariantButtons; ++k)
+                buttons.push_back(GameMenuButton(t) + k);
     TQLXFontTables& fonts = QLXFonts();
     const int previous = fonts.CurrentFont;
     fonts.CurrentFont = 3;

@@ -132,32 +132,15 @@ TEnvTimes EnvTimes(int cardSpeed, int displayTime, int gameType, bool developer)
     t.shortPause = kShort[d - 1];
     t.longPause = kLong[d - 1];
     if (d == 6 && developer) t.shortPause = t.longPause = 0;
-    switch (gameType) {
-    case gtJass:
-        t.shortPause = Round(t.shortPause * 1.5);
-        t.longPause = Round(t.longPause * 2.0);
-        break;
-    case gtBlackjack:
-        t.shortPause = Round(t.shortPause * 1.5);
-        t.longPause = Round(t.longPause * 1.5);
-        break;
-    case gtPoker:
+    // The game's own pace (a factor of 1 leaves a pause as it is).
+    if (gameType >= 0 && gameType < kGameTypes) {
+        const TGameEntries& slot = GameEntries(gameType);
         if (d == 4) {
-            t.shortPause = Round(t.shortPause * 1.65);
-            t.longPause = Round(t.longPause * 1.65);
+            t.shortPause = Round(t.shortPause * slot.PauseFactorAtTime4);
+            t.longPause = Round(t.longPause * slot.PauseFactorAtTime4);
         }
-        t.shortPause = Round(t.shortPause * 1.45);
-        t.longPause = Round(t.longPause * 1.45);
-        break;
-    case gtSchwimmen:
-        t.longPause = Round(t.longPause * 0.5);
-        break;
-    case gtGoFish:
-        t.shortPause = Round(t.shortPause * 1.5);
-        t.longPause = Round(t.longPause * 2.0);
-        break;
-    default:
-        break;
+        t.shortPause = Round(t.shortPause * slot.ShortPauseFactor);
+        t.longPause = Round(t.longPause * slot.LongPauseFactor);
     }
     t.flightSpeed = Round(t.flightSpeed / 1.55);
     t.shortPause = Round(t.shortPause * 1.8);
@@ -170,7 +153,8 @@ void setksize() {
     const TEnvServices& sv = EnvServices();
     int size = sv.CardSizeChoice ? sv.CardSizeChoice() : env.cardSize;
     if (size < 1 || size > 3) size = 3;
-    if (cg.gameType == gtCanasta && (k12.farCount >= 28 || k12.nearCount >= 10)) {
+    const TGameEntries& slot = CurrentGameEntries();
+    if (slot.ShrinksCardsForMelds && (k12.farCount >= 28 || k12.nearCount >= 10)) {
         const int meldCards = spi(12).anzahl;
         if (IsTopView()) {
             if (meldCards > 135 && size > 1)
@@ -185,28 +169,13 @@ void setksize() {
     float scale = 1.0f;
     if (size == 1) scale = 0.7f;
     if (size == 2) scale = 0.85f;
-    switch (cg.gameType) {
-    case gtPoker: scale *= 0.95f; break;
-    case gtCanasta: scale *= 0.7f; break;
-    case gtRomme:
-    case gtGinRummy: scale *= 0.8f; break;
-    case gtDoppelkopf: scale = scale * 0.9f * 0.95f; break;
-    case gtSchafkopf:
-    case gtJass: scale = scale * 0.92f * 0.95f; break;
-    case gtMauMau: scale = scale * 0.98f * 0.9f; break;
-    case gtSkat: scale *= 0.96f; break;
-    case gtSchwimmen: scale *= 0.99f; break;
-    case gtGoFish: scale *= 0.92f; break;
-    case gtOldMaid: scale *= 0.9f; break;
-    case gtWar: scale *= 1.06f; break;
-    case gtHearts: scale *= 0.95f; break;
-    case gtBlackjack: scale *= 0.93f; break;
-    default: break;
-    }
+    // The game's own card size, in two steps (a factor of 1 leaves it as it is).
+    scale *= slot.CardScale;
+    scale *= slot.CardScale2;
     env.sizeFactor = scale * 0.46f + 0.46f;
     // The large layout is always on.
     scale *= 1.18f;
-    if (cg.gameType == gtSkat && IsTopView()) scale *= 1.08f;
+    if (slot.TopViewCardScale != 1.0f && IsTopView()) scale *= slot.TopViewCardScale;
     cg.gs.cardScale = scale;
 }
 

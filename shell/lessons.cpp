@@ -184,10 +184,7 @@ void Tglapp::LessonButton(int lesson) {
         t.current = std::max(pos - 1, 0);
     } else {
         int extra = lesson == 3 ? 2 : 2;
-        if (cg.gameType == gtSkat)
-            extra += lesson == 3 ? 1 : 2;
-        if (cg.gameType == gtCanasta)
-            extra += 1;
+        extra += lesson == 3 ? CurrentGameEntries().LessonSkip3 : CurrentGameEntries().LessonSkipLater;
         t.current = pos + extra;
         TutorialStepBack();
     }

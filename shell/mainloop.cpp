@@ -225,7 +225,7 @@ void Tglapp::main(bool nested) {
         }
     // The panels follow the game.
     ShowPanel(*this, s.infoPanel, input.InfoPanelSwitch() != 0);
-    ShowPanel(*this, s.clusterPanel, input.InfoPanelSwitch() != 0 && cg.gameType == gtPoker);
+    ShowPanel(*this, s.clusterPanel, input.InfoPanelSwitch() != 0 && CurrentGameEntries().CaseMemoryPanel);
     if (closing)
         MenuButtonMode = 0;
     const bool gameOn = MenuButtonMode != 0;
@@ -238,7 +238,8 @@ void Tglapp::main(bool nested) {
     const int phase = cg.gs.phase;
     ShowPanel(*this, s.skatSortPanel,
               gameOn && cg.gameType == gtSkat && (phase == 1 || phase == 6 || phase == 7) && !tutorial);
-    ShowPanel(*this, s.rommeSortPanel, gameOn && (cg.gameType == gtMauMau || cg.gameType == gtRomme) && !tutorial);
+    // The sort panel serves the games that sort by it (Rommé, Mau-Mau).
+    ShowPanel(*this, s.rommeSortPanel, gameOn && static_cast<bool>(CurrentGameEntries().SetSortMode) && !tutorial);
     ShowPanel(*this, s.pokerPanel, false);
     const bool listDialog = dlg.active > 0 && (dlg.active == s.lobby || dlg.active == s.netGames);
     if (listDialog != static_cast<bool>(input.enterKeyHandler)) {
@@ -295,9 +296,10 @@ void Tglapp::main(bool nested) {
         }
     }
 
-    // Schnapsen: the computer's look-ahead on the pointed card advances one slice per frame.
-    if (!nested && gameOn && cg.gameType == gtSchnapsen)
-        SchnapsenAIFrame();
+    // The game's own work of a frame (Schnapsen: the computer's look-ahead on the pointed card
+    // advances one slice per frame).
+    if (const TGameEntries& entries = CurrentGameEntries(); !nested && gameOn && entries.EveryFrame)
+        entries.EveryFrame();
 
     // Network dialogs and the running game's menu.
     if (s.netHost > 0 && s.netHostPrivate > 0) {
@@ -311,7 +313,7 @@ void Tglapp::main(bool nested) {
     KeepHintClear();
 
     // Seat labels and the info panel.
-    if (cg.gameType != gtPoker)
+    if (!CurrentGameEntries().KeepsSeatLabels)
         MarkSeatLabels();
     ShowPanel(*this, s.ipanel, gameOn);
     KeepPanelPicturesClearOfResultList(*this);
@@ -347,7 +349,7 @@ void Tglapp::main(bool nested) {
                 st.prevMouseCell = TMouseCell();
             picked = PickCard(mouseX, mouseY);
         }
-        if (cg.gameType != gtRomme && cg.gameType != gtCanasta) {
+        if (!CurrentGameEntries().PicksAnyHandCard) {
             const int hand = spi(1).anzahl;
             if (picked >= 1 && picked <= hand && picked <= kPileSlots && !GameCardSelectable(spi(1).slot(picked)))
                 picked = 0;
@@ -401,11 +403,11 @@ void Tglapp::main(bool nested) {
             SetElementText(s.infoPanel, 5, 0, "Info: " + st.infoText);
         }
     }
-    if (cg.gameType == gtPoker && DialogShown(*this, s.clusterPanel))
+    if (CurrentGameEntries().CaseMemoryPanel && DialogShown(*this, s.clusterPanel))
         ShowCaseMemoryLines(*this);
 
     // Moves by the arrow keys.
-    if (cg.gameType != gtPoker)
+    if (!CurrentGameEntries().NoArrowKeyMoves)
         checkupdownmoves(nested);
     ++st.frameCounter;
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "core/cardnames.h"
+#include "core/controller.h"
 #include "framework/gametypes.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
@@ -47,9 +48,7 @@ std::string UpperW1252(const std::string& text) {
 
 void FillOpponentNames(int gameType) {
     TOpponentNames& names = OpponentNames();
-    const bool family = gameType == gtMauMau || gameType == gtHearts || gameType == gtWar || gameType == gtGoFish ||
-                        gameType == gtOldMaid;
-    names.namesPerHalf = family ? 16 : 30;
+    names.namesPerHalf = gameType >= 0 && gameType < kGameTypes ? GameEntries(gameType).OpponentNamesPerHalf : 30;
     for (int i = 0; i < 60; ++i)
         names.names[i] = plat::W1252(kFirstNames[i]).substr(0, 10);
 }

@@ -150,6 +150,12 @@ int OptionDialog(TQLXApplication& app, int type, const char* start, const char* 
     return d;
 }
 
+// The slot of the game whose options dialog is concerned; the plain one for a type without a game.
+const TGameEntries& OptionsSlot(int gameType) {
+    static const TGameEntries plain;
+    return gameType >= 0 && gameType < kGameTypes ? GameEntries(gameType) : plain;
+}
+
 void Place(TQLXElement& e, int x, int y) {
     e.x = static_cast<int16_t>(x);
     e.y = static_cast<int16_t>(y);
@@ -195,23 +201,23 @@ int getga(int id) {
         const int d = GameDialogs(t).optionsDialog;
         if (d == id)
             return t;
-        if (t == gtPoker && d > 0 && (id == d + 1 || id == d + 2)) {
+        if (const int after = OptionsSlot(t).OptionsDialogIdsAfter; after > 0 && d > 0 && id > d && id <= d + after) {
             bool exact = false;
             for (int u = t + 1; u <= 18; ++u)
                 exact = exact || GameDialogs(u).optionsDialog == id;
             if (!exact)
-                return gtPoker;
+                return t;
         }
     }
     return 18;
 }
 
 int getRundenElem(int gameType) {
-    return gameType == gtSkat ? 0 : GameDialogs(gameType).roundsList;
+    return OptionsSlot(gameType).OptionsNoLimitLists ? 0 : GameDialogs(gameType).roundsList;
 }
 
 int getPunkteElem(int gameType) {
-    return gameType == gtSkat ? 0 : GameDialogs(gameType).pointsList;
+    return OptionsSlot(gameType).OptionsNoLimitLists ? 0 : GameDialogs(gameType).pointsList;
 }
 
 // --- Pages ----------------------------------------------------------------------------------------
@@ -223,7 +229,9 @@ int maketabcon(TQLXApplication& app, int d) {
     if (g > 17)
         return 0;
     TGameDialogIds& ids = GameDialogs(g);
-    const bool zurizud = g == gtCanasta;
+    const TGameEntries& slot = OptionsSlot(g);
+    // The game with a scoring page (Zurizud) packs its first page tighter.
+    const bool zurizud = slot.OptionsScoringPage;
     const int n = dialog->elementCount;
     app.SetCurrentDialog(d);
     const int tab = app.CreateElement(ekTabControl, 35, 100, "Allgemein/Regeln", 570, 345, 0, 1);
@@ -243,14 +251,15 @@ int maketabcon(TQLXApplication& app, int d) {
                 partnership = i;
         }
     }
-    const int yOffset = zurizud ? 25 : (g == gtDoppelkopf || g == gtSchafkopf) ? -30 : 0;
-    // Poker's general options, from the poker-terms check box on, stand on the first page in the
-    // options frame below the players' frame (Poker has no rounds or points list, so no duration
-    // frame), one row each.
+    const int yOffset = slot.OptionsDurationShift;
+    // A game without rounds or points lists (Poker) has no duration frame: its general options,
+    // from the slot's caption on, stand on the first page in an options frame below the players'
+    // frame, one row each.
+    const bool optionsFrame = !slot.OptionsFrameFrom.empty();
     int pokerOptionsFrom = 0;
-    if (g == gtPoker)
+    if (optionsFrame)
         for (int i = 3; i <= n && pokerOptionsFrom == 0; ++i)
-            if (app.GetElementText(d, i) == "Offizielle Pokerbegriffe verwenden (Englisch)")
+            if (app.GetElementText(d, i) == slot.OptionsFrameFrom)
                 pokerOptionsFrom = i;
     constexpr int kPokerOptionsTop = 310, kPokerOptionsRow = 32;
     int pokerRow = 0;
@@ -343,17 +352,15 @@ int maketabcon(TQLXApplication& app, int d) {
     const int first = dialog->elementCount + 1;
     app.CreateElement(ekLabel, x - 20, y + 80 + dy, "Name", 120, -1, 0, 1);
     ids.nameField = app.CreateElement(ekEdit, x + 100 + dx, y + 77 + dy, "", 180, -1, 20, 1);
-    const int away = g == gtWar ? 1000 : 0;
+    const int away = slot.OptionsNoLevel ? 1000 : 0;
     app.CreateElement(ekLabel, x - 20, y + 117 + away + dy, "Schwierigkeit", 120, -1, 0, 1);
     ids.levelList = app.CreateElement(ekSpinnerList, x + 100 + dx, y + 115 + away + dy, "HorList2", 160, 25, 0, 1);
     for (const char* s : {"Anfänger", "Normal", "Profi"})
         app.AddString(ids.levelList, W(s), 0);
-    const bool noCount = g == gtSkat || g == gtDoppelkopf || g == gtSchafkopf || g == gtSchnapsen ||
-                         g == gtSechsundsechzig || g == gtJass || g == gtHearts || g == gtGinRummy || g == gtWar;
-    if (!noCount) {
+    if (!slot.OptionsFixedSeats) {
         app.CreateElement(ekLabel, x - 20, y + 154 + dy, "Spielerzahl", 120, -1, 0, 1);
         ids.playerCountList = app.CreateElement(ekSpinnerList, x + 100 + dx, y + 152 + dy, "HorList2", 160, 25, 0, 1);
-        if (g == gtBlackjack) {
+        if (slot.OptionsFromOnePlayer) {
             app.AddString(ids.playerCountList, "1 Spieler1", 0);
             for (int k = 2; k <= 5; ++k)
                 app.AddString(ids.playerCountList, std::to_string(k) + " Spieler", 0);
@@ -369,12 +376,12 @@ int maketabcon(TQLXApplication& app, int d) {
     app.AddString(ids.sexList, "Mann", 0);
     // Where the duration frame moves up (Doppelkopf, Schafkopf), the players' frame holds only its
     // two rows and ends above it.
-    const int playersHeight = zurizud ? 176 : (g == gtSkat || g == gtWar || yOffset < 0) ? 115 : 155;
-    const int durationHeight = g == gtBlackjack ? 82 : zurizud ? 112 : 120;
+    const int playersHeight = slot.OptionsPlayersHeight;
+    const int durationHeight = slot.OptionsDurationHeight;
     // Both frames lie inside the page's panel (35 to 605), 20 units from its left edge.
     const int frameX = zurizud ? x - 65 : x - 85, frameWidth = zurizud ? 490 : 530;
     app.CreateElement(ekGroupFrame, frameX, y + 60, "Spieler", frameWidth, playersHeight, 0, 1);
-    if (g == gtPoker)
+    if (optionsFrame)
         app.CreateElement(ekGroupFrame, frameX, kPokerOptionsTop, "Optionen", frameWidth,
                           std::max(1, pokerRow) * kPokerOptionsRow + 26, 0, 1);
     else
@@ -411,7 +418,7 @@ void endis(TQLXApplication& app, int d, bool /*hide*/) {
     app.SetEnabled(d, 1, true);
     const int g = getga(d);
     int keepFrom = dialog->elementCount + 1;
-    const std::string marker = g == gtRomme ? W("Sortieren nach") : std::string();
+    const std::string marker = OptionsSlot(g).OptionsKeepFrom;
     for (int i = 2; i <= dialog->elementCount && !marker.empty(); ++i)
         if (app.GetElementText(d, i) == marker) {
             keepFrom = i - 1;
@@ -434,27 +441,16 @@ void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
     cg.gs.seventeenFourFlag = 0;
     FillOpponentNames(cg.gameType);
     TGameNameTables& names = GameNames();
-    if (gameType == gtPoker) {
-        cg.gs.potLimitFlag = 0;
-        cg.gs.splitLimitFlag = 0;
-        const int button = GameMenuButton(gtPoker);
-        if (button > 0 && pressed == button + 2) {
-            names.display[gtPoker] = "Split Limit Poker";
-            names.internal[gtPoker] = "slpoker";
-            names.code[gtPoker] = "slp";
-            cg.gs.splitLimitFlag = 1;
-        } else if (button > 0 && pressed == button + 1) {
-            names.display[gtPoker] = "Pot Limit Poker";
-            names.internal[gtPoker] = "plpoker";
-            names.code[gtPoker] = "plp";
-            cg.gs.potLimitFlag = 1;
-        } else {
-            names.display[gtPoker] = "No Limit Poker";
-            names.internal[gtPoker] = "nlpoker";
-            names.code[gtPoker] = "nlp";
-        }
-        if (const int d = GameDialogs(gtPoker).optionsDialog; d > 0)
-            app.SetElementText(d, 1, 0, names.display[gtPoker]);
+    // A game with variant buttons after its menu button (Poker's limits) sets the chosen variant's
+    // flags and names, and its dialog's title follows.
+    if (const TGameEntries& slot = OptionsSlot(gameType); slot.MenuVariantChosen) {
+        const int button = GameMenuButton(gameType);
+        const int variant = button > 0 && pressed > button && pressed <= button + slot.MenuVariantButtons
+                                ? pressed - button
+                                : 0;
+        slot.MenuVariantChosen(variant);
+        if (const int d = GameDialogs(gameType).optionsDialog; d > 0)
+            app.SetElementText(d, 1, 0, names.display[gameType]);
     }
     // The game menu names the chosen game in its heading line under the title "Spielmenü" (the
     // menu's title is drawn in the title font, in which longer names would leave the frame).
@@ -466,22 +462,14 @@ void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
 
 void resetGameNames(TQLXApplication& app) {
     TGameNameTables& names = GameNames();
-    names.display[gtSchnapsen] = "Schnapsen";
-    names.internal[gtSchnapsen] = "schnapsen";
-    names.code[gtSchnapsen] = "snp";
-    names.display[gtBlackjack] = app.GetFragment("f_blackjack_name").substr(0, kNameLength);
-    names.internal[gtBlackjack] = "blackjack";
-    names.code[gtBlackjack] = "bjk";
-    names.display[gtRomme] = app.GetFragment("f_romme_name").substr(0, kNameLength);
-    names.internal[gtRomme] = "rummy";
-    names.code[gtRomme] = "rum";
-    int type = -1;
-    if (cg.gameType == gtRomme && cg.gs.ginFlag)
-        type = gtGinRummy;
-    else if (cg.gameType == gtBlackjack && cg.gs.seventeenFourFlag)
-        type = gtSiebzehnUndVier;
-    else if (cg.gameType == gtSchnapsen && cg.gs.sixtySixFlag)
-        type = gtSechsundsechzig;
+    // The games whose variants borrow their names put their own back.
+    const auto fragment = [&app](const char* key) { return app.GetFragment(key).substr(0, kNameLength); };
+    for (int t = 0; t < kGameTypes; ++t)
+        if (const TGameEntries& slot = GameEntries(t); slot.RestoreNames)
+            slot.RestoreNames(names, fragment);
+    // The options type of the variant being played.
+    const TGameEntries& played = OptionsSlot(cg.gameType);
+    const int type = played.VariantPlayed ? played.VariantPlayed() : -1;
     if (type >= 0) {
         cg.gameType = static_cast<uint8_t>(type);
         cg.gs.optionsGameType = static_cast<uint8_t>(type);

@@ -101,7 +101,7 @@ void Tglapp::ButtonBarEvent(int e) {
         }
         SetElementText(d, 3, 0, "");
         if (const int list = ElementByCaption(d, "Spielliste")) {
-            SetEnabled(d, list, cg.gs.roundCounter >= 1 || cg.gameType == gtPoker);
+            SetEnabled(d, list, cg.gs.roundCounter >= 1 || CurrentGameEntries().GameListFromStart);
             SetVisible(d, list, !cg.gs.tutorial);
         }
         if (const int save = ElementByCaption(d, "Speichern"))
@@ -205,19 +205,13 @@ void Tglapp::SortMenuEvent(int id, int e) {
         handsort(hand.hand, e);
         handsynctocards(hand);
     }
-    // Rommé and Gin Rummy: the suit button sorts by suit, the other by rank.
-    if (id == s.rommeSortPanel && cg.gameType == gtRomme) {
+    // The games with a sort panel (Rommé and Gin Rummy, Mau-Mau): the suit button sorts by suit,
+    // the other by rank.
+    if (const TGameEntries& entries = CurrentGameEntries(); id == s.rommeSortPanel && entries.SetSortMode) {
         const TQLXElement* el = Element(id, e);
         if (!el || (el->kind != ekButton && el->kind != ekImageButton))
             return;
-        RommeSetSortMode(GetElementText(id, e) != std::string(1, '\x8a'));
-    }
-    // Mau-Mau: the same two buttons sort its hand by suit or by value.
-    if (id == s.rommeSortPanel && cg.gameType == gtMauMau) {
-        const TQLXElement* el = Element(id, e);
-        if (!el || (el->kind != ekButton && el->kind != ekImageButton))
-            return;
-        MauMauSetSortMode(GetElementText(id, e) != std::string(1, '\x8a'));
+        entries.SetSortMode(GetElementText(id, e) != std::string(1, '\x8a'));
     }
 }
 

@@ -37,24 +37,10 @@ bool IsButton(const TQLXElement* e) {
 
 // The options routine of a game for a changed element; only the games this build has answer.
 void RunOptionsSetup(int gameType, int element, bool backwards) {
-    if (gameType == gtCanasta)
-        canasta::OptionsDialogSetup(element, backwards);
-    else if (gameType == gtRomme || gameType == gtGinRummy)
-        romme::OptionsDialogSetup(element, backwards, gameType);
-    else if (gameType == gtGoFish)
-        gofish::OptionsDialogSetup();
-    else if (gameType == gtMauMau)
-        maumau::OptionsDialogSetup(element, backwards);
-    else if (gameType == gtSchwimmen)
-        schwimmen::OptionsDialogSetup(element, backwards);
-    else if (gameType == gtJass)
-        jass::OptionsDialogSetup();
-    else if (gameType == gtSkat)
-        skat::OptionsDialogEvent(element);
-    else if (gameType == gtBlackjack || gameType == gtSiebzehnUndVier)
-        blackjack::OptionsDialogSetup(gameType);
-    else if (gameType == gtPoker)
-        poker::OptionsDialogSetup(element);
+    if (gameType < 0 || gameType >= kGameTypes)
+        return;
+    if (const TGameEntries& slot = GameEntries(gameType); slot.OptionsChanged)
+        slot.OptionsChanged(element, backwards);
 }
 
 std::string PresetFile(const TQLXApplication& app, int dialog, bool scoringPage) {
@@ -108,24 +94,9 @@ void ReturnToGameMenu(TQLXApplication& app) {
 void Tglapp::CallEinzelspielDialog() {
     const int t = cg.gs.optionsGameType;
     const TGameDialogIds& ids = GameDialogs(t <= 18 ? t : 18);
-    if (t == gtCanasta)
-        canasta::OptionsDialogSetup(0, false);
-    else if (t == gtRomme || t == gtGinRummy)
-        romme::OptionsDialogSetup(0, false, t);
-    else if (t == gtGoFish)
-        gofish::OptionsDialogSetup();
-    else if (t == gtMauMau)
-        maumau::OptionsDialogSetup(0, false);
-    else if (t == gtSchwimmen)
-        schwimmen::OptionsDialogSetup(0, false);
-    else if (t == gtJass)
-        jass::OptionsDialogSetup();
-    else if (t == gtSkat)
-        skat::OptionsDialogSetup();
-    else if (t == gtBlackjack || t == gtSiebzehnUndVier)
-        blackjack::OptionsDialogSetup(t);
-    else if (t == gtPoker)
-        poker::OptionsDialogSetup(0);
+    if (t < kGameTypes)
+        if (const TGameEntries& slot = GameEntries(t); slot.OptionsOpened)
+            slot.OptionsOpened();
     if (ids.optionsDialog <= 0)
         return;
     ShowOptionsPage(*this, ids.optionsDialog, ids.tabControl, 1);
@@ -179,7 +150,7 @@ bool Tglapp::GameOptionsEvent(int id, int e) {
     }
     const bool current = t == PlayedAsType(cg.gameType) || t == cg.gs.optionsGameType;
     if (e == ids.presetButton2 && e > 0) {
-        if (current && (t == gtSkat || t == gtCanasta))
+        if (current && t < kGameTypes && GameEntries(t).ScoringPreset)
             LoadDialogFile(id, PresetFile(*this, id, true), 3);
         return true;
     }
@@ -288,7 +259,7 @@ void Tglapp::StartMenuEvent(int id, int e) {
         // the main menu, so that leaving it comes back here.
         for (int t = 0; t <= 17; ++t) {
             const int button = GameMenuButton(t);
-            if (button <= 0 || !(e == button || (t == gtPoker && (e == button + 1 || e == button + 2))))
+            if (button <= 0 || !(e == button || (e > button && e <= button + GameEntries(t).MenuVariantButtons)))
                 continue;
             if (GameHasRules(t)) {
                 SelectMenuGame(*this, t, e);

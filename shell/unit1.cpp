@@ -313,7 +313,7 @@ void Tglapp::TableClick() {
         if (s.buttonPanel)
             HideDialog(s.buttonPanel);
         // Old Maid draws from another seat's hand: the move names the pile of the card clicked.
-        const int from = cg.gameType == gtOldMaid && Ziehcard.pile > 0 ? Ziehcard.pile : seat;
+        const int from = CurrentGameEntries().DrawsFromClickedPile && Ziehcard.pile > 0 ? Ziehcard.pile : seat;
         cg.SubmitMove(mkPlayCard, from, Selcard, nullptr, false, false);
         aStatus = 2;
         return;
@@ -326,7 +326,7 @@ void Tglapp::TableClick() {
     if (!isRaised(slot)) {
         // Go Fish asks for one rank at a time: a second card is not raised.
         int others = 0;
-        if (cg.gameType == gtGoFish)
+        if (CurrentGameEntries().LiftsOneCard)
             for (int i = 1; i <= pile.anzahl; ++i)
                 others += i != Selcard && isRaised(pile.slot(i)) ? 1 : 0;
         if (others == 0)
@@ -336,13 +336,8 @@ void Tglapp::TableClick() {
     }
     if (ShellSubsystems().PlayEffect)
         ShellSubsystems().PlayEffect(15, seat, Selcard);
-    if (cg.gameType == gtRomme) {
-        if (const TGameEntries& entries = CurrentGameEntries(); entries.UpdateSelection)
-            entries.UpdateSelection();
-    } else if (cg.gameType == gtCanasta) {
-        CanastaUpdateSelection();
-    } else if (cg.gameType == gtHearts) {
-        HeartsUpdatePassPrompt();
+    if (const TGameEntries& entries = CurrentGameEntries(); entries.HandCardToggled) {
+        entries.HandCardToggled();
     } else if (s.ingameDialog) {
         if (const int yes = FindByCaption(*this, s.ingameDialog, "Ja"))
             SetEnabled(s.ingameDialog, yes, true);
@@ -602,8 +597,8 @@ void Tglapp::LayoutChanged() {
     if (current > 0)
         SetCurrentDialog(current);
     FitMainMenuCaptions();
-    if (cg.gameType == gtBlackjack)
-        BlackjackRefreshLayout();
+    if (const TGameEntries& entries = CurrentGameEntries(); entries.RefreshLayout)
+        entries.RefreshLayout();
     for (int d : {s.skatSortPanel, s.rommeSortPanel}) {
         TQLXDialog* sort = d ? Dialog(d) : nullptr;
         if (!sort)

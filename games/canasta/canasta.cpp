@@ -63,5 +63,19 @@ void Register() {
         if (SeatCount != 4 && SeatCount != 6)
             cg.gs.can.settings.teamPlay = 0;
     };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsScoringPage = true;
+    e.OptionsDurationShift = 25;
+    e.OptionsPlayersHeight = 176;
+    e.OptionsDurationHeight = 112;
+    e.HandCardToggled = [] { CanastaUpdateSelection(); };
+    e.LessonSkip3 = 1;
+    e.LessonSkipLater = 1;
+    e.CardScale = 0.7f;
+    e.ShrinksCardsForMelds = true;
+    e.OptionsChanged = [](int element, bool backwards) { OptionsDialogSetup(element, backwards); };
+    e.OptionsOpened = [] { OptionsDialogSetup(0, false); };
+    e.ScoringPreset = true;
+    e.PicksAnyHandCard = true;
 }
 }  // namespace canasta

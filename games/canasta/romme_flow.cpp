@@ -918,5 +918,26 @@ void Register() {
     };
     GameResultHooks(gtRomme).BonusPoints = [](int kind, int seat) { return RommeBonusPoints(seat, kind); };
     GameResultHooks(gtRomme).BonusText = [](int kind) { return RommeBonusText(kind); };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsKeepFrom = plat::W1252("Sortieren nach");
+    e.VariantPlayed = [] { return cg.gs.ginFlag ? int(gtGinRummy) : -1; };
+    e.RestoreNames = [](TGameNameTables& names, const std::function<std::string(const char*)>& fragment) {
+        names.display[gtRomme] = fragment("f_romme_name");
+        names.internal[gtRomme] = "rummy";
+        names.code[gtRomme] = "rum";
+    };
+    // Gin Rummy has its own options dialog, for two seats.
+    GameEntries(gtGinRummy).OptionsFixedSeats = true;
+    e.HandCardToggled = [] { RommeUpdateSelection(); };
+    e.SetSortMode = [](bool byValue) { RommeSetSortMode(byValue); };
+    e.CardScale = 0.8f;
+    GameEntries(gtGinRummy).CardScale = 0.8f;
+    for (int type : {int(gtRomme), int(gtGinRummy)}) {
+        GameEntries(type).OptionsChanged = [type](int element, bool backwards) {
+            OptionsDialogSetup(element, backwards, type);
+        };
+        GameEntries(type).OptionsOpened = [type] { OptionsDialogSetup(0, false, type); };
+    }
+    e.PicksAnyHandCard = true;
 }
 }  // namespace romme

@@ -930,6 +930,23 @@ void Register() {
     rh.RoundsLimit = [] { return static_cast<int>(BlackjackSt().opt.roundsLimit); };
 
     BlackjackLessonRows();
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsFromOnePlayer = true;
+    e.OptionsDurationHeight = 82;
+    e.VariantPlayed = [] { return cg.gs.seventeenFourFlag ? int(gtSiebzehnUndVier) : -1; };
+    e.RestoreNames = [](TGameNameTables& names, const std::function<std::string(const char*)>& fragment) {
+        names.display[gtBlackjack] = fragment("f_blackjack_name");
+        names.internal[gtBlackjack] = "blackjack";
+        names.code[gtBlackjack] = "bjk";
+    };
+    e.RefreshLayout = [] { BlackjackRefreshLayout(); };
+    e.ShortPauseFactor = 1.5;
+    e.LongPauseFactor = 1.5;
+    e.CardScale = 0.93f;
+    for (int type : {int(gtBlackjack), int(gtSiebzehnUndVier)}) {
+        GameEntries(type).OptionsChanged = [type](int, bool) { OptionsDialogSetup(type); };
+        GameEntries(type).OptionsOpened = [type] { OptionsDialogSetup(type); };
+    }
     // The saved record.
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         return CheckSavedRecord<TBlackjackState>(

@@ -860,6 +860,43 @@ void Register() {
         ChipGameHooks() = TChipGameHooks();
         PokerNameStyleHook = nullptr;
     });
+    // What the shell and the network table read of the game: its figures and hooks.
+    // Its general options fill the first page's options frame; its two limit variants have their
+    // buttons after its own (1 Pot Limit, 2 Split Limit).
+    e.OptionsFrameFrom = "Offizielle Pokerbegriffe verwenden (Englisch)";
+    e.OptionsDialogIdsAfter = 2;
+    e.MenuVariantButtons = 2;
+    e.MenuVariantChosen = [](int variant) {
+        TGameNameTables& names = GameNames();
+        cg.gs.potLimitFlag = 0;
+        cg.gs.splitLimitFlag = 0;
+        if (variant == 2) {
+            names.display[gtPoker] = "Split Limit Poker";
+            names.internal[gtPoker] = "slpoker";
+            names.code[gtPoker] = "slp";
+            cg.gs.splitLimitFlag = 1;
+        } else if (variant == 1) {
+            names.display[gtPoker] = "Pot Limit Poker";
+            names.internal[gtPoker] = "plpoker";
+            names.code[gtPoker] = "plp";
+            cg.gs.potLimitFlag = 1;
+        } else {
+            names.display[gtPoker] = "No Limit Poker";
+            names.internal[gtPoker] = "nlpoker";
+            names.code[gtPoker] = "nlp";
+        }
+    };
+    e.GameListFromStart = true;
+    e.PauseFactorAtTime4 = 1.65;
+    e.ShortPauseFactor = 1.45;
+    e.LongPauseFactor = 1.45;
+    e.NetPauseFactorAtTime4 = 1.45;
+    e.CardScale = 0.95f;
+    e.OptionsChanged = [](int element, bool) { OptionsDialogSetup(element); };
+    e.OptionsOpened = [] { OptionsDialogSetup(0); };
+    e.CaseMemoryPanel = true;
+    e.KeepsSeatLabels = true;
+    e.NoArrowKeyMoves = true;
 }
 
 }  // namespace poker

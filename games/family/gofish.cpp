@@ -722,5 +722,13 @@ void Register() {
     f.create = [] { return CreateGoFishAI(); };
     f.seatCount = 6;
     TableHooks(gtGoFish).HandShare = [](int pile) { return GoFishBookCount(pile); };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OpponentNamesPerHalf = 16;
+    e.LiftsOneCard = true;
+    e.ShortPauseFactor = 1.5;
+    e.LongPauseFactor = 2.0;
+    e.CardScale = 0.92f;
+    e.OptionsChanged = [](int, bool) { OptionsDialogSetup(); };
+    e.OptionsOpened = [] { OptionsDialogSetup(); };
 }
 }  // namespace gofish

@@ -674,5 +674,10 @@ void Register() {
         if (after)
             cg.gs.prompt.playExpected = 0;
     };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsFixedSeats = true;
+    e.OpponentNamesPerHalf = 16;
+    e.HandCardToggled = [] { HeartsUpdatePassPrompt(); };
+    e.CardScale = 0.95f;
 }
 }  // namespace hearts

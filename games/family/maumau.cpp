@@ -1093,5 +1093,12 @@ void Register() {
         st.mauzwang = 1;
         cg.gs.dealMode = 0;
     };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OpponentNamesPerHalf = 16;
+    e.SetSortMode = [](bool byValue) { MauMauSetSortMode(byValue); };
+    e.CardScale = 0.98f;
+    e.CardScale2 = 0.9f;
+    e.OptionsChanged = [](int element, bool backwards) { OptionsDialogSetup(element, backwards); };
+    e.OptionsOpened = [] { OptionsDialogSetup(0, false); };
 }
 }  // namespace maumau

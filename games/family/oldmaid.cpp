@@ -585,5 +585,9 @@ void Register() {
     TResultHooks& rh = GameResultHooks(gtOldMaid);
     rh.RandomDraw = [] { return OldMaidSt().anySeat != 0; };
     rh.FirstSeatToDraw = [] { return OldMaidFirstSeatWithCards(); };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OpponentNamesPerHalf = 16;
+    e.DrawsFromClickedPile = true;
+    e.CardScale = 0.9f;
 }
 }  // namespace oldmaid

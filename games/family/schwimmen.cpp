@@ -673,5 +673,10 @@ void Register() {
         st.alleTauschen = 1;
         cg.gs.dealMode = 0;
     };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.LongPauseFactor = 0.5;
+    e.CardScale = 0.99f;
+    e.OptionsChanged = [](int element, bool backwards) { OptionsDialogSetup(element, backwards); };
+    e.OptionsOpened = [] { OptionsDialogSetup(0, false); };
 }
 }  // namespace schwimmen

@@ -654,5 +654,11 @@ void Register() {
     t.TableLayout = [] { WarTableLayout(0, 0); };
     // A card landing in a hand lays the engine's fan out again: the hand goes back to its stack.
     t.SeatLayout = [](TSpieler& pile, bool, float) { WarLayHand(pile, pile.nummer); };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsFixedSeats = true;
+    e.OptionsNoLevel = true;
+    e.OptionsPlayersHeight = 115;
+    e.OpponentNamesPerHalf = 16;
+    e.CardScale = 1.06f;
 }
 }  // namespace war

@@ -309,5 +309,11 @@ void Register() {
     t.MarkersAlwaysShown = true;
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, doppelkopfledcard()); };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsFixedSeats = true;
+    e.OptionsDurationShift = -30;
+    e.OptionsPlayersHeight = 115;
+    e.CardScale = 0.9f;
+    e.CardScale2 = 0.95f;
 }
 }  // namespace doppelkopf

@@ -729,5 +729,13 @@ void Register() {
                 return true;
         }
     };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsFixedSeats = true;
+    e.ShortPauseFactor = 1.5;
+    e.LongPauseFactor = 2.0;
+    e.CardScale = 0.92f;
+    e.CardScale2 = 0.95f;
+    e.OptionsChanged = [](int, bool) { OptionsDialogSetup(); };
+    e.OptionsOpened = [] { OptionsDialogSetup(); };
 }
 }  // namespace jass

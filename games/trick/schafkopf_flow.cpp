@@ -1056,5 +1056,11 @@ void Register() {
             return true;
         return SchafkopfSuitCallable(seat, suit);
     };
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsFixedSeats = true;
+    e.OptionsDurationShift = -30;
+    e.OptionsPlayersHeight = 115;
+    e.CardScale = 0.92f;
+    e.CardScale2 = 0.95f;
 }
 }  // namespace schafkopf

@@ -337,5 +337,15 @@ void Register() {
     TSchnapsenServices& sv = SchnapsenServices();
     sv.AIReset = [] { SchnapsenAIReset(); };
     sv.RunAISearch = [](int card, int seat) { SchnapsenRunAISearch(card, seat); };
+    // What the shell and the network table read of the game: its figures and hooks.
+    for (int type : {int(gtSchnapsen), int(gtSechsundsechzig)})
+        GameEntries(type).OptionsFixedSeats = true;
+    GameEntries(gtSchnapsen).VariantPlayed = [] { return cg.gs.sixtySixFlag ? int(gtSechsundsechzig) : -1; };
+    GameEntries(gtSchnapsen).RestoreNames = [](TGameNameTables& names, const std::function<std::string(const char*)>&) {
+        names.display[gtSchnapsen] = "Schnapsen";
+        names.internal[gtSchnapsen] = "schnapsen";
+        names.code[gtSchnapsen] = "snp";
+    };
+    GameEntries(gtSchnapsen).EveryFrame = [] { SchnapsenAIFrame(); };
 }
 }  // namespace schnapsen

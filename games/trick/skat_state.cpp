@@ -456,5 +456,17 @@ void Register() {
     rh.MoneyOption = [] { return SkatSt().options.money != 0; };
     rh.RateCode = [] { return static_cast<int>(SkatSt().options.moneyPerPoint); };
     SkatLessonRows();
+    // What the shell and the network table read of the game: its figures and hooks.
+    e.OptionsNoLimitLists = true;
+    e.OptionsFixedSeats = true;
+    e.OptionsPlayersHeight = 115;
+    e.LessonSkip3 = 1;
+    e.LessonSkipLater = 2;
+    e.CardScale = 0.96f;
+    e.TopViewCardScale = 1.08f;
+    e.NetChecksumDealer = true;
+    e.OptionsChanged = [](int element, bool) { OptionsDialogEvent(element); };
+    e.OptionsOpened = [] { OptionsDialogSetup(); };
+    e.ScoringPreset = true;
 }
 }  // namespace skat

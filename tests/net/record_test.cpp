@@ -4,6 +4,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "games/games.h"
 #include "net/netz.h"
 #include "platform/encoding.h"
 #include "tests/support/globals.h"
@@ -194,6 +195,8 @@ TEST(NetCodecs, SortedPositionNamesTheSameCard) {
 }
 
 TEST(NetRecord, SettingsPushTimings) {
+    // The games' own pace comes from their slots.
+    RegisterGames();
     const struct {
         int cardSpeed, displayTime, gameType;
         TPushTimes expected;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "core/controller.h"
+#include "games/games.h"
 #include "shell/env.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
@@ -85,6 +86,8 @@ TEST(ParamText, AMissingFileIsNotLoaded) {
 }
 
 TEST(EnvTimes, SpeedAndPauseTable) {
+    // The games' own pace comes from their slots.
+    RegisterGames();
     struct Case {
         int speed, time, game;
         bool developer;
@@ -108,6 +111,7 @@ TEST(EnvTimes, SpeedAndPauseTable) {
 }
 
 TEST(CardSize, ZurizudCardsAreSmallerAndTheLargeLayoutGrowsThem) {
+    RegisterGames();
     cg.Reset();
     cg.gameType = gtCanasta;
     env = TEnvParam();

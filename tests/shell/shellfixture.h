@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "games/games.h"
 #include "platform/encoding.h"
 #include "shell/diagcreate.h"
 #include "shell/factory.h"
@@ -15,6 +16,8 @@
 class ShellDialogsTest : public ::testing::Test {
 protected:
     ShellDialogsTest() : folder(true), app(false) {
+        // The dialogs take their games' figures and options routines from the games' slots.
+        RegisterGames();
         app.SetLanguage("deutsch", 1);
         app.LoadFragments();
         app.diagcreate();
