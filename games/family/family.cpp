@@ -44,6 +44,10 @@ int FamilyPlayers() {
     return std::clamp(static_cast<int>(SeatCount), 1, kMaxSeats);
 }
 
+bool FamilyValidSeat(int seat) {
+    return seat >= 1 && seat <= FamilyPlayers();
+}
+
 void FamilyVoice(const std::string& line, int seat, int code) {
     if (FamilyServices().PlayVoice)
         FamilyServices().PlayVoice(line, seat, code);

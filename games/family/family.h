@@ -66,6 +66,7 @@ int FamilyPileCount(int pile);  // cards on a table pile
 // The cards of a table pile as a hand, in their order, each as it lies: what the rule books read.
 THand FamilyPileHand(int pile);
 int FamilyPlayers();            // seats at the table, 1 .. kMaxSeats
+bool FamilyValidSeat(int seat);  // one of the table's seats, 1 .. FamilyPlayers()
 // A seat says a line through the table's voice, if the shell has one.
 void FamilyVoice(const std::string& line, int seat, int code);
 

@@ -35,11 +35,8 @@ void Comment(int seat, int mood, int a, int b) {
     if (FamilyServices().SayMoodComment)
         FamilyServices().SayMoodComment(seat, 0, mood, a, b);
 }
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= FamilyPlayers();
-}
 bool Announced(int seat) {
-    return ValidSeat(seat) && MauMauSt().mausagt[seat] != 0;
+    return FamilyValidSeat(seat) && MauMauSt().mausagt[seat] != 0;
 }
 }  // namespace
 
@@ -271,7 +268,7 @@ int MauMauSuitToFollow() {
 bool MauMauForgotMau() {
     const TMauMauState& st = MauMauSt();
     const int seat = cg.gs.akspieler;
-    return ValidSeat(seat) && maumau::ForgotMau(MauMauRules(st), FamilyPileCount(seat), st.mausagt[seat] != 0);
+    return FamilyValidSeat(seat) && maumau::ForgotMau(MauMauRules(st), FamilyPileCount(seat), st.mausagt[seat] != 0);
 }
 
 bool MauMauMoveAllowed(TKarte a, TKarte b, bool snapshot) {
@@ -290,7 +287,7 @@ bool MauMauCardSelectable(const TCardSlot& slot) {
 std::vector<int> MauMauPlayableCards() {
     std::vector<int> v;
     const int seat = cg.gs.akspieler;
-    if (!ValidSeat(seat))
+    if (!FamilyValidSeat(seat))
         return v;
     const TSpieler& hand = TablePile(seat);
     for (int i = 1; i <= hand.anzahl; ++i)
@@ -489,7 +486,7 @@ bool CanPlay() {
 // The seat on turn may announce its last card: two cards, one of them playable, not announced.
 bool MauOffered() {
     const int seat = cg.gs.akspieler;
-    return ValidSeat(seat) && FamilyPileCount(seat) == 2 && !Announced(seat) && CanPlay();
+    return FamilyValidSeat(seat) && FamilyPileCount(seat) == 2 && !Announced(seat) && CanPlay();
 }
 void PenaltyStep(bool adds) {
     TMauMauState& st = MauMauSt();
@@ -922,7 +919,7 @@ void NewGame(bool newMatch) {
         gs.akspieler = gs.startSeat;
     } else {
         // The next round starts where the last one ended.
-        if (!ValidSeat(gs.akspieler))
+        if (!FamilyValidSeat(gs.akspieler))
             gs.akspieler = 1;
         gs.startSeat = gs.akspieler;
     }
@@ -958,7 +955,7 @@ void FrameStep(TGameState& gs) {
             st.phaseCounter = 0;
             gs.promptKind = mmCardPlayed;
             // The deal passed the turn round the table: the first seat of the round is on turn.
-            if (ValidSeat(gs.startSeat))
+            if (FamilyValidSeat(gs.startSeat))
                 gs.akspieler = gs.startSeat;
             st.wunschfarbe = 0;
             const int top = FamilyPileCount(kMauMauStock);

@@ -23,9 +23,6 @@ std::string Frag(const std::string& key) {
     TQLXApplication* app = QLXApp();
     return app ? app->GetFragment(key, "", "", "") : std::string();
 }
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= FamilyPlayers();
-}
 void Log(const std::string& text) {
     ControllerLog("Schwimmen: " + text);
 }
@@ -477,7 +474,7 @@ void NewGame(bool newMatch) {
     if (newMatch)
         st.dealer = SchwimmenDealerSeat(st.kartengeber, FamilyPlayers());
     else
-        st.dealer = ValidSeat(st.dealer) ? st.dealer % FamilyPlayers() + 1 : 1;
+        st.dealer = FamilyValidSeat(st.dealer) ? st.dealer % FamilyPlayers() + 1 : 1;
     gs.startSeat = st.dealer;
     gs.dealer = st.dealer;
     gs.akspieler = st.dealer;

@@ -11,6 +11,7 @@
 #include "core/prompt.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/trick_kit_app.h"
 #include "games/trick/trick_steps.h"
 #include "table/glu.h"
 
@@ -25,10 +26,6 @@ int Count(int pile) {
     return TablePile(pile).anzahl;
 }
 
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kPlayers;
-}
-
 void Say(const std::string& text, int seat, int kind) {
     if (DoppelkopfServices().PlayVoice)
         DoppelkopfServices().PlayVoice(text, seat, kind);
@@ -41,7 +38,7 @@ bool AgainstSeatOrder() {
 
 int StartSeat() {
     const int s = cg.gs.startSeat;
-    return ValidSeat(s) ? s : 1;
+    return trick::ValidSeat(s, kPlayers) ? s : 1;
 }
 
 void ClearTrick() {
@@ -56,19 +53,15 @@ void ClearTrick() {
 // Twelve cards each at once, or sixteen packets of three from the seat after the dealer.
 void DealStep(TGameState& gs) {
     if (gs.step == 0 && gs.dealMode == 1) {
-        for (int i = 1; i <= kPlayers; ++i) {
-            const int seat = AgainstSeatOrder() ? kPlayers + 1 - i : i;
-            sortinto(seat, 12, (i - 1) * 12, static_cast<float>(i - 1) * 0.25f, kDkStock, 0);
-        }
+        trick::DealAtOnce(
+            kPlayers, 12, 0.25f, [](int i) { return AgainstSeatOrder() ? kPlayers + 1 - i : i; },
+            trick::DealFrom(kDkStock));
         gs.step = 4 * kPlayers;
     } else if (gs.step < 4 * kPlayers) {
-        if (AgainstSeatOrder())
-            doppelkopfprevturn();
-        else
-            doppelkopfnextturn();
-        ++gs.step;
-        if (Count(kDkStock) >= 3)
-            sortinto(gs.akspieler, 3, 0, 0, kDkStock, 0);
+        trick::DealPacket(
+            gs.akspieler, gs.step, 3, Count(kDkStock),
+            [](int seat) { return AgainstSeatOrder() ? doppelkopf::PrevSeat(seat, 1) : doppelkopf::NextSeat(seat, 1); },
+            trick::DealFrom(kDkStock));
         return;
     }
     gs.step = 0;
@@ -171,7 +164,7 @@ void PrepareTurn(TGameState& gs) {
     DoppelkopfState& st = DoppelkopfSt();
     ++st.prompts;
     // The seat on turn holds its hand in the game's order when it chooses its card.
-    if (ValidSeat(gs.akspieler))
+    if (trick::ValidSeat(gs.akspieler, kPlayers))
         SortSeatCards(TablePile(gs.akspieler), 1, 0, 0);
     doppelkopfallowedcards(st.erlaubthand);
     gs.step = trick::stChosen;
@@ -188,7 +181,7 @@ void PlayChosenCard(TGameState& gs) {
         return;
     }
     const int i = gs.move.b;
-    const bool valid = gs.move.kind == mkPlayCard && ValidSeat(seat) && i >= 1 && i <= Count(seat) &&
+    const bool valid = gs.move.kind == mkPlayCard && trick::ValidSeat(seat, kPlayers) && i >= 1 && i <= Count(seat) &&
                        i <= kPileSlots && doppelkopfiserlaubt(TablePile(seat).slot(i).karte);
     if (!valid || MoveSelection(seat, i, kDkTrick, Count(kDkTrick) + 1) == 0) {
         AskCard(gs);  // not a card the seat may play: asked again
@@ -202,7 +195,7 @@ void CardLanded(TGameState& gs) {
     DoppelkopfState& st = DoppelkopfSt();
     const int seat = gs.akspieler;
     const int n = Count(kDkTrick);
-    if (n < 1 || !ValidSeat(seat)) {
+    if (n < 1 || !trick::ValidSeat(seat, kPlayers)) {
         ControllerLog("ACHTUNG! Logikfehler: Doppelkopf: kein Stich in der Mitte");
         gs.step = trick::stAsk;
         return;
@@ -299,7 +292,7 @@ void PlayStep(TGameState& gs) {
 // --- Comments -------------------------------------------------------------------------------------
 void doppelkopfcomment(int kind, int seat, int value) {
     const TDoppelkopfServices& sv = DoppelkopfServices();
-    if (!sv.SayComment || !ValidSeat(seat))
+    if (!sv.SayComment || !trick::ValidSeat(seat, kPlayers))
         return;
     auto say = [&](int commentKind, int weight, int first, int second) {
         sv.SayComment(seat, commentKind, first, second, weight);
@@ -338,7 +331,7 @@ void doppelkopfcomment(int kind, int seat, int value) {
 // --- The seat panel -------------------------------------------------------------------------------
 int doppelkopfpanelpicture(int seat) {
     const DoppelkopfState& st = DoppelkopfSt();
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kPlayers))
         return dkpicNone;
     const int party = st.partei_evt[1][seat];
     const bool solo = st.spielart >= 1 && st.spielart <= dkQueensJacksSolo;
@@ -355,7 +348,7 @@ int doppelkopfpanelpicture(int seat) {
 
 std::string doppelkopfpartydebug(int viewer) {
     std::string line;
-    if (!ValidSeat(viewer))
+    if (!trick::ValidSeat(viewer, kPlayers))
         return line;
     for (int seat = 1; seat <= kPlayers; ++seat) {
         const int p = doppelkopf::parteievt(seat, viewer);
@@ -476,7 +469,7 @@ void NewGame(bool newMatch) {
         gs.startSeat = st.options.dealerChoice <= 1 ? Random(kPlayers) + 1 : st.options.dealerChoice - 1;
     else
         gs.startSeat = NextSeat(StartSeat(), 1);
-    if (!ValidSeat(gs.startSeat))
+    if (!trick::ValidSeat(gs.startSeat, kPlayers))
         gs.startSeat = 1;
     gs.dealer = gs.startSeat;
     gs.akspieler = gs.startSeat;

@@ -1,15 +1,12 @@
 #include "games/trick/doppelkopf_rulebook.h"
 
 #include "framework/qlxerrors.h"
+#include "games/trick/trick_kit.h"
 #include "games/trick/trick_rulebook.h"
 
 namespace doppelkopf {
 
 namespace {
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kSeats;
-}
 
 bool IsCard(TKarte c, int rank, int suit) {
     return c.rank == rank && c.suit == suit;
@@ -82,9 +79,7 @@ TCardOrder GameOrder(int g) {
 }
 
 int SeatAfter(int seat, int n) {
-    if (!ValidSeat(seat))
-        throw ERangeError();
-    return ((seat - 1 + n) % kSeats + kSeats) % kSeats + 1;
+    return trick::TableSeatOn(seat, n, kSeats);
 }
 
 // --- Tricks -----------------------------------------------------------------------------------------
@@ -194,7 +189,7 @@ bool AnnouncementInTime(int level, int cardsInHand, int givenBack) {
 TTrickExtras TrickExtras(int kind, const TExtraOptions& options, const TKarte (&played)[kSeats + 1], const THand& trick,
                          int winner, bool lastTrick, const int32_t (&view)[kSeats + 1]) {
     TTrickExtras x;
-    if (kind > 0 || !ValidSeat(winner))
+    if (kind > 0 || !trick::ValidSeat(winner, kSeats))
         return x;
     x.karlchen = options.karlchen && lastTrick && IsCard(played[winner], rkJack, suClubs);
     x.doppelkopf = options.doppelkopf && Augen(trick) >= 40;

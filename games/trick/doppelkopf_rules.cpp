@@ -6,6 +6,7 @@
 #include "framework/qlxerrors.h"
 #include "framework/qlxmessages.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/trick_kit.h"
 #include "games/trick/trick_steps.h"
 
 namespace {
@@ -14,12 +15,8 @@ bool ValidCard(TKarte c) {
     return c.suit >= 1 && c.suit <= 4 && c.rank >= 1 && c.rank <= 14;
 }
 
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kDkPlayers;
-}
-
 void CheckSeat(int seat) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kDkPlayers))
         throw ERangeError();
 }
 
@@ -344,14 +341,14 @@ void doppelkopfparteievent(int event, int seat) {
 }
 
 int doppelkopfparteiraw(int seat, int viewer) {
-    if (!ValidSeat(seat) || viewer < 0 || viewer > kDkPlayers)
+    if (!trick::ValidSeat(seat, kDkPlayers) || viewer < 0 || viewer > kDkPlayers)
         throw ERangeError();
     return DoppelkopfSt().partei_evt[viewer][seat];
 }
 
 namespace doppelkopf {
 int parteievt(int seat, int viewer) {
-    if (!ValidSeat(seat) || viewer < 0 || viewer > kDkPlayers) {
+    if (!trick::ValidSeat(seat, kDkPlayers) || viewer < 0 || viewer > kDkPlayers) {
         Alarm("ACHTUNG! doppelkopf.parteievt: Bereichsfehler spinr,viewnr: " + std::to_string(seat) + "," +
               std::to_string(viewer));
         // Out of range nothing is known: the seat counts as unknown.

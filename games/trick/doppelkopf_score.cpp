@@ -1,6 +1,7 @@
 // Doppelkopf's scoring: the extras' bookkeeping and markers, the deal's result with its sentence
 // and value line, the match end, its status line and high scores, and the party-guess statistics.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,9 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "games/trick/doppelkopf.h"
-#include "platform/encoding.h"
+#include "games/trick/trick_kit_app.h"
 
 namespace {
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kDkPlayers;
-}
 
 void ClearExtras(DkSeatState& s) {
     s.fuchs1 = s.fuchs2 = 0;
@@ -35,15 +32,11 @@ const char* ExtraLevelText(int m) {
     return m >= 1 && m <= 4 ? kTexts[m] : "";
 }
 
-int HighestTotal() {
-    int best = 0;
+std::array<int, kDkPlayers> Totals() {
+    std::array<int, kDkPlayers> t{};
     for (int seat = 1; seat <= kDkPlayers; ++seat)
-        best = std::max(best, static_cast<int>(cg.gs.totals[seat]));
-    return best;
-}
-
-std::string LimitText(int value, int unlimited) {
-    return value == unlimited ? std::string("unbegrenzt") : std::to_string(value);
+        t[seat - 1] = cg.gs.totals[seat];
+    return t;
 }
 
 }  // namespace
@@ -60,7 +53,8 @@ void doppelkopffuchscheck() {
     // A fox taken from a partner is no catch. Two seats the table does not know yet are not
     // partners, so an unknown code never withdraws a catch.
     auto partners = [&](int a, int b) {
-        return ValidSeat(a) && ValidSeat(b) && table[a] != dkpUnknown && table[a] == table[b];
+        return trick::ValidSeat(a, kDkPlayers) && trick::ValidSeat(b, kDkPlayers) && table[a] != dkpUnknown &&
+               table[a] == table[b];
     };
     for (int seat = 1; seat <= kDkPlayers; ++seat) {
         DkSeatState& s = st.seats[seat];
@@ -76,21 +70,22 @@ void doppelkopffuchscheck() {
 }
 
 int doppelkopfseatmark1(int seat) {
-    return ValidSeat(seat) && DoppelkopfSt().seats[seat].doppelkopf ? 1 : 0;
+    return trick::ValidSeat(seat, kDkPlayers) && DoppelkopfSt().seats[seat].doppelkopf ? 1 : 0;
 }
 
 int doppelkopfseatmark2(int seat) {
-    return ValidSeat(seat) && DoppelkopfSt().seats[seat].karlchen ? 1 : 0;
+    return trick::ValidSeat(seat, kDkPlayers) && DoppelkopfSt().seats[seat].karlchen ? 1 : 0;
 }
 
 int doppelkopfseatmark3(int seat) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kDkPlayers))
         return 0;
     const DkSeatState& s = DoppelkopfSt().seats[seat];
     if (!s.fuchs1 && !s.fuchs2)
         return 0;
     const int victim = s.fuchs2 ? s.fuchs2von : s.fuchs1von;
-    if (doppelkopfanyunknown() || doppelkopfunknownseat(seat) || (ValidSeat(victim) && doppelkopfunknownseat(victim)))
+    if (doppelkopfanyunknown() || doppelkopfunknownseat(seat) ||
+        (trick::ValidSeat(victim, kDkPlayers) && doppelkopfunknownseat(victim)))
         return 2;
     return 1;
 }
@@ -233,29 +228,18 @@ std::string ResultText(const TGameResult& result) {
 
 bool IsMatchOver() {
     const DoppelkopfOptions& o = DoppelkopfSt().options;
-    if (cg.gs.roundCounter >= o.roundLimit)
-        return true;
-    if (o.pointLimit <= 0)
-        return false;
-    for (int seat = 1; seat <= kDkPlayers; ++seat)
-        if (cg.gs.totals[seat] >= o.pointLimit)
-            return true;
-    return false;
+    return trick::MatchOver(cg.gs.roundCounter, o.roundLimit, o.pointLimit, Totals());
 }
 
 std::string MatchInfoText() {
     const DoppelkopfOptions& o = DoppelkopfSt().options;
-    return std::to_string(cg.gs.roundCounter) + " von " + LimitText(o.roundLimit, kDkNoRoundLimit) +
-           " Runden gespielt, " + std::to_string(HighestTotal()) + " von " + LimitText(o.pointLimit, 0) +
-           " max. Punkten erreicht";
+    return trick::RoundsAndPointsText(cg.gs.roundCounter, o.roundLimit, kDkNoRoundLimit, trick::HighestTotal(Totals()),
+                                      o.pointLimit);
 }
 
 std::string HighscoreEntry() {
-    const int place =
-        InsertHighscore(gtDoppelkopf, DoppelkopfHighscoreTable(cg.gs.roundCounter), cg.gs.totals[1], false);
-    if (place <= 0)
-        return std::string();
-    return "Sie haben den " + std::to_string(place) + ". Platz in der Bestenliste erreicht.";
+    return trick::HighscorePlaceText(
+        InsertHighscore(gtDoppelkopf, DoppelkopfHighscoreTable(cg.gs.roundCounter), cg.gs.totals[1], false));
 }
 
 int ParseLimit(const std::string& text, int none) {
@@ -287,12 +271,8 @@ void ReadOptions() {
     const int d = ids.optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    auto element = [&](const char* caption) { return app->ElementByCaption(d, plat::W1252(caption)); };
-    // A list follows its label.
-    auto listAfter = [&](const char* label) {
-        const int l = element(label);
-        return l > 0 ? l + 1 : 0;
-    };
+    auto element = [&](const char* caption) { return trick::OptionElement(*app, d, caption); };
+    auto listAfter = [&](const char* label) { return trick::OptionListAfter(*app, d, label); };
     if (const int e = listAfter("Kartengeber"); e > 0)
         o.dealerChoice = std::clamp(app->GetTopIndex(d, e), 1, kDkPlayers + 1);
     if (const int e = listAfter("Bei Solo zieht an"); e > 0)
@@ -302,7 +282,7 @@ void ReadOptions() {
     // "Keine Grenze" in "Spielen bis" means no points limit, which is 0.
     if (ids.pointsList > 0)
         o.pointLimit = ParseLimit(app->GetCurrentItemText(d, ids.pointsList), 0);
-    auto checked = [&](int e) { return e > 0 && app->GetChecked(d, e); };
+    auto checked = [&](int e) { return trick::OptionTicked(*app, d, e); };
     o.fuchs = checked(element("Fuchs fangen"));
     const int karlchen = element("Karlchen Müller");
     o.karlchen = checked(karlchen);

@@ -6,28 +6,25 @@
 #include <cmath>
 #include <string>
 
-#include "core/prompt.h"
 #include "core/cardnames.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "core/prompt.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/doppelkopf.h"
+#include "games/trick/trick_kit.h"
 #include "games/trick/trick_steps.h"
 
 namespace {
 constexpr int kPlayers = kDkPlayers;
-
-bool ValidSeat(int s) {
-    return s >= 1 && s <= kPlayers;
-}
 
 int RoundI(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
 int SeatLevel(int seat) {
-    return ValidSeat(seat) ? std::clamp<int>(cg.gs.setup[seat].level, 1, 3) : 3;
+    return trick::ValidSeat(seat, kPlayers) ? std::clamp<int>(cg.gs.setup[seat].level, 1, 3) : 3;
 }
 
 THand SeatHand(int seat) {
@@ -152,7 +149,7 @@ int SideSuitStrength(const THand& hand) {
 }
 
 void StoreDefenderLevel(int kind, int trump, int side) {
-    if (!ValidSeat(gEvalSeat) || kind < 1 || kind > 8)
+    if (!trick::ValidSeat(gEvalSeat, kPlayers) || kind < 1 || kind > 8)
         return;
     int level = 0;
     if (kind == dkFleischlos) {
@@ -226,7 +223,7 @@ int CutHandScore(int topScore, int sideScore, int& weakCount) {
 }
 
 void EvaluateHand(int seat) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kPlayers))
         return;
     TUseRules use;
     DoppelkopfState& st = DoppelkopfSt();
@@ -234,7 +231,7 @@ void EvaluateHand(int seat) {
     PrepareView(seat);
     const THand h = SeatHand(seat);
     TDoppelkopfSeatPlan& p = st.plans[seat - 1];
-    const bool afterDealer = ValidSeat(cg.gs.dealer) && doppelkopf::NextSeat(cg.gs.dealer, 1) == seat;
+    const bool afterDealer = trick::ValidSeat(cg.gs.dealer, kPlayers) && doppelkopf::NextSeat(cg.gs.dealer, 1) == seat;
 
     p.queenTenScore = 4 * CountCard(h, rkQueen, suClubs) + 5 * CountCard(h, rkTen, suHearts);
     p.aceScore = 0;
@@ -335,7 +332,7 @@ void EvaluateHand(int seat) {
 }
 
 bool Signalled(int seat) {
-    return ValidSeat(seat) && DoppelkopfSt().parteiflag[seat] != 0;
+    return trick::ValidSeat(seat, kPlayers) && DoppelkopfSt().parteiflag[seat] != 0;
 }
 }  // namespace doppelkopfki
 
@@ -356,7 +353,7 @@ void AIMove() {
     DoppelkopfState& st = DoppelkopfSt();
     const TPromptRecord& q = cg.gs.prompt;
     const int seat = cg.gs.akspieler;
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kPlayers))
         return;
     TDoppelkopfSeatPlan& plan = st.plans[seat - 1];
     const bool announceRound = cg.gs.phase == trick::phBeforePlay && q.questionOpen && q.code == kDkAskAnnouncement;

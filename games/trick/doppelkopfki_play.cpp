@@ -11,6 +11,7 @@
 #include "core/pile.h"
 #include "games/trick/doppelkopf.h"
 #include "games/trick/doppelkopfki.h"
+#include "games/trick/trick_kit.h"
 
 namespace {
 constexpr int kPlayers = kDkPlayers;
@@ -19,10 +20,6 @@ constexpr int kPlayers = kDkPlayers;
 constexpr int kGuessCell = 5;
 constexpr int kEvidenceCell = 9;
 constexpr int kTotalCell = 25;
-
-bool ValidSeat(int s) {
-    return s >= 1 && s <= kPlayers;
-}
 
 int RoundI(double v) {
     return static_cast<int>(std::nearbyint(v));
@@ -42,7 +39,7 @@ int Known0(int seat) {
 }
 
 int SeatLevel(int seat) {
-    return ValidSeat(seat) ? std::clamp<int>(cg.gs.setup[seat].level, 1, 3) : 3;
+    return trick::ValidSeat(seat, kPlayers) ? std::clamp<int>(cg.gs.setup[seat].level, 1, 3) : 3;
 }
 
 // The card of the seat that wins the trick.
@@ -232,7 +229,7 @@ int32_t& Evidence(int view, int a, int b) {
 // the ten of hearts taking the trick, and overtaking a queen of clubs with it.
 void MoverEvidence(int mover, TKarte card) {
     const THand& trick = DoppelkopfSt().stichhand;
-    if (trick.anz < 1 || !ValidSeat(mover))
+    if (trick.anz < 1 || !trick::ValidSeat(mover, kPlayers))
         return;
     THand t = trick;
     card.hi = static_cast<uint16_t>(mover);
@@ -255,7 +252,7 @@ void MoverEvidence(int mover, TKarte card) {
         for (int j = 1; j <= kPlayers; ++j) {
             if (j == mover)
                 continue;
-            int v = ValidSeat(w) && Known0(w) != dkpUnknown ? 60 : 0;
+            int v = trick::ValidSeat(w, kPlayers) && Known0(w) != dkpUnknown ? 60 : 0;
             PrepareView(j);
             if (ChanceHasLowerAugen(mover, card, SuitClass(card)) < 0.6f)
                 v = 0;
@@ -333,7 +330,7 @@ const TTrumpGameRules& DoppelkopfTrumpRules() {
         r.Chosen = [](const TCandidateRating& e) {
             const int size = TrumpAIView().trickSize;
             const int me = TrumpAIView().me;
-            if (!Solo() && size >= 1 && size <= 3 && e.signal > 0 && ValidSeat(me))
+            if (!Solo() && size >= 1 && size <= 3 && e.signal > 0 && trick::ValidSeat(me, kPlayers))
                 DoppelkopfSt().parteiflag[me] = 1;
         };
         r.PullBonus = [](TKarte card, int higher) {
@@ -381,7 +378,7 @@ int CountHigherOutstanding(TKarte card) {
 }
 
 void AddPartyEvidence(int a, int b, int amount) {
-    if (!ValidSeat(a))
+    if (!trick::ValidSeat(a, kPlayers))
         return;
     const int other = b == dkpKontra ? dkpRe : dkpKontra;
     for (int i = 1; i <= kPlayers; ++i) {
@@ -414,7 +411,7 @@ float TwinCardChance(int s, TKarte k, int c, bool follow) {
     }
     if (c == 6)
         return SeatHoldsChance(s, q, 1) * (1 - ChanceHigher(s, k)) * (1 - ChanceLower(s, k));
-    return ValidSeat(s) && TablePile(s).anzahl == 1 ? SeatHoldsChance(s, q, 1) : 0.0f;
+    return trick::ValidSeat(s, kPlayers) && TablePile(s).anzahl == 1 ? SeatHoldsChance(s, q, 1) : 0.0f;
 }
 
 long CandidateScore(const TCandidateRating& e) {

@@ -20,6 +20,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/jass.h"
 #include "games/trick/jasski.h"
+#include "games/trick/trick_kit_app.h"
 #include "games/trick/trick_steps.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
@@ -32,12 +33,8 @@ int Count(int pile) {
     return TablePile(pile).anzahl;
 }
 
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kPlayers;
-}
-
 void CheckSeat(int seat) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kPlayers))
         throw ERangeError();
 }
 
@@ -80,21 +77,21 @@ bool Answered(const TGameState& gs) {
 
 // --- Phase 1: the deal ----------------------------------------------------------------------------
 void DealStep(TGameState& gs) {
-    const int dealer = ValidSeat(gs.dealer) ? gs.dealer : 1;
+    const int dealer = trick::ValidSeat(gs.dealer, kPlayers) ? gs.dealer : 1;
     if (gs.step < 12 && gs.dealMode == 1) {
         // Nine cards a seat at once, from the seat after the dealer round to the dealer.
-        for (int i = 1; i <= kPlayers; ++i) {
-            const int seat = AgainstSeatOrder() ? JassSeatDown(dealer, i) : JassSeatUp(dealer, i);
-            sortinto(seat, kJassHandCards, kJassHandCards * (i - 1), 0.25f * static_cast<float>(i - 1), kJassDeck, 0);
-        }
+        trick::DealAtOnce(
+            kPlayers, kJassHandCards, 0.25f,
+            [dealer](int i) { return AgainstSeatOrder() ? JassSeatDown(dealer, i) : JassSeatUp(dealer, i); },
+            trick::DealFrom(kJassDeck));
         gs.step = 12;
         return;
     }
     if (gs.step < 12) {
-        gs.akspieler = AgainstSeatOrder() ? JassSeatDown(gs.akspieler, 1) : JassSeatUp(gs.akspieler, 1);
-        ++gs.step;
-        if (Count(kJassDeck) >= 3)
-            sortinto(gs.akspieler, 3, 0, 0, kJassDeck, 0);
+        trick::DealPacket(
+            gs.akspieler, gs.step, 3, Count(kJassDeck),
+            [](int seat) { return AgainstSeatOrder() ? JassSeatDown(seat, 1) : JassSeatUp(seat, 1); },
+            trick::DealFrom(kJassDeck));
         return;
     }
     JassState& st = JassSt();
@@ -116,7 +113,7 @@ void StartPlay(TGameState& gs, int game) {
     gs.promptKind = kJassTurnStarts;
     st.trickPos = 1;
     handclear(st.trick);
-    gs.akspieler = ValidSeat(st.firstSeat) ? st.firstSeat : gs.akspieler;
+    gs.akspieler = trick::ValidSeat(st.firstSeat, kPlayers) ? st.firstSeat : gs.akspieler;
 }
 
 void ChoiceStep(TGameState& gs) {
@@ -258,7 +255,7 @@ void TrickFull(TGameState& gs) {
         return;
     }
     const TKarte best = JassTrickWinnerCard();
-    const int winner = ValidSeat(best.hi) ? best.hi : gs.akspieler;
+    const int winner = trick::ValidSeat(best.hi, kPlayers) ? best.hi : gs.akspieler;
     st.trickWinner = winner;
     gs.akspieler = winner;
     if (JassBookTrickEnd())
@@ -269,7 +266,7 @@ void TrickFull(TGameState& gs) {
 
 void CollectTrick(TGameState& gs) {
     JassState& st = JassSt();
-    const int winner = ValidSeat(st.trickWinner) ? st.trickWinner : gs.akspieler;
+    const int winner = trick::ValidSeat(st.trickWinner, kPlayers) ? st.trickWinner : gs.akspieler;
     trick::FlyTrickToWinner(kJassTrick, winner);
     ++st.tricksDone;
     handclear(st.trick);
@@ -530,7 +527,7 @@ void NewGame(bool newMatch) {
     if (newMatch)
         gs.dealer = Random(kPlayers) + 1;
     else
-        gs.dealer = JassSeatDown(ValidSeat(gs.dealer) ? gs.dealer : 1, 1);
+        gs.dealer = JassSeatDown(trick::ValidSeat(gs.dealer, kPlayers) ? gs.dealer : 1, 1);
     // A lesson's cards are laid for seat 2 dealing, so that the player chooses the game and leads.
     if (gs.tutorial)
         gs.dealer = 2;
@@ -551,7 +548,7 @@ void Prepare() {
     // The legal cards without sorting the seat's pile again: a resumed hand keeps the order it was
     // saved in, which the seat's own turn had already given it (a beginner's random card is taken
     // by its place in the hand).
-    if (ValidSeat(cg.gs.akspieler))
+    if (trick::ValidSeat(cg.gs.akspieler, kPlayers))
         JassLegalCardsOf(cg.gs.akspieler, 0, st.legal);
     JassTableDisplay();
 }

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "framework/qlxerrors.h"
+#include "games/trick/trick_kit.h"
 
 namespace jass {
 namespace {
@@ -377,12 +378,7 @@ int StoeckState(int state, TKarte card, const THand& hand) {
 
 // --- Seats and scoring -----------------------------------------------------------------------------
 int SeatDown(int seat, int k) {
-    int r = seat - k;
-    while (r < 1)
-        r += kSeats;
-    while (r > kSeats)
-        r -= kSeats;
-    return r;
+    return trick::SeatOn(seat, -k, kSeats);
 }
 
 int Partner(int seat) {
@@ -408,11 +404,7 @@ int TargetWinner(int team1Total, int team2Total) {
 }
 
 bool MatchOver(int dealsPlayed, int deals, int target, std::span<const int> seatTotals) {
-    if (dealsPlayed >= deals)
-        return true;
-    if (target <= 0)
-        return false;
-    return std::any_of(seatTotals.begin(), seatTotals.end(), [target](int t) { return t >= target; });
+    return trick::MatchOver(dealsPlayed, deals, target, seatTotals);
 }
 
 }  // namespace jass

@@ -13,6 +13,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
 #include "games/trick/jass.h"
+#include "games/trick/trick_kit_app.h"
 #include "games/trick/trick_steps.h"
 #include "platform/encoding.h"
 #include "table/glu_draw.h"
@@ -68,17 +69,14 @@ void JassReadOptions() {
         const std::string item = app->GetCurrentItemText(d, ids.pointsList);
         o.target = item == "Keine Grenze" ? 0 : JassOptionNumber(item);
     }
-    auto checked = [&](const char* caption) {
-        const int e = app->ElementByCaption(d, plat::W1252(caption));
-        return e > 0 && app->GetChecked(d, e);
-    };
+    auto checked = [&](const char* caption) { return trick::OptionChecked(*app, d, caption); };
     o.weis = checked("Mit Weisen ");
     o.stoeck = checked("Mit Stöcken ");
     o.obenabe = checked("Obenabe - Spiele erlaubt ");
     o.undenufe = checked("Undenufe - Spiele erlaubt ");
     o.slalom = checked("Slalom - Spiele erlaubt ");
-    if (const int l = app->ElementByCaption(d, "Reihenfolge bei Spielausgang"); l > 0)
-        o.bookingOrder = std::clamp(app->GetTopIndex(d, l + 1), 1, 3);
+    if (const int e = trick::OptionListAfter(*app, d, "Reihenfolge bei Spielausgang"); e > 0)
+        o.bookingOrder = std::clamp(app->GetTopIndex(d, e), 1, 3);
 }
 
 namespace jass {
@@ -242,12 +240,12 @@ bool IsMatchOver() {
 
 std::string MatchInfoText() {
     const int n = cg.gs.roundCounter;
-    int m = 0;
+    int totals[kJassPlayers];
     for (int seat = 1; seat <= kJassPlayers; ++seat)
-        m = std::max(m, static_cast<int>(cg.gs.totals[seat]));
-    const int target = JassSt().options.target;
-    return std::to_string(n) + (n == 1 ? " Runde gespielt, " : " Runden gespielt, ") + std::to_string(m) + " von " +
-           (target == 0 ? std::string("unbegrenzt") : std::to_string(target)) + " Punkten erreicht";
+        totals[seat - 1] = cg.gs.totals[seat];
+    return std::to_string(n) + (n == 1 ? " Runde gespielt, " : " Runden gespielt, ") +
+           std::to_string(trick::HighestTotal(totals)) + " von " + trick::LimitText(JassSt().options.target, 0) +
+           " Punkten erreicht";
 }
 
 std::string ResultText(const TGameResult& result) {

@@ -16,6 +16,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
 #include "games/trick/schafkopfki.h"
+#include "games/trick/trick_kit_app.h"
 #include "games/trick/trick_steps.h"
 #include "table/glu.h"
 #include "table/glu_draw.h"
@@ -47,10 +48,6 @@ int StartSeat() {
     return s >= 1 && s <= kPlayers ? s : 1;
 }
 
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kPlayers;
-}
-
 THand HandOf(int seat) {
     TSpieler& pile = TablePile(seat);
     handsyncfromcards(pile);
@@ -77,19 +74,16 @@ void DealStep(TGameState& gs) {
         return;
     }
     if (gs.dealMode == 1) {
-        int below = 0;
-        for (int i = 1; i <= kPlayers; ++i) {
-            const int seat = AgainstSeatOrder() ? kPlayers + 1 - i : i;
-            sortinto(seat, 8, below, static_cast<float>(i - 1) * 0.25f, kSkfDeck, 0);
-            below += 8;
-        }
+        trick::DealAtOnce(
+            kPlayers, 8, 0.25f, [](int i) { return AgainstSeatOrder() ? kPlayers + 1 - i : i; },
+            trick::DealFrom(kSkfDeck));
         gs.step = 4 * kPlayers;
         return;
     }
-    gs.akspieler = AgainstSeatOrder() ? schafkopfseatprev(gs.akspieler, 1) : schafkopfseatnext(gs.akspieler, 1);
-    if (Count(kSkfDeck) >= 4)
-        sortinto(gs.akspieler, 4, 0, 0, kSkfDeck, 0);
-    ++gs.step;
+    trick::DealPacket(
+        gs.akspieler, gs.step, 4, Count(kSkfDeck),
+        [](int seat) { return AgainstSeatOrder() ? schafkopfseatprev(seat, 1) : schafkopfseatnext(seat, 1); },
+        trick::DealFrom(kSkfDeck));
 }
 
 // --- Phase 3: the bidding -------------------------------------------------------------------------
@@ -107,7 +101,8 @@ void StartPlay(TGameState& gs) {
     if (st.options.kontra && g != skgNone && g != skgRamsch) {
         gs.phase = trick::phBeforePlay;
         gs.step = 0;
-        gs.akspieler = schafkopfseatnext(ValidSeat(st.highestBidder) ? st.highestBidder : StartSeat(), 1);
+        gs.akspieler =
+            schafkopfseatnext(trick::ValidSeat(st.highestBidder, kPlayers) ? st.highestBidder : StartSeat(), 1);
     } else {
         gs.phase = trick::phPlay;
         gs.step = trick::stAsk;
@@ -120,19 +115,19 @@ void BackFromChoice() {
     TGameState& gs = cg.gs;
     st.wait = 0;
     if (st.bidders >= 3) {
-        if (ValidSeat(st.secondAnnouncer)) {
+        if (trick::ValidSeat(st.secondAnnouncer, kPlayers)) {
             const SchafkopfGameChoice& bid = st.seatBid[st.secondAnnouncer - 1];
             if (schafkopfgamerank(bid) > schafkopfgamerank(st.highestBid)) {
                 st.highestBid = bid;
                 st.highestBidder = st.secondAnnouncer;
             }
         }
-    } else if (st.bidders == 2 && ValidSeat(st.firstAnnouncer)) {
+    } else if (st.bidders == 2 && trick::ValidSeat(st.firstAnnouncer, kPlayers)) {
         st.highestBid = st.seatBid[st.firstAnnouncer - 1];
         st.highestBidder = st.firstAnnouncer;
         gs.move.b = akPlayOn;
     }
-    if (ValidSeat(st.highestBidder))
+    if (trick::ValidSeat(st.highestBidder, kPlayers))
         schafkopfsaygame(st.highestBid, st.highestBidder);
     ++st.bidCounter;
     if (schafkopfnohighergame()) {
@@ -234,7 +229,7 @@ void ChoiceStep(TGameState& gs) {
         return;
     }
     const int seat = gs.akspieler;
-    if (!ValidSeat(seat)) {
+    if (!trick::ValidSeat(seat, kPlayers)) {
         gs.phase = trick::phBidding;
         return;
     }
@@ -248,7 +243,7 @@ void ChoiceStep(TGameState& gs) {
         case 1:
             if (answer == akPass) {
                 bid.type = skgNone;
-                if (ValidSeat(st.secondAnnouncer))
+                if (trick::ValidSeat(st.secondAnnouncer, kPlayers))
                     gs.akspieler = st.secondAnnouncer;
                 gs.phase = trick::phBidding;
                 return;
@@ -303,7 +298,7 @@ void ChoiceStep(TGameState& gs) {
             st.wait = 6;
             return;
         default:
-            if (ValidSeat(st.secondAnnouncer))
+            if (trick::ValidSeat(st.secondAnnouncer, kPlayers))
                 gs.akspieler = st.secondAnnouncer;
             gs.phase = trick::phBidding;
             return;
@@ -357,8 +352,8 @@ void PlayChosenCard(TGameState& gs) {
     SchafkopfState& st = SchafkopfSt();
     const int seat = gs.akspieler;
     const int i = gs.move.b;
-    const bool valid = gs.move.kind == mkPlayCard && ValidSeat(seat) && i >= 1 && i <= Count(seat) && i <= kPileSlots &&
-                       schafkopfcanplay(TablePile(seat).slot(i).karte);
+    const bool valid = gs.move.kind == mkPlayCard && trick::ValidSeat(seat, kPlayers) && i >= 1 && i <= Count(seat) &&
+                       i <= kPileSlots && schafkopfcanplay(TablePile(seat).slot(i).karte);
     if (!valid) {
         cg.ShowPrompt(kSkfAskCard);  // not a card the seat may play: asked again
         return;
@@ -378,7 +373,7 @@ void CardLanded(TGameState& gs) {
     SchafkopfState& st = SchafkopfSt();
     const int seat = gs.akspieler;
     const int n = Count(kSkfTrick);
-    if (n < 1 || !ValidSeat(seat)) {
+    if (n < 1 || !trick::ValidSeat(seat, kPlayers)) {
         ControllerLog("ACHTUNG! Logikfehler: Schafkopf: kein Stich in der Mitte");
         gs.step = trick::stAsk;
         return;
@@ -435,7 +430,7 @@ void CollectTrick(TGameState& gs) {
 // A Bettel is lost with the declarer's first trick, a Tout with its first lost trick.
 bool EndsEarly() {
     const SchafkopfState& st = SchafkopfSt();
-    if (!ValidSeat(st.lonePlayer))
+    if (!trick::ValidSeat(st.lonePlayer, kPlayers))
         return false;
     if (st.current.type == skgBettel)
         return Count(st.lonePlayer + 6) > 0;
@@ -448,7 +443,7 @@ bool EndsEarly() {
 
 void PrepareTurn(TGameState& gs) {
     // The seat on turn holds its hand in the game's order when it chooses its card.
-    if (ValidSeat(gs.akspieler))
+    if (trick::ValidSeat(gs.akspieler, kPlayers))
         SortSeatCards(TablePile(gs.akspieler), 1, 0, 0);
     THand playable;
     schafkopfplayable(playable);
@@ -483,7 +478,7 @@ void PlayStep(TGameState& gs) {
 
 // --- Rules the flow asks ------------------------------------------------------------------------
 bool SchafkopfSuitCallable(int seat, int suit) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kPlayers))
         return false;
     return schafkopf::SuitCallable(SchafkopfOrderNow(), HandOf(seat), suit,
                                    SchafkopfSt().options.rufspielWithThreeAces);
@@ -603,7 +598,7 @@ void NewGame(bool newMatch) {
         gs.startSeat = st.options.startSeat <= 1 ? Random(kPlayers) + 1 : st.options.startSeat - 1;
     else
         gs.startSeat = schafkopfseatnext(StartSeat(), 1);
-    if (!ValidSeat(gs.startSeat))
+    if (!trick::ValidSeat(gs.startSeat, kPlayers))
         gs.startSeat = 1;
     gs.akspieler = gs.startSeat;
 }
@@ -668,9 +663,9 @@ bool BuildPrompt(int code) {
             const std::string weiter = PromptCaption("f_dialog_weiter");
             if (st.bidders >= 1) {
                 SetQuestion({{"!Auch spielen", akPlay}, {weiter, akWeiter}});
-                if (st.highestBid.type != skgNone && ValidSeat(st.highestBidder))
+                if (st.highestBid.type != skgNone && trick::ValidSeat(st.highestBidder, kPlayers))
                     q.texts[0] = cg.PlayerName(st.highestBidder) + ": " + GameName(st.highestBid);
-                else if (ValidSeat(st.firstAnnouncer))
+                else if (trick::ValidSeat(st.firstAnnouncer, kPlayers))
                     q.texts[0] = cg.PlayerName(st.firstAnnouncer) + " will spielen";
             } else {
                 SetQuestion({{"!Spielen", akPlay}, {weiter, akWeiter}});

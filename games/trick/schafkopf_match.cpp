@@ -1,6 +1,7 @@
 // Schafkopf around the deals: the match end, its status line and high scores, the standings in
 // money, the answer previews of the game choice, the table markers and the seats' spoken lines.
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "core/actionpanel.h"
@@ -9,39 +10,28 @@
 #include "core/highscore.h"
 #include "core/results.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/trick_kit.h"
 #include "games/trick/trick_steps.h"
 
 // --- Match end and high scores -----------------------------------------------------------------
 namespace {
-int HighestTotal() {
-    int best = 0;
+std::array<int, kSkfPlayers> Totals() {
+    std::array<int, kSkfPlayers> t{};
     for (int seat = 1; seat <= kSkfPlayers; ++seat)
-        best = std::max(best, static_cast<int>(cg.gs.totals[seat]));
-    return best;
-}
-
-std::string LimitText(int value, int unlimited) {
-    return value == unlimited ? std::string("unbegrenzt") : std::to_string(value);
+        t[seat - 1] = cg.gs.totals[seat];
+    return t;
 }
 }  // namespace
 
 bool SchafkopfIsMatchOver() {
     const SchafkopfOptions& o = SchafkopfSt().options;
-    if (cg.gs.roundCounter >= o.dealLimit)
-        return true;
-    if (o.pointLimit <= 0)
-        return false;
-    for (int seat = 1; seat <= kSkfPlayers; ++seat)
-        if (cg.gs.totals[seat] >= o.pointLimit)
-            return true;
-    return false;
+    return trick::MatchOver(cg.gs.roundCounter, o.dealLimit, o.pointLimit, Totals());
 }
 
 std::string SchafkopfMatchInfoText() {
     const SchafkopfOptions& o = SchafkopfSt().options;
-    return std::to_string(cg.gs.roundCounter) + " von " + LimitText(o.dealLimit, kSkfNoDealLimit) +
-           " Runden gespielt, " + std::to_string(HighestTotal()) + " von " + LimitText(o.pointLimit, 0) +
-           " max. Punkten erreicht";
+    return trick::RoundsAndPointsText(cg.gs.roundCounter, o.dealLimit, kSkfNoDealLimit, trick::HighestTotal(Totals()),
+                                      o.pointLimit);
 }
 
 int SchafkopfHighscoreTable(int deals) {
@@ -50,10 +40,8 @@ int SchafkopfHighscoreTable(int deals) {
 
 std::string SchafkopfHighscoreEntry() {
     // The shared rule: the first place whose score is not above the total, a total above 0 only.
-    const int place = InsertHighscore(gtSchafkopf, SchafkopfHighscoreTable(cg.gs.roundCounter), cg.gs.totals[1], false);
-    if (place <= 0)
-        return std::string();
-    return "Sie haben den " + std::to_string(place) + ". Platz in der Bestenliste erreicht.";
+    return trick::HighscorePlaceText(
+        InsertHighscore(gtSchafkopf, SchafkopfHighscoreTable(cg.gs.roundCounter), cg.gs.totals[1], false));
 }
 
 // --- Answer previews ---------------------------------------------------------------------------
@@ -130,15 +118,11 @@ bool Bidding() {
 bool Playing() {
     return cg.gs.phase == trick::phBeforePlay || cg.gs.phase == trick::phPlay || cg.gs.phase == trick::phRoundOver;
 }
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kSkfPlayers;
-}
 }  // namespace
 
 int SchafkopfSeatMarker(int seat) {
     const SchafkopfState& st = SchafkopfSt();
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkfPlayers))
         return 0;
     if (Bidding()) {
         const int bid = st.seatBid[seat - 1].type;

@@ -4,12 +4,9 @@
 #include "core/controller.h"
 #include "framework/qlxerrors.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/trick_kit.h"
 
 namespace {
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kSkfPlayers;
-}
 
 // Two seats of one party decide the rest: with two on the declarer's side the other two are
 // against him, and the other way round. Only while the view belongs to the deal's open bidding
@@ -81,7 +78,7 @@ bool HoldsCard(int seat, TKarte card) {
 }  // namespace
 
 int parteievt(int seat, int viewer) {
-    if (!ValidSeat(seat) || viewer < 0 || viewer > kSkfPlayers) {
+    if (!trick::ValidSeat(seat, kSkfPlayers) || viewer < 0 || viewer > kSkfPlayers) {
         ControllerLog("ACHTUNG! schafkopf.parteievt: Bereichsfehler spinr,viewnr: " + std::to_string(seat) + "," +
                       std::to_string(viewer));
         return skpUndecided;
@@ -92,7 +89,7 @@ int parteievt(int seat, int viewer) {
 }
 
 int schafkopfpartei(int seat, int viewer) {
-    if (!ValidSeat(seat) || viewer < 0 || viewer > kSkfPlayers)
+    if (!trick::ValidSeat(seat, kSkfPlayers) || viewer < 0 || viewer > kSkfPlayers)
         throw ERangeError();
     return SchafkopfSt().views[viewer].known[seat - 1];
 }
@@ -141,7 +138,7 @@ void schafkopfpartyevent(int kind, int seat) {
         default:
             break;
     }
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkfPlayers))
         throw ERangeError();
     switch (kind) {
         case 2: {

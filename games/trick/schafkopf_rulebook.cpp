@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "framework/qlxerrors.h"
+#include "games/trick/trick_kit.h"
 #include "games/trick/trick_rulebook.h"
 
 namespace schafkopf {
 
 namespace {
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kSeats;
-}
 
 // The ranks in the order trumps and plain suits take their places, strongest first. Bettel puts
 // the Zehn between Unter and 9, as it ranks in a game without trumps.
@@ -125,9 +122,7 @@ bool HasSie(const THand& hand) {
 }
 
 int SeatAfter(int seat, int n) {
-    if (!ValidSeat(seat))
-        throw ERangeError();
-    return ((seat - 1 + n) % kSeats + kSeats) % kSeats + 1;
+    return trick::TableSeatOn(seat, n, kSeats);
 }
 
 // --- Tricks ------------------------------------------------------------------------------------
@@ -294,7 +289,7 @@ TDealScore ScoreDeal(const TCardOrder& order, const TDealFacts& f) {
         (inParty ? r.partyAugen : r.otherAugen) += Augen(won);
         (inParty ? r.partyCards : r.otherCards) += won.anz;
     }
-    const int declarerCards = ValidSeat(f.declarer) ? f.won[f.declarer - 1].anz : 0;
+    const int declarerCards = trick::ValidSeat(f.declarer, kSeats) ? f.won[f.declarer - 1].anz : 0;
     const bool bettel = game.type == skgBettel;
     if (bettel)
         r.won = declarerCards == 0;
@@ -330,7 +325,7 @@ TDealScore ScoreDeal(const TCardOrder& order, const TDealFacts& f) {
             }
         }
         if (f.countLaufende) {
-            const int l = f.laufende[ValidSeat(f.announcer) ? f.announcer - 1 : 0];
+            const int l = f.laufende[trick::ValidSeat(f.announcer, kSeats) ? f.announcer - 1 : 0];
             const bool lowRun = game.type == skgFarbsolo || ruf;
             if ((lowRun && l >= 2) || (!lowRun && l >= 3)) {
                 value += l;

@@ -7,7 +7,7 @@
 #include "core/results.h"
 #include "framework/qlxapp.h"
 #include "games/trick/schafkopf.h"
-#include "platform/encoding.h"
+#include "games/trick/trick_kit_app.h"
 
 namespace {
 
@@ -126,11 +126,7 @@ void schafkopfreadoptions() {
     const int d = ids.optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    // A list follows its label.
-    auto listAfter = [&](const char* label) {
-        const int l = app->ElementByCaption(d, plat::W1252(label));
-        return l > 0 ? l + 1 : 0;
-    };
+    auto listAfter = [&](const char* label) { return trick::OptionListAfter(*app, d, label); };
     if (const int e = listAfter("Kartengeber"); e > 0)
         o.startSeat = std::max(1, app->GetTopIndex(d, e));
     if (ids.roundsList > 0)
@@ -146,10 +142,7 @@ void schafkopfreadoptions() {
     }
     if (const int e = listAfter("Solo, Wenz und Geier Spielwert"); e > 0)
         o.soloValue = schafkopfparselimit(app->GetCurrentItemText(d, e));
-    auto checked = [&](const char* caption) {
-        const int e = app->ElementByCaption(d, plat::W1252(caption));
-        return e > 0 && app->GetChecked(d, e);
-    };
+    auto checked = [&](const char* caption) { return trick::OptionChecked(*app, d, caption); };
     o.tout = checked("Tout");
     o.farbgeier = checked("Farbgeier");
     o.farbwenz = checked("Farbwenz");

@@ -6,28 +6,25 @@
 #include <cmath>
 #include <string>
 
-#include "core/prompt.h"
 #include "core/cardnames.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/pile.h"
+#include "core/prompt.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/trick_kit.h"
 
 namespace {
 constexpr int kPlayers = kSkfPlayers;
 constexpr int kPassCode = 43;  // "Passen" of the game choice
-
-bool ValidSeat(int s) {
-    return s >= 1 && s <= kPlayers;
-}
 
 int RoundI(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
 int SeatLevel(int seat) {
-    return ValidSeat(seat) ? std::clamp<int>(cg.gs.setup[seat].level, 1, 3) : 3;
+    return trick::ValidSeat(seat, kPlayers) ? std::clamp<int>(cg.gs.setup[seat].level, 1, 3) : 3;
 }
 
 // The thresholds of the evaluation in progress.
@@ -251,9 +248,9 @@ int DefenderLevel(int type, int /*suit*/, int trump, int side) {
 TSchafkopfBidLimits SchafkopfBidLimits(int seat) {
     const SchafkopfState& st = SchafkopfSt();
     TSchafkopfBidLimits t;
-    if (!st.options.ramsch || !ValidSeat(seat))
+    if (!st.options.ramsch || !trick::ValidSeat(seat, kPlayers))
         return t;
-    const int start = ValidSeat(cg.gs.startSeat) ? cg.gs.startSeat : 1;
+    const int start = trick::ValidSeat(cg.gs.startSeat, kPlayers) ? cg.gs.startSeat : 1;
     const bool open = st.bidders == 0 && SeatLevel(seat) == 3;
     t.w = open && seat == start ? 54 : open && seat == schafkopfseatnext(start, 3) ? 55 : 56;
     t.v = t.w;
@@ -262,7 +259,7 @@ TSchafkopfBidLimits SchafkopfBidLimits(int seat) {
 }
 
 void EvaluateBidding(int seat) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kPlayers))
         return;
     TUseRules use;
     SchafkopfState& st = SchafkopfSt();
@@ -271,7 +268,7 @@ void EvaluateBidding(int seat) {
     handsyncfromcards(TablePile(seat));
     const THand hand = TablePile(seat).hand;
     gEvalSeat = seat;
-    const int start = ValidSeat(cg.gs.startSeat) ? cg.gs.startSeat : 1;
+    const int start = trick::ValidSeat(cg.gs.startSeat, kPlayers) ? cg.gs.startSeat : 1;
     const bool open = st.bidders == 0 && SeatLevel(seat) == 3;
     const bool last = open && seat == start;
     const bool lastButOne = open && seat == schafkopfseatnext(start, 3);
@@ -390,7 +387,7 @@ void AIMove() {
     SchafkopfState& st = SchafkopfSt();
     const TPromptRecord& q = cg.gs.prompt;
     const int seat = cg.gs.akspieler;
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kPlayers))
         return;
     const TSchafkopfSeatPlan& plan = st.plans[seat - 1];
     if (q.questionOpen && q.answerCount >= 1) {
@@ -414,8 +411,9 @@ void AIMove() {
                 AnswerCodeOrFallback(plan.desired.suit, seat);
                 return;
             case kSkfAskGame: {
-                const SchafkopfGameChoice first =
-                    ValidSeat(st.firstAnnouncer) ? st.seatBid[st.firstAnnouncer - 1] : SchafkopfGameChoice();
+                const SchafkopfGameChoice first = trick::ValidSeat(st.firstAnnouncer, kPlayers)
+                                                      ? st.seatBid[st.firstAnnouncer - 1]
+                                                      : SchafkopfGameChoice();
                 if (st.bidCounter == 1 && schafkopfgamerank(first) >= schafkopfgamerank(plan.desired))
                     AnswerCodeOrFallback(kPassCode, seat);
                 else

@@ -11,6 +11,7 @@
 #include "core/tutorial.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schnapsen.h"
+#include "games/trick/trick_kit_app.h"
 #include "games/trick/trick_steps.h"
 #include "table/glu.h"
 
@@ -88,8 +89,8 @@ void DealStep(TGameState& gs) {
     const int c = DealtCards();
     if (gs.dealMode == 1) {
         if (s < 2 * n) {
-            for (int i = 1; i <= n; ++i)
-                sortinto(i, c, (i - 1) * c, static_cast<float>(i - 1) * 0.25f, kSnpTalon, 0);
+            trick::DealAtOnce(
+                n, c, 0.25f, [](int i) { return i; }, trick::DealFrom(kSnpTalon));
             gs.step = 2 * n;
         } else {
             TrumpCardUp();

@@ -13,7 +13,7 @@
 #include "framework/qlxapp.h"
 #include "framework/qlxerrors.h"
 #include "games/trick/schnapsen.h"
-#include "platform/encoding.h"
+#include "games/trick/trick_kit_app.h"
 
 SchnapsenState& SchnapsenSt() {
     static SchnapsenState state;
@@ -127,14 +127,12 @@ bool SchnapsenCardShownOpen(int seat, int index) {
 
 int SchnapsenNextSeat(int k) {
     const int n = Players();
-    const int step = SchnapsenSt().playDirection == 1 ? k : -k;
-    return ((cg.gs.akspieler - 1 + step) % n + n) % n + 1;
+    return trick::SeatOn(cg.gs.akspieler, SchnapsenSt().playDirection == 1 ? k : -k, n);
 }
 
 int SchnapsenPrevSeat(int k) {
     const int n = Players();
-    const int step = SchnapsenSt().playDirection == 2 ? k : -k;
-    return ((cg.gs.akspieler - 1 + step) % n + n) % n + 1;
+    return trick::SeatOn(cg.gs.akspieler, SchnapsenSt().playDirection == 2 ? k : -k, n);
 }
 
 void SchnapsenSortKeys() {
@@ -217,10 +215,7 @@ void ReadOptions() {
         st.bummerlLimit = 1;
     if (st.pointsPerBummerl < 1 || st.pointsPerBummerl > 99)
         st.pointsPerBummerl = 7;
-    auto checked = [&](const char* caption) {
-        const int e = app->ElementByCaption(d, plat::W1252(caption));
-        return e > 0 && app->GetChecked(d, e);
-    };
+    auto checked = [&](const char* caption) { return trick::OptionChecked(*app, d, caption); };
     st.closingAllowed = checked("Sperren des Talons (Zudrehen) erlaubt ") ? 1 : 0;
     st.exchangeAllowed =
         checked(st.variant ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  "

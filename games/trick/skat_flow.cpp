@@ -17,6 +17,7 @@
 #include "framework/qlxrandom.h"
 #include "games/trick/skat.h"
 #include "games/trick/skatki_play.h"
+#include "games/trick/trick_kit_app.h"
 #include "games/trick/trick_steps.h"
 #include "table/glu.h"
 
@@ -67,10 +68,6 @@ enum : int {
     kRamschNextSeat = 6,        // the next seat's turn
     kRamschPlay = 7,            // every seat had the Skat: the Ramsch is played
 };
-
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kSkatSeats;
-}
 
 bool NetGame() {
     const TSkatServices& sv = SkatServices();
@@ -147,12 +144,9 @@ void DealStep(TGameState& gs) {
     const bool against = SkatFlowServices().TableDirection && SkatFlowServices().TableDirection() == 2;
     if (gs.step <= 10) {
         if (gs.dealMode == 1 && !NetGame()) {
-            int below = 0;
-            for (int i = 1; i <= kSkatSeats; ++i) {
-                const int seat = against ? kSkatSeats + 1 - i : i;
-                sortinto(seat, 10, below, 0.3f * static_cast<float>(i - 1), kSkatStock, 0);
-                below += 10;
-            }
+            trick::DealAtOnce(
+                kSkatSeats, 10, 0.3f, [against](int i) { return against ? kSkatSeats + 1 - i : i; },
+                trick::DealFrom(kSkatStock));
             gs.step = 12;
             return;
         }
@@ -221,7 +215,7 @@ void EndBiddingAllPassed(TGameState& gs) {
         SetState(sksRamsch);
         return;
     }
-    if (ValidSeat(gs.akspieler))
+    if (trick::ValidSeat(gs.akspieler, kSkatSeats))
         st.eval[gs.akspieler].plannedGame = sgPassedIn;
     st.game.gameType = sgPassedIn;
     st.play.gameType = sgPassedIn;
@@ -239,7 +233,7 @@ void BidAnswer(TGameState& gs, int question, int answer) {
     SkatState& st = SkatSt();
     TSkatFlow& f = SkatFlow();
     const int seat = gs.akspieler;
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return;
     if (answer == kSkatBid && question == kSkatAskBid && NextBidValue() > 0) {
         f.currentBid = NextBidValue();
@@ -319,11 +313,11 @@ void DiscardMove(TGameState& gs) {
     const int seat = gs.akspieler;
     if (gs.move.kind == mkPlayCard) {
         const int i = gs.move.b;
-        if (ValidSeat(seat) && i >= 1 && i <= Count(seat))
+        if (trick::ValidSeat(seat, kSkatSeats) && i >= 1 && i <= Count(seat))
             MoveSelection(seat, i, kSkatStock, Count(kSkatStock) + 1);
     } else if (gs.move.kind == mkTakeCard) {
         const int i = gs.move.b;
-        if (ValidSeat(seat) && i >= 1 && i <= Count(kSkatStock)) {
+        if (trick::ValidSeat(seat, kSkatSeats) && i >= 1 && i <= Count(kSkatStock)) {
             movecard(kSkatStock, i, seat, Count(seat) + 1, 1, 2, 14);
             if (NetGame() && SkatFlowServices().CountSkatMove)
                 SkatFlowServices().CountSkatMove();
@@ -336,7 +330,7 @@ void AskDiscard(TGameState& gs) {
     RebuildHand(gs.akspieler);
     RebuildHand(kSkatStock);
     const int seat = gs.akspieler;
-    if (ValidSeat(seat))
+    if (trick::ValidSeat(seat, kSkatSeats))
         skatcardorder(SkatSt().eval[seat].plannedGame);
     SkatFlow().afterMove = 0;
     Ask(Count(kSkatStock) == 2 && Count(seat) == 10 ? kSkatAskDiscardDone : kSkatAskDiscard);
@@ -399,7 +393,7 @@ void DeclarationAnswer(TGameState& gs, int question, int answer) {
             const int type = answer == kSkatNoGame ? sgNone : answer;
             g.gameType = static_cast<uint32_t>(type);
             st.play.gameType = type;
-            if (ValidSeat(g.declarer))
+            if (trick::ValidSeat(g.declarer, kSkatSeats))
                 st.eval[g.declarer].plannedGame = static_cast<int16_t>(type);
             skatcardorder(type);
             if (type == sgNone)
@@ -470,7 +464,7 @@ void StartPlay(TGameState& gs) {
     SkatState& st = SkatSt();
     TSkatGame& g = st.game;
     TSkatFlow& f = SkatFlow();
-    if (ValidSeat(g.declarer) && g.declarer != 1 && g.level == slOffen && g.gameType != sgRamsch) {
+    if (trick::ValidSeat(g.declarer, kSkatSeats) && g.declarer != 1 && g.level == slOffen && g.gameType != sgRamsch) {
         float anchor[6];
         GetSeatAnchor(g.declarer, anchor);
         StartPileShift(anchor, g.declarer, 200.0f);
@@ -485,7 +479,7 @@ void StartPlay(TGameState& gs) {
         handsort(human.hand, static_cast<int>(g.gameType));
         handsynctocards(human);
     }
-    if (g.gameType != sgRamsch && ValidSeat(g.declarer))
+    if (g.gameType != sgRamsch && trick::ValidSeat(g.declarer, kSkatSeats))
         Say(SkatGameName(), g.declarer, 4);
     SetState(sksPlay);
     SkatResetButtons();
@@ -684,7 +678,7 @@ void RamschAnswer(TGameState& gs, int question, int answer) {
             DiscardMove(gs);
             return;
         case kSkatAskJungfrau:
-            if (answer == kSkatJungfrau && ValidSeat(seat)) {
+            if (answer == kSkatJungfrau && trick::ValidSeat(seat, kSkatSeats)) {
                 Say(ctlui::Fragment("f_skat_jungfrau"), seat, 1);
                 g.jungfrau[seat] = 1;
             }
@@ -710,7 +704,7 @@ void PlayAsk(TGameState& gs) {
         EndGame(gs);
         return;
     }
-    if (!ValidSeat(seat) || Count(seat) == 0) {
+    if (!trick::ValidSeat(seat, kSkatSeats) || Count(seat) == 0) {
         st.game.spare1 = 0;
         EndGame(gs);
         return;
@@ -728,7 +722,7 @@ void PlayCard(TGameState& gs) {
     TSkatFlow& f = SkatFlow();
     const int seat = gs.akspieler;
     const int i = gs.move.b;
-    const bool valid = gs.move.kind == mkPlayCard && ValidSeat(seat) && i >= 1 && i <= Count(seat) &&
+    const bool valid = gs.move.kind == mkPlayCard && trick::ValidSeat(seat, kSkatSeats) && i >= 1 && i <= Count(seat) &&
                        handhask(skatplayable(TablePile(seat).hand), TablePile(seat).slot(i).karte);
     if (!valid) {
         Ask(kSkatAskCard);  // not a card the seat may play: asked again
@@ -772,7 +766,7 @@ void TakeTrick(TGameState& gs) {
         if (RandomReal() < 0.5)
             other = skatnextseat(other);
         SkatSeatReaction(2, other, augen);
-    } else if (ValidSeat(g.declarer)) {
+    } else if (trick::ValidSeat(g.declarer, kSkatSeats)) {
         SkatSeatReaction(2, g.declarer, augen);
     }
     THand& side = (winner == g.declarer && g.gameType != sgRamsch) ? SkatDeclarerTricks : SkatDefenderTricks;
@@ -883,7 +877,7 @@ void skatsetdeclarer() {
     st.game.spare1 = 0;
     st.game.declarer = gs.akspieler;
     st.play.declarer = gs.akspieler;
-    if (ValidSeat(gs.akspieler))
+    if (trick::ValidSeat(gs.akspieler, kSkatSeats))
         st.play.gameType = st.eval[gs.akspieler].plannedGame;
     SetState(sksDeclaration);
     gs.step = kDeclAskSkat;
@@ -893,7 +887,7 @@ void skatsetdeclarer() {
 bool skatearlyend(int seat) {
     SkatState& st = SkatSt();
     TSkatGame& g = st.game;
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return false;
     if (g.spitze && IsSuitGame(static_cast<int>(g.gameType))) {
         const TKarte seven = makek(1, static_cast<int>(g.gameType));
@@ -979,7 +973,7 @@ void skatrefreshclickable() {
 
 void SkatSeatReaction(int kind, int seat, int value) {
     const TSkatFlowServices& sv = SkatFlowServices();
-    if (!sv.SayComment || !ValidSeat(seat))
+    if (!sv.SayComment || !trick::ValidSeat(seat, kSkatSeats))
         return;
     if (NetGame() && sv.SeatSilent && sv.SeatSilent(seat))
         return;
@@ -998,7 +992,7 @@ void SkatAnswerPreview(int questionCode, int option) {
     if (!(IsSuitGame(option) || option == sgNull || option == sgGrand))
         return;
     const int seat = cg.LocalHumanSeat();
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return;
     skatcardorder(option);
     TSpieler& pile = TablePile(seat);
@@ -1056,7 +1050,7 @@ void NewGame(bool newMatch) {
             dealer = std::clamp(sv.NetToLocalSeat(dealer), 1, 3);
         gs.dealer = dealer;
     } else {
-        gs.dealer = skatnextseat(ValidSeat(gs.dealer) ? gs.dealer : 1);
+        gs.dealer = skatnextseat(trick::ValidSeat(gs.dealer, kSkatSeats) ? gs.dealer : 1);
     }
     TSkatGame& g = st.game;
     const uint8_t shown = 0;
@@ -1095,7 +1089,7 @@ void Prepare() {
         for (int s = 1; s <= 3 && s <= SkatTrick.anz; ++s)
             if (SkatTrick.k(s).rank != 0 && ksame(SkatTrick.k(s), slot.karte))
                 seat = s;
-        if (ValidSeat(seat))
+        if (trick::ValidSeat(seat, kSkatSeats))
             TrickCardPlacement(seat, i, slot);
         slot.pos[2] = 0.5f * static_cast<float>(i) - 97.5f;
     }

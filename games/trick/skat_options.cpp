@@ -9,6 +9,7 @@
 #include "core/gamedialogs.h"
 #include "framework/qlxapp.h"
 #include "games/trick/skat.h"
+#include "games/trick/trick_kit_app.h"
 #include "platform/encoding.h"
 #include "platform/paths.h"
 
@@ -58,7 +59,7 @@ struct Dialogs {
     int sub[4] = {};  // 1 Kontra, 2 Bock und Ramsch, 3 money
     bool Has(int d) const { return app && d > 0 && app->Dialog(d); }
     bool Checked(int d, int e) const { return Has(d) && e > 0 && app->Element(d, e) && app->GetChecked(d, e); }
-    int ByCaption(int d, const char* utf8) const { return Has(d) ? app->ElementByCaption(d, plat::W1252(utf8)) : 0; }
+    int ByCaption(int d, const char* utf8) const { return Has(d) ? trick::OptionElement(*app, d, utf8) : 0; }
     bool CheckedCaption(int d, const char* utf8) const { return Checked(d, ByCaption(d, utf8)); }
     void Set(int d, int e, bool on) const {
         if (Has(d) && e > 0 && app->Element(d, e))

@@ -8,17 +8,14 @@
 #include <cmath>
 #include <string>
 
-#include "core/prompt.h"
 #include "core/cardnames.h"
 #include "core/controller.h"
+#include "core/prompt.h"
 #include "games/trick/skat.h"
 #include "games/trick/skatki_play.h"
+#include "games/trick/trick_kit.h"
 
 namespace {
-bool ValidSeat(int seat) {
-    return seat >= 1 && seat <= kSkatSeats;
-}
-
 bool IsSuitGame(int type) {
     return type >= sgKreuz && type <= sgKaro;
 }
@@ -144,7 +141,7 @@ int NullDiscards(int seat, const THand& hand, TKarte (&cards)[2]) {
 
 void skatchoosediscard(int seat, TKarte& first, TKarte& second) {
     first = second = TKarte();
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return;
     const SkatState& st = SkatSt();
     const bool null = st.play.gameType == sgNull;
@@ -223,12 +220,12 @@ void skatchoosediscard(int seat, TKarte& first, TKarte& second) {
 }
 
 bool skatkontradecision(int seat) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return false;
     const SkatState& st = SkatSt();
     const TSkatGame& g = st.game;
     const int type = static_cast<int>(g.gameType);
-    if (!(IsSuitGame(type) || type == sgGrand) || !ValidSeat(g.declarer))
+    if (!(IsSuitGame(type) || type == sgGrand) || !trick::ValidSeat(g.declarer, kSkatSeats))
         return false;
     const int v = st.eval[g.declarer].strength;
     const int k = g.kontra;
@@ -258,7 +255,7 @@ bool skatkontradecision(int seat) {
 }
 
 int SkatHandOrSkat(int seat, int question) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return kSkatTake;
     SkatState& st = SkatSt();
     TSkatGame& g = st.game;
@@ -294,7 +291,7 @@ int SkatHandOrSkat(int seat, int question) {
 }
 
 int SkatNullAnnouncement(int seat) {
-    return ValidSeat(seat) && SkatSt().eval[seat].nullLevel == 2 ? 4 : 1;
+    return trick::ValidSeat(seat, kSkatSeats) && SkatSt().eval[seat].nullLevel == 2 ? 4 : 1;
 }
 
 void skatailog() {
@@ -305,7 +302,7 @@ void skatailog() {
 namespace skatki {
 void AIMove() {
     const int seat = cg.gs.akspieler;
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return;
     SkatState& st = SkatSt();
     const TSkatEval& e = st.eval[seat];

@@ -11,6 +11,7 @@
 
 #include "core/controller.h"
 #include "framework/qlxrandom.h"
+#include "games/trick/trick_kit.h"
 
 namespace skatki {
 namespace {
@@ -27,17 +28,13 @@ int Character(int seat, int which) {
     return seat >= 1 && seat <= 3 ? cg.gs.setup[seat].values[which] : 0;
 }
 
-bool ValidSeat(int s) {
-    return s >= 1 && s <= 3;
-}
-
 int GameType() {
     return SkatSt().play.gameType;
 }
 
 int Declarer() {
     const int d = SkatSt().play.declarer;
-    return ValidSeat(d) && GameType() != sgRamsch ? d : 0;
+    return trick::ValidSeat(d, kSkatSeats) && GameType() != sgRamsch ? d : 0;
 }
 
 bool IsDefender(int seat) {
@@ -390,7 +387,7 @@ TKarte skatnullead(int seat, const TSkatPicture& picture) {
     const THand& left = byPicture ? picture.left : RealHand(picture.leftSeat);
     const THand& right = byPicture ? picture.right : RealHand(picture.rightSeat);
     // In Ramsch the flow names a seat as the declarer too; these leads go by it.
-    const int d = ValidSeat(SkatSt().play.declarer) ? SkatSt().play.declarer : 0;
+    const int d = trick::ValidSeat(SkatSt().play.declarer, kSkatSeats) ? SkatSt().play.declarer : 0;
     TKarte choice;
     if (seat == d) {
         // Candidates: cards the other side's strongest card of their suit beats, so that the
@@ -636,7 +633,7 @@ TKarte NullFollow(const TFollow& f, TKarte& best) {
 }  // namespace
 
 TKarte spielta(int seat) {
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSkatSeats))
         return TKarte();
     const THand playable = skatplayable(seat);
     if (playable.anz == 0)
@@ -696,7 +693,7 @@ bool HighestUnseen(int viewer, TKarte card) {
 }  // namespace
 
 void skatnoteplayed(int seat, TKarte card) {
-    if (!ValidSeat(seat) || SkatTrickSeq.anz < 1 || SkatTrickSeq.anz > 2)
+    if (!trick::ValidSeat(seat, kSkatSeats) || SkatTrickSeq.anz < 1 || SkatTrickSeq.anz > 2)
         return;
     SkatState& st = SkatSt();
     const TKarte lead = SkatTrickSeq.k(1);

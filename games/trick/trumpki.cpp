@@ -13,26 +13,23 @@
 #include "core/recordio.h"
 #include "framework/qlxrandom.h"
 #include "games/trick/schafkopf.h"
+#include "games/trick/trick_kit.h"
 #include "games/trick/trick_steps.h"
 
 namespace {
 const TTrumpGameRules* gRules = nullptr;
 constexpr int kSeats = 4;
 
-bool ValidSeat(int s) {
-    return s >= 1 && s <= kSeats;
-}
-
 TSeatKnowledge& SeatOf(TPlayKnowledge& k, int s) {
     return k.seats[s - 1];
 }
 
 bool IsVoid(const TPlayKnowledge& k, int s, int cls) {
-    return ValidSeat(s) && cls >= 1 && cls <= 6 && k.seats[s - 1].voids[cls - 1] != 0;
+    return trick::ValidSeat(s, kSeats) && cls >= 1 && cls <= 6 && k.seats[s - 1].voids[cls - 1] != 0;
 }
 
 int HandCount(int s) {
-    return ValidSeat(s) ? TablePile(s).anzahl : 0;
+    return trick::ValidSeat(s, kSeats) ? TablePile(s).anzahl : 0;
 }
 
 int Augen(TKarte c) {
@@ -162,14 +159,14 @@ void TrumpAIOnCard(TKarte card) {
         // Every card after the first that did not follow shows its seat void in the led class.
         for (int i = 2; i <= trick.anz; ++i) {
             const int s = trick.k(i).hi;
-            if (ValidSeat(s) && SuitClass(trick.k(i)) != lead)
+            if (trick::ValidSeat(s, kSeats) && SuitClass(trick.k(i)) != lead)
                 SeatOf(k, s).voids[lead - 1] = 1;
         }
     }
     // A card on the table is in no hand any more.
     for (int i = 1; i <= trick.anz; ++i) {
         const int s = trick.k(i).hi;
-        if (!ValidSeat(s))
+        if (!trick::ValidSeat(s, kSeats))
             continue;
         const int at = handfindk(SeatOf(k, s).sureCards, trick.k(i));
         if (at >= 1)
@@ -202,7 +199,7 @@ void PrepareView(int seat) {
     for (int p = 1; p <= 20; ++p)
         handsyncfromcards(TablePile(p));
     v.me = seat == 0 ? r.SeatOnTurn() : seat;
-    if (!ValidSeat(v.me))
+    if (!trick::ValidSeat(v.me, kSeats))
         v.me = 1;
     const int me = v.me;
     v.partyFixed = r.PartyFixed();
@@ -276,7 +273,7 @@ void PrepareView(int seat) {
     if (r.PartyFixed() && r.loneHoldsTrump) {
         const int trumpsOut = CountClass(k.outstanding, 6);
         const int lone = r.LonePlayer();
-        if (trumpsOut >= 1 && trumpsOut <= 4 && ValidSeat(lone) && lone != me && !IsVoid(k, lone, 6)) {
+        if (trumpsOut >= 1 && trumpsOut <= 4 && trick::ValidSeat(lone, kSeats) && lone != me && !IsVoid(k, lone, 6)) {
             TKarte first;
             for (int i = 1; i <= k.outstanding.anz; ++i)
                 if (Trump(k.outstanding.k(i))) {
@@ -327,7 +324,7 @@ int CountMatches(const THand& hand, const TCardQuery& q) {
 
 float SeatHoldsChance(int seat, const TCardQuery& q, int mode) {
     // A seat that is no seat (a lead routine asking for a partner there is none) holds nothing.
-    if (!ValidSeat(seat))
+    if (!trick::ValidSeat(seat, kSeats))
         return 0.0f;
     const AiView& v = TrumpAIView();
     const TPlayKnowledge& k = v.knowledge;
@@ -632,7 +629,7 @@ void GuessParties(int v) {
 void UpdateIntentEvidence(TKarte card) {
     const TTrumpGameRules& r = TrumpRules();
     const int mover = r.SeatOnTurn();
-    if (r.Trick().anz == 0 || !ValidSeat(mover))
+    if (r.Trick().anz == 0 || !trick::ValidSeat(mover, kSeats))
         return;
     PrepareView(mover);
     const THand t = TrickWith(card);
@@ -684,7 +681,7 @@ void UpdateIntentEvidence(TKarte card) {
         taker = winner;
         w = 1.0f;
     }
-    if (ValidSeat(taker) && taker != mover) {
+    if (trick::ValidSeat(taker, kSeats) && taker != mover) {
         const bool valuable = card.rank == rkKing || card.rank == rkTen || card.rank == rkAce;
         for (int view = 0; view <= kSeats; ++view) {
             PrepareView(view);
@@ -746,7 +743,7 @@ bool LikelyAlly(int x) {
 }
 
 float ChanceCannotBeat(int x, const TRatingContext& c) {
-    if (!ValidSeat(x))
+    if (!trick::ValidSeat(x, kSeats))
         return 1.0f;
     const bool leadTrump = Trump(c.lead), bestTrump = Trump(c.best);
     if (leadTrump && bestTrump)
@@ -1028,7 +1025,7 @@ void RateCandidates(TCandidateRating (&table)[kMaxCandidates]) {
         if (!bettelOrRamsch) {
             if (v.trickSize > 0 && p > 0.85f) {
                 const int before = r.TrickWinner(r.Trick());
-                if (ValidSeat(before) && r.PartyCode(before, v.me) == r.PartyCode(v.me, v.me))
+                if (trick::ValidSeat(before, kSeats) && r.PartyCode(before, v.me) == r.PartyCode(v.me, v.me))
                     e.trumpBonus *= 3;
             }
             int lowerAugen = 0;
@@ -1158,7 +1155,7 @@ int PartnerRuffLead() {
             const float e = ChanceVoid(j, cls);
             if (e <= 0.5f)
                 continue;
-            if (!v.partnerLast && ValidSeat(v.partnerGuess) && j == Next(v.partnerGuess, 1))
+            if (!v.partnerLast && trick::ValidSeat(v.partnerGuess, kSeats) && j == Next(v.partnerGuess, 1))
                 d = 0;
             if (e > d)
                 d = 0;
@@ -1329,7 +1326,7 @@ void TrumpAIOnMove(int kind, int b) {
     if (kind != mkPlayCard || cg.gs.phase != trick::phPlay || (MenuButtonMode != 1 && MenuButtonMode != 2))
         return;
     const int seat = cg.gs.akspieler;
-    if (!ValidSeat(seat) || b < 1 || b > TablePile(seat).anzahl || b > kPileSlots)
+    if (!trick::ValidSeat(seat, kSeats) || b < 1 || b > TablePile(seat).anzahl || b > kPileSlots)
         return;
     TrumpAIOnCard(TablePile(seat).slot(b).karte);
 }
