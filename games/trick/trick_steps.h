@@ -7,19 +7,22 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/gamephase.h"
+
 struct TGameState;
 
 namespace trick {
 
-// The phases of a hand of Schafkopf, Doppelkopf, Jass and Schnapsen (the controller's `phase`;
-// the controller itself sets phRoundOver).
-// The number is saved with the game, so each phase keeps its value.
+// The phases of a hand of Schafkopf, Doppelkopf, Jass and Schnapsen (the controller's `phase`):
+// the ones every game shares (start, deal, play, round over; the controller itself sets
+// phRoundOver) and the trick games' own. The number is saved with the game, so each phase keeps
+// its value.
+using ::phDeal;
+using ::phPlay;
+using ::phRoundOver;
+using ::phStart;
 enum TrickPhase : uint8_t {
-    phStart = 0,       // nothing dealt yet: the next frame sets the hand up
-    phDeal = 1,        // the cards are being dealt
     phBidding = 3,     // the bidding (Schafkopf) or the reservations (Doppelkopf)
-    phPlay = 4,        // the tricks are played
-    phRoundOver = 5,   // the hand is over: the controller shows its result
     phChoice = 7,      // the game is chosen (Doppelkopf: the hand is evaluated and the leader found)
     phBeforePlay = 8,  // Kontra and Re (Schafkopf) or the announcements (Doppelkopf) before the first card
 };
