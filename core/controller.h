@@ -5,6 +5,8 @@
 #ifndef ZZ_CORE_CONTROLLER_H
 #define ZZ_CORE_CONTROLLER_H
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -496,6 +498,127 @@ struct TGameEntries {
     bool PicksAnyHandCard = false;
 };
 
+// How a game places the other seats' hands on their arc around the table (`u` runs along it).
+struct TSeatArc {
+    // The wide arc of the long hands, stretched by 1.3: u := uScale u + uOffset (+ uShifted when
+    // shifted).
+    bool wide = false;
+    float uScale = 1, uOffset = 0, uShifted = 0;
+    // The other arc: u := uFactor u + uAdd.
+    float uFactor = 1, uAdd = 0;
+    // The deeper arc of a table of four that plays tricks.
+    bool deep = false;
+    // The second angle of seats 2 and up becomes angleA x angle + angleB.
+    float angleA = 1, angleB = 0;
+};
+
+// What a game gives the table layout; left as they are, the table is laid as for a game without
+// rules of its own. Anchors are x, y, z and three angles; a pile's index 2 is its depth (larger:
+// nearer the player).
+struct TTableLayout {
+    // The seats' won cards go to four piles from this one on (0: the game has none).
+    int TrickPileBase = 0;
+    // How much further those four piles lie (x, z of each).
+    std::array<float, 8> TrickPileNudge{};
+    // Seen from above, the won-card piles 7 to 10 lie this much nearer.
+    float TopTrickPilesNearer = 0;
+    // The won cards on piles 7 to 10 are drawn as one stacked block.
+    bool TrickPilesStacked = false;
+    // The trick lies in the middle with each seat's card off towards its seat, one trick on top of
+    // the last; the offsets of seats 1 to 4 (x, y of each).
+    bool TrickBySeat = false;
+    std::array<float, 8> TrickSeatOffsets = {0, -10, -140, -90, 0, -160, 140, -90};
+    // The cards played to the middle keep the height of its first slot (a trick by seat does too).
+    bool MiddleKeepsHeight = false;
+    // How far apart the cards played to the middle lie, and how much of their random turn they keep.
+    float MiddleSpread = 1.0f;
+    float MiddleTurn = 1.0f;
+    // The player's own trick card keeps off its name plate; in the middle the other seats' cards keep
+    // off the row of answers asked before the player's first card.
+    bool OwnTrickOffPlate = false;
+    bool TrickOffAnswers = false;
+    // Three open cards lie side by side in the middle (but for the side view, where the trick lies).
+    bool MiddleOpenThree = false;
+    bool MiddleOpenThreeNotFromSide = false;
+    // The game's own cards in the middle (a board, open cards), after the engine laid the pile.
+    std::function<void(TSpieler& middle)> MiddlePlace;
+    // The game's touch to the place of pile 15, the play pile.
+    std::function<void(TSpieler& pile)> PlayPilePlace;
+    // The stock lies this much nearer the player (index 2 of its anchor).
+    float StockNearer = 0;
+    // The height between two stacked cards of the stock (unset: 2).
+    std::function<double()> StockCardStep;
+    // The game lays the stock itself, with the discard pile (fresh: it starts empty).
+    std::function<void(bool fresh)> StockPlace;
+    // The margin of the meld groups that the discard pile keeps clear of.
+    float DiscardInset = 0;
+    // Seen from the side, the middle lies this much nearer.
+    float SideMiddleNearer = 500;
+    // Moves of the table piles' anchors after they are laid: the pile, x, y, z.
+    std::vector<std::array<float, 4>> AnchorNudges;
+    // The dealer's half-round table: drawn larger and shifted, no scene piles, the piles kept on a
+    // fresh layout, the stock stacked by the decks in the shoe, the seats' cards laid as dealt.
+    bool DealerTable = false;
+    // The round table's radius factor.
+    float RoundTableScale = 1.0f;
+    // The game plays with chips on the table.
+    bool ChipGame = false;
+    // Seen from the side, the meld groups in the middle show their mirror image.
+    bool SideMeldReflection = false;
+    // The cards of piles below this number are drawn in at least four strips.
+    int FineStripPiles = INT_MIN;
+    // The piles after this one lie flat while still.
+    int LastBentPile = 10;
+    // The melds show by the game's own display rule.
+    bool RuledMeldDisplay = false;
+    // The stock's top card shows the count of its cards; the meld groups show their owner.
+    bool StockCountLabel = false;
+    bool MeldOwnerLabels = false;
+    // The trick points show on this many piles from 7 on, each with a label of its own (or one).
+    int TrickPointsPiles = 0;
+    bool TrickPointsPerPile = false;
+    // The other seats' arc with three seats is narrowed by this; the game's touch to a seat's anchor.
+    double ThreeSeatArc = 1.0;
+    std::function<void(int seat, bool top, bool side, float anchor[6])> SeatArcPlace;
+    // In a wide window the seats' arc spreads this much wider.
+    double WideSeatSpread = 1.0;
+    // The player's own fan spreads this much.
+    double OwnHandSpread = 1.0;
+    // The hands are fanned narrower (small hands); long hands spread wider the more they hold; with
+    // three seats or fewer the other seats' fans spread wider; the other seats' fans lie flat; they
+    // lie as seen from the side in every view.
+    bool SmallFan = false;
+    bool LongHandFan = false;
+    bool FewSeatsWideFan = false;
+    bool FlatFan = false;
+    bool SideFanEveryView = false;
+    // The arc the other seats' hands lie on.
+    TSeatArc SeatArc;
+    // The fans of a table of three seats: the player's spread and shifted, the others' laid by the
+    // three-seat tables, seen from above and from the side.
+    bool ThreeSeatFans = false;
+    // The stock lies beside the discard pile in front of the player, or beside the player's hand;
+    // the game's touch to that stock; the discard pile lies nearer in a narrow window's side view;
+    // twos lie crosswise on the discard pile.
+    bool StockBesideDiscard = false;
+    bool StockBesideHand = false;
+    std::function<void(TSpieler& stock)> StockTouch;
+    float NarrowSideDiscardNearer = 0;
+    bool TwosCrosswise = false;
+    // The game's last touch to the layout, after the view is applied (its seats seen from above, a
+    // lesson's table).
+    std::function<void()> LayoutFinish;
+    // The anchor of a seat's name plate laid by the game instead of the engine; the game's touch
+    // after the engine laid it.
+    std::function<void(int seat, float anchor[6])> SeatPlateAnchor;
+    std::function<void(int seat, float anchor[6])> SeatPlateTouch;
+    // The game places a card of a seat's pile itself (index, the kind of placing); the engine then
+    // places none.
+    std::function<void(int pile, int index, int kind)> PileCardPlace;
+    // The last touch to a card played to the middle, after the engine placed it.
+    std::function<void(int seat, TPlacement& placement)> TrickCardTouch;
+};
+
 // What the card-table engine asks the current game. Empty entries answer as a game without
 // rules of its own: no hand face up, every move allowed, every card selectable and clickable.
 struct TTableHooks {
@@ -549,6 +672,10 @@ struct TTableHooks {
     std::function<void(int mode, int value)> MarriageHint;
     // The game lays cards off onto other seats' melds, which then show as laid (false).
     std::function<bool()> LayOnRule;
+
+    // The table layout's figures and touches (glu_layout, glu_fan, glu, glu_table, glu_mesh,
+    // glu_menu, glu_scene), one record so that a test can give the table a game's layout alone.
+    TTableLayout Layout;
 
     // The card drawing and the seat labels (glu_cards, glu_labels, glu_shade, glu_pick): what the
     // game's table is like, each unset value a plain table's.

@@ -45,10 +45,15 @@ int PlayPileSuit() {
     const TKarte card = spi(14).slot(1).karte;
     int suit = static_cast<int8_t>(card.suit);
     const int8_t wished = cg.gs.table.wishedSuit;
-    // Asked whatever game runs: only Mau-Mau ever sets a wished suit.
-    const TTableHooks& mauMau = TableHooks(gtMauMau);
-    if (wished != 0 && mauMau.SpecialRole && mauMau.SpecialRole(card) == 33)
-        suit = wished;
+    // Asked whatever game runs: the game whose cards have special roles is the one that sets a
+    // wished suit, and its wish card (role 33) stands for the wished suit.
+    if (wished == 0)
+        return suit;
+    for (int gt = 0; gt < kGameTypes; ++gt) {
+        const TTableHooks& game = TableHooks(gt);
+        if (game.SpecialRole && game.SpecialRole(card) == 33)
+            return wished;
+    }
     return suit;
 }
 
@@ -76,26 +81,13 @@ void ClearPlacement(TPlacement& p) {
         p.rest[i] = 0;
 }
 
-namespace {
-struct TAnchorNudge {
-    uint8_t gameType;
-    int8_t pile;
-    float dx, dy, dz;
-};
-constexpr TAnchorNudge kAnchorNudges[] = {
-    {gtMauMau, 1, 0, 35, 0}, {gtSkat, 1, 0, 35, 0},     {gtHearts, 1, 0, 35, 0},   {gtMauMau, 12, 0, 0, -95},
-    {gtSkat, 12, 0, 0, -95}, {gtHearts, 12, 0, 0, -95}, {gtCanasta, 1, 0, 48, 0},  {gtRomme, 1, 0, 38, 0},
-    {gtGoFish, 1, 0, 30, 0}, {gtOldMaid, 1, 0, 30, 0},  {gtGoFish, 11, 0, 0, -15}, {gtMauMau, 13, -330, 0, -400},
-};
-}  // namespace
-
 void AdjustPileAnchor(TSpieler& pile) {
-    for (const TAnchorNudge& n : kAnchorNudges) {
-        if (n.gameType != cg.gameType || n.pile != pile.nummer)
+    for (const std::array<float, 4>& n : CurrentTableHooks().Layout.AnchorNudges) {
+        if (static_cast<int>(n[0]) != pile.nummer)
             continue;
-        pile.anker[0] += n.dx;
-        pile.anker[1] += n.dy;
-        pile.anker[2] += n.dz;
+        pile.anker[0] += n[1];
+        pile.anker[1] += n[2];
+        pile.anker[2] += n[3];
     }
 }
 
@@ -230,23 +222,15 @@ bool IsTopRestingCard(int16_t pile, int16_t index) {
 bool IsStackPile(int pile) {
     if (pile == 11)
         return true;
-    switch (cg.gameType) {
-        case gtDoppelkopf:
-        case gtSchafkopf:
-        case gtJass:
-        case gtHearts:
-            return pile >= 7 && pile <= 10;
-        default:
-            return false;
-    }
+    return CurrentTableHooks().Layout.TrickPilesStacked && pile >= 7 && pile <= 10;
 }
 
 bool MeldDisplayRule(int pile) {
     const TTableServices& sv = TableServices();
     const int hide = sv.HideStyle ? sv.HideStyle() : 0;
-    if (cg.gameType != gtRomme && cg.gameType != gtGinRummy)
-        return hide > 1;
     const TTableHooks& game = CurrentTableHooks();
+    if (!game.Layout.RuledMeldDisplay)
+        return hide > 1;
     bool rule = (game.LayOnRule && game.LayOnRule()) ? false : hide > 1;
     const TTableGameValues& t = cg.gs.table;
     if (t.subState == 6 && pile == 1)
@@ -293,7 +277,7 @@ float WideAspectScale() {
 
 float TableScale(bool flag) {
     double s = 1.0;
-    if (cg.gameType == gtBlackjack) {
+    if (CurrentTableHooks().Layout.DealerTable) {
         s = IsWideAspect() ? 1.2544 : 1.12;
         if (flag)
             s *= 1.04;

@@ -95,8 +95,6 @@ void InstallTableEngine();
 // --- Table layout -------------------------------------------------------------------------------
 // Lays out every pile for the current game; fresh also empties the table piles.
 void SetupTableLayout(bool fresh);
-// Zurizud's seat anchors seen from above and the tutorial's adjustments; the layout's last step.
-void CanastaTopViewSeats(bool fresh);
 // Where a seat's name plate and markers go: x, y, z and three angles.
 void GetSeatAnchor(int seat, float anchor[6]);
 // The placement of a card that a seat plays to the middle (the count-th card it plays there).

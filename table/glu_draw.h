@@ -229,6 +229,9 @@ void SetupCamera();
 // the far seats' cards and name plates free.
 constexpr float kLessonTableShrink = 0.75f;
 float LessonTableShrink();
+// The height of the table's surface for a pile laid at `base`, moved by the hidden slider varz
+// (274 at rest).
+float TableHeight(float base);
 // On the smaller table of a lesson seat 1's fan comes nearer, in front of the table's rim (a game's
 // seat layout calls it after the fan is laid; other piles and other times stay as they are).
 void LessonHandNearer(TSpieler& pile);

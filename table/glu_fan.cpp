@@ -5,57 +5,23 @@
 #include "table/glu.h"
 
 namespace {
-enum : uint8_t { afOther = 0, afWide = 1 };
-
-// How a game places its seats 2 and up on the arc.
-struct TSeatArcRule {
-    uint8_t family;  // afWide: the arc of Rommé, Zurizud and Poker, stretched by 1.3
-    // afWide: u := uScale u + uOffset (+ uShifted when shifted).
-    float uScale, uOffset, uShifted;
-    // afOther: u := uFactor u + uAdd.
-    float uFactor, uAdd;
-    bool deep;  // the deeper arc of Doppelkopf, Schafkopf, Jass and Hearts
-    // The second angle of seats 2 and up becomes angleA x angle + angleB.
-    float angleA, angleB;
-};
-constexpr TSeatArcRule kSeatArc[kGameTypes] = {
-    {afOther, 1, 0, 0, 1, 0, false, 0.91f, 16.65f},             // Mau-Mau
-    {afOther, 1, 0, 0, 1, 0, false, 1, 0},                      // Skat
-    {afOther, 1, 0, 0, 1, 0, false, 0.91f, 16.65f},             // Schwimmen
-    {afWide, 0.85f, -0.06f, 0.1f, 1, 0, false, 0.91f, 16.65f},  // Rommé
-    {afWide, 0.9f, -0.08f, 0.06f, 1, 0, false, 0.91f, 16.65f},  // Zurizud
-    {afOther, 1, 0, 0, 0.9f, 0, true, 0.91f, 16.65f},           // Doppelkopf
-    {afOther, 1, 0, 0, 0.94f, 0, true, 0.82f, 33.3f},           // Schafkopf
-    {afOther, 1, 0, 0, 1, 0, false, 1, 0},                      // Schnapsen
-    {afWide, 0.895f, -0.025f, 0, 1, 0, false, 1, 0},            // Poker
-    {afOther, 1, 0, 0, 1, -0.12f, false, 1, 0},                 // Blackjack
-    {afOther, 1, 0, 0, 1, 0, false, 0.91f, 16.65f},             // Sechsundsechzig
-    {afOther, 1, 0, 0, 1, 0, false, 1, 0},                      // Siebzehn und Vier
-    {afOther, 1, 0, 0, 0.9f, 0, true, 0.82f, 33.3f},            // Jass
-    {afOther, 1, 0, 0, 0.9f, 0, true, 1, 0},                    // Hearts
-    {afOther, 1, 0, 0, 1, 0, false, 1, 0},                      // Gin Rummy
-    {afOther, 1, 0, 0, 1, 0, false, 1, 0},                      // War
-    {afOther, 1, 0, 0, 1, 0, false, 1, 0},                      // Go Fish
-    {afOther, 1, 0, 0, 1, 0, false, 1, 0},                      // Old Maid
-};
-
 // Seat 1's anchor before the common values: x, y, z, three angles.
 constexpr float kSeatOneWide[6] = {630, 30, 80, -20, 3, 3};
 constexpr float kSeatOneOther[6] = {550, 0, 80, -20, 3, 3};
 
-// Skat's fan of the other seats by the number of cards: up to `upTo` cards the third angle is
+// The other seats' fans at a table of three by the number of cards: up to `upTo` cards the third angle is
 // -25 b f and the second angle e x angle + d.
-struct TSkatFanStep {
+struct TThreeSeatFanStep {
     float upTo, f, e, d;
 };
-constexpr TSkatFanStep kSkatTopFan[] = {
+constexpr TThreeSeatFanStep kThreeSeatTopFan[] = {
     {3, 1.6f, 0.7f, 8}, {5, 1.7f, 0.8f, 6}, {7, 1.8f, 0.9f, 4}, {8, 1.85f, 0.93f, 3}, {1e9f, 1.9f, 0.95f, 2}};
-constexpr TSkatFanStep kSkatSideFan[] = {
+constexpr TThreeSeatFanStep kThreeSeatSideFan[] = {
     {3, 1.6f, 0.7f, 8}, {4, 1.7f, 0.8f, 6}, {5, 1.8f, 0.9f, 4}, {6, 1.9f, 0.95f, 2}};
 
 template <size_t N>
-void ApplySkatFan(const TSkatFanStep (&steps)[N], float n, float b, TPlacement& p) {
-    for (const TSkatFanStep& s : steps) {
+void ApplyThreeSeatFan(const TThreeSeatFanStep (&steps)[N], float n, float b, TPlacement& p) {
+    for (const TThreeSeatFanStep& s : steps) {
         if (n <= s.upTo) {
             p.rot[2] = -25 * b * s.f;
             p.rot[1] = p.rot[1] * s.e + s.d;
@@ -64,28 +30,13 @@ void ApplySkatFan(const TSkatFanStep (&steps)[N], float n, float b, TPlacement& 
     }
 }
 
-bool IsDeepArcGame(int gt) {
-    return gt < kGameTypes && kSeatArc[gt].deep;
+const TSeatArc& ArcRule() {
+    return CurrentTableHooks().Layout.SeatArc;
 }
 
-const TSeatArcRule& ArcRule(int gt) {
-    static constexpr TSeatArcRule kNone = {afOther, 1, 0, 0, 1, 0, false, 1, 0};
-    return gt < kGameTypes ? kSeatArc[gt] : kNone;
-}
-
-void WideSeatAnchor(int gt, int seat, int n, bool shifted, bool top, float a[6]) {
+void WideSeatAnchor(int seat, int n, bool shifted, bool top, float a[6]) {
     if (seat <= 1) {
         std::copy(kSeatOneWide, kSeatOneWide + 6, a);
-        if (gt == gtCanasta) {
-            a[0] = 670;
-            a[1] = 60;
-            a[2] = 80;
-        }
-        if (gt == gtPoker) {
-            a[0] -= 160;
-            a[1] += 100;
-            a[2] -= 20;
-        }
         a[0] = 510;
         a[1] = 205;
         a[2] = 345;
@@ -98,13 +49,13 @@ void WideSeatAnchor(int gt, int seat, int n, bool shifted, bool top, float a[6])
         }
         return;
     }
-    const TSeatArcRule& r = ArcRule(gt);
+    const TSeatArc& r = ArcRule();
     double u = n == 2 ? 0.0 : ((static_cast<double>(seat) - 2) / (n - 2) - 0.5) * 2;
     u = r.uScale * u + r.uOffset;
     if (shifted)
         u += r.uShifted;
-    if (gt == gtCanasta && IsWideAspect())
-        u *= 1.15;
+    if (CurrentTableHooks().Layout.WideSeatSpread != 1.0 && IsWideAspect())
+        u *= CurrentTableHooks().Layout.WideSeatSpread;
     if (n == 2)
         u = 0;
     if (n == 3)
@@ -127,8 +78,8 @@ void WideSeatAnchor(int gt, int seat, int n, bool shifted, bool top, float a[6])
     }
 }
 
-void OtherSeatAnchor(int gt, int seat, int n, bool shifted, bool top, bool side, float a[6]) {
-    const bool deep = IsDeepArcGame(gt);
+void OtherSeatAnchor(int seat, int n, bool shifted, bool top, bool side, float a[6]) {
+    const bool deep = ArcRule().deep;
     if (seat <= 1) {
         std::copy(kSeatOneOther, kSeatOneOther + 6, a);
         if (deep)
@@ -145,7 +96,7 @@ void OtherSeatAnchor(int gt, int seat, int n, bool shifted, bool top, bool side,
         }
         return;
     }
-    const TSeatArcRule& r = ArcRule(gt);
+    const TSeatArc& r = ArcRule();
     double u = 0;
     if (n >= 3) {
         u = ((static_cast<double>(seat) - 2) / (n - 2) - 0.5) * 2 * 0.98;
@@ -153,8 +104,8 @@ void OtherSeatAnchor(int gt, int seat, int n, bool shifted, bool top, bool side,
             u *= 0.8;
         if (n == 4)
             u *= 0.9;
-        if (gt == gtSkat && n == 3)
-            u *= 0.8;
+        if (n == 3 && CurrentTableHooks().Layout.ThreeSeatArc != 1.0)
+            u *= CurrentTableHooks().Layout.ThreeSeatArc;
         u = r.uFactor * u + r.uAdd;
     }
     a[3] = 9;
@@ -167,60 +118,13 @@ void OtherSeatAnchor(int gt, int seat, int n, bool shifted, bool top, bool side,
         a[4] = static_cast<float>(180 - 70 * u);
     }
     a[5] = 0;
-    if (gt == gtSkat) {
-        if (seat == 3)
-            a[4] += 20;
-        if (seat == 2)
-            a[4] -= 6;
-        if (seat == 2 || seat == 3)
-            a[3] = 7;
-    }
     const double sinPart = std::sin(u) * (deep ? 1.1 : 1.0);
     a[0] = static_cast<float>(1050 * sinPart + 720 - 90 * u * u - 300 * u + 50);
     a[2] = static_cast<float>(-1100 * std::cos(u) - 160 + 120 * u);
     a[1] = 125;
-    if (top && gt == gtSkat) {
-        if (seat == 2) {
-            a[4] += 9;
-            a[5] -= 10;
-            a[2] -= 5;
-            a[0] += 60;
-            a[1] -= 25;
-        } else if (seat == 3) {
-            a[4] -= 14;
-            a[5] += 10;
-            a[2] += 110;
-            a[0] -= 70;
-        }
-    }
-    if (top && gt == gtHearts) {
-        if (seat == 2)
-            a[0] += 60;
-        if (seat == 3)
-            a[2] += 80;
-        if (seat == 4) {
-            a[0] -= 110;
-            a[2] += 120;
-        }
-    }
-    if (side && gt == gtSkat) {
-        if (seat == 2) {
-            a[4] += 10;
-            a[0] -= 110;
-        } else if (seat == 3) {
-            a[4] -= 15;
-            a[0] += 40;
-        }
-    }
-    if (side && gt == gtHearts) {
-        if (seat == 2) {
-            a[0] += 20;
-            a[2] += 320;
-        } else if (seat == 4) {
-            a[0] -= 80;
-            a[2] += 430;
-        }
-    }
+    const TTableHooks& game = CurrentTableHooks();
+    if (game.Layout.SeatArcPlace)
+        game.Layout.SeatArcPlace(seat, top, side, a);
 }
 }  // namespace
 
@@ -232,19 +136,19 @@ void CardTargetPos(TSpieler& pile, bool shifted, float count) {
     const bool side = IsSideView();
     float a[6];
     std::copy(pile.anker, pile.anker + 6, a);
-    if (ArcRule(gt).family == afWide)
-        WideSeatAnchor(gt, seat, n, shifted, top, a);
+    if (ArcRule().wide)
+        WideSeatAnchor(seat, n, shifted, top, a);
     else
-        OtherSeatAnchor(gt, seat, n, shifted, top, side, a);
+        OtherSeatAnchor(seat, n, shifted, top, side, a);
     if (seat >= 2) {
-        const TSeatArcRule& r = ArcRule(gt);
+        const TSeatArc& r = ArcRule();
         a[4] = r.angleA * a[4] + r.angleB;
         if (top)
             a[2] += 380;
     }
     std::copy(a, a + 6, pile.anker);
 
-    if (gt != gtBlackjack) {
+    if (!CurrentTableHooks().Layout.DealerTable) {
         for (int i = 1; i <= pile.anzahl; ++i) {
             TPlacement p = pile.slot(i);
             HandFanPos(pile, i, p, count);
@@ -260,14 +164,14 @@ void CardTargetPos(TSpieler& pile, bool shifted, float count) {
 }
 
 void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
-    const int gt = cg.gameType;
     const int pileNo = pile.nummer;
     const bool top = IsTopView();
     const bool side = IsSideView();
 
     // The card's place in the fan, -1 at the left end and +1 at the right end.
     double b = n == 1 ? 0.3 : ((static_cast<double>(i) - 1) / (n - 1) - 0.5) * 2;
-    if (gt == gtSkat)
+    const TTableHooks& game = CurrentTableHooks();
+    if (game.Layout.ThreeSeatFans)
         b *= pileNo == 1 ? 1.1 : 1.4;
     if (n == 1)
         b = 0.3;
@@ -275,12 +179,12 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
         b *= 0.8;
     if (n == 2)
         b *= 0.5;
-    if (gt == gtSkat && top)
+    if (game.Layout.ThreeSeatFans && top)
         b -= 0.1;
     if (pileNo > 1)
         b *= 0.5;
-    if (gt == gtSchnapsen && pileNo == 1)
-        b *= 0.7;
+    if (pileNo == 1 && game.Layout.OwnHandSpread != 1.0)
+        b *= game.Layout.OwnHandSpread;
 
     // The common fan.
     p.rot[2] = static_cast<float>(-25 * b);
@@ -290,12 +194,12 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
     if (b < 0)
         p.rot[0] = static_cast<float>(5 * b);
     p.pos[0] = static_cast<float>(120 * b);
-    if (gt == gtSkat && top) {
+    if (game.Layout.ThreeSeatFans && top) {
         p.pos[0] = static_cast<float>(130 * b + 50);
         p.rot[1] = p.rot[1] * 0.9f - 10;
         p.rot[2] *= 0.75f;
     }
-    if (gt == gtPoker) {
+    if (game.Layout.SmallFan) {
         p.pos[0] = static_cast<float>(80 * b);
         p.rot[2] = static_cast<float>(-15 * b);
         p.rot[1] = static_cast<float>(-17.4 * b);
@@ -313,7 +217,7 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
     p.biegung = 6;
 
     // Zurizud's long hands spread wider the more cards they hold.
-    if (gt == gtCanasta) {
+    if (game.Layout.LongHandFan) {
         b *= 1.15;
         if (n <= 10)
             b *= n / 20.0 + 0.5;
@@ -353,22 +257,22 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
     }
 
     // Old Maid with few seats.
-    if (gt == gtOldMaid && SeatCount <= 3 && pileNo > 1) {
+    if (game.Layout.FewSeatsWideFan && SeatCount <= 3 && pileNo > 1) {
         p.biegung = 4;
         p.pos[0] = static_cast<float>(144 * b);
         p.rot[2] = static_cast<float>(-20 * b);
         p.rot[1] = static_cast<float>(-23.2 * b);
     }
 
-    const bool flatFanGame = gt == gtRomme || gt == gtCanasta || gt == gtHearts;
+    const bool flatFanGame = game.Layout.FlatFan;
     // Seen from above the other seats' cards stand up.
     if (top && pileNo > 1) {
         p.rot[0] = 40;
-        if (gt == gtSkat) {
+        if (game.Layout.ThreeSeatFans) {
             p.biegung *= 0.7f;
             p.rot[1] *= 0.4f;
             p.pos[0] = 1.05f * p.pos[0] - 10;
-            ApplySkatFan(kSkatTopFan, n, static_cast<float>(b), p);
+            ApplyThreeSeatFan(kThreeSeatTopFan, n, static_cast<float>(b), p);
             p.pos[1] = static_cast<float>(-80 * std::cos(b * kPi / 2) - 20);
         } else if (flatFanGame) {
             p.rot[0] = 0;
@@ -379,13 +283,13 @@ void HandFanPos(const TSpieler& pile, int i, TPlacement& p, float n) {
         }
     }
     // Side seats and Zurizud.
-    if ((side || gt == gtCanasta) && pileNo > 1) {
-        if (gt == gtSkat) {
+    if ((side || game.Layout.SideFanEveryView) && pileNo > 1) {
+        if (game.Layout.ThreeSeatFans) {
             p.biegung *= 0.8f;
             p.rot[1] *= 0.3f;
             p.pos[0] *= 0.5f;
             p.rot[2] = static_cast<float>(-50 * b);
-            ApplySkatFan(kSkatSideFan, n, static_cast<float>(b), p);
+            ApplyThreeSeatFan(kThreeSeatSideFan, n, static_cast<float>(b), p);
             p.pos[1] = static_cast<float>(-80 * std::cos(b * kPi / 2));
         } else if (flatFanGame) {
             p.rot[0] = 0;

@@ -24,28 +24,8 @@ float Random01() {
     return static_cast<float>(RandomReal());
 }
 
-// The table height that the hidden slider varz moves (274 at rest).
-float TableHeight(float base) {
-    return static_cast<float>((LayoutSliders.varz - 50) * 2) + base;
-}
-
-// The games whose seats play to the four trick piles, and the first of those piles.
-int TrickPileBase(int gt) {
-    switch (gt) {
-        case gtDoppelkopf:
-        case gtSchafkopf:
-        case gtSchnapsen:
-        case gtBlackjack:
-        case gtJass:
-        case gtHearts:
-        case gtGinRummy:
-            return 7;
-        case gtWar:
-        case gtGoFish:
-            return 15;
-        default:
-            return 0;
-    }
+const TTableHooks& Game() {
+    return CurrentTableHooks();
 }
 
 // Where the four trick piles lie: x, z and the addition to the third anchor angle.
@@ -54,50 +34,13 @@ struct TTrickPileSpot {
 };
 constexpr TTrickPileSpot kTrickPileSpots[4] = {{-20, -380, 55}, {180, -1200, 0}, {780, -1240, 0}, {1100, -820, 0}};
 
-// The games that stack the tricks in the middle.
-bool StacksTricks(int gt) {
-    return gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtSchnapsen || gt == gtJass || gt == gtHearts;
-}
-// The games whose middle cards keep the height of the play pile's first slot.
-bool KeepsMiddleHeight(int gt) {
-    return gt == gtSkat || StacksTricks(gt) || gt == gtBlackjack;
+// The cards played to the middle keep the height of the play pile's first slot.
+bool KeepsMiddleHeight() {
+    return Game().Layout.TrickBySeat || Game().Layout.MiddleKeepsHeight;
 }
 
-// Offsets of a card played to the middle by seats 1 to 4: x, y.
-struct TSeatOffset {
-    float dx, dy;
-};
-constexpr TSeatOffset kTrickSeatOffsets[4] = {{0, -10}, {-140, -90}, {0, -160}, {140, -90}};
-constexpr TSeatOffset kSkatSeatOffsets[4] = {{0, -10}, {-120, -100}, {120, -100}, {140, -90}};
-// How much further back Skat's lessons lay the player's own trick card, and how much further
-// apart the other two seats' cards (table units).
-constexpr float kSkatLessonOwnTrickBack = 110.0f;
-constexpr float kSkatLessonTrickApart = 90.0f;
-
-// Jass and Hearts spread the middle further and turn it less.
-struct TMiddleScale {
-    uint8_t gameType;
-    float xy, third;
-};
-constexpr TMiddleScale kMiddleScales[] = {{gtJass, 1.3f, 0.3f}, {gtHearts, 1.15f, 0.6f}};
-
-// Poker's board: how far its row lies beyond the middle pile's place, and the room between two of
-// its cards (table units): enough for a card of the winning hand that rises and sways under the
-// mouse to keep off its neighbours.
-constexpr float kPokerBoardBack = 440;
-constexpr float kPokerBoardGap = 50;
-// How far Poker's stock lies further back and to the right than its place in front of the bank.
-constexpr float kPokerStockBack = 200;
-constexpr float kPokerStockRight = -160;
-// Schwimmen's four open cards: x of cards 1 to 4.
-constexpr float kSchwimmenX[4] = {-310, -80, 150, 370};
-// Three open cards of War, Go Fish, Old Maid, Skat and Hearts: x of cards 1 to 3.
+// Three open cards in the middle: x of cards 1 to 3.
 constexpr float kOpenThreeX[3] = {0, -200, 200};
-
-float InsetOf(int gt) {
-    // The meld groups of Zurizud leave a margin that the discard pile keeps clear of.
-    return gt == gtCanasta ? 4.0f : 0.0f;
-}
 
 bool IsNetGame() {
     return cg.IsNetGame();
@@ -142,17 +85,18 @@ void LayLoosePiles() {
     }
 }
 
-void LayStock(int gt, bool fresh) {
+void LayStock(bool fresh) {
     TSpieler& p = spi(11);
     if (fresh && !IsNetGame())
         p.anzahl = 0;
     p.anker[aX] = 40;
     p.anker[aY] = TableHeight(274);
     p.anker[aZ] = -310;
-    if (gt == gtSchwimmen)
-        p.anker[aZ] += 80;
-    if (gt == gtBlackjack) {
-        p.anker[aZ] += 190;
+    const TTableHooks& game = Game();
+    if (game.Layout.StockNearer != 0)
+        p.anker[aZ] += game.Layout.StockNearer;
+    if (game.Layout.DealerTable) {
+        // The shoe of three decks stands further out and turned.
         if (cg.gs.table.blackjackDecks == 3) {
             p.anker[aZ] += 60;
             p.anker[aX] += 70;
@@ -170,7 +114,7 @@ void LayStock(int gt, bool fresh) {
     }
 }
 
-void LayPileFifteen(int gt, bool fresh) {
+void LayPileFifteen(bool fresh) {
     TSpieler& p = spi(15);
     if (fresh)
         p.anzahl = 0;
@@ -179,21 +123,8 @@ void LayPileFifteen(int gt, bool fresh) {
     p.anker[aZ] = -470;
     p.anker[aFirst] = p.anker[aFirst] - 9 + static_cast<float>(LayoutSliders.vary - 50);
     p.anker[aSecond] = static_cast<float>(LayoutSliders.varx - 50) - 5;
-    if (gt == gtMauMau || gt == gtSkat) {
-        p.anker[aFirst] = -80;
-        p.anker[aSecond] = -6;
-        p.anker[aThird] = 0;
-        p.anker[aZ] = -640;
-        p.anker[aX] = 80;
-    }
-    if (gt == gtSchwimmen) {
-        p.anker[aX] -= 240;
-        p.anker[aZ] += 90;
-    }
-    if (gt == gtSkat) {
-        p.anker[aX] += 280;
-        p.anker[aZ] += 280;
-    }
+    if (Game().Layout.PlayPilePlace)
+        Game().Layout.PlayPilePlace(p);
     for (int i = 1; i <= kPileSlots; ++i) {
         TCardSlot& s = p.slot(i);
         s.rot[0] = 180;
@@ -226,7 +157,7 @@ void LayPileFourteen(bool fresh) {
 
 constexpr int kMiddleSlots = 156;
 
-void LayMiddle(int gt, bool fresh, bool side) {
+void LayMiddle(bool fresh, bool side) {
     TSpieler& p = spi(12);
     p.anker[aX] = 550;
     p.anker[aY] = 177;
@@ -244,8 +175,8 @@ void LayMiddle(int gt, bool fresh, bool side) {
         s.schraeg = 0;
         s.biegung = 0;
     }
-    const bool openThree =
-        gt == gtWar || gt == gtGoFish || gt == gtOldMaid || ((gt == gtSkat || gt == gtHearts) && !side);
+    const TTableHooks& game = Game();
+    const bool openThree = game.Layout.MiddleOpenThree && !(game.Layout.MiddleOpenThreeNotFromSide && side);
     if (openThree) {
         for (int i = 1; i <= kPileSlots; ++i) {
             TCardSlot& s = p.slot(i);
@@ -260,43 +191,8 @@ void LayMiddle(int gt, bool fresh, bool side) {
         p.anker[aFirst] = 0;
         p.anker[aY] = -50;
         p.anker[aZ] = -580;
-    } else if (gt == gtPoker) {
-        // The board lies beyond seat 1's chips and label, short of the pot's chips and money label
-        // and of the far seats' cards, right of the bank: five cards side by side, drawn smaller
-        // than the hands' so that the row fits there with each card's face whole.
-        p.anker[aX] += 10;
-        p.anker[aZ] -= kPokerBoardBack;
-        const double scale = cg.gs.cardScale > 0 ? cg.gs.cardScale : 1.0;
-        const float apart =
-            static_cast<float>(SceneEnv.cardWidth * 0.99 * scale * kPokerBoardCardScale) + kPokerBoardGap;
-        for (int i = 1; i <= kPileSlots; ++i) {
-            TCardSlot& s = p.slot(i);
-            s.pos[2] = -97;
-            s.rot[0] = s.rot[1] = 0;
-            s.rot[2] = static_cast<float>(Random(4) - 2);
-            if (i <= 5) {
-                s.pos[0] = static_cast<float>(i - 3) * apart + 20;
-                if (i == 1 || i == 3)
-                    s.pos[1] = static_cast<float>(Random(6) - 5);
-                else if (i == 2)
-                    s.pos[1] = static_cast<float>(-5 - Random(6));
-                else
-                    s.pos[1] = static_cast<float>(-5 - Random(12));
-            }
-            s.pos[0] += 20;
-            s.pos[1] += 110;
-        }
-    } else if (gt == gtSchwimmen) {
-        for (int i = 1; i <= kPileSlots; ++i) {
-            TCardSlot& s = p.slot(i);
-            s.pos[2] = kSchwimmenMiddleZ;
-            s.rot[0] = s.rot[1] = 0;
-            s.rot[2] = static_cast<float>(Random(20) - 10);
-            if (i <= 4) {
-                s.pos[0] = kSchwimmenX[i - 1];
-                s.pos[1] = static_cast<float>(i % 2 == 1 ? Random(20) - 10 : -10 - Random(20));
-            }
-        }
+    } else if (game.Layout.MiddlePlace) {
+        game.Layout.MiddlePlace(p);
     }
     if (fresh)
         p.anzahl = 0;
@@ -331,7 +227,8 @@ void LayRummyStockBesideTheHand(TSpieler& stock, bool top, bool side) {
     }
 }
 
-void LayDiscard(int gt, bool fresh, bool top, bool side) {
+void LayDiscard(bool fresh, bool top, bool side) {
+    const TTableHooks& game = Game();
     TSpieler& p = spi(13);
     p.anker[aX] = 550;
     p.anker[aY] = 174;
@@ -357,17 +254,9 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
     }
 
     TSpieler& stock = spi(11);
-    if (gt == gtPoker) {
-        if (fresh)
-            stock.anzahl = 0;
-        // Further back than the hands' stock of the other games: at the front it stood large
-        // before the bank. It lies below the bank, left of seat 1's label.
-        stock.anker[aX] = 85 + kPokerStockRight;
-        stock.anker[aY] = TableHeight(274);
-        stock.anker[aZ] = -350 - kPokerStockBack;
-        for (int i = 1; i <= kPileSlots; ++i)
-            stock.slot(i).rot[2] = 12;
-    } else if (gt == gtRomme || gt == gtCanasta) {
+    if (game.Layout.StockPlace) {
+        game.Layout.StockPlace(fresh);
+    } else if (game.Layout.StockBesideDiscard) {
         if (fresh && !IsNetGame())
             stock.anzahl = 0;
         stock.anker[aX] = -18;
@@ -384,29 +273,19 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
         }
         for (int i = 1; i <= kPileSlots; ++i)
             stock.slot(i).rot[2] = 38;
-        if (gt == gtRomme)
+        if (game.Layout.StockBesideHand)
             LayRummyStockBesideTheHand(stock, top, side);
-        if (gt == gtCanasta) {
-            stock.anker[aX] -= 8;
-            stock.anker[aZ] += 10;
-            for (int i = 1; i <= kPileSlots; ++i) {
-                TCardSlot& s = stock.slot(i);
-                s.rot[2] = 28;
-                if (cg.gs.table.canastaDecks == 3)
-                    s.pos[2] = 1.45f * static_cast<float>(i);
-            }
-        }
-        const float inset = InsetOf(gt);
+        if (game.Layout.StockTouch)
+            game.Layout.StockTouch(stock);
+        const float inset = game.Layout.DiscardInset;
         p.anker[aX] = 212 - 18 * inset;
         p.anker[aZ] = -240 - 16 * inset;
         p.anker[aY] = 274;
         if (side) {
             p.anker[aZ] += 100;
             p.anker[aX] += 85;
-            // In a 4:3 window the pile's far edge lay on the first of Zurizud's near meld rows: it
-            // lies a little nearer the player, below that row's groups.
-            if (gt == gtCanasta && !IsWideAspect())
-                p.anker[aZ] += 40;
+            if (game.Layout.NarrowSideDiscardNearer != 0 && !IsWideAspect())
+                p.anker[aZ] += game.Layout.NarrowSideDiscardNearer;
         }
         if (top) {
             p.anker[aZ] += 40;
@@ -422,15 +301,15 @@ void LayDiscard(int gt, bool fresh, bool top, bool side) {
             s.pos[2] = static_cast<float>(2 * i - 1);
             s.rot[0] = s.rot[1] = 0;
             s.rot[2] = static_cast<float>(Random(10) + 5);
-            // Twos lie crosswise so that a frozen pile shows at a glance.
-            if (gt == gtCanasta && s.karte.rank == rkTwo)
+            if (game.Layout.TwosCrosswise && s.karte.rank == rkTwo)
                 s.rot[2] += 90;
         }
     }
 }
 
-void LayTrickPiles(int gt) {
-    const int base = TrickPileBase(gt);
+void LayTrickPiles() {
+    const TTableHooks& game = Game();
+    const int base = game.Layout.TrickPileBase;
     if (base == 0)
         return;
     for (int t = 0; t < 4; ++t) {
@@ -454,63 +333,63 @@ void LayTrickPiles(int gt) {
         p.anker[aX] = spot.x;
         p.anker[aZ] = spot.z;
         p.anker[aThird] += spot.third;
-        if (t == 0 && gt == gtBlackjack) {
-            p.anker[aX] += 160;
-            p.anker[aZ] -= 60;
-        }
-        // Hearts' fourth seat sits at the table's right end: its pile of won tricks lies further in,
-        // below its hand, so that a 4:3 window shows it whole.
-        if (t == 3 && gt == gtHearts)
-            p.anker[aX] -= 130;
+        const float dx = game.Layout.TrickPileNudge[2 * t], dz = game.Layout.TrickPileNudge[2 * t + 1];
+        if (dx != 0)
+            p.anker[aX] += dx;
+        if (dz != 0)
+            p.anker[aZ] += dz;
     }
 }
 
-void ApplyView(int gt, bool top, bool side) {
+void ApplyView(bool top, bool side) {
+    const TTableHooks& game = Game();
     TSpieler& stock = spi(11);
     TSpieler& middle = spi(12);
     TSpieler& discard = spi(13);
     if (side) {
         stock.anker[aZ] += 150;
         discard.anker[aZ] += 150;
-        // Mau-Mau's discard heap stays behind seat 1's name plate, which the side view raises.
-        middle.anker[aZ] += gt == gtMauMau ? 360 : 500;
+        middle.anker[aZ] += game.Layout.SideMiddleNearer;
     }
     if (top) {
         stock.anker[aZ] += 105;
         middle.anker[aZ] += 340;
         middle.anker[aX] -= 35;
         discard.anker[aZ] += 150;
-        if (gt == gtHearts)
+        if (game.Layout.TopTrickPilesNearer != 0)
             for (int n = 7; n <= 10; ++n)
-                spi(n).anker[aZ] += 220;
+                spi(n).anker[aZ] += game.Layout.TopTrickPilesNearer;
     }
 }
 }  // namespace
 
+// The table height that the hidden slider varz moves (274 at rest).
+float TableHeight(float base) {
+    return static_cast<float>((LayoutSliders.varz - 50) * 2) + base;
+}
+
 float StackHeight(int index) {
     const TTableGameValues& t = cg.gs.table;
-    double f = 2;
-    if (cg.gameType == gtBlackjack) {
+    const TTableHooks& game = Game();
+    double f = game.Layout.StockCardStep ? game.Layout.StockCardStep() : 2;
+    if (game.Layout.DealerTable) {
         if (t.blackjackDecks == 3)
             f = cg.gs.seventeenFourFlag ? 1.8 : 1.4;
         if (t.blackjackDecks == 2)
             f = 1.8;
     }
-    // Rommé's two or three packs stacked as thick as one pack's cards stood as a wall beside the
-    // hand: the stock's cards lie thinner, the stack as low as real cards make it.
-    if (cg.gameType == gtRomme)
-        f = 1.2;
     return static_cast<float>(f * index);
 }
 
 void SetupTableLayout(bool fresh) {
     const int gt = cg.gameType;
-    if (gt == gtBlackjack)
+    const bool dealer = Game().Layout.DealerTable;
+    if (dealer)
         fresh = false;
     const bool top = IsTopView();
     const bool side = IsSideView();
 
-    if (gt != gtBlackjack)
+    if (!dealer)
         LayScenePiles(top);
     LayLoosePiles();
     for (int seat = 1; seat <= SeatCount; ++seat) {
@@ -519,13 +398,13 @@ void SetupTableLayout(bool fresh) {
         CardTargetPos(p, false, static_cast<float>(p.anzahl));
         spi(-seat) = p;
     }
-    LayStock(gt, fresh);
-    LayPileFifteen(gt, fresh);
+    LayStock(fresh);
+    LayPileFifteen(fresh);
     LayPileFourteen(fresh);
-    LayMiddle(gt, fresh, side);
+    LayMiddle(fresh, side);
     LayPileSixteen(fresh);
-    LayDiscard(gt, fresh, top, side);
-    LayTrickPiles(gt);
+    LayDiscard(fresh, top, side);
+    LayTrickPiles();
 
     if (gt < kGameTypes) {
         const TTableHooks& h = TableHooks(gt);
@@ -536,86 +415,18 @@ void SetupTableLayout(bool fresh) {
     if (cg.gs.tutorial && cg.gs.phase == 9 && sv.TutorialPlaceCards)
         sv.TutorialPlaceCards();
 
-    ApplyView(gt, top, side);
+    ApplyView(top, side);
     for (int n = 11; n <= 13; ++n)
         AdjustPileAnchor(spi(n));
-    CanastaTopViewSeats(fresh);
-}
-
-void CanastaTopViewSeats(bool /*fresh*/) {
-    const int gt = cg.gameType;
-    const bool wide = IsWideAspect();
-    if (gt == gtCanasta && IsTopView() && SeatCount > 1) {
-        for (int seat = 2; seat <= SeatCount; ++seat) {
-            float* a = spi(seat).anker;
-            const int slot = SeatScreenSlot(seat);
-            const float def[6] = {0, 155, 0, 35, 185, 0};
-            std::copy(def, def + 6, a);
-            if (slot >= 3 && slot <= 5) {
-                a[aX] = static_cast<float>(slot * 560 - 1585);
-                a[aY] = 200;
-                a[aZ] = -1130;
-                if (slot == 3)
-                    a[aSecond] += 10;
-                if (slot == 4)
-                    a[aZ] -= 10;
-                if (slot == 5) {
-                    a[aZ] += 55;
-                    a[aSecond] -= 10;
-                }
-            } else if (slot == 2) {
-                const float near[6] = {-135, 125, -650, 20, 285, -10};
-                std::copy(near, near + 6, a);
-                if (wide)
-                    a[aX] -= 110;
-            } else if (slot == 6) {
-                a[aX] = 1300;
-                a[aZ] = -450;
-                a[aFirst] = 20;
-                a[aSecond] = 87;
-                a[aThird] = -10;
-                if (wide)
-                    a[aX] += 110;
-            }
-        }
-    }
-    if (!cg.gs.tutorial)
-        return;
-    if (gt == gtCanasta) {
-        for (int n = 11; n <= 13; ++n) {
-            float* a = spi(n).anker;
-            a[aZ] = a[aZ] * 1.4f - 150;
-            a[aX] += 60;
-        }
-        spi(1).anker[aY] -= 47;
-        spi(1).anker[aFirst] += 20;
-        spi(2).anker[aZ] += 550;
-    } else if (gt == gtSkat) {
-        spi(2).anker[aZ] += 305;
-        spi(3).anker[aZ] += 305;
-        if (cg.gs.phase != 9) {
-            TSpieler& p = spi(1);
-            CardTargetPos(p, true, static_cast<float>(p.anzahl));
-            p.anker[aY] -= 50;
-            p.anker[aFirst] += 5;
-        }
-    }
+    if (Game().Layout.LayoutFinish)
+        Game().Layout.LayoutFinish();
 }
 
 void GetSeatAnchor(int seat, float anchor[6]) {
-    const int gt = cg.gameType;
+    const TTableHooks& game = Game();
     const bool top = IsTopView();
-    if (gt == gtSkat) {
-        std::copy(spi(seat).anker, spi(seat).anker + 6, anchor);
-        if (seat == 2) {
-            anchor[aX] -= 160;
-            anchor[aZ] += 100;
-        } else if (!top) {
-            const float d = seat == 3 ? 100.0f : 0.0f;
-            anchor[aX] -= d;
-            anchor[aZ] -= d;
-            anchor[aSecond] -= 180;
-        }
+    if (game.Layout.SeatPlateAnchor) {
+        game.Layout.SeatPlateAnchor(seat, anchor);
         return;
     }
     // The name plate follows where the hand would lie shifted along the arc.
@@ -650,11 +461,8 @@ void GetSeatAnchor(int seat, float anchor[6]) {
     } else {
         anchor[aSecond] = (anchor[aSecond] - 180) * 0.5f;
     }
-    if (gt == gtCanasta) {
-        anchor[aX] += 80;
-        if (cg.gs.tutorial)
-            anchor[aZ] += 550;
-    }
+    if (game.Layout.SeatPlateTouch)
+        game.Layout.SeatPlateTouch(seat, anchor);
 }
 
 // The player's card in the trick lies no nearer the player than kOwnTrickReach (table units, the
@@ -700,13 +508,13 @@ void KeepOthersTrickCardOffTheAnswers(TPlacement& p) {
 }  // namespace
 
 void TrickCardPlacement(int seat, int count, TPlacement& p) {
-    const int gt = cg.gameType;
     p = spi(12).slot(1);
     const double c = seat == 1 ? 1.02 : (0.5 - seat) * kPi / 2 - 0.18;
     const double d = c * kPi;
     p.pos[0] = static_cast<float>(12 * std::sin(d) + RandomReal() * 40 - 20);
     p.pos[1] = static_cast<float>(-12 * std::cos(d) + RandomReal() * 40 + 20);
-    if (!KeepsMiddleHeight(gt))
+    const TTableHooks& game = Game();
+    if (!KeepsMiddleHeight())
         p.pos[2] = static_cast<float>(-10 * seat - 120);
     p.rot[0] = 0;
     p.rot[1] = 0;
@@ -718,12 +526,11 @@ void TrickCardPlacement(int seat, int count, TPlacement& p) {
     p.schraeg = Random01();
     p.biegung = Random01();
 
-    if (StacksTricks(gt) || gt == gtSkat) {
-        const TSeatOffset* offsets = gt == gtSkat ? kSkatSeatOffsets : kTrickSeatOffsets;
+    if (game.Layout.TrickBySeat) {
         p.pos[2] = static_cast<float>(0.5 * cg.gs.table.trickCounter - 97);
         if (seat >= 1 && seat <= 4) {
-            p.pos[0] += offsets[seat - 1].dx;
-            p.pos[1] += offsets[seat - 1].dy;
+            p.pos[0] += game.Layout.TrickSeatOffsets[2 * (seat - 1)];
+            p.pos[1] += game.Layout.TrickSeatOffsets[2 * (seat - 1) + 1];
         }
         double t = RandomReal() * 90 + (135 - 180 * c) + 110;
         if (count > 1)
@@ -732,38 +539,19 @@ void TrickCardPlacement(int seat, int count, TPlacement& p) {
         p.schraeg = 0;
         p.biegung = 0;
     }
-    for (const TMiddleScale& m : kMiddleScales) {
-        if (m.gameType != gt)
-            continue;
-        p.pos[0] *= m.xy;
-        p.pos[1] *= m.xy;
-        p.rot[2] *= m.third;
+    if (game.Layout.MiddleSpread != 1.0f || game.Layout.MiddleTurn != 1.0f) {
+        p.pos[0] *= game.Layout.MiddleSpread;
+        p.pos[1] *= game.Layout.MiddleSpread;
+        p.rot[2] *= game.Layout.MiddleTurn;
     }
-    if (gt < kGameTypes) {
-        const TTableHooks& hooks = TableHooks(gt);
-        if (hooks.TrickPlacement)
-            hooks.TrickPlacement(seat, count, p);
-    }
-    if (seat == 1 && (gt == gtSchafkopf || gt == gtJass))
+    if (game.TrickPlacement)
+        game.TrickPlacement(seat, count, p);
+    if (seat == 1 && game.Layout.OwnTrickOffPlate)
         KeepOwnTrickCardOffThePlate(p);
-    else if (gt == gtJass)
+    else if (game.Layout.TrickOffAnswers)
         KeepOthersTrickCardOffTheAnswers(p);
-    if (gt == gtSkat) {
-        p.rot[2] = 0;
-        p.pos[1] += 150;
-        // On the lessons' smaller table the trick lies nearer the hand and the cards would cover
-        // each other's faces: the player's own card lies further back there, in a row between the
-        // other two seats' cards, which move apart.
-        if (LessonTableShrink() != 1.0f) {
-            if (seat == 1)
-                p.pos[1] -= kSkatLessonOwnTrickBack;
-            else if (seat == 2 || seat == 3)
-                p.pos[0] += seat == 2 ? -kSkatLessonTrickApart : kSkatLessonTrickApart;
-        }
-    } else if (gt == gtHearts) {
-        p.rot[2] = 0;
-        p.pos[1] += 140;
-    }
+    if (game.Layout.TrickCardTouch)
+        game.Layout.TrickCardTouch(seat, p);
 }
 
 void PlaceTrickCardsAgain(int pile, const THand& trick, float zStep) {
@@ -785,26 +573,11 @@ void PositionPileCards(int pile, int first, int count, int mode, int kind, int /
     const TTableHooks& hooks = TableHooks(gt < kGameTypes ? gt : 0);
     auto faceUp = [&hooks](int p, int j) { return hooks.CardFaceUp ? hooks.CardFaceUp(p, j) : true; };
     for (int j = first; j <= first + count - 1; ++j) {
-        if (gt == gtWar) {
-            if (kind != 6)
-                continue;
-            TCardSlot& s = spi(-pile).slot(j);
-            static_cast<TPlacement&>(s) = spi(pile).slot(j);
-            if (faceUp(pile, j)) {
-                if (j > 1) {
-                    s.pos[1] += 500;
-                    s.pos[2] += 240;
-                    s.rot[0] += 95;
-                }
-            } else {
-                s.pos[1] -= 500;
-                s.pos[2] += 200;
-                s.rot[0] += 180;
-            }
-            s.kipp = 0;
+        if (hooks.Layout.PileCardPlace) {
+            hooks.Layout.PileCardPlace(pile, j, kind);
             continue;
         }
-        if (gt != gtBlackjack || pile < 1 || pile > SeatCount)
+        if (!hooks.Layout.DealerTable || pile < 1 || pile > SeatCount)
             continue;
         if (kind == 6) {
             TCardSlot& s = spi(-pile).slot(j);

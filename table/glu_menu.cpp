@@ -32,7 +32,6 @@ bool GroupOf(int index, THand& cards, int& position) {
 void DrawCardLabels(int pile, int index, bool backside) {
     if (DrawPass != dpScene || ReducedDetail || pile < 1 || index < 1)
         return;
-    const int gt = cg.gameType;
     const float cs = cg.gs.cardScale;
     const TTableHooks& game = CurrentTableHooks();
     const TSpieler& pl = spi(pile);
@@ -54,7 +53,7 @@ void DrawCardLabels(int pile, int index, bool backside) {
             glPopMatrix();
         }
     }
-    if (gt == gtCanasta && pile == 11 && backside) {
+    if (game.Layout.StockCountLabel && pile == 11 && backside) {
         const TSpieler& stock = spi(11);
         const int carrier = StockCountCarrier(
             stock.anzahl, [&stock](int i) { return stock.slot(i).bewegt != 0; },
@@ -76,7 +75,7 @@ void DrawCardLabels(int pile, int index, bool backside) {
             glPopMatrix();
         }
     }
-    if ((gt == gtCanasta || gt == gtRomme) && pile == 12) {
+    if (game.Layout.MeldOwnerLabels && pile == 12) {
         THand cards;
         int position = 0;
         if (GroupOf(index, cards, position)) {
@@ -97,11 +96,10 @@ void DrawCardLabels(int pile, int index, bool backside) {
         }
     }
     // The points of the trick piles.
-    const bool schnapsen = gt == gtSchnapsen && (pile == 7 || pile == 8);
-    const bool jass = gt == gtJass && pile >= 7 && pile <= 10;
-    if ((schnapsen || jass) && index == pl.anzahl) {
+    const bool points = pile >= 7 && pile < 7 + game.Layout.TrickPointsPiles;
+    if (points && index == pl.anzahl) {
         glPushMatrix();
-        DrawTableLabel(GameTrickPointsText(pile), schnapsen ? 0 : pile + 70, false, 1.0f);
+        DrawTableLabel(GameTrickPointsText(pile), game.Layout.TrickPointsPerPile ? pile + 70 : 0, false, 1.0f);
         glPopMatrix();
     }
 }

@@ -205,7 +205,7 @@ void LoadName() {
 }  // namespace
 
 bool IsSideMeldReflection() {
-    return IsSideView() && cg.gameType == gtCanasta && CardMesh.pile == 12 && DrawPass == dpMirror;
+    return IsSideView() && CurrentTableHooks().Layout.SideMeldReflection && CardMesh.pile == 12 && DrawPass == dpMirror;
 }
 
 int StripSubdivisions() {
@@ -213,8 +213,7 @@ int StripSubdivisions() {
     static const int kByDetail[5] = {1, 2, 4, 6, 8};
     const int detail = Detail();
     int n = detail >= 1 && detail <= 5 ? kByDetail[detail - 1] : 4;
-    if (cg.gameType == gtSkat) n = std::max(n, 4);
-    if (cg.gameType == gtBlackjack && c.pile < 10) n = std::max(n, 4);
+    if (c.pile < CurrentTableHooks().Layout.FineStripPiles) n = std::max(n, 4);
     if (MenuButtonMode == 0) n += 2;
     const bool lift = c.moving && c.animart == 1;
     if (!lift && !(c.pile == 1 && InVolumePass()) && ReducedDetail) {
@@ -223,7 +222,7 @@ int StripSubdivisions() {
     }
     if (n > 1 && (c.pile == 1 || c.pile == 11)) n += 1;
     if (!IsSideMeldReflection()) {
-        const int lastHand = cg.gameType == gtWar ? 3 : 10;
+        const int lastHand = CurrentTableHooks().Layout.LastBentPile;
         if ((c.pile > lastHand || IsStackPile(c.pile)) && !c.moving) n = 1;
     }
     // The stock casts one block shadow: its rectangle is collected once per pile.

@@ -84,7 +84,7 @@ bool LowEffectsDetail() {
 bool IsChipGame() {
     const TSceneHooks& h = SceneHooks();
     if (h.IsChipGame) return h.IsChipGame();
-    return cg.gameType == gtPoker || cg.gameType == gtBlackjack;
+    return CurrentTableHooks().Layout.ChipGame;
 }
 
 // The benchmark's stand-in for a layer: a cleared frame with a line of digits.

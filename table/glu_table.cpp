@@ -150,7 +150,7 @@ void SetTableTransform(TTableDraw& t) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glColor4f(1, 1, 1, TableAlpha());
     }
-    if (cg.gameType == gtBlackjack) glTranslatef(-0.08f, 0.12f, 0);
+    if (CurrentTableHooks().Layout.DealerTable) glTranslatef(-0.08f, 0.12f, 0);
 }
 
 void DrawTableRect(TTableDraw& t) {
@@ -189,7 +189,7 @@ void DrawTableOval(TTableDraw& t) {
     const bool side = IsSideView();
     const float cx = 1.68f, cy = -2.1f;
     const float r = TableScale(false) * 1.8f;
-    if (cg.gameType == gtBlackjack) glTranslatef(0.06f, 0, 0);
+    if (CurrentTableHooks().Layout.DealerTable) glTranslatef(0.06f, 0, 0);
     glTranslatef(-1.68f * 0.02f, 0, 0);
     if (side) glTranslatef(0, -0.45f, 0);
     const int n = OvalSegments(Detail(), WideScreen());
@@ -271,7 +271,7 @@ void DrawTableStrips(TTableDraw& t) {
     glRotatef(7, 0, 0, 1);
     glTranslatef(-1.3f, -1.12f, 0);
     glRotatef(30, 0, 0, 1);
-    if (cg.gameType == gtBlackjack) glTranslatef(-0.25f, 0.2f, 0);
+    if (CurrentTableHooks().Layout.DealerTable) glTranslatef(-0.25f, 0.2f, 0);
     const float scale = TableScale(true);
     t.w *= scale;
     t.h *= scale;
@@ -306,8 +306,8 @@ void DrawTableRound(TTableDraw& t) {
     const int n = RoundSegments(Detail());
     const int rings = n / 16 + 3;
     float r = TableScale(true) * 2.16f;
-    if (cg.gameType == gtRomme || cg.gameType == gtCanasta || cg.gameType == gtGinRummy) r *= 1.05f;
-    if (cg.gameType == gtBlackjack) glTranslatef(0.07f, 0, 0);
+    if (CurrentTableHooks().Layout.RoundTableScale != 1.0f) r *= CurrentTableHooks().Layout.RoundTableScale;
+    if (CurrentTableHooks().Layout.DealerTable) glTranslatef(0.07f, 0, 0);
     const int tr = SceneEnv.param.transparenz;
     const int first = n / 5, last = n - n / 5;
     auto used = [&](int i) { return i % 2 == 0 || i <= first || i >= last || i == n; };

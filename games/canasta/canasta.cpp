@@ -8,6 +8,101 @@
 #include "core/tutorial.h"
 #include "games/canasta/canastaki.h"
 #include "games/canasta/meldtable.h"
+#include "table/glu.h"
+
+namespace {
+// Anchors: x, y, z (larger: nearer the player) and three angles.
+enum : int { aX = 0, aY = 1, aZ = 2, aFirst = 3, aSecond = 4, aThird = 5 };
+
+// Seen from above, the other seats sit along the far edge and the two ends of the table; a lesson's
+// table brings the stock, the middle and the discard pile nearer and the player's hand lower.
+void LayoutFinish() {
+    const bool wide = IsWideAspect();
+    if (IsTopView() && SeatCount > 1) {
+        for (int seat = 2; seat <= SeatCount; ++seat) {
+            float* a = spi(seat).anker;
+            const int slot = SeatScreenSlot(seat);
+            const float def[6] = {0, 155, 0, 35, 185, 0};
+            std::copy(def, def + 6, a);
+            if (slot >= 3 && slot <= 5) {
+                a[aX] = static_cast<float>(slot * 560 - 1585);
+                a[aY] = 200;
+                a[aZ] = -1130;
+                if (slot == 3)
+                    a[aSecond] += 10;
+                if (slot == 4)
+                    a[aZ] -= 10;
+                if (slot == 5) {
+                    a[aZ] += 55;
+                    a[aSecond] -= 10;
+                }
+            } else if (slot == 2) {
+                const float near[6] = {-135, 125, -650, 20, 285, -10};
+                std::copy(near, near + 6, a);
+                if (wide)
+                    a[aX] -= 110;
+            } else if (slot == 6) {
+                a[aX] = 1300;
+                a[aZ] = -450;
+                a[aFirst] = 20;
+                a[aSecond] = 87;
+                a[aThird] = -10;
+                if (wide)
+                    a[aX] += 110;
+            }
+        }
+    }
+    if (!cg.gs.tutorial)
+        return;
+    for (int n = 11; n <= 13; ++n) {
+        float* a = spi(n).anker;
+        a[aZ] = a[aZ] * 1.4f - 150;
+        a[aX] += 60;
+    }
+    spi(1).anker[aY] -= 47;
+    spi(1).anker[aFirst] += 20;
+    spi(2).anker[aZ] += 550;
+}
+
+// The table: the meld groups leave a margin the discard pile keeps clear of, the stock lies beside
+// it and shows its count, the groups show their owner and their mirror image from the side; the
+// long hands spread wider, and the other seats' fans lie flat as seen from the side in every view.
+void FillTableLayout(TTableHooks& t) {
+    t.Layout.DiscardInset = 4;
+    t.Layout.SeatArc = {true, 0.9f, -0.08f, 0.06f, 1, 0, false, 0.91f, 16.65f};
+    t.Layout.StockBesideDiscard = true;
+    t.Layout.StockTouch = [](TSpieler& stock) {
+        stock.anker[aX] -= 8;
+        stock.anker[aZ] += 10;
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = stock.slot(i);
+            s.rot[2] = 28;
+            if (cg.gs.table.canastaDecks == 3)
+                s.pos[2] = 1.45f * static_cast<float>(i);
+        }
+    };
+    // In a 4:3 window the pile's far edge lay on the first of the near meld rows: it lies a little
+    // nearer the player, below that row's groups.
+    t.Layout.NarrowSideDiscardNearer = 40;
+    // Twos lie crosswise so that a frozen pile shows at a glance.
+    t.Layout.TwosCrosswise = true;
+    t.Layout.StockCountLabel = true;
+    t.Layout.MeldOwnerLabels = true;
+    t.Layout.SideMeldReflection = true;
+    t.Layout.AnchorNudges = {{1, 0, 48, 0}};
+    t.Layout.RoundTableScale = 1.05f;
+    t.Layout.WideSeatSpread = 1.15;
+    t.Layout.LongHandFan = true;
+    t.Layout.FlatFan = true;
+    t.Layout.SideFanEveryView = true;
+    t.Layout.LayoutFinish = [] { LayoutFinish(); };
+    t.Layout.SeatPlateTouch = [](int, float anchor[6]) {
+        anchor[aX] += 80;
+        if (cg.gs.tutorial)
+            anchor[aZ] += 550;
+    };
+}
+}  // namespace
 
 namespace canasta {
 bool HandFaceUp(int seat) {
@@ -39,6 +134,7 @@ void Register() {
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.MoveAllowed = [](TKarte card, int pile, int flag) { return MoveAllowed(card, pile, flag); };
+    FillTableLayout(t);
     K12Hooks().ismeldung = [](const THand& cards) { return ismeldung(cards); };
     InstallMeldGroups();
     // The computer player, the flow's move search and the random move's hooks.

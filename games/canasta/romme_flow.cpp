@@ -901,6 +901,24 @@ void Register() {
     };
     t.MoveAllowed = [](TKarte card, int, int) { return CardSelectable(card); };
     t.AllCardsClickable = [] { return cg.gs.phase == phPlay && cg.gs.prompt.selectionMode != 0; };
+    // The table: two or three packs stacked as thick as one pack's cards stood as a wall beside the
+    // hand, so the stock's cards lie thinner, the stack as low as real cards make it; the melds show
+    // by the game's rule and name their owner; the other seats' fans lie flat. The stock lies beside
+    // the discard pile, moved beside the hand.
+    t.Layout.StockCardStep = [] { return 1.2; };
+    t.Layout.StockBesideDiscard = true;
+    t.Layout.StockBesideHand = true;
+    t.Layout.SeatArc = {true, 0.85f, -0.06f, 0.1f, 1, 0, false, 0.91f, 16.65f};
+    t.Layout.RuledMeldDisplay = true;
+    t.Layout.MeldOwnerLabels = true;
+    t.Layout.AnchorNudges = {{1, 0, 38, 0}};
+    t.Layout.RoundTableScale = 1.05f;
+    t.Layout.FlatFan = true;
+    // Gin Rummy's own type, which a run reaches only as Rommé with its flag: its table as before.
+    TTableHooks& gin = TableHooks(gtGinRummy);
+    gin.Layout.TrickPileBase = 7;
+    gin.Layout.RuledMeldDisplay = true;
+    gin.Layout.RoundTableScale = 1.05f;
     TK12Hooks& k = K12Hooks();
     k.isset = [](const THand& cards) { return isset(cards, 0, true, false); };
     k.MeldLeavesDiscard = [](int seat, const THand& cards) {

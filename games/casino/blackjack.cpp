@@ -892,6 +892,18 @@ void Register() {
     t.SeatSide = [](int seat) { return BlackjackSeatSide(seat); };
     t.SeatToAct = [] { return cg.gs.akspieler; };
     t.SeatLayout = [](TSpieler& pile, bool, float) { BlackjackPileLayout(pile); };
+    // The dealer's table (larger, shifted, its piles kept and its seats' cards laid as dealt), the
+    // stock nearer, the first pile of won cards further right and back, chips, finer card strips
+    // on the seats' piles.
+    t.Layout.DealerTable = true;
+    t.Layout.ChipGame = true;
+    t.Layout.StockNearer = 190;
+    t.Layout.TrickPileBase = 7;
+    t.Layout.TrickPileNudge[0] = 160;
+    t.Layout.TrickPileNudge[1] = -60;
+    t.Layout.MiddleKeepsHeight = true;
+    t.Layout.FineStripPiles = 10;
+    t.Layout.SeatArc.uAdd = -0.12f;
     // The shoe stands behind the dealer's right hand, not where the other games keep their stock.
     t.TableLayout = [] { BlackjackPileAnchorFor(kBlackjackShoe, BlackjackPlayerCount(), IsWideAspect(), TablePile(kBlackjackShoe).anker); };
     // The cards the computer players see land face up; the engine names the kind of landing.

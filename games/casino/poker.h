@@ -158,8 +158,8 @@ std::string MatchInfoText();
 std::string HighscoreEntry();
 bool PokerHumanEliminated();
 double PokerSpeedFactor();
-// Fills only what the card drawing and the seat labels read of Poker's table (a table set up
-// without the game's other entries looks as the game's own).
+// Fills only what the layout, the card drawing and the seat labels read of Poker's table (a table
+// set up without the game's other entries looks as the game's own).
 void RegisterTableLooks();
 
 // --- The options (poker_options.cpp) ------------------------------------------------------------

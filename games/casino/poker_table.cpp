@@ -322,11 +322,69 @@ double PokerSpeedFactor() {
     return speed == 3 ? 2.8 : speed == 2 ? 1.7 : 1.0;
 }
 
+namespace {
+// The board: how far its row lies beyond the middle pile's place, and the room between two of its
+// cards (table units): enough for a card of the winning hand that rises and sways under the mouse
+// to keep off its neighbours.
+constexpr float kBoardBack = 440;
+constexpr float kBoardGap = 50;
+// How far the stock lies further back and to the right than its place in front of the bank.
+constexpr float kStockBack = 200;
+constexpr float kStockRight = -160;
+
+// Poker's table: the board in the middle, the stock below the bank, small fans, chips.
+// Anchors: x, y, z (larger: nearer the player) and three angles.
+void FillTableLayout(TTableHooks& t) {
+    t.Layout.MiddlePlace = [](TSpieler& p) {
+        // The board lies beyond seat 1's chips and label, short of the pot's chips and money label
+        // and of the far seats' cards, right of the bank: five cards side by side, drawn smaller
+        // than the hands' so that the row fits there with each card's face whole.
+        p.anker[0] += 10;
+        p.anker[2] -= kBoardBack;
+        const double scale = cg.gs.cardScale > 0 ? cg.gs.cardScale : 1.0;
+        const float apart = static_cast<float>(SceneEnv.cardWidth * 0.99 * scale * kPokerBoardCardScale) + kBoardGap;
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[2] = -97;
+            s.rot[0] = s.rot[1] = 0;
+            s.rot[2] = static_cast<float>(Random(4) - 2);
+            if (i <= 5) {
+                s.pos[0] = static_cast<float>(i - 3) * apart + 20;
+                if (i == 1 || i == 3)
+                    s.pos[1] = static_cast<float>(Random(6) - 5);
+                else if (i == 2)
+                    s.pos[1] = static_cast<float>(-5 - Random(6));
+                else
+                    s.pos[1] = static_cast<float>(-5 - Random(12));
+            }
+            s.pos[0] += 20;
+            s.pos[1] += 110;
+        }
+    };
+    t.Layout.StockPlace = [](bool fresh) {
+        TSpieler& stock = spi(11);
+        if (fresh)
+            stock.anzahl = 0;
+        // Further back than the hands' stock of the other games: at the front it stood large
+        // before the bank. It lies below the bank, left of seat 1's label.
+        stock.anker[0] = 85 + kStockRight;
+        stock.anker[1] = TableHeight(274);
+        stock.anker[2] = -350 - kStockBack;
+        for (int i = 1; i <= kPileSlots; ++i)
+            stock.slot(i).rot[2] = 12;
+    };
+    t.Layout.ChipGame = true;
+    t.Layout.SmallFan = true;
+    t.Layout.SeatArc = {true, 0.895f, -0.025f, 0, 1, 0, false, 1, 0};
+}
+}  // namespace
+
 void RegisterTableLooks() {
     TTableHooks& th = TableHooks(gtPoker);
     th.CommunityCards = true;
     th.ShrinksLessonTable = true;
     th.GreyHandShade = true;
+    FillTableLayout(th);
 }
 
 }  // namespace poker

@@ -730,5 +730,10 @@ void Register() {
     e.CardScale = 0.92f;
     e.OptionsChanged = [](int, bool) { OptionsDialogSetup(); };
     e.OptionsOpened = [] { OptionsDialogSetup(); };
+    // The books go to the piles from 15 on; three open cards in the middle; the player's hand
+    // (anchor x, y, z) a little higher, the stock a little further back.
+    t.Layout.TrickPileBase = 15;
+    t.Layout.MiddleOpenThree = true;
+    t.Layout.AnchorNudges = {{1, 0, 30, 0}, {11, 0, 0, -15}};
 }
 }  // namespace gofish

@@ -469,6 +469,53 @@ void Play(TGameState& gs) {
 }
 }  // namespace
 
+namespace {
+// Hearts' table: three open cards in the middle, the trick spread wider and turned less, the
+// fourth seat's won cards further in, and the other seats' hands where the four seats sit.
+// Anchors: x, y, z (larger: nearer the player) and three angles.
+void FillTableLayout(TTableHooks& t) {
+    t.Layout.TrickPileBase = 7;
+    t.Layout.TrickPilesStacked = true;
+    t.Layout.TrickBySeat = true;
+    t.Layout.MiddleSpread = 1.15f;
+    t.Layout.MiddleTurn = 0.6f;
+    t.Layout.MiddleOpenThree = true;
+    t.Layout.MiddleOpenThreeNotFromSide = true;
+    // The fourth seat sits at the table's right end: its pile of won tricks lies further in, below
+    // its hand, so that a 4:3 window shows it whole.
+    t.Layout.TrickPileNudge[6] = -130;
+    t.Layout.TopTrickPilesNearer = 220;
+    t.Layout.TrickCardTouch = [](int, TPlacement& p) {
+        p.rot[2] = 0;
+        p.pos[1] += 140;
+    };
+    t.Layout.AnchorNudges = {{1, 0, 35, 0}, {12, 0, 0, -95}};
+    t.Layout.FlatFan = true;
+    t.Layout.SeatArc = {false, 1, 0, 0, 0.9f, 0, true, 1, 0};
+    t.Layout.SeatArcPlace = [](int seat, bool top, bool side, float a[6]) {
+        if (top) {
+            if (seat == 2)
+                a[0] += 60;
+            if (seat == 3)
+                a[2] += 80;
+            if (seat == 4) {
+                a[0] -= 110;
+                a[2] += 120;
+            }
+        }
+        if (side) {
+            if (seat == 2) {
+                a[0] += 20;
+                a[2] += 320;
+            } else if (seat == 4) {
+                a[0] -= 80;
+                a[2] += 430;
+            }
+        }
+    };
+}
+}  // namespace
+
 namespace hearts {
 void ReadOptions() {
     THeartsState& st = HeartsSt();
@@ -659,6 +706,7 @@ void Register() {
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.MoveAllowed = [](TKarte card, int, int) { return cg.gs.phase == phPlay && HeartsFollows(card, HeartsLedCard()); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { SeatLayout(pile); };
+    FillTableLayout(t);
     TCardAIFactory& f = CardAIFactory(gtHearts);
     f.create = [] { return CreateHeartsAI(); };
     f.seatCount = kHeartsSeats;

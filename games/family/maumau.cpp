@@ -1064,6 +1064,19 @@ void Register() {
     t.AllCardsClickable = [] { return false; };
     t.SpecialRole = [](TKarte card) { return MauMauSpecialRole(card); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
+    // The table: the play pile left of the middle (anchor x, y, z, larger z nearer, three angles);
+    // seen from the side the discard heap stays behind seat 1's name plate, which that view raises.
+    t.Layout.PlayPilePlace = [](TSpieler& p) {
+        p.anker[3] = -80;
+        p.anker[4] = -6;
+        p.anker[5] = 0;
+        p.anker[2] = -640;
+        p.anker[0] = 80;
+    };
+    t.Layout.SideMiddleNearer = 360;
+    t.Layout.SeatArc.angleA = 0.91f;
+    t.Layout.SeatArc.angleB = 16.65f;
+    t.Layout.AnchorNudges = {{1, 0, 35, 0}, {12, 0, 0, -95}, {13, -330, 0, -400}};
     GameEntries(gtMauMau).ClearPenalty = [] {
         MauMauSt().strafzaehler = 0;
         MauMauSt().letztesonderabfrage = 0;

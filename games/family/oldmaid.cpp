@@ -575,6 +575,11 @@ void Register() {
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == phPlay; };
     t.TableLayout = [] { OldMaidTableLayout(); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
+    // Three open cards in the middle, the player's hand a little higher, and with three seats or
+    // fewer the other seats' fans spread wider.
+    t.Layout.MiddleOpenThree = true;
+    t.Layout.AnchorNudges = {{1, 0, 30, 0}};
+    t.Layout.FewSeatsWideFan = true;
     TCardAIFactory& f = CardAIFactory(gtOldMaid);
     f.create = [] { return CreateOldMaidAI(); };
     f.seatCount = 6;

@@ -408,6 +408,35 @@ void Play(TGameState& gs) {
 }
 }  // namespace
 
+namespace {
+// The four open cards in the middle: x of cards 1 to 4.
+constexpr float kOpenCardX[4] = {-310, -80, 150, 370};
+
+// Schwimmen's table: the stock nearer, the play pile to the left, four open cards in the middle.
+// Anchors: x, y, z (larger: nearer the player) and three angles.
+void FillTableLayout(TTableHooks& t) {
+    t.Layout.StockNearer = 80;
+    t.Layout.SeatArc.angleA = 0.91f;
+    t.Layout.SeatArc.angleB = 16.65f;
+    t.Layout.PlayPilePlace = [](TSpieler& p) {
+        p.anker[0] -= 240;
+        p.anker[2] += 90;
+    };
+    t.Layout.MiddlePlace = [](TSpieler& p) {
+        for (int i = 1; i <= kPileSlots; ++i) {
+            TCardSlot& s = p.slot(i);
+            s.pos[2] = kSchwimmenMiddleZ;
+            s.rot[0] = s.rot[1] = 0;
+            s.rot[2] = static_cast<float>(Random(20) - 10);
+            if (i <= 4) {
+                s.pos[0] = kOpenCardX[i - 1];
+                s.pos[1] = static_cast<float>(i % 2 == 1 ? Random(20) - 10 : -10 - Random(20));
+            }
+        }
+    };
+}
+}  // namespace
+
 namespace schwimmen {
 void ReadOptions() {
     TSchwimmenState& st = SchwimmenSt();
@@ -658,6 +687,7 @@ void Register() {
     t.CardSelectable = [](const TCardSlot&) { return true; };
     t.MoveAllowed = [](TKarte, int, int) { return true; };
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
+    FillTableLayout(t);
     // A lesson plays at two seats, the player deals (and so chooses his hand first), all three
     // cards may be exchanged, three of a rank count by their suit; seat 2 moves as the lesson script
     // says.

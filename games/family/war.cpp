@@ -660,5 +660,30 @@ void Register() {
     e.OptionsPlayersHeight = 115;
     e.OpponentNamesPerHalf = 16;
     e.CardScale = 1.06f;
+    // Won cards go to the piles from 15 on; three open cards in the middle; the piles after the
+    // three hands lie flat.
+    t.Layout.TrickPileBase = 15;
+    t.Layout.MiddleOpenThree = true;
+    t.Layout.LastBentPile = 3;
+    // As a hand's cards turn, the open ones rise and turn up beyond the first, the hidden ones sink
+    // and turn over.
+    t.Layout.PileCardPlace = [](int pile, int j, int kind) {
+        if (kind != 6)
+            return;
+        TCardSlot& s = spi(-pile).slot(j);
+        static_cast<TPlacement&>(s) = spi(pile).slot(j);
+        if (WarCardVisible(pile, j)) {
+            if (j > 1) {
+                s.pos[1] += 500;
+                s.pos[2] += 240;
+                s.rot[0] += 95;
+            }
+        } else {
+            s.pos[1] -= 500;
+            s.pos[2] += 200;
+            s.rot[0] += 180;
+        }
+        s.kipp = 0;
+    };
 }
 }  // namespace war

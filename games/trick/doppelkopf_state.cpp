@@ -315,5 +315,10 @@ void Register() {
     e.OptionsPlayersHeight = 115;
     e.CardScale = 0.9f;
     e.CardScale2 = 0.95f;
+    // The tricks lie by seat in the middle and stack on the won-card piles from 7 on.
+    t.Layout.TrickPileBase = 7;
+    t.Layout.TrickBySeat = true;
+    t.Layout.TrickPilesStacked = true;
+    t.Layout.SeatArc = {false, 1, 0, 0, 0.9f, 0, true, 0.91f, 16.65f};
 }
 }  // namespace doppelkopf

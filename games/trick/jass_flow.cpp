@@ -713,6 +713,19 @@ void Register() {
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, JassLeadCard()); };
     // A lesson's smaller table brings the player's hand nearer, clear of the own name plate.
     t.SeatLayout = [](TSpieler& pile, bool, float) { LessonHandNearer(pile); };
+    // The tricks lie by seat in the middle, spread wider and turned less, the player's card clear of
+    // its name plate and the others' clear of the answers asked before it; they stack on the
+    // won-card piles 7 to 10, each showing its points.
+    t.Layout.TrickPileBase = 7;
+    t.Layout.TrickBySeat = true;
+    t.Layout.TrickPilesStacked = true;
+    t.Layout.MiddleSpread = 1.3f;
+    t.Layout.MiddleTurn = 0.3f;
+    t.Layout.OwnTrickOffPlate = true;
+    t.Layout.TrickOffAnswers = true;
+    t.Layout.TrickPointsPiles = 4;
+    t.Layout.TrickPointsPerPile = true;
+    t.Layout.SeatArc = {false, 1, 0, 0, 0.9f, 0, true, 0.82f, 33.3f};
     QuestionFilterHooks().DirectionOffered = [](int code) {
         const JassOptions& o = JassSt().options;
         switch (code) {

@@ -1002,6 +1002,13 @@ void Register() {
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, schafkopfleadcard()); };
     // A lesson's smaller table brings the player's hand nearer, clear of the own name plate.
     t.SeatLayout = [](TSpieler& pile, bool, float) { LessonHandNearer(pile); };
+    // The tricks lie by seat in the middle, the player's card clear of its name plate, and stack on
+    // the won-card piles from 7 on.
+    t.Layout.TrickPileBase = 7;
+    t.Layout.TrickBySeat = true;
+    t.Layout.TrickPilesStacked = true;
+    t.Layout.OwnTrickOffPlate = true;
+    t.Layout.SeatArc = {false, 1, 0, 0, 0.94f, 0, true, 0.82f, 33.3f};
 
     TQuestionFilterHooks& f = QuestionFilterHooks();
     f.GameOffered = [](int code) {

@@ -331,6 +331,16 @@ void Register() {
     };
     t.HintShown = [] { return SchnapsenSt().hintBusy != 0; };
     t.MarriageHint = [](int mode, int value) { SchnapsenMarriageHint(mode, value); };
+    // The tricks lie by seat in the middle and go to the won-card piles from 7 on, the two seats'
+    // piles 7 and 8 showing their points; the player's fan is narrower.
+    t.Layout.TrickPileBase = 7;
+    t.Layout.TrickBySeat = true;
+    t.Layout.TrickPointsPiles = 2;
+    t.Layout.OwnHandSpread = 0.7;
+    // Sechsundsechzig's own type, which a run reaches only as Schnapsen with its flag: its arc as
+    // before.
+    TableHooks(gtSechsundsechzig).Layout.SeatArc.angleA = 0.91f;
+    TableHooks(gtSechsundsechzig).Layout.SeatArc.angleB = 16.65f;
     GameResultHooks(gtSchnapsen).LossMarks = [](int seat) { return SchnapsenBummerl(seat); };
     // The computer player's search in the flow's services: the flow's reset and the hover's
     // look-ahead.

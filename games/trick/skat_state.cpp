@@ -3,6 +3,7 @@
 // evaluation fields and the flow's own places, written field by field in a fixed little-endian
 // layout. The registration of the game's slot lives here too.
 #include <algorithm>
+#include <climits>
 
 #include "core/controller.h"
 #include "core/recordio.h"
@@ -391,6 +392,109 @@ bool DecodeSkatState(const std::vector<uint8_t>& bytes, SkatState& out, std::str
     return ReadStateRecord(bytes, SkatStateBytes(), "Skat", ReadState, out, why);
 }
 
+namespace {
+// How much further back the lessons lay the player's own trick card, and how much further apart
+// the other two seats' cards (table units).
+constexpr float kLessonOwnTrickBack = 110.0f;
+constexpr float kLessonTrickApart = 90.0f;
+
+// Skat's table: the play pile left of the middle, three open cards there, the trick in a row of
+// three near the player, and the two other seats' hands turned towards the table's middle.
+// Anchors: x, y, z (larger: nearer the player) and three angles.
+void FillTableLayout(TTableHooks& t) {
+    t.Layout.PlayPilePlace = [](TSpieler& p) {
+        p.anker[3] = -80;
+        p.anker[4] = -6;
+        p.anker[5] = 0;
+        p.anker[2] = -640;
+        p.anker[0] = 80;
+        p.anker[0] += 280;
+        p.anker[2] += 280;
+    };
+    t.Layout.MiddleOpenThree = true;
+    t.Layout.MiddleOpenThreeNotFromSide = true;
+    t.Layout.TrickBySeat = true;
+    t.Layout.TrickSeatOffsets = {0, -10, -120, -100, 120, -100, 140, -90};
+    t.Layout.TrickCardTouch = [](int seat, TPlacement& p) {
+        p.rot[2] = 0;
+        p.pos[1] += 150;
+        // On the lessons' smaller table the trick lies nearer the hand and the cards would cover
+        // each other's faces: the player's own card lies further back there, in a row between the
+        // other two seats' cards, which move apart.
+        if (LessonTableShrink() != 1.0f) {
+            if (seat == 1)
+                p.pos[1] -= kLessonOwnTrickBack;
+            else if (seat == 2 || seat == 3)
+                p.pos[0] += seat == 2 ? -kLessonTrickApart : kLessonTrickApart;
+        }
+    };
+    t.Layout.AnchorNudges = {{1, 0, 35, 0}, {12, 0, 0, -95}};
+    // Every card is bent in at least four strips.
+    t.Layout.FineStripPiles = INT_MAX;
+    t.Layout.ThreeSeatArc = 0.8;
+    t.Layout.ThreeSeatFans = true;
+    // A lesson's table brings the other two seats nearer and lays the player's hand shifted, lower.
+    t.Layout.LayoutFinish = [] {
+        if (!cg.gs.tutorial)
+            return;
+        spi(2).anker[2] += 305;
+        spi(3).anker[2] += 305;
+        if (cg.gs.phase != 9) {
+            TSpieler& p = spi(1);
+            CardTargetPos(p, true, static_cast<float>(p.anzahl));
+            p.anker[1] -= 50;
+            p.anker[3] += 5;
+        }
+    };
+    // The name plates: beside seat 2's hand, and the third seat's further back, turned round but
+    // seen from above.
+    t.Layout.SeatPlateAnchor = [](int seat, float anchor[6]) {
+        const bool top = IsTopView();
+        std::copy(spi(seat).anker, spi(seat).anker + 6, anchor);
+        if (seat == 2) {
+            anchor[0] -= 160;
+            anchor[2] += 100;
+        } else if (!top) {
+            const float d = seat == 3 ? 100.0f : 0.0f;
+            anchor[0] -= d;
+            anchor[2] -= d;
+            anchor[4] -= 180;
+        }
+    };
+    t.Layout.SeatArcPlace = [](int seat, bool top, bool side, float a[6]) {
+        if (seat == 3)
+            a[4] += 20;
+        if (seat == 2)
+            a[4] -= 6;
+        if (seat == 2 || seat == 3)
+            a[3] = 7;
+        if (top) {
+            if (seat == 2) {
+                a[4] += 9;
+                a[5] -= 10;
+                a[2] -= 5;
+                a[0] += 60;
+                a[1] -= 25;
+            } else if (seat == 3) {
+                a[4] -= 14;
+                a[5] += 10;
+                a[2] += 110;
+                a[0] -= 70;
+            }
+        }
+        if (side) {
+            if (seat == 2) {
+                a[4] += 10;
+                a[0] -= 110;
+            } else if (seat == 3) {
+                a[4] -= 15;
+                a[0] += 40;
+            }
+        }
+    };
+}
+}  // namespace
+
 namespace skat {
 void RegisterRules() {
     TGameEntries& e = GameEntries(gtSkat);
@@ -433,6 +537,7 @@ void RegisterRules() {
     t.AllCardsClickable = [] { return SkatInSkatPhase(); };
     // The card drawing mirrors the middle's card that matches the Skat's first card differently.
     t.HiddenMiddleCard = [] { return SkatSkat.anz >= 1 ? SkatSkat.k(1) : TKarte{}; };
+    FillTableLayout(t);
 }
 
 void Register() {

@@ -49,6 +49,13 @@ std::pair<const char*, std::function<bool(const Hooks&)>> Entry(const char* name
     return {name, [field](const Hooks& h) { return static_cast<bool>(h.*field); }};
 }
 
+// An entry of the table layout's record inside the table hooks.
+template <class Field>
+std::pair<const char*, std::function<bool(const TTableHooks&)>> LayoutEntry(const char* name,
+                                                                            Field TTableLayout::*field) {
+    return {name, [field](const TTableHooks& h) { return static_cast<bool>(h.Layout.*field); }};
+}
+
 const TEntryList<TGameEntries>& GameEntryList() {
     static const TEntryList<TGameEntries> list = {
         Entry("Prepare", &TGameEntries::Prepare),       Entry("NewGame", &TGameEntries::NewGame),
@@ -86,6 +93,14 @@ const TEntryList<TTableHooks>& TableHookList() {
         Entry("TakenDiscard", &TTableHooks::TakenDiscard),  Entry("CardSeen", &TTableHooks::CardSeen),
         Entry("HintShown", &TTableHooks::HintShown),     Entry("MarriageHint", &TTableHooks::MarriageHint),
         Entry("LayOnRule", &TTableHooks::LayOnRule),
+        LayoutEntry("MiddlePlace", &TTableLayout::MiddlePlace), LayoutEntry("PlayPilePlace", &TTableLayout::PlayPilePlace),
+        LayoutEntry("StockCardStep", &TTableLayout::StockCardStep), LayoutEntry("StockPlace", &TTableLayout::StockPlace),
+        LayoutEntry("SeatArcPlace", &TTableLayout::SeatArcPlace), LayoutEntry("StockTouch", &TTableLayout::StockTouch),
+        LayoutEntry("LayoutFinish", &TTableLayout::LayoutFinish),
+        LayoutEntry("SeatPlateAnchor", &TTableLayout::SeatPlateAnchor),
+        LayoutEntry("SeatPlateTouch", &TTableLayout::SeatPlateTouch),
+        LayoutEntry("PileCardPlace", &TTableLayout::PileCardPlace),
+        LayoutEntry("TrickCardTouch", &TTableLayout::TrickCardTouch),
     };
     return list;
 }
@@ -188,6 +203,29 @@ std::vector<std::string> AllSetEntries() {
     add(-1, "blackjack", SetEntries(BlackjackServices(), BlackjackServiceList()));
     add(-1, "poker", PokerNameStyleHook ? std::vector<std::string>{"PokerNameStyleHook"} : std::vector<std::string>{});
     return all;
+}
+
+// Every figure the layout gives the table piles (the seats' and their shadows, the stock, the middle,
+// the discard and the won-card piles) and the seats' name plates: anchors and card placements.
+std::vector<float> LaidTable() {
+    std::vector<float> figures;
+    for (int n = -kMaxSeats; n <= 20; ++n) {
+        if (n == 0)
+            continue;
+        const TSpieler& p = spi(n);
+        figures.insert(figures.end(), p.anker, p.anker + 6);
+        for (int i = 1; i <= 12; ++i) {
+            const TCardSlot& s = p.slot(i);
+            figures.insert(figures.end(), s.pos, s.pos + 3);
+            figures.insert(figures.end(), s.rot, s.rot + 3);
+        }
+    }
+    for (int seat = 1; seat <= SeatCount; ++seat) {
+        float plate[6];
+        GetSeatAnchor(seat, plate);
+        figures.insert(figures.end(), plate, plate + 6);
+    }
+    return figures;
 }
 
 void RegisterGamesTwice() {
@@ -323,6 +361,43 @@ TEST_F(SlotsTest, AThousandRegistrationsLeaveOneLayer) {
         poker.EliminationRound(1);
     }
     EXPECT_EQ(tripped, 0);
+}
+
+// A game's figures for the table layout are set, never added to: each game's table, seen from the
+// side and from above with three and with four seats, lies the same after a second registration.
+TEST_F(SlotsTest, EveryGamesTableLiesTheSameAfterASecondRegistration) {
+    InstallTableEngine();
+    int view = vwSide;
+    TableServices().View = [&view] { return view; };
+    for (int type = 0; type < kGameTypes; ++type) {
+        for (int seats : {3, 4}) {
+            for (int v : {vwSide, vwTop}) {
+                SCOPED_TRACE("game " + std::to_string(type) + ", " + std::to_string(seats) + " seats, view " +
+                             std::to_string(v));
+                auto lay = [&] {
+                    for (int p = 1; p <= kPileRecords; ++p)
+                        TablePile(p) = TSpieler();
+                    cg.gameType = static_cast<uint8_t>(type);
+                    SeatCount = seats;
+                    view = v;
+                    for (int s = 1; s <= seats; ++s) {
+                        TSpieler& hand = spi(s);
+                        hand.anzahl = 5;
+                        for (int i = 1; i <= 5; ++i)
+                            hand.slot(i).karte = makek(1 + i, 1);
+                    }
+                    RandSeed(11);
+                    SetupTableLayout(true);
+                    return LaidTable();
+                };
+                RegisterGames();
+                const std::vector<float> once = lay();
+                RegisterGames();
+                EXPECT_EQ(lay(), once);
+            }
+        }
+    }
+    TableServices() = TTableServices();
 }
 
 TEST_F(SlotsTest, ClearingTheSlotsLeavesNoGamesEntryBehind) {

@@ -19,6 +19,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/support/cardhand.h"
+#include "tests/support/gamelayouts.h"
 
 namespace {
 void Put(int pile, std::initializer_list<TKarte> cards) {
@@ -33,7 +34,8 @@ void Put(int pile, std::initializer_list<TKarte> cards) {
 void ResetZurizudTable(int seats) {
     cg.Reset();
     ClearGameSlots();
-    // The table looks as Zurizud's, without the game's other entries.
+    // The table is laid out and looks as Zurizud's, without the game's other entries.
+    UseGameLayouts();
     canasta::RegisterTableLooks();
     ClearTable();
     InstallTableEngine();

@@ -32,6 +32,7 @@ std::string FirstNonFinite() {
 using TableLayout = TableTest;
 
 TEST_F(TableLayout, EveryGameSeatCountViewAndFreshFlagGivesFiniteValues) {
+    UseGameLayouts();
     for (int gt = 0; gt < kGameTypes; ++gt) {
         for (int seats = 2; seats <= 6; ++seats) {
             for (int v : {vwTop, vwSide}) {
@@ -70,6 +71,7 @@ TEST_F(TableLayout, ASingleDiscardCardLeavesTheHeapFinite) {
 }
 
 TEST_F(TableLayout, ZurizudTwosLieCrosswiseOnTheDiscardPile) {
+    UseGameLayouts();
     cg.gameType = gtCanasta;
     Fill(13, 6);
     spi(13).slot(3).karte = makek(rkTwo, suSpades);
@@ -90,6 +92,7 @@ TEST_F(TableLayout, ZurizudTwosLieCrosswiseOnTheDiscardPile) {
 }
 
 TEST_F(TableLayout, AFreshLayoutEmptiesPilesElevenToSixteen) {
+    UseGameLayouts();
     for (int gt : {gtMauMau, gtCanasta, gtPoker, gtHearts, gtRomme}) {
         cg.gameType = static_cast<uint8_t>(gt);
         for (int n = 11; n <= 16; ++n)
@@ -104,6 +107,7 @@ TEST_F(TableLayout, AFreshLayoutEmptiesPilesElevenToSixteen) {
 }
 
 TEST_F(TableLayout, ANetworkGameKeepsItsStock) {
+    UseGameLayouts();
     CtlServices().net.IsNetGameActive = [] { return true; };
     for (int gt : {gtMauMau, gtCanasta, gtRomme}) {
         cg.gameType = static_cast<uint8_t>(gt);
@@ -116,6 +120,7 @@ TEST_F(TableLayout, ANetworkGameKeepsItsStock) {
 }
 
 TEST_F(TableLayout, BlackjackNeverEmptiesTheTable) {
+    UseGameLayouts();
     cg.gameType = gtBlackjack;
     Fill(11, 52);
     Fill(13, 4);
@@ -125,6 +130,7 @@ TEST_F(TableLayout, BlackjackNeverEmptiesTheTable) {
 }
 
 TEST_F(TableLayout, PokerBoardIsARowOfFive) {
+    UseGameLayouts();
     cg.gameType = gtPoker;
     SetupTableLayout(true);
     const TSpieler& middle = spi(12);
@@ -143,6 +149,7 @@ TEST_F(TableLayout, PokerBoardIsARowOfFive) {
 }
 
 TEST_F(TableLayout, TrickPilesOfWarAndGoFishAreNumberedAsTheFirstFour) {
+    UseGameLayouts();
     for (int gt : {gtWar, gtGoFish}) {
         cg.gameType = static_cast<uint8_t>(gt);
         SetupTableLayout(true);
@@ -158,6 +165,7 @@ TEST_F(TableLayout, TrickPilesOfWarAndGoFishAreNumberedAsTheFirstFour) {
 }
 
 TEST_F(TableLayout, WithTwoSeatsTheOpponentSitsOppositeAtTheMiddleOfTheArc) {
+    UseGameLayouts();
     SeatCount = 2;
     for (int gt = 0; gt < kGameTypes; ++gt) {
         const bool wideArc = gt == gtRomme || gt == gtCanasta || gt == gtPoker;
@@ -175,6 +183,7 @@ TEST_F(TableLayout, WithTwoSeatsTheOpponentSitsOppositeAtTheMiddleOfTheArc) {
 }
 
 TEST_F(TableLayout, ASingleCardLiesRightOfTheMiddle) {
+    UseGameLayouts();
     Fill(1, 1);
     spi(1).nummer = 1;
     struct Case {
@@ -191,6 +200,7 @@ TEST_F(TableLayout, ASingleCardLiesRightOfTheMiddle) {
 }
 
 TEST_F(TableLayout, LongZurizudHandsSpreadWider) {
+    UseGameLayouts();
     cg.gameType = gtCanasta;
     spi(1).nummer = 1;
     TPlacement p30, p40;
@@ -208,6 +218,7 @@ TEST_F(TableLayout, LongZurizudHandsSpreadWider) {
 }
 
 TEST_F(TableLayout, ZurizudSeatsSeenFromAboveSitByScreenClass) {
+    UseGameLayouts();
     cg.gameType = gtCanasta;
     view = vwTop;
     SeatCount = 4;
@@ -227,6 +238,7 @@ TEST_F(TableLayout, ZurizudSeatsSeenFromAboveSitByScreenClass) {
 }
 
 TEST_F(TableLayout, SkatSeatAnchorsFollowTheirPiles) {
+    UseGameLayouts();
     cg.gameType = gtSkat;
     SeatCount = 3;
     view = vwSide;
@@ -241,6 +253,7 @@ TEST_F(TableLayout, SkatSeatAnchorsFollowTheirPiles) {
 }
 
 TEST_F(TableLayout, OtherSeatAnchorsComeFromTheShiftedArc) {
+    UseGameLayouts();
     cg.gameType = gtCanasta;
     view = vwSide;
     SetupTableLayout(true);
@@ -257,6 +270,7 @@ TEST_F(TableLayout, OtherSeatAnchorsComeFromTheShiftedArc) {
 }
 
 TEST_F(TableLayout, BlackjackRowsAreWrittenIntoBothTables) {
+    UseGameLayouts();
     cg.gameType = gtBlackjack;
     SeatCount = 3;
     Fill(2, 3);
@@ -273,6 +287,7 @@ TEST_F(TableLayout, BlackjackRowsAreWrittenIntoBothTables) {
 }
 
 TEST_F(TableLayout, TrickCardsOfSkatAndHeartsLieStraight) {
+    UseGameLayouts();
     for (int gt : {gtSkat, gtHearts}) {
         cg.gameType = static_cast<uint8_t>(gt);
         for (int seat = 1; seat <= 3; ++seat) {

@@ -234,6 +234,7 @@ TEST_F(PileTable, ClearPlacementKeepsTheTailOfThePlacement) {
 }
 
 TEST_F(PileTable, AdjustPileAnchorFollowsItsTable) {
+    UseGameLayouts();
     struct Case {
         int gameType, pile;
         float dx, dy, dz;

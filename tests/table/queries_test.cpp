@@ -94,6 +94,7 @@ TEST_F(TableQueries, CardElementIdReadsTheLastEntryBeyondIt) {
 }
 
 TEST_F(TableQueries, StackPiles) {
+    UseGameLayouts();
     for (int gt = 0; gt < kGameTypes; ++gt) {
         cg.gameType = static_cast<uint8_t>(gt);
         const bool trickStacks = gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
@@ -105,6 +106,7 @@ TEST_F(TableQueries, StackPiles) {
 }
 
 TEST_F(TableQueries, MeldDisplayRule) {
+    UseGameLayouts();
     int hide = 2;
     bool layOn = false;
     TableServices().HideStyle = [&hide] { return hide; };
@@ -148,6 +150,7 @@ TEST_F(TableQueries, AspectHelpers) {
 }
 
 TEST_F(TableQueries, TableScale) {
+    UseGameLayouts();
     aspect = 4.0 / 3.0;
     cg.gameType = gtCanasta;
     EXPECT_FLOAT_EQ(TableScale(true), 1.0f);

@@ -8,6 +8,7 @@
 #include "core/ctlservices.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
+#include "tests/support/gamelayouts.h"
 
 class TableTest : public ::testing::Test {
 protected:
