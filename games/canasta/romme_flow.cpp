@@ -915,7 +915,6 @@ void Register() {
     t.Layout.RoundTableScale = 1.05f;
     t.Layout.FlatFan = true;
     // Gin Rummy's own type, which a run reaches only as Rommé with its flag: its table as before.
-    TTableHooks& gin = TableHooks(gtGinRummy);
     gin.Layout.TrickPileBase = 7;
     gin.Layout.RuledMeldDisplay = true;
     gin.Layout.RoundTableScale = 1.05f;
