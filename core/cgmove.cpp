@@ -2,6 +2,7 @@
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 
 int NetCodeToMoveKind(int code) {
@@ -42,9 +43,10 @@ void TCG::SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bo
     }
 
     if (!keepTimer && netGame) {
-        // In Zurizud's answer "R" the running timer covers the whole turn.
-        const bool keep = gameType == gtCanasta && gs.prompt.code == 'R' && net.MoveTimerRunning &&
-                          net.MoveTimerRunning();
+        // In some games one answer's running timer covers the whole turn.
+        const int wholeTurn = CurrentMoveEntries().WholeTurnTimerCode;
+        const bool keep =
+            wholeTurn != 0 && gs.prompt.code == wholeTurn && net.MoveTimerRunning && net.MoveTimerRunning();
         if (!keep && net.StopMoveTimer) net.StopMoveTimer();
     }
 
@@ -71,15 +73,15 @@ void TCG::SubmitMove(int kind, int a, int b, const THand* cards, bool noSend, bo
     const bool clickRefused = (kind == mkPlayCard || kind == mkTakeCard) && !accepted;
     if (!netGame || noSend || clickRefused || !ForwardsMove() || !net.SendInput)
         return;
-    // The local player's Zurizud selection is not sent while it changes: a move that lays it (a new
-    // meld, or a click on a meld to lay it off) carries it first, so that the other machines lay the
-    // same cards.
+    // Where the game says so, the local player's selection is not sent while it changes: a move that
+    // lays it (a new meld, or a click on a meld to lay it off) carries it first, so that the other
+    // machines lay the same cards.
     const bool laysSelection = (kind == mkAnswer && b == 82) || (kind == mkTakeCard && a == 12);
-    if (gameType == gtCanasta && gs.akspieler == 1 && SeatKind(1) == skLocal && laysSelection)
+    if (CurrentMoveEntries().SendsSelectionWithLay && gs.akspieler == 1 && SeatKind(1) == skLocal && laysSelection)
         net.SendInput(mkSelection, 0, 0, &gs.canSelhand);
     // A click on a card of the own hand names this machine's seat number, which is another seat on the
     // other machines: the card is sent as one of the hand of the seat on turn (first value 0).
-    const int sentA = kind == mkPlayCard && gameType != gtOldMaid ? 0 : a;
+    const int sentA = kind == mkPlayCard && !CurrentMoveEntries().PlaysFromOtherSeat ? 0 : a;
     net.SendInput(kind, sentA, b, kind == mkSelection ? &gs.prompt.moveCards : nullptr);
 }
 
@@ -95,9 +97,12 @@ bool TCG::ValidRemoteMove(int kind, int a, int b, const THand* cards) const {
     };
     switch (kind) {
         case mkPlayCard: {
-            const int from = gameType == gtOldMaid ? a : seat;
-            if (gameType != gtOldMaid && a != 0) return false;
-            if (gameType == gtOldMaid && (from < 1 || from > SeatCount)) return false;
+            const bool otherSeat = CurrentMoveEntries().PlaysFromOtherSeat;
+            const int from = otherSeat ? a : seat;
+            if (!otherSeat && a != 0)
+                return false;
+            if (otherSeat && (from < 1 || from > SeatCount))
+                return false;
             return slotExists(from, b);
         }
         case mkTakeCard:

@@ -3,6 +3,7 @@
 #include "core/ctlservices.h"
 #include "core/icardai.h"
 #include "core/k12.h"
+#include "core/moveslots.h"
 #include "core/outsidehooks.h"
 #include "core/prompt.h"
 #include "core/results.h"
@@ -177,7 +178,40 @@ PArray<std::function<void()>, 0, kGameTypes - 1>& OutsideHooksResets() {
     static PArray<std::function<void()>, 0, kGameTypes - 1> resets;
     return resets;
 }
+PArray<TFlightHooks, 0, kGameTypes - 1>& FlightSlots() {
+    static PArray<TFlightHooks, 0, kGameTypes - 1> slots;
+    return slots;
+}
+PArray<TMoveEntries, 0, kGameTypes - 1>& MoveSlots() {
+    static PArray<TMoveEntries, 0, kGameTypes - 1> slots;
+    return slots;
+}
 }  // namespace
+
+TFlightHooks& FlightHooks(int gameType) {
+    return FlightSlots()[gameType];
+}
+
+TMoveEntries& MoveEntries(int gameType) {
+    return MoveSlots()[gameType];
+}
+
+const TFlightHooks& CurrentFlightHooks() {
+    static const TFlightHooks none;
+    return cg.gameType < kGameTypes ? FlightHooks(cg.gameType) : none;
+}
+
+const TMoveEntries& CurrentMoveEntries() {
+    static const TMoveEntries none;
+    return cg.gameType < kGameTypes ? MoveEntries(cg.gameType) : none;
+}
+
+void ClearMoveSlots() {
+    for (auto& h : FlightSlots())
+        h = TFlightHooks();
+    for (auto& e : MoveSlots())
+        e = TMoveEntries();
+}
 
 TGameEntries& GameEntries(int gameType) {
     return EntrySlots()[gameType];
@@ -208,6 +242,7 @@ void ClearGameSlots() {
     for (int type = 0; type < kGameTypes; ++type)
         CardAIFactory(type) = TCardAIFactory();
     ResetOutsideHooks();
+    ClearMoveSlots();
     // What the games put into the results and the question filters goes with their slots.
     ClearGameResultHooks();
     QuestionFilterHooks() = TQuestionFilterHooks();

@@ -1,9 +1,26 @@
 // New game and new round: the shared state every game resets before it deals.
+#include <algorithm>
+
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/icardai.h"
+#include "core/moveslots.h"
 #include "framework/qlxapp.h"
+
+namespace {
+// What a game type tells the new round; nothing for a type out of range.
+const TMoveEntries& EntriesOf(int type) {
+    static const TMoveEntries none;
+    return type < kGameTypes ? MoveEntries(type) : none;
+}
+
+// The type of the variant the game plays now: the game's own type unless it plays a variant.
+int VariantNow(int type, const TGameState& gs) {
+    const TMoveEntries& entries = EntriesOf(type);
+    return entries.VariantType ? entries.VariantType(gs) : type;
+}
+}  // namespace
 
 void TCG::NewGame() {
     const TControllerServices& sv = CtlServices();
@@ -16,28 +33,12 @@ void TCG::NewGame() {
 
     // A loaded game brings its variant back without passing through SelectGame.
     TGameNameTables& names = GameNames();
-    if (gameType == gtSchnapsen && gs.sixtySixFlag)
-        names.CopyEntry(gtSechsundsechzig, gtSchnapsen);
-    else if (gameType == gtBlackjack && gs.seventeenFourFlag)
-        names.CopyEntry(gtSiebzehnUndVier, gtBlackjack);
-    else if (gameType == gtRomme && gs.ginFlag)
-        names.CopyEntry(gtGinRummy, gtRomme);
-    if (gameType == gtPoker) {
-        if (gs.splitLimitFlag) {
-            names.display[gtPoker] = "Split Limit Poker";
-            names.internal[gtPoker] = "slpoker";
-            names.code[gtPoker] = "slp";
-        } else if (gs.potLimitFlag) {
-            names.display[gtPoker] = "Pot Limit Poker";
-            names.internal[gtPoker] = "plpoker";
-            names.code[gtPoker] = "plp";
-        } else {
-            names.display[gtPoker] = "No Limit Poker";
-            names.internal[gtPoker] = "nlpoker";
-            names.code[gtPoker] = "nlp";
-        }
-    }
-    if (const TGameEntries& entries = CurrentGameEntries(); gameType == gtBlackjack && sv.PositionDealerCards)
+    const TMoveEntries& moves = EntriesOf(gameType);
+    if (const int variant = VariantNow(gameType, gs); variant != gameType)
+        names.CopyEntry(variant, gameType);
+    if (moves.CurrentNames)
+        moves.CurrentNames(names);
+    if (const TGameEntries& entries = CurrentGameEntries(); moves.PositionsDealerCards && sv.PositionDealerCards)
         sv.PositionDealerCards(entries.DealerCardFaceUp && entries.DealerCardFaceUp() ? 3 : 2);
     if (gs.tutorial) ctlui::HideDialog(ShellDialogIds().actionPanel);
     gs.removal.flag = 0;
@@ -69,7 +70,7 @@ void TCG::NewRound() {
     ctlui::ShowDialog(td);
     ctlui::SetVisible(td, ids.tableBase, true);
     SeatCount = seatCount;
-    if (gameType == gtPoker) {
+    if (EntriesOf(gameType).SixRowTableList) {
         for (int i = 1; i <= 6; ++i) {
             ctlui::SetVisible(td, ids.tableList[i], true);
             ctlui::SetVisible(td, ids.tableList[i + 8], false);
@@ -92,12 +93,8 @@ void TCG::NewRound() {
     // The local player's name and every seat's level come from the options of the game played;
     // the variants have options dialogs of their own.
     int levelDialog = gs.optionsGameType;
-    if (gameType == gtBlackjack && gs.seventeenFourFlag)
-        levelDialog = gtSiebzehnUndVier;
-    else if (gameType == gtSchnapsen && gs.sixtySixFlag)
-        levelDialog = gtSechsundsechzig;
-    else if (gameType == gtRomme && gs.ginFlag)
-        levelDialog = gtGinRummy;
+    if (const int variant = VariantNow(gameType, gs); variant != gameType)
+        levelDialog = variant;
     SetVoice(1, voices[1]);
     for (int seat = 1; seat <= SeatCount && seat <= kMaxSeats; ++seat)
         gs.setup[seat].level = sv.OptionsLevelEntry ? sv.OptionsLevelEntry(levelDialog) : 3;
@@ -116,15 +113,12 @@ void TCG::NewRound() {
 
 int TCG::ChosenGameType() const {
     if (gs.optionsGameType != gameType && PlayedAsType(gs.optionsGameType) == gameType) return gs.optionsGameType;
-    if (gameType == gtRomme && gs.ginFlag) return gtGinRummy;
-    if (gameType == gtSchnapsen && gs.sixtySixFlag) return gtSechsundsechzig;
-    if (gameType == gtBlackjack && gs.seventeenFourFlag) return gtSiebzehnUndVier;
-    return gameType;
+    return VariantNow(gameType, gs);
 }
 
 int TCG::PlayerNameDialogType() const {
-    if (gameType == gtRomme && gs.ginFlag) return gtGinRummy;
-    if (gameType == gtSchnapsen && gs.sixtySixFlag) return gtSechsundsechzig;
+    if (const int variant = VariantNow(gameType, gs); variant != gameType && EntriesOf(gameType).VariantOwnsPlayerName)
+        return variant;
     return gs.optionsGameType;
 }
 
@@ -133,18 +127,14 @@ void TCG::RefreshActionPanel(bool loadHelp) {
     const TShellDialogIds& ids = ShellDialogIds();
     ctlui::SetVisible(ids.tableDialog, ids.tableHiddenByRefresh, false);
     if (loadHelp && sv.LoadInnerHelp) {
-        const int named = (gameType == gtRomme && gs.ginFlag) ? int(gtGinRummy) : int(gameType);
+        const int named = EntriesOf(gameType).VariantOwnsHelp ? VariantNow(gameType, gs) : int(gameType);
         sv.LoadInnerHelp(GameNames().internal[named < kGameTypes ? named : 0] + "i");
     }
-    static const int kPokerGerman[2][4] = {{80, 140, 130, 100}, {20, 110, 260, 438}};
-    static const int kPoker[2][4] = {{80, 110, 110, 80}, {20, 110, 230, 390}};
-    static const int kSchafkopf[2][4] = {{105, 105, 105, 105}, {-80, 30, 140, 250}};
     static const int kOthers[2][4] = {{75, 75, 75, 75}, {0, 80, 160, 240}};
-    const int(*geo)[4] = kOthers;
-    if (gameType == gtPoker)
-        geo = (CurrentGameEntries().GermanTerms && CurrentGameEntries().GermanTerms()) ? kPokerGerman : kPoker;
-    else if (gameType == gtSchafkopf)
-        geo = kSchafkopf;
+    int geo[2][4];
+    std::copy(&kOthers[0][0], &kOthers[0][0] + 8, &geo[0][0]);
+    if (const TMoveEntries& entries = EntriesOf(gameType); entries.FourAnswerGeometry)
+        entries.FourAnswerGeometry(geo);
     if (TQLXApplication* app = QLXApp())
         for (int k = 1; k <= 4; ++k) {
             const int el = ids.answerButtons[4][k];

@@ -4,6 +4,7 @@
 
 #include "core/controller.h"
 #include "core/ctlservices.h"
+#include "core/moveslots.h"
 #include "core/results.h"
 #include "framework/qlxrandom.h"
 
@@ -16,12 +17,12 @@ bool HoldsCards(int seat) {
     return seat >= 1 && seat <= kPileRecords && TablePile(seat).anzahl > 0;
 }
 
-// The seat Old Maid draws from: the game's own rule, else the first other seat that still holds
+// The seat a card is drawn from: the game's own rule, else the first other seat that still holds
 // cards; 0 when none does.
 int OldMaidFirstSeatWithCards() {
-    const TResultHooks& oldMaid = GameResultHooks(gtOldMaid);
-    if (oldMaid.FirstSeatToDraw)
-        return oldMaid.FirstSeatToDraw();
+    const TResultHooks& game = CurrentResultHooks();
+    if (game.FirstSeatToDraw)
+        return game.FirstSeatToDraw();
     for (int s = 1; s <= PlayerCount(); ++s)
         if (s != cg.gs.akspieler && HoldsCards(s))
             return s;
@@ -66,42 +67,26 @@ THand& HeartsPassSet() {
 void RandomAIMove(bool timeout) {
     TGameState& gs = cg.gs;
     const TPromptRecord& q = gs.prompt;
-    const int type = cg.gameType;
+    const TMoveEntries& entries = CurrentMoveEntries();
     const int n = q.answerCount;
 
-    // A timed-out Skat take ends the player's drag.
-    if (timeout && type == gtSkat && q.takeExpected)
+    // A timed-out take may end the player's drag.
+    if (timeout && entries.TimeoutEndsTake && q.takeExpected)
         EndLocalDrag();
 
-    // Hearts passing: the first three cards.
-    if (type == gtHearts && q.playExpected && q.selectionMode) {
-        THand& pass = HeartsPassSet();
-        handclear(pass);
-        const int seat = gs.akspieler;
-        if (seat >= 1 && seat <= kPileRecords) {
-            TSpieler& pile = TablePile(seat);
-            handsyncfromcards(pile);
-            for (int i = 1; i <= 3 && i <= pile.hand.anz; ++i) {
-                TKarte k = pile.hand.k(i);
-                k.hi = static_cast<uint16_t>(i);
-                handaddk(pass, k);
-            }
-        }
-        cg.SubmitMove(mkSelection, 0, 0, &pass, false, false);
-        cg.SubmitMove(mkAnswer, 0, 116, nullptr, false, false);
+    // The game's own move (Hearts passes its first three cards).
+    if (entries.RandomOwnMove && entries.RandomOwnMove())
         return;
-    }
 
     // An answer.
-    if (q.questionOpen && n >= 1 && n <= 8 &&
-        (RandomReal() > 0.5 || type == gtOldMaid || type == gtSkat || type == gtCanasta)) {
+    if (q.questionOpen && n >= 1 && n <= 8 && (RandomReal() > 0.5 || entries.AlwaysAnswers)) {
         int code;
         bool keepTimer = false;
         if (!timeout) {
             code = q.codes[Random(n) + 1];
-        } else if (type == gtCanasta && q.code == 'R') {
+        } else if (entries.WholeTurnTimerCode != 0 && q.code == entries.WholeTurnTimerCode) {
             EndLocalDrag();
-            const TResultHooks& canasta = GameResultHooks(gtCanasta);
+            const TResultHooks& canasta = CurrentResultHooks();
             const int count = canasta.TimeoutCount ? canasta.TimeoutCount() : 0;
             const bool flag = canasta.TimeoutFlag && canasta.TimeoutFlag();
             if (n == 3) {
@@ -118,7 +103,8 @@ void RandomAIMove(bool timeout) {
                 return;
             }
             keepTimer = true;
-        } else if (type == gtSkat && q.code > 0 && q.code < 256 && std::strchr("2789<BC", q.code) != nullptr) {
+        } else if (entries.TimeoutFirstAnswerCodes && q.code > 0 && q.code < 256 &&
+                   std::strchr(entries.TimeoutFirstAnswerCodes, q.code) != nullptr) {
             code = q.codes[1];
         } else {
             code = q.codes[n];
@@ -127,10 +113,10 @@ void RandomAIMove(bool timeout) {
         return;
     }
 
-    // A card: in Old Maid from the seat drawn from.
+    // A card: from the seat drawn from where a game plays from another seat's hand.
     int s = gs.akspieler;
-    if (type == gtOldMaid) {
-        const TResultHooks& oldMaid = GameResultHooks(gtOldMaid);
+    if (entries.PlaysFromOtherSeat) {
+        const TResultHooks& oldMaid = CurrentResultHooks();
         s = (oldMaid.RandomDraw && oldMaid.RandomDraw()) ? OldMaidRandomSeat() : OldMaidFirstSeatWithCards();
         // No other seat holds a card: there is nothing to draw.
         if (s == 0)
@@ -139,7 +125,7 @@ void RandomAIMove(bool timeout) {
     if (q.playExpected && s >= 1 && s <= kPileRecords) {
         const TSpieler& pile = TablePile(s);
         const int count = pile.anzahl < kPileSlots ? pile.anzahl : kPileSlots;
-        const int a = type == gtOldMaid ? s : 0;
+        const int a = entries.PlaysFromOtherSeat ? s : 0;
         for (int i = 1; i <= count; ++i) {
             const double r = RandomReal();
             if ((r < 0.5 * i / count || timeout) && CardSelectable(pile.slot(i))) {
@@ -154,8 +140,8 @@ void RandomAIMove(bool timeout) {
             }
     }
 
-    // A take in a network game of Zurizud.
-    if (!q.playExpected && cg.IsNetGame() && q.takeExpected && type == gtCanasta) {
+    // A take in a network game of a game that takes the stock there.
+    if (!q.playExpected && cg.IsNetGame() && q.takeExpected && entries.NetTakeFromStock) {
         EndLocalDrag();
         const int pile = (q.takePile == -12 || q.takePile == -14) ? 11 : q.takePile;
         TakeFrom(pile);

@@ -6,6 +6,7 @@
 
 #include "core/ctlservices.h"
 #include "core/icardai.h"
+#include "core/moveslots.h"
 #include "framework/qlxapp.h"
 #include "table/glu.h"
 
@@ -55,7 +56,7 @@ bool MeldLayout() {
     return cg.gs.table.meldLayout != 0;
 }
 bool CanastaSideView() {
-    return cg.gameType == gtCanasta && IsSideView();
+    return CurrentFlightHooks().SideViewMiddle && IsSideView();
 }
 
 // Slots visited by the tick so far, so a flight on a pile the loops do not reach is still advanced
@@ -112,7 +113,7 @@ void AnimateFrame() {
         lay->progress += AnimStep * spi(lay->movingPile).slot(lay->movingIndex).tempo;
 
     int n = SeatCount;
-    if (cg.gameType == gtHearts || cg.gameType == gtWar)
+    if (CurrentFlightHooks().SeatTrickPilesStep)
         n += 6;
     n = std::clamp(n, 0, kTablePiles);
     bool shifted[kTablePiles + 1] = {};
@@ -125,7 +126,8 @@ void AnimateFrame() {
             StepSlot(-p, i);
         }
     }
-    int m = cg.gameType == gtWar ? SeatCount + 14 : TablePileCount + 10;
+    const int afterSeats = CurrentFlightHooks().StepPilesAfterSeats;
+    int m = afterSeats != 0 ? SeatCount + afterSeats : TablePileCount + 10;
     m = std::min(m, kTablePiles);
     for (int p = 11; p <= m; ++p) {
         PileShiftStep(p);
@@ -226,7 +228,7 @@ void StepShuffle(TCardSlot& s) {
     double x = 0, y = 0, z = 0;
     if (t > e && t <= 0.5) {
         const double u = (t - e) / (0.5 - e), v = 1 - u;
-        const double h = (std::sin(kPi * u / 2) * u + u * v) * (cg.gameType == gtWar ? 320 : 220);
+        const double h = (std::sin(kPi * u / 2) * u + u * v) * CurrentFlightHooks().ShuffleSwing;
         if (i % 3 == 0) {
             x += c * h;
             y += sn * h;
@@ -265,10 +267,10 @@ bool PointerOnPile(int pile) {
 
 void StepLift(TCardSlot& s) {
     const double f = AnimFrameRate();
-    const int gt = cg.gameType;
+    const TFlightHooks& hooks = CurrentFlightHooks();
     double h = 40;
-    if (gt == gtSchnapsen && s.vonstapel == 1 && s.vonindex != Selcard)
-        h = 26;
+    if (s.vonstapel == 1 && s.vonindex != Selcard)
+        h = hooks.OtherCardLift;
     const TFlightServices& sv = FlightServices();
     const int extra = sv.ExtraDrawPile ? sv.ExtraDrawPile() : 0;
     const bool upward =
@@ -290,14 +292,11 @@ void StepLift(TCardSlot& s) {
         double a = 2;
         if (upward) {
             a = 4;
-        } else if (gt == gtCanasta) {
-            a = spi(s.vonstapel).anzahl >= 30 ? 0.6 : 1;
-        } else if (gt == gtOldMaid) {
-            const int c = spi(s.vonstapel).anzahl;
-            a = c >= 10 ? 0.6 : c >= 8 ? 0.9 : c >= 6 ? 1.2 : c >= 4 ? 1.5 : 2;
+        } else if (hooks.LiftWobble) {
+            a = hooks.LiftWobble(spi(s.vonstapel).anzahl);
         }
         const float w = static_cast<float>(-a * std::sin(s.wippphase) - 0.2);
-        if (upward && gt == gtWar)
+        if (upward && hooks.UpwardWobbleAcross)
             s.flugrot[1] = w;
         else
             s.flugrot[0] = w;
@@ -362,10 +361,10 @@ void FlightEndPoints(const TCardSlot& s, TCardSlot& A, TCardSlot& B) {
 struct TFlightStyle {
     bool c10100, c8080, c4040, c2020;
     bool c400, c200, c100, c80, c40, c20, c10, c8, c4, c2, c1;
-    bool F2020, F2020b;  // the high arc, outside Blackjack and in it
+    bool F2020, F2020b;  // the high arc, the common one and the flat one
 };
 
-TFlightStyle FlightStyleComponents(int32_t flugart, int gt) {
+TFlightStyle FlightStyleComponents(int32_t flugart) {
     int32_t rest = flugart;
     auto has = [&rest](int32_t w) {
         if (rest >= w) {
@@ -392,8 +391,9 @@ TFlightStyle FlightStyleComponents(int32_t flugart, int gt) {
     c.c4 = has(0x4);
     c.c2 = has(0x2);
     c.c1 = has(0x1);
-    c.F2020 = c.c2020 && gt != gtBlackjack;
-    c.F2020b = c.c2020 && gt == gtBlackjack;
+    const bool flat = CurrentFlightHooks().FlatHighArc;
+    c.F2020 = c.c2020 && !flat;
+    c.F2020b = c.c2020 && flat;
     return c;
 }
 
@@ -439,13 +439,14 @@ void FlightPosition(const TCardSlot& s, const TCardSlot& A, const TCardSlot& B, 
 }
 
 // The arc of the flight, by game; Hearts flights take their own path (HeartsFlightPath).
-void FlightArc(const TCardSlot& s, const TFlightStyle& c, bool heartsFlight, int gt, double t, TFlightPose& p) {
-    if (c.F2020 && gt == gtCanasta && s.zielstapel != 11) {
+void FlightArc(const TCardSlot& s, const TFlightStyle& c, bool heartsFlight, double t, TFlightPose& p) {
+    const TFlightHooks& hooks = CurrentFlightHooks();
+    if (c.F2020 && hooks.LowArcOffStock && s.zielstapel != 11) {
         p.z += 80 * S2(kPi * t);
     } else if (heartsFlight) {
         // No arc: HeartsFlightPath sets the whole way.
     } else if (c.F2020 || c.F2020b) {
-        if (gt == gtWar) {
+        if (hooks.SteppedHighArc) {
             p.z += 280 * S2(kPi * t);
             if (t < 0.1)
                 p.z += 50 * S2(5 * kPi * t);
@@ -453,7 +454,7 @@ void FlightArc(const TCardSlot& s, const TFlightStyle& c, bool heartsFlight, int
                 p.z += 50 - 50 * S2(5 * kPi * (t - 0.9));
             else
                 p.z += 50;
-        } else if (gt == gtSkat && s.zielindex == 2) {
+        } else if (hooks.HighArcToSecondPlace && s.zielindex == 2) {
             p.z += 540 * S2(kPi * t);
         } else if (c.F2020b) {
             p.z += 140 * S2(kPi * t);
@@ -574,8 +575,9 @@ void BendAtEnds(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, double t) 
 
 // The low components of the style: turns, spins, swings and the bend in flight. True when the
 // style bends the card itself (0x2 or 0x1).
-bool FlightLowComponents(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, const TFlightStyle& c, int gt, double t,
+bool FlightLowComponents(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, const TFlightStyle& c, double t,
                          double u, double w, TFlightPose& p) {
+    const TFlightHooks& hooks = CurrentFlightHooks();
     const double e = 0.15;
     double& x = p.x;
     double& y = p.y;
@@ -610,7 +612,7 @@ bool FlightLowComponents(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, c
             x -= 0.4 * A.pos[0] * std::sin(kPi * t / 0.4);
         if (t < 0.9)
             x -= 0.6 * A.pos[0] * std::sin(kPi * t / 0.9);
-        if (s.vonstapel == 16 && gt != gtSchwimmen) {
+        if (s.vonstapel == 16 && !hooks.Pile16CommonWay) {
             z += 30.0 * s.vonindex * std::sin(kPi * t);
             if (t < 0.4)
                 y -= 120 * std::sin(kPi * t / 0.4);
@@ -626,9 +628,9 @@ bool FlightLowComponents(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, c
             if (t <= 0.8)
                 y -= 120 * std::sin(kPi * t / 0.8);
         }
-        if (gt == gtPoker && t > 0.666666)
+        if (hooks.LowFlightDips && t > 0.666666)
             y -= 120 * std::sin(3 * kPi * (t - 0.666666));
-        if (gt == gtSchwimmen && s.vonstapel == 11 && cg.gs.phase == 4) {
+        if (hooks.StockSwingInPhase4 && s.vonstapel == 11 && cg.gs.phase == 4) {
             x -= 400 * std::sin(kPi * t);
             y -= 120 * std::sin(kPi * t);
         }
@@ -654,9 +656,9 @@ bool FlightLowComponents(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, c
     if (c.c80)
         F80 = true;
     if (c.c40) {
-        if (gt == gtSchwimmen && s.zielindex == 4 && t > 0.3)
+        if (hooks.FourthPlaceSwingsIn && s.zielindex == 4 && t > 0.3)
             x -= 0.4 * B.pos[0] * std::sin(kPi * (t - 0.3) / 0.7);
-        if (gt == gtSkat && s.vonstapel == 1 && s.zielstapel == 11) {
+        if (hooks.HandToStockTurns && s.vonstapel == 1 && s.zielstapel == 11) {
             if (t > 0.3)
                 r3 -= 180 * (t - 0.3) / 0.7;
             y -= 80 * std::sin(kPi * t);
@@ -687,8 +689,7 @@ bool FlightLowComponents(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, c
 }
 
 // The bend by the flight's record style, unless the style word bent the card already.
-void BendByStyle(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, int T, int gt, double t, bool bendSeen,
-                 TFlightPose& p) {
+void BendByStyle(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, int T, double t, bool bendSeen, TFlightPose& p) {
     if (T == 3 || T == 4 || T == 5) {
     } else if (T == 1) {
         const double r = std::clamp(t, 0.0, 1.0);
@@ -696,7 +697,7 @@ void BendByStyle(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, int T, in
         s.flugkipp = A.kipp;
         s.flugschraeg = A.schraeg;
     } else if (T == 17) {
-        if (gt == gtWar) {
+        if (CurrentFlightHooks().TurnFlightsLift) {
             s.flugbiegung = 0;
             p.z += 50 * S2(kPi * t);
         } else {
@@ -711,7 +712,7 @@ void BendByStyle(TCardSlot& s, const TCardSlot& A, const TCardSlot& B, int T, in
 
 // Progress by the frame: after the waiting time the card moves on at its speed, and a card that
 // keeps a lift holds just short of the end until the lift has run down.
-void AdvanceFlight(TCardSlot& s, int gt) {
+void AdvanceFlight(TCardSlot& s) {
     if (InstantFlights) {
         s.wartezeit = 0;
         s.zweitwert = 0;
@@ -719,9 +720,9 @@ void AdvanceFlight(TCardSlot& s, int gt) {
     } else if (s.wartezeit > 0) {
         float speed = s.tempo;
         const TMeldLayState* lay = LayState();
-        if (gt == gtRomme && MeldLayout() && lay && lay->rearranging && lay->movingPile != 0 &&
-            lay->movingPile >= -kTablePiles && lay->movingPile <= kTablePiles && lay->movingIndex >= 1 &&
-            lay->movingIndex <= kPileSlots)
+        if (CurrentFlightHooks().RearrangePacesFlights && MeldLayout() && lay && lay->rearranging &&
+            lay->movingPile != 0 && lay->movingPile >= -kTablePiles && lay->movingPile <= kTablePiles &&
+            lay->movingIndex >= 1 && lay->movingIndex <= kPileSlots)
             speed = spi(lay->movingPile).slot(lay->movingIndex).tempo;
         s.wartezeit -= AnimStep * speed;
     } else {
@@ -734,13 +735,13 @@ void AdvanceFlight(TCardSlot& s, int gt) {
 }
 
 void StepFlight(TCardSlot& s, double t) {
-    const int gt = cg.gameType;
+    const TFlightHooks& hooks = CurrentFlightHooks();
     const double e = 0.15;
     TCardSlot A, B;
     FlightEndPoints(s, A, B);
     const bool hasRecord = s.flugnr >= 1 && s.flugnr <= FlightsInProgress;
     const int T = hasRecord ? flugliste[s.flugnr].style : 0;
-    const TFlightStyle c = FlightStyleComponents(s.flugart, gt);
+    const TFlightStyle c = FlightStyleComponents(s.flugart);
     // Ramps: u runs from 0 to 1 after a short start, w from half that start.
     double u = (t - e) / (1 - e);
     if (T == 17)
@@ -756,32 +757,32 @@ void StepFlight(TCardSlot& s, double t) {
     s.drehversatz = 0;
     TFlightPose p;
     FlightPosition(s, A, B, T, t, u, v, c.c4040, p);
-    const bool heartsFlight = c.F2020 && cg.gs.promptState == 0 && gt == gtHearts;
-    FlightArc(s, c, heartsFlight, gt, t, p);
+    const bool heartsFlight = c.F2020 && cg.gs.promptState == 0 && hooks.OwnHighArcPath;
+    FlightArc(s, c, heartsFlight, t, p);
     FlightAngles(A, B, c.c400, u, v, p);
     if (heartsFlight)
         HeartsFlightPath(s, A, B, t, p);
     if (c.F2020b && t > 0.12)
         p.r2 -= 160 * (1 - t) * (t - 0.12);
-    // Skat: the skat's cards turn on their way to the stock; the stock's cards swerve in phase 7.
-    if (gt == gtSkat) {
+    // The side cards turn on their way to the stock; the stock's cards swerve in phase 7.
+    if (hooks.SideCardFlights) {
         if (s.zielstapel == 11 && (s.vonstapel == 2 || s.vonstapel == 3))
             p.r3 += 180 * t;
         if (cg.gs.phase == 7 && s.zielstapel == -1 && s.vonstapel == 11 && t < 0.7)
             p.x -= 120 * std::sin(kPi * t / 0.7);
     }
     BendAtEnds(s, A, B, t);
-    if (gt == gtSkat && s.vonstapel == 12 && s.zielstapel >= 4 && s.zielstapel <= 9)
+    if (hooks.SideCardFlights && s.vonstapel == 12 && s.zielstapel >= 4 && s.zielstapel <= 9)
         p.z += 60 * std::sin(kPi * t) * (s.vonindex - 1);
-    const bool bendSeen = FlightLowComponents(s, A, B, c, gt, t, u, w, p);
-    BendByStyle(s, A, B, T, gt, t, bendSeen, p);
+    const bool bendSeen = FlightLowComponents(s, A, B, c, t, u, w, p);
+    BendByStyle(s, A, B, T, t, bendSeen, p);
     s.versatz[0] = static_cast<float>(p.x);
     s.versatz[1] = static_cast<float>(p.y);
     s.versatz[2] = static_cast<float>(p.z);
     s.flugrot[0] = static_cast<float>(p.r1);
     s.flugrot[1] = static_cast<float>(p.r2);
     s.flugrot[2] = static_cast<float>(p.r3);
-    AdvanceFlight(s, gt);
+    AdvanceFlight(s);
     if (s.fortschritt > 0.99999f)
         LandFlight(s, A);
 }
@@ -828,10 +829,6 @@ void ShowPanelCard(int index, bool visible) {
     const TFlightServices& sv = FlightServices();
     if (sv.ShowHandPanelCard)
         sv.ShowHandPanelCard(index, visible);
-}
-
-bool IsRommeOrGin() {
-    return cg.gameType == gtRomme || cg.gameType == gtGinRummy;
 }
 
 void EndShuffle(TCardSlot& s) {
@@ -895,7 +892,8 @@ void NoteLanding(int from, int fromIndex, int to, int toIndex, int T, TKarte car
 }
 
 void LandFlight(TCardSlot& s, const TCardSlot& a) {
-    const int gt = cg.gameType;
+    const TFlightHooks& hooks = CurrentFlightHooks();
+    const bool meldCardsTracked = hooks.MeldCardsTracked && hooks.MeldCardsTracked();
     const bool hasRecord = s.flugnr >= 1 && s.flugnr <= FlightsInProgress &&
                            flugliste[s.flugnr].fromPile == s.vonstapel && flugliste[s.flugnr].fromIndex == s.vonindex;
     if (!hasRecord) {
@@ -955,7 +953,7 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
                 dstSlot.karte = src.hand.cards[fromIndex - 1];
         } else {
             dstSlot.karte = A.karte;
-            if (gt == gtJass) {
+            if (CurrentFlightHooks().LandsPlayedCard) {
                 // A card a seat plays lands as the card the game played; the deal's and other
                 // flights keep the card that flew.
                 const TTableHooks& game = CurrentTableHooks();
@@ -968,12 +966,12 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
                 ClearSourceRank(srcSlot, rec.karte);
             }
         }
-        const bool seatSpecial = (gt == gtCanasta || (IsRommeOrGin() && cg.gs.ginFlag)) && from >= 1 &&
-                                 from <= SeatCount && to == 12 && spi(-from).anzahl == 0;
+        const bool seatSpecial =
+            meldCardsTracked && from >= 1 && from <= SeatCount && to == 12 && spi(-from).anzahl == 0;
         if (seatSpecial) {
             if (FlightsInProgress == 0)
                 src.anzahl = 0;
-        } else if (from == 11 || gt == gtWar) {
+        } else if (from == 11 || hooks.LandingCountsDown) {
             --src.anzahl;
         } else if (ablauf != -1) {
             src.anzahl = spi(-from).anzahl;
@@ -989,7 +987,7 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         static_cast<TPlacement&>(own) = twin;
         own.karte = twin.karte;
         const TTableHooks& game = CurrentTableHooks();
-        if (gt == gtRomme && !cg.gs.ginFlag) {
+        if (CurrentFlightHooks().TakenDiscardFollows && CurrentFlightHooks().TakenDiscardFollows()) {
             if (TKarte* taken = game.TakenDiscard ? game.TakenDiscard() : nullptr)
                 if (taken->rank > 0 && ksame(*taken, own.karte) && taken->hi == fromIndex && -to == from &&
                     cg.gs.step != 1 && cg.gs.step != 2)
@@ -997,7 +995,7 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         }
         if (ablauf == -1)
             src.anzahl = spi(-from).anzahl;
-        if (gt == gtMauMau && to == -1)
+        if (hooks.PanelShowsLandedCard && to == -1)
             ShowPanelCard(toIndex, GameMoveAllowed(spi(1).slot(toIndex).karte, cg.gs.table.mauMauState, 0));
     } else if (T == 1) {
         static_cast<TPlacement&>(srcSlot) = static_cast<const TPlacement&>(dstSlot);
@@ -1015,7 +1013,7 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
         dstSlot.karte = A.karte;
         --src.anzahl;
         ++dst.anzahl;
-    } else if ((T == 3 || (gt == gtOldMaid && to < 0)) && to < 0) {
+    } else if ((T == 3 || (hooks.TwinLandingSettles && to < 0)) && to < 0) {
         const int p = -to;
         TSpieler& pile = spi(p);
         const TCardSlot& twin = spi(to).slot(toIndex);
@@ -1038,11 +1036,11 @@ void LandFlight(TCardSlot& s, const TCardSlot& a) {
             pile.anzahl = spi(-p).anzahl;
         if (to == -1)
             ShowPanelCard(toIndex, true);
-        if (MeldLayout() && from == 12 && (gt == gtCanasta || (IsRommeOrGin() && cg.gs.ginFlag))) {
+        if (MeldLayout() && from == 12 && meldCardsTracked) {
             const TMeldContainerHooks& mc = MeldContainer();
             if (mc.RemoveCard)
                 mc.RemoveCard(A.gruppe, A.gruppenpos);
-            if ((gt == gtRomme || gt == gtGinRummy || gt == gtCanasta) && mc.BuildCardIndex)
+            if (mc.BuildCardIndex)
                 mc.BuildCardIndex();
         }
     }

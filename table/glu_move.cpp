@@ -7,6 +7,7 @@
 
 #include "core/cardsort.h"
 #include "core/ctlservices.h"
+#include "core/moveslots.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
 #include "platform/ticks.h"
@@ -121,8 +122,8 @@ void LayOutTwin(int pile) {
     if (pile == 11)
         for (int j = 1; j <= twin.anzahl && j <= kPileSlots; ++j)
             LayStockPlacement(twin.slot(j), j);
-    // Poker's board keeps its five places side by side: the cards dealt to it land on them.
-    if (pile == 12 && cg.gameType == gtPoker)
+    // A board that keeps its places side by side: the cards dealt to it land on them.
+    if (pile == 12 && CurrentFlightHooks().BoardKeepsPlaces)
         for (int j = 1; j <= twin.anzahl && j <= kPileSlots; ++j)
             static_cast<TPlacement&>(twin.slot(j)) = spi(pile).slot(j);
 }
@@ -193,12 +194,12 @@ int OpenFlightRecord(TKarte card, int f, int g, int t, int j, uint8_t style) {
     return FlightsInProgress;
 }
 
-// The speed of a flight: the player's card speed, slowed for some of Zurizud's flights into seat
-// 1's hand and for the piles 7 to 10, scaled while Poker plays on without the human.
-float FlightTempo(int f, int t, int gt) {
+// The speed of a flight: the player's card speed, by the game's factor (slower for some flights
+// into seat 1's hand), slowed for the piles 7 to 10, scaled while a game plays on without the human.
+float FlightTempo(int f, int t) {
     float tempo = FlightSpeed();
-    if (gt == gtCanasta && (f == 1 || f == 11 || f == 13) && t == -1 && cg.gs.phase != 1 && cg.gs.table.subState == 1)
-        tempo *= 0.7f;
+    if (const TFlightHooks& hooks = CurrentFlightHooks(); hooks.FlightTempoFactor)
+        tempo *= hooks.FlightTempoFactor(f, t);
     const TGameEntries& entries = CurrentGameEntries();
     if (entries.HumanEliminated && entries.HumanEliminated())
         tempo *= static_cast<float>(entries.SpeedFactor ? entries.SpeedFactor() : 1.0);
@@ -209,8 +210,9 @@ float FlightTempo(int f, int t, int gt) {
 
 // The flight style: the style word that shapes the way (see StepFlight) and its random factor.
 // Some styles also set the speed, the landing mode, the sideways swing or a short wait.
-void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t style, int32_t mode, int gt) {
-    const bool schwimmenLate = gt == gtSchwimmen && cg.gs.phase == 4 && cg.gs.table.subState == 4;
+void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t style, int32_t mode) {
+    const TFlightHooks& hooks = CurrentFlightHooks();
+    const bool lateExchange = hooks.LateExchange && hooks.LateExchange();
     int32_t code = 0;
     float factor = s.flugzufall;
     switch (style) {
@@ -226,14 +228,14 @@ void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t sty
                 code = RandomSteps(0x2021);
                 factor = static_cast<float>(RandomReal());
             }
-            if (gt == gtSchnapsen && t == 11)
+            if (hooks.StockFlightsTurn && t == 11)
                 code = 0x12141;
             break;
         case 16:
             code = 0x12241;
             break;
         case 14:
-            code = (gt == gtSkat && f == 12 && t == 7 && !IsTopView()) ? 0x2120 : 0x2020;
+            code = (hooks.SideCardFlights && f == 12 && t == 7 && !IsTopView()) ? 0x2120 : 0x2020;
             break;
         case 15:
         case 17:
@@ -256,12 +258,12 @@ void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t sty
             }
             break;
         case 3:
-            if (gt == gtWar) {
+            if (hooks.Style3Plain) {
                 code = 0x2020;
                 break;
             }
             if ((f >= 7 && f <= 10) || IsSeatTrickPile(f)) {
-                if (gt == gtHearts)
+                if (hooks.TrickPileFlightsHigh)
                     code = t == -1 ? 0x101 : 0x2020;
                 else
                     code = (f == 7 || f == 15) ? 0xd08 : 0x60;
@@ -276,34 +278,34 @@ void ChooseFlightStyle(TCardSlot& s, int f, int t, uint8_t pathFlag, uint8_t sty
                 s.ablauf = mode;
                 code += 1;
             }
-            if (gt == gtSchwimmen && f == 16 && schwimmenLate)
+            if (f == 16 && lateExchange)
                 code = t == -1 ? 0 : 0x1230;
-            if (gt == gtBlackjack)
+            if (hooks.Style3High)
                 code = 0x2021;
             break;
         default:
             if (pathFlag == 0) {
                 code = 0;
-            } else if (gt == gtHearts && ((t >= 8 && t <= 6 + SeatCount) || IsSeatTrickPile(t))) {
+            } else if (hooks.TrickPileFlightsHigh && ((t >= 8 && t <= 6 + SeatCount) || IsSeatTrickPile(t))) {
                 code = 0x2020;
             } else if (t == 11) {
                 if (f == 1)
                     code = 0x161;
-                else if (gt == gtSkat && f == 2 && IsTopView())
+                else if (hooks.SideCardFlights && f == 2 && IsTopView())
                     code = 0x8889;
                 else
                     code = 0x8c89;
             } else {
                 if (f == 1) {
-                    code = gt == gtCanasta ? 0x3091 : 0x1071;
+                    code = hooks.HandFlightsLong ? 0x3091 : 0x1071;
                     factor = static_cast<float>(RandomReal());
                 } else {
-                    code = (gt == gtSkat && spi(12).anzahl > 0) ? 0x94f1 : 0x1471;
+                    code = (hooks.SideCardFlights && spi(12).anzahl > 0) ? 0x94f1 : 0x1471;
                     s.arcFlag = 1;
                     code = RandomSteps(code);
                     factor = static_cast<float>(RandomReal());
                 }
-                if (gt == gtSchwimmen && schwimmenLate) {
+                if (lateExchange) {
                     s.wartezeit = 0.05f;
                     factor = 0;
                 }
@@ -339,9 +341,8 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     if (old != 0)
         RemoveFlightRecord(old);
 
-    const int gt = cg.gameType;
-    // Blackjack and War place their cards before they fly.
-    if (gt == gtBlackjack || gt == gtWar)
+    // Some games place their cards before they fly.
+    if (CurrentFlightHooks().PlacesCardsBeforeFlight)
         PositionPileCards(std::abs(t), j, 1, CardFaceUp(std::abs(t), j) ? 3 : 2, kind, 0);
     // A card for the stock lies face down, stacked.
     if (t == 11 && !(f == 11 && style == 1))
@@ -362,7 +363,7 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     s.animart = kind;
     s.zielstapel = t;
     s.zielindex = j;
-    s.tempo = FlightTempo(f, t, gt);
+    s.tempo = FlightTempo(f, t);
     // Progress, delay and lift.
     s.fortschritt = 0;
     s.arcFlag = 0;
@@ -370,7 +371,7 @@ bool movecard(int f, int g, int t, int j, uint8_t pathFlag, uint8_t kind, uint8_
     s.ablauf = mode == -1 ? -1 : 0;
     s.wartezeit = delay;
     s.zweitwert = lift;
-    ChooseFlightStyle(s, f, t, pathFlag, style, mode, gt);
+    ChooseFlightStyle(s, f, t, pathFlag, style, mode);
     // A card still on its way takes up where it is, so it does not jump.
     if (s.bewegt)
         for (int i = 0; i < 3; ++i)
@@ -402,14 +403,8 @@ void FinishFlight(int k) {
     const int f = r.fromPile, g = r.fromIndex, t = r.toPile, j = r.toIndex;
     // The landing sound.
     bool sound = t > 6 && t != f;
-    if (cg.gameType == gtSchwimmen && (f == 15 || t == 15))
-        sound = sound && (j == 1 || j == 4 || j == 5);
-    if (cg.gameType == gtBlackjack) {
-        if (f == 13 || t == 13)
-            sound = false;
-        if (t == 11)
-            sound = sound && (j == 1 || j == 3);
-    }
+    if (const TFlightHooks& hooks = CurrentFlightHooks(); sound && hooks.LandingSound)
+        sound = hooks.LandingSound(f, t, j);
     if (sound)
         PlayEffect(10, t, j);
     // The landed card.
@@ -505,9 +500,9 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         TableLog("Error in gethand.sortinto, spni:" + Num(t) + " geti:" + Num(g) + " sub:" + Num(s));
         return false;
     }
-    const int gt = cg.gameType;
-    // Blackjack's hands, War's stacks and Poker's board take new cards after those they hold.
-    const bool appendOnly = gt == gtBlackjack || gt == gtWar || gt == gtPoker;
+    const TFlightHooks& hooks = CurrentFlightHooks();
+    // Some hands, stacks and boards take new cards after those they hold.
+    const bool appendOnly = hooks.AppendsDrawnCards;
     if (n == 0) {
         // Only the held cards move, making room at the insert position.
         int pos = first >= 1 && first <= src.anzahl ? SortedRankPos(dst, src.slot(first)) : 1;
@@ -526,7 +521,7 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         return true;
     }
     // Cards drawn from the stock are sorted among themselves first.
-    if (gt != gtWar && f == 11)
+    if (!hooks.KeepsStockOrder && f == 11)
         SortSeatCards(src, first - n + 1, n, 0);
     for (int k = 1; k <= dst.anzahl; ++k)
         dst.slot(k).kartenid = t * 50 + k;
@@ -553,7 +548,7 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
             combined.slot(++combined.anzahl) = src.slot(e.index);
             entries.push_back(e);
         }
-        if (gt == gtHearts)
+        if (hooks.SortsHandPlain)
             SortSeatCards0(combined, 1, 0, 0);
         else
             SortSeatCards(combined, 1, 0, 0);
@@ -583,10 +578,10 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         twin.slot(k).karte = spi(e.pile).slot(e.index).karte;
         twin.slot(k).kartenid = spi(e.pile).slot(e.index).kartenid;
     }
-    // The drawn cards land on the twin's places: War's hands are stacks that its seat layout lays
-    // out, so their twin is laid too (left alone, it kept a stale pose from an earlier table and the
-    // dealt stack lay edge-on, face down, unseen).
-    if (!appendOnly || gt == gtWar || gt == gtPoker)
+    // The drawn cards land on the twin's places, unless the seat layout lays the hand out: stacks
+    // that take cards after their own are laid too (left alone, such a twin kept a stale pose from an
+    // earlier table and the dealt stack lay edge-on, face down, unseen).
+    if (!hooks.SeatLaysDrawnHand)
         LayOutTwin(t);
 
     // The drawn cards fly.
@@ -598,11 +593,11 @@ bool sortinto(int t, int n, int s, float x, int f, int g) {
         for (int q = 1; q <= static_cast<int>(order.size()); ++q)
             if (order[q - 1].pile == f && order[q - 1].index == index)
                 to = q;
-        if (gt == gtBlackjack) {
+        if (hooks.DrawnCardBlank) {
             spi(t).slot(to).karte.rank = 0;
             spi(t).slot(to).karte.suit = 0;
         }
-        if ((gt == gtSkat || gt == gtSchwimmen) && src.slot(index).karte.rank > 8)
+        if (hooks.RanksUpToEight && src.slot(index).karte.rank > 8)
             TableLog("getcardtyp fehler");
         const uint8_t style = (f > SeatCount || to > SeatCount) ? 3 : 0;
         movecard(f, index, -t, to, 1, 2, style, delay, remaining);
@@ -631,7 +626,7 @@ int32_t MoveSelection(int f, int i, int t, int j) {
     if (f < 1)
         f = 1;
     const int target = t == -1 ? 12 : t;
-    const int gt = cg.gameType;
+    const TFlightHooks& hooks = CurrentFlightHooks();
     if (f > kTablePiles || target < 1 || target > kTablePiles || i < 1 || i > spi(f).anzahl ||
         FreeFlights() < spi(f).anzahl) {
         TableLog("ACHTUNG! Logikfehler: MoveSelection refused spi" + Num(f) + "." + Num(i) + ":spi" + Num(t) + "." +
@@ -640,7 +635,7 @@ int32_t MoveSelection(int f, int i, int t, int j) {
     }
     TSpieler& src = spi(f);
     // A hidden hand plays a random card, so the place of the card played tells nothing.
-    const bool trickGame = gt == gtSkat || gt == gtDoppelkopf || gt == gtSchafkopf || gt == gtJass || gt == gtHearts;
+    const bool trickGame = hooks.PlaysTricks;
     if (j == 0 && trickGame && f != 1 && f <= SeatCount && !GameHandFaceUp(f) && target == 12) {
         const int r = Random(src.anzahl) + 1;
         std::swap(src.slot(r).karte, src.slot(i).karte);
@@ -654,14 +649,14 @@ int32_t MoveSelection(int f, int i, int t, int j) {
         TableLog("ACHTUNG! Logikfehler: MoveSelection: spi" + Num(target) + " voll");
         return 0;
     }
-    // Schwimmen and the trick games place the card on the table first.
-    if (gt == gtSchwimmen && (target == 12 || target == 16) && t != -1) {
+    // Some games and the trick games place the card on the table first.
+    if (hooks.PlacesMiddleCards && (target == 12 || target == 16) && t != -1) {
         TrickCardPlacement(f, f, spi(target).slot(j));
         spi(target).slot(j).pos[2] = kSchwimmenMiddleZ;
     }
     if (trickGame && target == 12) {
         TrickCardPlacement(f, f, spi(target).slot(j));
-        if (gt == gtJass || gt == gtHearts)
+        if (hooks.TrickDepthByCount)
             spi(target).slot(j).pos[2] = static_cast<float>(cg.gs.table.trickCounter - 97);
     }
     // The flight.
@@ -858,9 +853,8 @@ bool SelectionHolds(const THand& sel, TKarte k) {
 
 // Type 3: the selected cards become a new meld group.
 bool MoveLayOut(int from) {
-    const int gt = cg.gameType;
-    const bool takesSelection =
-        gt == gtRomme || gt == gtGinRummy || gt == gtCanasta || gt == gtHearts || gt == gtGoFish || gt == gtOldMaid;
+    const TFlightHooks& hooks = CurrentFlightHooks();
+    const bool takesSelection = hooks.LaysSelection;
     THand sel;
     if (takesSelection)
         sel = Selection();
@@ -880,7 +874,7 @@ bool MoveLayOut(int from) {
         return false;
     }
     // Wild cards first.
-    if (gt == gtCanasta) {
+    if (hooks.LaysWildFirst) {
         THand ordered;
         for (int k = 1; k <= sel.anz; ++k)
             if (IsWildForLay(sel.cards[k - 1]))
@@ -892,7 +886,7 @@ bool MoveLayOut(int from) {
     }
     const int m = sel.anz;
     TSpieler& meld = spi(12);
-    if (gt == gtHearts) {
+    if (hooks.LaysOntoMiddle) {
         const int base = spi(12).anzahl;
         for (int k = 1; k <= m; ++k) {
             spi(12).slot(base + k).karte = src.slot(sel.cards[k - 1].hi).karte;
@@ -900,7 +894,7 @@ bool MoveLayOut(int from) {
         }
     } else {
         int base = 0, group = 0;
-        if (gt != gtGoFish && gt != gtOldMaid) {
+        if (!hooks.LaysWithoutGroup) {
             base = meld.anzahl;
             const TMeldContainerHooks& mc = MeldContainer();
             group = mc.AddGroup ? mc.AddGroup(cg.gs.akspieler, m) : 0;
@@ -929,7 +923,6 @@ bool MoveLayOut(int from) {
 // Type 4: the selection is laid off onto the group of the card at (12, toIndex).
 bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
     const std::string where = "(" + Num(from) + "->" + Num(to) + "." + Num(toIndex) + "): ";
-    const int gt = cg.gameType;
     TSpieler& src = spi(from);
     // The selected hand cards.
     handsyncfromcards(src);
@@ -957,7 +950,7 @@ bool MoveAnlegen(int from, int fromIndex, int to, int toIndex) {
     const int group = spi(12).slot(toIndex).gruppe;
     const int groupPos = spi(12).slot(toIndex).gruppenpos;
     THand newh;
-    if (gt == gtRomme || gt == gtGinRummy) {
+    if (CurrentFlightHooks().LaysOffAtPosition) {
         if (mc.legenanhand)
             mc.legenanhand(laid, group, newh, groupPos);
         if (newh.anz == 0) {
@@ -1098,7 +1091,7 @@ bool amove(int from, int fromIndex, int to, int toIndex, int n, uint8_t type, in
                 for (int j = dst.anzahl; j >= pos; --j) {
                     twin.slot(j + 1).karte = dst.slot(j).karte;
                     static_cast<TPlacement&>(twin.slot(j + 1)) = dst.slot(j + 1);
-                    twin.slot(j + 1).pos[2] = cg.gameType == gtSchwimmen ? kSchwimmenMiddleZ : -97.0f;
+                    twin.slot(j + 1).pos[2] = CurrentFlightHooks().PlacesMiddleCards ? kSchwimmenMiddleZ : -97.0f;
                     movecard(to, j, -to, j + 1, 0, 2, 1);
                 }
                 if (MoveSelection(from, fromIndex, to, pos) == 0)

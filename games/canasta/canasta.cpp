@@ -4,6 +4,7 @@
 
 #include "core/controller.h"
 #include "core/k12.h"
+#include "core/moveslots.h"
 #include "core/results.h"
 #include "core/tutorial.h"
 #include "games/canasta/canastaki.h"
@@ -131,6 +132,30 @@ void Register() {
     e.MatchInfoText = [](const TGameResult&) { return MatchInfoText(); };
     TTableHooks& t = TableHooks(gtCanasta);
     RegisterTableLooks();
+    TFlightHooks& flights = FlightHooks(gtCanasta);
+    TMoveEntries& moves = MoveEntries(gtCanasta);
+    // The flights, the moves and the random move: answer "R"'s timer covers the whole turn and its
+    // time-out plays on; a move that lays the selection carries it to the other machines; wild
+    // cards are laid first; some flights into seat 1's hand are slower.
+    moves.WholeTurnTimerCode = 'R';
+    moves.SendsSelectionWithLay = true;
+    moves.AlwaysAnswers = true;
+    moves.NetTakeFromStock = true;
+    flights.LaysSelection = true;
+    flights.LaysWildFirst = true;
+    // A lifted card of a long hand wobbles less.
+    flights.LiftWobble = [](int count) { return count >= 30 ? 0.6 : 1.0; };
+    // The hand's flights take the long way, the middle's high arc is low off the stock and its
+    // cards rise sideways in the side view; the meld container tracks the middle's cards.
+    flights.HandFlightsLong = true;
+    flights.LowArcOffStock = true;
+    flights.SideViewMiddle = true;
+    flights.MeldCardsTracked = [] { return true; };
+    flights.FlightTempoFactor = [](int from, int to) {
+        const bool slow =
+            (from == 1 || from == 11 || from == 13) && to == -1 && cg.gs.phase != 1 && cg.gs.table.subState == 1;
+        return slow ? 0.7f : 1.0f;
+    };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.MoveAllowed = [](TKarte card, int pile, int flag) { return MoveAllowed(card, pile, flag); };

@@ -11,6 +11,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/k12.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
@@ -891,6 +892,22 @@ void Register() {
     gin.FanOrderFollowsFace = true;
     gin.SoftHandShade = true;
     gin.RaisedOwnHand = true;
+    TFlightHooks& flights = FlightHooks(gtRomme);
+    TMoveEntries& moves = MoveEntries(gtRomme);
+    // Gin Rummy is Rommé with its flag: its type names the options, the player's name and the help.
+    moves.VariantType = [](const TGameState& gs) { return gs.ginFlag ? int(gtGinRummy) : int(gtRomme); };
+    moves.VariantOwnsPlayerName = true;
+    moves.VariantOwnsHelp = true;
+    // Rearranging the melds paces the waiting flights; in Rommé the discard taken follows its card.
+    flights.RearrangePacesFlights = true;
+    flights.TakenDiscardFollows = [] { return cg.gs.ginFlag == 0; };
+    // The selection is laid out, and laid off at the clicked card's position (in Gin Rummy's slot too).
+    for (TFlightHooks* h : {&flights, &FlightHooks(gtGinRummy)}) {
+        h->LaysSelection = true;
+        h->LaysOffAtPosition = true;
+        // Gin Rummy's melds are tracked card by card by the meld container.
+        h->MeldCardsTracked = [] { return cg.gs.ginFlag != 0; };
+    }
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) {
         if (cg.gs.phase != phPlay || cg.gs.akspieler < 1 || (slot.bewegt && slot.animart != 1))

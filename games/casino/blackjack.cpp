@@ -11,6 +11,7 @@
 #include "core/deck.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
+#include "core/moveslots.h"
 #include "core/outsidehooks.h"
 #include "core/recordio.h"
 #include "core/savegame.h"
@@ -886,6 +887,25 @@ void Register() {
         if (pile == 1) alpha = std::min(alpha, 0.08f);
         if (pile == 13 || (pile == 11 && moving && target == 13)) alpha *= 0.7f;
         return alpha;
+    };
+    TFlightHooks& flights = FlightHooks(gtBlackjack);
+    TMoveEntries& moves = MoveEntries(gtBlackjack);
+    // 17 und 4 is Blackjack with its flag: its type names the options.
+    moves.VariantType = [](const TGameState& gs) {
+        return gs.seventeenFourFlag ? int(gtSiebzehnUndVier) : int(gtBlackjack);
+    };
+    moves.PositionsDealerCards = true;
+    // The flights: cards are placed before they fly and go after the held ones, the seat layout
+    // lays the hands out, a drawn card shows on its place when it lands; no landing on or from the
+    // discard pile sounds, and of the shoe's only the first and third.
+    flights.PlacesCardsBeforeFlight = true;
+    flights.AppendsDrawnCards = true;
+    flights.SeatLaysDrawnHand = true;
+    flights.DrawnCardBlank = true;
+    flights.FlatHighArc = true;
+    flights.Style3High = true;
+    flights.LandingSound = [](int from, int to, int toIndex) {
+        return from != 13 && to != 13 && (to != 11 || toIndex == 1 || toIndex == 3);
     };
     t.HandFaceUp = [](int) { return true; };
     t.CardFaceUp = [](int pile, int index) { return BlackjackCardFaceUp(pile, index); };

@@ -5,6 +5,7 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
+#include "core/moveslots.h"
 #include "core/devtexts.h"
 #include "core/deck.h"
 #include "core/outsidehooks.h"
@@ -814,6 +815,38 @@ void Register() {
     TTableHooks& th = TableHooks(gtPoker);
     th.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     RegisterTableLooks();
+    TFlightHooks& flights = FlightHooks(gtPoker);
+    TMoveEntries& moves = MoveEntries(gtPoker);
+    // The board keeps its five places and takes its cards after those it holds.
+    flights.BoardKeepsPlaces = true;
+    flights.AppendsDrawnCards = true;
+    flights.LowFlightDips = true;
+    // The names of the limit played, the table list's six rows, the four answers' geometry.
+    moves.CurrentNames = [](TGameNameTables& names) {
+        const TGameState& gs = cg.gs;
+        if (gs.splitLimitFlag) {
+            names.display[gtPoker] = "Split Limit Poker";
+            names.internal[gtPoker] = "slpoker";
+            names.code[gtPoker] = "slp";
+        } else if (gs.potLimitFlag) {
+            names.display[gtPoker] = "Pot Limit Poker";
+            names.internal[gtPoker] = "plpoker";
+            names.code[gtPoker] = "plp";
+        } else {
+            names.display[gtPoker] = "No Limit Poker";
+            names.internal[gtPoker] = "nlpoker";
+            names.code[gtPoker] = "nlp";
+        }
+    };
+    moves.SixRowTableList = true;
+    moves.FourAnswerGeometry = [](int(&geo)[2][4]) {
+        static const int kGerman[2][4] = {{80, 140, 130, 100}, {20, 110, 260, 438}};
+        static const int kEnglish[2][4] = {{80, 110, 110, 80}, {20, 110, 230, 390}};
+        const auto& german = GameEntries(gtPoker).GermanTerms;
+        const int(*from)[4] = (german && german()) ? kGerman : kEnglish;
+        std::copy(&from[0][0], &from[0][0] + 8, &geo[0][0]);
+        return true;
+    };
     // Folded seats' cards are shown dimmed.
     th.SeatState = [](int seat) {
         return seat >= 1 && seat <= kMaxSeats ? static_cast<int>(PokerSt().t.seats[seat].state) : 0;

@@ -9,6 +9,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/highscore.h"
+#include "core/moveslots.h"
 #include "core/pile.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"

@@ -9,6 +9,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 #include "core/recordio.h"
 #include "core/tutorial.h"
@@ -715,6 +716,10 @@ void Register() {
         return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
     };
     t.HandFaceUp = [](int seat) { return cg.gs.phase == phRoundOver && seat >= 2 && seat <= FamilyPlayers(); };
+    TFlightHooks& flights = FlightHooks(gtGoFish);
+    // A laid book starts at the middle's first place, without a group.
+    flights.LaysSelection = true;
+    flights.LaysWithoutGroup = true;
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.TableLayout = [] { GoFishTableLayout(); };
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };

@@ -9,7 +9,9 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
+#include "core/randommove.h"
 #include "core/recordio.h"
 #include "core/tutorial.h"
 #include "framework/qlxapp.h"
@@ -682,6 +684,27 @@ void SeatLayout(TSpieler& pile) {
         pile.slot(i).pos[1] += 55;
 }
 
+bool RandomPass() {
+    const TPromptRecord& q = cg.gs.prompt;
+    if (!q.playExpected || !q.selectionMode)
+        return false;
+    THand& pass = HeartsPassSet();
+    handclear(pass);
+    const int seat = cg.gs.akspieler;
+    if (seat >= 1 && seat <= kPileRecords) {
+        TSpieler& pile = TablePile(seat);
+        handsyncfromcards(pile);
+        for (int i = 1; i <= 3 && i <= pile.hand.anz; ++i) {
+            TKarte k = pile.hand.k(i);
+            k.hi = static_cast<uint16_t>(i);
+            handaddk(pass, k);
+        }
+    }
+    cg.SubmitMove(mkSelection, 0, 0, &pass, false, false);
+    cg.SubmitMove(mkAnswer, 0, 116, nullptr, false, false);
+    return true;
+}
+
 void Register() {
     TGameEntries& e = GameEntries(gtHearts);
     RegisterSavedRecord(e, HeartsSt, EncodeHeartsState, DecodeHeartsState);
@@ -702,6 +725,19 @@ void Register() {
     t.ShrinksLessonTable = true;
     t.MarkerBesideName = true;
     t.DeepTrickShade = true;
+    TFlightHooks& flights = FlightHooks(gtHearts);
+    TMoveEntries& moves = MoveEntries(gtHearts);
+    // The flights and moves: the hand sorts by the plain order, cards are played as tricks at the
+    // trick's depth, a laid selection joins the middle; the random move passes the first three cards.
+    flights.SortsHandPlain = true;
+    flights.PlaysTricks = true;
+    flights.TrickDepthByCount = true;
+    flights.LaysSelection = true;
+    flights.LaysOntoMiddle = true;
+    flights.SeatTrickPilesStep = true;
+    flights.TrickPileFlightsHigh = true;
+    flights.OwnHighArcPath = true;
+    moves.RandomOwnMove = [] { return RandomPass(); };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot); };
     t.MoveAllowed = [](TKarte card, int, int) { return cg.gs.phase == phPlay && HeartsFollows(card, HeartsLedCard()); };

@@ -180,6 +180,9 @@ bool HandFaceUp(int seat);
 bool CardSelectable(const TCardSlot& slot);
 void ShowTurnMarker();
 void Register();
+// The random move's pass: while the seat on turn is to choose cards to pass, it passes the first three
+// of its hand and answers; false when no pass is asked.
+bool RandomPass();
 }  // namespace hearts
 
 #endif

@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/gamedialogs.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 #include "core/recordio.h"
 #include "core/results.h"
@@ -1058,6 +1059,9 @@ void Register() {
     t.MirrorAlpha = [](float alpha, int pile, bool, int, TKarte, float) {
         return pile == 12 ? std::min(alpha, 0.3f) : alpha;
     };
+    TFlightHooks& flights = FlightHooks(gtMauMau);
+    // A card landing in the player's hand shows on the panel, playable or not.
+    flights.PanelShowsLandedCard = true;
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.MoveAllowed = [](TKarte card, int, int flag) { return MauMauMoveAllowed(card, MauMauTopCard(), flag != 0); };
     t.CardSelectable = [](const TCardSlot& slot) { return MauMauCardSelectable(slot); };

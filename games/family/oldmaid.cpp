@@ -8,6 +8,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 #include "core/recordio.h"
 #include "core/randommove.h"
@@ -571,6 +572,17 @@ void Register() {
     t.MirrorAlpha = [](float alpha, int pile, bool moving, int target, TKarte, float) {
         return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
     };
+    TFlightHooks& flights = FlightHooks(gtOldMaid);
+    TMoveEntries& moves = MoveEntries(gtOldMaid);
+    // Pairs are laid from the middle's first place, without a group; a card is drawn from another
+    // seat's hand; a question is always answered.
+    flights.LaysSelection = true;
+    flights.LaysWithoutGroup = true;
+    // A lifted card wobbles less the more cards its hand holds.
+    flights.LiftWobble = [](int c) { return c >= 10 ? 0.6 : c >= 8 ? 0.9 : c >= 6 ? 1.2 : c >= 4 ? 1.5 : 2.0; };
+    moves.PlaysFromOtherSeat = true;
+    moves.AlwaysAnswers = true;
+    flights.TwinLandingSettles = true;
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat); };
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == phPlay; };
     t.TableLayout = [] { OldMaidTableLayout(); };

@@ -10,6 +10,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "core/highscore.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 #include "core/recordio.h"
 #include "core/results.h"
@@ -683,6 +684,20 @@ void Register() {
     // The hands fill the window's lower edge and a chosen card rises towards the middle cards: the
     // own name stands in the band between the two.
     t.OwnNameHeight = 0.79f;
+    TFlightHooks& flights = FlightHooks(gtSchwimmen);
+    // The flights: a short deck, cards played to the middle placed by the seat; a landing on or
+    // from pile 15 sounds only on its places 1, 4 and 5.
+    flights.RanksUpToEight = true;
+    flights.PlacesMiddleCards = true;
+    // The late exchange's flights go straight; the flights from pile 16 take the common way, the
+    // stock's swing out in phase 4, those to a fourth place swing in.
+    flights.LateExchange = [] { return cg.gs.phase == 4 && cg.gs.table.subState == 4; };
+    flights.Pile16CommonWay = true;
+    flights.StockSwingInPhase4 = true;
+    flights.FourthPlaceSwingsIn = true;
+    flights.LandingSound = [](int from, int to, int toIndex) {
+        return !(from == 15 || to == 15) || toIndex == 1 || toIndex == 4 || toIndex == 5;
+    };
     t.HandFaceUp = [](int seat) { return seat != 1 && cg.gs.step == kSwimResult; };
     t.CardSelectable = [](const TCardSlot&) { return true; };
     t.MoveAllowed = [](TKarte, int, int) { return true; };

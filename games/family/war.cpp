@@ -9,6 +9,7 @@
 #include "core/cardsort.h"
 #include "core/controller.h"
 #include "core/gamedialogs.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 #include "core/randommove.h"
 #include "core/recordio.h"
@@ -647,6 +648,24 @@ void Register() {
     t.StockMirrorsBacks = true;
     t.ShrinksLessonTable = true;
     t.MarkerBesideName = true;
+    TFlightHooks& flights = FlightHooks(gtWar);
+    // The flights: cards are placed before they fly, the stacks take cards after their own in the
+    // stock's order, and the shuffle swings wider.
+    flights.PlacesCardsBeforeFlight = true;
+    flights.AppendsDrawnCards = true;
+    flights.KeepsStockOrder = true;
+    flights.ShuffleSwing = 320;
+    // The seats' won-card stacks step with the seats, the piles after them up to the seat count + 14,
+    // and a lifted stock card wobbles about the other axis.
+    flights.SeatTrickPilesStep = true;
+    flights.StepPilesAfterSeats = 14;
+    flights.UpwardWobbleAcross = true;
+    // Its flights: style 3 takes the plain high arc, the high arc is stepped, a turning flight
+    // lifts flat, and every landing counts a card off its source.
+    flights.Style3Plain = true;
+    flights.SteppedHighArc = true;
+    flights.TurnFlightsLift = true;
+    flights.LandingCountsDown = true;
     t.HandFaceUp = [](int) { return false; };
     // The seat on turn turns its top card, wherever in its hand the player clicks.
     t.CardSelectable = [](const TCardSlot&) { return cg.gs.phase == phPlay; };

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "core/controller.h"
+#include "core/moveslots.h"
 #include "core/recordio.h"
 #include "core/results.h"
 #include "core/savegame.h"
@@ -307,6 +308,8 @@ void Register() {
     t.OwnNameBesideLessonHand = true;
     t.MarkerBesideName = true;
     t.MarkersAlwaysShown = true;
+    TFlightHooks& flights = FlightHooks(gtDoppelkopf);
+    flights.PlaysTricks = true;
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, doppelkopfledcard()); };
     // What the shell and the network table read of the game: its figures and hooks.

@@ -12,6 +12,7 @@
 #include "core/cardnames.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
+#include "core/moveslots.h"
 #include "core/prompt.h"
 #include "core/recordio.h"
 #include "core/results.h"
@@ -708,6 +709,10 @@ void Register() {
     t.ShrinksLessonTable = true;
     t.OwnNameBesideLessonHand = true;
     t.MarkerBesideName = true;
+    TFlightHooks& flights = FlightHooks(gtJass);
+    flights.PlaysTricks = true;
+    flights.TrickDepthByCount = true;
+    flights.LandsPlayedCard = true;
     t.PlayedCard = [] { return JassFlyingCard(); };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, JassLeadCard()); };

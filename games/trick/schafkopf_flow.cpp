@@ -8,6 +8,7 @@
 #include "core/actionpanel.h"
 #include "core/cardsort.h"
 #include "core/controller.h"
+#include "core/moveslots.h"
 #include "core/savegame.h"
 #include "core/prompt.h"
 #include "core/randommove.h"
@@ -998,6 +999,15 @@ void Register() {
     t.OwnNameBesideLessonHand = true;
     t.MarkerBesideName = true;
     t.MarkersAlwaysShown = true;
+    TFlightHooks& flights = FlightHooks(gtSchafkopf);
+    TMoveEntries& moves = MoveEntries(gtSchafkopf);
+    flights.PlaysTricks = true;
+    // A row of four answers is wider.
+    moves.FourAnswerGeometry = [](int(&geo)[2][4]) {
+        static const int kGeometry[2][4] = {{105, 105, 105, 105}, {-80, 30, 140, 250}};
+        std::copy(&kGeometry[0][0], &kGeometry[0][0] + 8, &geo[0][0]);
+        return true;
+    };
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte card, int, int) { return MoveAllowed(card, schafkopfleadcard()); };
     // A lesson's smaller table brings the player's hand nearer, clear of the own name plate.

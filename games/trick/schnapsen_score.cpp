@@ -8,6 +8,7 @@
 #include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/highscore.h"
+#include "core/moveslots.h"
 #include "core/randommove.h"
 #include "core/results.h"
 #include "framework/qlxapp.h"
@@ -322,6 +323,15 @@ void Register() {
     t.MirrorAlpha = [](float alpha, int pile, bool, int, TKarte, float) {
         return pile == 11 ? std::min(alpha, 0.3f) : alpha;
     };
+    TFlightHooks& flights = FlightHooks(gtSchnapsen);
+    // The hand's cards other than the chosen one are lifted less.
+    flights.OtherCardLift = 26;
+    flights.StockFlightsTurn = true;
+    // 66 is Schnapsen with its flag: its type names the options and the player's name.
+    MoveEntries(gtSchnapsen).VariantType = [](const TGameState& gs) {
+        return gs.sixtySixFlag ? int(gtSechsundsechzig) : int(gtSchnapsen);
+    };
+    MoveEntries(gtSchnapsen).VariantOwnsPlayerName = true;
     t.CardShownOpen = [](int pile, int index) { return SchnapsenCardShownOpen(pile, index); };
     t.TrickPointsText = [](int pile) {
         std::string text;

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "core/controller.h"
+#include "core/moveslots.h"
 #include "core/recordio.h"
 #include "core/savegame.h"
 #include "core/results.h"
@@ -531,6 +532,18 @@ void RegisterRules() {
         }
         return alpha;
     };
+    TFlightHooks& flights = FlightHooks(gtSkat);
+    TMoveEntries& moves = MoveEntries(gtSkat);
+    // The flights and the random move: a short deck, tricks; a timed-out take ends the drag, a
+    // question is always answered, and these questions' time-out takes the first answer.
+    flights.RanksUpToEight = true;
+    flights.PlaysTricks = true;
+    flights.SideCardFlights = true;
+    flights.HighArcToSecondPlace = true;
+    flights.HandToStockTurns = true;
+    moves.TimeoutEndsTake = true;
+    moves.AlwaysAnswers = true;
+    moves.TimeoutFirstAnswerCodes = "2789<BC";
     t.CardSelectable = [](const TCardSlot& slot) { return CardSelectable(slot.karte); };
     t.MoveAllowed = [](TKarte, int, int) { return MoveAllowed(); };
     t.HandFaceUp = [](int seat) { return HandFaceUp(seat, false); };

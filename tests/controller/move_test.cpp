@@ -1,5 +1,6 @@
 #include <deque>
 
+#include "core/moveslots.h"
 #include "tests/controller/ctlfixture.h"
 
 namespace {
@@ -141,6 +142,7 @@ TEST_F(MoveTest, MoveTimerStopsExceptInZurizudsAnswerR) {
     cg.SubmitMove(mkAnswer, 0, 1, nullptr, false, false);
     cg.SubmitMove(mkAnswer, 0, 1, nullptr, false, true);
     EXPECT_EQ(stops, 1);
+    MoveEntries(gtCanasta).WholeTurnTimerCode = 'R';  // as Zurizud's slot says
     cg.gameType = gtCanasta;
     cg.gs.prompt.code = 'R';
     cg.SubmitMove(mkAnswer, 0, 1, nullptr, false, false);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "core/controller.h"
+#include "core/moveslots.h"
 #include "core/results.h"
+#include "games/family/hearts.h"
 #include "tests/controller/ctlfixture.h"
 
 namespace {
@@ -19,6 +21,15 @@ protected:
         SeatCount = 4;
         cg.gs.akspieler = 1;
         cg.gs.promptState = psAwaiting;
+        // What the games' slots tell the random move, as their registration fills them.
+        for (int type : {int(gtSkat), int(gtOldMaid), int(gtCanasta)})
+            MoveEntries(type).AlwaysAnswers = true;
+        MoveEntries(gtSkat).TimeoutEndsTake = true;
+        MoveEntries(gtSkat).TimeoutFirstAnswerCodes = "2789<BC";
+        MoveEntries(gtCanasta).WholeTurnTimerCode = 'R';
+        MoveEntries(gtCanasta).NetTakeFromStock = true;
+        MoveEntries(gtOldMaid).PlaysFromOtherSeat = true;
+        MoveEntries(gtHearts).RandomOwnMove = [] { return hearts::RandomPass(); };
     }
     ~RandomMoveTest() override {
         ResultServices() = TResultServices();

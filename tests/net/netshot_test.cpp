@@ -10,6 +10,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "games/canasta/canasta.h"
+#include "games/games.h"
 #include "table/glu.h"
 #include "platform/encoding.h"
 #include "platform/keys.h"
@@ -140,6 +141,8 @@ TEST(NetDialogChat, TheChatListShowsItsNewestLines) {
 // then, and only for the own seat's moves).
 TEST(NetLocalMeld, TheRaisedCardsGoOutBeforeTheMoveThatLaysThem) {
     ResetGameAndTableState();
+    // Zurizud's slot says that a move laying the selection carries it.
+    RegisterGames();
     struct Sent {
         int kind, a, b, cards;
     };

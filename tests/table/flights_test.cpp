@@ -5,6 +5,7 @@
 
 #include "core/cardsort.h"
 #include "core/icardai.h"
+#include "core/moveslots.h"
 #include "flightsim.h"
 
 namespace {
@@ -413,6 +414,9 @@ TEST_F(Flights, MovesWithoutARowDoNothing) {
 
 TEST_F(Flights, ZurizudLaysWildCardsFirst) {
     cg.gameType = gtCanasta;
+    // Zurizud's slot: the selection is laid, wild cards first.
+    FlightHooks(gtCanasta).LaysSelection = true;
+    FlightHooks(gtCanasta).LaysWildFirst = true;
     FakeMeldContainer meld;
     meld.Install();
     spi(1).anzahl = 3;
