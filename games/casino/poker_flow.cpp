@@ -5,9 +5,9 @@
 
 #include "core/actionpanel.h"
 #include "core/controller.h"
-#include "core/moveslots.h"
 #include "core/devtexts.h"
 #include "core/deck.h"
+#include "core/moveslots.h"
 #include "core/outsidehooks.h"
 #include "core/pokercounter.h"
 #include "core/prompt.h"
