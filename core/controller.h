@@ -441,8 +441,6 @@ struct TGameEntries {
     int OptionsDurationHeight = 120;
     // Enabling the dialog's elements leaves those from the one before this caption as they are.
     std::string OptionsKeepFrom;
-    // Buttons right after the game's main menu button that choose its variants.
-    int MenuVariantButtons = 0;
     // The menu chose the game through its button (variant 0) or the variant button `variant`
     // after it: the game sets its variant's flags and names (unset: nothing to set).
     std::function<void(int variant)> MenuVariantChosen;

@@ -90,9 +90,20 @@ struct TMenuCell {
 // By game type 0..17; Poker's two variant buttons follow in the cells after Poker's.
 constexpr TMenuCell kGameMenuCells[18] = {{0, 5}, {0, 1}, {1, 5}, {1, 0}, {0, 0}, {1, 1}, {2, 1}, {1, 2}, {0, 3},
                                           {0, 4}, {2, 2}, {1, 4}, {0, 2}, {2, 4}, {2, 0}, {2, 5}, {0, 6}, {1, 6}};
-constexpr TMenuCell kPotLimitCell = {1, 3}, kSplitLimitCell = {2, 3};
+// The variant buttons that follow a game's button (Poker's two limits), by game type 0..17: the
+// menu's own layout, so that a game's buttons stand whether or not the game has registered.
+struct TMenuVariant {
+    TMenuCell cell;
+    const char* caption;
+};
+constexpr TMenuVariant kPokerLimitButtons[] = {{{1, 3}, "Pot Limit Poker"}, {{2, 3}, "Split Limit Poker"}};
+constexpr int kMenuVariantCounts[18] = {0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
 }  // namespace
+
+int MenuVariantButtons(int gameType) {
+    return gameType >= 0 && gameType < 18 ? kMenuVariantCounts[gameType] : 0;
+}
 
 bool GameHasRules(int gameType) {
     if (gameType < 0 || gameType > 17)
@@ -529,11 +540,9 @@ void Tglapp::BuildMainMenuGameButtons() {
         SetMenuCell(kGameMenuCells[t].column, kGameMenuCells[t].row);
         GameMenuButton(t) = AddGameButton(GameDisplayName(*this, t), GameHasRules(t));
         // SelectMenuGame tells a game's variants (Poker's limits) by the elements after its button.
-        if (GameEntries(t).MenuVariantButtons > 0) {
-            SetMenuCell(kPotLimitCell.column, kPotLimitCell.row);
-            AddGameButton("Pot Limit Poker", GameHasRules(t));
-            SetMenuCell(kSplitLimitCell.column, kSplitLimitCell.row);
-            AddGameButton("Split Limit Poker", GameHasRules(t));
+        for (int k = 0; k < MenuVariantButtons(t); ++k) {
+            SetMenuCell(kPokerLimitButtons[k].cell.column, kPokerLimitButtons[k].cell.row);
+            AddGameButton(kPokerLimitButtons[k].caption, GameHasRules(t));
         }
     }
     FitMainMenuCaptions();
@@ -551,7 +560,7 @@ void Tglapp::FitMainMenuCaptions() {
     // A game's variant buttons (Poker's two limits) follow its button.
     for (int t = 0; t <= 17; ++t)
         if (GameMenuButton(t) > 0)
-            for (int k = 1; k <= GameEntries(t).MenuVariantButtons; ++k)
+            for (int k = 1; k <= MenuVariantButtons(t); ++k)
                 buttons.push_back(GameMenuButton(t) + k);
     TQLXFontTables& fonts = QLXFonts();
     const int previous = fonts.CurrentFont;

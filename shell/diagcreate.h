@@ -25,6 +25,8 @@ extern uint8_t EditionGame;
 // A game is offered in the collection's main menu once its rules have filled its game-type slot
 // (the variants that are played as another type follow that type's slot).
 bool GameHasRules(int gameType);
+// How many variant buttons follow the game's button in the main menu (Poker's two limits; 0).
+int MenuVariantButtons(int gameType);
 
 // The hint panel's top as made, in dialog units.
 constexpr int kHintPanelY = 60;

@@ -445,7 +445,7 @@ void SelectMenuGame(TQLXApplication& app, int gameType, int pressed) {
     // flags and names, and its dialog's title follows.
     if (const TGameEntries& slot = OptionsSlot(gameType); slot.MenuVariantChosen) {
         const int button = GameMenuButton(gameType);
-        const int variant = button > 0 && pressed > button && pressed <= button + slot.MenuVariantButtons
+        const int variant = button > 0 && pressed > button && pressed <= button + MenuVariantButtons(gameType)
                                 ? pressed - button
                                 : 0;
         slot.MenuVariantChosen(variant);

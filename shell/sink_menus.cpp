@@ -259,7 +259,7 @@ void Tglapp::StartMenuEvent(int id, int e) {
         // the main menu, so that leaving it comes back here.
         for (int t = 0; t <= 17; ++t) {
             const int button = GameMenuButton(t);
-            if (button <= 0 || !(e == button || (e > button && e <= button + GameEntries(t).MenuVariantButtons)))
+            if (button <= 0 || !(e == button || (e > button && e <= button + MenuVariantButtons(t))))
                 continue;
             if (GameHasRules(t)) {
                 SelectMenuGame(*this, t, e);

@@ -898,7 +898,6 @@ void Register() {
     // buttons after its own (1 Pot Limit, 2 Split Limit).
     e.OptionsFrameFrom = "Offizielle Pokerbegriffe verwenden (Englisch)";
     e.OptionsDialogIdsAfter = 2;
-    e.MenuVariantButtons = 2;
     e.MenuVariantChosen = [](int variant) {
         TGameNameTables& names = GameNames();
         cg.gs.potLimitFlag = 0;

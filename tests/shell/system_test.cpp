@@ -10,6 +10,7 @@
 #include "core/gamedialogs.h"
 #include "core/pokercounter.h"
 #include "core/workers.h"
+#include "games/games.h"
 #include "platform/encoding.h"
 #include "platform/settings.h"
 #include "shell/diagcreate.h"
@@ -130,6 +131,8 @@ TEST_F(SystemTest, ReadUserNameTakesTheStoreAndTheNameCheck) {
 }
 
 TEST_F(SystemTest, OpponentNamesFollowTheGame) {
+    // How many names a game draws is its slot's figure.
+    RegisterGames();
     cg.gameType = gtCanasta;
     app.Setnames();
     EXPECT_EQ(OpponentNames().namesPerHalf, 30);
@@ -140,6 +143,7 @@ TEST_F(SystemTest, OpponentNamesFollowTheGame) {
         EXPECT_FALSE(n.empty());
         EXPECT_LE(n.size(), 10u);
     }
+    ClearGameSlots();
 }
 
 struct StartedTest : SystemTest {
