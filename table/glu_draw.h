@@ -232,6 +232,9 @@ float LessonTableShrink();
 // The height of the table's surface for a pile laid at `base`, moved by the hidden slider varz
 // (274 at rest).
 float TableHeight(float base);
+// The play pile's place left of the middle (anchor x and z, and its three angles), where Mau-Mau
+// lays its pile and from which Skat's lies further right and nearer.
+void PlacePlayPileLeftOfMiddle(TSpieler& p);
 // On the smaller table of a lesson seat 1's fan comes nearer, in front of the table's rim (a game's
 // seat layout calls it after the fan is laid; other piles and other times stay as they are).
 void LessonHandNearer(TSpieler& pile);

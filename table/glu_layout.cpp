@@ -368,6 +368,14 @@ float TableHeight(float base) {
     return static_cast<float>((LayoutSliders.varz - 50) * 2) + base;
 }
 
+void PlacePlayPileLeftOfMiddle(TSpieler& p) {
+    p.anker[3] = -80;
+    p.anker[4] = -6;
+    p.anker[5] = 0;
+    p.anker[2] = -640;
+    p.anker[0] = 80;
+}
+
 float StackHeight(int index) {
     const TTableGameValues& t = cg.gs.table;
     const TTableHooks& game = Game();

@@ -48,6 +48,10 @@ bool FamilyValidSeat(int seat) {
     return seat >= 1 && seat <= FamilyPlayers();
 }
 
+float FaintStockMirror(float alpha, int pile, bool moving, int target) {
+    return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
+}
+
 void FamilyVoice(const std::string& line, int seat, int code) {
     if (FamilyServices().PlayVoice)
         FamilyServices().PlayVoice(line, seat, code);

@@ -67,6 +67,9 @@ int FamilyPileCount(int pile);  // cards on a table pile
 THand FamilyPileHand(int pile);
 int FamilyPlayers();            // seats at the table, 1 .. kMaxSeats
 bool FamilyValidSeat(int seat);  // one of the table's seats, 1 .. FamilyPlayers()
+// The mirror image of the stock (pile 12) and of a card flying there kept faint (alpha at most
+// 0.08): the games whose stock lies face down in the middle.
+float FaintStockMirror(float alpha, int pile, bool moving, int target);
 // A seat says a line through the table's voice, if the shell has one.
 void FamilyVoice(const std::string& line, int seat, int code);
 

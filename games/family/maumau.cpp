@@ -18,6 +18,7 @@
 #include "games/family/schwimmen.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
+#include "table/glu_draw.h"
 
 namespace {
 std::string Frag(const std::string& key, const std::string& s1 = "") {
@@ -1070,13 +1071,7 @@ void Register() {
     t.SeatLayout = [](TSpieler& pile, bool, float) { FamilyLessonSeatLayout(pile); };
     // The table: the play pile left of the middle (anchor x, y, z, larger z nearer, three angles);
     // seen from the side the discard heap stays behind seat 1's name plate, which that view raises.
-    t.Layout.PlayPilePlace = [](TSpieler& p) {
-        p.anker[3] = -80;
-        p.anker[4] = -6;
-        p.anker[5] = 0;
-        p.anker[2] = -640;
-        p.anker[0] = 80;
-    };
+    t.Layout.PlayPilePlace = [](TSpieler& p) { PlacePlayPileLeftOfMiddle(p); };
     t.Layout.SideMiddleNearer = 360;
     t.Layout.SeatArc.angleA = 0.91f;
     t.Layout.SeatArc.angleB = 16.65f;

@@ -570,7 +570,7 @@ void Register() {
     t.ShrinksLessonTable = true;
     t.MarkerBesideName = true;
     t.MirrorAlpha = [](float alpha, int pile, bool moving, int target, TKarte, float) {
-        return pile == 12 || (moving && target == 12) ? std::min(alpha, 0.08f) : alpha;
+        return FaintStockMirror(alpha, pile, moving, target);
     };
     TFlightHooks& flights = FlightHooks(gtOldMaid);
     TMoveEntries& moves = MoveEntries(gtOldMaid);

@@ -404,11 +404,7 @@ constexpr float kLessonTrickApart = 90.0f;
 // Anchors: x, y, z (larger: nearer the player) and three angles.
 void FillTableLayout(TTableHooks& t) {
     t.Layout.PlayPilePlace = [](TSpieler& p) {
-        p.anker[3] = -80;
-        p.anker[4] = -6;
-        p.anker[5] = 0;
-        p.anker[2] = -640;
-        p.anker[0] = 80;
+        PlacePlayPileLeftOfMiddle(p);
         p.anker[0] += 280;
         p.anker[2] += 280;
     };
