@@ -30,7 +30,13 @@ namespace {
 
 const WindowSize kSizes[] = {{960, 720}, {1280, 720}};
 
-class OptionsDialogsGL : public ShapedGuiTest {
+// The games register before the main form makes its dialogs, as the program's start does: each
+// options dialog is laid out by its game's figures.
+struct GamesRegisteredFirst {
+    GamesRegisteredFirst() { RegisterGames(); }
+};
+
+class OptionsDialogsGL : private GamesRegisteredFirst, public ShapedGuiTest {
 protected:
     OptionsDialogsGL() : ShapedGuiTest(kCollectionEdition) {}
 
