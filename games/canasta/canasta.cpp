@@ -116,6 +116,10 @@ void RegisterTableLooks() {
     t.MeldTable = true;
     t.FanOrderFollowsFace = true;
     t.SoftHandShade = true;
+    // Its cards are drawn smaller, and smaller still as the melds grow.
+    TGameEntries& e = GameEntries(gtCanasta);
+    e.CardScale = 0.7f;
+    e.ShrinksCardsForMelds = true;
 }
 
 void Register() {
@@ -192,8 +196,6 @@ void Register() {
     e.HandCardToggled = [] { CanastaUpdateSelection(); };
     e.LessonSkip3 = 1;
     e.LessonSkipLater = 1;
-    e.CardScale = 0.7f;
-    e.ShrinksCardsForMelds = true;
     e.OptionsChanged = [](int element, bool backwards) { OptionsDialogSetup(element, backwards); };
     e.OptionsOpened = [] { OptionsDialogSetup(0, false); };
     e.ScoringPreset = true;

@@ -211,7 +211,7 @@ std::string HighscoreEntry();
 bool HandFaceUp(int seat);
 // Fills Zurizud's game-type slot, its table hooks and the meld container's Zurizud test.
 void Register();
-// Fills only what the card drawing and the seat labels read of Zurizud's table (a table set up
+// Fills only what the card drawing, the seat labels and the cards' size read of Zurizud's table (a table set up
 // without the game's other entries looks as the game's own).
 void RegisterTableLooks();
 }  // namespace canasta
