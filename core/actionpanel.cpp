@@ -111,23 +111,21 @@ uint32_t Now() {
 }  // namespace ctlui
 
 // --- Geometry ---------------------------------------------------------------------------------
+namespace {
+// The entries of a game type; an empty record for a number that is no game type.
+const TGameEntries& EntriesOf(int game) {
+    static const TGameEntries none;
+    return game >= 0 && game < kGameTypes ? GameEntries(game) : none;
+}
+}  // namespace
+
 int ActionPanelBaseOffset() {
     const TControllerServices& sv = CtlServices();
-    switch (cg.gameType) {
-        case gtBlackjack:
-            return -23;
-        case gtOldMaid:
-            return -3;
-        case gtHearts:
-            return 81;
-        case gtRomme:
-            // Right of the discard pile, which stands beside the answers.
-            return sv.PanelBaseOffset ? sv.PanelBaseOffset() : 130;
-        case gtCanasta:
-            return sv.PanelBaseOffset ? sv.PanelBaseOffset() : 135;
-        default:
-            return 43;
-    }
+    const TGameEntries& e = CurrentGameEntries();
+    // A meld game's row stands right of the discard pile, which stands beside the answers.
+    if (e.Panel.OffsetFromTable && sv.PanelBaseOffset)
+        return sv.PanelBaseOffset();
+    return e.Panel.BaseOffset;
 }
 
 void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButtonPlace out[8], double oneWidth) {
@@ -149,34 +147,19 @@ void ActionPanelLayout(int n, int base, bool oldMaid, double aspect, TPanelButto
 }
 
 int ActionPanelY(int game) {
-    // Zurizud's and Rommé's hands fill the window's lower edge with up to twenty cards, raised ones
-    // higher still: their answers stand above the hand and the player's own name, where they leave
+    // A game whose hand fills the window's lower edge has its answers stand higher, where they leave
     // every card free to be seen and picked (a card under a button would rise under the pointer).
-    // Rommé's name plate stands between its answers and its hand.
-    if (game == gtRomme)
-        return 342;
-    // Go Fish's and Hearts' fanned hands reach from the name plate to the window's edge: their
-    // answers stand above the plate, where a row of five ask buttons covers no card.
-    if (game == gtGoFish || game == gtHearts)
-        return 342;
-    // Jass's hand fills the window's lower edge as well: its game choice and its Weis questions
-    // stand right above the player's name, below the cards the others have played to the trick.
-    // Doppelkopf's deeper fan of twelve cards too: its reservations, solos and announcements stand
-    // there as well.
-    if (game == gtJass || game == gtDoppelkopf)
-        return 331;
-    return game == gtCanasta ? 372 : 560;
+    return EntriesOf(game).Panel.Top;
 }
 
 bool AnswersInColumn(int game) {
-    return game == gtMauMau || game == gtSchwimmen || game == gtSchnapsen;
+    return EntriesOf(game).Panel.AnswerColumn;
 }
 
 int AnswersInFirstLine(int game, int n) {
-    // Doppelkopf's solo choice has up to eight answers: in one line across the window the buttons
-    // grew so narrow that "Fleischlos" shrank to a size hard to read; in two lines of four each
-    // keeps a readable caption.
-    if (game == gtDoppelkopf && n > 4)
+    // Up to eight answers in one line across the window grow so narrow that a long caption shrinks
+    // to a size hard to read; in two lines of four each keeps a readable caption.
+    if (EntriesOf(game).Panel.AnswersInTwoLines && n > 4)
         return (n + 1) / 2;
     return n;
 }
@@ -249,7 +232,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
                 TPanelButtonPlace places[8];
                 const double aspect = app ? app->aspectValue / 4 * 3 : 1.0;
                 const int first = AnswersInFirstLine(gameType, n);
-                ActionPanelLayout(first, ActionPanelBaseOffset(), gameType == gtOldMaid, aspect, places,
+                ActionPanelLayout(first, ActionPanelBaseOffset(), EntriesOf(gameType).Panel.NarrowLoneAnswer, aspect, places,
                                   n == 1 && app ? LoneCaptionWidth(*app, q.texts[1]) : 0);
                 if (first < n)
                     ActionPanelLayout(n - first, ActionPanelBaseOffset(), false, aspect, places + first);
@@ -308,7 +291,7 @@ void TCG::ShowActionPanel(bool noActivate, bool refreshOnly) {
             // another game's, answered by a lesson's script) would come back with the panel.
             ctlui::HideAllElements(panel);
         }
-        if ((q.code == 'b' || q.code == 'j') && gameType != gtSchnapsen) {
+        if ((q.code == 'b' || q.code == 'j') && !EntriesOf(gameType).Panel.NoStakeAnswers) {
             if (entries.UpdateStakeControls) {
                 entries.UpdateStakeControls();
             } else {
@@ -355,7 +338,7 @@ void TCG::UpdateCardButtons() {
         ctlui::SetVisible(td, ids.tableList[i], canTake && fromMeld && TablePile(12).anzahl > 0);
 
     TQLXApplication* app = QLXApp();
-    const bool meldGame = gameType == gtRomme || gameType == gtCanasta;
+    const bool meldGame = EntriesOf(gameType).Panel.MeldGame;
     const bool keyboard = app && app->KeyboardMode();
     if (!localTurn || !q.playExpected || meldGame) {
         for (int i = 1; i <= 48; ++i) {

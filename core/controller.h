@@ -354,6 +354,21 @@ extern int32_t ActionPanelShownTick;
 // --- Per-game entries, by game type -----------------------------------------------------------
 struct TGameResult;
 
+// Where the answer panel stands and how it lays out a game's answers (core/actionpanel), and the
+// prompt's shared rows (core/prompt); left as they are, the answers stand in one row at the foot of
+// the window.
+struct TAnswerPanelLayout {
+    bool NoPlayAtContinue = false;  // the "continue" answer (37) expects no card played
+    int BaseOffset = 43;            // the answer row's centre right of the window's centre
+    bool OffsetFromTable = false;   // the table gives that offset where it can (the PanelBaseOffset service)
+    int Top = 560;                  // the answer row's top edge in the 808 x 608 layout
+    bool AnswerColumn = false;      // the answers stand in a column beside the hand
+    bool AnswersInTwoLines = false;  // more than four answers stand in two lines
+    bool NarrowLoneAnswer = false;  // a lone answer is 185 wide (else 200)
+    bool NoStakeAnswers = false;    // the answers 'b' and 'j' are no stakes: the stake controls are left alone
+    bool MeldGame = false;          // the player melds: the table's card buttons stay disabled
+};
+
 // What each game gives the controller. An empty entry does nothing (an empty HighscoreEntry
 // gives no text, an empty IsMatchOver never ends a match).
 struct TGameEntries {
@@ -494,6 +509,8 @@ struct TGameEntries {
     bool NoArrowKeyMoves = false;
     // Every hand card may be picked, whether the game would let it be chosen or not.
     bool PicksAnyHandCard = false;
+    // Where the answers stand.
+    TAnswerPanelLayout Panel;
 };
 
 // How a game places the other seats' hands on their arc around the table (`u` runs along it).

@@ -256,7 +256,7 @@ void TCG::ResetHighscores(bool onlyCurrentGame) {
         if (onlyCurrentGame && g != gameType)
             continue;
         for (int v = 1; v <= kHighscoreVariants; ++v) {
-            if (onlyCurrentGame && g == gtPoker && v != pokerVariant)
+            if (onlyCurrentGame && ResultHooksOf(g).Figures.HighscoresByVariant && v != pokerVariant)
                 continue;
             for (int p = 1; p <= kHighscorePlaces; ++p) {
                 THighscoreEntry& e = highscores.At(g, v, p);

@@ -57,8 +57,9 @@ void TPokerCounter::AddPoints(int seat, int value) {
 
 bool TPokerCounter::CountHoleCards(int stage) {
     for (int s = 1; s <= SeatCount && s <= 6; ++s) {
-        const TResultHooks& poker = GameResultHooks(gtPoker);
-        if (poker.SeatActive && !poker.SeatActive(s))
+        // The counter counts the hands of the game being played.
+        const TResultHooks& game = CurrentResultHooks();
+        if (game.SeatActive && !game.SeatActive(s))
             continue;
         const TSpieler& pile = TablePile(s);
         if (pile.anzahl <= 1)

@@ -146,7 +146,7 @@ void TCG::BuildPrompt(int code) {
                 break;
             case 37:
                 q.takeExpected = 0;
-                if (gameType == gtWar) q.playExpected = 0;
+                if (entries.Panel.NoPlayAtContinue) q.playExpected = 0;
                 SetQuestion({{PromptCaption("f_dialog_weiter"), 37}});
                 q.code = code;
                 break;

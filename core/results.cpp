@@ -34,8 +34,12 @@ TResultHooks& GameResultHooks(int gameType) {
 }
 
 const TResultHooks& CurrentResultHooks() {
+    return ResultHooksOf(cg.gameType);
+}
+
+const TResultHooks& ResultHooksOf(int gameType) {
     static const TResultHooks none;
-    return cg.gameType < kGameTypes ? GameResultHooks(cg.gameType) : none;
+    return gameType >= 0 && gameType < kGameTypes ? GameResultHooks(gameType) : none;
 }
 
 void ClearGameResultHooks() {
@@ -60,7 +64,7 @@ std::string Frag(const std::string& key, const std::string& s1 = "", const std::
     return app ? app->GetFragment(key, s1, s2) : std::string();
 }
 
-// The lowest computer level of seats 2..6, starting from 3.
+// The lowest computer level of seats 2..6, starting from 3; a game's own answer where it gives one.
 int LowestLevel(const std::function<int()>& hook) {
     if (hook)
         return hook();
@@ -145,11 +149,11 @@ void TCG::ApplyLimitChoice(int32_t& firstLimit, int32_t& secondLimit, int type, 
 }
 
 int TCG::LocalHumanSeat() const {
-    if (gameType != gtOldMaid)
+    const TResultHooks& game = ResultHooksOf(gameType);
+    if (!game.Figures.HumansFromSeatTwo)
         return 1;
     const TResultServices& rs = ResultServices();
-    const TResultHooks& oldMaid = GameResultHooks(gtOldMaid);
-    if (oldMaid.PassDevice && oldMaid.PassDevice()) {
+    if (game.PassDevice && game.PassDevice()) {
         const int picked = rs.LastPickedPile ? rs.LastPickedPile() : 0;
         return picked > 0 ? picked : 1;
     }
@@ -163,7 +167,7 @@ int TCG::LocalHumanSeat() const {
 }
 
 bool TCG::IsLocalHuman(int seat) const {
-    if (gameType == gtOldMaid)
+    if (ResultHooksOf(gameType).Figures.HumansFromSeatTwo)
         return seat >= 2 && seat <= PlayerCount();
     return seat == LocalHumanSeat();
 }
@@ -264,16 +268,17 @@ void TallyRoundScores(TCG& ctl, const TGameResult& result, int n, int type, bool
         }
         ctl.SetTableEntry(result.rowText, r, 0);
 
-        if (casino || type == gtHearts || type == gtGoFish) {
+        const TResultHooks& game = ResultHooksOf(type);
+        if (casino || game.Figures.RanksByPlace) {
             const TResultHooks& current = CurrentResultHooks();
             if (casino) {
-                const TResultHooks& game = GameResultHooks(type);
                 if (game.RankEliminated)
                     game.RankEliminated(true);
                 if (!sparse && rs.StorePlayersLeft)
                     rs.StorePlayersLeft(game.PlayersLeft ? game.PlayersLeft() : 0);
             }
-            const int level = LowestLevel(GameResultHooks(gtPoker).LowestAILevel);
+            // The seats' own levels, whatever the game answers for its high scores.
+            const int level = LowestLevel(nullptr);
             for (int i = 1; i <= n; ++i) {
                 const int place = current.EliminationPlace ? current.EliminationPlace(i) : 0;
                 int score = place == 0 ? 60000 : (7 - place) * 10000;
@@ -284,9 +289,8 @@ void TallyRoundScores(TCG& ctl, const TGameResult& result, int n, int type, bool
                 score += place <= 1 ? -games : games;
                 ctl.gs.relScores[i] = score;
             }
-        } else if (type == gtMauMau) {
-            const TResultHooks& mauMau = GameResultHooks(gtMauMau);
-            const bool counting = mauMau.CountingVariant && mauMau.CountingVariant();
+        } else if (game.Figures.ScoresByBestLead) {
+            const bool counting = game.CountingVariant && game.CountingVariant();
             for (int i = 1; i <= n; ++i) {
                 if (counting) {
                     ctl.gs.relScores[i] = ctl.gs.totals[i];
@@ -311,7 +315,7 @@ void TallyRoundScores(TCG& ctl, const TGameResult& result, int n, int type, bool
 }
 
 // Empties the score and totals lists of the result list and answers the round's message (empty
-// when drawing is sparse or for Blackjack).
+// when drawing is sparse or for a game whose rounds end without it).
 std::string ClearListsAndBuildMessage(const TGameResult& result, const TGameEntries& entries, int n, int type,
                                       bool sparse, int rl) {
     const TResultDialogIds& ids = ResultDialogIds();
@@ -327,7 +331,7 @@ std::string ClearListsAndBuildMessage(const TGameResult& result, const TGameEntr
                 e->columns = static_cast<int16_t>(TotalsColumns(n));
             app->SetCurrentDialog(rl);
         }
-        if (type != gtBlackjack)
+        if (!ResultHooksOf(type).Figures.RoundsUnannounced)
             message = entries.ResultText ? entries.ResultText(result) : result.message;
     }
     return message;
@@ -345,12 +349,13 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
     const bool debugSkip = app && app->options.debugW;
     if ((!over && sparse) || debugSkip || (casino && sparse))
         return;
+    const TResultHooks& game = ResultHooksOf(type);
     const bool session = rs.IsNetSessionOpen && rs.IsNetSessionOpen();
     if (result.kind == 0) {
         ctlui::HideDialog(shell.helpPanel);
         ctlui::HideDialog(ids.tutorialPanel);
         ctlui::SetVisible(shell.buttonBar, shell.helpButton, false);
-        if (type != gtSkat && type != gtDoppelkopf && type != gtSchafkopf && rs.HideSeatMarkers)
+        if (!game.Figures.KeepsSeatMarkers && rs.HideSeatMarkers)
             rs.HideSeatMarkers();
 
         const bool chatVisible = sv.net.ChatVisible && sv.net.ChatVisible();
@@ -402,11 +407,11 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
                     ctl.SetMenuButtonMode(1);
                 }
             }
-        } else if (type != gtBlackjack) {
+        } else if (!game.Figures.RoundsUnannounced) {
             // The round's message.
             if (app) {
-                const int layout = (type == gtRomme || type == gtCanasta) ? -77 : -78;
-                app->MessageDialog(message, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"), layout,
+                app->MessageDialog(message, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"),
+                                   game.Figures.RoundMessageLayout,
                                    false);
                 app->skipGui = 1;
             }
@@ -434,12 +439,13 @@ void ShowRoundOutcome(TCG& ctl, const TGameResult& result, const std::string& me
             app->OpenDialog(rl);
         ctl.SetMenuButtonMode(2);
     } else {
-        // Poker's move log gets its round separator whichever game runs.
-        if (const TResultHooks& poker = GameResultHooks(gtPoker); poker.LogAppend)
-            poker.LogAppend("");
+        // Every game that keeps a move log gets its round separator, whichever game runs.
+        for (int g = 0; g < kGameTypes; ++g)
+            if (const TResultHooks& other = GameResultHooks(g); other.LogAppend)
+                other.LogAppend("");
         if (rs.ClickElement)
             rs.ClickElement(rl, 2);
-        if (type == gtPoker && PokerCounter())
+        if (game.Figures.CountsRounds && PokerCounter())
             PokerCounter()->CountRound();
         ctlui::HideDialog(rl);
         ctl.SetMenuButtonMode(1);
@@ -455,7 +461,8 @@ void TCG::FillResultList(const TGameResult& result, bool over, const std::string
     const TResultServices& rs = ResultServices();
     const int type = gameType;
     const TGameEntries& entries = GameEntries(type);
-    const bool casino = type == gtPoker || type == gtBlackjack;
+    const TResultHooks& game = ResultHooksOf(type);
+    const bool casino = game.Figures.UsesChips;
     const bool sparse = ctlui::SparseDrawing();
     const int rl = ShellDialogIds().resultListDialog;
     const std::string caption = Frag(over ? "f_dialog_ende" : "f_dialog_weiter");
@@ -469,10 +476,10 @@ void TCG::FillResultList(const TGameResult& result, bool over, const std::string
         setCaption();
         if (!info.empty())
             SetProgressText(info);
-    } else if (type == gtSchnapsen || type == gtJass) {
+    } else if (game.Figures.OwnScoreTable) {
         // Laid out before it is filled: the score table fits its texts to the list as shown.
         ResultLayoutWide();
-        if (type == gtJass)
+        if (game.Figures.ScoreTableProgress)
             SetProgressText(info);
         if (entries.ScoreTable)
             entries.ScoreTable(over);
@@ -494,13 +501,13 @@ void TCG::ShowRoundResults(TGameResult result, bool loaded) {
     const TShellDialogIds& shell = ShellDialogIds();
     const int n = PlayerCount();
     const int type = gameType;
-    const bool casino = type == gtPoker || type == gtBlackjack;
+    const TResultHooks& game = ResultHooksOf(type);
+    const bool casino = game.Figures.UsesChips;
     const bool sparse = ctlui::SparseDrawing();
     const int rl = shell.resultListDialog;
 
-    // Applause for the local player's round.
-    if (result.winner == 1 && type != gtOldMaid && type != gtBlackjack && rs.PlayEventSound &&
-        (type != gtSkat || (GameResultHooks(gtSkat).Applause && GameResultHooks(gtSkat).Applause())))
+    // Applause for the local player's round, where the game's own rule allows it.
+    if (result.winner == 1 && !game.Figures.NoWinApplause && rs.PlayEventSound && (!game.Applause || game.Applause()))
         rs.PlayEventSound(17);
 
     // Results pending.
@@ -519,7 +526,7 @@ void TCG::ShowRoundResults(TGameResult result, bool loaded) {
     const bool over = gs.matchOver != 0;
 
     // Games that count totals show them as the round's scores.
-    if (type == gtHearts || type == gtWar || type == gtGoFish)
+    if (game.Figures.ScoresAreTotals)
         for (int i = 1; i <= n; ++i)
             gs.relScores[i] = gs.totals[i];
 
@@ -536,19 +543,20 @@ void TCG::ShowGameResult() {
     const TShellDialogIds& shell = ShellDialogIds();
     const int n = PlayerCount();
     const int type = gameType;
-    // Old Maid counts lost rounds: its match ends on the totals the result list shows.
-    const bool byTotal = type == gtCanasta || (type == gtRomme && !gs.ginFlag) || type == gtOldMaid;
-    // Jass's teams play to a target and its result list shows their points: the message names the
-    // same totals, not the seats' margins over all others (twice the teams' difference). Schafkopf's
-    // list shows its totals too (and their money at the tariff), never the margins, which are four
-    // times the totals in a game where every deal sums to zero.
-    const bool byListTotal = type == gtJass || type == gtSchafkopf;
+    const TResultHooks& game = ResultHooksOf(type);
+    // A game counting lost rounds ends on the totals the result list shows.
+    const bool byTotal = game.Figures.WinsByTotal && game.Figures.WinsByTotal();
+    // Teams playing to a target, whose result list shows their points: the message names the same
+    // totals, not the seats' margins over all others (twice the teams' difference). A list showing
+    // its totals (and their money at the tariff) never the margins either, which are four times
+    // the totals in a game where every deal sums to zero.
+    const bool byListTotal = game.Figures.WinsByListTotal;
     auto value = [&](int s) { return byTotal || byListTotal ? gs.totals[s] : gs.relScores[s]; };
 
     // Winners.
     int best = value(1);
     for (int s = 2; s <= n; ++s)
-        best = type == gtHearts ? std::min(best, value(s)) : std::max(best, value(s));
+        best = game.Figures.LowestWins ? std::min(best, value(s)) : std::max(best, value(s));
     std::vector<int> winners;
     for (int s = 1; s <= n; ++s)
         if (value(s) == best)
@@ -574,21 +582,20 @@ void TCG::ShowGameResult() {
         text += "\r\r" + Frag(plat::W1252("f_dialog_punktestände"));
         for (int s = 1; s <= n; ++s)
             text += "\r" + PlayerName(s) + ": " + ScoreText(gs.totals[s], true, false) + punkte;
-    } else if (type == gtSchnapsen) {
+    } else if (game.Figures.WinsByLossMarks) {
         text += " die Partie mit " + std::to_string(best) + " Bummerl.\r ";
         for (int s = 1; s <= 2; ++s) {
-            const TResultHooks& schnapsen = GameResultHooks(gtSchnapsen);
-            const int b = schnapsen.LossMarks ? schnapsen.LossMarks(s) : 0;
+            const int b = game.LossMarks ? game.LossMarks(s) : 0;
             text += "\r" + PlayerName(s) + ": " + std::to_string(b) + " Bummerl";
         }
-    } else if (type == gtPoker || type == gtBlackjack) {
-        if (type == gtBlackjack) {
+    } else if (game.Figures.UsesChips) {
+        if (game.Figures.HouseDealer) {
             const TResultHooks& current = CurrentResultHooks();
             const int chips = current.ChipStackTotal ? current.ChipStackTotal(1) : 0;
             text = Frag("f_blackjack_result", ChipAmountText(chips), PlaceText(humanPlace));
         }
-        if (n == 6 || type == gtBlackjack) {
-            const int level = LowestLevel(GameResultHooks(type).LowestAILevel);
+        if (n == 6 || game.Figures.HouseDealer) {
+            const int level = LowestLevel(ResultHooksOf(type).LowestAILevel);
             static const char* const kLevels[4] = {"", "", "*Normal", "*Profi"};
             const std::string word =
                 level == 1 ? Frag(plat::W1252("*Anfänger")) : Frag(kLevels[std::clamp(level, 0, 3)]);
@@ -596,11 +603,10 @@ void TCG::ShowGameResult() {
         } else {
             text += "\r\r" + Frag("f_dialog_highscoreliste_na");
         }
-    } else if (type == gtJass) {
+    } else if (game.Figures.TeamsToTarget) {
         // The target sentence only when a team reached the target; a match the deal limit ended
         // names its winners and their points as the other games do.
-        const TResultHooks& jass = GameResultHooks(gtJass);
-        const int target = jass.TargetScore ? jass.TargetScore() : 0;
+        const int target = game.TargetScore ? game.TargetScore() : 0;
         if (target > 0 && best >= target) {
             text = PlayerName(winners[0]);
             if (winners.size() > 1)
@@ -615,7 +621,7 @@ void TCG::ShowGameResult() {
                     std::to_string(gs.totals[team]) + punkte;
     } else {
         const std::string best_text = ScoreText(best, true, false);
-        text += Frag(type == gtHearts ? "f_dialog_spielgewinn2" : "f_dialog_spielgewinn", best_text) + ".";
+        text += Frag(game.Figures.LowestWins ? "f_dialog_spielgewinn2" : "f_dialog_spielgewinn", best_text) + ".";
         text += "\r\r" + Frag("f_dialog_gewinnverlust") + ": ";
         for (int s = 1; s <= n; ++s)
             text += "\r" + PlayerName(s) + ": " + ScoreText(value(s), true, false) + punkte;
@@ -624,7 +630,7 @@ void TCG::ShowGameResult() {
     // Panels and seat markers out of the way; the sentence in a dialog.
     ctlui::HideDialog(shell.helpPanel);
     ctlui::SetVisible(shell.buttonBar, shell.helpButton, false);
-    if (type != gtSkat && type != gtDoppelkopf && type != gtSchafkopf && rs.HideSeatMarkers)
+    if (!game.Figures.KeepsSeatMarkers && rs.HideSeatMarkers)
         rs.HideSeatMarkers();
     if (TQLXApplication* app = QLXApp())
         app->MessageDialog(text, Frag("f_dialog_spielergebnis"), mtOk, "!" + Frag("f_dialog_weiter"), -78, false);

@@ -73,6 +73,50 @@ struct TResultServices {
 };
 TResultServices& ResultServices();
 
+// How the results, the standings, the score texts and the high scores treat a game (core/results,
+// core/standings, core/seatnames, core/highscore, the chips); an entry the game leaves answers as
+// the value beside it.
+struct TResultFigures {
+    bool UsesChips = false;        // plays for chips: its result list is the standings of the chips
+    bool HouseDealer = false;      // a dealer seat plays against every other seat (Blackjack)
+    bool RoundsUnannounced = false;  // a round ends without its message box
+    bool NoWinApplause = false;    // a round the local player wins earns no applause
+    bool KeepsSeatMarkers = false;  // the seat markers stay up under the round's and the match's message
+    int RoundMessageLayout = -78;  // the layout of the round's message box
+    bool CountsRounds = false;     // the round counter counts the game's rounds
+    bool HumansFromSeatTwo = false;  // seats 2..n are the humans sharing this device, seat 1 the computer
+    // The match scores: from the places the seats went out in; each seat's greatest lead over one
+    // other seat (the running total in CountingVariant); the running totals themselves. Unset: the
+    // sum of a seat's leads over all others.
+    bool RanksByPlace = false;
+    bool ScoresByBestLead = false;
+    bool ScoresAreTotals = false;
+    // The match's end: the lowest score wins; the winners are named by their running totals and the
+    // sentence lists them (false when unset); by the totals of the result list; by loss marks
+    // (LossMarks); two teams, seats 1 and 3 against 2 and 4, play to TargetScore.
+    bool LowestWins = false;
+    std::function<bool()> WinsByTotal;
+    bool WinsByListTotal = false;
+    bool WinsByLossMarks = false;
+    bool TeamsToTarget = false;
+    // The result list is the game's own score table (TGameEntries::ScoreTable), laid out wide; with
+    // the progress line under it.
+    bool OwnScoreTable = false;
+    bool ScoreTableProgress = false;
+    // The score sheet's rows: the row of match scores; that row in money at CentsPerPoint where it is
+    // not 0; the match's bonus rows (BonusPoints) once it is over, and the row's label with them.
+    bool MatchScoreRow = false;
+    bool TariffRow = false;
+    std::function<bool()> BonusRows;
+    bool KeepsProgressLine = false;  // the standings leave the progress line of the last round
+    bool FoldedStayIn = false;       // a seat that folded its hand is still in the match (SeatInGame)
+    bool HighscoresByVariant = false;  // resetting the game's high scores clears the variant played only
+    int NameWidth = 125;  // how wide a seat's name may be in the lists before it is cut
+    // How a score is written: 0 with its sign, 0 left blank unless asked; 1 0 written, "+" only
+    // where asked; 2 the plain number. Unset: 0.
+    std::function<int()> ScoreFormat;
+};
+
 // What one game contributes to the results, held in that game's own slot: the game's Register()
 // fills it, ClearGameSlots() empties it. An unset entry answers with the neutral value beside it.
 struct TResultHooks {
@@ -93,7 +137,7 @@ struct TResultHooks {
 
     // Match scores.
     std::function<bool()> CountingVariant;  // the match score is the running total (false)
-    std::function<bool()> Applause;         // the local player's won round earns applause (false)
+    std::function<bool()> Applause;         // the local player's won round earns applause (unset: it does)
     std::function<bool()> MoneyOption;      // the totals are shown as money (false)
     std::function<int()> RateCode;          // money per point as an option code 0..4 (unset: 4)
     std::function<int()> CentsPerPoint;     // 0
@@ -112,11 +156,16 @@ struct TResultHooks {
     std::function<bool()> TimeoutFlag;    // false
     std::function<void()> PrepareTurn;
     std::function<void()> AIMove;
+
+    // How the results, the standings, the score texts and the high scores treat the game.
+    TResultFigures Figures;
 };
 // The results table of a game type (0..kGameTypes-1).
 TResultHooks& GameResultHooks(int gameType);
 // The results table of the game being played; an empty one for no valid game type.
 const TResultHooks& CurrentResultHooks();
+// The results table of a game type, read only; an empty one for a number that is no game type.
+const TResultHooks& ResultHooksOf(int gameType);
 // Empties every game's results table.
 void ClearGameResultHooks();
 

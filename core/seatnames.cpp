@@ -23,11 +23,7 @@ std::string TCG::PlayerNameFit(int seat, bool fit, const std::string& overrideTe
     if (!overrideText.empty())
         text = overrideText;
 
-    double limit = 125;
-    if (gameType == gtPoker)
-        limit = 120;
-    else if (gameType == gtBlackjack)
-        limit = 85;
+    double limit = ResultHooksOf(gameType).Figures.NameWidth;
     if (fit && limit > 88)
         limit = 88;
     limit = std::nearbyint(limit * 1.22);
@@ -67,11 +63,13 @@ std::string TCG::PlayerName(int seat) const {
 
 std::string TCG::ScoreText(int value, bool showZero, bool plusSign) const {
     const std::string number = std::to_string(value);
-    if (gameType == gtRomme && gs.ginFlag)
+    const TResultHooks& game = ResultHooksOf(gameType);
+    const int format = game.Figures.ScoreFormat ? game.Figures.ScoreFormat() : 0;
+    if (format == 1)
         return (plusSign && value > 0) ? "+" + number : number;
-    if (gameType == gtSchnapsen || gameType == gtWar)
+    if (format == 2)
         return number;
-    if (gameType == gtPoker || gameType == gtBlackjack) {
+    if (game.Figures.UsesChips) {
         if (value == 0)
             return std::string();
         return value > 0 ? "+ " + ChipAmountText(value) : ChipAmountText(value);

@@ -136,15 +136,15 @@ void TCG::AddGinBonusRows() {
     const int list = ResultDialogIds().scoreList;
     for (int s = 1; s <= n; ++s)
         gs.relScores[s] = gs.totals[s];
-    const TResultHooks& romme = GameResultHooks(gtRomme);
-    if (!gs.matchOver || !romme.BonusPoints)
+    const TResultHooks& game = ResultHooksOf(gameType);
+    if (!gs.matchOver || !game.BonusPoints)
         return;
     for (int j = 1; j <= 3; ++j) {
-        if (romme.BonusPoints(j, 1) <= 0 && romme.BonusPoints(j, 2) <= 0)
+        if (game.BonusPoints(j, 1) <= 0 && game.BonusPoints(j, 2) <= 0)
             continue;
         Cell(list, "");
         for (int s = 1; s <= n; ++s) {
-            const int bonus = romme.BonusPoints(j, s);
+            const int bonus = game.BonusPoints(j, s);
             if (bonus == 0) {
                 Cell(list, "");
                 continue;
@@ -152,7 +152,7 @@ void TCG::AddGinBonusRows() {
             Cell(list, "!" + ScoreText(bonus, false, true));
             gs.relScores[s] += bonus;
         }
-        Cell(list, "+ " + (romme.BonusText ? romme.BonusText(j) : std::string()));
+        Cell(list, "+ " + (game.BonusText ? game.BonusText(j) : std::string()));
     }
 }
 
@@ -160,6 +160,8 @@ void TCG::FillScoreSheet() {
     const TResultDialogIds& ids = ResultDialogIds();
     const int n = PlayerCount();
     const int r = gs.roundCounter;
+    const TResultHooks& game = ResultHooksOf(gameType);
+    const bool bonusRows = game.Figures.BonusRows && game.Figures.BonusRows();
     ResultLayoutWide();
 
     // The score sheet.
@@ -183,7 +185,7 @@ void TCG::FillScoreSheet() {
             Cell(ids.scoreList, lines[k]);
         }
     }
-    if (gameType == gtRomme && gs.ginFlag)
+    if (bonusRows)
         AddGinBonusRows();
     EmptyRow(ids.scoreList, n + 2);
 
@@ -200,28 +202,24 @@ void TCG::FillScoreSheet() {
     label(Frag("f_dialog_summe"));
 
     // The match scores, in money where the options play for money.
-    const TResultHooks& schafkopf = GameResultHooks(gtSchafkopf);
-    const TResultHooks& skat = GameResultHooks(gtSkat);
-    const TResultHooks& romme = GameResultHooks(gtRomme);
-    const int schafkopfRate = schafkopf.CentsPerPoint ? schafkopf.CentsPerPoint() : 0;
-    const bool scoreRow = gameType == gtSkat || gameType == gtSchwimmen || gameType == gtRomme ||
-                          gameType == gtDoppelkopf || (gameType == gtSchafkopf && schafkopfRate != 0);
+    const int tariff = game.Figures.TariffRow && game.CentsPerPoint ? game.CentsPerPoint() : 0;
+    const bool scoreRow = game.Figures.MatchScoreRow || (game.Figures.TariffRow && tariff != 0);
     if (scoreRow) {
-        const bool skatMoney = gameType == gtSkat && skat.MoneyOption && skat.MoneyOption();
+        const bool inMoney = game.MoneyOption && game.MoneyOption();
         std::string rateLabel;
         Cell(ids.totalsList, "");
-        if (gameType == gtSchafkopf) {
-            rateLabel = "[" + std::to_string(schafkopfRate) + " ct/Pkt]";
+        if (game.Figures.TariffRow) {
+            rateLabel = "[" + std::to_string(tariff) + " ct/Pkt]";
             for (int s = 1; s <= n; ++s) {
                 gs.relScores[s] = gs.totals[s];
-                const double money = std::nearbyint(static_cast<double>(gs.relScores[s]) * schafkopfRate) / 100;
+                const double money = std::nearbyint(static_cast<double>(gs.relScores[s]) * tariff) / 100;
                 Cell(ids.totalsList, "!" + Money(money));
             }
-        } else if (skatMoney) {
+        } else if (inMoney) {
             static const int kDivisor[5] = {1, 10, 4, 2, 1};
             static const char* const kLabels[5] = {"[1 ct pro Punkt]", "[1/10 ct pro Punkt]", "[1/4 ct pro Punkt]",
                                                    "[1/2 ct pro Punkt]", "[1 ct pro Punkt]"};
-            const int code = std::clamp(skat.RateCode ? skat.RateCode() : 4, 0, 4);
+            const int code = std::clamp(game.RateCode ? game.RateCode() : 4, 0, 4);
             rateLabel = kLabels[code];
             for (int s = 1; s <= n; ++s) {
                 const double money = std::nearbyint(static_cast<double>(gs.relScores[s]) / kDivisor[code]) / 100;
@@ -231,9 +229,9 @@ void TCG::FillScoreSheet() {
             for (int s = 1; s <= n; ++s)
                 Cell(ids.totalsList, "!" + ScoreText(gs.relScores[s], true, false));
         }
-        if (gameType == gtRomme && gs.ginFlag)
-            label(Frag("f_dialog_gewinnverlust") + (romme.BonusText ? romme.BonusText(0) : std::string()));
-        else if (skatMoney || gameType == gtSchafkopf)
+        if (bonusRows)
+            label(Frag("f_dialog_gewinnverlust") + (game.BonusText ? game.BonusText(0) : std::string()));
+        else if (inMoney || game.Figures.TariffRow)
             label(Frag("f_dialog_gewinn") + " " + rateLabel);
         else
             label(Frag("f_dialog_gewinnverlust"));
@@ -252,15 +250,13 @@ std::string TCG::StandingsProgressText() const {
         text = Frag("f_dialog_spiellisterunde1", std::to_string(r), std::to_string(limit)) + "\r";
     else
         text = Frag("f_dialog_spiellisterunden1", std::to_string(r), std::to_string(limit)) + "\r";
-    const TResultHooks& blackjack = GameResultHooks(gtBlackjack);
-    if (gameType == gtBlackjack && blackjack.DealerBroke && blackjack.DealerBroke()) {
+    if (current.DealerBroke && current.DealerBroke()) {
         text.pop_back();
         text += " " + Frag("f_dealerpleite") + "\r";
     }
     const int interval = current.BlindsInterval ? current.BlindsInterval() : 0;
-    if (gameType == gtPoker && r > 0 && interval >= 1 && r % interval == 0) {
-        const TResultHooks& poker = GameResultHooks(gtPoker);
-        const int stake = poker.MinStake ? poker.MinStake() : 0;
+    if (r > 0 && interval >= 1 && r % interval == 0) {
+        const int stake = current.MinStake ? current.MinStake() : 0;
         text += plat::W1252("Blinds wurden erhöht auf ") + ChipAmountText(stake) + " (B), " +
                 ChipAmountText(stake / 2) + " (S).";
     }
@@ -339,15 +335,12 @@ void TCG::FillStandings(const TGameResult* result) {
         Cell(list, PlayerNameFit(s, true, "", false, 0));
         Cell(list, "!" + ScoreText(hand, false, false));
         bool inGame;
-        // A seat that folded its last hand is still in the match; every other game here is Blackjack.
-        if (gameType == gtPoker) {
-            const TResultHooks& poker = GameResultHooks(gtPoker);
-            inGame = (!poker.SeatInGame || poker.SeatInGame(s)) && chips[s] >= (poker.MinStake ? poker.MinStake() : 0);
-        } else {
-            const TResultHooks& blackjack = GameResultHooks(gtBlackjack);
-            inGame = (!blackjack.SeatActive || blackjack.SeatActive(s)) &&
-                     chips[s] >= (blackjack.MinStake ? blackjack.MinStake() : 0);
-        }
+        // A seat that folded its last hand is still in the match where the game says so.
+        const int minStake = current.MinStake ? current.MinStake() : 0;
+        if (current.Figures.FoldedStayIn)
+            inGame = (!current.SeatInGame || current.SeatInGame(s)) && chips[s] >= minStake;
+        else
+            inGame = (!current.SeatActive || current.SeatActive(s)) && chips[s] >= minStake;
         if (inGame) {
             Cell(list, "!" + ChipAmountText(chips[s]));
         } else {
@@ -368,12 +361,13 @@ void TCG::FillStandings(const TGameResult* result) {
 
 void TCG::ShowStandings(bool) {
     StartLists(true);
-    const bool casino = gameType == gtPoker || gameType == gtBlackjack;
+    const TResultHooks& game = ResultHooksOf(gameType);
+    const bool casino = game.Figures.UsesChips;
     if (casino) {
         FillStandings(nullptr);
-    } else if (gameType == gtSchnapsen || gameType == gtJass) {
+    } else if (game.Figures.OwnScoreTable) {
         ResultLayoutWide();
-        if (gameType == gtJass)
+        if (game.Figures.ScoreTableProgress)
             SetProgressText("");
         const TGameEntries& entries = GameEntries(gameType);
         if (entries.ScoreTable)
@@ -382,7 +376,7 @@ void TCG::ShowStandings(bool) {
         FillScoreSheet();
     }
     ScrollScoreListToEnd();
-    // Skat's label keeps the line of its last round.
-    if (!casino && gameType != gtSkat)
+    // A game may keep the line of its last round in the label.
+    if (!casino && !game.Figures.KeepsProgressLine)
         SetProgressText("");
 }

@@ -124,6 +124,18 @@ void RegisterTableLooks() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtCanasta);
+    // Where the answer panel stands and how it lays the answers out.
+    // Right of the discard pile, above the hand of up to twenty cards and the own name.
+    e.Panel.BaseOffset = 135;
+    e.Panel.OffsetFromTable = true;
+    e.Panel.Top = 372;
+    e.Panel.MeldGame = true;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtCanasta);
+        rh.Figures.RoundMessageLayout = -77;
+        rh.Figures.WinsByTotal = [] { return true; };
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.BuildDeck = [] { CanastaBuildDeck(); };

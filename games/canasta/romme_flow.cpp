@@ -871,6 +871,22 @@ bool BuildPrompt(int code) {
 
 void Register() {
     TGameEntries& e = GameEntries(gtRomme);
+    // Where the answer panel stands and how it lays the answers out.
+    // Right of the discard pile, above the own name plate, which stands above the hand.
+    e.Panel.BaseOffset = 130;
+    e.Panel.OffsetFromTable = true;
+    e.Panel.Top = 342;
+    e.Panel.MeldGame = true;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtRomme);
+        rh.Figures.RoundMessageLayout = -77;
+        rh.Figures.MatchScoreRow = true;
+        // Rommé counts by its totals; Gin Rummy by its margins, with its bonus rows and its own score texts.
+        rh.Figures.WinsByTotal = [] { return cg.gs.ginFlag == 0; };
+        rh.Figures.BonusRows = [] { return cg.gs.ginFlag != 0; };
+        rh.Figures.ScoreFormat = [] { return cg.gs.ginFlag != 0 ? 1 : 0; };
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

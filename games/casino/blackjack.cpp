@@ -869,6 +869,18 @@ std::string MatchInfoText() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtBlackjack);
+    // Where the answer panel stands and how it lays the answers out.
+    e.Panel.BaseOffset = -23;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtBlackjack);
+        rh.Figures.UsesChips = true;
+        rh.Figures.HouseDealer = true;
+        rh.Figures.RoundsUnannounced = true;
+        rh.Figures.NoWinApplause = true;
+        rh.Figures.NameWidth = 85;
+        GameResultHooks(gtSiebzehnUndVier).Figures.HouseDealer = true;
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

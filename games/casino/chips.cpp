@@ -49,7 +49,7 @@ int GetU16(const uint8_t* p) {
 }
 
 bool IsBlackjack() {
-    return cg.gameType == gtBlackjack || cg.gameType == gtSiebzehnUndVier;
+    return CurrentResultHooks().Figures.HouseDealer;
 }
 int Players() {
     return std::max(1, std::min<int>(SeatCount, kMaxSeats));
@@ -240,11 +240,11 @@ TChipGameHooks& ChipGameHooks() {
 
 // --- Money ------------------------------------------------------------------------------------------
 bool IsChipGame() {
-    return cg.gameType == gtPoker || cg.gameType == gtBlackjack;
+    return CurrentResultHooks().Figures.UsesChips;
 }
 bool UseEuroChips() {
     // The same setting the amounts are written in (games/casino/chipmoney.h).
-    const bool casino = cg.gameType == gtPoker || IsBlackjack();
+    const bool casino = IsChipGame() || IsBlackjack();
     return casino && ChipCurrencySetting(cg.gameType) == kCurrencyEuroCoins;
 }
 int ChipStartCredit() {

@@ -790,6 +790,15 @@ std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
 
 void Register() {
     TGameEntries& e = GameEntries(gtPoker);
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtPoker);
+        rh.Figures.UsesChips = true;
+        rh.Figures.CountsRounds = true;
+        rh.Figures.FoldedStayIn = true;
+        rh.Figures.HighscoresByVariant = true;
+        rh.Figures.NameWidth = 120;
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.BuildDeck = [] { BuildPokerDeck(); };

@@ -676,6 +676,15 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtGoFish);
+    // Where the answer panel stands and how it lays the answers out.
+    // Above the name plate: the fanned hand reaches from it to the window's edge.
+    e.Panel.Top = 342;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtGoFish);
+        rh.Figures.RanksByPlace = true;
+        rh.Figures.ScoresAreTotals = true;
+    }
     // The ask counters live with the computer players: they go into the record before it is
     // written and back to the players after a load.
     RegisterSavedRecord(

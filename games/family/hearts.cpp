@@ -707,6 +707,17 @@ bool RandomPass() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtHearts);
+    // Where the answer panel stands and how it lays the answers out.
+    // Above the name plate: the fanned hand reaches from it to the window's edge.
+    e.Panel.BaseOffset = 81;
+    e.Panel.Top = 342;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtHearts);
+        rh.Figures.RanksByPlace = true;
+        rh.Figures.ScoresAreTotals = true;
+        rh.Figures.LowestWins = true;
+    }
     RegisterSavedRecord(e, HeartsSt, EncodeHeartsState, DecodeHeartsState);
     e.Prepare = [](bool flag) { Prepare(flag); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };

@@ -1041,6 +1041,13 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtMauMau);
+    // Where the answer panel stands and how it lays the answers out.
+    e.Panel.AnswerColumn = true;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtMauMau);
+        rh.Figures.ScoresByBestLead = true;
+    }
     RegisterSavedRecord(e, MauMauSt, EncodeMauMauState, DecodeMauMauState);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };

@@ -542,6 +542,16 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtOldMaid);
+    // Where the answer panel stands and how it lays the answers out.
+    e.Panel.BaseOffset = -3;
+    e.Panel.NarrowLoneAnswer = true;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtOldMaid);
+        rh.Figures.HumansFromSeatTwo = true;
+        rh.Figures.NoWinApplause = true;
+        rh.Figures.WinsByTotal = [] { return true; };
+    }
     RegisterSavedRecord(e, OldMaidSt, EncodeOldMaidState, DecodeOldMaidState);
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     // A loaded game sorts by Old Maid's order, not by the one the game played before left.

@@ -665,6 +665,13 @@ std::string HighscoreEntry() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtSchwimmen);
+    // Where the answer panel stands and how it lays the answers out.
+    e.Panel.AnswerColumn = true;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtSchwimmen);
+        rh.Figures.MatchScoreRow = true;
+    }
     RegisterSavedRecord(e, SchwimmenSt, EncodeSchwimmenState, DecodeSchwimmenState);
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };

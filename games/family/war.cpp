@@ -624,6 +624,13 @@ std::string HighscoreEntry() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtWar);
+    e.Panel.NoPlayAtContinue = true;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtWar);
+        rh.Figures.ScoresAreTotals = true;
+        rh.Figures.ScoreFormat = [] { return 2; };
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

@@ -269,6 +269,17 @@ void Register() {
     DoppelkopfLessonRows();
     TGameEntries& e = GameEntries(gtDoppelkopf);
     e.IsTrump = &DoppelkopfIsTrump;
+    // Where the answer panel stands and how it lays the answers out.
+    // Right above the own name, below the trick: the fan of twelve cards fills the lower edge; the
+    // solo choice's eight answers in two lines of four keep readable captions.
+    e.Panel.Top = 331;
+    e.Panel.AnswersInTwoLines = true;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtDoppelkopf);
+        rh.Figures.KeepsSeatMarkers = true;
+        rh.Figures.MatchScoreRow = true;
+    }
     RegisterSavedRecord(e, DoppelkopfSt, EncodeDoppelkopfState, DecodeDoppelkopfState,
                         [](const DoppelkopfState&) { doppelkopfgametable(); });
     e.CheckSave = [](const TSavedGame& g, std::string& why) {

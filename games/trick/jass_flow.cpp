@@ -696,6 +696,17 @@ void Register() {
     RegisterRules();
     JassLessonRows();
     TGameEntries& e = GameEntries(gtJass);
+    // Where the answer panel stands and how it lays the answers out.
+    // Right above the own name, below the trick: the hand fills the window's lower edge.
+    e.Panel.Top = 331;
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtJass);
+        rh.Figures.WinsByListTotal = true;
+        rh.Figures.TeamsToTarget = true;
+        rh.Figures.OwnScoreTable = true;
+        rh.Figures.ScoreTableProgress = true;
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.BuildDeck = [] { JassBuildDeck(); };

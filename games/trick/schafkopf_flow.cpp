@@ -971,6 +971,13 @@ void Register() {
     RegisterRules();
     SchafkopfLessonRows();
     TGameEntries& e = GameEntries(gtSchafkopf);
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtSchafkopf);
+        rh.Figures.KeepsSeatMarkers = true;
+        rh.Figures.WinsByListTotal = true;
+        rh.Figures.TariffRow = true;
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

@@ -280,6 +280,16 @@ std::string HighscoreEntry() {
 
 void Register() {
     SchnapsenLessonRows();
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtSchnapsen);
+        rh.Figures.WinsByLossMarks = true;
+        rh.Figures.OwnScoreTable = true;
+        rh.Figures.ScoreFormat = [] { return 2; };
+    }
+    // The answers stand in a column beside the hand; its answers 'b' and 'j' are no stakes.
+    GameEntries(gtSchnapsen).Panel.AnswerColumn = true;
+    GameEntries(gtSchnapsen).Panel.NoStakeAnswers = true;
     for (int type : {int(gtSchnapsen), int(gtSechsundsechzig)}) {
         TGameEntries& e = GameEntries(type);
         e.Prepare = [](bool) { Prepare(); };

@@ -552,6 +552,13 @@ void RegisterRules() {
 void Register() {
     RegisterRules();
     TGameEntries& e = GameEntries(gtSkat);
+    // How the results, the standings and the score texts treat the game.
+    {
+        TResultHooks& rh = GameResultHooks(gtSkat);
+        rh.Figures.KeepsSeatMarkers = true;
+        rh.Figures.MatchScoreRow = true;
+        rh.Figures.KeepsProgressLine = true;
+    }
     e.Prepare = [](bool) { Prepare(); };
     e.NewGame = [](bool newMatch) { NewGame(newMatch); };
     e.FrameStep = [](TGameState& gs) { FrameStep(gs); };

@@ -13,12 +13,15 @@
 #include "core/ctlservices.h"
 #include "core/icardai.h"
 #include "tests/support/fakes.h"
+#include "tests/support/gamefigures.h"
 
 inline void ResetControllerGlobals() {
     CleanupCardAIs();
     for (int t = 0; t < kGameTypes; ++t) CardAIFactory(t) = TCardAIFactory();
     cg.Reset();
     ClearGameSlots();
+    // The games' figures the shared results read, as the games give them.
+    UseGameFigures();
     CtlServices() = TControllerServices();
     CtlServices().SeedFromClock = [] {};
     ShellDialogIds() = TShellDialogIds();

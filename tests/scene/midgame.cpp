@@ -19,7 +19,7 @@
 #include "table/glu_draw.h"
 #include "table/glu_labels.h"
 #include "tests/support/cardhand.h"
-#include "tests/support/gamelayouts.h"
+#include "tests/support/gamefigures.h"
 
 namespace {
 void Put(int pile, std::initializer_list<TKarte> cards) {

@@ -22,10 +22,13 @@
 #include "shell/mainloop.h"
 #include "shell/unit1.h"
 #include "table/glu.h"
+#include "tests/support/gamefigures.h"
 
 void ResetGameAndTableState() {
     cg.Reset();
     ClearGameSlots();
+    // The games' figures the shared results and the answer panel read, as the games give them.
+    UseGameFigures();
     ClearTable();
     CtlServices() = TControllerServices();
     // A game chosen would seed the random source from the clock and deal other cards every run: a

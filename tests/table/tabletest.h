@@ -8,13 +8,15 @@
 #include "core/ctlservices.h"
 #include "table/glu.h"
 #include "tests/support/fakes.h"
-#include "tests/support/gamelayouts.h"
+#include "tests/support/gamefigures.h"
 
 class TableTest : public ::testing::Test {
 protected:
     void SetUp() override {
         cg.Reset();
         ClearGameSlots();
+        // The games' figures the shared results and the answer panel read, as the games give them.
+        UseGameFigures();
         ClearTable();
         CtlServices() = TControllerServices();
         InstallTableEngine();

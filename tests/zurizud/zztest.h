@@ -13,10 +13,13 @@
 #include "games/canasta/canasta.h"
 #include "tests/support/cardhand.h"
 #include "tests/support/fakes.h"
+#include "tests/support/gamefigures.h"
 
 inline void ResetZurizud() {
     cg.Reset();
     ClearGameSlots();
+    // The games' figures the shared results and the answer panel read, as the games give them.
+    UseGameFigures();
     CtlServices() = TControllerServices();
     TablePileHook = nullptr;
     for (int p = 1; p <= kPileRecords; ++p)

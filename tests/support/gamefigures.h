@@ -1,0 +1,59 @@
+// What the games' registrations give their slots as plain figures, without the rest of the games:
+// for a case that plays a game type with a fake game, or lays out a game's table, and stands in for
+// the game's other entries itself.
+#ifndef ZZ_TESTS_SUPPORT_GAMEFIGURES_H
+#define ZZ_TESTS_SUPPORT_GAMEFIGURES_H
+
+#include <vector>
+
+#include "core/controller.h"
+#include "core/k12.h"
+#include "core/results.h"
+#include "games/canasta/canasta.h"
+#include "games/games.h"
+
+// Registers every game, lets `keep` copy what it wants of each game type's slots, clears the slots
+// and lets `give` put it back. The registration installs more than the slots: the meld hooks and
+// Zurizud's services are put back as they were.
+template <typename Keep, typename Give>
+void KeepFromRegistration(Keep keep, Give give) {
+    const TK12Hooks meldHooks = K12Hooks();
+    const TCanastaServices canasta = CanastaServices();
+    RegisterGames();
+    for (int gt = 0; gt < kGameTypes; ++gt)
+        keep(gt);
+    ClearGameSlots();
+    K12Hooks() = meldHooks;
+    CanastaServices() = canasta;
+    for (int gt = 0; gt < kGameTypes; ++gt)
+        give(gt);
+}
+
+// Gives every game's slot, and nothing else of the game, the figures its registration fills for the
+// shared results, standings and score texts and for the answer panel (how the shared code treats
+// that game type), and with `layouts` its table layout as well (its figures and touches).
+inline void UseGameFigures(bool layouts = false) {
+    std::vector<TResultFigures> results(kGameTypes);
+    std::vector<TAnswerPanelLayout> panels(kGameTypes);
+    std::vector<TTableLayout> tables(kGameTypes);
+    KeepFromRegistration(
+        [&](int gt) {
+            results[gt] = GameResultHooks(gt).Figures;
+            panels[gt] = GameEntries(gt).Panel;
+            if (layouts)
+                tables[gt] = TableHooks(gt).Layout;
+        },
+        [&](int gt) {
+            GameResultHooks(gt).Figures = results[gt];
+            GameEntries(gt).Panel = panels[gt];
+            if (layouts)
+                TableHooks(gt).Layout = tables[gt];
+        });
+}
+
+// The figures and the table layouts of every game.
+inline void UseGameLayouts() {
+    UseGameFigures(true);
+}
+
+#endif
