@@ -7,6 +7,7 @@
 #include "core/outsidehooks.h"
 #include "core/prompt.h"
 #include "core/results.h"
+#include "core/tutorial.h"
 
 TCG cg;
 int32_t SeatCount = 4;
@@ -243,8 +244,10 @@ void ClearGameSlots() {
         CardAIFactory(type) = TCardAIFactory();
     ResetOutsideHooks();
     ClearMoveSlots();
-    // What the games put into the results and the question filters goes with their slots.
+    // What the games put into the results, the lessons and the question filters goes with their
+    // slots.
     ClearGameResultHooks();
+    ClearTutorialGameRows();
     QuestionFilterHooks() = TQuestionFilterHooks();
 }
 

@@ -25,9 +25,20 @@ TTutorialServices& TutorialServices() {
     return s;
 }
 
-TTutorialGameRows& TutorialGameRows(int gameType) {
+namespace {
+PArray<TTutorialGameRows, 0, 18>& AllTutorialGameRows() {
     static PArray<TTutorialGameRows, 0, 18> rows;
-    return rows[gameType];
+    return rows;
+}
+}  // namespace
+
+TTutorialGameRows& TutorialGameRows(int gameType) {
+    return AllTutorialGameRows()[gameType];
+}
+
+void ClearTutorialGameRows() {
+    for (int type = 0; type <= 18; ++type)
+        AllTutorialGameRows()[type] = TTutorialGameRows();
 }
 
 namespace {

@@ -100,6 +100,8 @@ struct TTutorialGameRows {
 // The seat state a fixed lesson game marks every seat with (none of a round's own states).
 constexpr int kLessonSeatState = 11;
 TTutorialGameRows& TutorialGameRows(int gameType);
+// Empties every game's rows (with the game slots).
+void ClearTutorialGameRows();
 
 // Reads a lesson file's text into the sections; false with the place of the fault (nothing is
 // changed then). A section with a card code that is no card is left out alone: it stays in its

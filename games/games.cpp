@@ -4,7 +4,6 @@
 #include "games/canasta/romme.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/poker.h"
-#include "games/casino/chipmoney.h"
 #include "games/family/gofish.h"
 #include "games/family/hearts.h"
 #include "games/family/maumau.h"
@@ -37,6 +36,4 @@ void RegisterGames() {
     blackjack::Register();
     // Texas Hold'em in No Limit, Pot Limit and Split Limit
     poker::Register();
-    // The casino games' money texts
-    InstallChipMoney();
 }

@@ -5,6 +5,7 @@
 #include "core/controller.h"
 #include "core/k12.h"
 #include "core/moveslots.h"
+#include "core/outsidehooks.h"
 #include "core/results.h"
 #include "core/tutorial.h"
 #include "games/canasta/canastaki.h"
@@ -191,6 +192,13 @@ void Register() {
             handfrom64(plan.melds[i].cards, melds[count++]);
         return plan.total;
     };
+    // Clearing the slots takes back the meld groups' hooks and the computer player's services; the
+    // shell's services stay.
+    SetOutsideHooksReset(gtCanasta, [] {
+        MeldContainer() = TMeldContainerHooks();
+        CanastaServices().AIOnMove = nullptr;
+        CanastaServices().MaxMoveForSeat = nullptr;
+    });
     GameResultHooks(gtCanasta).PrepareTurn = [] { CanastaPrepareTurn(); };
     GameResultHooks(gtCanasta).AIMove = [] { canastaki::AIMove(); };
     // A lesson is played by two (its fixed hands and snapshots are laid for two seats), or by the

@@ -999,10 +999,13 @@ void Register() {
     };
     RegisterSavedRecord(e, BlackjackSt, EncodeBlackjackState, DecodeBlackjackState,
                         [](const TBlackjackState& s) { ChipCurrency().blackjack = s.currency; });
-    // Clearing the slots puts back the chip table's hooks and the services the flow calls.
+    // Clearing the slots puts back the chip table's hooks, the services the flow calls and the
+    // money texts.
+    InstallChipMoney();
     SetOutsideHooksReset(gtBlackjack, [] {
         ChipGameHooks() = TChipGameHooks();
         BlackjackServices() = TBlackjackServices();
+        ResultServices().FormatChipAmount = nullptr;
     });
 }
 }  // namespace blackjack

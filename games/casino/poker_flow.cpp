@@ -897,10 +897,15 @@ void Register() {
             g, "Poker", DecodePokerState,
             [&g](const TPokerState& s, std::string& w) { return SavedPokerMatches(g, s, w); }, why);
     };
-    // Clearing the slots puts back the chip table's hooks and the name style.
+    // Clearing the slots puts back the chip table's hooks, the name style, what the table talk
+    // reads of the computer player and the money texts.
+    InstallChipMoney();
     SetOutsideHooksReset(gtPoker, [] {
         ChipGameHooks() = TChipGameHooks();
         PokerNameStyleHook = nullptr;
+        PokerTalk().SeatSituation = nullptr;
+        PokerTalk().SeatAILevel = nullptr;
+        ResultServices().FormatChipAmount = nullptr;
     });
     // What the shell and the network table read of the game: its figures and hooks.
     // Its general options fill the first page's options frame; its two limit variants have their

@@ -16,8 +16,10 @@
 #include "core/k12.h"
 #include "core/prompt.h"
 #include "core/results.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxrandom.h"
+#include "games/canasta/canasta.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
@@ -180,6 +182,50 @@ const TEntryList<TBlackjackServices>& BlackjackServiceList() {
     return list;
 }
 
+const TEntryList<TTutorialGameRows>& TutorialRowList() {
+    static const TEntryList<TTutorialGameRows> list = {
+        Entry("FixOptions", &TTutorialGameRows::FixOptions),
+        Entry("AfterSnapshot", &TTutorialGameRows::AfterSnapshot),
+        Entry("ResetLabels", &TTutorialGameRows::ResetLabels),
+        Entry("AfterLessonLoad", &TTutorialGameRows::AfterLessonLoad),
+        Entry("HandLayout", &TTutorialGameRows::HandLayout),
+        Entry("PreferredSnapshot", &TTutorialGameRows::PreferredSnapshot),
+        Entry("MoveMark", &TTutorialGameRows::MoveMark),
+        Entry("MarkSeats", &TTutorialGameRows::MarkSeats),
+        Entry("LessonEnded", &TTutorialGameRows::LessonEnded),
+        Entry("layKeepsDeck", &TTutorialGameRows::layKeepsDeck),
+    };
+    return list;
+}
+
+const TEntryList<TMeldContainerHooks>& MeldContainerList() {
+    static const TEntryList<TMeldContainerHooks> list = {
+        Entry("AddGroup", &TMeldContainerHooks::AddGroup),
+        Entry("legenanhand", &TMeldContainerHooks::legenanhand),
+        Entry("StampLaidCards", &TMeldContainerHooks::StampLaidCards),
+        Entry("GetGroupCards", &TMeldContainerHooks::GetGroupCards),
+        Entry("CardPosition", &TMeldContainerHooks::CardPosition),
+        Entry("LayState", &TMeldContainerHooks::LayState),
+    };
+    return list;
+}
+
+// What the games' registrations set in records the shell fills too: Zurizud's computer player's
+// services, what Poker's table talk reads of its computer player, the chip games' money texts.
+std::vector<std::string> SetSharedServices() {
+    std::vector<std::string> set;
+    auto check = [&set](const char* name, bool isSet) {
+        if (isSet)
+            set.push_back(name);
+    };
+    check("AIOnMove", static_cast<bool>(CanastaServices().AIOnMove));
+    check("MaxMoveForSeat", static_cast<bool>(CanastaServices().MaxMoveForSeat));
+    check("SeatSituation", static_cast<bool>(poker::PokerTalk().SeatSituation));
+    check("SeatAILevel", static_cast<bool>(poker::PokerTalk().SeatAILevel));
+    check("FormatChipAmount", static_cast<bool>(ResultServices().FormatChipAmount));
+    return set;
+}
+
 // Every slot's set entries, one line per slot and record (with its computer-player factory), the
 // question filters' and what the games install beside their slots.
 std::vector<std::string> AllSetEntries() {
@@ -194,6 +240,7 @@ std::vector<std::string> AllSetEntries() {
         add(type, "entries", SetEntries(GameEntries(type), GameEntryList()));
         add(type, "table", SetEntries(TableHooks(type), TableHookList()));
         add(type, "results", SetEntries(GameResultHooks(type), ResultHookList()));
+        add(type, "lessons", SetEntries(TutorialGameRows(type), TutorialRowList()));
         const bool factory = static_cast<bool>(CardAIFactory(type).create);
         add(type, "factory", factory ? std::vector<std::string>{"create"} : std::vector<std::string>{});
     }
@@ -201,6 +248,8 @@ std::vector<std::string> AllSetEntries() {
     add(-1, "meld", SetEntries(K12Hooks(), MeldHookList()));
     add(-1, "chips", SetEntries(ChipGameHooks(), ChipHookList()));
     add(-1, "blackjack", SetEntries(BlackjackServices(), BlackjackServiceList()));
+    add(-1, "meld groups", SetEntries(MeldContainer(), MeldContainerList()));
+    add(-1, "services", SetSharedServices());
     add(-1, "poker", PokerNameStyleHook ? std::vector<std::string>{"PokerNameStyleHook"} : std::vector<std::string>{});
     return all;
 }
@@ -408,16 +457,9 @@ TEST_F(SlotsTest, ClearingTheSlotsLeavesNoGamesEntryBehind) {
     BlackjackServices().TableDirection = [] { return 2; };
     ASSERT_TRUE(ChipGameHooks().GameSpeed && ChipGameHooks().StartCredit);
     ClearGameSlots();
-    std::vector<std::string> empty;
-    for (int type = 0; type < kGameTypes; ++type) {
-        empty.push_back(std::to_string(type) + " entries:");
-        empty.push_back(std::to_string(type) + " table:");
-        empty.push_back(std::to_string(type) + " results:");
-        empty.push_back(std::to_string(type) + " factory:");
-    }
-    for (const char* record : {"filters", "meld", "chips", "blackjack", "poker"})
-        empty.push_back(std::string("-1 ") + record + ":");
-    EXPECT_EQ(AllSetEntries(), empty);
+    // Every record's line names no entry.
+    for (const std::string& line : AllSetEntries())
+        EXPECT_EQ(line.back(), ':') << line;
 }
 
 TEST_F(SlotsTest, AMatchPlaysTheSameAfterTwoRegistrations) {
