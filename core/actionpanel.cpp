@@ -405,17 +405,10 @@ void TCG::ResetTableIcons() {
     static const int kFirstList[8] = {1, 2, 3, 4, 5, 10, 11, 12};
     for (int i : kFirstList) place(ids.icons[i], 16, 470, 60, i == 5 ? -1 : ids.iconImages[i]);
     for (int i = 1; i <= 2; ++i) place(ids.icons2[i], 16, 530, 60, ids.icon2Images[i]);
-    if (gameType == gtSchafkopf) {
-        place(ids.icons2[1], 20, 535, 50, ids.altImages[2]);
-        place(ids.icons2[2], 75, 535, 50, ids.altImages[1]);
-    } else if (gameType == gtDoppelkopf) {
-        for (int j = 1; j <= 5; ++j) {
-            const int y = 535 - 55 * (j - 1);
-            place(ids.icons[j], 20, y, 50, ids.altImages[j + 1]);
-            const int partner = j <= 2 ? ids.icons2[j] : ids.icons[j + 7];
-            place(partner, 80, y, 50, ids.altImages[j + 1]);
-        }
-        ctlui::SetImage(td, ids.icons2[1], ids.altImages[1]);
+    // A game with answer icons of its own places them over the shared places.
+    if (gameType < kGameTypes) {
+        const TGameEntries& entries = GameEntries(gameType);
+        if (entries.PlaceTableIcons) entries.PlaceTableIcons(place);
     }
     // The values kept for aspect fitting follow the last place each button got.
     for (const TIconPlace& p : placed)

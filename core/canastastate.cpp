@@ -3,7 +3,7 @@
 #include "core/controller.h"
 
 bool CanastaTeamPlay() {
-    return cg.gameType == gtCanasta && cg.gs.can.settings.teamPlay != 0;
+    return CurrentGameEntries().Core.CanastaMelds && cg.gs.can.settings.teamPlay != 0;
 }
 
 bool CanastaSameTeam(int a, int b) {

@@ -35,15 +35,15 @@ namespace {
 int ControllerGameType() {
     return cg.gameType;
 }
-// The trump test is the current game's own. Poker and Hearts have no trumps, nor Doppelkopf until
-// it brings its own; a game without a test of its own answers Skat's rule on the Skat record.
+// The trump test is the current game's own. A game that knows no trumps answers no; any other game
+// without a test of its own answers Skat's rule on the Skat record.
 bool ControllerIsTrump(TKarte card) {
     if (cg.gameType >= kGameTypes)
         return false;
     const TGameEntries& entries = GameEntries(cg.gameType);
     if (entries.IsTrump)
         return entries.IsTrump(card);
-    if (cg.gameType == gtPoker || cg.gameType == gtHearts || cg.gameType == gtDoppelkopf)
+    if (entries.Core.NoTrumps)
         return false;
     const TGameEntries& skat = GameEntries(gtSkat);
     return skat.IsTrump ? skat.IsTrump(card) : false;
@@ -244,11 +244,9 @@ void ClearGameSlots() {
         CardAIFactory(type) = TCardAIFactory();
     ResetOutsideHooks();
     ClearMoveSlots();
-    // What the games put into the results, the lessons and the question filters goes with their
-    // slots.
+    // What the games put into the results and the lessons goes with their slots.
     ClearGameResultHooks();
     ClearTutorialGameRows();
-    QuestionFilterHooks() = TQuestionFilterHooks();
 }
 
 const TGameEntries& CurrentGameEntries() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/canastastate.h"
@@ -369,6 +370,23 @@ struct TAnswerPanelLayout {
     bool MeldGame = false;          // the player melds: the table's card buttons stay disabled
 };
 
+// How the core's helpers treat a game; left as they are, as a game without rules of its own.
+struct TCoreFigures {
+    bool NoTrumps = false;  // the game knows no trumps (asked when it has no trump test of its own)
+    // The meld engine plays Zurizud's rules: its own lay-on test, melds kept by team when the team
+    // option is on, its meld layout.
+    bool CanastaMelds = false;
+    bool GinByFlag = false;  // the gin flag (gs.ginFlag) makes the game Gin Rummy
+    // With comments limited, the game speaks only the lines 27 to 33 and 39 (else 27 to 41).
+    bool FewLimitedComments = false;
+    bool OneCommentPerTurn = false;  // a seat's turn lasts long: at most one comment per round on turn
+    bool VoiceNamesKeepMarks = false;  // a stripped voice line name loses only its apostrophes
+    // A picked comment variant "X..." (at most four characters) is held back for the recording.
+    bool HoldsXComments = false;
+};
+// Places a table icon: its element, place, size and picture (-1: the picture stays).
+using TPlaceIcon = std::function<void(int element, int x, int y, int size, int image)>;
+
 // What each game gives the controller. An empty entry does nothing (an empty HighscoreEntry
 // gives no text, an empty IsMatchOver never ends a match).
 struct TGameEntries {
@@ -511,6 +529,75 @@ struct TGameEntries {
     bool PicksAnyHandCard = false;
     // Where the answers stand.
     TAnswerPanelLayout Panel;
+    // What the core's helpers ask of the game (the trump test, the meld engine, the comments and
+    // voice lines, the table's icons): its figures, and where the table's answer icons go.
+    TCoreFigures Core;
+    std::function<void(const TPlaceIcon& place)> PlaceTableIcons;
+
+    // The shell's hints, frame loop, debug codes, seat labels, answers, pictures and network
+    // table (shell/help, shell/mainloop, shell/devcodes, shell/tablehooks, shell/sink_ingame,
+    // shell/env, shell/netgamedlg, net/netglue, net/netrecover); an unset entry's answer in brackets.
+    // The hints quote nothing but answer captions: a sentence quoting a term not offered is left out.
+    bool HintQuotesAnswers = false;
+    // A hint gets a space before its last character (the game's note on a pending card goes there).
+    bool HintSpaceBeforeLast = false;
+    // A hint longer than 80 characters starts on a new line.
+    bool HintLongStartsNewLine = false;
+    // A hint may rather cover the stacks of won tricks and the opponents' closed hands than other
+    // cards; a hand lying face up is not counted as closed.
+    bool HintWonStacksAside = false;
+    bool HintOtherHandsAside = false;
+    bool HintFaceUpHandsFree = false;
+    // The seats' speech bubbles say something only for a moment: a hint and the answers may cover them.
+    bool HintCoversSpeech = false;
+    // The suit sort panel is up in the game's present phase (false).
+    std::function<bool()> SortPanelShown;
+    // Every third frame while the menu is up, where the game's options dialog may be open (unset:
+    // nothing to do).
+    std::function<void()> MenuOptionsFrame;
+    // The debug info panel's text (unset: the round counter).
+    std::function<std::string()> DebugInfoText;
+    // The pointer came onto an answer button of the question `code` (unset: nothing to do).
+    std::function<void(int code)> AnswerPointed;
+    // The cards of the meld area lift under the pointer whatever pile the question takes from.
+    bool HoversMeldArea = false;
+    // The pointer moves over the meld area, before its cards lift (unset: nothing to do).
+    std::function<void()> MeldAreaHovered;
+    // After the meld area: copies the cards the player raised to where the game's answer finds them.
+    std::function<void()> KeepRaisedCards;
+    // The debug panel's cheat button, and its numbered test cases (unset: nothing happens).
+    std::function<void(bool gameOn)> InfoCheat;
+    std::function<void(int number)> DevTestCase;
+    // The seat's label says this instead of the seat's name, and shows only while it says
+    // something (unset: the name).
+    std::function<std::string(int seat)> SeatSays;
+    // A seat's hidden picture element draws nothing: it still holds the picture of a bid or party
+    // it no longer shows (otherwise the table draws the element's picture whether shown or not).
+    bool HiddenSeatPictureOff = false;
+    // The pictures of the marks that stand beside a seat (unset: none).
+    std::function<std::vector<int>(int seat)> SeatMarkPictures;
+    // A stake control was pressed: the game changes the stake and gives the answer count of the
+    // row and the answer that carries the amount (unset: no stake controls).
+    std::function<std::pair<int, int>(int control)> PressStakeControl;
+    // The first number of an answer's move (unset: 0).
+    std::function<int(int answer)> AnswerFirstNumber;
+    // Only the 32 cards of the picture's first atlas are cut: no low cards, no jokers.
+    bool ThirtyTwoCardPictures = false;
+    // The table never shows chips; their pictures are not loaded.
+    bool NoChipPictures = false;
+    // How the cards fade.
+    int CardHideStyle = 1;
+    // A network table deals the game's own deck (otherwise 52 cards), and the standings wait for
+    // every seat rather than going on at once.
+    bool NetOwnDeck = false;
+    bool NetStandingsWait = false;
+    // Whether a card of a valid suit and rank belongs to the deck a network table deals (unset: the
+    // 52 cards).
+    std::function<bool(const TKarte& card)> NetDeckHolds;
+    // A network table's seats are set (unset: nothing to do).
+    std::function<void()> NetSeatsSet;
+    // The value a seat's pile takes when the seat leaves a network table (0: unchanged).
+    int LeftSeatMark = 0;
 };
 
 // How a game places the other seats' hands on their arc around the table (`u` runs along it).

@@ -33,7 +33,7 @@ int MeldPileCount() {
     return std::clamp<int>(MeldPile().anzahl, 0, kPileSlots);
 }
 bool IsGinRummy() {
-    return cg.gameType == gtRomme && cg.gs.ginFlag != 0;
+    return CurrentGameEntries().Core.GinByFlag && cg.gs.ginFlag != 0;
 }
 
 void ClearHand(THand& h) {
@@ -366,7 +366,7 @@ bool Tk12Container::CanLayOn(const THand& cards, int g) const {
     if (cards.anz <= 0 || g < 1)
         return false;
     const int seat = cg.gs.akspieler;
-    const bool zurizud = cg.gameType == gtCanasta;
+    const bool zurizud = CurrentGameEntries().Core.CanastaMelds;
     THand result;
     if (zurizud)
         calegenanhand(cards, g, result);

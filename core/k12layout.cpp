@@ -16,11 +16,12 @@ int View() {
     const TK12Hooks& k = K12Hooks();
     return k.View ? k.View() : kViewNormal;
 }
+// Zurizud's melds and Gin Rummy's lie otherwise.
 bool Zurizud() {
-    return cg.gameType == gtCanasta;
+    return CurrentGameEntries().Core.CanastaMelds;
 }
 bool GinRummy() {
-    return cg.gameType == gtRomme && cg.gs.ginFlag != 0;
+    return CurrentGameEntries().Core.GinByFlag && cg.gs.ginFlag != 0;
 }
 int CardSizeOption() {
     const TControllerServices& sv = CtlServices();

@@ -6,10 +6,6 @@
 #include "core/ctlservices.h"
 #include "framework/qlxapp.h"
 
-namespace {
-constexpr size_t kCaptionLength = 80;
-}
-
 void SetQuestion(const std::string (&captions)[8], const int (&codes)[8]) {
     TPromptRecord& q = cg.gs.prompt;
     int n = 0;
@@ -68,48 +64,6 @@ int AnswerWithCode(int code) {
 
 bool AnswerOffered(int code) {
     return AnswerWithCode(code) > 0;
-}
-
-TQuestionFilterHooks& QuestionFilterHooks() {
-    static TQuestionFilterHooks hooks;
-    return hooks;
-}
-
-void SetQuestionFiltered(int code, const std::string (&captions)[8], const int (&codes)[8]) {
-    SetQuestion(captions, codes);
-    TPromptRecord& q = cg.gs.prompt;
-    const TQuestionFilterHooks& h = QuestionFilterHooks();
-    if (code == 91) {
-        if (!h.SuitOffered) return;
-        for (int i = q.answerCount; i >= 1; --i)
-            if (!h.SuitOffered(q.codes[i])) RemoveAnswer(i);
-        return;
-    }
-    if (code != 92) return;
-    if (h.GameOffered)
-        for (int i = q.answerCount; i >= 1; --i)
-            if (!h.GameOffered(q.codes[i])) RemoveAnswer(i);
-    const int announced = h.AnnouncedRank ? h.AnnouncedRank() : -1;
-    if (announced < 0 || !h.GameRank) return;
-    const bool tout = h.ToutAllowed && h.ToutAllowed();
-    for (int i = q.answerCount; i >= 2; --i) {
-        if (h.GameRank(q.codes[i], false) > announced) break;
-        if (tout && h.GameRank(q.codes[i], true) > announced)
-            q.texts[i] = (q.texts[i] + "-Tout").substr(0, kCaptionLength);
-        else
-            RemoveAnswer(i);
-    }
-}
-
-void SetJassQuestion(const std::string (&captions)[8], const int (&codes)[8]) {
-    SetQuestion(captions, codes);
-    TPromptRecord& q = cg.gs.prompt;
-    const TQuestionFilterHooks& h = QuestionFilterHooks();
-    if (!h.DirectionOffered) return;
-    for (int i = q.answerCount; i >= 1; --i) {
-        const int c = q.codes[i];
-        if ((c == 15 || c == 16 || c == 17) && !h.DirectionOffered(c)) RemoveAnswer(i);
-    }
 }
 
 std::string PromptCaption(const std::string& key) {

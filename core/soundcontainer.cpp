@@ -315,7 +315,7 @@ void TSoundContainer::QueueVoice(const std::string& fileName, std::string& follo
     const int setting = sv.VoiceLineSetting ? sv.VoiceLineSetting() : 3;
     bool allowed = setting >= 3;
     if (setting == 2)
-        allowed = cg.gameType == gtBlackjack ? (code >= 27 && code <= 33) || code == 39 : code >= 27 && code <= 41;
+        allowed = CurrentGameEntries().Core.FewLimitedComments ? (code >= 27 && code <= 33) || code == 39 : code >= 27 && code <= 41;
     if (!allowed)
         return;
     queue.push_back({fileName, followUp, seat});
@@ -376,10 +376,8 @@ bool TSoundContainer::SayComment(int seat, int kind, int f, int g, int mood) {
     if (say && net.IsNetGameActive && net.IsNetGameActive() && net.SeatGone && net.SeatGone(seat, false))
         say = false;
     // Games where one seat's turn lasts long: at most one comment per round while it is on turn.
-    const int type = cg.gameType;
     const int onTurn = cg.gs.akspieler;
-    if ((type == gtMauMau || type == gtRomme || type == gtCanasta || type == gtDoppelkopf) && onTurn >= 1 &&
-        onTurn <= 6) {
+    if (CurrentGameEntries().Core.OneCommentPerTurn && onTurn >= 1 && onTurn <= 6) {
         if (lastCommentRound[static_cast<size_t>(onTurn)] == cg.gs.roundCounter)
             say = false;
         lastCommentRound[static_cast<size_t>(onTurn)] = cg.gs.roundCounter;

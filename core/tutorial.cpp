@@ -42,6 +42,11 @@ void ClearTutorialGameRows() {
 }
 
 namespace {
+// The lesson rows of the game being played; none for a number that is no game type.
+const TTutorialGameRows& CurrentLessonRows() {
+    static const TTutorialGameRows none;
+    return cg.gameType < kGameTypes ? TutorialGameRows(cg.gameType) : none;
+}
 
 void Log(const std::string& text) {
     ControllerLog(text);
@@ -190,10 +195,9 @@ bool SelectSlots(const std::string& digits) {
         handaddk(sel, pile.hand.k(pos));
     }
     cg.gs.prompt.moveCards = sel;
-    if (cg.gameType == gtCanasta)
-        cg.gs.canSelhand = sel;
-    if (cg.gameType == gtRomme)
-        cg.gs.selhand = sel;
+    const TTutorialGameRows& rows = CurrentLessonRows();
+    if (rows.SelectCards)
+        rows.SelectCards(sel);
     return true;
 }
 
@@ -214,7 +218,7 @@ bool ScriptedMove(const std::string& textArgument) {
         case 'm':
             if (!SelectSlots(text.substr(1)))
                 return false;
-            return answer(0, (cg.gameType == gtRomme && cg.gs.ginFlag) ? 2 : 1);
+            return answer(0, (CurrentGameEntries().Core.GinByFlag && cg.gs.ginFlag) ? 2 : 1);
         case 'x':
             if (text.size() < 3 || !SelectSlots(text.substr(1, text.size() - 3)) ||
                 !ParseNumber(text.substr(text.size() - 2), n))
@@ -449,16 +453,9 @@ void TutorialStart() {
 }
 
 int TutorialTextLines(int gameType) {
-    switch (gameType) {
-        case gtMauMau:
-        case gtHearts:
-        case gtWar:
-        case gtGoFish:
-        case gtOldMaid:
-            return 20;
-        default:
-            return 6;
-    }
+    if (gameType < 0 || gameType >= kGameTypes)
+        return TLessonFigures().textLines;
+    return TutorialGameRows(gameType).Figures.textLines;
 }
 
 void TutorialEnd() {
@@ -489,14 +486,11 @@ void TutorialSetPlayerNames() {
         if (voice > 0)
             cg.SetVoice(seat, voice);
     };
-    if (cg.gameType == gtSkat) {
-        name(2, "Paul", 5);
-        name(3, "Lena", 2);
-    } else if (cg.gameType == gtCanasta) {
-        name(2, "Lena", 2);
-    } else {
+    const std::vector<TLessonSeatName>& seats = CurrentLessonRows().Figures.seatNames;
+    if (seats.empty())
         return;
-    }
+    for (const TLessonSeatName& s : seats)
+        name(s.seat, s.name, s.voice);
     name(1, "Spieler 1", 0);
 }
 
@@ -545,7 +539,7 @@ void TutorialPlaceCards(const std::string& codes) {
         }
     }
     const int n = hand.anzahl;
-    const bool skat = cg.gameType == gtSkat;
+    const TLessonFigures& f = CurrentLessonRows().Figures;
     float x = 120, spacing = 180;
     if (n == 1)
         x = 320;
@@ -559,24 +553,19 @@ void TutorialPlaceCards(const std::string& codes) {
         spacing = 120;
     } else if (n >= 12) {
         x = 0;
-        spacing = skat ? 155 : 175;
+        spacing = f.wideSpacing;
     }
-    float y = 100, z = -600;
-    if (cg.gameType == gtCanasta) {
-        y = 180;
-        z = -300;
-    } else if (skat) {
-        y = 140;
-        z = -270;
-        x += 75;
-        spacing = static_cast<float>(std::nearbyint(spacing * 0.85f));
-    }
+    const float y = f.handY, z = f.handZ;
+    if (f.handShiftX != 0)
+        x += f.handShiftX;
+    if (f.handSpacingScale != 1)
+        spacing = static_cast<float>(std::nearbyint(spacing * f.handSpacingScale));
     hand.anker[0] = x;
     hand.anker[1] = y;
     hand.anker[2] = z;
     hand.anker[3] = 0;
     hand.anker[4] = 0;
-    const bool columns4 = n == 16 || (n == 15 && cg.gameType == gtHearts);
+    const bool columns4 = n == 16 || (n == 15 && f.fifteenInColumns);
     for (int i = 1; i <= 52 && i <= kPileSlots; ++i) {
         TCardSlot& s = hand.slot(i);
         s.pos[0] = spacing * i;
@@ -594,7 +583,7 @@ void TutorialPlaceCards(const std::string& codes) {
             s.pos[0] = spacing * ((i - 1) % 8) - 90;
             s.pos[1] = row * 100.0f - 200;
             s.pos[2] = row * 400.0f - 820;
-            if (skat) {
+            if (f.wideRowsNearer) {
                 s.pos[1] = row * 80.0f - 180;
                 s.pos[2] = row * 400.0f - 620;
                 s.rot[1] = 20;
@@ -604,9 +593,8 @@ void TutorialPlaceCards(const std::string& codes) {
             s.pos[2] = 50.0f * i - 300;
         }
     }
-    const TTutorialState& t = Tutorial();
-    const TTutorialGameRows& rows = TutorialGameRows(cg.gameType);
-    if (skat && t.current >= 137 && t.current <= 180 && rows.HandLayout)
+    const TTutorialGameRows& rows = CurrentLessonRows();
+    if (rows.HandLayout)
         rows.HandLayout(n);
     handsyncfromcards(hand);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/parray.h"
 
@@ -76,13 +77,36 @@ struct TTutorialServices {
 };
 TTutorialServices& TutorialServices();
 
+struct THand;
+
+// A seat a game's lessons name, with the voice it speaks in (0: its voice stays).
+struct TLessonSeatName {
+    int seat = 0;
+    std::string name;
+    int voice = 0;
+};
+
+// How the lesson engine shows a game's lessons; left as they are, as a game without its own.
+struct TLessonFigures {
+    int textLines = 6;  // the most lines of a lesson text the tutorial panel shows
+    // The seats the lessons name; with any, the player's seat is named "Spieler 1".
+    std::vector<TLessonSeatName> seatNames;
+    // The fixed hand of a lesson: its height and depth, moved right by handShiftX, its spacing
+    // scaled by handSpacingScale and rounded (1: as it is), the spacing of twelve cards and more;
+    // fifteen cards lie in columns of four as sixteen do; the two rows of twelve cards and more lie
+    // lower and nearer, turned towards the player.
+    float handY = 100, handZ = -600, handShiftX = 0, handSpacingScale = 1, wideSpacing = 175;
+    bool fifteenInColumns = false;
+    bool wideRowsNearer = false;
+};
+
 // The rows of a game (set by the game's issue; all unset: nothing).
 struct TTutorialGameRows {
     std::function<void()> FixOptions;
     std::function<void()> AfterSnapshot;                // TutorialShowSkatButtons
     std::function<void(bool after)> ResetLabels;        // around a step back's snapshot
     std::function<void()> AfterLessonLoad;              // kind 9 with parameter 1: buttons of the game
-    std::function<void(int count)> HandLayout;          // the engine's fan for pile 1 in its sections
+    std::function<void(int count)> HandLayout;          // the game's fan for pile 1 in the sections it chooses
     std::function<int(int current)> PreferredSnapshot;  // a snapshot tried before the others, -1 none
     // What else a scripted move (kind 5) changes in this game, such as the question asked when a
     // seat answers one question with another; the section also ends when it changes.
@@ -96,6 +120,10 @@ struct TTutorialGameRows {
     // top): each named card changes places with the card it covers, so the table keeps one whole
     // deck and a saved lesson table holds no card twice.
     bool layKeepsDeck = false;
+    // How the lesson engine treats the game's lessons: its figures, and the game's own meld
+    // selection that a scripted move's selection also becomes.
+    TLessonFigures Figures;
+    std::function<void(const THand& cards)> SelectCards;
 };
 // The seat state a fixed lesson game marks every seat with (none of a round's own states).
 constexpr int kLessonSeatState = 11;
@@ -115,8 +143,8 @@ int TutorialFindSection(const std::string& prefix);
 std::string TutorialSectionText(const std::string& prefix);
 std::string TutorialExpandText(const std::string& text);
 void TutorialStart();
-// The most lines of a lesson text the tutorial panel shows in a game: the family games' lessons
-// are laid out for 20, the others for 6.
+// The most lines of a lesson text the tutorial panel shows in a game (6 for a game type without
+// lessons of its own).
 int TutorialTextLines(int gameType);
 // The type size of a lesson's text in the panel.
 constexpr float kTutorialTextScale = 1.0f;

@@ -179,13 +179,13 @@ std::string TSCReader::PickVariant(int code, int voice) {
 }
 
 std::string VoiceNormalizeName(const std::string& text, bool dropMarks, bool strip) {
-    const bool blackjack = cg.gameType == gtBlackjack;
+    const bool keepMarks = CurrentGameEntries().Core.VoiceNamesKeepMarks;
     const size_t n = text.size();
     std::string out;
     for (size_t i = 0; i < n; ++i) {
         const char c = text[i];
         if (strip) {
-            if (blackjack) {
+            if (keepMarks) {
                 if (c == '\'')
                     continue;
             } else if (c == '!' || (c == '?' && i == n - 1 && i != 0 && (text[i - 1] == ' ' || text[i - 1] == '%')) ||
@@ -359,7 +359,7 @@ void PlayVoice(const std::string& text, int seat, int kind, bool keep) {
         }
     } else if (kind >= 10) {
         std::string picked = SCReader() ? SCReader()->PickVariant(kind, SeatVoice(seat)) : std::string();
-        if (cg.gameType == gtWar && !picked.empty() && picked[0] == 'X' && picked.size() <= 4) {
+        if (CurrentGameEntries().Core.HoldsXComments && !picked.empty() && picked[0] == 'X' && picked.size() <= 4) {
             picked.clear();
             hold = true;
         }

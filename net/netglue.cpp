@@ -228,9 +228,8 @@ bool NetSortCurrentHand(bool noWriteBack) {
 // --- The deck -----------------------------------------------------------------------------------
 
 void NetBuildDeck() {
-    const int type = cg.gameType;
-    if (type == gtSkat || type == gtCanasta) {
-        const TGameEntries& e = GameEntries(type);
+    const TGameEntries& e = CurrentGameEntries();
+    if (e.NetOwnDeck) {
         if (e.BuildDeck) {
             e.BuildDeck();
             return;
@@ -242,15 +241,10 @@ void NetBuildDeck() {
 bool NetDeckHolds(const TKarte& card) {
     if (card.suit < 1 || card.suit > 4 || card.rank < 1)
         return false;
-    switch (cg.gameType) {
-        case gtSkat:
-            return card.rank <= 8;
-        case gtCanasta:
-            // Two jokers per set: one black of each of the first two suits.
-            return card.rank <= 13 || (card.rank == rkJoker && card.suit <= suSpades);
-        default:
-            return card.rank <= 13;
-    }
+    const TGameEntries& e = CurrentGameEntries();
+    if (e.NetDeckHolds)
+        return e.NetDeckHolds(card);
+    return card.rank <= 13;
 }
 
 bool NetReceivePile(const std::string& text) {

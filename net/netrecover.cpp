@@ -265,7 +265,7 @@ void TNetz::DropSeatOnTable(int seat) {
     if (local < 1 || local > kMaxSeats)
         return;
     cg.gs.standing[local] = 0;
-    if (cg.gameType == gtCanasta)
-        TablePile(local).info.value = 555;  // Zurizud's mark of a seat that has left
+    if (const int mark = CurrentGameEntries().LeftSeatMark; mark != 0)
+        TablePile(local).info.value = mark;  // the game's mark of a seat that has left
     NetRefreshStandings();
 }

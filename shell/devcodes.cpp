@@ -152,33 +152,8 @@ bool Tglapp::DeveloperPanelEvent(int id, int param) {
                 found += copies == 2 ? 100 : copies;
             }
         MessageText("Summe soll:" + std::to_string(expected) + ", Summe ist: " + std::to_string(found), "", false);
-    } else if (param == s.infoCheat && allowed && cg.gameType == gtPoker && MenuButtonMode != 0) {
-        // An empty pot: the payout's way with a pot whose chips cannot pay the winners.
-        SetupChipStacks(8, 0);
-        LayoutAllChipStacks();
-    } else if (param == s.infoCheat && allowed && (cg.gameType == gtCanasta || cg.gameType == gtRomme)) {
-        // A fixed hand with jokers, a pair of twos and three near-canastas to try melds with.
-        const TKarte hand[11] = {{14, 1, 0}, {14, 2, 0}, {8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {6, 1, 0},
-                                 {6, 2, 0},  {6, 3, 0},  {9, 1, 0}, {9, 4, 0}, {1, 4, 0}};
-        TSpieler& own = TablePile(cg.LocalHumanSeat());
-        for (int i = 1; i <= 11; ++i) {
-            const uint16_t hi = i <= own.anzahl ? own.slot(i).karte.hi : 0;
-            own.slot(i).karte = hand[i - 1];
-            own.slot(i).karte.hi = hi;
-        }
-        own.anzahl = 11;
-        handsyncfromcards(own);
-        CardTargetPos(own, false, 11);
-        if (cg.gameType == gtCanasta) {
-            TSpieler& discard = TablePile(13);
-            if (discard.anzahl >= 2) {
-                discard.slot(discard.anzahl - 1).karte.rank = 5;
-                discard.slot(discard.anzahl - 1).karte.suit = 3;
-                discard.slot(discard.anzahl).karte.rank = 5;
-                discard.slot(discard.anzahl).karte.suit = 4;
-                handsyncfromcards(discard);
-            }
-        }
+    } else if (param == s.infoCheat && allowed && CurrentGameEntries().InfoCheat) {
+        CurrentGameEntries().InfoCheat(MenuButtonMode != 0);
     }
     const std::string caption = GetElementText(id, param);
     if (caption == "X" && allowed) {
@@ -189,11 +164,9 @@ bool Tglapp::DeveloperPanelEvent(int id, int param) {
         LayoutAllChipStacks();
     } else if (caption == "TimerStop") {
         ShowResultDialog();
-    } else if (caption == "Testfall1" && allowed && cg.gameType == gtPoker && MenuButtonMode != 0) {
-        // Seat 1's win probability against one and three players, each category's line.
-        MessageText("Testfall1: " + poker::PokerWinProbabilityTestText(), "", false);
-    } else if (caption == "Testfall2" && allowed && cg.gameType == gtPoker && MenuButtonMode != 0) {
-        poker::PokerWinProbabilityTimes();
+    } else if ((caption == "Testfall1" || caption == "Testfall2") && allowed && CurrentGameEntries().DevTestCase &&
+               MenuButtonMode != 0) {
+        CurrentGameEntries().DevTestCase(caption == "Testfall1" ? 1 : 2);
     }
     return true;
 }

@@ -344,7 +344,7 @@ void kbladen(TQLXApplication& app) {
     if (!DecodePicture(folder + "/kb" + std::to_string(style - 1) + ".jpg", atlas, app)) return;
     app.ShowLoadingProgress(30, 1);
     const int cw = atlas.width / 4, ch = atlas.height / 8;
-    const bool skat = cg.gameType == gtSkat;
+    const bool thirtyTwo = CurrentGameEntries().ThirtyTwoCardPictures;
     // Which picture and cell each card is cut from; the cutting (plain copies) runs on workers.
     struct Cut {
         const TDecodedImage* picture = nullptr;
@@ -354,7 +354,7 @@ void kbladen(TQLXApplication& app) {
     for (int suit = 1; suit <= 4; ++suit)
         for (int number = 1; number <= 8; ++number) cuts[suit][number] = {&atlas, 4 - suit, 8 - number};
     TDecodedImage low, jokers;
-    if (!skat) {
+    if (!thirtyTwo) {
         std::string lowFile = folder + "/kbp" + std::to_string(style - 1) + ".jpg";
         if (!plat::FileExists(lowFile)) lowFile = folder + "/kbp.jpg";
         if (DecodePicture(lowFile, low, app))
@@ -440,7 +440,7 @@ void lkb(TQLXApplication& app, bool facesOnly) {
 }
 
 void pk_loadchips(TQLXApplication& app, bool euroChips) {
-    if (cg.gameType == gtSkat || cg.gameType == gtCanasta) return;
+    if (CurrentGameEntries().NoChipPictures) return;
     const std::string folder = DetailFolder(app);
     int32_t* f = envTextures.chipFiles;
     if (envTextures.chipMarkers == 0)
@@ -534,7 +534,7 @@ void loadenv(TQLXApplication& app, bool reload) {
     if (!(sv.SelfPlayTest && sv.SelfPlayTest())) {
         ReadChoices();
         // The display list offers the styles; the game decides how cards fade.
-        env.hideStyle = cg.gameType == gtSkat ? 4 : 1;
+        env.hideStyle = CurrentGameEntries().CardHideStyle;
     }
     int speed = env.cardSpeed, time = env.displayTime;
     if (sv.LobbySpeedDigit) {

@@ -58,12 +58,6 @@ std::string AnswerKey(const std::string& caption) {
     return key;
 }
 
-// The games whose hints quote nothing but answer captions, so that a quoted term not offered
-// marks a sentence about a button the player does not see.
-bool HintQuotesAnswers(int gameType) {
-    return gameType == gtSchafkopf || gameType == gtJass || gameType == gtDoppelkopf;
-}
-
 }  // namespace
 
 std::string KeepOfferedAnswers(const std::string& text, const std::vector<std::string>& offered) {
@@ -399,8 +393,9 @@ std::string Tglapp::filtertext(const std::string& text) {
 
 std::string Tglapp::CurrentHintText() const {
     std::string text = innerHelpContainer ? innerHelpContainer->GetChapter(cg.gs.prompt.code).text : std::string();
-    if (cg.gameType == gtMauMau && !text.empty()) {
-        // Mau-Mau adds its note on a pending special card before the text's last character.
+    const TGameEntries& entries = CurrentGameEntries();
+    if (entries.HintSpaceBeforeLast && !text.empty()) {
+        // The game adds its note on a pending special card before the text's last character.
         text.insert(text.size() - 1, " ");
     }
     // The file's line break before the next chapter is no part of the hint.
@@ -408,14 +403,16 @@ std::string Tglapp::CurrentHintText() const {
         text.pop_back();
     while (!text.empty() && (text.front() == '\n' || text.front() == '\r'))
         text.erase(0, 1);
-    if (HintQuotesAnswers(cg.gameType)) {
+    // A game whose hints quote nothing but answer captions: a quoted term not offered marks a
+    // sentence about a button the player does not see.
+    if (entries.HintQuotesAnswers) {
         const TPromptRecord& q = cg.gs.prompt;
         std::vector<std::string> offered;
         for (int i = 1; i <= q.answerCount && i < 9; ++i)
             offered.push_back(q.texts[i]);
         text = KeepOfferedAnswers(text, offered);
     }
-    if (cg.gameType == gtBlackjack && text.size() > 80)
+    if (entries.HintLongStartsNewLine && text.size() > 80)
         text = "\r" + text;
     return text;
 }
@@ -522,20 +519,6 @@ void SizeHintPanel(Tglapp& app, THintSize size, const std::string& text) {
     app.FitDialogsToAspect(false, s.helpPanel, false);
 }
 
-// The games whose stacks of won tricks no question is about.
-bool HintWonStacksAside(int gameType) {
-    return gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtWar || gameType == gtHearts;
-}
-
-// The games whose opponents' hands lie closed and are never clicked: the player asks, passes and
-// answers with the own hand and the buttons. In the trick games of four and in Poker the player
-// watches the others' hands shrink and their cards come to the trick or the showdown: they stay
-// free, the panel drawn smaller where the table leaves no other room.
-bool HintOtherHandsAside(int gameType) {
-    return gameType == gtMauMau || gameType == gtSchnapsen || gameType == gtSechsundsechzig || gameType == gtHearts ||
-           gameType == gtCanasta || gameType == gtSchwimmen || gameType == gtGoFish;
-}
-
 
 THintBox Inflated(const THintBox& b, double by) { return {b.x0 - by, b.y0 - by, b.x1 + by, b.y1 + by, b.weight}; }
 
@@ -569,11 +552,16 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     // about: where no place is free, the panel rather lies over them than over the cards the player
     // plays, the piles in the middle or a name. A won stack whose top card carries its points keeps
     // that card free: the player reads the points there.
-    const bool wonStacks = HintWonStacksAside(cg.gameType);
-    const bool otherHands = HintOtherHandsAside(cg.gameType);
+    // The games whose opponents' hands lie closed and are never clicked let the panel lie over
+    // them: the player asks, passes and answers with the own hand and the buttons. Where the player
+    // watches the others' hands shrink and their cards come to the trick or the showdown, they stay
+    // free, the panel drawn smaller where the table leaves no other room.
+    const TGameEntries& entries = CurrentGameEntries();
+    const bool wonStacks = entries.HintWonStacksAside;
+    const bool otherHands = entries.HintOtherHandsAside;
     for (int pile = 1; pile <= kTablePiles; ++pile) {
         const bool wonStack = wonStacks && pile >= 7 && pile <= 6 + std::min<int>(cg.seatCount, 4);
-        const bool closed = cg.gameType != gtPoker || !GameHandFaceUp(pile);
+        const bool closed = !entries.HintFaceUpHandsFree || !GameHandFaceUp(pile);
         const bool aside = wonStack || (otherHands && closed && pile >= 2 && pile <= std::min<int>(cg.seatCount, 6));
         const int count = spi(pile).anzahl;
         const bool pointsOnTop = wonStack && !GameTrickPointsText(pile).empty();
@@ -592,7 +580,7 @@ std::vector<THintBox> HintKeepFree(Tglapp& app) {
     // this betting round, what the player answers to. Poker's talk says so only for a moment: the
     // panel rather lies over it than over a card, a name plate or the stakes.
     for (const TDrawnLabel& l : DrawnLabels()) {
-        const bool talk = cg.gameType == gtPoker && l.kind == kDrawnSpeechBubble;
+        const bool talk = entries.HintCoversSpeech && l.kind == kDrawnSpeechBubble;
         const double weight = talk ? 0.1 : kHintNameWeight;
         boxes.push_back(Inflated({l.box[0], l.box[1], l.box[2], l.box[3], weight}, margin));
     }
@@ -811,7 +799,7 @@ void Tglapp::KeepAnswersClear() {
     // stakes and the score board. The row at the window's foot stands over the lower half of the
     // player's own cards as every game lays it: the own hand counts only for a row made clear of it.
     std::vector<THintBox> table;
-    const bool talk = cg.gameType == gtPoker;
+    const bool talk = CurrentGameEntries().HintCoversSpeech;
     for (const TDrawnLabel& l : DrawnLabels())
         if (!(talk && l.kind == kDrawnSpeechBubble))
             table.push_back({l.box[0], l.box[1], l.box[2], l.box[3]});

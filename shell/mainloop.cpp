@@ -235,9 +235,9 @@ void Tglapp::main(bool nested) {
         ShowElement(*this, dlg.firstPanel, 3, net && gameOn);
         ShowElement(*this, dlg.firstPanel, 4, net && gameOn);
     }
-    const int phase = cg.gs.phase;
+    const TGameEntries& sortEntries = CurrentGameEntries();
     ShowPanel(*this, s.skatSortPanel,
-              gameOn && cg.gameType == gtSkat && (phase == 1 || phase == 6 || phase == 7) && !tutorial);
+              gameOn && sortEntries.SortPanelShown && sortEntries.SortPanelShown() && !tutorial);
     // The sort panel serves the games that sort by it (Rommé, Mau-Mau).
     ShowPanel(*this, s.rommeSortPanel, gameOn && static_cast<bool>(CurrentGameEntries().SetSortMode) && !tutorial);
     ShowPanel(*this, s.pokerPanel, false);
@@ -276,20 +276,9 @@ void Tglapp::main(bool nested) {
     if (info.totalFrames % 3 == 0) {
         if (IsNetGameActive() && Netz())
             Netz()->Tick();
-        const int zd = GameDialogs(gtCanasta).optionsDialog;
-        const int players = GameDialogs(gtCanasta).playerCountList;
-        if (cg.gameType == gtCanasta && MenuButtonMode == 0 && zd > 0 && dlg.active == zd && players > 0) {
-            const int count = GetTopIndex(zd, players) + 1;
-            const int team =
-                ElementByCaption(zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
-            if (team > 0) {
-                const bool pairs = count == 4 || count == 6;
-                if (GetEnabled(zd, team) != pairs)
-                    SetEnabled(zd, team, pairs);
-                if (!pairs && GetChecked(zd, team))
-                    SetChecked(zd, team, false);
-            }
-        }
+        const TGameEntries& frameEntries = CurrentGameEntries();
+        if (MenuButtonMode == 0 && frameEntries.MenuOptionsFrame)
+            frameEntries.MenuOptionsFrame();
         if (s.gameRunMenu > 0) {
             const int save = ElementByCaption(s.gameRunMenu, "Speichern");
             ShowElement(*this, s.gameRunMenu, save, !tutorial && !net);
@@ -378,18 +367,8 @@ void Tglapp::main(bool nested) {
     if (DialogShown(*this, s.infoPanel) || DialogShown(*this, s.fpsPanel)) {
         char fps[32];
         std::snprintf(fps, sizeof fps, "FPS: %.1f", static_cast<double>(info.fps));
-        if (cg.gameType == gtCanasta) {
-            const TCanastaState& c = cg.gs.can;
-            st.infoText = IntText(cg.gs.roundCounter) + "\r\ncg.gs.getBlender.res_i: " + IntText(c.planPoints) +
-                          "\r\ncg.gs.getBlender.res_ii: " + IntText(c.frozenPilePoints) + "\r\n";
-        } else if (cg.gameType == gtSkat) {
-            const std::string round = IntText(cg.gs.roundCounter);
-            st.infoText = round + "\r\n" + SkatStatsText() + "\r\n>>" + round + "<<";
-        } else if (cg.gameType == gtSchnapsen) {
-            st.infoText = IntText(cg.gs.roundCounter) + "\r\n" + SchnapsenAIInfoText();
-        } else {
-            st.infoText = IntText(cg.gs.roundCounter);
-        }
+        const TGameEntries& entries = CurrentGameEntries();
+        st.infoText = entries.DebugInfoText ? entries.DebugInfoText() : IntText(cg.gs.roundCounter);
         if (s.fpsPanel > 0 && s.fpsLabel > 0)
             SetElementText(s.fpsPanel, s.fpsLabel, 0, fps);
         if (DialogShown(*this, s.infoPanel)) {
@@ -647,9 +626,10 @@ void Tglapp::mouseover(int dialog, int element) {
     const int type = cg.gameType;
     if (type < 0 || type > 17)
         return;
-    // Schnapsen: pointing at a button lets the look-ahead on a card give way.
-    if (type == gtSchnapsen)
-        SchnapsenAnswerPreview(cg.gs.prompt.code);
+    // The game's own step first (a look-ahead on a card may give way).
+    const TGameEntries& entries = GameEntries(type);
+    if (entries.AnswerPointed)
+        entries.AnswerPointed(cg.gs.prompt.code);
     const TAnswerPreview& preview = AnswerPreviews()[type];
     if (preview)
         preview(cg.gs.prompt.code, cg.gs.prompt.codes[position]);
@@ -689,9 +669,10 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
     }
 
     // The meld area.
-    if (cg.gs.prompt.takePile == 12 || cg.gameType == gtHearts) {
-        if (cg.gs.akspieler == 1 && cg.gameType == gtCanasta && !cg.gs.can.flow.autoLay)
-            CanastaCollectSelected(cg.gs.canSelhand);
+    const TGameEntries& entries = CurrentGameEntries();
+    if (cg.gs.prompt.takePile == 12 || entries.HoversMeldArea) {
+        if (entries.MeldAreaHovered)
+            entries.MeldAreaHovered();
         const bool onMelds = Ziehcard.pile == 12 || Ziehcard.pile == 0;
         if (cg.gs.table.meldLayout) {
             const int before = MeldGroupOf(PrevZiehcard.pile == 12 ? PrevZiehcard.index : 0);
@@ -710,9 +691,9 @@ void Tglapp::checkupdownmoves(bool /*nested*/) {
         }
     }
 
-    // Hearts: the cards seat 1 raised to pass, where the pass button's answer finds them.
-    if (cg.gameType == gtHearts)
-        HeartsCopyPassSelection();
+    // The cards seat 1 raised (to pass, say), where the game's answer finds them.
+    if (entries.KeepRaisedCards)
+        entries.KeepRaisedCards();
 
     // Hand cards.
     if (!HandHoverLocked()) {

@@ -264,7 +264,7 @@ void RoundMessageEvent(TQLXApplication& app, int e) {
     const bool autoPlay = CtlServices().AutoPlay && CtlServices().AutoPlay();
     const THTTPServer* lobby = HTTPServer();
     const bool quickServer = Internet() && lobby && !NetSeatDropped(1) && lobby->serverClass < 6;
-    if ((quickServer || autoPlay) && cg.gameType != gtSkat && cg.gameType != gtCanasta)
+    if ((quickServer || autoPlay) && !CurrentGameEntries().NetStandingsWait)
         app.Raise(s.gameList, 2);
 }
 
@@ -702,11 +702,10 @@ void ApplyNetOptionsToGame() {
         }
         cg.seatNames[local] = Cut(name, 100);
     }
-    // Skat's computer seats play the character of their level, read here as the options reader
-    // reads nothing at a network table; a seat a lost player leaves plays that of its own level.
-    if (cg.gameType == gtSkat)
-        for (int seat = 1; seat <= kSkatSeats; ++seat)
-            SkatReadCharacter(seat, std::clamp<int>(cg.gs.setup[seat].level, 1, 3));
+    // The game reads what its computer seats need here, as the options reader reads nothing at a
+    // network table (a seat a lost player leaves plays by its own level).
+    if (const TGameEntries& e = CurrentGameEntries(); e.NetSeatsSet)
+        e.NetSeatsSet();
 }
 
 bool StartNetworkGame(TQLXApplication& app) {

@@ -50,16 +50,12 @@ void Tglapp::QuestionDialogEvent(int e) {
             if (ids.betControls[k] == e)
                 control = k;
         const TGameEntries& entries = CurrentGameEntries();
-        if (cg.gameType == gtBlackjack) {
-            blackjack::PressBetControl(control);
-            SetElementText(d, ids.answerButtons[1][1], 0, cg.gs.prompt.texts[1]);
-        } else if (cg.gameType == gtPoker) {
-            // The raise is the third of the betting prompt's four answers.
-            poker::PressRaiseControl(control);
-            SetElementText(d, ids.answerButtons[4][3], 0, cg.gs.prompt.texts[3]);
+        if (entries.PressStakeControl) {
+            const auto [row, answer] = entries.PressStakeControl(control);
+            SetElementText(d, ids.answerButtons[row][answer], 0, cg.gs.prompt.texts[answer]);
+            if (entries.UpdateStakeControls)
+                entries.UpdateStakeControls();
         }
-        if ((cg.gameType == gtBlackjack || cg.gameType == gtPoker) && entries.UpdateStakeControls)
-            entries.UpdateStakeControls();
         return;
     }
     const TQLXElement* el = Element(d, e);
@@ -72,8 +68,9 @@ void Tglapp::QuestionDialogEvent(int e) {
     }
     const int value = cg.gs.prompt.codes[answer];
     HideDialog(d);
-    // The first number is the answer in Schafkopf and the chosen raise in Poker.
-    const int first = cg.gameType == gtSchafkopf ? answer : cg.gameType == gtPoker ? poker::ChosenRaise() : 0;
+    // The first number is what the game makes of the answer (the answer itself, a chosen raise).
+    const TGameEntries& entries = CurrentGameEntries();
+    const int first = entries.AnswerFirstNumber ? entries.AnswerFirstNumber(answer) : 0;
     cg.SubmitMove(mkAnswer, first, value, nullptr, false, false);
 }
 

@@ -351,18 +351,20 @@ float ElementFade(const TQLXApplication& app, int dialog, int element) {
 
 void InstallTableHooks(TQLXApplication& /*app*/) {
     TSeatLabelHooks& h = SeatLabelHooks();
-    // At the Poker table the seat's label tells its last action or its hand instead of its name
-    // (the money label beside its chips names it), and shows only while it says something.
+    // A game may have the seat's label tell something else instead of its name (its last action
+    // or its hand, where a money label beside its chips names it), shown only while it says something.
     h.NameText = [](int seat) {
         if (!InGame(seat))
             return std::string();
-        if (cg.gameType == gtPoker)
-            return poker::PokerSt().t.seats[seat].label;
+        const TGameEntries& e = CurrentGameEntries();
+        if (e.SeatSays)
+            return e.SeatSays(seat);
         return cg.PlayerName(seat);
     };
     // Every seat's name stands at its place while the game's panel is up.
     h.NameFade = [](int seat) {
-        if (cg.gameType == gtPoker && InGame(seat) && poker::PokerSt().t.seats[seat].label.empty())
+        const TGameEntries& e = CurrentGameEntries();
+        if (e.SeatSays && InGame(seat) && e.SeatSays(seat).empty())
             return 0.0f;
         return InGame(seat) && PanelShown() ? 1.0f : 0.0f;
     };
@@ -371,23 +373,18 @@ void InstallTableHooks(TQLXApplication& /*app*/) {
         const TQLXElement* el = PanelElement(SeatMarker(seat));
         if (!el || el->variant <= 0)
             return 0;
-        // The table draws Doppelkopf's and Schafkopf's seat picture whenever there is one: a
-        // hidden element still holds the picture of a bid or party it no longer shows (the last
-        // deal's, or an unknown party's before the solo made it known).
-        if ((cg.gameType == gtDoppelkopf || cg.gameType == gtSchafkopf) && !ElementVisible(SeatMarker(seat)))
+        // Where a hidden element still holds the picture of a bid or party it no longer shows (the
+        // last deal's, or an unknown party's before a solo made it known), it draws none.
+        if (CurrentGameEntries().HiddenSeatPictureOff && !ElementVisible(SeatMarker(seat)))
             return 0;
         return static_cast<int>(el->variant);
     };
-    // Doppelkopf's extras (a Doppelkopf trick, Karlchen, a caught fox) stand beside the seat that
-    // won them.
+    // A game's extras won by a seat stand beside it.
     h.SeatMarks = [](int seat) {
-        std::vector<int> textures;
-        const TDoppelkopfServices& dk = DoppelkopfServices();
-        if (cg.gameType != gtDoppelkopf || !InGame(seat) || !dk.MarkerPicture)
-            return textures;
-        for (int kind : doppelkopfseatmarkpictures(seat))
-            textures.push_back(dk.MarkerPicture(kind));
-        return textures;
+        const TGameEntries& e = CurrentGameEntries();
+        if (!e.SeatMarkPictures || !InGame(seat))
+            return std::vector<int>();
+        return e.SeatMarkPictures(seat);
     };
     h.SeatItemValue = [](int seat) { return SeatItemValue(seat); };
     // The program builds no dialog of its own for the plates.

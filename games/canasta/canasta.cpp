@@ -3,6 +3,7 @@
 #include "games/canasta/canasta.h"
 
 #include "core/controller.h"
+#include "core/gamedialogs.h"
 #include "core/k12.h"
 #include "core/moveslots.h"
 #include "core/outsidehooks.h"
@@ -10,6 +11,8 @@
 #include "core/tutorial.h"
 #include "games/canasta/canastaki.h"
 #include "games/canasta/meldtable.h"
+#include "framework/qlxapp.h"
+#include "platform/encoding.h"
 #include "table/glu.h"
 
 namespace {
@@ -121,10 +124,45 @@ void RegisterTableLooks() {
     TGameEntries& e = GameEntries(gtCanasta);
     e.CardScale = 0.7f;
     e.ShrinksCardsForMelds = true;
+    // What the shell's hints, pictures and pointer read of the table: the opponents' closed hands
+    // may lie under a hint, no chips, and the hand's selection follows the meld area under the pointer.
+    e.HintOtherHandsAside = true;
+    e.NoChipPictures = true;
+    e.MeldAreaHovered = [] {
+        if (cg.gs.akspieler == 1 && !cg.gs.can.flow.autoLay)
+            CanastaCollectSelected(cg.gs.canSelhand);
+    };
+}
+
+void DealMeldTestHand(bool fivesOnDiscard) {
+    const TKarte hand[11] = {{14, 1, 0}, {14, 2, 0}, {8, 1, 0}, {8, 2, 0}, {8, 3, 0}, {6, 1, 0},
+                             {6, 2, 0},  {6, 3, 0},  {9, 1, 0}, {9, 4, 0}, {1, 4, 0}};
+    TSpieler& own = TablePile(cg.LocalHumanSeat());
+    for (int i = 1; i <= 11; ++i) {
+        const uint16_t hi = i <= own.anzahl ? own.slot(i).karte.hi : 0;
+        own.slot(i).karte = hand[i - 1];
+        own.slot(i).karte.hi = hi;
+    }
+    own.anzahl = 11;
+    handsyncfromcards(own);
+    CardTargetPos(own, false, 11);
+    if (fivesOnDiscard) {
+        TSpieler& discard = TablePile(13);
+        if (discard.anzahl >= 2) {
+            discard.slot(discard.anzahl - 1).karte.rank = 5;
+            discard.slot(discard.anzahl - 1).karte.suit = 3;
+            discard.slot(discard.anzahl).karte.rank = 5;
+            discard.slot(discard.anzahl).karte.suit = 4;
+            handsyncfromcards(discard);
+        }
+    }
 }
 
 void Register() {
     TGameEntries& e = GameEntries(gtCanasta);
+    // How the core's helpers treat the game.
+    e.Core.CanastaMelds = true;
+    e.Core.OneCommentPerTurn = true;
     // Where the answer panel stands and how it lays the answers out.
     // Right of the discard pile, above the hand of up to twenty cards and the own name.
     e.Panel.BaseOffset = 135;
@@ -201,6 +239,15 @@ void Register() {
     });
     GameResultHooks(gtCanasta).PrepareTurn = [] { CanastaPrepareTurn(); };
     GameResultHooks(gtCanasta).AIMove = [] { canastaki::AIMove(); };
+    // How the lesson engine shows its lessons: seat 2 is Lena; the fixed hand lies higher and nearer;
+    // a scripted selection is the meld selection.
+    {
+        TTutorialGameRows& rows = TutorialGameRows(gtCanasta);
+        rows.Figures.seatNames = {{2, "Lena", 2}};
+        rows.Figures.handY = 180;
+        rows.Figures.handZ = -300;
+        rows.SelectCards = [](const THand& cards) { cg.gs.canSelhand = cards; };
+    }
     // A lesson is played by two (its fixed hands and snapshots are laid for two seats), or by the
     // seats a section names, from its first frame on whatever the options say.
     TutorialGameRows(gtCanasta).FixOptions = [] {
@@ -220,5 +267,36 @@ void Register() {
     e.OptionsOpened = [] { OptionsDialogSetup(0, false); };
     e.ScoringPreset = true;
     e.PicksAnyHandCard = true;
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.DebugInfoText = [] {
+        const TCanastaState& c = cg.gs.can;
+        return std::to_string(cg.gs.roundCounter) + "\r\ncg.gs.getBlender.res_i: " + std::to_string(c.planPoints) +
+               "\r\ncg.gs.getBlender.res_ii: " + std::to_string(c.frozenPilePoints) + "\r\n";
+    };
+    e.InfoCheat = [](bool) { DealMeldTestHand(true); };
+    // While the options dialog is open, playing in pairs is offered only to four or six seats.
+    e.MenuOptionsFrame = [] {
+        TQLXApplication* app = QLXApp();
+        const int zd = GameDialogs(gtCanasta).optionsDialog;
+        const int players = GameDialogs(gtCanasta).playerCountList;
+        if (!app || zd <= 0 || app->dlg.active != zd || players <= 0)
+            return;
+        const int count = app->GetTopIndex(zd, players) + 1;
+        const int team = app->ElementByCaption(zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
+        if (team > 0) {
+            const bool pairs = count == 4 || count == 6;
+            if (app->GetEnabled(zd, team) != pairs)
+                app->SetEnabled(zd, team, pairs);
+            if (!pairs && app->GetChecked(zd, team))
+                app->SetChecked(zd, team, false);
+        }
+    };
+    e.NetOwnDeck = true;
+    // Two jokers per set: one black of each of the first two suits.
+    e.NetDeckHolds = [](const TKarte& card) {
+        return card.rank <= 13 || (card.rank == rkJoker && card.suit <= suSpades);
+    };
+    e.NetStandingsWait = true;
+    e.LeftSeatMark = 555;
 }
 }  // namespace canasta

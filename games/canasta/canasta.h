@@ -209,6 +209,9 @@ std::string MatchInfoText();
 bool IsMatchOver();
 std::string HighscoreEntry();
 bool HandFaceUp(int seat);
+// The developer's test hand: the local seat gets a fixed hand with jokers, a pair of twos and three
+// near-canastas to try melds with; with fivesOnDiscard the discard pile's two top cards become fives.
+void DealMeldTestHand(bool fivesOnDiscard);
 // Fills Zurizud's game-type slot, its table hooks and the meld container's Zurizud test.
 void Register();
 // Fills only what the card drawing, the seat labels and the cards' size read of Zurizud's table (a table set up

@@ -871,6 +871,9 @@ bool BuildPrompt(int code) {
 
 void Register() {
     TGameEntries& e = GameEntries(gtRomme);
+    // How the core's helpers treat the game.
+    e.Core.GinByFlag = true;
+    e.Core.OneCommentPerTurn = true;
     // Where the answer panel stands and how it lays the answers out.
     // Right of the discard pile, above the own name plate, which stands above the hand.
     e.Panel.BaseOffset = 130;
@@ -960,6 +963,8 @@ void Register() {
     };
     k.LayOnOthersAllowed = [] { return RommeLayOnRuleFlag(); };
     e.UpdateSelection = [] { RommeUpdateSelection(); };
+    // A lesson's scripted selection is the meld selection.
+    TutorialGameRows(gtRomme).SelectCards = [](const THand& cards) { cg.gs.selhand = cards; };
     // The lessons are laid out for two players, whatever the options' seat count.
     TutorialGameRows(gtRomme).FixOptions = [] { TutorialFixSeats(2); };
     t.LayOnRule = [] { return RommeLayOnRuleFlag(); };
@@ -989,5 +994,7 @@ void Register() {
         GameEntries(type).OptionsOpened = [type] { OptionsDialogSetup(0, false, type); };
     }
     e.PicksAnyHandCard = true;
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.InfoCheat = [](bool) { canasta::DealMeldTestHand(false); };
 }
 }  // namespace romme

@@ -869,6 +869,9 @@ std::string MatchInfoText() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtBlackjack);
+    // How the core's helpers treat the game.
+    e.Core.FewLimitedComments = true;
+    e.Core.VoiceNamesKeepMarks = true;
     // Where the answer panel stands and how it lays the answers out.
     e.Panel.BaseOffset = -23;
     // How the results, the standings and the score texts treat the game.
@@ -1007,5 +1010,12 @@ void Register() {
         BlackjackServices() = TBlackjackServices();
         ResultServices().FormatChipAmount = nullptr;
     });
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.HintLongStartsNewLine = true;
+    // The stake is the only answer of its row.
+    e.PressStakeControl = [](int control) {
+        PressBetControl(control);
+        return std::pair<int, int>(1, 1);
+    };
 }
 }  // namespace blackjack

@@ -22,6 +22,7 @@
 #include "games/casino/poker.h"
 #include "games/casino/poker_cases.h"
 #include "games/casino/poker_eval.h"
+#include "games/casino/poker_win.h"
 #include "games/casino/pokerki.h"
 #include "platform/encoding.h"
 #include "table/glu.h"
@@ -790,6 +791,8 @@ std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
 
 void Register() {
     TGameEntries& e = GameEntries(gtPoker);
+    // How the core's helpers treat the game.
+    e.Core.NoTrumps = true;
     // How the results, the standings and the score texts treat the game.
     {
         TResultHooks& rh = GameResultHooks(gtPoker);
@@ -943,6 +946,28 @@ void Register() {
     e.CaseMemoryPanel = true;
     e.KeepsSeatLabels = true;
     e.NoArrowKeyMoves = true;
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    // An empty pot: the payout's way with a pot whose chips cannot pay the winners.
+    e.InfoCheat = [](bool gameOn) {
+        if (!gameOn)
+            return;
+        SetupChipStacks(8, 0);
+        LayoutAllChipStacks();
+    };
+    e.DevTestCase = [](int number) {
+        if (number == 1) {
+            // Seat 1's win probability against one and three players, each category's line.
+            QLXApp()->MessageText("Testfall1: " + PokerWinProbabilityTestText(), "", false);
+        } else {
+            PokerWinProbabilityTimes();
+        }
+    };
+    // The raise is the third of the betting prompt's four answers.
+    e.PressStakeControl = [](int control) {
+        PressRaiseControl(control);
+        return std::pair<int, int>(4, 3);
+    };
+    e.AnswerFirstNumber = [](int) { return ChosenRaise(); };
 }
 
 }  // namespace poker

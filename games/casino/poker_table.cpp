@@ -386,6 +386,13 @@ void RegisterTableLooks() {
     th.ShrinksLessonTable = true;
     th.GreyHandShade = true;
     FillTableLayout(th);
+    // What the shell's seat labels and hints read of the table.
+    TGameEntries& e = GameEntries(gtPoker);
+    // The seat's label tells its last action or its hand instead of its name (the money label
+    // beside its chips names it).
+    e.SeatSays = [](int seat) { return PokerSt().t.seats[seat].label; };
+    e.HintFaceUpHandsFree = true;
+    e.HintCoversSpeech = true;
 }
 
 }  // namespace poker

@@ -704,6 +704,7 @@ void Register() {
     e.HighscoreEntry = [] { return HighscoreEntry(); };
     // A lesson plays at three seats, five cards each, books of four, and deals one hand at a time
     // so that the deck it lays reaches the hands its texts name.
+    TutorialGameRows(gtGoFish).Figures.textLines = 20;  // its lesson texts are laid out for 20 lines
     TutorialGameRows(gtGoFish).FixOptions = [] {
         TutorialFixSeats(3);
         TGoFishState& st = GoFishSt();
@@ -749,5 +750,7 @@ void Register() {
     t.Layout.TrickPileBase = 15;
     t.Layout.MiddleOpenThree = true;
     t.Layout.AnchorNudges = {{1, 0, 30, 0}, {11, 0, 0, -15}};
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.HintOtherHandsAside = true;
 }
 }  // namespace gofish

@@ -707,6 +707,8 @@ bool RandomPass() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtHearts);
+    // How the core's helpers treat the game.
+    e.Core.NoTrumps = true;
     // Where the answer panel stands and how it lays the answers out.
     // Above the name plate: the fanned hand reaches from it to the window's edge.
     e.Panel.BaseOffset = 81;
@@ -762,6 +764,9 @@ void Register() {
     // A lesson's snapshot, and a step back's once it is loaded, wait for the lesson's script: no
     // card of the hand may be played until the lesson asks for it.
     TTutorialGameRows& rows = TutorialGameRows(gtHearts);
+    // Its lesson texts are laid out for 20 lines; a fixed hand of fifteen lies in columns of four.
+    rows.Figures.textLines = 20;
+    rows.Figures.fifteenInColumns = true;
     // A lesson deals one hand at a time, so that the deck it lays reaches the hands its texts name.
     rows.FixOptions = [] { cg.gs.dealMode = 0; };
     rows.AfterSnapshot = [] { cg.gs.prompt.playExpected = 0; };
@@ -774,5 +779,11 @@ void Register() {
     e.OpponentNamesPerHalf = 16;
     e.HandCardToggled = [] { HeartsUpdatePassPrompt(); };
     e.CardScale = 0.95f;
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.HintWonStacksAside = true;
+    e.HintOtherHandsAside = true;
+    e.HoversMeldArea = true;
+    // The cards seat 1 raised to pass, where the pass button's answer finds them.
+    e.KeepRaisedCards = [] { HeartsCopyPassSelection(); };
 }
 }  // namespace hearts

@@ -1041,6 +1041,8 @@ void ShowTurnMarker() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtMauMau);
+    // How the core's helpers treat the game.
+    e.Core.OneCommentPerTurn = true;
     // Where the answer panel stands and how it lays the answers out.
     e.Panel.AnswerColumn = true;
     // How the results, the standings and the score texts treat the game.
@@ -1093,6 +1095,7 @@ void Register() {
     // the eight wishes, five cards each); seat 2 counts as the round's first seat, so the deal
     // serves seat 2 first and the player plays on the card turned up. Seat 2 moves as the lesson
     // script says.
+    TutorialGameRows(gtMauMau).Figures.textLines = 20;  // its lesson texts are laid out for 20 lines
     TutorialGameRows(gtMauMau).FixOptions = [] {
         TutorialFixSeats(2);
         TMauMauState& st = MauMauSt();
@@ -1116,5 +1119,9 @@ void Register() {
     e.CardScale2 = 0.9f;
     e.OptionsChanged = [](int element, bool backwards) { OptionsDialogSetup(element, backwards); };
     e.OptionsOpened = [] { OptionsDialogSetup(0, false); };
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    // The note on a pending special card goes before the hint's last character.
+    e.HintSpaceBeforeLast = true;
+    e.HintOtherHandsAside = true;
 }
 }  // namespace maumau

@@ -565,6 +565,7 @@ void Register() {
     // A lesson plays at three seats with the queen of spades, any two cards of a rank a pair and
     // the draw from the right-hand neighbour; its hands are laid after the deal.
     TTutorialGameRows& rows = TutorialGameRows(gtOldMaid);
+    rows.Figures.textLines = 20;  // its lesson texts are laid out for 20 lines
     rows.FixOptions = [] {
         TutorialFixSeats(3);
         OldMaidSt().colourRule = 0;

@@ -727,5 +727,7 @@ void Register() {
     e.CardScale = 0.99f;
     e.OptionsChanged = [](int element, bool backwards) { OptionsDialogSetup(element, backwards); };
     e.OptionsOpened = [] { OptionsDialogSetup(0, false); };
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.HintOtherHandsAside = true;
 }
 }  // namespace schwimmen

@@ -624,6 +624,8 @@ std::string HighscoreEntry() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtWar);
+    // How the core's helpers treat the game.
+    e.Core.HoldsXComments = true;
     e.Panel.NoPlayAtContinue = true;
     // How the results, the standings and the score texts treat the game.
     {
@@ -644,6 +646,7 @@ void Register() {
     // A lesson plays without jokers and deals one hand at a time, so the deck it lays reaches
     // the hands its texts name.
     TTutorialGameRows& rows = TutorialGameRows(gtWar);
+    rows.Figures.textLines = 20;  // its lesson texts are laid out for 20 lines
     rows.FixOptions = [] {
         WarSt().jokers = 0;
         cg.gs.dealMode = 0;
@@ -711,5 +714,7 @@ void Register() {
         }
         s.kipp = 0;
     };
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.HintWonStacksAside = true;
 }
 }  // namespace war

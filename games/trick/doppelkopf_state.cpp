@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/actionpanel.h"
 #include "core/controller.h"
 #include "core/moveslots.h"
 #include "core/recordio.h"
@@ -269,6 +270,21 @@ void Register() {
     DoppelkopfLessonRows();
     TGameEntries& e = GameEntries(gtDoppelkopf);
     e.IsTrump = &DoppelkopfIsTrump;
+    // How the core's helpers treat the game.
+    e.Core.NoTrumps = true;
+    e.Core.OneCommentPerTurn = true;
+    // The answer icons stand in a column of five, each with its partner icon beside it, the first
+    // partner icon showing the first of the other pictures.
+    e.PlaceTableIcons = [](const TPlaceIcon& place) {
+        const TShellDialogIds& ids = ShellDialogIds();
+        for (int j = 1; j <= 5; ++j) {
+            const int y = 535 - 55 * (j - 1);
+            place(ids.icons[j], 20, y, 50, ids.altImages[j + 1]);
+            const int partner = j <= 2 ? ids.icons2[j] : ids.icons[j + 7];
+            place(partner, 80, y, 50, ids.altImages[j + 1]);
+        }
+        ctlui::SetImage(ids.tableDialog, ids.icons2[1], ids.altImages[1]);
+    };
     // Where the answer panel stands and how it lays the answers out.
     // Right above the own name, below the trick: the fan of twelve cards fills the lower edge; the
     // solo choice's eight answers in two lines of four keep readable captions.
@@ -334,5 +350,18 @@ void Register() {
     t.Layout.TrickBySeat = true;
     t.Layout.TrickPilesStacked = true;
     t.Layout.SeatArc = {false, 1, 0, 0, 0.9f, 0, true, 0.91f, 16.65f};
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    e.HintQuotesAnswers = true;
+    e.HiddenSeatPictureOff = true;
+    // The extras (a Doppelkopf trick, Karlchen, a caught fox) stand beside the seat that won them.
+    e.SeatMarkPictures = [](int seat) {
+        std::vector<int> textures;
+        const TDoppelkopfServices& dk = DoppelkopfServices();
+        if (!dk.MarkerPicture)
+            return textures;
+        for (int kind : doppelkopfseatmarkpictures(seat))
+            textures.push_back(dk.MarkerPicture(kind));
+        return textures;
+    };
 }
 }  // namespace doppelkopf

@@ -488,6 +488,31 @@ void JassCollectWeisOptions() {
     }
 }
 
+namespace {
+// Whether the options offer the answer: Obenabe, Undenufe and Slalom can be switched off.
+bool DirectionOffered(int code) {
+    const JassOptions& o = JassSt().options;
+    switch (code) {
+        case jgObenabe:
+            return o.obenabe;
+        case jgUndenufe:
+            return o.undenufe;
+        case jgSlalom:
+            return o.slalom;
+        default:
+            return true;
+    }
+}
+
+// Asks the question without the directions of play that the options switch off.
+void AskWithDirections(const std::string (&captions)[8], const int (&codes)[8]) {
+    SetQuestion(captions, codes);
+    TPromptRecord& q = cg.gs.prompt;
+    for (int i = q.answerCount; i >= 1; --i)
+        if (!DirectionOffered(q.codes[i])) RemoveAnswer(i);
+}
+}  // namespace
+
 // --- Entries --------------------------------------------------------------------------------------
 namespace jass {
 void NewGame(bool newMatch) {
@@ -609,7 +634,7 @@ bool BuildPrompt(int code) {
                 captions[n] = "! Schieben";
                 codes[n++] = kJassSchieben;
             }
-            SetJassQuestion(captions, codes);
+            AskWithDirections(captions, codes);
             q.code = code;
             return true;
         }
@@ -643,7 +668,7 @@ bool BuildPrompt(int code) {
                 captions[k] = "!Kein Weis mehr";
                 codes[k] = kJassNoMoreWeis;
             }
-            SetJassQuestion(captions, codes);
+            AskWithDirections(captions, codes);
             q.code = code;
             return true;
         }
@@ -660,6 +685,8 @@ bool BuildPrompt(int code) {
 
 void RegisterRules() {
     TGameEntries& e = GameEntries(gtJass);
+    // Its hints quote nothing but answer captions.
+    e.HintQuotesAnswers = true;
     e.IsTrump = [](TKarte card) { return JassIsTrump(card); };
     RegisterSavedRecord(e, JassSt, EncodeJassState, DecodeJassState);
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
@@ -742,19 +769,6 @@ void Register() {
     t.Layout.TrickPointsPiles = 4;
     t.Layout.TrickPointsPerPile = true;
     t.Layout.SeatArc = {false, 1, 0, 0, 0.9f, 0, true, 0.82f, 33.3f};
-    QuestionFilterHooks().DirectionOffered = [](int code) {
-        const JassOptions& o = JassSt().options;
-        switch (code) {
-            case jgObenabe:
-                return o.obenabe;
-            case jgUndenufe:
-                return o.undenufe;
-            case jgSlalom:
-                return o.slalom;
-            default:
-                return true;
-        }
-    };
     // What the shell and the network table read of the game: its figures and hooks.
     e.OptionsFixedSeats = true;
     e.ShortPauseFactor = 1.5;

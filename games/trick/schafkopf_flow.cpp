@@ -485,6 +485,80 @@ bool SchafkopfSuitCallable(int seat, int suit) {
                                    SchafkopfSt().options.rufspielWithThreeAces);
 }
 
+namespace {
+// The game choice offers a game where the options and the cards of the seat on turn allow it.
+bool GameOffered(int code) {
+    const SchafkopfOptions& o = SchafkopfSt().options;
+    const int seat = cg.gs.akspieler;
+    switch (code) {
+        case skgSie:
+            return o.sie && seat >= 1 && seat <= kSkfPlayers && schafkopfhassie(HandOf(seat));
+        case skgFarbwenz:
+            return o.farbwenz;
+        case skgFarbgeier:
+            return o.farbgeier;
+        case skgBettel:
+            return o.bettel;
+        case skgRufspiel: {
+            if (seat < 1 || seat > kSkfPlayers)
+                return false;
+            const THand hand = HandOf(seat);
+            const bool threeAces = handhask(hand, makek(rkAce, 1)) && handhask(hand, makek(rkAce, 2)) &&
+                                   handhask(hand, makek(rkAce, 4));
+            if (threeAces && !o.rufspielWithThreeAces)
+                return false;
+            // Offered only with a suit left to call.
+            for (int suit = 1; suit <= 4; ++suit)
+                if (SchafkopfSuitCallable(seat, suit))
+                    return true;
+            return false;
+        }
+        default:
+            return true;
+    }
+}
+
+// The bidding rank of the game of an answer code, played Tout or not.
+int AnswerRank(int code, bool tout) {
+    SchafkopfGameChoice g;
+    g.type = static_cast<uint8_t>(code >= 0 && code <= 255 ? code : 0);
+    g.tout = tout ? 1 : 0;
+    return schafkopfgamerank(g);
+}
+
+// Asks for the game: the answers the options and the cards do not allow are removed. Once a game is
+// announced, the answers from the last back to the second that would not outbid it are offered Tout
+// where that outbids it, else dropped; the first answer stays.
+void AskGame(const std::string (&captions)[8], const int (&codes)[8]) {
+    SetQuestion(captions, codes);
+    TPromptRecord& q = cg.gs.prompt;
+    for (int i = q.answerCount; i >= 1; --i)
+        if (!GameOffered(q.codes[i])) RemoveAnswer(i);
+    const SchafkopfGameChoice& highest = SchafkopfSt().highestBid;
+    const int announced = highest.type == skgNone ? -1 : schafkopfgamerank(highest);
+    if (announced < 0) return;
+    const bool tout = SchafkopfSt().options.tout;
+    for (int i = q.answerCount; i >= 2; --i) {
+        if (AnswerRank(q.codes[i], false) > announced) break;
+        if (tout && AnswerRank(q.codes[i], true) > announced)
+            q.texts[i] = (q.texts[i] + "-Tout").substr(0, kCaptionLength);
+        else
+            RemoveAnswer(i);
+    }
+}
+
+// Asks for the suit to call: a seat that plays a Rufspiel is offered the suits it may call.
+void AskSuit(const std::string (&captions)[8], const int (&codes)[8]) {
+    SetQuestion(captions, codes);
+    TPromptRecord& q = cg.gs.prompt;
+    const int seat = cg.gs.akspieler;
+    if (seat < 1 || seat > kSkfPlayers || SchafkopfSt().seatBid[seat - 1].type != skgRufspiel)
+        return;
+    for (int i = q.answerCount; i >= 1; --i)
+        if (!SchafkopfSuitCallable(seat, q.codes[i])) RemoveAnswer(i);
+}
+}  // namespace
+
 bool schafkopfnohighergame() {
     const SchafkopfState& st = SchafkopfSt();
     const SchafkopfOptions& o = st.options;
@@ -690,7 +764,7 @@ bool BuildPrompt(int code) {
                 captions[n] = kGames[g - 1];
                 codes[n++] = g;
             }
-            SetQuestionFiltered(code, captions, codes);
+            AskGame(captions, codes);
             break;
         }
         case kSkfAskSuit: {
@@ -702,7 +776,7 @@ bool BuildPrompt(int code) {
                 captions[s - 1] = "!" + name;
                 codes[s - 1] = s;
             }
-            SetQuestionFiltered(code, captions, codes);
+            AskSuit(captions, codes);
             break;
         }
         case kSkfAskTout:
@@ -965,12 +1039,23 @@ void RegisterRules() {
     e.ResultText = [](const TGameResult& r) { return r.message; };
     e.HighscoreEntry = [] { return SchafkopfHighscoreEntry(); };
     GameResultHooks(gtSchafkopf).CentsPerPoint = [] { return static_cast<int>(SchafkopfSt().options.tariff); };
+    // What the shell's hints, seat pictures and answers read of the game.
+    e.HintQuotesAnswers = true;
+    e.HiddenSeatPictureOff = true;
+    // The first number of an answer's move is the answer itself.
+    e.AnswerFirstNumber = [](int answer) { return answer; };
 }
 
 void Register() {
     RegisterRules();
     SchafkopfLessonRows();
     TGameEntries& e = GameEntries(gtSchafkopf);
+    // The two answer icons stand side by side, their pictures swapped.
+    e.PlaceTableIcons = [](const TPlaceIcon& place) {
+        const TShellDialogIds& ids = ShellDialogIds();
+        place(ids.icons2[1], 20, 535, 50, ids.altImages[2]);
+        place(ids.icons2[2], 75, 535, 50, ids.altImages[1]);
+    };
     // How the results, the standings and the score texts treat the game.
     {
         TResultHooks& rh = GameResultHooks(gtSchafkopf);
@@ -1027,54 +1112,6 @@ void Register() {
     t.Layout.OwnTrickOffPlate = true;
     t.Layout.SeatArc = {false, 1, 0, 0, 0.94f, 0, true, 0.82f, 33.3f};
 
-    TQuestionFilterHooks& f = QuestionFilterHooks();
-    f.GameOffered = [](int code) {
-        const SchafkopfOptions& o = SchafkopfSt().options;
-        const int seat = cg.gs.akspieler;
-        switch (code) {
-            case skgSie:
-                return o.sie && seat >= 1 && seat <= kSkfPlayers && schafkopfhassie(HandOf(seat));
-            case skgFarbwenz:
-                return o.farbwenz;
-            case skgFarbgeier:
-                return o.farbgeier;
-            case skgBettel:
-                return o.bettel;
-            case skgRufspiel: {
-                if (seat < 1 || seat > kSkfPlayers)
-                    return false;
-                const THand hand = HandOf(seat);
-                const bool threeAces = handhask(hand, makek(rkAce, 1)) && handhask(hand, makek(rkAce, 2)) &&
-                                       handhask(hand, makek(rkAce, 4));
-                if (threeAces && !o.rufspielWithThreeAces)
-                    return false;
-                // Offered only with a suit left to call.
-                for (int suit = 1; suit <= 4; ++suit)
-                    if (SchafkopfSuitCallable(seat, suit))
-                        return true;
-                return false;
-            }
-            default:
-                return true;
-        }
-    };
-    f.GameRank = [](int code, bool tout) {
-        SchafkopfGameChoice g;
-        g.type = static_cast<uint8_t>(code >= 0 && code <= 255 ? code : 0);
-        g.tout = tout ? 1 : 0;
-        return schafkopfgamerank(g);
-    };
-    f.AnnouncedRank = [] {
-        const SchafkopfGameChoice& h = SchafkopfSt().highestBid;
-        return h.type == skgNone ? -1 : schafkopfgamerank(h);
-    };
-    f.ToutAllowed = [] { return SchafkopfSt().options.tout; };
-    f.SuitOffered = [](int suit) {
-        const int seat = cg.gs.akspieler;
-        if (seat < 1 || seat > kSkfPlayers || SchafkopfSt().seatBid[seat - 1].type != skgRufspiel)
-            return true;
-        return SchafkopfSuitCallable(seat, suit);
-    };
     // What the shell and the network table read of the game: its figures and hooks.
     e.OptionsFixedSeats = true;
     e.OptionsDurationShift = -30;

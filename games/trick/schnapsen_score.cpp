@@ -377,5 +377,15 @@ void Register() {
         names.code[gtSchnapsen] = "snp";
     };
     GameEntries(gtSchnapsen).EveryFrame = [] { SchnapsenAIFrame(); };
+    // What the shell's hints, frame loop, debug codes, seat labels and network table ask.
+    for (int type : {int(gtSchnapsen), int(gtSechsundsechzig)}) {
+        GameEntries(type).HintWonStacksAside = true;
+        GameEntries(type).HintOtherHandsAside = true;
+    }
+    GameEntries(gtSchnapsen).DebugInfoText = [] {
+        return std::to_string(cg.gs.roundCounter) + "\r\n" + SchnapsenAIInfoText();
+    };
+    // Pointing at a button lets the look-ahead on a card give way.
+    GameEntries(gtSchnapsen).AnswerPointed = [](int code) { SchnapsenAnswerPreview(code); };
 }
 }  // namespace schnapsen

@@ -66,7 +66,21 @@ int SkatLessonSnapshot(int current) {
 void SkatLessonRows() {
     TTutorialGameRows& rows = TutorialGameRows(gtSkat);
     rows.FixOptions = LessonOptions;
-    rows.HandLayout = SkatLessonHandLayout;
+    // The middle sections' fixed hands lie in the table's own fan.
+    rows.HandLayout = [](int count) {
+        const int at = Tutorial().current;
+        if (at >= 137 && at <= 180)
+            SkatLessonHandLayout(count);
+    };
+    // Seats 2 and 3 are Paul and Lena; the fixed hand lies higher, nearer and further right, its
+    // cards closer, and a hand of twelve in two lower, nearer rows.
+    rows.Figures.seatNames = {{2, "Paul", 5}, {3, "Lena", 2}};
+    rows.Figures.handY = 140;
+    rows.Figures.handZ = -270;
+    rows.Figures.handShiftX = 75;
+    rows.Figures.handSpacingScale = 0.85f;
+    rows.Figures.wideSpacing = 155;
+    rows.Figures.wideRowsNearer = true;
     rows.AfterSnapshot = ShowSeatsWaiting;
     rows.ResetLabels = [](bool after) {
         if (after)

@@ -497,6 +497,28 @@ void RegisterRules() {
     TGameEntries& e = GameEntries(gtSkat);
     e.IsTrump = [](TKarte card) { return SkatIsTrump(card); };
     e.BuildDeck = [] { skatdeckbuild(); };
+    // The 32 cards: their pictures, how they fade, the deck a network table deals; no chips.
+    e.ThirtyTwoCardPictures = true;
+    e.NoChipPictures = true;
+    e.CardHideStyle = 4;
+    e.NetOwnDeck = true;
+    e.NetDeckHolds = [](const TKarte& card) { return card.rank <= 8; };
+    // What the shell's sort panel, debug panel and network table ask.
+    e.SortPanelShown = [] {
+        const int phase = cg.gs.phase;
+        return phase == 1 || phase == 6 || phase == 7;
+    };
+    e.DebugInfoText = [] {
+        const std::string round = std::to_string(cg.gs.roundCounter);
+        return round + "\r\n" + SkatStatsText() + "\r\n>>" + round + "<<";
+    };
+    e.NetStandingsWait = true;
+    // The computer seats play the character of their level (a seat a lost player leaves, that of
+    // its own level).
+    e.NetSeatsSet = [] {
+        for (int seat = 1; seat <= kSkatSeats; ++seat)
+            SkatReadCharacter(seat, std::clamp<int>(cg.gs.setup[seat].level, 1, 3));
+    };
     RegisterSavedRecord(e, SkatSt, EncodeSkatState, DecodeSkatState);
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         return CheckSavedRecord<SkatState>(

@@ -7,6 +7,7 @@
 
 #include "core/controller.h"
 #include "tests/support/fakes.h"
+#include "tests/support/gamefigures.h"
 #include "tests/support/globals.h"
 
 namespace {
@@ -156,6 +157,7 @@ TEST_F(TutorialTest, FindsSectionsByPrefixAndCutsTheCaptionBeforeThePercent) {
 }
 
 TEST_F(TutorialTest, FixedHandAnchorsByCardCountAndGame) {
+    UseLessonFigures();  // where each game's lessons lay the fixed hand
     const struct {
         int game;
         std::string codes;

@@ -1,6 +1,6 @@
 // The figures every game gives its slot for the shared results, standings, score texts and prompt
-// rows and the answer panel; the tests of the shared code get the same, and a slot without them
-// answers as a game without rules of its own.
+// rows, the answer panel and the core's helpers; the tests of the shared code get the same, and a
+// slot without them answers as a game without rules of its own.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "core/controller.h"
 #include "core/results.h"
+#include "core/tutorial.h"
 #include "framework/qlxapp.h"
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
@@ -58,6 +59,14 @@ std::vector<std::string> Figures(int type) {
     add("NarrowLoneAnswer", e.Panel.NarrowLoneAnswer);
     add("NoStakeAnswers", e.Panel.NoStakeAnswers);
     add("MeldGame", e.Panel.MeldGame);
+    add("NoTrumps", e.Core.NoTrumps);
+    add("CanastaMelds", e.Core.CanastaMelds);
+    add("GinByFlag", e.Core.GinByFlag);
+    add("FewLimitedComments", e.Core.FewLimitedComments);
+    add("OneCommentPerTurn", e.Core.OneCommentPerTurn);
+    add("VoiceNamesKeepMarks", e.Core.VoiceNamesKeepMarks);
+    add("HoldsXComments", e.Core.HoldsXComments);
+    add("PlacesTableIcons", static_cast<bool>(e.PlaceTableIcons));
     for (int gin = 0; gin <= 1; ++gin) {
         cg.gs.ginFlag = static_cast<uint8_t>(gin);
         add("WinsByTotal", h.Figures.WinsByTotal ? 1 + h.Figures.WinsByTotal() : 0);
@@ -105,6 +114,13 @@ TEST_F(GameFiguresTest, EachGameRegistersHowTheSharedResultsTreatIt) {
         {gtRomme, "WinsByTotal=2"},         {gtRomme, "WinsByTotal=1"},
         {gtRomme, "BonusRows=1"},           {gtRomme, "BonusRows=2"},
         {gtWar, "ScoreFormat=3"},
+        // How the core's helpers treat the game: trumps, melds, comments and voices, table icons.
+        {gtPoker, "NoTrumps=1"},            {gtHearts, "NoTrumps=1"},
+        {gtCanasta, "CanastaMelds=1"},      {gtRomme, "GinByFlag=1"},
+        {gtBlackjack, "FewLimitedComments=1"}, {gtBlackjack, "VoiceNamesKeepMarks=1"},
+        {gtMauMau, "OneCommentPerTurn=1"},  {gtDoppelkopf, "OneCommentPerTurn=1"},
+        {gtWar, "HoldsXComments=1"},        {gtSchafkopf, "PlacesTableIcons=1"},
+        {gtDoppelkopf, "PlacesTableIcons=1"},
     };
     ClearGameSlots();
     const std::vector<std::string> none = Figures(0);
@@ -132,6 +148,32 @@ TEST_F(GameFiguresTest, TheTestsFiguresAreTheRegisteredOnesAndNothingElseOfTheGa
     }
 }
 
+TEST_F(GameFiguresTest, EachGameRegistersHowItsLessonsAreShown) {
+    // The lines of a lesson text the panel shows, and whom the lessons seat at seat 2 ("" none).
+    struct Case {
+        int type;
+        int lines;
+        const char* seat2;
+    };
+    const Case cases[] = {
+        {gtHearts, 20, ""}, {gtMauMau, 20, ""}, {gtWar, 20, ""},     {gtGoFish, 20, ""},  {gtOldMaid, 20, ""},
+        {gtSkat, 6, "Paul"}, {gtCanasta, 6, "Lena"}, {gtRomme, 6, ""}, {gtPoker, 6, ""},
+    };
+    UseLessonFigures();
+    cg.gs.tutorial = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("game type " + std::to_string(c.type));
+        EXPECT_EQ(TutorialTextLines(c.type), c.lines);
+        cg.gameType = static_cast<uint8_t>(c.type);
+        cg.seatNames[1] = cg.seatNames[2] = "-";
+        TutorialSetPlayerNames();
+        EXPECT_EQ(cg.seatNames[2], *c.seat2 ? c.seat2 : "-");
+        EXPECT_EQ(cg.seatNames[1], *c.seat2 ? "Spieler 1" : "-");
+    }
+    for (int type = 0; type < kGameTypes; ++type)
+        TutorialGameRows(type) = TTutorialGameRows();
+}
+
 TEST_F(GameFiguresTest, ClearedSlotsAnswerAsAGameWithoutRulesOfItsOwn) {
     RegisterGames();
     ClearGameSlots();
@@ -140,6 +182,9 @@ TEST_F(GameFiguresTest, ClearedSlotsAnswerAsAGameWithoutRulesOfItsOwn) {
         const TResultHooks& h = GameResultHooks(type);
         EXPECT_FALSE(h.Figures.UsesChips || h.Figures.HouseDealer || h.Figures.KeepsSeatMarkers || h.Figures.RanksByPlace || h.Figures.MatchScoreRow ||
                      h.Figures.WinsByTotal || h.Figures.ScoreFormat || GameEntries(type).Panel.NoPlayAtContinue);
+        const TGameEntries& e = GameEntries(type);
+        EXPECT_FALSE(e.Core.NoTrumps || e.Core.CanastaMelds || e.Core.GinByFlag || e.Core.OneCommentPerTurn ||
+                     e.Core.HoldsXComments || e.PlaceTableIcons);
         EXPECT_EQ(h.Figures.RoundMessageLayout, -78);
         EXPECT_EQ(GameEntries(type).Panel.Top, 560);
         EXPECT_EQ(GameEntries(type).Panel.BaseOffset, 43);

@@ -68,7 +68,7 @@ const TEntryList<TGameEntries>& GameEntryList() {
         Entry("IsMatchOver", &TGameEntries::IsMatchOver),   Entry("MatchInfoText", &TGameEntries::MatchInfoText),
         Entry("ScoreTable", &TGameEntries::ScoreTable),    Entry("SaveRecord", &TGameEntries::SaveRecord),
         Entry("LoadRecord", &TGameEntries::LoadRecord),    Entry("CheckSave", &TGameEntries::CheckSave),
-        Entry("IsTrump", &TGameEntries::IsTrump),
+        Entry("IsTrump", &TGameEntries::IsTrump),       Entry("PlaceTableIcons", &TGameEntries::PlaceTableIcons),
         Entry("HumanEliminated", &TGameEntries::HumanEliminated), Entry("SpeedFactor", &TGameEntries::SpeedFactor),
         Entry("CaseMemoryWants", &TGameEntries::CaseMemoryWants), Entry("RecordSituation", &TGameEntries::RecordSituation),
         Entry("GermanTerms", &TGameEntries::GermanTerms),   Entry("SeatOut", &TGameEntries::SeatOut),
@@ -124,15 +124,6 @@ const TEntryList<TResultHooks>& ResultHookList() {
         Entry("FirstSeatToDraw", &TResultHooks::FirstSeatToDraw), Entry("TimeoutCount", &TResultHooks::TimeoutCount),
         Entry("TimeoutFlag", &TResultHooks::TimeoutFlag),     Entry("PrepareTurn", &TResultHooks::PrepareTurn),
         Entry("AIMove", &TResultHooks::AIMove),
-    };
-    return list;
-}
-
-const TEntryList<TQuestionFilterHooks>& QuestionFilterList() {
-    static const TEntryList<TQuestionFilterHooks> list = {
-        Entry("GameOffered", &TQuestionFilterHooks::GameOffered), Entry("GameRank", &TQuestionFilterHooks::GameRank),
-        Entry("AnnouncedRank", &TQuestionFilterHooks::AnnouncedRank), Entry("ToutAllowed", &TQuestionFilterHooks::ToutAllowed),
-        Entry("SuitOffered", &TQuestionFilterHooks::SuitOffered), Entry("DirectionOffered", &TQuestionFilterHooks::DirectionOffered),
     };
     return list;
 }
@@ -226,8 +217,8 @@ std::vector<std::string> SetSharedServices() {
     return set;
 }
 
-// Every slot's set entries, one line per slot and record (with its computer-player factory), the
-// question filters' and what the games install beside their slots.
+// Every slot's set entries, one line per slot and record (with its computer-player factory), and
+// what the games install beside their slots.
 std::vector<std::string> AllSetEntries() {
     std::vector<std::string> all;
     auto add = [&all](int type, const char* record, const std::vector<std::string>& set) {
@@ -244,7 +235,6 @@ std::vector<std::string> AllSetEntries() {
         const bool factory = static_cast<bool>(CardAIFactory(type).create);
         add(type, "factory", factory ? std::vector<std::string>{"create"} : std::vector<std::string>{});
     }
-    add(-1, "filters", SetEntries(QuestionFilterHooks(), QuestionFilterList()));
     add(-1, "meld", SetEntries(K12Hooks(), MeldHookList()));
     add(-1, "chips", SetEntries(ChipGameHooks(), ChipHookList()));
     add(-1, "blackjack", SetEntries(BlackjackServices(), BlackjackServiceList()));

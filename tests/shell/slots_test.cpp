@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "games/games.h"
+#include "net/netglue.h"
 #include "shell/diagcreate.h"
 #include "shell/names.h"
 #include "shell/optdialogs.h"
@@ -128,6 +129,50 @@ TEST_F(ShellSlots, FamilyGamesDrawTheirOpponentsFromFewerNames) {
     ClearGameSlots();
     FillOpponentNames(gtWar);
     EXPECT_EQ(OpponentNames().namesPerHalf, 30);
+}
+
+// What the shell's hints, pictures and network table ask of the game being played: a variant's
+// own type number (66) answers as the game that plays it, a game that sets nothing as the plain one.
+TEST_F(ShellSlots, TheShellAsksThePlayedGamesSlot) {
+    struct Case {
+        int type;
+        int netStock;  // the cards a network table deals
+        bool wonStacksAside, otherHandsAside, quotesAnswers;
+        int hideStyle;
+        bool noChips;
+    };
+    const Case cases[] = {
+        {gtSkat, 32, false, false, false, 4, true},
+        {gtCanasta, 108, false, true, false, 1, true},
+        {gtSchnapsen, 52, true, true, false, 1, false},
+        {gtSechsundsechzig, 52, true, true, false, 1, false},
+        {gtHearts, 52, true, true, false, 1, false},
+        {gtDoppelkopf, 52, false, false, true, 1, false},
+        {gtPoker, 52, false, false, false, 1, false},
+        {gtOldMaid, 52, false, false, false, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        cg.gameType = static_cast<uint8_t>(c.type);
+        const TGameEntries& e = CurrentGameEntries();
+        TablePile(11).anzahl = 0;
+        NetBuildDeck();
+        EXPECT_EQ(TablePile(11).anzahl, c.netStock);
+        EXPECT_EQ(e.HintWonStacksAside, c.wonStacksAside);
+        EXPECT_EQ(e.HintOtherHandsAside, c.otherHandsAside);
+        EXPECT_EQ(e.HintQuotesAnswers, c.quotesAnswers);
+        EXPECT_EQ(e.CardHideStyle, c.hideStyle);
+        EXPECT_EQ(e.NoChipPictures, c.noChips);
+    }
+}
+
+// The first number of an answer's move: the answer itself where the game says so, else 0.
+TEST_F(ShellSlots, AnAnswersFirstNumberIsTheGames) {
+    const std::pair<int, int> cases[] = {{gtSchafkopf, 3}, {gtSkat, 0}, {gtHearts, 0}};
+    for (const auto& [type, first] : cases) {
+        const TGameEntries& e = GameEntries(type);
+        EXPECT_EQ(e.AnswerFirstNumber ? e.AnswerFirstNumber(3) : 0, first) << type;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "framework/gametypes.h"
 #include "tests/sound/soundfiles.h"
 #include "tests/support/fakes.h"
+#include "tests/support/gamefigures.h"
 
 namespace {
 using namespace soundtest;
@@ -23,7 +24,8 @@ std::vector<int16_t> Tone(size_t n) {
     return s;
 }
 
-// A program folder with data/sound/ and the container on a test mixer.
+// A program folder with data/sound/ and the container on a test mixer; the games' figures say how
+// each game's comments and voice lines go.
 struct SoundFixture : ::testing::Test {
     TempProgramFolder folder;
     plat::AudioMixer mixer{22050};
@@ -32,6 +34,7 @@ struct SoundFixture : ::testing::Test {
 
     void SetUp() override {
         SeedRandom(4711);
+        UseGameFigures();
         sound = folder.Path() + "/data/sound/";
         std::filesystem::create_directories(sound);
         for (int v = 1; v <= 6; ++v)
@@ -55,6 +58,7 @@ struct SoundFixture : ::testing::Test {
         sc.reset();
         SoundServices() = {};
         VoiceServices() = {};
+        ClearGameSlots();
     }
     void Wave(const std::string& path, size_t samples = 50) { WriteFile(path, MonoWave(Tone(samples))); }
     const TISGSoundFileSample& Slot(int i) { return *sc->slotSamples[static_cast<size_t>(i)]; }

@@ -4,11 +4,13 @@
 #ifndef ZZ_TESTS_SUPPORT_GAMEFIGURES_H
 #define ZZ_TESTS_SUPPORT_GAMEFIGURES_H
 
+#include <functional>
 #include <vector>
 
 #include "core/controller.h"
 #include "core/k12.h"
 #include "core/results.h"
+#include "core/tutorial.h"
 #include "games/canasta/canasta.h"
 #include "games/games.h"
 
@@ -30,25 +32,43 @@ void KeepFromRegistration(Keep keep, Give give) {
 }
 
 // Gives every game's slot, and nothing else of the game, the figures its registration fills for the
-// shared results, standings and score texts and for the answer panel (how the shared code treats
-// that game type), and with `layouts` its table layout as well (its figures and touches).
+// shared results, standings and score texts, for the answer panel and its icons, and for the core's
+// helpers (how the shared code treats that game type), and with `layouts` its table layout as well
+// (its figures and touches).
 inline void UseGameFigures(bool layouts = false) {
     std::vector<TResultFigures> results(kGameTypes);
     std::vector<TAnswerPanelLayout> panels(kGameTypes);
+    std::vector<TCoreFigures> cores(kGameTypes);
+    std::vector<std::function<void(const TPlaceIcon&)>> icons(kGameTypes);
     std::vector<TTableLayout> tables(kGameTypes);
     KeepFromRegistration(
         [&](int gt) {
             results[gt] = GameResultHooks(gt).Figures;
             panels[gt] = GameEntries(gt).Panel;
+            cores[gt] = GameEntries(gt).Core;
+            icons[gt] = GameEntries(gt).PlaceTableIcons;
             if (layouts)
                 tables[gt] = TableHooks(gt).Layout;
         },
         [&](int gt) {
             GameResultHooks(gt).Figures = results[gt];
             GameEntries(gt).Panel = panels[gt];
+            GameEntries(gt).Core = cores[gt];
+            GameEntries(gt).PlaceTableIcons = icons[gt];
             if (layouts)
                 TableHooks(gt).Layout = tables[gt];
         });
+}
+
+// Gives every game's lesson rows, and nothing else of its lessons, the figures its registration
+// fills for the lesson engine: its lesson texts' lines, the seats its lessons name, its fixed hand.
+inline void UseLessonFigures() {
+    std::vector<TLessonFigures> lessons(kGameTypes);
+    KeepFromRegistration([&](int gt) { lessons[gt] = TutorialGameRows(gt).Figures; },
+                         [&](int gt) {
+                             TutorialGameRows(gt) = TTutorialGameRows();
+                             TutorialGameRows(gt).Figures = lessons[gt];
+                         });
 }
 
 // The figures and the table layouts of every game.

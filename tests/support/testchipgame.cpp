@@ -9,6 +9,7 @@
 #include "games/casino/chipmoney.h"
 #include "games/casino/chips.h"
 #include "games/casino/poker.h"
+#include "tests/support/gamefigures.h"
 
 namespace {
 
@@ -154,6 +155,8 @@ void StartTestChipMatch() {
 
 void SetupChipTable(int seats) {
     cg.Reset();
+    // How the shared results and labels treat the game type the table plays as (a chip game).
+    UseGameFigures();
     ClearTable();
     InstallTableEngine();
     cg.gameType = gtPoker;

@@ -45,12 +45,11 @@ protected:
 
     ~TrickTable() override { TablePileHook = nullptr; }
 
-    // A fresh table for the game: the shared state, the question filters and every pile cleared,
+    // A fresh table for the game: the shared state and every pile cleared,
     // then `resetGame` clears the game's own records, the table engine is installed, `registerGame`
     // plugs the game in, cards fly at once and no menu button shows.
     static void ResetTable(const std::function<void()>& resetGame, void (*registerGame)()) {
         ResetGameAndTableState();
-        QuestionFilterHooks() = TQuestionFilterHooks();
         resetGame();
         ClearPileRecords();
         InstallTableEngine();
