@@ -12,6 +12,7 @@
 #include "games/casino/poker_rules.h"
 #include "tests/controller/resultfixture.h"
 #include "tests/skat/skattable.h"
+#include "tests/support/gamefigures.h"
 
 namespace {
 
@@ -109,7 +110,9 @@ TEST_F(ResultTest, MoneyRowsWriteTheDecimalComma) {
     for (const MoneyCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + std::to_string(c.rate) + " " + std::to_string(c.score));
         ResultServices() = TResultServices();
-        ClearGameResultHooks();
+        // The games' own hooks go; their figures (which rows the sheet shows) stay as they register
+        // them.
+        UseGameFigures();
         cg.gameType = static_cast<uint8_t>(c.type);
         for (int s = 1; s <= kMaxSeats; ++s)
             cg.gs.totals[s] = cg.gs.relScores[s] = 0;

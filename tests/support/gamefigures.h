@@ -32,21 +32,27 @@ void KeepFromRegistration(Keep keep, Give give) {
 }
 
 // Gives every game's slot, and nothing else of the game, the figures its registration fills for the
-// shared results, standings and score texts, for the answer panel and its icons, and for the core's
-// helpers (how the shared code treats that game type), and with `layouts` its table layout as well
-// (its figures and touches).
+// shared results, standings and score texts, for the answer panel and its icons, for the core's
+// helpers and for the network table's deck (how the shared code treats that game type), and with
+// `layouts` its table layout as well (its figures and touches).
 inline void UseGameFigures(bool layouts = false) {
     std::vector<TResultFigures> results(kGameTypes);
     std::vector<TAnswerPanelLayout> panels(kGameTypes);
     std::vector<TCoreFigures> cores(kGameTypes);
     std::vector<std::function<void(const TPlaceIcon&)>> icons(kGameTypes);
     std::vector<TTableLayout> tables(kGameTypes);
+    std::vector<TGameEntries> net(kGameTypes);
     KeepFromRegistration(
         [&](int gt) {
             results[gt] = GameResultHooks(gt).Figures;
             panels[gt] = GameEntries(gt).Panel;
             cores[gt] = GameEntries(gt).Core;
             icons[gt] = GameEntries(gt).PlaceTableIcons;
+            const TGameEntries& e = GameEntries(gt);
+            net[gt].NetOwnDeck = e.NetOwnDeck;
+            net[gt].NetStandingsWait = e.NetStandingsWait;
+            net[gt].NetDeckHolds = e.NetDeckHolds;
+            net[gt].LeftSeatMark = e.LeftSeatMark;
             if (layouts)
                 tables[gt] = TableHooks(gt).Layout;
         },
@@ -55,6 +61,11 @@ inline void UseGameFigures(bool layouts = false) {
             GameEntries(gt).Panel = panels[gt];
             GameEntries(gt).Core = cores[gt];
             GameEntries(gt).PlaceTableIcons = icons[gt];
+            TGameEntries& e = GameEntries(gt);
+            e.NetOwnDeck = net[gt].NetOwnDeck;
+            e.NetStandingsWait = net[gt].NetStandingsWait;
+            e.NetDeckHolds = net[gt].NetDeckHolds;
+            e.LeftSeatMark = net[gt].LeftSeatMark;
             if (layouts)
                 TableHooks(gt).Layout = tables[gt];
         });
