@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/ctlservices.h"
+#include "core/slotof.h"
 #include "framework/qlxapp.h"
 #include "framework/qlxfonts.h"
 #include "platform/ticks.h"
@@ -114,8 +115,7 @@ uint32_t Now() {
 namespace {
 // The entries of a game type; an empty record for a number that is no game type.
 const TGameEntries& EntriesOf(int game) {
-    static const TGameEntries none;
-    return game >= 0 && game < kGameTypes ? GameEntries(game) : none;
+    return SlotOrEmpty<TGameEntries, GameEntries>(game);
 }
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/outsidehooks.h"
 #include "core/prompt.h"
 #include "core/results.h"
+#include "core/slotof.h"
 #include "core/tutorial.h"
 
 TCG cg;
@@ -37,16 +38,11 @@ int ControllerGameType() {
 }
 // The trump test is the current game's own. A game that knows no trumps answers no; any other game
 // without a test of its own answers Skat's rule on the Skat record.
+// The card tools' trump test asks the game being played; a game without a test of its own knows
+// no trumps.
 bool ControllerIsTrump(TKarte card) {
-    if (cg.gameType >= kGameTypes)
-        return false;
-    const TGameEntries& entries = GameEntries(cg.gameType);
-    if (entries.IsTrump)
-        return entries.IsTrump(card);
-    if (entries.Core.NoTrumps)
-        return false;
-    const TGameEntries& skat = GameEntries(gtSkat);
-    return skat.IsTrump ? skat.IsTrump(card) : false;
+    const TGameEntries& entries = CurrentGameEntries();
+    return entries.IsTrump ? entries.IsTrump(card) : false;
 }
 const bool kGameTypeInstalled = [] {
     CardRules().GameType = &ControllerGameType;
@@ -198,13 +194,11 @@ TMoveEntries& MoveEntries(int gameType) {
 }
 
 const TFlightHooks& CurrentFlightHooks() {
-    static const TFlightHooks none;
-    return cg.gameType < kGameTypes ? FlightHooks(cg.gameType) : none;
+    return SlotOrEmpty<TFlightHooks, FlightHooks>(cg.gameType);
 }
 
 const TMoveEntries& CurrentMoveEntries() {
-    static const TMoveEntries none;
-    return cg.gameType < kGameTypes ? MoveEntries(cg.gameType) : none;
+    return SlotOrEmpty<TMoveEntries, MoveEntries>(cg.gameType);
 }
 
 void ClearMoveSlots() {
@@ -250,13 +244,11 @@ void ClearGameSlots() {
 }
 
 const TGameEntries& CurrentGameEntries() {
-    static const TGameEntries none;
-    return cg.gameType < kGameTypes ? GameEntries(cg.gameType) : none;
+    return SlotOrEmpty<TGameEntries, GameEntries>(cg.gameType);
 }
 
 const TTableHooks& CurrentTableHooks() {
-    static const TTableHooks none;
-    return cg.gameType < kGameTypes ? TableHooks(cg.gameType) : none;
+    return SlotOrEmpty<TTableHooks, TableHooks>(cg.gameType);
 }
 
 std::string GameTrickPointsText(int pile) {

@@ -372,7 +372,6 @@ struct TAnswerPanelLayout {
 
 // How the core's helpers treat a game; left as they are, as a game without rules of its own.
 struct TCoreFigures {
-    bool NoTrumps = false;  // the game knows no trumps (asked when it has no trump test of its own)
     // The meld engine plays Zurizud's rules: its own lay-on test, melds kept by team when the team
     // option is on, its meld layout.
     bool CanastaMelds = false;
@@ -550,6 +549,11 @@ struct TGameEntries {
     bool HintFaceUpHandsFree = false;
     // The seats' speech bubbles say something only for a moment: a hint and the answers may cover them.
     bool HintCoversSpeech = false;
+    // The game's own words in its hints and help, each pair replaced in this order (Texas Hold'em:
+    // its suits as symbols, its terms in the language chosen); unset: none.
+    std::function<std::vector<std::pair<std::string, std::string>>(bool germanTerms)> HintTerms;
+    // The hints and help keep the French card names whatever the card pictures.
+    bool KeepsCardNames = false;
     // The suit sort panel is up in the game's present phase (false).
     std::function<bool()> SortPanelShown;
     // Every third frame while the menu is up, where the game's options dialog may be open (unset:
@@ -559,6 +563,9 @@ struct TGameEntries {
     std::function<std::string()> DebugInfoText;
     // The pointer came onto an answer button of the question `code` (unset: nothing to do).
     std::function<void(int code)> AnswerPointed;
+    // Then the answer's option of that question is previewed: the hand sorted as the game the
+    // answer names would sort it (unset: nothing to do).
+    std::function<void(int code, int option)> AnswerPreview;
     // The cards of the meld area lift under the pointer whatever pile the question takes from.
     bool HoversMeldArea = false;
     // The pointer moves over the meld area, before its cards lift (unset: nothing to do).
@@ -596,6 +603,11 @@ struct TGameEntries {
     std::function<bool(const TKarte& card)> NetDeckHolds;
     // A network table's seats are set (unset: nothing to do).
     std::function<void()> NetSeatsSet;
+    // A network table's choices become the game's options: `choice(k)` is the entry (from 1) the
+    // table chose for its option k, `number(k)` the leading number of that entry's text (unset: the
+    // game plays by its own dialog).
+    std::function<void(const std::function<int(int k)>& choice, const std::function<int(int k)>& number)>
+        ApplyNetOptions;
     // The value a seat's pile takes when the seat leaves a network table (0: unchanged).
     int LeftSeatMark = 0;
 };

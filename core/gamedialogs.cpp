@@ -11,6 +11,18 @@ PArray<int32_t, 0, 18>& MenuButtons() {
 }
 }  // namespace
 
+int32_t TGameDialogIds::Control(std::string_view name) const {
+    for (const auto& [named, element] : controls)
+        if (named == name)
+            return element;
+    return 0;
+}
+
+int32_t NameOptionControl(int gameType, std::string_view name, int32_t element) {
+    GameDialogs(gameType).controls.emplace_back(std::string(name), element);
+    return element;
+}
+
 TGameDialogIds& GameDialogs(int gameType) {
     return Table()[gameType];
 }

@@ -9,6 +9,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/pokercounter.h"
+#include "core/slotof.h"
 #include "framework/qlxapp.h"
 #include "platform/encoding.h"
 
@@ -38,8 +39,7 @@ const TResultHooks& CurrentResultHooks() {
 }
 
 const TResultHooks& ResultHooksOf(int gameType) {
-    static const TResultHooks none;
-    return gameType >= 0 && gameType < kGameTypes ? GameResultHooks(gameType) : none;
+    return SlotOrEmpty<TResultHooks, GameResultHooks>(gameType);
 }
 
 void ClearGameResultHooks() {

@@ -18,6 +18,7 @@ constexpr int kZurizud = 4;
 struct OptionTable {
     const char* caption;
     std::vector<const char*> choices;
+    int initial = 1;  // the entry an acting host's new table shows first
 };
 
 const OptionTable& TimeLimitTable() {
@@ -48,7 +49,8 @@ const OptionTable* GameTable(int gameType, int option) {
         {"", {}},
         {"Anzahl Spiele",
          {"1 Spiel", "3 Spiele", "6 Spiele", "12 Spiele", "18 Spiele", "24 Spiele", "30 Spiele", "48 Spiele",
-          "60 Spiele"}},
+          "60 Spiele"},
+         4},
         {"Kontra erlauben", {"Ohne Kontra", "Mit Kontra", "Mit Kontra und Re", "Kont.,Re,Sup,Hirsch"}},
         {"Niemand reizt", {"Einpassen", "Ramsch"}},
         {"Bockrunde",
@@ -118,6 +120,11 @@ std::string NetOptionTextFor(int gameType, int option, int index) {
 
 std::string NetOptionText(int option, int index) {
     return NetOptionTextFor(cg.gameType, option, index);
+}
+
+int NetOptionInitial(int option) {
+    const OptionTable* t = option == 2 ? &TimeLimitTable() : GameTable(cg.gameType, option);
+    return t ? t->initial : 1;
 }
 
 int NetOptionCount(int option) {
@@ -345,12 +352,16 @@ int LobbyRuleInitial(int k) {
     return RuleValue(Tag('i', k), -1);
 }
 
-int OptionRowIndex(int k) {
-    int row = cg.gameType == kSkat ? 1 : 0;
+int HiddenOptionsBefore(int k) {
+    int hidden = 0;
     for (int j = 1; j < k; ++j)
         if (LobbyRuleHidden(j))
-            ++row;
-    return row;
+            ++hidden;
+    return hidden;
+}
+
+int OptionRowIndex(int k) {
+    return (cg.gameType == kSkat ? 1 : 0) + HiddenOptionsBefore(k);
 }
 
 void PumpFrames() {

@@ -30,6 +30,8 @@ struct tUniRegelStruktur {
 std::string NetOptionTextFor(int gameType, int option, int index);
 // The same for the controller's game type.
 std::string NetOptionText(int option, int index);
+// The entry (from 1) an acting host's new table shows first for option `option` of the game played.
+int NetOptionInitial(int option);
 int NetOptionCount(int option);
 // The number before the first blank; else the number after the blank without its first
 // character; else 0.
@@ -92,6 +94,8 @@ bool LobbyRuleDisabled(int k);
 int LobbyRuleX(int k);
 int LobbyRuleForced(int k);
 int LobbyRuleInitial(int k);
+// The options before option k the lobby's rules hide.
+int HiddenOptionsBefore(int k);
 // The row an option takes in the dialog: 1 for Skat, else 0, plus the hidden options before it.
 int OptionRowIndex(int k);
 

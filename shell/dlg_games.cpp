@@ -164,6 +164,10 @@ int GameOptionsBuilder::CheckList(const std::string& caption, const std::vector<
     return list;
 }
 
+int GameOptionsBuilder::Name(std::string_view name, int element) {
+    return NameOptionControl(type, name, element);
+}
+
 int GameOptionsBuilder::Check(const std::string& caption) {
     const int c = b.Check(x, y, caption);
     if (!firstControl)
@@ -267,20 +271,28 @@ void SkatDurationOnFirstPage(TQLXApplication& app, int d, int rounds) {
 
 void BuildSkatDialogs(TQLXApplication& app) {
     DlgBuild b{app};
+    // The sub-dialogs' controls Skat reads, named once the main dialog's builder has begun the
+    // game's record.
+    std::vector<std::pair<const char*, int>> named;
+    const auto name = [&](const char* n, int element) {
+        named.emplace_back(n, element);
+        return element;
+    };
     // "Kontra" (16).
     S().skatKontra = app.CreateStandardDialog(1, "Kontra");
     b.Button(242, 440, U("Zurück"));
     b.Group(60, 90, 520, 140, "Kontra");
     int g = b.Radio("Kontra");
+    const char* kontraNames[] = {"kontra", "kontraRe", "kontraReSupHirsch"};
     for (int i = 0; i < 3; ++i)
-        app.LinkElement(g, b.Check(90, 120 + 32 * i,
-                                   U(i == 0   ? "Mit Kontra"
-                                     : i == 1 ? "Mit Kontra und Re"
-                                              : "Mit Kontra, Re, Sup, Hirsch")));
+        app.LinkElement(g, name(kontraNames[i], b.Check(90, 120 + 32 * i,
+                                                        U(i == 0   ? "Mit Kontra"
+                                                          : i == 1 ? "Mit Kontra und Re"
+                                                                   : "Mit Kontra, Re, Sup, Hirsch"))));
     b.Group(60, 260, 520, 110, "Kontra/Re Ansage");
     g = b.Radio("Kontraansage");
-    app.LinkElement(g, b.Check(90, 290, "Nach der Spielansage"));
-    app.LinkElement(g, b.Check(90, 322, "Nach dem ersten Stich"));
+    app.LinkElement(g, name("kontraAfterDeclaration", b.Check(90, 290, "Nach der Spielansage")));
+    app.LinkElement(g, name("kontraAfterFirstTrick", b.Check(90, 322, "Nach dem ersten Stich")));
 
     // "Bock und Ramsch" (17).
     S().skatBock = app.CreateStandardDialog(1, "Bock und Ramsch");
@@ -290,27 +302,30 @@ void BuildSkatDialogs(TQLXApplication& app) {
     const char* triggers[] = {"Bei eingepasstem Spiel",   "Kontra verloren",   "Wenn Grand Hand gewonnen",
                               "Wenn Grand Hand verloren", "Nach 60:60",        "Bei Spiel über 100",
                               "Spieler ist Schneider",    "Bei Spielabschluss"};
+    const char* triggerNames[] = {"bockPassedIn", "bockKontraLost", "bockGrandHandWon", "bockGrandHandLost",
+                                  "bock6060",     "bockOver100",    "bockSchneider",    "bockMatchEnd"};
     for (int i = 0; i < 8; ++i) {
-        const int c = b.Check(35, 80 + 30 * i, U(triggers[i]));
+        const int c = name(triggerNames[i], b.Check(35, 80 + 30 * i, U(triggers[i])));
         if (i != 1)
             app.AddLink(bockWenn, c);
     }
     const std::vector<std::string> spans = Strings({"Keine", "Ein Spiel", "Eine Runde", "Zwei Runden", "Drei Runden"});
     // The lists are wide enough for "Zwei Runden" between their arrows, and clear of their labels.
     b.Label(25, 345, "Bockrunden");
-    b.List(172, 341, 152, spans);
+    name("bockRounds", b.List(172, 341, 152, spans));
     b.Label(25, 377, "Ramschrunden");
-    b.List(172, 373, 152, spans);
+    name("ramschRounds", b.List(172, 373, 152, spans));
     const char* extras[] = {"Buben schieben erlaubt", "Jungfrau ansagen erlaubt", "Grand Hand erlaubt",
                             "Durchmarsch erlaubt"};
+    const char* extraNames[] = {"jacksPushed", "jungfrau", "grandHand", "durchmarsch"};
     for (int i = 0; i < 4; ++i)
-        b.Check(340, 70 + 30 * i, extras[i]);
+        name(extraNames[i], b.Check(340, 70 + 30 * i, extras[i]));
     b.Group(335, 215, 285, 105, "Skat");
     g = b.Radio("Skatgehtan");
-    app.LinkElement(g, b.Check(339, 245, "Spieler mit meisten Augen"));
-    app.LinkElement(g, b.Check(339, 277, "Gewinner des letzten Stichs"));
+    app.LinkElement(g, name("skatToMostAugen", b.Check(339, 245, "Spieler mit meisten Augen")));
+    app.LinkElement(g, name("skatToLastTrick", b.Check(339, 277, "Gewinner des letzten Stichs")));
     b.Group(355, 345, 265, 60, "Ramsch");
-    b.Check(354, 370, "Ramsch, wenn keiner reizt");
+    name("ramschNobodyBids", b.Check(354, 370, "Ramsch, wenn keiner reizt"));
     b.Label(340, 192, "Beim Ramsch geht der Skat an");
 
     // "Um Geld spielen" (18).
@@ -319,14 +334,17 @@ void BuildSkatDialogs(TQLXApplication& app) {
     b.Group(60, 90, 520, 180, "Geldbetrag pro Punkt");
     g = b.Radio("Geldbetrag");
     const char* money[] = {"1/10 Cent", "1/4 Cent", "1/2 Cent", "1 Cent"};
+    const char* moneyNames[] = {"cents10th", "cents4th", "cents2nd", "cents1"};
     for (int i = 0; i < 4; ++i)
-        app.LinkElement(g, b.Check(90, 120 + 32 * i, money[i]));
+        app.LinkElement(g, name(moneyNames[i], b.Check(90, 120 + 32 * i, money[i])));
 
     // The main dialog (19): its element numbers are fixed, the links use them.
     GameOptionsBuilder o(app, 1, GameDisplayName(app, 1), true, "Starten", "");
     GameDialogs(gtSkat).subDialogs[1] = S().skatKontra;
     GameDialogs(gtSkat).subDialogs[2] = S().skatBock;
     GameDialogs(gtSkat).subDialogs[3] = S().skatMoney;
+    for (const auto& [n, element] : named)
+        o.Name(n, element);
     // The builder's preset button belongs at the end here: take its number back by making the
     // start button the second element and building the rest in order.
     TQLXDialog* D = app.Dialog(o.dialog);
@@ -411,10 +429,11 @@ void BuildMauMauDialog(TQLXApplication& app) {
     const float small = 0.8f;
     const auto row = [](int k) { return 106 + 30 * k; };
     std::vector<int> general;
-    general.push_back(o.LabelList("Kartengeber", DealerList(6)));
-    general.push_back(o.LabelList("Kartenblatt", Strings({"1x 32 Karten", "2x 32 Karten"})));
-    general.push_back(o.LabelList("Startkarten", Strings({"3 Karten", "4 Karten", "5 Karten", "6 Karten", "7 Karten"})));
-    general.push_back(o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"})));
+    general.push_back(o.Name("dealer", o.LabelList("Kartengeber", DealerList(6))));
+    general.push_back(o.Name("deck", o.LabelList("Kartenblatt", Strings({"1x 32 Karten", "2x 32 Karten"}))));
+    general.push_back(o.Name("startCards", o.LabelList("Startkarten", Strings({"3 Karten", "4 Karten", "5 Karten",
+                                                                               "6 Karten", "7 Karten"}))));
+    general.push_back(o.Name("scoring", o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"}))));
     S().roundsList[0] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[0] =
         o.CheckList("Bis Punktzahl", Points({100, 150, 200, 250, 300, 400, 500, 600, 800, 1000, 1200, 1500, 2000}));
@@ -426,29 +445,31 @@ void BuildMauMauDialog(TQLXApplication& app) {
         ranks.push_back(U(r));
     const struct {
         const char* caption;
+        const char* name;
         int first;
-    } roles[] = {{"Karte \"2 Ziehen\"", 7},
-                 {"Karte \"Aussetzen\"", 1},
-                 {"Karte \"Richtungswechsel\"", 13},
-                 {"Karte \"Nochmal ablegen\"", 13},
-                 {"Karte \"Farbe wählen\"", 10}};
+    } roles[] = {{"Karte \"2 Ziehen\"", "drawTwoCard", 7},
+                 {"Karte \"Aussetzen\"", "sitOutCard", 1},
+                 {"Karte \"Richtungswechsel\"", "reverseCard", 13},
+                 {"Karte \"Nochmal ablegen\"", "againCard", 13},
+                 {"Karte \"Farbe wählen\"", "wishCard", 10}};
     std::vector<int> roleLists;
     for (const auto& r : roles) {
-        const int list = o.LabelList(U(r.caption), ranks);
+        const int list = o.Name(r.name, o.LabelList(U(r.caption), ranks));
         app.SetTopIndex(o.dialog, list, r.first);
         roleLists.push_back(list);
     }
     o.NextColumn();
     std::vector<int> stacking;
-    stacking.push_back(o.LabelList(U("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"),
-                                   Strings({"Nur 2 Karten ziehen", "4,6 usw. Karten ziehen"})));
-    stacking.push_back(o.LabelList(U("Mehrere \"Aussetzen\"-Karten aufeinander gel."),
-                                   Strings({"Nur einer setzt aus", "Mehrere setzen aus"})));
-    const int jackOnJack = o.Check("Bube darf auf Bube gelegt werden");
+    stacking.push_back(o.Name("stackDrawTwo", o.LabelList(U("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"),
+                                                          Strings({"Nur 2 Karten ziehen", "4,6 usw. Karten ziehen"}))));
+    stacking.push_back(o.Name("stackSitOut", o.LabelList(U("Mehrere \"Aussetzen\"-Karten aufeinander gel."),
+                                                         Strings({"Nur einer setzt aus", "Mehrere setzen aus"}))));
+    const int jackOnJack = o.Name("jackOnJack", o.Check("Bube darf auf Bube gelegt werden"));
     o.Label("");
-    const int sortList = o.b.List(365, o.RowY() + 10, 200, Strings({"Kartenfarbe", "Kartenwert"}));
-    const int reshuffle = o.Check("Karten neu mischen, wenn der Stapel aufgebraucht ist");
-    const int lastCard = o.Check(U("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"));
+    const int sortList = o.Name("sortBy", o.b.List(365, o.RowY() + 10, 200, Strings({"Kartenfarbe", "Kartenwert"})));
+    const int reshuffle = o.Name("reshuffle", o.Check("Karten neu mischen, wenn der Stapel aufgebraucht ist"));
+    const int lastCard =
+        o.Name("lastCardCall", o.Check(U("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen")));
 
     // The rows. Each list's label is the element made just before it.
     const int d = o.dialog;
@@ -497,12 +518,12 @@ void BuildMauMauDialog(TQLXApplication& app) {
 
 void BuildSchwimmenDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 2, GameDisplayName(app, 2), false);
-    o.LabelList("Kartengeber", DealerList(6));
-    o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"}));
+    o.Name("dealer", o.LabelList("Kartengeber", DealerList(6)));
+    o.Name("scoring", o.LabelList("Punkte-Wertung", Strings({"Positiv", "Negativ"})));
     S().roundsList[2] = o.CheckList("Rundenzahl", RoundsList(true));
     S().pointsList[2] = o.CheckList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
-    o.Check("Mit 3er Pasch");
-    o.Check("Alle Karten tauschen erlaubt");
+    o.Name("pasch", o.Check("Mit 3er Pasch"));
+    o.Name("swapAll", o.Check("Alle Karten tauschen erlaubt"));
     o.Finish();
 }
 
@@ -511,7 +532,7 @@ void BuildHeartsDialog(TQLXApplication& app) {
     S().roundsList[13] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[13] =
         o.CheckList("Bis Punktzahl", Points({80, 90, 100, 110, 120, 150, 200, 250, 300, 350, 400, 450, 500, 1000}));
-    o.Check(U("Mit Sonderregel \"Die Sonne abschießen\""));
+    o.Name("shootTheMoon", o.Check(U("Mit Sonderregel \"Die Sonne abschießen\"")));
     o.Finish();
 }
 
@@ -519,13 +540,14 @@ void BuildGoFishDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 16, GameDisplayName(app, 16), false);
     S().roundsList[16] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[16] = o.CheckList("Bis Punktzahl", Points({10, 20, 30, 40, 50, 75, 100, 150, 200}));
-    o.LabelList("Startkarten", Strings({"5 Karten", "6 Karten", "7 Karten", "8 Karten", "9 Karten"}));
-    o.Check("Paare statt Quartette auslegen");
-    o.Check("Karten aus einer Kartenmenge statt von einem Stapel ziehen");
+    o.Name("startCards",
+           o.LabelList("Startkarten", Strings({"5 Karten", "6 Karten", "7 Karten", "8 Karten", "9 Karten"})));
+    o.Name("pairs", o.Check("Paare statt Quartette auslegen"));
+    o.Name("spreadDraw", o.Check("Karten aus einer Kartenmenge statt von einem Stapel ziehen"));
     const int y = o.RowY();
-    const int refill =
-        o.LabelList("Wenn ein Spieler keine Karten mehr hat:",
-                    Strings({"Nicht nachziehen", "1 Karte nachziehen", "Startkartensatz nachziehen", "Spiel ist beendet"}));
+    const int refill = o.Name("emptyHand", o.LabelList("Wenn ein Spieler keine Karten mehr hat:",
+                                                       Strings({"Nicht nachziehen", "1 Karte nachziehen",
+                                                                "Startkartensatz nachziehen", "Spiel ist beendet"})));
     // The long question takes the row; its list, wide enough for its longest answer, the next.
     PlaceList(app, o.dialog, refill, 280, y + 31, 280);
     o.Finish();
@@ -535,10 +557,10 @@ void BuildOldMaidDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 17, GameDisplayName(app, 17), false);
     S().roundsList[17] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[17] = o.CheckList("Bis Punktzahl", Points({10, 20, 30, 40, 50, 75, 100, 150, 200}));
-    o.Check(
-        TQLXApplication::InsertSuitSymbols(U("Bei einem Paar müssen die Farben passen (s_kreuz+s_pik,s_herz+s_karo)")));
-    o.LabelList("Old Maid Karte", Strings({"Pik Dame", "Joker"}));
-    o.LabelList("Karte ziehen von", Strings({"Rechtem Spieler", "Beliebigem Spieler"}));
+    o.Name("colourRule", o.Check(TQLXApplication::InsertSuitSymbols(
+                             U("Bei einem Paar müssen die Farben passen (s_kreuz+s_pik,s_herz+s_karo)"))));
+    o.Name("oldMaidCard", o.LabelList("Old Maid Karte", Strings({"Pik Dame", "Joker"})));
+    o.Name("drawFrom", o.LabelList("Karte ziehen von", Strings({"Rechtem Spieler", "Beliebigem Spieler"})));
     o.Finish();
 }
 
@@ -546,7 +568,7 @@ void BuildWarDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 15, GameDisplayName(app, 15), false);
     S().roundsList[15] = o.CheckList("Rundenzahl", RoundsList(false));
     S().pointsList[15] = o.CheckList("Bis Punktzahl", Points({10, 20, 30, 40, 50, 75, 100, 150, 200}));
-    o.Check("Automatischer War bei einer Jokerkarte");
+    o.Name("jokers", o.Check("Automatischer War bei einer Jokerkarte"));
     const int y = o.RowY() + 20;
     const int tab = o.Finish();
     // Inside the page's panel (35 to 605), the boxes indented in it.
@@ -557,8 +579,9 @@ void BuildWarDialog(TQLXApplication& app) {
         app.Element(o.dialog, group)->tabNumber = 2;
     }
     const char* wins[] = {"3 Wars", "6 Wars", "9 Wars", "Spielen, bis einer keine Karten mehr hat"};
+    const char* winNames[] = {"wars3", "wars6", "wars9", "noCardsLeft"};
     for (int i = 0; i < 4; ++i)
-        app.LinkElement(group, o.b.Check(65, y + 25 + 30 * i, wins[i]));
+        app.LinkElement(group, o.Name(winNames[i], o.b.Check(65, y + 25 + 30 * i, wins[i])));
     // The dialog opens on its first page: the group, made after the pages were set up, is hidden
     // with its boxes until the rules page is chosen (it showed over the match's limits before).
     if (tab)
@@ -569,25 +592,29 @@ void BuildWarDialog(TQLXApplication& app) {
 
 void BuildDoppelkopfDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 5, GameDisplayName(app, 5), true);
-    const int dealer = o.LabelList("Kartengeber", DealerList(4));
+    const int dealer = o.Name("dealer", o.LabelList("Kartengeber", DealerList(4)));
     S().roundsList[5] = o.LabelList("Rundenzahl", RoundsList(true));
     S().pointsList[5] = o.LabelList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
-    const int dulle = o.Check(U("2. Dulle (Herz Zehn) zählt höher"));
+    const int dulle = o.Name("secondDulle", o.Check(U("2. Dulle (Herz Zehn) zählt höher")));
     o.NextColumn();
     o.Label("");
     const int extrasFrame = o.FrameSince(o.RowY(), "Sonderpunkte");
     std::vector<int> extras;
-    for (const char* c : {"Fuchs fangen", "Karlchen Müller", "Doppelkopf"})
-        extras.push_back(o.Check(U(c)));
+    for (const auto& [c, name] : {std::pair{"Fuchs fangen", "fuchs"}, std::pair{"Karlchen Müller", "karlchen"},
+                                  std::pair{"Doppelkopf", "doppelkopf"}})
+        extras.push_back(o.Name(name, o.Check(U(c))));
     o.Label("");
     const int limitsFrame = o.FrameSince(o.RowY(), "Limits");
     std::vector<int> limits;
-    for (const char* c : {"Re / Kontra", "Keine 90", "Keine 60", "Keine 30", "Schwarz"})
-        limits.push_back(o.Check(c));
+    for (const auto& [c, name] :
+         {std::pair{"Re / Kontra", "reKontra"}, std::pair{"Keine 90", "keine90"}, std::pair{"Keine 60", "keine60"},
+          std::pair{"Keine 30", "keine30"}, std::pair{"Schwarz", "schwarz"}})
+        limits.push_back(o.Name(name, o.Check(c)));
     o.Label("");
     const int soloFrame = o.FrameSince(o.RowY(), "Solo");
-    const int leader = o.LabelList("Bei Solo zieht an", Strings({"Solospieler", "normal", "nicht Solospieler"}));
-    const int queensJacks = o.Check("Buben-Damensolo erlaubt");
+    const int leader =
+        o.Name("soloLeader", o.LabelList("Bei Solo zieht an", Strings({"Solospieler", "normal", "nicht Solospieler"})));
+    const int queensJacks = o.Name("queensJacksSolo", o.Check("Buben-Damensolo erlaubt"));
 
     // The rules page. The match's limits move to the first page, so the dealer's list and the second
     // Dulle take the left column's top rows, the solo frame under them; on the right the
@@ -627,31 +654,35 @@ void BuildDoppelkopfDialog(TQLXApplication& app) {
 
 void BuildSchafkopfDialog(TQLXApplication& app) {
     GameOptionsBuilder o(app, 6, GameDisplayName(app, 6), true);
-    const int dealer = o.LabelList("Kartengeber", DealerList(4));
+    const int dealer = o.Name("dealer", o.LabelList("Kartengeber", DealerList(4)));
     S().roundsList[6] = o.LabelList("Rundenzahl", RoundsList(true));
     S().pointsList[6] = o.LabelList("Spielen bis", Points({3, 5, 10, 12, 15, 20, 25, 30, 40, 50, 75, 100, 200}));
-    const int money =
+    const int money = o.Name(
+        "tariff",
         o.LabelList("Um Geld spielen", Strings({"Ohne Geld", "1 Cent / Punkt", "2 Cent / Punkt", "5 Cent / Punkt",
-                                                "10 Cent / Punkt", "20 Cent / Punkt", "50 Cent / Punkt"}));
-    const int ramsch = o.Check("Ramsch, wenn keiner spielen will");
-    const int ownAce = o.Check("Eigenes As rufen erlauben (Stilles Solo)");
-    const int laufende = o.Check(U("Laufende zählen"));
+                                                "10 Cent / Punkt", "20 Cent / Punkt", "50 Cent / Punkt"})));
+    const int ramsch = o.Name("ramsch", o.Check("Ramsch, wenn keiner spielen will"));
+    const int ownAce = o.Name("ownAce", o.Check("Eigenes As rufen erlauben (Stilles Solo)"));
+    const int laufende = o.Name("laufende", o.Check(U("Laufende zählen")));
     o.NextColumn();
     int y = o.RowY();
     o.Label("");
     const int variantsFrame = o.FrameSince(y + 20, "Spielvarianten");
     std::vector<int> variants;
-    for (const char* c : {"Tout", "Farbgeier", "Farbwenz", "Bettel", "Sie"})
-        variants.push_back(o.Check(c));
+    for (const auto& [c, name] :
+         {std::pair{"Tout", "tout"}, std::pair{"Farbgeier", "farbgeier"}, std::pair{"Farbwenz", "farbwenz"},
+          std::pair{"Bettel", "bettel"}, std::pair{"Sie", "sie"}})
+        variants.push_back(o.Name(name, o.Check(c)));
     y = o.RowY();
     o.Label("");
     const int kontraFrame = o.FrameSince(y + 20, "Kontra und Re");
-    const int kontra = o.Check("Kontra");
-    const int re = o.Check("Re");
+    const int kontra = o.Name("kontra", o.Check("Kontra"));
+    const int re = o.Name("re", o.Check("Re"));
     y = o.RowY();
     o.Label("");
     const int valueFrame = o.FrameSince(y + 20, "Wertung");
-    const int valueList = o.LabelList("Solo, Wenz und Geier Spielwert", Strings({"2 Punkte", "4 Punkte", "5 Punkte"}));
+    const int valueList = o.Name(
+        "soloValue", o.LabelList("Solo, Wenz und Geier Spielwert", Strings({"2 Punkte", "4 Punkte", "5 Punkte"})));
 
     // The rules page. The match's limits move to the first page, so the money list takes the row
     // under the dealer's; both lists start right of their captions and draw their entries a little
@@ -701,9 +732,9 @@ void BuildSchnapsenDialog(TQLXApplication& app, int gameType) {
     bummerl.push_back("Keine Grenze");
     S().roundsList[gameType] = o.LabelList("Bummerl/Partie", bummerl);
     S().pointsList[gameType] = o.LabelList("Punkte/Bummerl", Strings({"7 Punkte", "11 Punkte"}));
-    o.Check("Sperren des Talons (Zudrehen) erlaubt ");
-    o.Check(gameType == 7 ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Bube erlaubt  "
-                          : "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  ");
+    o.Name("closing", o.Check("Sperren des Talons (Zudrehen) erlaubt "));
+    o.Name("exchange", o.Check(gameType == 7 ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Bube erlaubt  "
+                                             : "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  "));
     o.Finish();
 }
 
@@ -719,10 +750,11 @@ void BuildJassDialog(TQLXApplication& app) {
     int y = o.RowY();
     o.Label("");
     const int weis = o.FrameSince(y + 20, U("Weis und Stöck"));
-    o.Check("Mit Weisen ");
-    o.Check(U("Mit Stöcken "));
-    const int order = o.LabelList("Reihenfolge bei Spielausgang",
-                                  Strings({"Stöck-Weis-Stich", "Stöck-Stich-Weis", "Stich-Stöck-Weis"}));
+    o.Name("weis", o.Check("Mit Weisen "));
+    o.Name("stoeck", o.Check(U("Mit Stöcken ")));
+    const int order =
+        o.Name("bookingOrder", o.LabelList("Reihenfolge bei Spielausgang",
+                                           Strings({"Stöck-Weis-Stich", "Stöck-Stich-Weis", "Stich-Stöck-Weis"})));
     // The long caption a little smaller, clear of its list's arrow.
     if (const TQLXElement* label = app.Element(o.dialog, order - 1))
         PlaceLabel(app, o.dialog, order - 1, label->x, label->y, 0.9f);
@@ -731,9 +763,9 @@ void BuildJassDialog(TQLXApplication& app) {
     y = o.RowY();
     o.Label("");
     const int directions = o.FrameSince(y + 20, "Spielrichtungen");
-    o.Check("Obenabe - Spiele erlaubt ");
-    o.Check("Undenufe - Spiele erlaubt ");
-    o.Check("Slalom - Spiele erlaubt ");
+    o.Name("obenabe", o.Check("Obenabe - Spiele erlaubt "));
+    o.Name("undenufe", o.Check("Undenufe - Spiele erlaubt "));
+    o.Name("slalom", o.Check("Slalom - Spiele erlaubt "));
     o.CloseFrame(directions);
     o.Finish();
 }
@@ -761,14 +793,16 @@ void BuildPokerDialog(TQLXApplication& app) {
         blinds.push_back(FormatChipAmountIn(currency, big, false) + " (B), " + FormatChipAmountIn(currency, big / 2, false) +
                          " (S)");
     }
-    o.LabelList("Startguthaben", credits);
-    o.LabelList("Blinds", blinds);
-    o.LabelList(U("Blinds erhöhen"), Strings({"Nie", "Alle 7 Spiele", "Alle 10 Spiele", "Alle 15 Spiele",
-                                              "Alle 20 Spiele", "Alle 25 Spiele", "Alle 30 Spiele"}));
-    o.LabelList(U("Spielwährung"), Currencies());
-    o.Check("Offizielle Pokerbegriffe verwenden (Englisch)");
-    o.Check(U("Abkürzungen verwenden (z.B. \"Paar K\" statt \"Paar König\")"));
-    const int speed = o.LabelList("Geschwindigkeit, wenn man gepasst hat", Strings({"Normal", "Doppelt", "Dreifach"}));
+    o.Name("credit", o.LabelList("Startguthaben", credits));
+    o.Name("blinds", o.LabelList("Blinds", blinds));
+    o.Name("blindRise",
+           o.LabelList(U("Blinds erhöhen"), Strings({"Nie", "Alle 7 Spiele", "Alle 10 Spiele", "Alle 15 Spiele",
+                                                     "Alle 20 Spiele", "Alle 25 Spiele", "Alle 30 Spiele"})));
+    o.Name("currency", o.LabelList(U("Spielwährung"), Currencies()));
+    o.Name("englishTerms", o.Check("Offizielle Pokerbegriffe verwenden (Englisch)"));
+    o.Name("abbreviations", o.Check(U("Abkürzungen verwenden (z.B. \"Paar K\" statt \"Paar König\")")));
+    const int speed = o.Name("speedFolded", o.LabelList("Geschwindigkeit, wenn man gepasst hat",
+                                                        Strings({"Normal", "Doppelt", "Dreifach"})));
     // The long caption a little smaller, clear of its list's arrow.
     if (const TQLXElement* label = app.Element(o.dialog, speed - 1))
         PlaceLabel(app, o.dialog, speed - 1, label->x, label->y, 0.8f);
@@ -778,12 +812,13 @@ void BuildPokerDialog(TQLXApplication& app) {
 void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
     const bool variant = gameType == 11;
     GameOptionsBuilder o(app, gameType, GameDisplayName(app, gameType), false);
-    o.LabelList("Kartenblatt", variant
-                                   ? Strings({"1 Satz (32 Karten)", "2 Sätze (64 Karten)", "3 Sätze (96 Karten)"})
-                                   : Strings({"1 Satz (52 Karten)", "2 Sätze (104 Karten)", "3 Sätze (156 Karten)"}),
-                16);
-    o.LabelList("Startguthaben", StartingMoney());
-    o.LabelList(U("Spielwährung"), Currencies());
+    o.Name("decks",
+           o.LabelList("Kartenblatt",
+                       variant ? Strings({"1 Satz (32 Karten)", "2 Sätze (64 Karten)", "3 Sätze (96 Karten)"})
+                               : Strings({"1 Satz (52 Karten)", "2 Sätze (104 Karten)", "3 Sätze (156 Karten)"}),
+                       16));
+    o.Name("credit", o.LabelList("Startguthaben", StartingMoney()));
+    o.Name("currency", o.LabelList(U("Spielwährung"), Currencies()));
     std::vector<std::string> least, most;
     for (int k = 1; k <= (variant ? 5 : 6); ++k)
         least.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMinBetOption(k, variant, 0), false));
@@ -791,20 +826,23 @@ void BuildBlackjackDialog(TQLXApplication& app, int gameType) {
         most.push_back(FormatChipAmountIn(ChipCurrency().blackjack, BlackjackMaxBetOption(k, variant, 0), false));
     if (!variant)
         most.push_back(app.GetFragment("f_unbegrenzt"));
-    o.LabelList("Mindesteinsatz", least);
-    o.LabelList(U("Höchsteinsatz"), most);
+    o.Name("minBet", o.LabelList("Mindesteinsatz", least));
+    o.Name("maxBet", o.LabelList(U("Höchsteinsatz"), most));
     if (variant) {
-        o.LabelList("Dealer wechselt",
-                    Strings({"Nur wenn D. pleite ist", "Alle 3 Runden", "Alle 5 Runden", "Alle 10 Runden"}), 16);
-        o.Check("Zwei Asse gewinnen doppelt   ");
-        o.Check("Stapel vor jedem Spiel mischen   ");
+        o.Name(
+            "dealerChange",
+            o.LabelList("Dealer wechselt",
+                        Strings({"Nur wenn D. pleite ist", "Alle 3 Runden", "Alle 5 Runden", "Alle 10 Runden"}), 16));
+        o.Name("twoAcesDouble", o.Check("Zwei Asse gewinnen doppelt   "));
+        o.Name("newShoe", o.Check("Stapel vor jedem Spiel mischen   "));
     } else {
-        o.LabelList("Zweite Karte", Strings({"Bei allen offen", "Bei Dealer verdeckt", "Bei allen verdeckt"}));
-        o.Check("Dealer zieht bei \"Soft 17\" (As und 6) keine weitere Karte   ");
-        o.Check("Stapel vor jedem Spiel mischen   ");
-        o.Check("Verdoppeln erlaubt  ");
+        o.Name("secondCard",
+               o.LabelList("Zweite Karte", Strings({"Bei allen offen", "Bei Dealer verdeckt", "Bei allen verdeckt"})));
+        o.Name("standOnSoft17", o.Check("Dealer zieht bei \"Soft 17\" (As und 6) keine weitere Karte   "));
+        o.Name("newShoe", o.Check("Stapel vor jedem Spiel mischen   "));
+        o.Name("doubling", o.Check("Verdoppeln erlaubt  "));
     }
-    S().roundsList[gameType] = o.LabelList("Rundenzahl", RoundsList(false));
+    S().roundsList[gameType] = o.Name("rounds", o.LabelList("Rundenzahl", RoundsList(false)));
     o.Finish();
 }
 

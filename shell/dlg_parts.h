@@ -3,6 +3,7 @@
 #define ZZ_SHELL_DLG_PARTS_H
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/dlgbuild.h"
@@ -19,6 +20,9 @@ public:
     // Check box that switches a limit, then its list.
     int CheckList(const std::string& caption, const std::vector<std::string>& values);
     int Check(const std::string& caption);
+    // Gives a control the game's options reader reads its name in the game's dialog record
+    // (`TGameDialogIds::controls`); returns the control.
+    int Name(std::string_view name, int element);
     int Label(const std::string& caption);
     int LabelEdit(const std::string& caption, const std::string& value, int maxLength);
     // A frame drawn around the rows from `fromRow` to the current one. Saved dialog states go by the

@@ -9,6 +9,7 @@
 #include "core/controller.h"
 #include "core/ctlservices.h"
 #include "core/help.h"
+#include "core/slotof.h"
 #include "framework/qlxelements.h"
 #include "framework/qlxgui.h"
 #include "games/casino/chips.h"
@@ -248,50 +249,13 @@ THintBox ChooseHintBox(const std::vector<THintBox>& sizes, const std::vector<THi
 
 std::string FilterTerms(const std::string& textArgument, int gameType, int cardPicture, bool germanPokerTerms) {
     std::string text = textArgument;
-    using plat::W1252;
-    if (gameType == gtPoker) {
-        const std::string s152(1, '\x98'), s153(1, '\x99'), s154(1, '\x9a'), s155(1, '\x9b');
-        const std::pair<std::string, std::string> suits[] = {
-            {"Kreuz ", s152 + " "}, {"Pik ", s153 + " "}, {"Herz ", s154 + " "}, {"Karo ", s155 + " "},
-            {"Kreuz,", s152 + ","}, {"Pik,", s153 + ","}, {"Herz,", s154 + ","}, {"Karo.", s155 + "."}};
-        for (const auto& [from, to] : suits)
+    const TGameEntries& game = SlotOrEmpty<TGameEntries, GameEntries>(gameType);
+    if (game.HintTerms)
+        for (const auto& [from, to] : game.HintTerms(germanPokerTerms))
             ReplaceTerm(text, from, to);
-        static const char* const kGerman[][2] = {{"@call2", "Call"},
-                                                 {"@fold2", "Fold"},
-                                                 {"@raise2", "Raise"},
-                                                 {"@bet2", "Bet"},
-                                                 {"@check2", "Check"},
-                                                 {"@allin2", "All-In"},
-                                                 {"@call", "Mitgehen"},
-                                                 {"@fold", "Passen"},
-                                                 {"@raise", "Erhöhen"},
-                                                 {"@bet", "Setzen"},
-                                                 {"@check", "Weiter"},
-                                                 {"@allin", "Alles setzen"},
-                                                 {"@straight2", "Straight"},
-                                                 {"@straight", "Straße"},
-                                                 {"Two Pairs", "Zwei Paare"},
-                                                 {"Pair", "Paar"},
-                                                 {"Four Of A Kind", "Poker"},
-                                                 {"Three Of A Kind", "Drilling"},
-                                                 {"High Card", "Höchste Karte"},
-                                                 {"(Zwei Paare)", "(Two Pairs)"},
-                                                 {"(Paar)", "(Pair)"},
-                                                 {"(Poker)", "(Four Of A Kind)"},
-                                                 {"(Drilling)", "(Three Of A Kind)"},
-                                                 {"(Höchste Karte)", "(High Card)"}};
-        static const char* const kEnglish[][2] = {
-            {"@straight2", "Straße"}, {"@straight", "Straight"}, {"@call2", "Mitgehen"}, {"@fold2", "Passen"},
-            {"@raise2", "Erhöhen"},   {"@bet2", "Setzen"},       {"@check2", "Weiter"},  {"@allin2", "Alles setzen"},
-            {"@call", "Call"},        {"@fold", "Fold"},         {"@raise", "Raise"},    {"@bet", "Bet"},
-            {"@check", "Check"},      {"@allin", "All-In"}};
-        if (germanPokerTerms)
-            for (const auto& p : kGerman)
-                ReplaceTerm(text, W1252(p[0]), W1252(p[1]));
-        else
-            for (const auto& p : kEnglish)
-                ReplaceTerm(text, W1252(p[0]), W1252(p[1]));
-    } else if (gameType != gtCanasta && cardPicture == 2) {
+    // The German picture set's suits and courts.
+    if (!game.KeepsCardNames && cardPicture == 2) {
+        using plat::W1252;
         static const char* const kCourt[][2] = {
             {"Kreuz", "Eichel"}, {"Pik", "Grün"}, {"Karo", "Schellen"}, {"Bube", "Unter"}, {"Dame", "Ober"}};
         for (const auto& p : kCourt)

@@ -43,18 +43,6 @@ TFrameState& FrameState() {
     return state;
 }
 
-PArray<TAnswerPreview, 0, 17>& AnswerPreviews() {
-    static PArray<TAnswerPreview, 0, 17> previews = [] {
-        PArray<TAnswerPreview, 0, 17> p;
-        p[gtSchafkopf] = [](int code, int option) { SchafkopfAnswerPreview(code, option); };
-        p[gtJass] = [](int code, int option) { JassAnswerPreview(code, option); };
-        p[gtSkat] = [](int code, int option) { SkatAnswerPreview(code, option); };
-        p[gtDoppelkopf] = [](int code, int option) { doppelkopf::AnswerPreview(code, option); };
-        return p;
-    }();
-    return previews;
-}
-
 TMouseCell MouseCellOf(int x, int y) {
     return TMouseCell{x / 2, y / 2};
 }
@@ -630,9 +618,8 @@ void Tglapp::mouseover(int dialog, int element) {
     const TGameEntries& entries = GameEntries(type);
     if (entries.AnswerPointed)
         entries.AnswerPointed(cg.gs.prompt.code);
-    const TAnswerPreview& preview = AnswerPreviews()[type];
-    if (preview)
-        preview(cg.gs.prompt.code, cg.gs.prompt.codes[position]);
+    if (entries.AnswerPreview)
+        entries.AnswerPreview(cg.gs.prompt.code, cg.gs.prompt.codes[position]);
 }
 
 void Tglapp::mouseout(int /*dialog*/) {}

@@ -43,11 +43,6 @@ struct TFrameState {
 };
 TFrameState& FrameState();
 
-// What a game does when the mouse rests on an answer of the question dialog: it shows the answer's
-// effect on the local hand before it is chosen. By game type; an empty slot shows nothing.
-using TAnswerPreview = std::function<void(int questionCode, int option)>;
-PArray<TAnswerPreview, 0, 17>& AnswerPreviews();
-
 // Hands the finished flights on, newest first, once no card flies any more.
 void DrainFinishedFlights(const std::function<void(const TFinishedFlight&)>& done);
 // The computer players and the animation of one frame: with fast simulation a hundred turns and

@@ -491,8 +491,7 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
         ShowList(app, d, list, shown);
         app.SetEnabled(d, list, count >= 2 && !LobbyRuleDisabled(k) && acting);
         // Each hidden option before this one moves its row up by one.
-        const int hiddenBefore = OptionRowIndex(k) - (cg.gameType == gtSkat ? 1 : 0);
-        const int y = 60 + 33 * (k - 1 - hiddenBefore);
+        const int y = 60 + 33 * (k - 1 - HiddenOptionsBefore(k));
         PlaceAt(app, d, s.ruleLabels[k], y + 4);
         PlaceAt(app, d, list, y);
         int choice = std::clamp(kept, 1, std::max(1, count));
@@ -501,7 +500,7 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
         else if (LobbyRuleForced(k) > 0)
             choice = LobbyRuleForced(k);
         else if (initial && acting)
-            choice = cg.gameType == gtSkat && k == 3 ? 4 : 1;
+            choice = NetOptionInitial(k);
         app.SetTopIndex(d, list, std::clamp(choice, 1, std::max(1, count)));
     }
     if (acting)
@@ -567,110 +566,15 @@ void RefreshNetGameSetup(TQLXApplication& app, bool initial, bool full) {
         RefreshNetGameSetup(app, false, false);
 }
 
-namespace {
-// Skat's options at a network table: the standard rules and scoring with the host's number of
-// games, the dealer of the first game network seat 1; every addition off unless the host's choices
-// switch it on.
-void ApplySkatNetOptions() {
-    TSkatOptions& o = SkatSt().options;
-    o.ruleSet = 1;
-    o.scoringMode = 1;
-    o.ownLimit = 1;
-    o.gameLimit = std::clamp(LeadingNumber(NetOptionText(3, std::max(1, ViewChoice(3)))), 1, 200);
-    o.firstDealer = 1;
-    o.rum = o.spitze = o.grand20 = 0;
-    o.grandBase = 24;
-    o.kontra = o.kontraLevels[0] = o.kontraLevels[1] = o.kontraLevels[2] = o.kontraAfterDeclaration = 0;
-    o.bockRamsch = 0;
-    o.bockLevel = o.ramschLevel = 1;
-    o.trigPassedIn = o.trigKontraLost = o.trigGrandHandWon = o.trigGrandHandLost = o.ramschNobodyBids = 0;
-    o.trig6060 = o.trigOver100 = o.trigSchneider = o.trigMatchEnd = 0;
-    o.jacksPushed = o.jungfrau = o.grandHand = o.durchmarsch = o.skatToMostAugen = o.money = 0;
-    o.moneyPerPoint = 1;
-    // "Mit Kontra", "Mit Kontra und Re", "Kont.,Re,Sup,Hirsch": each choice allows one level more.
-    const int kontra = ViewChoice(4);
-    if (kontra > 1)
-        o.kontra = o.kontraLevels[0] = o.kontraAfterDeclaration = 1;
-    if (kontra > 2)
-        o.kontraLevels[1] = 1;
-    if (kontra > 3)
-        o.kontraLevels[2] = 1;
-    o.ramschNobodyBids = ViewChoice(5) == 2 ? 1 : 0;
-    // The Bock and Ramsch options name one trigger each (2 60:60, 3 a lost Kontra, 4 Grand Hand,
-    // 5 a game over 100); a trigger set for one kind fires for the other only when its option
-    // names the same one (the network check compares the choice).
-    auto trigger = [&o](int choice) {
-        if (choice == 2)
-            o.trig6060 = 1;
-        else if (choice == 3)
-            o.trigKontraLost = 1;
-        else if (choice == 4)
-            o.trigGrandHandWon = o.trigGrandHandLost = 1;
-        else if (choice == 5)
-            o.trigOver100 = 1;
-    };
-    if (const int bock = ViewChoice(6); bock > 1) {
-        o.bockRamsch = 1;
-        o.bockLevel = 2;
-        trigger(bock);
-    }
-    if (const int ramsch = ViewChoice(7); ramsch > 1) {
-        o.bockRamsch = 1;
-        o.ramschLevel = 2;
-        trigger(ramsch);
-        o.jacksPushed = o.jungfrau = o.grandHand = o.durchmarsch = o.skatToMostAugen = 1;
-    }
-    switch (ViewChoice(8)) {
-        case 2:
-            o.rum = 1;
-            break;
-        case 3:
-            o.spitze = 1;
-            break;
-        case 4:
-            o.grand20 = 1;
-            o.grandBase = 20;
-            break;
-        default:
-            break;
-    }
-}
-}  // namespace
-
 void ApplyNetOptionsToGame() {
     TNetz* n = Netz();
     if (!n)
         return;
     cg.netTimeLimit = ViewChoice(2);
-    if (cg.gameType == gtCanasta) {
-        TCanastaSettings& z = cg.gs.can.settings;
-        static const int kPoints[8] = {5000, 2500, 4000, 5000, 6000, 7500, 10000, 15000};
-        const int points = ViewChoice(3);
-        const int special = ViewChoice(5);
-        z.firstDealer = 1;
-        z.nextDealer = ViewChoice(7) + 1;
-        z.roundsLimit = 99999;
-        z.pointsLimit = points >= 1 && points <= 7 ? kPoints[points] : 5000;
-        z.cardSets = ViewChoice(6) == 2 ? 3 : 2;
-        z.teamPlay = ViewChoice(4) == 2 ? 1 : 0;
-        z.negativeWithoutCanasta = special == 4 ? 1 : 0;
-        z.wildCanastas = special == 2 ? 1 : 0;
-        z.cardsDealt = 11;
-        z.redThreesPositive = special == 3 ? 1 : 0;
-        z.goingOutBonus = 100;
-        z.concealedBonus = 200;
-        z.mixedCanasta = 300;
-        z.naturalCanasta = 500;
-        z.wildCanasta = 1000;
-        z.redThreeBonus = 100;
-        z.fourRedThreesBonus = 800;
-        z.jokerValue = 50;
-        z.cardsDrawn = 1;
-        z.startCards = 0;
-        z.pileAlwaysFrozen = special == 5 ? 1 : 0;
-    } else if (cg.gameType == gtSkat) {
-        ApplySkatNetOptions();
-    }
+    // The game takes its options from the table's choices.
+    if (const TGameEntries& game = CurrentGameEntries(); game.ApplyNetOptions)
+        game.ApplyNetOptions([](int k) { return ViewChoice(k); },
+                             [](int k) { return LeadingNumber(NetOptionText(k, std::max(1, ViewChoice(k)))); });
     // The seats: the table ends before the first seat that is not in the game.
     int players = 0;
     while (players < kNetSeats && n->slots[players + 1].state != nsUnused)

@@ -516,22 +516,23 @@ int BuildRommeOptionsDialog(TQLXApplication& app) {
     // The rules page's rows, 30 units apart: the lists, then the three check boxes under them (the
     // limits' rows move to the first page).
     const auto row = [](int k) { return 136 + 30 * k; };
-    LabelList(app, 60, row(0), "1. Kartengeber", kDealers);
-    LabelList(app, 60, row(1), "Nächster Geber", kNextDealers);
-    LabelList(app, 60, row(2), "Kartenblatt", {"1 Satz (52+3)", "2 Sätze (104+6)", "3 Sätze (156+9)"});
-    LabelList(app, 60, row(3), "Punkte-Wertung", {"Positiv", "Negativ"});
+    const auto name = [](const char* n, int element) { return NameOptionControl(gtRomme, n, element); };
+    name("firstDealer", LabelList(app, 60, row(0), "1. Kartengeber", kDealers));
+    name("nextDealer", LabelList(app, 60, row(1), "Nächster Geber", kNextDealers));
+    name("decks", LabelList(app, 60, row(2), "Kartenblatt", {"1 Satz (52+3)", "2 Sätze (104+6)", "3 Sätze (156+9)"}));
+    name("scoring", LabelList(app, 60, row(3), "Punkte-Wertung", {"Positiv", "Negativ"}));
     ids.roundsList = CheckList(app, 60, 278, "Rundenzahl", RoundsList("200 Runden"));
     ids.pointsList = CheckList(app, 60, 310, "Spielen bis",
                                {"100 Punkte", "200 Punkte", "300 Punkte", "400 Punkte", "500 Punkte", "750 Punkte",
                                 "1000 Punkte", "1500 Punkte", "2000 Punkte", "2500 Punkte", "3000 Punkte",
                                 "4000 Punkte", "5000 Punkte", "10000 Punkte", "Keine Grenze"});
-    LabelList(app, 60, row(4), "Joker zählt", {"15 Punkte", "20 Punkte", "25 Punkte", "40 Punkte"});
-    LabelList(app, 60, row(5), "1. Satz ab",
-              {"0 Punkte", "20 Punkte", "25 Punkte", "30 Punkte", "35 Punkte", "40 Punkte"});
-    Check(app, 60, row(7), "Um die Ecke legen erlauben");
-    Check(app, 60, row(8), "Doppelte Farben in Sätzen erlauben");
-    Check(app, 60, row(9), "Anlegen an fremde Sätze erlauben");
-    LabelList(app, 60, row(6), "Sortieren nach", {"Kartenfarbe", "Kartenwert"});
+    name("jokerValue", LabelList(app, 60, row(4), "Joker zählt", {"15 Punkte", "20 Punkte", "25 Punkte", "40 Punkte"}));
+    name("firstMeldMinimum", LabelList(app, 60, row(5), "1. Satz ab",
+                                       {"0 Punkte", "20 Punkte", "25 Punkte", "30 Punkte", "35 Punkte", "40 Punkte"}));
+    name("cornerRuns", Check(app, 60, row(7), "Um die Ecke legen erlauben"));
+    name("doubledSuits", Check(app, 60, row(8), "Doppelte Farben in Sätzen erlauben"));
+    name("layOnOthers", Check(app, 60, row(9), "Anlegen an fremde Sätze erlauben"));
+    name("sortBy", LabelList(app, 60, row(6), "Sortieren nach", {"Kartenfarbe", "Kartenwert"}));
     maketabcon(app, d);
     return d;
 }
@@ -541,36 +542,37 @@ int BuildCanastaOptionsDialog(TQLXApplication& app) {
     TGameDialogIds& ids = GameDialogs(gtCanasta);
     // The second preset button restores the scoring page; it lies on the same spot as the first.
     ids.presetButton2 = app.CreateElement(ekButton, 300, 470, W("Zurücksetzen"), 150, -1, 0, 1);
-    LabelList(app, 60, 150, "Erster Kartengeber", kDealers);
-    LabelList(app, 60, 182, "Nächster Geber", kNextDealers);
-    LabelList(app, 60, 214, "Kartenblatt", {"1 Satz (52+2)", "2 Sätze (104+4)", "3 Sätze (156+6)"});
+    const auto name = [](const char* n, int element) { return NameOptionControl(gtCanasta, n, element); };
+    name("firstDealer", LabelList(app, 60, 150, "Erster Kartengeber", kDealers));
+    name("nextDealer", LabelList(app, 60, 182, "Nächster Geber", kNextDealers));
+    name("cardSets", LabelList(app, 60, 214, "Kartenblatt", {"1 Satz (52+2)", "2 Sätze (104+4)", "3 Sätze (156+6)"}));
     ids.roundsList = CheckList(app, 60, 246, "Rundenzahl", RoundsList("200 Runden"));
     ids.pointsList =
         CheckList(app, 60, 278, "Spielen bis",
                   {"1000 Punkte", "1500 Punkte", "2000 Punkte", "2500 Punkte", "3000 Punkte", "4000 Punkte",
                    "5000 Punkte", "6000 Punkte", "7500 Punkte", "10000 Punkte", "15000 Punkte", "20000 Punkte",
                    "25000 Punkte", "30000 Punkte", "50000 Punkte", "Keine Grenze"});
-    LabelList(app, 60, 246, "Startkarten",
-              {"Standard", "8 Karten", "9 Karten", "10 Karten", "11 Karten", "12 Karten", "13 Karten", "14 Karten",
-               "15 Karten", "16 Karten"});
-    LabelList(app, 60, 278, "Karten ziehen", {"1 Karte", "2 Karten"});
-    Check(app, 60, 310, "In Zweierteams spielen (gegenübersitzende Spieler)");
-    Check(app, 60, 342, "Wilde Canastas erlauben");
-    Check(app, 60, 374, "Ablagestapel immer eingefroren");
+    name("startCards", LabelList(app, 60, 246, "Startkarten",
+                                 {"Standard", "8 Karten", "9 Karten", "10 Karten", "11 Karten", "12 Karten",
+                                  "13 Karten", "14 Karten", "15 Karten", "16 Karten"}));
+    name("cardsDrawn", LabelList(app, 60, 278, "Karten ziehen", {"1 Karte", "2 Karten"}));
+    name("teamPlay", Check(app, 60, 310, "In Zweierteams spielen (gegenübersitzende Spieler)"));
+    name("wildCanastas", Check(app, 60, 342, "Wilde Canastas erlauben"));
+    name("pileAlwaysFrozen", Check(app, 60, 374, "Ablagestapel immer eingefroren"));
     app.CreateElement(ekLabel, 60, 400, "", 180, -1, 0, 1);
-    Check(app, 60, 150, "Negative Wertung, wenn kein Zurizud vorhanden");
-    Check(app, 60, 180, "Rote 3 immer positiv werten");
+    name("negativeWithoutCanasta", Check(app, 60, 150, "Negative Wertung, wenn kein Zurizud vorhanden"));
+    name("redThreesPositive", Check(app, 60, 180, "Rote 3 immer positiv werten"));
     // Two columns of values; the labels at a smaller text so that the longest stays clear of its
     // field, the rows far enough apart for the fields not to touch.
     const float small = 0.85f;
-    LabelEdit(app, 60, 216, "Joker", "50", 3, 220, small);
-    LabelEdit(app, 60, 250, "Fertigmachen Bonus", "100", 4, 220, small);
-    LabelEdit(app, 60, 284, "Hand fertigmachen Bonus", "200", 4, 220, small);
-    LabelEdit(app, 60, 318, "Rote 3 Bonus", "100", 4, 220, small);
-    LabelEdit(app, 365, 216, "4x Rote 3 Bonus", "800", 4, 155, small);
-    LabelEdit(app, 365, 250, "Unechter Zurizud", "300", 4, 155, small);
-    LabelEdit(app, 365, 284, "Echter Zurizud", "500", 4, 155, small);
-    LabelEdit(app, 365, 318, "Wilder Zurizud", "1000", 4, 155, small);
+    name("jokerValue", LabelEdit(app, 60, 216, "Joker", "50", 3, 220, small));
+    name("goingOutBonus", LabelEdit(app, 60, 250, "Fertigmachen Bonus", "100", 4, 220, small));
+    name("concealedBonus", LabelEdit(app, 60, 284, "Hand fertigmachen Bonus", "200", 4, 220, small));
+    name("redThreeBonus", LabelEdit(app, 60, 318, "Rote 3 Bonus", "100", 4, 220, small));
+    name("fourRedThreesBonus", LabelEdit(app, 365, 216, "4x Rote 3 Bonus", "800", 4, 155, small));
+    name("mixedCanasta", LabelEdit(app, 365, 250, "Unechter Zurizud", "300", 4, 155, small));
+    name("naturalCanasta", LabelEdit(app, 365, 284, "Echter Zurizud", "500", 4, 155, small));
+    name("wildCanasta", LabelEdit(app, 365, 318, "Wilder Zurizud", "1000", 4, 155, small));
     const int tab = maketabcon(app, d);
     const int frame = app.CreateElement(ekGroupFrame, 45, 200, "Abrechnung", 550, 150, 0, 1);
     app.LinkElement(tab, frame);
@@ -586,10 +588,11 @@ int BuildGinRummyOptionsDialog(TQLXApplication& app) {
     ids.pointsList = CheckList(app, 60, 182, "Bis Punktzahl",
                                {"20 Punkte", "40 Punkte", "60 Punkte", "80 Punkte", "100 Punkte", "150 Punkte",
                                 "200 Punkte", "300 Punkte", "500 Punkte", "1000 Punkte", "Keine Grenze"});
-    LabelList(app, 60, 214, "Sortieren nach", {"Kartenfarbe", "Kartenwert"});
-    Check(app, 60, 250, "Oklahoma Gin");
-    Check(app, 60, 280, "Zweiter Spieler darf Karten an Hand des Klopfers anlegen");
-    Check(app, 60, 310, "Zweiter Spieler darf Karten an Gin-Hand des Klopfers anlegen");
+    const auto name = [](const char* n, int element) { return NameOptionControl(gtGinRummy, n, element); };
+    name("sortBy", LabelList(app, 60, 214, "Sortieren nach", {"Kartenfarbe", "Kartenwert"}));
+    name("oklahomaGin", Check(app, 60, 250, "Oklahoma Gin"));
+    name("layOffOnKnocker", Check(app, 60, 280, "Zweiter Spieler darf Karten an Hand des Klopfers anlegen"));
+    name("layOffOnGin", Check(app, 60, 310, "Zweiter Spieler darf Karten an Gin-Hand des Klopfers anlegen"));
     maketabcon(app, d);
     return d;
 }

@@ -1,6 +1,7 @@
 #include "table/glu.h"
 
 #include "core/ctlservices.h"
+#include "core/slotof.h"
 #include "framework/qlxapp.h"
 
 // --- Pile tables --------------------------------------------------------------------------------
@@ -148,9 +149,9 @@ void InstallTableEngine() {
 
 // --- Per-game questions -------------------------------------------------------------------------
 namespace {
-// Gin Rummy answers as Rommé; every other type has its own slot.
+// A variant's type answers as the type it is played as (Gin Rummy as Rommé).
 const TTableHooks& CurrentHooks() {
-    return TableHooks(cg.gameType == gtGinRummy ? static_cast<int>(gtRomme) : static_cast<int>(cg.gameType));
+    return SlotOrEmpty<TTableHooks, TableHooks>(PlayedAsType(cg.gameType));
 }
 bool MoveCheckOn() {
     return cg.gs.table.interaction[2] != 0;

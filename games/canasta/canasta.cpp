@@ -160,6 +160,8 @@ void DealMeldTestHand(bool fivesOnDiscard) {
 
 void Register() {
     TGameEntries& e = GameEntries(gtCanasta);
+    // Zurizud's hints and help keep their card names whatever the card pictures.
+    e.KeepsCardNames = true;
     // How the core's helpers treat the game.
     e.Core.CanastaMelds = true;
     e.Core.OneCommentPerTurn = true;
@@ -282,7 +284,7 @@ void Register() {
         if (!app || zd <= 0 || app->dlg.active != zd || players <= 0)
             return;
         const int count = app->GetTopIndex(zd, players) + 1;
-        const int team = app->ElementByCaption(zd, plat::W1252("In Zweierteams spielen (gegenübersitzende Spieler)"));
+        const int team = GameDialogs(gtCanasta).Control("teamPlay");
         if (team > 0) {
             const bool pairs = count == 4 || count == 6;
             if (app->GetEnabled(zd, team) != pairs)
@@ -292,6 +294,7 @@ void Register() {
         }
     };
     e.NetOwnDeck = true;
+    e.ApplyNetOptions = &CanastaApplyNetOptions;
     // Two jokers per set: one black of each of the first two suits.
     e.NetDeckHolds = [](const TKarte& card) {
         return card.rank <= 13 || (card.rank == rkJoker && card.suit <= suSpades);

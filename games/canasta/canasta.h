@@ -183,6 +183,10 @@ void ReturnMeldSlotsToHand(int seat, const std::vector<int>& leaving,
 // The flow's own best plan (natural melds only) when no move search is installed.
 int CanastaSimplePlan(int seat, TKarte top, THand* melds, int maxMelds, int& count);
 
+// A network table's choices as Zurizud's settings (`choice(k)` the entry chosen for option k): the
+// host's points target, teams, special rule, card sets and next dealer; every value besides them
+// the standard one, the first dealer network seat 1.
+void CanastaApplyNetOptions(const std::function<int(int k)>& choice, const std::function<int(int k)>& number);
 // --- Options ----------------------------------------------------------------------------------
 // The number a list entry or value field starts with; `fallback` when it starts with none; the
 // result clamped to lo..hi.

@@ -35,21 +35,12 @@ int VariantType() {
 int Dialog(int type = -1) {
     return GameDialogs(type == gtRomme || type == gtGinRummy ? type : VariantType()).optionsDialog;
 }
-int FindCaption(TQLXApplication& app, int d, const std::string& caption) {
-    return app.ElementByCaption(d, plat::W1252(caption));
+// The control of the variant's options dialog the shell named so; 0 when there is none.
+int Named(const char* name, int type = -1) {
+    return GameDialogs(type == gtRomme || type == gtGinRummy ? type : VariantType()).Control(name);
 }
-int ListOf(TQLXApplication& app, int d, const std::string& caption) {
-    const TQLXDialog* dialog = app.Dialog(d);
-    const int e = FindCaption(app, d, caption);
-    if (!dialog || e <= 0)
-        return 0;
-    for (int k = e + 1; k <= dialog->elementCount; ++k)
-        if (dialog->El(k).kind == ekSpinnerList)
-            return k;
-    return 0;
-}
-bool Checked(TQLXApplication& app, int d, const std::string& caption) {
-    const int e = FindCaption(app, d, caption);
+bool Checked(TQLXApplication& app, int d, const char* name) {
+    const int e = Named(name);
     return e > 0 && app.GetChecked(d, e);
 }
 int TopIndex(TQLXApplication& app, int d, int e, int lo, int hi, int fallback) {
@@ -108,7 +99,7 @@ void RommeSetSortMode(bool byValue) {
     TQLXApplication* app = QLXApp();
     const int d = Dialog();
     if (app && d > 0 && app->Dialog(d)) {
-        const int list = ListOf(*app, d, "Sortieren nach");
+        const int list = Named("sortBy");
         if (list > 0)
             app->SetTopIndex(d, list, byValue ? 2 : 1);
     }
@@ -228,30 +219,30 @@ bool ReadOptions() {
     int seats = 2;
     if (app && d > 0 && app->Dialog(d)) {
         const TGameDialogIds& ids = GameDialogs(VariantType());
-        const int sortList = ListOf(*app, d, "Sortieren nach");
+        const int sortList = Named("sortBy");
         o.sortByValue = TopIndex(*app, d, sortList, 1, 2, 1) == 2 ? 1 : 0;
-        const int rounds = ids.roundsList > 0 ? ids.roundsList : ListOf(*app, d, "Rundenzahl");
+        const int rounds = ids.roundsList;
         o.handLimit = rounds > 0 ? std::clamp<int32_t>(RommeLeadingNumber(app->GetCurrentItemText(d, rounds)), 1, kNoLimit)
                                  : kNoLimit;
-        const int points = ids.pointsList > 0 ? ids.pointsList : ListOf(*app, d, gin ? "Bis Punktzahl" : "Spielen bis");
+        const int points = ids.pointsList;
         o.pointLimit = ItemNumber(*app, d, points, 0);
         cg.ApplyLimitChoice(o.handLimit, o.pointLimit, VariantType(), rounds);
         if (gin) {
-            o.oklahomaGin = Checked(*app, d, "Oklahoma Gin") ? 1 : 0;
-            o.layOffOnKnocker = Checked(*app, d, "Zweiter Spieler darf Karten an Hand des Klopfers anlegen") ? 1 : 0;
-            o.layOffOnGin = Checked(*app, d, "Zweiter Spieler darf Karten an Gin-Hand des Klopfers anlegen") ? 1 : 0;
+            o.oklahomaGin = Checked(*app, d, "oklahomaGin") ? 1 : 0;
+            o.layOffOnKnocker = Checked(*app, d, "layOffOnKnocker") ? 1 : 0;
+            o.layOffOnGin = Checked(*app, d, "layOffOnGin") ? 1 : 0;
         } else {
             const int players = ids.playerCountList > 0 ? app->GetTopIndex(d, ids.playerCountList) : 3;
             seats = std::clamp(players + 1, 2, kMaxSeats);
-            o.firstDealer = TopIndex(*app, d, ListOf(*app, d, "1. Kartengeber"), 1, 7, factory.firstDealer);
-            o.nextDealer = TopIndex(*app, d, ListOf(*app, d, "Nächster Geber"), 1, 7, factory.nextDealer);
-            o.positiveScoring = TopIndex(*app, d, ListOf(*app, d, "Punkte-Wertung"), 1, 2, 2) == 1 ? 1 : 0;
-            o.firstMeldMinimum = ItemNumber(*app, d, ListOf(*app, d, "1. Satz ab"), 0);
-            o.decks = TopIndex(*app, d, ListOf(*app, d, "Kartenblatt"), 1, 3, factory.decks);
-            o.jokerValue = ItemNumber(*app, d, ListOf(*app, d, "Joker zählt"), 0);
-            o.cornerRuns = Checked(*app, d, "Um die Ecke legen erlauben") ? 1 : 0;
-            o.doubledSuits = Checked(*app, d, "Doppelte Farben in Sätzen erlauben") ? 1 : 0;
-            o.layOnOthers = Checked(*app, d, "Anlegen an fremde Sätze erlauben") ? 1 : 0;
+            o.firstDealer = TopIndex(*app, d, Named("firstDealer"), 1, 7, factory.firstDealer);
+            o.nextDealer = TopIndex(*app, d, Named("nextDealer"), 1, 7, factory.nextDealer);
+            o.positiveScoring = TopIndex(*app, d, Named("scoring"), 1, 2, 2) == 1 ? 1 : 0;
+            o.firstMeldMinimum = ItemNumber(*app, d, Named("firstMeldMinimum"), 0);
+            o.decks = TopIndex(*app, d, Named("decks"), 1, 3, factory.decks);
+            o.jokerValue = ItemNumber(*app, d, Named("jokerValue"), 0);
+            o.cornerRuns = Checked(*app, d, "cornerRuns") ? 1 : 0;
+            o.doubledSuits = Checked(*app, d, "doubledSuits") ? 1 : 0;
+            o.layOnOthers = Checked(*app, d, "layOnOthers") ? 1 : 0;
         }
     } else {
         seats = gin ? 2 : std::clamp<int>(SeatCount, 2, kMaxSeats);
@@ -285,7 +276,7 @@ void OptionsDialogSetup(int e, bool backwards, int gameType) {
     const int d = Dialog(gin ? gtGinRummy : gtRomme);
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    const int sortList = ListOf(*app, d, "Sortieren nach");
+    const int sortList = Named("sortBy", gin ? gtGinRummy : gtRomme);
     if (sortList > 0)
         RommeSetSortMode(app->GetTopIndex(d, sortList) == 2);
     if (gin)
@@ -293,7 +284,7 @@ void OptionsDialogSetup(int e, bool backwards, int gameType) {
     const int players = GameDialogs(gtRomme).playerCountList;
     const int n = (players > 0 ? app->GetTopIndex(d, players) : 3) + 2;
     const bool fromPlayers = players > 0 && e == players;
-    const int dealer = ListOf(*app, d, "1. Kartengeber");
+    const int dealer = Named("firstDealer", gtRomme);
     if (dealer > 0 && (e == dealer || fromPlayers)) {
         int m = app->GetTopIndex(d, dealer);
         while (m > 1 && m > n) {
@@ -303,7 +294,7 @@ void OptionsDialogSetup(int e, bool backwards, int gameType) {
             app->SetTopIndex(d, dealer, m);
         }
     }
-    const int sets = ListOf(*app, d, "Kartenblatt");
+    const int sets = Named("decks", gtRomme);
     if (sets > 0 && (e == sets || fromPlayers) && n > 4 && app->GetTopIndex(d, sets) == 1)
         app->SetTopIndex(d, sets, 2);
 }

@@ -710,9 +710,6 @@ int OptionsDialog(bool variant) {
     const int d = GameDialogs(variant ? gtSiebzehnUndVier : gtBlackjack).optionsDialog;
     return app && d > 0 && app->Dialog(d) ? d : 0;
 }
-using casino::Checked;
-using casino::EntryAfter;
-using casino::ListAfter;
 // The leading number of a rounds entry ("5 Runden"); "Keine Grenze" and anything else without one
 // is no limit. Read as the family games read their limits (the casino library cannot call theirs).
 int ParseRoundsLimit(const std::string& text) {
@@ -750,34 +747,34 @@ void ReadOptions() {
         SeatCount = n;
         cg.seatCount = n;
     }
-    const int rounds = ids.roundsList > 0 ? ids.roundsList : ListAfter(d, "Rundenzahl");
+    const int rounds = ids.Control("rounds");
     if (rounds > 0)
         o.roundsLimit = ParseRoundsLimit(app->GetCurrentItemText(d, rounds));
     // One currency for the game's texts and its chips.
-    const int currency = EntryAfter(d, "Spielwährung");
+    const int currency = casino::Entry(ids, d, "currency");
     if (currency >= 1 && currency <= 3)
         st.currency = ChipCurrency().blackjack = currency;
     ReloadChipPictures();
     static const int kCapital[4] = {100, 200, 400, 800};
-    const int capital = EntryAfter(d, "Startguthaben");
+    const int capital = casino::Entry(ids, d, "credit");
     o.startCapital = capital >= 1 && capital <= 3 ? kCapital[capital - 1] : kCapital[3];
-    o.minBet = BlackjackMinBetOption(EntryAfter(d, "Mindesteinsatz"), variant, o.minBet);
-    o.maxBet = std::max(o.minBet, BlackjackMaxBetOption(EntryAfter(d, "Höchsteinsatz"), variant, o.maxBet));
+    o.minBet = BlackjackMinBetOption(casino::Entry(ids, d, "minBet"), variant, o.minBet);
+    o.maxBet = std::max(o.minBet, BlackjackMaxBetOption(casino::Entry(ids, d, "maxBet"), variant, o.maxBet));
     if (variant) {
         o.dealerSecondOpen = o.playersSecondOpen = 0;
         static const int kChange[4] = {-1, 3, 5, 10};
-        const int change = EntryAfter(d, "Dealer wechselt");
+        const int change = casino::Entry(ids, d, "dealerChange");
         o.dealerChange = change >= 1 && change <= 4 ? kChange[change - 1] : -1;
-        o.twoAcesDouble = Checked(d, "Zwei Asse gewinnen doppelt   ") ? 1 : 0;
+        o.twoAcesDouble = casino::Checked(ids, d, "twoAcesDouble") ? 1 : 0;
     } else {
-        const int second = EntryAfter(d, "Zweite Karte");
+        const int second = casino::Entry(ids, d, "secondCard");
         o.dealerSecondOpen = second == 1 ? 1 : 0;
         o.playersSecondOpen = second == 1 || second == 2 ? 1 : 0;
-        o.hitSoft17 = Checked(d, "Dealer zieht bei \"Soft 17\" (As und 6) keine weitere Karte   ") ? 0 : 1;
-        o.doubling = Checked(d, "Verdoppeln erlaubt  ") ? 1 : 0;
+        o.hitSoft17 = casino::Checked(ids, d, "standOnSoft17") ? 0 : 1;
+        o.doubling = casino::Checked(ids, d, "doubling") ? 1 : 0;
     }
-    o.newShoe = Checked(d, "Stapel vor jedem Spiel mischen   ") ? 1 : 0;
-    const int decks = EntryAfter(d, "Kartenblatt");
+    o.newShoe = casino::Checked(ids, d, "newShoe") ? 1 : 0;
+    const int decks = casino::Entry(ids, d, "decks");
     o.decks = decks >= 1 && decks <= 3 ? decks : 1;
 }
 
@@ -787,21 +784,22 @@ void OptionsDialogSetup(int gameType) {
     if (d == 0)
         return;
     TQLXApplication* app = QLXApp();
-    const int currency = EntryAfter(d, "Spielwährung");
+    const TGameDialogIds& ids = GameDialogs(variant ? gtSiebzehnUndVier : gtBlackjack);
+    const int currency = casino::Entry(ids, d, "currency");
     if (currency >= 1 && currency <= 3)
         BlackjackSt().currency = ChipCurrency().blackjack = currency;
     ReloadChipPictures();
     // The money lists are written in the currency now chosen.
-    auto refill = [&](const char* label, int entries, const auto& amount) {
-        const int l = ListAfter(d, label);
+    auto refill = [&](const char* name, int entries, const auto& amount) {
+        const int l = ids.Control(name);
         for (int k = 1; l > 0 && k <= entries; ++k)
             app->SetContainerString(amount(k), d, l, k);
     };
     static const int kCapital[4] = {100, 200, 400, 800};
-    refill("Startguthaben", 4, [](int k) { return FormatChipAmount(kCapital[k - 1]); });
+    refill("credit", 4, [](int k) { return FormatChipAmount(kCapital[k - 1]); });
     const int entries = variant ? 5 : 6;
-    refill("Mindesteinsatz", entries, [variant](int k) { return FormatChipAmount(BlackjackMinBetOption(k, variant, 0)); });
-    refill("Höchsteinsatz", entries, [variant, app](int k) {
+    refill("minBet", entries, [variant](int k) { return FormatChipAmount(BlackjackMinBetOption(k, variant, 0)); });
+    refill("maxBet", entries, [variant, app](int k) {
         const int amount = BlackjackMaxBetOption(k, variant, 0);
         return amount == kBlackjackNoLimit ? app->GetFragment("f_unbegrenzt") : FormatChipAmount(amount);
     });

@@ -789,10 +789,59 @@ std::string PokerPotResultText(const TPokerTable& t, const IPokerChips& chips,
     return PokerPotResultText(t, chips, names, memory, [](int amount) { return FormatChipAmount(amount); });
 }
 
+namespace {
+// The words of the hints and the help that Texas Hold'em writes its own way: the suits as the
+// symbols of its card font, then its answers and hands in the language of the terms chosen (a term
+// marked "2" in the other language, a hand's name followed by the other language's in brackets).
+std::vector<std::pair<std::string, std::string>> HintTerms(bool germanTerms) {
+    const std::string s152(1, '\x98'), s153(1, '\x99'), s154(1, '\x9a'), s155(1, '\x9b');
+    std::vector<std::pair<std::string, std::string>> terms = {
+        {"Kreuz ", s152 + " "}, {"Pik ", s153 + " "}, {"Herz ", s154 + " "}, {"Karo ", s155 + " "},
+        {"Kreuz,", s152 + ","}, {"Pik,", s153 + ","}, {"Herz,", s154 + ","}, {"Karo.", s155 + "."}};
+    static const char* const kGerman[][2] = {{"@call2", "Call"},
+                                             {"@fold2", "Fold"},
+                                             {"@raise2", "Raise"},
+                                             {"@bet2", "Bet"},
+                                             {"@check2", "Check"},
+                                             {"@allin2", "All-In"},
+                                             {"@call", "Mitgehen"},
+                                             {"@fold", "Passen"},
+                                             {"@raise", "Erhöhen"},
+                                             {"@bet", "Setzen"},
+                                             {"@check", "Weiter"},
+                                             {"@allin", "Alles setzen"},
+                                             {"@straight2", "Straight"},
+                                             {"@straight", "Straße"},
+                                             {"Two Pairs", "Zwei Paare"},
+                                             {"Pair", "Paar"},
+                                             {"Four Of A Kind", "Poker"},
+                                             {"Three Of A Kind", "Drilling"},
+                                             {"High Card", "Höchste Karte"},
+                                             {"(Zwei Paare)", "(Two Pairs)"},
+                                             {"(Paar)", "(Pair)"},
+                                             {"(Poker)", "(Four Of A Kind)"},
+                                             {"(Drilling)", "(Three Of A Kind)"},
+                                             {"(Höchste Karte)", "(High Card)"}};
+    static const char* const kEnglish[][2] = {
+        {"@straight2", "Straße"}, {"@straight", "Straight"}, {"@call2", "Mitgehen"}, {"@fold2", "Passen"},
+        {"@raise2", "Erhöhen"},   {"@bet2", "Setzen"},       {"@check2", "Weiter"},  {"@allin2", "Alles setzen"},
+        {"@call", "Call"},        {"@fold", "Fold"},         {"@raise", "Raise"},    {"@bet", "Bet"},
+        {"@check", "Check"},      {"@allin", "All-In"}};
+    if (germanTerms)
+        for (const auto& p : kGerman)
+            terms.emplace_back(plat::W1252(p[0]), plat::W1252(p[1]));
+    else
+        for (const auto& p : kEnglish)
+            terms.emplace_back(plat::W1252(p[0]), plat::W1252(p[1]));
+    return terms;
+}
+}  // namespace
+
 void Register() {
     TGameEntries& e = GameEntries(gtPoker);
-    // How the core's helpers treat the game.
-    e.Core.NoTrumps = true;
+    // The hints' and the help's words: its own terms, the card names kept.
+    e.HintTerms = &HintTerms;
+    e.KeepsCardNames = true;
     // How the results, the standings and the score texts treat the game.
     {
         TResultHooks& rh = GameResultHooks(gtPoker);

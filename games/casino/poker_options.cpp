@@ -15,15 +15,21 @@ namespace poker {
 
 namespace {
 
-const char* const kCredit = "Startguthaben";
-const char* const kBlinds = "Blinds";
-const char* const kRise = "Blinds erhöhen";
-const char* const kCurrency = "Spielwährung";
-const char* const kEnglish = "Offizielle Pokerbegriffe verwenden (Englisch)";
-const char* const kSpeed = "Geschwindigkeit, wenn man gepasst hat";
+// The controls' names in the dialog.
+const char* const kCredit = "credit";
+const char* const kBlinds = "blinds";
+const char* const kRise = "blindRise";
+const char* const kCurrency = "currency";
+const char* const kEnglish = "englishTerms";
+const char* const kSpeed = "speedFolded";
+const char* const kAbbreviations = "abbreviations";
 // The abbreviation box's caption names the pair in the language of the terms.
 const char* const kAbbreviationsDe = "Abkürzungen verwenden (z.B. \"Paar K\" statt \"Paar König\")";
 const char* const kAbbreviationsEn = "Abkürzungen verwenden (z.B. \"Paar K\" statt \"Pair King\")";
+
+const TGameDialogIds& Ids() {
+    return GameDialogs(gtPoker);
+}
 
 int OptionsDialog() {
     TQLXApplication* app = QLXApp();
@@ -31,14 +37,8 @@ int OptionsDialog() {
     return app && d > 0 && app->Dialog(d) ? d : 0;
 }
 
-int AbbreviationsBox(int d) {
-    TQLXApplication* app = QLXApp();
-    const int e = app->ElementByCaption(d, plat::W1252(kAbbreviationsDe));
-    return e > 0 ? e : app->ElementByCaption(d, plat::W1252(kAbbreviationsEn));
-}
-
-int Element(int d, const char* caption) {
-    return QLXApp()->ElementByCaption(d, plat::W1252(caption));
+int Element(const char* name) {
+    return Ids().Control(name);
 }
 
 void ReloadChipPictures() {
@@ -50,10 +50,10 @@ void ReloadChipPictures() {
 // The money lists in the currency now chosen.
 void WriteMoneyLists(int d) {
     TQLXApplication* app = QLXApp();
-    if (const int l = casino::ListAfter(d, kCredit); l > 0)
+    if (const int l = Element(kCredit); l > 0)
         for (int k = 1; k <= 4; ++k)
             app->SetContainerString(FormatChipAmount(StartCreditOfEntry(k)), d, l, k);
-    if (const int l = casino::ListAfter(d, kBlinds); l > 0)
+    if (const int l = Element(kBlinds); l > 0)
         for (int k = 1; k <= 3; ++k) {
             const int32_t big = BigBlindOfEntry(k);
             app->SetContainerString(FormatChipAmount(big) + " (B), " + FormatChipAmount(big / 2) + " (S)", d, l, k);
@@ -73,18 +73,18 @@ void OptionsDialogSetup(int) {
         return;
     TQLXApplication* app = QLXApp();
     TPokerState& st = PokerSt();
-    const int currency = casino::EntryAfter(d, kCurrency);
+    const int currency = casino::Entry(Ids(), d, kCurrency);
     if (currency >= 1 && currency <= 3)
         st.currency = currency;
     ReloadChipPictures();
     WriteMoneyLists(d);
-    const int abbreviations = AbbreviationsBox(d);
+    const int abbreviations = Element(kAbbreviations);
     if (abbreviations > 0)
         st.nameStyle = app->GetChecked(d, abbreviations) ? 2 : 3;
-    const int speed = casino::EntryAfter(d, kSpeed);
+    const int speed = casino::Entry(Ids(), d, kSpeed);
     if (speed >= 1 && speed <= 3)
         st.speed = speed;
-    const bool english = casino::Checked(d, kEnglish);
+    const bool english = casino::Checked(Ids(), d, kEnglish);
     if (english == (st.germanTerms != 0)) {
         st.germanTerms = english ? 0 : 1;
         // A match on the table shows its labels and its open betting answers in the new terms.
@@ -98,8 +98,9 @@ void OptionsDialogSetup(int) {
     }
     if (abbreviations > 0)
         app->SetElementText(d, abbreviations, 0, plat::W1252(st.germanTerms ? kAbbreviationsDe : kAbbreviationsEn));
-    // The money of a match is fixed once it runs: credit, blinds, their rise and the currency.
-    const int first = Element(d, kCredit), last = Element(d, kEnglish) - 1;
+    // The money of a match is fixed once it runs: credit, blinds, their rise and the currency, from
+    // the credit's label to the currency list's last part, just before the terms' box.
+    const int first = Element(kCredit) - 1, last = Element(kEnglish) - 1;
     for (int e = first; first > 0 && e <= last; ++e)
         app->SetEnabled(d, e, MenuButtonMode == 0);
 }
@@ -110,15 +111,15 @@ void PokerOptionsToDialog() {
         return;
     TQLXApplication* app = QLXApp();
     const TPokerState& st = PokerSt();
-    if (const int e = AbbreviationsBox(d); e > 0)
+    if (const int e = Element(kAbbreviations); e > 0)
         app->SetChecked(d, e, st.nameStyle == 2);
-    casino::SetEntryAfter(d, kSpeed, std::clamp<int>(st.speed, 1, 3));
-    if (const int e = Element(d, kEnglish); e > 0)
+    casino::SetEntry(Ids(), d, kSpeed, std::clamp<int>(st.speed, 1, 3));
+    if (const int e = Element(kEnglish); e > 0)
         app->SetChecked(d, e, st.germanTerms == 0);
-    casino::SetEntryAfter(d, kCurrency, std::clamp<int>(st.currency, 1, 3));
-    casino::SetEntryAfter(d, kCredit, StartCreditEntry(st.t.startCredit));
-    casino::SetEntryAfter(d, kBlinds, BigBlindEntry(st.t.startBigBlind));
-    casino::SetEntryAfter(d, kRise, BlindIntervalEntry(st.t.blindInterval));
+    casino::SetEntry(Ids(), d, kCurrency, std::clamp<int>(st.currency, 1, 3));
+    casino::SetEntry(Ids(), d, kCredit, StartCreditEntry(st.t.startCredit));
+    casino::SetEntry(Ids(), d, kBlinds, BigBlindEntry(st.t.startBigBlind));
+    casino::SetEntry(Ids(), d, kRise, BlindIntervalEntry(st.t.blindInterval));
 }
 
 void PokerOptionsFromDialog() {
@@ -133,21 +134,21 @@ void PokerOptionsFromDialog() {
         SeatCount = n;
         cg.seatCount = n;
     }
-    const int currency = casino::EntryAfter(d, kCurrency);
+    const int currency = casino::Entry(Ids(), d, kCurrency);
     if (currency >= 1 && currency <= 3)
         st.currency = currency;
     ReloadChipPictures();
-    if (const int e = casino::EntryAfter(d, kCredit); e > 0)
+    if (const int e = casino::Entry(Ids(), d, kCredit); e > 0)
         st.t.startCredit = StartCreditOfEntry(e);
-    if (const int e = casino::EntryAfter(d, kBlinds); e > 0)
+    if (const int e = casino::Entry(Ids(), d, kBlinds); e > 0)
         st.t.startBigBlind = BigBlindOfEntry(e);
-    if (const int e = casino::EntryAfter(d, kRise); e > 0)
+    if (const int e = casino::Entry(Ids(), d, kRise); e > 0)
         st.t.blindInterval = BlindIntervalOfEntry(e);
-    if (const int e = AbbreviationsBox(d); e > 0)
+    if (const int e = Element(kAbbreviations); e > 0)
         st.nameStyle = app->GetChecked(d, e) ? 2 : 3;
-    if (const int e = casino::EntryAfter(d, kSpeed); e >= 1 && e <= 3)
+    if (const int e = casino::Entry(Ids(), d, kSpeed); e >= 1 && e <= 3)
         st.speed = e;
-    st.germanTerms = casino::Checked(d, kEnglish) ? 0 : 1;
+    st.germanTerms = casino::Checked(Ids(), d, kEnglish) ? 0 : 1;
 }
 
 }  // namespace poker

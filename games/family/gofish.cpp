@@ -476,23 +476,23 @@ void ReadOptions() {
     TGoFishState& st = GoFishSt();
     FamilyReadOptions(st.opt, gtGoFish, 0);
     TQLXApplication* app = QLXApp();
-    const int d = GameDialogs(gtGoFish).optionsDialog;
+    const TGameDialogIds& ids = GameDialogs(gtGoFish);
+    const int d = ids.optionsDialog;
     if (app && d > 0 && app->Dialog(d)) {
-        auto checked = [&](const char* caption) {
-            const int e = app->ElementByCaption(d, caption);
+        auto checked = [&](const char* name) {
+            const int e = ids.Control(name);
             return e > 0 && app->GetChecked(d, e);
         };
-        // Each list follows its label.
-        auto entry = [&](const char* label) {
-            const int l = app->ElementByCaption(d, label);
-            return l > 0 ? app->GetCurrentItemText(d, l + 1) : std::string();
+        auto entry = [&](const char* name) {
+            const int l = ids.Control(name);
+            return l > 0 ? app->GetCurrentItemText(d, l) : std::string();
         };
-        st.pairs = checked("Paare statt Quartette auslegen") ? 1 : 0;
-        st.spreadDraw = checked("Karten aus einer Kartenmenge statt von einem Stapel ziehen") ? 1 : 0;
-        const int cards = FamilyParseLimit(entry("Startkarten"));
+        st.pairs = checked("pairs") ? 1 : 0;
+        st.spreadDraw = checked("spreadDraw") ? 1 : 0;
+        const int cards = FamilyParseLimit(entry("startCards"));
         if (cards != kFamilyNoLimit)
             st.cardsPerHand = cards;
-        const std::string rule = entry("Wenn ein Spieler keine Karten mehr hat:");
+        const std::string rule = entry("emptyHand");
         st.endFlag = 0;
         st.drawCount = 0;
         if (rule == "1 Karte nachziehen")
@@ -516,11 +516,11 @@ void OptionsDialogSetup() {
     if (!app || d <= 0 || !app->Dialog(d))
         return;
     const TGameDialogIds& ids = GameDialogs(gtGoFish);
-    const int label = app->ElementByCaption(d, "Startkarten");
-    if (label > 0 && ids.playerCountList > 0 && app->GetTopIndex(d, ids.playerCountList) + 1 == 6 &&
-        app->GetCurrentItemText(d, label + 1) == "9 Karten")
-        app->SetTopIndex(d, label + 1, 3);
-    const int spread = app->ElementByCaption(d, "Karten aus einer Kartenmenge statt von einem Stapel ziehen");
+    const int cards = ids.Control("startCards");
+    if (cards > 0 && ids.playerCountList > 0 && app->GetTopIndex(d, ids.playerCountList) + 1 == 6 &&
+        app->GetCurrentItemText(d, cards) == "9 Karten")
+        app->SetTopIndex(d, cards, 3);
+    const int spread = ids.Control("spreadDraw");
     if (spread > 0) {
         app->SetVisible(d, spread, false);
         if (TQLXElement* e = app->Element(d, spread))

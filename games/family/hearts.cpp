@@ -523,9 +523,10 @@ void ReadOptions() {
     THeartsState& st = HeartsSt();
     FamilyReadOptions(st.opt, gtHearts, kHeartsSeats);
     TQLXApplication* app = QLXApp();
-    const int d = GameDialogs(gtHearts).optionsDialog;
+    const TGameDialogIds& ids = GameDialogs(gtHearts);
+    const int d = ids.optionsDialog;
     if (app && d > 0 && app->Dialog(d)) {
-        const int e = app->ElementByCaption(d, plat::W1252("Mit Sonderregel \"Die Sonne abschießen\""));
+        const int e = ids.Control("shootTheMoon");
         st.sonneoption = e > 0 && app->GetChecked(d, e) ? 1 : 0;
     }
 }
@@ -707,8 +708,6 @@ bool RandomPass() {
 
 void Register() {
     TGameEntries& e = GameEntries(gtHearts);
-    // How the core's helpers treat the game.
-    e.Core.NoTrumps = true;
     // Where the answer panel stands and how it lays the answers out.
     // Above the name plate: the fanned hand reaches from it to the window's edge.
     e.Panel.BaseOffset = 81;

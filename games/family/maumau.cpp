@@ -347,21 +347,8 @@ bool MauMauRefillStock(int n) {
 
 // --- Options ----------------------------------------------------------------------------------------
 namespace {
-// The list that follows a label of the Mau-Mau options dialog; 0 when there is none.
-int ListAfter(TQLXApplication& app, int d, const std::string& label) {
-    const int l = app.ElementByCaption(d, label);
-    return l > 0 ? l + 1 : 0;
-}
-// The first element of a kind after an element of the dialog; 0 when there is none.
-int FirstAfter(TQLXApplication& app, int d, int from, int kind) {
-    const TQLXDialog* dialog = app.Dialog(d);
-    for (int e = from + 1; dialog && from > 0 && e <= dialog->elementCount; ++e)
-        if (app.Element(d, e) && app.Element(d, e)->kind == kind)
-            return e;
-    return 0;
-}
-const char* const kRoleLabels[5] = {"Karte \"2 Ziehen\"", "Karte \"Aussetzen\"", "Karte \"Farbe wählen\"",
-                                    "Karte \"Richtungswechsel\"", "Karte \"Nochmal ablegen\""};
+// The role lists' names in the dialog, in the order of the roles (mmDrawTwo .. mmPlayAgain).
+const char* const kRoleLists[5] = {"drawTwoCard", "sitOutCard", "wishCard", "reverseCard", "againCard"};
 }  // namespace
 
 namespace maumau {
@@ -373,40 +360,38 @@ void ReadOptions() {
     const int d = GameDialogs(gtMauMau).optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    auto position = [&](const std::string& label) {
-        const int l = ListAfter(*app, d, label);
+    const TGameDialogIds& ids = GameDialogs(gtMauMau);
+    auto position = [&](const char* name) {
+        const int l = ids.Control(name);
         return l > 0 ? app->GetTopIndex(d, l) : 0;
     };
     for (int role = 0; role < 5; ++role) {
-        const int p = position(plat::W1252(kRoleLabels[role]));
+        const int p = position(kRoleLists[role]);
         if (p >= 1)
             st.sonderkarten[role] = p < 13 ? MauMauRankFromOption(p) : -1;
     }
     // The eight always wishes, whatever its list shows.
     st.sonderkarten[mmWish - mmDrawTwo] = rkEight;
-    if (const int p = position("Kartengeber"); p >= 1)
+    if (const int p = position("dealer"); p >= 1)
         st.kartengeber = p;
-    if (const int p = position("Kartenblatt"); p >= 1)
+    if (const int p = position("deck"); p >= 1)
         st.kartenblatt = std::clamp(p, 1, 2);
-    if (const int p = position("Startkarten"); p >= 1)
+    if (const int p = position("startCards"); p >= 1)
         st.startkarten = std::clamp(p + 2, 3, 7);
-    if (const int p = position("Punkte-Wertung"); p >= 1)
+    if (const int p = position("scoring"); p >= 1)
         st.positivwertung = p == 1 ? 1 : 0;
-    if (const int p = position(plat::W1252("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt")); p >= 1)
+    if (const int p = position("stackDrawTwo"); p >= 1)
         st.zweiziehenaddieren = p == 2 ? 1 : 0;
-    if (const int p = position(plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel.")); p >= 1)
+    if (const int p = position("stackSitOut"); p >= 1)
         st.aussetzenaddieren = p == 2 ? 1 : 0;
-    auto checked = [&](const std::string& caption, uint8_t& field) {
-        const int e = app->ElementByCaption(d, caption);
-        if (e > 0)
+    auto checked = [&](const char* name, uint8_t& field) {
+        if (const int e = ids.Control(name); e > 0)
             field = app->GetChecked(d, e) ? 1 : 0;
     };
-    checked("Karten neu mischen, wenn der Stapel aufgebraucht ist", st.neumischen);
-    checked(plat::W1252("Wer die letzte Karte nicht ankündigt, muss 2 Karten ziehen"), st.mauzwang);
-    // The jack check box follows the "Aussetzen" stacking list; its caption changes with the wish list.
-    const int sitOutLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel."));
-    if (const int jack = FirstAfter(*app, d, sitOutLabel, ekCheckBox); jack > 0)
-        st.bubeaufbube = app->GetChecked(d, jack) ? 1 : 0;
+    checked("reshuffle", st.neumischen);
+    checked("lastCardCall", st.mauzwang);
+    // The jack box's caption changes with the wish list.
+    checked("jackOnJack", st.bubeaufbube);
 }
 
 void OptionsDialogSetup(int changed, bool down) {
@@ -417,15 +402,17 @@ void OptionsDialogSetup(int changed, bool down) {
         return;
     int roles[5] = {};
     for (int r = 0; r < 5; ++r)
-        roles[r] = ListAfter(*app, d, plat::W1252(kRoleLabels[r]));
-    const int sitOutLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"Aussetzen\"-Karten aufeinander gel."));
-    const int drawLabel = app->ElementByCaption(d, plat::W1252("Mehrere \"2 Ziehen\"-Karten aufeinander gelegt"));
-    const int jackCheck = FirstAfter(*app, d, sitOutLabel, ekCheckBox);
-    const int sortList = FirstAfter(*app, d, jackCheck, ekSpinnerList);
+        roles[r] = ids.Control(kRoleLists[r]);
+    // A list's label stands just before it.
+    const int sitOutList = ids.Control("stackSitOut"), drawList = ids.Control("stackDrawTwo");
+    const int sitOutLabel = sitOutList > 0 ? sitOutList - 1 : 0;
+    const int drawLabel = drawList > 0 ? drawList - 1 : 0;
+    const int jackCheck = ids.Control("jackOnJack");
+    const int sortList = ids.Control("sortBy");
     if (sortList > 0 && (changed == 0 || changed == sortList))
         MauMauSetSortMode(app->GetTopIndex(d, sortList) == 2);
     // The dealer list stays at "Zufall" or at a seat that plays.
-    const int dealer = ListAfter(*app, d, "Kartengeber");
+    const int dealer = ids.Control("dealer");
     if (dealer > 0 && ids.playerCountList > 0) {
         const int n = FamilyClampPlayers(app->GetTopIndex(d, ids.playerCountList) + 1);
         const int entry = app->GetTopIndex(d, dealer);

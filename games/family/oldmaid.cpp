@@ -403,20 +403,18 @@ void ReadOptions() {
     TOldMaidState& st = OldMaidSt();
     FamilyReadOptions(st.opt, gtOldMaid, 0);
     TQLXApplication* app = QLXApp();
-    const int d = GameDialogs(gtOldMaid).optionsDialog;
+    const TGameDialogIds& ids = GameDialogs(gtOldMaid);
+    const int d = ids.optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    const int colour = app->ElementByCaption(
-        d, TQLXApplication::InsertSuitSymbols(
-               plat::W1252("Bei einem Paar müssen die Farben passen (s_kreuz+s_pik,s_herz+s_karo)")));
+    const int colour = ids.Control("colourRule");
     st.colourRule = colour > 0 && app->GetChecked(d, colour) ? 1 : 0;
-    // Each list follows its label.
-    auto entry = [&](const char* label) {
-        const int l = app->ElementByCaption(d, label);
-        return l > 0 ? app->GetCurrentItemText(d, l + 1) : std::string();
+    auto entry = [&](const char* name) {
+        const int l = ids.Control(name);
+        return l > 0 ? app->GetCurrentItemText(d, l) : std::string();
     };
-    st.oldMaidCard = entry("Old Maid Karte") == "Joker" ? 2 : 1;
-    st.anySeat = entry("Karte ziehen von") == "Beliebigem Spieler" ? 1 : 0;
+    st.oldMaidCard = entry("oldMaidCard") == "Joker" ? 2 : 1;
+    st.anySeat = entry("drawFrom") == "Beliebigem Spieler" ? 1 : 0;
 }
 
 void NewGame(bool newMatch) {

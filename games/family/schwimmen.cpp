@@ -444,24 +444,24 @@ void ReadOptions() {
     FamilyReadOptions(st.opt, gtSchwimmen, 0);
     st.opt.direction = 1;
     TQLXApplication* app = QLXApp();
-    const int d = GameDialogs(gtSchwimmen).optionsDialog;
+    const TGameDialogIds& ids = GameDialogs(gtSchwimmen);
+    const int d = ids.optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    auto position = [&](const char* label) {
-        const int l = app->ElementByCaption(d, label);
-        return l > 0 ? app->GetTopIndex(d, l + 1) : 0;
+    auto position = [&](const char* name) {
+        const int l = ids.Control(name);
+        return l > 0 ? app->GetTopIndex(d, l) : 0;
     };
-    auto checked = [&](const char* caption, uint8_t& field) {
-        const int e = app->ElementByCaption(d, caption);
-        if (e > 0)
+    auto checked = [&](const char* name, uint8_t& field) {
+        if (const int e = ids.Control(name); e > 0)
             field = app->GetChecked(d, e) ? 1 : 0;
     };
-    if (const int p = position("Kartengeber"); p >= 1)
+    if (const int p = position("dealer"); p >= 1)
         st.kartengeber = p;
-    if (const int p = position("Punkte-Wertung"); p >= 1)
+    if (const int p = position("scoring"); p >= 1)
         st.positiv = p == 1 ? 1 : 0;
-    checked("Mit 3er Pasch", st.pasch);
-    checked("Alle Karten tauschen erlaubt", st.alleTauschen);
+    checked("pasch", st.pasch);
+    checked("swapAll", st.alleTauschen);
 }
 
 void OptionsDialogSetup(int changed, bool down) {
@@ -469,15 +469,15 @@ void OptionsDialogSetup(int changed, bool down) {
     const int d = GameDialogs(gtSchwimmen).optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    const int dealer = app->ElementByCaption(d, "Kartengeber");
+    const int dealer = GameDialogs(gtSchwimmen).Control("dealer");
     const int players = GameDialogs(gtSchwimmen).playerCountList;
-    if (dealer <= 0 || players <= 0 || (changed != 0 && changed != dealer + 1 && changed != players))
+    if (dealer <= 0 || players <= 0 || (changed != 0 && changed != dealer && changed != players))
         return;
     const int n = FamilyClampPlayers(app->GetTopIndex(d, players) + 1);
-    const int entry = app->GetTopIndex(d, dealer + 1);
+    const int entry = app->GetTopIndex(d, dealer);
     const int kept = SchwimmenDealerEntry(entry, n, down);
     if (kept != entry)
-        app->SetTopIndex(d, dealer + 1, kept);
+        app->SetTopIndex(d, dealer, kept);
 }
 
 void NewGame(bool newMatch) {

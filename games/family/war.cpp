@@ -492,20 +492,21 @@ void ReadOptions() {
     TWarState& st = WarSt();
     FamilyReadOptions(st.opt, gtWar, 2);
     TQLXApplication* app = QLXApp();
-    const int d = GameDialogs(gtWar).optionsDialog;
+    const TGameDialogIds& ids = GameDialogs(gtWar);
+    const int d = ids.optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    auto checked = [&](const char* caption) {
-        const int e = app->ElementByCaption(d, caption);
+    auto checked = [&](const char* name) {
+        const int e = ids.Control(name);
         return e > 0 && app->GetChecked(d, e);
     };
-    st.jokers = checked("Automatischer War bei einer Jokerkarte") ? 1 : 0;
+    st.jokers = checked("jokers") ? 1 : 0;
     st.warsLimit = 0;
-    if (checked("3 Wars"))
+    if (checked("wars3"))
         st.warsLimit = 3;
-    if (checked("6 Wars"))
+    if (checked("wars6"))
         st.warsLimit = 6;
-    if (checked("9 Wars"))
+    if (checked("wars9"))
         st.warsLimit = 9;
 }
 

@@ -271,27 +271,23 @@ void ReadOptions() {
     const int d = ids.optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    auto element = [&](const char* caption) { return trick::OptionElement(*app, d, caption); };
-    auto listAfter = [&](const char* label) { return trick::OptionListAfter(*app, d, label); };
-    if (const int e = listAfter("Kartengeber"); e > 0)
+    if (const int e = ids.Control("dealer"); e > 0)
         o.dealerChoice = std::clamp(app->GetTopIndex(d, e), 1, kDkPlayers + 1);
-    if (const int e = listAfter("Bei Solo zieht an"); e > 0)
+    if (const int e = ids.Control("soloLeader"); e > 0)
         o.soloLeader = std::clamp(app->GetTopIndex(d, e), 1, 3);
     if (ids.roundsList > 0)
         o.roundLimit = ParseLimit(app->GetCurrentItemText(d, ids.roundsList), kDkNoRoundLimit);
     // "Keine Grenze" in "Spielen bis" means no points limit, which is 0.
     if (ids.pointsList > 0)
         o.pointLimit = ParseLimit(app->GetCurrentItemText(d, ids.pointsList), 0);
-    auto checked = [&](int e) { return trick::OptionTicked(*app, d, e); };
-    o.fuchs = checked(element("Fuchs fangen"));
-    const int karlchen = element("Karlchen Müller");
-    o.karlchen = checked(karlchen);
-    // The "Doppelkopf" box follows "Karlchen Müller"; its caption is also the game's name.
-    o.doppelkopf = karlchen > 0 && checked(karlchen + 1);
-    o.secondDulle = checked(element("2. Dulle (Herz Zehn) zählt höher"));
-    o.queensJacksSolo = checked(element("Buben-Damensolo erlaubt"));
-    const char* const levels[6] = {"", "Re / Kontra", "Keine 90", "Keine 60", "Keine 30", "Schwarz"};
+    auto checked = [&](const char* name) { return trick::OptionTicked(*app, ids, name); };
+    o.fuchs = checked("fuchs");
+    o.karlchen = checked("karlchen");
+    o.doppelkopf = checked("doppelkopf");
+    o.secondDulle = checked("secondDulle");
+    o.queensJacksSolo = checked("queensJacksSolo");
+    const char* const levels[6] = {"", "reKontra", "keine90", "keine60", "keine30", "schwarz"};
     for (int level = 1; level <= 5; ++level)
-        o.announce[level] = checked(element(levels[level]));
+        o.announce[level] = checked(levels[level]);
 }
 }  // namespace doppelkopf

@@ -270,8 +270,8 @@ void Register() {
     DoppelkopfLessonRows();
     TGameEntries& e = GameEntries(gtDoppelkopf);
     e.IsTrump = &DoppelkopfIsTrump;
+    e.AnswerPreview = &AnswerPreview;
     // How the core's helpers treat the game.
-    e.Core.NoTrumps = true;
     e.Core.OneCommentPerTurn = true;
     // The answer icons stand in a column of five, each with its partner icon beside it, the first
     // partner icon showing the first of the other pictures.

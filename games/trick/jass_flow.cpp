@@ -688,6 +688,7 @@ void RegisterRules() {
     // Its hints quote nothing but answer captions.
     e.HintQuotesAnswers = true;
     e.IsTrump = [](TKarte card) { return JassIsTrump(card); };
+    e.AnswerPreview = &JassAnswerPreview;
     RegisterSavedRecord(e, JassSt, EncodeJassState, DecodeJassState);
     e.CheckSave = [](const TSavedGame& g, std::string& why) {
         // The 36-card deck: the table's piles together, each card set of the record on its own.

@@ -69,13 +69,13 @@ void JassReadOptions() {
         const std::string item = app->GetCurrentItemText(d, ids.pointsList);
         o.target = item == "Keine Grenze" ? 0 : JassOptionNumber(item);
     }
-    auto checked = [&](const char* caption) { return trick::OptionChecked(*app, d, caption); };
-    o.weis = checked("Mit Weisen ");
-    o.stoeck = checked("Mit Stöcken ");
-    o.obenabe = checked("Obenabe - Spiele erlaubt ");
-    o.undenufe = checked("Undenufe - Spiele erlaubt ");
-    o.slalom = checked("Slalom - Spiele erlaubt ");
-    if (const int e = trick::OptionListAfter(*app, d, "Reihenfolge bei Spielausgang"); e > 0)
+    auto checked = [&](const char* name) { return trick::OptionTicked(*app, ids, name); };
+    o.weis = checked("weis");
+    o.stoeck = checked("stoeck");
+    o.obenabe = checked("obenabe");
+    o.undenufe = checked("undenufe");
+    o.slalom = checked("slalom");
+    if (const int e = ids.Control("bookingOrder"); e > 0)
         o.bookingOrder = std::clamp(app->GetTopIndex(d, e), 1, 3);
 }
 
@@ -86,9 +86,11 @@ void OptionsDialogSetup() {
     const int d = GameDialogs(gtJass).optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    const int label = app->ElementByCaption(d, "Reihenfolge bei Spielausgang");
-    if (label <= 0)
+    const int list = GameDialogs(gtJass).Control("bookingOrder");
+    if (list <= 0)
         return;
+    // The list's label stands just before it, its arrows and field after it.
+    const int label = list - 1;
     const JassOptions& o = JassSt().options;
     // The booking order matters only when Weis or Stöck can score besides the tricks.
     const bool on = o.weis || o.stoeck;

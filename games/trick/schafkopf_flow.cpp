@@ -1032,6 +1032,7 @@ namespace schafkopf {
 void RegisterRules() {
     TGameEntries& e = GameEntries(gtSchafkopf);
     e.IsTrump = &SchafkopfIsTrump;
+    e.AnswerPreview = &SchafkopfAnswerPreview;
     // The match: its end, status line, result text and high scores; the standings show the totals
     // in money at the tariff the options set (cents per point).
     e.IsMatchOver = [](const TGameResult&) { return SchafkopfIsMatchOver(); };

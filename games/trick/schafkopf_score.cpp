@@ -126,8 +126,7 @@ void schafkopfreadoptions() {
     const int d = ids.optionsDialog;
     if (!app || d <= 0 || !app->Dialog(d))
         return;
-    auto listAfter = [&](const char* label) { return trick::OptionListAfter(*app, d, label); };
-    if (const int e = listAfter("Kartengeber"); e > 0)
+    if (const int e = ids.Control("dealer"); e > 0)
         o.startSeat = std::max(1, app->GetTopIndex(d, e));
     if (ids.roundsList > 0)
         o.dealLimit = schafkopfparselimit(app->GetCurrentItemText(d, ids.roundsList));
@@ -135,22 +134,22 @@ void schafkopfreadoptions() {
         const std::string item = app->GetCurrentItemText(d, ids.pointsList);
         o.pointLimit = item == "Keine Grenze" ? 0 : schafkopfparselimit(item);
     }
-    if (const int e = listAfter("Um Geld spielen"); e > 0) {
+    if (const int e = ids.Control("tariff"); e > 0) {
         static const int kTariffs[7] = {0, 1, 2, 5, 10, 20, 50};
         const int i = app->GetTopIndex(d, e);
         o.tariff = i >= 1 && i <= 7 ? kTariffs[i - 1] : 0;
     }
-    if (const int e = listAfter("Solo, Wenz und Geier Spielwert"); e > 0)
+    if (const int e = ids.Control("soloValue"); e > 0)
         o.soloValue = schafkopfparselimit(app->GetCurrentItemText(d, e));
-    auto checked = [&](const char* caption) { return trick::OptionChecked(*app, d, caption); };
-    o.tout = checked("Tout");
-    o.farbgeier = checked("Farbgeier");
-    o.farbwenz = checked("Farbwenz");
-    o.bettel = checked("Bettel");
-    o.sie = checked("Sie");
-    o.kontra = checked("Kontra");
-    o.re = checked("Re");
-    o.ramsch = checked("Ramsch, wenn keiner spielen will");
-    o.laufende = checked("Laufende zählen");
-    o.rufspielWithThreeAces = checked("Eigenes As rufen erlauben (Stilles Solo)");
+    auto checked = [&](const char* name) { return trick::OptionTicked(*app, ids, name); };
+    o.tout = checked("tout");
+    o.farbgeier = checked("farbgeier");
+    o.farbwenz = checked("farbwenz");
+    o.bettel = checked("bettel");
+    o.sie = checked("sie");
+    o.kontra = checked("kontra");
+    o.re = checked("re");
+    o.ramsch = checked("ramsch");
+    o.laufende = checked("laufende");
+    o.rufspielWithThreeAces = checked("ownAce");
 }

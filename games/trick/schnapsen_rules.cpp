@@ -215,13 +215,9 @@ void ReadOptions() {
         st.bummerlLimit = 1;
     if (st.pointsPerBummerl < 1 || st.pointsPerBummerl > 99)
         st.pointsPerBummerl = 7;
-    auto checked = [&](const char* caption) { return trick::OptionChecked(*app, d, caption); };
-    st.closingAllowed = checked("Sperren des Talons (Zudrehen) erlaubt ") ? 1 : 0;
-    st.exchangeAllowed =
-        checked(st.variant ? "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Neun erlaubt  "
-                           : "Tauschen der Atout-Karte (Trumpfkarte) mit Atout-Bube erlaubt  ")
-            ? 1
-            : 0;
+    auto checked = [&](const char* name) { return trick::OptionTicked(*app, ids, name); };
+    st.closingAllowed = checked("closing") ? 1 : 0;
+    st.exchangeAllowed = checked("exchange") ? 1 : 0;
 }
 }  // namespace schnapsen
 

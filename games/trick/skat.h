@@ -277,6 +277,9 @@ std::string skatbocktriggers();
 
 // --- Options and characters ----------------------------------------------------------------------
 void skatreadoptions(bool charactersOnly);
+// A network table's choices as Skat's options (`choice(k)` the entry chosen for option k,
+// `number(k)` the leading number of its text).
+void SkatApplyNetOptions(const std::function<int(int k)>& choice, const std::function<int(int k)>& number);
 void skatoptionsrefresh();
 void skatoptionsdefault();
 // Reads field `field` of record `record` of the character file; false (and a log line) when the

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 
 #include "core/controller.h"
 #include "core/gamedialogs.h"
@@ -59,13 +60,14 @@ struct Dialogs {
     int sub[4] = {};  // 1 Kontra, 2 Bock und Ramsch, 3 money
     bool Has(int d) const { return app && d > 0 && app->Dialog(d); }
     bool Checked(int d, int e) const { return Has(d) && e > 0 && app->Element(d, e) && app->GetChecked(d, e); }
-    int ByCaption(int d, const char* utf8) const { return Has(d) ? trick::OptionElement(*app, d, utf8) : 0; }
-    bool CheckedCaption(int d, const char* utf8) const { return Checked(d, ByCaption(d, utf8)); }
+    // The sub-dialogs' controls, by the names the shell gave them.
+    int Named(int d, const char* name) const { return Has(d) ? GameDialogs(gtSkat).Control(name) : 0; }
+    bool CheckedNamed(int d, const char* name) const { return Checked(d, Named(d, name)); }
     void Set(int d, int e, bool on) const {
         if (Has(d) && e > 0 && app->Element(d, e))
             app->SetChecked(d, e, on);
     }
-    void SetCaption(int d, const char* utf8, bool on) const { Set(d, ByCaption(d, utf8), on); }
+    void SetNamed(int d, const char* name, bool on) const { Set(d, Named(d, name), on); }
 };
 
 Dialogs Find() {
@@ -78,17 +80,15 @@ Dialogs Find() {
     return r;
 }
 
-const char* const kTriggerCaptions[8] = {"Bei eingepasstem Spiel",   "Kontra verloren",   "Wenn Grand Hand gewonnen",
-                                         "Wenn Grand Hand verloren", "Nach 60:60",        "Bei Spiel über 100",
-                                         "Spieler ist Schneider",    "Bei Spielabschluss"};
+const char* const kTriggerNames[8] = {"bockPassedIn", "bockKontraLost", "bockGrandHandWon", "bockGrandHandLost",
+                                      "bock6060",     "bockOver100",    "bockSchneider",    "bockMatchEnd"};
 uint8_t* TriggerField(TSkatOptions& o, int i) {
     uint8_t* f[8] = {&o.trigPassedIn, &o.trigKontraLost, &o.trigGrandHandWon, &o.trigGrandHandLost,
                      &o.trig6060,     &o.trigOver100,    &o.trigSchneider,    &o.trigMatchEnd};
     return f[i];
 }
-const char* const kKontraCaptions[3] = {"Mit Kontra", "Mit Kontra und Re", "Mit Kontra, Re, Sup, Hirsch"};
-const char* const kMoneyCaptions[4] = {"1/10 Cent", "1/4 Cent", "1/2 Cent", "1 Cent"};
-
+const char* const kKontraNames[3] = {"kontra", "kontraRe", "kontraReSupHirsch"};
+const char* const kMoneyNames[4] = {"cents10th", "cents4th", "cents2nd", "cents1"};
 
 // The typed own game limit: 1..200; an empty or unreadable field keeps the previous limit. The
 // field shows the limit that counts.
@@ -213,29 +213,97 @@ void skatreadoptions(bool charactersOnly) {
 
     if (const int k = D.sub[1]; D.Has(k)) {
         for (int i = 0; i < 3; ++i)
-            o.kontraLevels[i] = D.CheckedCaption(k, kKontraCaptions[i]);
-        o.kontraAfterDeclaration = D.CheckedCaption(k, "Nach der Spielansage");
+            o.kontraLevels[i] = D.CheckedNamed(k, kKontraNames[i]);
+        o.kontraAfterDeclaration = D.CheckedNamed(k, "kontraAfterDeclaration");
     }
     if (const int b = D.sub[2]; D.Has(b)) {
         for (int i = 0; i < 8; ++i)
-            *TriggerField(o, i) = D.CheckedCaption(b, kTriggerCaptions[i]);
-        auto listAfter = [&](const char* label) {
-            const int l = D.ByCaption(b, label);
-            return l > 0 && D.app->Element(b, l + 1) ? std::clamp(D.app->GetTopIndex(b, l + 1), 1, 5) : 1;
+            *TriggerField(o, i) = D.CheckedNamed(b, kTriggerNames[i]);
+        auto level = [&](const char* name) {
+            const int l = D.Named(b, name);
+            return l > 0 && D.app->Element(b, l) ? std::clamp(D.app->GetTopIndex(b, l), 1, 5) : 1;
         };
-        o.bockLevel = listAfter("Bockrunden");
-        o.ramschLevel = listAfter("Ramschrunden");
-        o.jacksPushed = D.CheckedCaption(b, "Buben schieben erlaubt");
-        o.jungfrau = D.CheckedCaption(b, "Jungfrau ansagen erlaubt");
-        o.grandHand = D.CheckedCaption(b, "Grand Hand erlaubt");
-        o.durchmarsch = D.CheckedCaption(b, "Durchmarsch erlaubt");
-        o.skatToMostAugen = D.CheckedCaption(b, "Spieler mit meisten Augen");
-        o.ramschNobodyBids = D.CheckedCaption(b, "Ramsch, wenn keiner reizt");
+        o.bockLevel = level("bockRounds");
+        o.ramschLevel = level("ramschRounds");
+        o.jacksPushed = D.CheckedNamed(b, "jacksPushed");
+        o.jungfrau = D.CheckedNamed(b, "jungfrau");
+        o.grandHand = D.CheckedNamed(b, "grandHand");
+        o.durchmarsch = D.CheckedNamed(b, "durchmarsch");
+        o.skatToMostAugen = D.CheckedNamed(b, "skatToMostAugen");
+        o.ramschNobodyBids = D.CheckedNamed(b, "ramschNobodyBids");
     }
     if (const int m = D.sub[3]; D.Has(m))
         for (int i = 0; i < 4; ++i)
-            if (D.CheckedCaption(m, kMoneyCaptions[i]))
+            if (D.CheckedNamed(m, kMoneyNames[i]))
                 o.moneyPerPoint = i + 1;
+}
+
+// Skat's options at a network table: the standard rules and scoring with the host's number of
+// games, the dealer of the first game network seat 1; every addition off unless the host's choices
+// switch it on.
+void SkatApplyNetOptions(const std::function<int(int k)>& choice, const std::function<int(int k)>& number) {
+    TSkatOptions& o = SkatSt().options;
+    o.ruleSet = 1;
+    o.scoringMode = 1;
+    o.ownLimit = 1;
+    o.gameLimit = std::clamp(number(3), 1, 200);
+    o.firstDealer = 1;
+    o.rum = o.spitze = o.grand20 = 0;
+    o.grandBase = 24;
+    o.kontra = o.kontraLevels[0] = o.kontraLevels[1] = o.kontraLevels[2] = o.kontraAfterDeclaration = 0;
+    o.bockRamsch = 0;
+    o.bockLevel = o.ramschLevel = 1;
+    o.trigPassedIn = o.trigKontraLost = o.trigGrandHandWon = o.trigGrandHandLost = o.ramschNobodyBids = 0;
+    o.trig6060 = o.trigOver100 = o.trigSchneider = o.trigMatchEnd = 0;
+    o.jacksPushed = o.jungfrau = o.grandHand = o.durchmarsch = o.skatToMostAugen = o.money = 0;
+    o.moneyPerPoint = 1;
+    // "Mit Kontra", "Mit Kontra und Re", "Kont.,Re,Sup,Hirsch": each choice allows one level more.
+    const int kontra = choice(4);
+    if (kontra > 1)
+        o.kontra = o.kontraLevels[0] = o.kontraAfterDeclaration = 1;
+    if (kontra > 2)
+        o.kontraLevels[1] = 1;
+    if (kontra > 3)
+        o.kontraLevels[2] = 1;
+    o.ramschNobodyBids = choice(5) == 2 ? 1 : 0;
+    // The Bock and Ramsch options name one trigger each (2 60:60, 3 a lost Kontra, 4 Grand Hand,
+    // 5 a game over 100); a trigger set for one kind fires for the other only when its option
+    // names the same one (the network check compares the choice).
+    auto trigger = [&o](int chosen) {
+        if (chosen == 2)
+            o.trig6060 = 1;
+        else if (chosen == 3)
+            o.trigKontraLost = 1;
+        else if (chosen == 4)
+            o.trigGrandHandWon = o.trigGrandHandLost = 1;
+        else if (chosen == 5)
+            o.trigOver100 = 1;
+    };
+    if (const int bock = choice(6); bock > 1) {
+        o.bockRamsch = 1;
+        o.bockLevel = 2;
+        trigger(bock);
+    }
+    if (const int ramsch = choice(7); ramsch > 1) {
+        o.bockRamsch = 1;
+        o.ramschLevel = 2;
+        trigger(ramsch);
+        o.jacksPushed = o.jungfrau = o.grandHand = o.durchmarsch = o.skatToMostAugen = 1;
+    }
+    switch (choice(8)) {
+        case 2:
+            o.rum = 1;
+            break;
+        case 3:
+            o.spitze = 1;
+            break;
+        case 4:
+            o.grand20 = 1;
+            o.grandBase = 20;
+            break;
+        default:
+            break;
+    }
 }
 
 void skatoptionsrefresh() {
@@ -265,30 +333,30 @@ void skatoptionsrefresh() {
     D.Set(D.main, eMoney, o.money);
     if (const int k = D.sub[1]; D.Has(k)) {
         for (int i = 0; i < 3; ++i)
-            D.SetCaption(k, kKontraCaptions[i], o.kontraLevels[i]);
-        D.SetCaption(k, "Nach der Spielansage", o.kontraAfterDeclaration);
-        D.SetCaption(k, "Nach dem ersten Stich", !o.kontraAfterDeclaration);
+            D.SetNamed(k, kKontraNames[i], o.kontraLevels[i]);
+        D.SetNamed(k, "kontraAfterDeclaration", o.kontraAfterDeclaration);
+        D.SetNamed(k, "kontraAfterFirstTrick", !o.kontraAfterDeclaration);
     }
     if (const int b = D.sub[2]; D.Has(b)) {
         TSkatOptions copy = o;
         for (int i = 0; i < 8; ++i)
-            D.SetCaption(b, kTriggerCaptions[i], *TriggerField(copy, i));
-        for (const char* label : {"Bockrunden", "Ramschrunden"}) {
-            const int l = D.ByCaption(b, label);
-            if (l > 0 && D.app->Element(b, l + 1))
-                D.app->SetTopIndex(b, l + 1, label[0] == 'B' ? o.bockLevel : o.ramschLevel);
+            D.SetNamed(b, kTriggerNames[i], *TriggerField(copy, i));
+        for (const bool bock : {true, false}) {
+            const int l = D.Named(b, bock ? "bockRounds" : "ramschRounds");
+            if (l > 0 && D.app->Element(b, l))
+                D.app->SetTopIndex(b, l, bock ? o.bockLevel : o.ramschLevel);
         }
-        D.SetCaption(b, "Buben schieben erlaubt", o.jacksPushed);
-        D.SetCaption(b, "Jungfrau ansagen erlaubt", o.jungfrau);
-        D.SetCaption(b, "Grand Hand erlaubt", o.grandHand);
-        D.SetCaption(b, "Durchmarsch erlaubt", o.durchmarsch);
-        D.SetCaption(b, "Spieler mit meisten Augen", o.skatToMostAugen);
-        D.SetCaption(b, "Gewinner des letzten Stichs", !o.skatToMostAugen);
-        D.SetCaption(b, "Ramsch, wenn keiner reizt", o.ramschNobodyBids);
+        D.SetNamed(b, "jacksPushed", o.jacksPushed);
+        D.SetNamed(b, "jungfrau", o.jungfrau);
+        D.SetNamed(b, "grandHand", o.grandHand);
+        D.SetNamed(b, "durchmarsch", o.durchmarsch);
+        D.SetNamed(b, "skatToMostAugen", o.skatToMostAugen);
+        D.SetNamed(b, "skatToLastTrick", !o.skatToMostAugen);
+        D.SetNamed(b, "ramschNobodyBids", o.ramschNobodyBids);
     }
     if (const int m = D.sub[3]; D.Has(m))
         for (int i = 0; i < 4; ++i)
-            D.SetCaption(m, kMoneyCaptions[i], o.moneyPerPoint == i + 1);
+            D.SetNamed(m, kMoneyNames[i], o.moneyPerPoint == i + 1);
     skat::OptionsDialogSetup();
 }
 

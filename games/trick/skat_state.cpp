@@ -513,6 +513,8 @@ void RegisterRules() {
         return round + "\r\n" + SkatStatsText() + "\r\n>>" + round + "<<";
     };
     e.NetStandingsWait = true;
+    e.AnswerPreview = &SkatAnswerPreview;
+    e.ApplyNetOptions = &SkatApplyNetOptions;
     // The computer seats play the character of their level (a seat a lost player leaves, that of
     // its own level).
     e.NetSeatsSet = [] {

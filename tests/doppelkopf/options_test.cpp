@@ -89,8 +89,7 @@ std::vector<TKarte> LocalHand() {
 }
 
 TEST_F(Preview, TheHandIsSortedAsTheSoloUnderThePointer) {
-    const TAnswerPreview& preview = AnswerPreviews()[gtDoppelkopf];
-    ASSERT_TRUE(preview);
+    const auto preview = &doppelkopf::AnswerPreview;
     cg.SetSeatKind(1, skLocal);
     Kind(dkNormal);
     SetPile(1, {K(A, C), K(J, S), K(T, H), K(Q, D), K(N, D)});

@@ -39,6 +39,8 @@ TEST(HintPanel, LineCountAndHeight) {
 
 TEST(TermFilter, SuitsAndCourtsByGameAndCardPictures) {
     using plat::W1252;
+    // Each game's own words and whether it keeps its card names come from its registration.
+    RegisterGames();
     const struct {
         int game, picture;
         bool german;
@@ -57,6 +59,9 @@ TEST(TermFilter, SuitsAndCourtsByGameAndCardPictures) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(FilterTerms(c.in, c.game, c.picture, c.german), c.out) << c.in;
+    ClearGameSlots();
+    // Without its registration a game keeps no words of its own.
+    EXPECT_EQ(FilterTerms("@call Kreuz Bube", gtPoker, 2, true), W1252("@call Eichel Unter"));
 }
 
 // Ten units a character: a room of 100 holds lines of fewer than ten characters.

@@ -14,6 +14,7 @@
 #include "games/casino/blackjack.h"
 #include "games/casino/chips.h"
 #include "games/games.h"
+#include "games/trick/skat.h"
 #include "tests/support/fakes.h"
 #include "tests/support/gamefigures.h"
 #include "tests/support/globals.h"
@@ -59,7 +60,6 @@ std::vector<std::string> Figures(int type) {
     add("NarrowLoneAnswer", e.Panel.NarrowLoneAnswer);
     add("NoStakeAnswers", e.Panel.NoStakeAnswers);
     add("MeldGame", e.Panel.MeldGame);
-    add("NoTrumps", e.Core.NoTrumps);
     add("CanastaMelds", e.Core.CanastaMelds);
     add("GinByFlag", e.Core.GinByFlag);
     add("FewLimitedComments", e.Core.FewLimitedComments);
@@ -114,8 +114,7 @@ TEST_F(GameFiguresTest, EachGameRegistersHowTheSharedResultsTreatIt) {
         {gtRomme, "WinsByTotal=2"},         {gtRomme, "WinsByTotal=1"},
         {gtRomme, "BonusRows=1"},           {gtRomme, "BonusRows=2"},
         {gtWar, "ScoreFormat=3"},
-        // How the core's helpers treat the game: trumps, melds, comments and voices, table icons.
-        {gtPoker, "NoTrumps=1"},            {gtHearts, "NoTrumps=1"},
+        // How the core's helpers treat the game: melds, comments and voices, table icons.
         {gtCanasta, "CanastaMelds=1"},      {gtRomme, "GinByFlag=1"},
         {gtBlackjack, "FewLimitedComments=1"}, {gtBlackjack, "VoiceNamesKeepMarks=1"},
         {gtMauMau, "OneCommentPerTurn=1"},  {gtDoppelkopf, "OneCommentPerTurn=1"},
@@ -131,6 +130,30 @@ TEST_F(GameFiguresTest, EachGameRegistersHowTheSharedResultsTreatIt) {
         EXPECT_NE(std::find(f.begin(), f.end(), c.figure), f.end());
         EXPECT_EQ(std::find(none.begin(), none.end(), c.figure), none.end());
     }
+}
+
+// The card tools' trump test asks the game being played: in Skat its jacks are trumps, in a game
+// without a trump test of its own no card is, whatever Skat's record says (such a game once got
+// Skat's rule on Skat's record).
+TEST_F(GameFiguresTest, ACardIsATrumpOnlyByTheRulesOfTheGamePlayed) {
+    RegisterGames();
+    // Skat's record holds a Grand: its jacks are trumps.
+    SkatSt().play.gameType = sgGrand;
+    const TKarte jack{rkJack, suClubs};
+    cg.gameType = gtSkat;
+    ASSERT_TRUE(istrumpf(jack));
+    for (const int type : {gtMauMau, gtSchwimmen, gtRomme, gtCanasta, gtSchnapsen, gtPoker, gtBlackjack, gtHearts,
+                           gtWar, gtGoFish, gtOldMaid}) {
+        SCOPED_TRACE("game type " + std::to_string(type));
+        ASSERT_FALSE(GameEntries(type).IsTrump);
+        cg.gameType = static_cast<uint8_t>(type);
+        for (uint8_t suit = suClubs; suit <= suDiamonds; ++suit)
+            for (uint8_t rank = 1; rank <= 13; ++rank)
+                EXPECT_FALSE(istrumpf(TKarte{rank, suit})) << int(suit) << "/" << int(rank);
+    }
+    cg.gameType = kGameTypes;
+    EXPECT_FALSE(istrumpf(jack));
+    SkatSt() = SkatState();
 }
 
 TEST_F(GameFiguresTest, TheTestsFiguresAreTheRegisteredOnesAndNothingElseOfTheGame) {
@@ -183,7 +206,7 @@ TEST_F(GameFiguresTest, ClearedSlotsAnswerAsAGameWithoutRulesOfItsOwn) {
         EXPECT_FALSE(h.Figures.UsesChips || h.Figures.HouseDealer || h.Figures.KeepsSeatMarkers || h.Figures.RanksByPlace || h.Figures.MatchScoreRow ||
                      h.Figures.WinsByTotal || h.Figures.ScoreFormat || GameEntries(type).Panel.NoPlayAtContinue);
         const TGameEntries& e = GameEntries(type);
-        EXPECT_FALSE(e.Core.NoTrumps || e.Core.CanastaMelds || e.Core.GinByFlag || e.Core.OneCommentPerTurn ||
+        EXPECT_FALSE(e.Core.CanastaMelds || e.Core.GinByFlag || e.Core.OneCommentPerTurn ||
                      e.Core.HoldsXComments || e.PlaceTableIcons);
         EXPECT_EQ(h.Figures.RoundMessageLayout, -78);
         EXPECT_EQ(GameEntries(type).Panel.Top, 560);

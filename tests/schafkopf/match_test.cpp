@@ -142,8 +142,7 @@ protected:
 };
 
 TEST_F(Preview, TheHandIsSortedAsTheGameUnderThePointer) {
-    const TAnswerPreview& preview = AnswerPreviews()[gtSchafkopf];
-    ASSERT_TRUE(preview);
+    const auto preview = &SchafkopfAnswerPreview;
     struct Case {
         int question, option;
         int type, suit;

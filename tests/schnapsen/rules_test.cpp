@@ -190,6 +190,7 @@ TEST_F(Rules, OptionsReaderMapsNoLimit) {
     app.AddString(ids.pointsList, "11 Punkte", 0);
     const int close = app.CreateElement(ekCheckBox, 10, 90, plat::W1252("Sperren des Talons (Zudrehen) erlaubt "), 200,
                                         30, 0, 1);
+    NameOptionControl(gtSchnapsen, "closing", close);
     app.SetChecked(d, close, true);
 
     app.SetTopIndex(d, ids.roundsList, 1);

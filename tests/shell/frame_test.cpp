@@ -30,8 +30,6 @@ void ResetGlobals() {
     ResetGameAndTableState();
     EnvServices() = TEnvServices();
     FrameState() = TFrameState();
-    for (auto& p : AnswerPreviews())
-        p = nullptr;
     MenuButtonMode = 0;
     aStatus = asNone;
     Selcard = RaisedCard = 0;
@@ -251,7 +249,7 @@ TEST_F(HoverTest, ARoundsEndTableTakesNoPick) {
 
 TEST_F(FrameTest, AnAnswerUnderTheMouseIsPreviewedWithItsOption) {
     int code = 0, option = 0, calls = 0;
-    AnswerPreviews()[gtSkat] = [&](int c, int o) {
+    GameEntries(gtSkat).AnswerPreview = [&](int c, int o) {
         code = c;
         option = o;
         ++calls;

@@ -8,6 +8,7 @@
 #include "core/controller.h"
 #include "core/gamedialogs.h"
 #include "games/games.h"
+#include "games/trick/skat.h"
 #include "net/netglue.h"
 #include "shell/diagcreate.h"
 #include "shell/names.h"
@@ -164,6 +165,30 @@ TEST_F(ShellSlots, TheShellAsksThePlayedGamesSlot) {
         EXPECT_EQ(e.CardHideStyle, c.hideStyle);
         EXPECT_EQ(e.NoChipPictures, c.noChips);
     }
+}
+
+// The trick games that preview an answer under the pointer (the hand sorted as the game it names)
+// say so in their slots, and the two network games turn a table's choices into their options.
+TEST_F(ShellSlots, AnswerPreviewsAndNetworkOptionsAreTheGames) {
+    for (int type = 0; type < kGameTypes; ++type) {
+        const bool previews = type == gtSkat || type == gtSchafkopf || type == gtJass || type == gtDoppelkopf;
+        EXPECT_EQ(static_cast<bool>(GameEntries(type).AnswerPreview), previews) << type;
+        const bool network = type == gtSkat || type == gtCanasta;
+        EXPECT_EQ(static_cast<bool>(GameEntries(type).ApplyNetOptions), network) << type;
+    }
+    // Skat: 12 games, Kontra and Re, Ramsch when nobody bids, Bock after 60:60, Spitze (Zurizud's
+    // choices are the network dialog's test).
+    const int skat[9] = {0, 0, 0, 4, 3, 2, 2, 1, 3};
+    GameEntries(gtSkat).ApplyNetOptions([&](int k) { return skat[k]; }, [](int k) { return k == 3 ? 12 : 0; });
+    const TSkatOptions& o = SkatSt().options;
+    EXPECT_EQ(o.gameLimit, 12);
+    EXPECT_TRUE(o.kontraLevels[0] && o.kontraLevels[1] && !o.kontraLevels[2]);
+    EXPECT_EQ(o.ramschNobodyBids, 1);
+    EXPECT_TRUE(o.bockRamsch && o.trig6060 && !o.trigOver100);
+    EXPECT_EQ(o.bockLevel, 2);
+    EXPECT_EQ(o.ramschLevel, 1);
+    EXPECT_TRUE(o.spitze && !o.rum && !o.grand20);
+    SkatSt() = SkatState();
 }
 
 // The first number of an answer's move: the answer itself where the game says so, else 0.

@@ -115,18 +115,14 @@ TEST_F(SkatRules, TrumpTestOfEveryGameType) {
         SetGame(c.game);
         EXPECT_EQ(istrumpf(c.card), c.trump) << "game " << c.game;
     }
-    // Other game types: Poker and Hearts have no trumps, a game without its own test answers the
-    // Skat rule, Schafkopf its own.
+    // Other game types: a game without a trump test of its own (Poker, Hearts, Mau-Mau, Schwimmen)
+    // has no trumps, whatever Skat's game; Schafkopf answers its own.
     SetGame(sgGrand);
-    cg.gameType = gtPoker;
-    EXPECT_FALSE(istrumpf(K(J, Kr)));
-    cg.gameType = gtHearts;
-    EXPECT_FALSE(istrumpf(K(J, Kr)));
-    cg.gameType = gtMauMau;
-    EXPECT_TRUE(istrumpf(K(J, Kr)));
-    EXPECT_FALSE(istrumpf(K(A, Kr)));
-    cg.gameType = gtSchwimmen;
-    EXPECT_TRUE(istrumpf(K(J, He)));
+    for (const int type : {gtPoker, gtHearts, gtMauMau, gtSchwimmen}) {
+        cg.gameType = static_cast<uint8_t>(type);
+        EXPECT_FALSE(istrumpf(K(J, Kr))) << type;
+        EXPECT_FALSE(istrumpf(K(A, Kr))) << type;
+    }
     schafkopf::RegisterRules();
     SchafkopfSt() = SchafkopfState();
     schafkopfbuildtrumps();
