@@ -421,20 +421,42 @@ void TQLXApplication::DoFrame(bool nested) {
         // those count from the last change, so a change in a settling frame gets its own.
         const int settle = redraw.settleFrames;
         redraw.settleFrames = 0;
-        const bool changed = skipGui || FrameNeedsDrawing();
+        const bool stillChanged = skipGui || StillPictureChanged();
+        const bool changed = stillChanged || (QLXNeighbours().SceneAnimating && QLXNeighbours().SceneAnimating());
         redraw.settleFrames = settle;
         drew = changed || settle > 0;
         if (drew) {
+            // Where the scene's moving things lie now, when they are all that moves.
+            std::vector<TWindowBox> moving, damage;
+            const bool known = QLXNeighbours().SceneMovingBoxes && QLXNeighbours().SceneMovingBoxes(moving);
+            const bool boxed = known && !stillChanged && settle == 0 && FrameDamage(moving, damage);
             gui.anglesDrawn = 0;
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glClear(GL_COLOR_BUFFER_BIT);
-            Raise(evDrawScene, nested ? 0 : evFrame);
-            DrawReflectionPasses();
-            if (options.guiDrawing && !skipGui) DrawGui();
-            if (reflectionPassesDrawn) CopyScreenForOverlay();
+            redraw.screenRead = false;
+            redraw.sceneMoves = known;
+            if (!boxed) redraw.stillKept = false;
+            redraw.boxedPass = boxed;
+            if (boxed) {
+                // Only where they were and are: the rest of the back buffer holds the same picture.
+                CopyKeptPicture(damage);
+                for (const TWindowBox& b : damage) {
+                    glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                    glEnable(GL_SCISSOR_TEST);
+                    DrawFramePictures(nested);
+                    glDisable(GL_SCISSOR_TEST);
+                }
+                redraw.boxedPass = false;
+                redraw.boxedFrames += 1;
+                redraw.drawnBoxes = damage;
+            } else {
+                DrawFramePictures(nested);
+            }
+            KeepMovingBoxes(known, moving);
             redraw.settleFrames = changed ? (reflectionPassesDrawn ? kReflectionSettleFrames : 0) : settle - 1;
         }
     } else {
+        // Drawn whole without keeping where the moving things were: the next frame drawn on change
+        // is drawn whole too.
+        redraw.movingBoxes.clear();
         for (int pass = 1; pass <= 2; ++pass) {
             if (pass == 1 && options.noNormalPass) continue;
             if (pass == 2 && !options.wireframe) continue;
@@ -515,6 +537,18 @@ void TQLXApplication::DoFrame(bool nested) {
         prevMouseX = x;
         prevMouseY = y;
     }
+}
+
+void TQLXApplication::DrawFramePictures(bool nested) {
+    // A box of a frame drawn in boxes gets its still part copied back whole, colour and depth.
+    if (!(redraw.boxedPass && redraw.stillKept)) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    Raise(evDrawScene, nested ? 0 : evFrame);
+    DrawReflectionPasses();
+    if (options.guiDrawing && !skipGui) DrawGui();
+    if (reflectionPassesDrawn) CopyScreenForOverlay();
 }
 
 void TQLXApplication::SetPassState(int pass) {
@@ -726,7 +760,7 @@ void TQLXApplication::ReportFirstFrame() {
 // the program takes over that many seconds is printed, and the program ends.
 void TQLXApplication::IdleMeasureStep() {
     static double startCpu = -1, startWall = 0;
-    static int64_t startFrames = 0;
+    static int64_t startFrames = 0, startBoxed = 0;
     static bool done = false;
     const char* seconds = std::getenv("ZZ_IDLE_CPU");
     if (done || !seconds || !glReady) return;
@@ -749,6 +783,7 @@ void TQLXApplication::IdleMeasureStep() {
         startCpu = cpu();
         startWall = wall;
         startFrames = redraw.drawnFrames;
+        startBoxed = redraw.boxedFrames;
         return;
     }
     if (wall - startWall < std::atof(seconds)) return;
@@ -756,10 +791,11 @@ void TQLXApplication::IdleMeasureStep() {
     const double used = cpu() - startCpu;
     const char* name = std::getenv("ZZ_IDLE_GAME");
     const long residentKb = plat::ResidentKilobytes();
-    std::printf("idle %s: %.1f %% of one core over %.1f s (%lld frames drawn), %.1f MB resident (shadows %d, "
-                "reflections %d)\n",
+    std::printf("idle %s: %.1f %% of one core over %.1f s (%lld frames drawn, %lld of them in boxes), %.1f MB "
+                "resident (shadows %d, reflections %d)\n",
                 name && *name ? name : "menu", 100.0 * used / (wall - startWall), wall - startWall,
-                static_cast<long long>(redraw.drawnFrames - startFrames), residentKb / 1024.0, effShadows,
+                static_cast<long long>(redraw.drawnFrames - startFrames),
+                static_cast<long long>(redraw.boxedFrames - startBoxed), residentKb / 1024.0, effShadows,
                 effReflections);
     std::fflush(stdout);
     ForceQuit();

@@ -13,6 +13,7 @@
 #include "framework/qlxfullscreen.h"
 #include "framework/qlxgui.h"
 #include "framework/qlxinput.h"
+#include "framework/qlxservices.h"
 #include "framework/qlxstrings.h"
 #include "framework/qlxtexts.h"
 #include "framework/qlxtextures.h"
@@ -60,6 +61,22 @@ struct TQLXRedraw {
     // The wait of a pass that drew nothing: until an event comes or timeoutMs pass (then the
     // pending events are handled). Tests replace it.
     std::function<void(int timeoutMs)> wait;
+    // Frames drawn only in boxes: while nothing but the scene's moving things changed, the frame is
+    // drawn only where they were in the frame the back buffer holds and where they are now.
+    std::vector<std::vector<TWindowBox>> movingBoxes;  // of the last drawn frames, newest first
+    bool screenRead = false;  // the frame's drawing read the screen back (it is then drawn whole)
+    int64_t boxedFrames = 0;  // frames drawn in boxes only
+    bool boxedPass = false;   // a frame drawn in boxes is being drawn (the scissor box is the box)
+    bool sceneMoves = false;  // this frame's scene said where its moving things lie
+    // The still part of the scene (what lies under the moving things) as last drawn whole, kept in a
+    // frame buffer of its own with its depth: a frame drawn in boxes copies it back instead of
+    // drawing it again.
+    uint32_t keptFramebuffer = 0, keptColour = 0, keptDepth = 0;
+    int keptWidth = 0, keptHeight = 0;
+    bool stillKept = false;   // the kept picture is this frame's still part
+    bool keepFailed = false;  // the driver cannot copy the window's depth: the still part is drawn again
+    // The boxes the last frame drawn in boxes was drawn in.
+    std::vector<TWindowBox> drawnBoxes;
 };
 
 // Application states.
@@ -80,7 +97,6 @@ struct TQLXInfo {
     float sample = 0;
     float sampleRatio = 0;
     uint8_t tabRefresh = 0;
-    uint8_t paused = 0;
     // Set after frames ran inside a long computation: the next frame leaves out its once-a-second
     // and 200 ms measuring steps and starts them afresh, so the computation's time does not enter
     // the frame rate.
@@ -266,6 +282,26 @@ public:
     // picture's digest differs from the last drawn frame's, or something runs on its own (fades,
     // the caret, an icon hint, the scene's animations).
     bool FrameNeedsDrawing();
+    // The same rule without the scene's own motion: whether anything but what moves on its own
+    // changed.
+    bool StillPictureChanged();
+    // The boxes this frame is to be drawn in (false: the frame is drawn whole), from where the
+    // scene's moving things are now (`now`) and were in the frames since the back buffer's.
+    bool FrameDamage(const std::vector<TWindowBox>& now, std::vector<TWindowBox>& damage);
+    // After a drawn frame: keeps where the moving things were drawn (`known` false: the scene
+    // cannot say, and the next frame is drawn whole).
+    void KeepMovingBoxes(bool known, const std::vector<TWindowBox>& now);
+    // The frame's drawing: the scene, the reflection passes and the dialogs.
+    void DrawFramePictures(bool nested);
+    // The scene's still part, drawn whole, is kept for the frames drawn in boxes (called by the
+    // scene between its still part and what moves over it).
+    void KeepStillPicture();
+    // Whether the still part of this pass is in place already: in a frame drawn in boxes with the
+    // still part kept, it was copied back into the boxes before the frame's passes (the scene then
+    // draws only what moves); false: the scene draws its still part.
+    bool RestoreStillPicture();
+    // Copies the kept still part back into the boxes of a frame drawn in boxes.
+    void CopyKeptPicture(const std::vector<TWindowBox>& boxes);
     // The digest of everything the dialogs and the scene show.
     uint64_t PictureDigest();
     // How long a pass that drew nothing may wait: until the next timer that is due.

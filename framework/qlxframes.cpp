@@ -56,6 +56,7 @@ void BlurBehind(TQLXApplication& app, Box box, float alpha, int detail) {
     const int px1 = std::clamp(static_cast<int>(std::ceil(x1)), 0, W), py1 = std::clamp(static_cast<int>(std::ceil(y1)), 0, H);
     const int cw = px1 - px0, ch = py1 - py0;
     if (cw < 4 || ch < 4) return;
+    app.redraw.screenRead = true;
     TQLXGuiState& g = app.gui;
     if (g.grabTexture == 0 || g.grabWidth < cw || g.grabHeight < ch) {
         if (g.grabTexture == 0) glGenTextures(1, &g.grabTexture);

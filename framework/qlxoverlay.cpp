@@ -59,6 +59,7 @@ void TQLXApplication::CopyScreenForOverlay() {
     glBindTexture(GL_TEXTURE_2D, screenTextures[1]);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screenTextureWidth, screenTextureHeight);
     overlayPicture = true;
+    redraw.screenRead = true;
 }
 
 namespace {
@@ -208,6 +209,7 @@ void DrawDialogReflections(uint32_t texture, float alpha) {
 void TQLXApplication::DrawBlurOverlay(bool soft) {
     if (!glReady || !screenTextures[0]) return;
     const int n = soft ? 20 : 24;
+    redraw.screenRead = true;
     const auto copy = [&] {
         glBindTexture(GL_TEXTURE_2D, screenTextures[0]);
         glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, screenTextureWidth, screenTextureHeight);

@@ -6,7 +6,12 @@
 // frame was drawn; marks cover what no record holds (input, a resize, an expose, textures). A false
 // "changed" costs one frame; a missed one would leave a stale picture, so the digest takes in more
 // than it strictly needs.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "framework/qlxapp.h"
@@ -137,12 +142,16 @@ uint64_t TQLXApplication::PictureDigest() {
 }
 
 bool TQLXApplication::FrameNeedsDrawing() {
+    // The scene's own animations run without a record changing in between.
+    return StillPictureChanged() || (QLXNeighbours().SceneAnimating && QLXNeighbours().SceneAnimating());
+}
+
+bool TQLXApplication::StillPictureChanged() {
     if (redraw.everyFrame || !redraw.onChange || redraw.marked || redraw.settleFrames > 0) return true;
     const uint32_t now = plat::GetTickCount();
-    // Timed fades and the scene's own animations run without a record changing in between.
+    // Timed fades run without a record changing in between.
     for (const TQLXTimedFade& f : options.fades)
         if (f.state != 0) return true;
-    if (QLXNeighbours().SceneAnimating && QLXNeighbours().SceneAnimating()) return true;
     if (gui.anglesDrawn) return true;
     // The caret of a focused edit field blinks.
     if (gui.caretDrawn && static_cast<int32_t>(now - gui.caretTick) + gui.caretTime > CaretPhaseLength(gui))
@@ -158,6 +167,136 @@ bool TQLXApplication::FrameNeedsDrawing() {
         if (!shown && now - gui.hintStartTick >= static_cast<uint32_t>(kHintRestMs)) return true;
     }
     return PictureDigest() != redraw.drawnDigest;
+}
+
+namespace {
+int64_t Area(const TWindowBox& b) { return static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0); }
+
+TWindowBox Joint(const TWindowBox& a, const TWindowBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Each box costs one more pass over the frame's drawing calls, about what the software renderer
+// takes to fill this many pixels: two boxes whose joint box adds fewer become one.
+constexpr int64_t kPixelsOfAPass = 60000;
+constexpr size_t kMostBoxes = 6;
+// The frames whose boxes are kept: a back buffer older than this is drawn whole.
+constexpr size_t kKeptFrames = 3;
+
+void JoinBoxes(std::vector<TWindowBox>& boxes) {
+    while (boxes.size() > 1) {
+        size_t bi = 0, bj = 1;
+        int64_t least = INT64_MAX;
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const int64_t added = Area(Joint(boxes[i], boxes[j])) - Area(boxes[i]) - Area(boxes[j]);
+                if (added < least) {
+                    least = added;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        if (least >= kPixelsOfAPass && boxes.size() <= kMostBoxes) return;
+        boxes[bi] = Joint(boxes[bi], boxes[bj]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+}  // namespace
+
+bool TQLXApplication::FrameDamage(const std::vector<TWindowBox>& now, std::vector<TWindowBox>& damage) {
+    damage.clear();
+    // The caret and an icon's hint turn on the clock between the boxes' passes: the frame is drawn
+    // whole while they show.
+    if (gui.caretDrawn || gui.hoveredIconKey != 0) return false;
+    const int age = plat::BackBufferAge();
+    if (age < 1 || static_cast<size_t>(age) > redraw.movingBoxes.size()) return false;
+    damage = now;
+    for (int k = 0; k < age; ++k)
+        damage.insert(damage.end(), redraw.movingBoxes[static_cast<size_t>(k)].begin(),
+                      redraw.movingBoxes[static_cast<size_t>(k)].end());
+    JoinBoxes(damage);
+    return true;
+}
+
+void TQLXApplication::KeepMovingBoxes(bool known, const std::vector<TWindowBox>& now) {
+    // A frame whose drawing read the screen back, or showed the dialogs' reflections, cannot be
+    // repeated in boxes: the next one is drawn whole.
+    if (!known || redraw.screenRead || reflectionPassesDrawn) {
+        redraw.movingBoxes.clear();
+        return;
+    }
+    redraw.movingBoxes.insert(redraw.movingBoxes.begin(), now);
+    if (redraw.movingBoxes.size() > kKeptFrames) redraw.movingBoxes.resize(kKeptFrames);
+}
+
+void TQLXApplication::KeepStillPicture() {
+    // Only frames drawn whole on change, of a scene whose moving things can be drawn in boxes.
+    if (!glReady || redraw.boxedPass || !redraw.onChange || redraw.everyFrame || redraw.keepFailed ||
+        !redraw.sceneMoves)
+        return;
+    // The scene fills the window from its corner; another viewport keeps nothing.
+    const int w = viewportWidth, h = viewportHeight;
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    if (w < 1 || h < 1 || viewport[0] != 0 || viewport[1] != 0 || viewport[2] != w || viewport[3] != h) return;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    if (redraw.keptFramebuffer == 0 || redraw.keptWidth != w || redraw.keptHeight != h) {
+        if (redraw.keptFramebuffer == 0) {
+            glGenFramebuffers(1, &redraw.keptFramebuffer);
+            glGenRenderbuffers(1, &redraw.keptColour);
+            glGenRenderbuffers(1, &redraw.keptDepth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, redraw.keptColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, redraw.keptDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, redraw.keptFramebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, redraw.keptColour);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, redraw.keptDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        redraw.keptWidth = w;
+        redraw.keptHeight = h;
+        if (!complete) {
+            redraw.keepFailed = true;
+            return;
+        }
+    }
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, redraw.keptFramebuffer);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    // A window whose depth the driver will not copy (another depth format) keeps nothing.
+    if (glGetError() != GL_NO_ERROR) {
+        redraw.keepFailed = true;
+        return;
+    }
+    redraw.stillKept = true;
+}
+
+bool TQLXApplication::RestoreStillPicture() {
+    return redraw.boxedPass && redraw.stillKept;
+}
+
+void TQLXApplication::CopyKeptPicture(const std::vector<TWindowBox>& boxes) {
+    if (!redraw.stillKept) return;
+    if (redraw.keptWidth != viewportWidth || redraw.keptHeight != viewportHeight) {
+        redraw.stillKept = false;
+        return;
+    }
+    // All boxes at once, before anything of the frame is drawn: the software renderer then draws
+    // the frame's passes in one go instead of finishing each before the next copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, redraw.keptFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    for (const TWindowBox& b : boxes)
+        glBlitFramebuffer(b.x0, b.y0, b.x1, b.y1, b.x0, b.y0, b.x1, b.y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                          GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 int TQLXApplication::IdleWaitMs(bool nested) {

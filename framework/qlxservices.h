@@ -7,6 +7,12 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
+
+// A box of the window in pixels, in GL's window coordinates (from the lower left), ends excluded.
+struct TWindowBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
 
 struct TQLXNeighbours {
     // Card-table engine: draws one layer of the scene with the GL state it finds.
@@ -31,6 +37,11 @@ struct TQLXNeighbours {
     std::function<uint64_t()> SceneDigest;
     std::function<bool()> SceneAnimating;
     std::function<int()> SceneWakeMs;
+    // Application shell: where what moves on its own lies in the window now, when all of it moves
+    // over a still picture (the menu's flying cards); false when the motion reaches further (or
+    // unset). Between two frames that differ only by such motion the picture changes only in the
+    // boxes of the two frames.
+    std::function<bool(std::vector<TWindowBox>& boxes)> SceneMovingBoxes;
     // Sound container: music pause and resume around minimise, restore and activation.
     std::function<void()> PauseMusic;
     std::function<void()> ResumeMusic;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <unistd.h>
@@ -274,6 +275,58 @@ void SetWindowTitle(const std::string& title) {
 
 void SwapBuffers() {
     if (gWindow && gContext) SDL_GL_SwapWindow(gWindow);
+}
+
+int BackBufferAge() {
+    if (!gWindow || !gContext) return 0;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string name = driver ? driver : "";
+    // SDL's offscreen driver draws into an EGL pixel buffer, on which a swap has no effect: the
+    // buffer always holds the last frame.
+    if (name == "offscreen") return 1;
+    if (name == "wayland") {
+        // EGL_EXT_buffer_age.
+        using GetDisplay = void* (*)();
+        using GetSurface = void* (*)(int);
+        using QueryString = const char* (*)(void*, int);
+        using QuerySurface = unsigned (*)(void*, void*, int, int*);
+        const auto display = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
+        const auto surface = reinterpret_cast<GetSurface>(SDL_GL_GetProcAddress("eglGetCurrentSurface"));
+        const auto strings = reinterpret_cast<QueryString>(SDL_GL_GetProcAddress("eglQueryString"));
+        const auto query = reinterpret_cast<QuerySurface>(SDL_GL_GetProcAddress("eglQuerySurface"));
+        if (!display || !surface || !strings || !query) return 0;
+        void* d = display();
+        const char* extensions = d ? strings(d, 0x3055) : nullptr;  // EGL_EXTENSIONS
+        if (!extensions || !std::strstr(extensions, "EGL_EXT_buffer_age")) return 0;
+        int age = 0;
+        if (!query(d, surface(0x3059), 0x313D, &age)) return 0;  // EGL_DRAW, EGL_BUFFER_AGE_EXT
+        return std::max(age, 0);
+    }
+    if (name == "x11" && !SDL_GetHintBoolean("SDL_VIDEO_X11_FORCE_EGL", SDL_FALSE)) {
+        // GLX_EXT_buffer_age.
+        using GetDisplay = void* (*)();
+        using GetDrawable = unsigned long (*)();
+        using QueryExtensions = const char* (*)(void*, int);
+        using QueryDrawable = void (*)(void*, unsigned long, int, unsigned int*);
+        const auto display = reinterpret_cast<GetDisplay>(SDL_GL_GetProcAddress("glXGetCurrentDisplay"));
+        const auto drawable = reinterpret_cast<GetDrawable>(SDL_GL_GetProcAddress("glXGetCurrentDrawable"));
+        const auto strings = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+        const auto query = reinterpret_cast<QueryDrawable>(SDL_GL_GetProcAddress("glXQueryDrawable"));
+        if (!display || !drawable || !strings || !query) return 0;
+        void* d = display();
+        const unsigned long w = d ? drawable() : 0;
+        if (!w) return 0;
+        static int hasAge = -1;
+        if (hasAge < 0) {
+            const char* extensions = strings(d, 0);  // the default screen's
+            hasAge = extensions && std::strstr(extensions, "GLX_EXT_buffer_age") ? 1 : 0;
+        }
+        if (!hasAge) return 0;
+        unsigned int age = 0;
+        query(d, w, 0x20F4, &age);  // GLX_BACK_BUFFER_AGE_EXT
+        return static_cast<int>(std::min(age, 16u));
+    }
+    return 0;
 }
 
 void GetClientSize(int& w, int& h) {

@@ -64,6 +64,9 @@ std::string LastError();
 
 void SetWindowTitle(const std::string& title);
 void SwapBuffers();
+// How many swaps ago the back buffer's present contents were drawn: 1 when it holds the last frame,
+// 2 the one before, 0 when its contents are unknown (the frame must then be drawn whole).
+int BackBufferAge();
 void GetClientSize(int& w, int& h);
 void SetClientSize(int w, int h);
 void GetWindowPos(int& x, int& y);

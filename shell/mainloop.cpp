@@ -303,6 +303,7 @@ void Tglapp::main(bool nested) {
 
     // The menu scene.
     if (!gameOn) {
+        StepMenuCards();
         if (SceneDrawnInFrame())
             DrawFrameScene();
         return;
@@ -378,10 +379,18 @@ void Tglapp::main(bool nested) {
         checkupdownmoves(nested);
     ++st.frameCounter;
 
+    StepMenuCards();
     if (SceneDrawnInFrame())
         DrawFrameScene();
     else
         DrawChipsWithoutScene();
+}
+
+void Tglapp::StepMenuCards() {
+    // The menu's cards fly on by one frame (they hold still while the game is paused); the frame
+    // draws them where they are.
+    if (MenuButtonMode == 0 && HasGL())
+        StepMenuScene(info.fps, pause != 0);
 }
 
 void Tglapp::DrawChipsWithoutScene() {
@@ -397,9 +406,14 @@ void Tglapp::DrawFrameScene() {
         return;
     }
     if (MenuButtonMode == 0) {
-        // The scene sets up the camera the menu's flying cards are drawn with.
-        RenderScene(MenuSceneKind(SceneKindFromOptions()), false);
-        DrawMenuScene();
+        // The hidden table and the background picture hold still under the flying cards: a frame
+        // drawn in boxes copies them back from where the last whole frame kept them.
+        if (!RestoreStillPicture()) {
+            RenderScene(MenuSceneKind(SceneKindFromOptions()), false);
+            DrawMenuBackground();
+            KeepStillPicture();
+        }
+        DrawMenuCards();
         return;
     }
     // Fast simulation leaves the table undrawn.
@@ -496,8 +510,8 @@ uint64_t Tglapp::SceneDigest() const {
 }
 
 bool Tglapp::SceneAnimating() const {
-    // The menu's flying cards, cards in flight and pile shifts move on their own.
-    if (MenuButtonMode == 0 || FlightsInProgress > 0)
+    // The menu's flying cards (unless paused), cards in flight and pile shifts move on their own.
+    if ((MenuButtonMode == 0 && !pause) || FlightsInProgress > 0)
         return true;
     // So do chips flying between the stacks.
     if (IsChipGame() && ChipQueue())
@@ -515,7 +529,7 @@ bool Tglapp::SceneAnimating() const {
 int Tglapp::SceneWakeMs() const {
     const TShellDialogs& s = ShellDialogs();
     if (MenuButtonMode == 0)
-        return 0;
+        return pause ? -1 : 0;
     // Network play, the computer's turn and an open display dialog (whose choices the table takes
     // up a few frames later) need every frame's work.
     if (cg.IsNetGame() || IsNetGameActive() || DialogShown(*this, s.display))
@@ -717,4 +731,16 @@ void Tglapp::InstallFrameCallbacks() {
     QLXNeighbours().SceneDigest = [this] { return SceneDigest(); };
     QLXNeighbours().SceneAnimating = [this] { return SceneAnimating(); };
     QLXNeighbours().SceneWakeMs = [this] { return SceneWakeMs(); };
+    QLXNeighbours().SceneMovingBoxes = [this](std::vector<TWindowBox>& boxes) { return SceneMovingBoxes(boxes); };
+}
+
+bool Tglapp::SceneMovingBoxes(std::vector<TWindowBox>& boxes) const {
+    // Only the menu's cards move over a picture that holds still; a card flying on the table
+    // moves its shadow and reflection with it.
+    if (MenuButtonMode != 0 || FlightsInProgress > 0 || !HasGL())
+        return false;
+    for (int p = 1; p <= kTablePiles; ++p)
+        if (spi(p).schiebt)
+            return false;
+    return MenuCardWindowBoxes(boxes);
 }

@@ -197,6 +197,10 @@ public:
     uint64_t SceneDigest() const;
     bool SceneAnimating() const;
     int SceneWakeMs() const;
+    // Moves the menu's cards on by one frame (once a frame, before it is drawn).
+    void StepMenuCards();
+    // Where the menu's cards lie in the window, when they are all that moves (false otherwise).
+    bool SceneMovingBoxes(std::vector<TWindowBox>& boxes) const;
     // A finished card flight handed to the controller.
     void carddone(int fromPile, int toPile, int fromIndex, int toIndex, uint8_t style);
     // One tick of the card animation.

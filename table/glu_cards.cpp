@@ -573,6 +573,57 @@ void RecordMeldCard(const TCardDraw& d) {
     DrawnMeldCards().push_back(c);
 }
 
+// The window box (pixels, GL's window coordinates) around the bent sheet of the card `d` places,
+// under the current matrices and viewport. The bend moves each point of the sheet along one
+// coordinate by a power of the distance from the middle line, so the sheet lies within the box of
+// its points at the corners and on the middle lines; the eight corners of that box, projected,
+// bound the sheet on the screen.
+void ProbeCardBox(const TCardDraw& d, double box[4]) {
+    TCardMeshState c;
+    c.W = d.W;
+    c.H = d.H;
+    c.skew = d.skew;
+    c.kipp = d.kipp;
+    c.backside = d.backside;
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (float u : {0.0f, 0.5f, 1.0f})
+        for (float v : {0.0f, 0.5f, 1.0f}) {
+            const float p[3] = {u * c.W / 497 + CardBendOf(c, 1, d.bend, v, u),
+                                v * c.H / 497 + CardBendOf(c, 2, d.bend, v, u), CardBendOf(c, 3, d.bend, v, u)};
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p[k]);
+                hi[k] = std::max(hi[k], p[k]);
+            }
+        }
+    GLdouble mv[16], pr[16];
+    GLint vp[4];
+    glGetDoublev(GL_MODELVIEW_MATRIX, mv);
+    glGetDoublev(GL_PROJECTION_MATRIX, pr);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    box[0] = box[1] = 1e9;
+    box[2] = box[3] = -1e9;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float x = corner & 1 ? hi[0] : lo[0], y = corner & 2 ? hi[1] : lo[1], z = corner & 4 ? hi[2] : lo[2];
+        GLdouble wx = 0, wy = 0, wz = 0;
+        // A corner behind the eye has no place on the screen: the whole window, to be safe.
+        const double w = pr[3] * (mv[0] * x + mv[4] * y + mv[8] * z + mv[12]) +
+                         pr[7] * (mv[1] * x + mv[5] * y + mv[9] * z + mv[13]) +
+                         pr[11] * (mv[2] * x + mv[6] * y + mv[10] * z + mv[14]) +
+                         pr[15] * (mv[3] * x + mv[7] * y + mv[11] * z + mv[15]);
+        if (w <= 1e-6 || gluProject(x, y, z, mv, pr, vp, &wx, &wy, &wz) != GL_TRUE) {
+            box[0] = vp[0];
+            box[1] = vp[1];
+            box[2] = vp[0] + vp[2];
+            box[3] = vp[1] + vp[3];
+            return;
+        }
+        box[0] = std::min(box[0], wx);
+        box[1] = std::min(box[1], wy);
+        box[2] = std::max(box[2], wx);
+        box[3] = std::max(box[3], wy);
+    }
+}
+
 // Fills the card mesh and draws the card (or its panel, outline or shadow volume) with its labels.
 // Returns false when a probe only asked where a point of the card lands on the screen.
 bool DrawPlacedCard(TCardDraw& d) {
@@ -1169,6 +1220,31 @@ bool CardPlaceScreenPoint(int pile, int index, float u, float v, double& x, doub
     DrawPass = pass;
     x = gProbeX;
     y = gProbeY;
+    return true;
+}
+
+bool FreeCardWindowBox(bool kipp, bool backside, float x, float y, float z, float W, float H, float bend, float skew,
+                       float a1, float a2, float a3, double box[4]) {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL())
+        return false;
+    // The card's transform as DrawCard builds it for a card of no pile, and nothing else: no
+    // texture, light or colour is set.
+    TCardDraw d;
+    d.backside = backside;
+    d.pile = d.index = -5;
+    d.cs = 1.0f;
+    d.sideView = IsSideView();
+    const float rest[9] = {x, y, z, a1, a2, a3, bend, skew, kipp ? 1.0f : 0.0f};
+    const int32_t pass = DrawPass;
+    DrawPass = dpScene;
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    StartPlacement(d, 2, rest, W * 0.99f, H * 0.87f);
+    TransformCard(d);
+    ProbeCardBox(d, box);
+    glPopMatrix();
+    DrawPass = pass;
     return true;
 }
 

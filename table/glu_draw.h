@@ -318,6 +318,10 @@ bool CardScreenPoint(int pile, int index, float u, float v, double& x, double& y
 // The same for place `index` of the pile, whether a card lies there or not (1..kPileSlots): where
 // a pile whose places stay put shows its next cards.
 bool CardPlaceScreenPoint(int pile, int index, float u, float v, double& x, double& y);
+// The window box (pixels from the window's lower left: x0, y0, x1, y1) that a card of no pile, drawn
+// with these values under the current projection and viewport, covers.
+bool FreeCardWindowBox(bool kipp, bool backside, float x, float y, float z, float W, float H, float bend, float skew,
+                       float a1, float a2, float a3, double box[4]);
 
 // The meld cards the last scene pass drew: the texture each face was given (a test tells a face
 // from a stand-in by it) and the card's screen box (pixels, y downwards: x0, y0, x1, y1), which

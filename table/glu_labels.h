@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/qlxservices.h"
+
 // --- Text rules (pure) --------------------------------------------------------------------------
 // A text beginning with "!" is centred: the mark is removed and `centred` set.
 std::string StripCentreMark(const std::string& text, bool& centred);
@@ -145,6 +147,13 @@ void ResetMenuCard(TMenuCard& card);
 void InitMenuScene();
 // Advances the ten cards by one frame at `fps` (paused: no motion) without drawing.
 void StepMenuScene(float fps, bool paused);
+// Draws the menu's background picture and the cards where they are (the frame steps them first):
+// the picture, then the cards over it.
 void DrawMenuScene();
+void DrawMenuBackground();
+void DrawMenuCards();
+// The window boxes the ten cards cover where they are now, found under the projection and viewport
+// they were last drawn with (false before the first drawing).
+bool MenuCardWindowBoxes(std::vector<TWindowBox>& boxes);
 
 #endif

@@ -187,6 +187,12 @@ void InitMenuScene() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+namespace {
+float MenuCardBend(const TMenuCard& c) {
+    return std::sin(c.phase / 180 * 3.14159f) * c.amplitude * 2.5f;
+}
+}  // namespace
+
 void StepMenuScene(float fps, bool paused) {
     const float t = fps > 0.1f ? 0.8f / fps : 0.0f;
     for (int i = 1; i <= 10; ++i) {
@@ -218,11 +224,25 @@ void StepMenuScene(float fps, bool paused) {
     }
 }
 
-void DrawMenuScene() {
+namespace {
+// The projection and viewport the cards were last drawn with: the boxes of the next frame's cards
+// are found under them, before anything of that frame is drawn.
+GLdouble MenuCardsProjection[16] = {};
+GLint MenuCardsViewport[4] = {};
+bool MenuCardsDrawn = false;
+// Each card's window box as last found (both sides), for the passes of a frame drawn in boxes: a
+// card that lies wholly outside a pass's box is left out of it.
+TWindowBox MenuCardBoxes[11];
+
+bool Meets(const TWindowBox& a, const GLint box[4]) {
+    return a.x0 < box[0] + box[2] && box[0] < a.x1 && a.y0 < box[1] + box[3] && box[1] < a.y1;
+}
+}  // namespace
+
+void DrawMenuBackground() {
     TQLXApplication* app = QLXApp();
     if (!app || !app->HasGL())
         return;
-    StepMenuScene(app->info.fps, app->info.paused != 0);
     glDepthMask(GL_FALSE);
     if (MenuBackgroundTexture != 0) {
         const float mx = static_cast<float>(app->layoutOffset[0]), my = static_cast<float>(app->layoutOffset[1]);
@@ -232,9 +252,17 @@ void DrawMenuScene() {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+}
+
+void DrawMenuCards() {
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL())
+        return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
     ReducedDetail = 0;
     // The cards are always drawn as in the main pass, whatever pass the table drew last.
-    const int32_t pass = DrawPass;
+    const int32_t drawPass = DrawPass;
     DrawPass = dpScene;
     // The cards fly behind the dialogs: the dialogs' windows are see-through, so the cards are left
     // out where a window lies instead of showing through it.
@@ -242,9 +270,20 @@ void DrawMenuScene() {
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 0, 0xff);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glGetDoublev(GL_PROJECTION_MATRIX, MenuCardsProjection);
+    glGetIntegerv(GL_VIEWPORT, MenuCardsViewport);
+    MenuCardsDrawn = true;
+    GLint pass[4] = {0, 0, 0, 0};
+    const bool boxed = app->redraw.boxedPass;
+    if (boxed)
+        glGetIntegerv(GL_SCISSOR_BOX, pass);
     for (int i = 1; i <= 10; ++i) {
         const TMenuCard& c = MenuCards[i];
-        const float bend = std::sin(c.phase / 180 * 3.14159f) * c.amplitude * 2.5f;
+        // Left out, a card also leaves out the depth clear before it: the next card drawn clears
+        // for itself.
+        if (boxed && !Meets(MenuCardBoxes[i], pass))
+            continue;
+        const float bend = MenuCardBend(c);
         if (app->windowHeight >= 768)
             glClear(GL_DEPTH_BUFFER_BIT);
         DrawCard(c.texture, c.kipp != 0, false, c.x, c.y, c.z, 200, 350, 7, bend, c.skew, c.a[0], c.a[1], c.a[2], 0, -5,
@@ -253,5 +292,56 @@ void DrawMenuScene() {
                  -5, -5, false);
     }
     glDisable(GL_STENCIL_TEST);
-    DrawPass = pass;
+    DrawPass = drawPass;
+}
+
+void DrawMenuScene() {
+    DrawMenuBackground();
+    DrawMenuCards();
+}
+
+bool MenuCardWindowBoxes(std::vector<TWindowBox>& boxes) {
+    boxes.clear();
+    TQLXApplication* app = QLXApp();
+    if (!app || !app->HasGL() || !MenuCardsDrawn)
+        return false;
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadMatrixd(MenuCardsProjection);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(MenuCardsViewport[0], MenuCardsViewport[1], MenuCardsViewport[2], MenuCardsViewport[3]);
+    const int x0 = MenuCardsViewport[0], y0 = MenuCardsViewport[1];
+    const int x1 = x0 + MenuCardsViewport[2], y1 = y0 + MenuCardsViewport[3];
+    for (int i = 1; i <= 10; ++i) {
+        const TMenuCard& c = MenuCards[i];
+        MenuCardBoxes[i] = TWindowBox();
+        for (bool back : {false, true}) {
+            double b[4];
+            if (!FreeCardWindowBox(c.kipp != 0, back, c.x, c.y, c.z, 200, 350, MenuCardBend(c), c.skew, c.a[0], c.a[1],
+                                   c.a[2], b))
+                continue;
+            // Two pixels more on each side than the corners reach: a pixel is covered when its
+            // centre lies within the card.
+            TWindowBox box;
+            box.x0 = std::max(x0, static_cast<int>(std::floor(b[0])) - 2);
+            box.y0 = std::max(y0, static_cast<int>(std::floor(b[1])) - 2);
+            box.x1 = std::min(x1, static_cast<int>(std::ceil(b[2])) + 2);
+            box.y1 = std::min(y1, static_cast<int>(std::ceil(b[3])) + 2);
+            if (box.x1 <= box.x0 || box.y1 <= box.y0)
+                continue;
+            boxes.push_back(box);
+            TWindowBox& card = MenuCardBoxes[i];
+            card = card.x1 > card.x0 ? TWindowBox{std::min(card.x0, box.x0), std::min(card.y0, box.y0),
+                                                  std::max(card.x1, box.x1), std::max(card.y1, box.y1)}
+                                     : box;
+        }
+    }
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(mode));
+    return true;
 }

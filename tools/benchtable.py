@@ -10,8 +10,8 @@ FRAME = re.compile(r"^\s+(frame|gui)\s+mean\s+([\d.]+)\s+median\s+([\d.]+)\s+wor
 SIZE = re.compile(r"^frame, kind (\d+), (\d+)x(\d+), (\d+) frames:")
 FIRST = re.compile(r"^first frame presented (\d+) ms after the start")
 TOTAL = re.compile(r"^start total: main thread ([\d.]+) ms processor .*other threads ([\d.]+) ms")
-IDLE = re.compile(r"^idle (\S+): ([\d.]+) % of one core over ([\d.]+) s \((\d+) frames drawn\), ([\d.]+) MB resident "
-                  r"\(shadows (\d+), reflections (\d+)\)")
+IDLE = re.compile(r"^idle (\S+): ([\d.]+) % of one core over ([\d.]+) s \((\d+) frames drawn(?:, (\d+) of them in boxes)?\), "
+                  r"([\d.]+) MB resident \(shadows (\d+), reflections (\d+)\)")
 NOREST = re.compile(r"^idle (\S*): no rest within")
 DECIDE = re.compile(r"^decide (\S+) ([\d.]+) ([\d.]+) ([\d.]+) \((\d+) decisions, (\d+) over 2 ms\)")
 SELFPLAY = re.compile(r"^selfplay (\S+) ([\d.]+) (-?\d+) \(.*?(\d+) matches\)")
@@ -30,7 +30,8 @@ def idle_rows(game, starts):
     else:
         worst = max(measured, key=lambda r: r[0])
         frames = ", ".join(str(r[2]) for r in measured)
-        idle_value = (f"{worst[0]:.1f} % of one core over {worst[1]} s ({worst[2]} frames drawn; {of}, "
+        boxed = f", {worst[6]} of them in boxes" if worst[6] else ""
+        idle_value = (f"{worst[0]:.1f} % of one core over {worst[1]} s ({worst[2]} frames drawn{boxed}; {of}, "
                       f"frames drawn: {frames})")
     rows = [(f"idle, {game}", idle_value)]
     if measured:
@@ -98,8 +99,8 @@ def main(path):
                 continue
             m = IDLE.match(line)
             if m:
-                idle_start(m.group(1)).append((float(m.group(2)), m.group(3), int(m.group(4)), float(m.group(5)),
-                                               m.group(6), m.group(7)))
+                idle_start(m.group(1)).append((float(m.group(2)), m.group(3), int(m.group(4)), float(m.group(6)),
+                                               m.group(7), m.group(8), int(m.group(5) or 0)))
                 continue
             m = NOREST.match(line)
             if m:

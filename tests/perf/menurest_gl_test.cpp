@@ -1,0 +1,216 @@
+// The main menu draws only what changes: with its cards held still it draws nothing over hundreds
+// of loop passes, each kind of change draws again, the flying cards are drawn only where they were
+// and are, and every picture equals the one a frame drawn whole gives, byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/controller.h"
+#include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
+#include "platform/keys.h"
+#include "platform/window.h"
+#include "shell/diagcreate.h"
+#include "shell/unit1.h"
+#include "table/glu.h"
+#include "table/glu_draw.h"
+#include "table/glu_labels.h"
+#include "tests/looks/tablefixture.h"
+#include "tests/scene/midgame.h"
+#include "tests/support/fakes.h"
+#include "tests/support/glframe.h"
+
+namespace {
+constexpr int kW = 1280, kH = 720;
+
+class MenuRedraw : public ::testing::Test {
+protected:
+    MenuRedraw() : folder(true), app(true, kCollectionEdition) {}
+    void SetUp() override {
+        ASSERT_TRUE(OpenMainFormDisplay(app, kW, kH));
+        app.ResizeHook();
+        app.SetView(kW, kH);
+        app.LayoutChanged();
+        LoadSceneEnvironment(app, 1, 1);
+        cg.SetMenuButtonMode(0);
+        if (MenuBackgroundTexture == 0)
+            app.LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
+        InitMenuScene();
+        // The cards' paths from a fixed seed.
+        RandSeed(17);
+        for (int i = 1; i <= 10; ++i) {
+            TMenuCard& c = MenuCards[i];
+            ResetMenuCard(c);
+            c.y = static_cast<float>(i) * 1000 / 3 + 500;
+            c.vy = c.vy / 6 - c.y / 5;
+            c.launch = 1;
+        }
+        app.OpenDialog(ShellDialogs().mainMenu);
+        // The main loop's mode; a pass that draws nothing "waits" by moving the clock on.
+        app.redraw.onChange = true;
+        app.redraw.wait = [this](int ms) {
+            clock.Advance(static_cast<uint32_t>(ms));
+            plat::ProcessPendingEvents([this](const plat::Event& e) { app.HandlePlatformEvent(e); });
+        };
+        app.MarkChanged();
+    }
+    void TearDown() override { app.pause = 0; }
+    // One pass of the main loop; the frames it drew.
+    int Pass() {
+        clock.Advance(16);
+        const int64_t before = app.redraw.drawnFrames;
+        app.DoFrame(false);
+        return static_cast<int>(app.redraw.drawnFrames - before);
+    }
+    // Passes until one draws nothing; the frames drawn on the way.
+    int Settle() {
+        int drawn = 0;
+        for (int i = 0; i < 400; ++i) {
+            const int d = Pass();
+            if (d == 0)
+                return drawn;
+            drawn += d;
+        }
+        ADD_FAILURE() << "the menu never came to rest";
+        return drawn;
+    }
+    // The next pass drawn as the loop draws it, then again from the same state drawn whole: the
+    // same picture.
+    void ExpectNextPassAsDrawnWhole() {
+        TMenuCard cards[11];
+        for (int i = 0; i <= 10; ++i)
+            cards[i] = MenuCards[i];
+        const TQLXInfo info = app.info;
+        float angles[11];
+        std::copy(std::begin(app.angles), std::end(app.angles), angles);
+        const uint32_t now = clock.Now();
+        Pass();
+        const GLFrame lazy = ReadGLFrame(kW, kH);
+        for (int i = 0; i <= 10; ++i)
+            MenuCards[i] = cards[i];
+        app.info = info;
+        std::copy(std::begin(angles), std::end(angles), app.angles);
+        clock.Set(now);
+        app.redraw.everyFrame = true;
+        Pass();
+        app.redraw.everyFrame = false;
+        const GLFrame whole = ReadGLFrame(kW, kH);
+        ASSERT_EQ(lazy.px.size(), whole.px.size());
+        EXPECT_TRUE(lazy.px == whole.px) << ChangedPixels(lazy, whole, 0, 0, kW, kH) << " pixels differ";
+    }
+    // The window pixels of the middle of an element (from the window's top left).
+    void ElementMiddle(int dialog, int element, int& x, int& y) {
+        const TQLXDialog& d = *app.Dialog(dialog);
+        const TQLXElement& e = d.El(element);
+        x = static_cast<int>((d.x + e.x + e.width / 2.0) * app.viewportWidth / 808);
+        y = static_cast<int>((d.y + e.y + e.height / 2.0) * app.viewportHeight / 608);
+    }
+
+    FakeClock clock;
+    TempProgramFolder folder;
+    Tglapp app;
+};
+
+TEST_F(MenuRedraw, FlyingCardsAreDrawnOnlyWhereTheyWereAndAreAndShowTheWholeFramesPicture) {
+    // The cards fly once the loop has measured its frame rate.
+    for (int i = 0; i < 60 && app.info.fps <= 0.1f; ++i)
+        Pass();
+    ASSERT_GT(app.info.fps, 0.1f);
+    const int64_t boxedBefore = app.redraw.boxedFrames;
+    int64_t area = 0, boxed = 0;
+    for (int round = 0; round < 4; ++round) {
+        // A few dozen frames drawn in boxes: a missed pixel would stay behind and show.
+        for (int i = 0; i < 25; ++i) {
+            const float y = MenuCards[1].y;
+            ASSERT_EQ(Pass(), 1) << "every pass draws while the cards fly";
+            EXPECT_NE(MenuCards[1].y, y) << "the cards fly on";
+            if (app.redraw.boxedFrames > boxedBefore + boxed) {
+                ++boxed;
+                for (const TWindowBox& b : app.redraw.drawnBoxes)
+                    area += static_cast<int64_t>(b.x1 - b.x0) * (b.y1 - b.y0);
+            }
+        }
+        ExpectNextPassAsDrawnWhole();
+    }
+    // Nearly every frame is drawn in boxes, over the table and background kept from the last whole
+    // frame, and the boxes cover far less than the window.
+    EXPECT_TRUE(app.redraw.stillKept);
+    EXPECT_GE(boxed, 90);
+    ASSERT_GT(boxed, 0);
+    EXPECT_LT(area / boxed, static_cast<int64_t>(kW) * kH / 2);
+}
+
+TEST_F(MenuRedraw, CardsHeldStillDrawNothingAndEachKindOfChangeDrawsAgain) {
+    Pass();
+    app.pause = 1;
+    Settle();
+    // Nothing moves: hundreds of passes draw nothing.
+    const int64_t before = app.redraw.drawnFrames;
+    for (int i = 0; i < 300; ++i)
+        Pass();
+    EXPECT_EQ(app.redraw.drawnFrames, before);
+    const TShellDialogs& s = ShellDialogs();
+    int bx = 0, by = 0;
+    const TQLXDialog& menu = *app.Dialog(s.mainMenu);
+    int button = 0;
+    for (int e = 1; e <= menu.elementCount && button == 0; ++e)
+        if (menu.El(e).visible && menu.El(e).kind == ekButton)
+            button = e;
+    ASSERT_GT(button, 0);
+    ElementMiddle(s.mainMenu, button, bx, by);
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool rests;  // the menu comes to rest after the change (a hovered button pulses)
+    };
+    const auto mouseTo = [](int x, int y) {
+        plat::Event move;
+        move.kind = plat::EvKind::MouseMove;
+        move.x = x;
+        move.y = y;
+        plat::PushEvent(move);
+    };
+    const std::vector<Change> changes = {
+        {"a card flies",
+         [&] {
+             app.pause = 0;
+             for (int i = 0; i < 20; ++i)
+                 Pass();
+             ExpectNextPassAsDrawnWhole();
+             app.pause = 1;
+         },
+         true},
+        {"the mouse over a button", [&] { mouseTo(bx, by); }, false},
+        {"the mouse leaves the button", [&] { mouseTo(4, kH / 2); }, true},
+        {"a dialog opened", [&] { app.OpenDialog(s.fpsPanel); }, true},
+        {"a dialog closed", [&] { app.CloseDialog(s.fpsPanel); }, true},
+    };
+    bool resting = true;
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 8 && resting; ++i)
+            ASSERT_EQ(Pass(), 0) << "the menu was not at rest before the change";
+        const int64_t drawn = app.redraw.drawnFrames;
+        c.make();
+        for (int i = 0, more = 0; i < 8 && more == 0; ++i)
+            more += Pass();
+        EXPECT_GT(app.redraw.drawnFrames, drawn);
+        if (c.rests) {
+            Settle();
+        } else {
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(Pass(), 1);
+        }
+        ExpectNextPassAsDrawnWhole();
+        if (c.rests)
+            Settle();
+        resting = c.rests;
+    }
+    EXPECT_NE(app.Dialog(s.mainMenu)->El(button).mouseState, 1) << "the mouse left the button";
+}
+
+}  // namespace
