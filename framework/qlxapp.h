@@ -299,7 +299,7 @@ public:
     // Whether the still part of this pass is in place already: in a frame drawn in boxes with the
     // still part kept, it was copied back into the boxes before the frame's passes (the scene then
     // draws only what moves); false: the scene draws its still part.
-    bool RestoreStillPicture();
+    bool StillPartInPlace();
     // Copies the kept still part back into the boxes of a frame drawn in boxes.
     void CopyKeptPicture(const std::vector<TWindowBox>& boxes);
     // The digest of everything the dialogs and the scene show.

@@ -279,7 +279,7 @@ void TQLXApplication::KeepStillPicture() {
     redraw.stillKept = true;
 }
 
-bool TQLXApplication::RestoreStillPicture() {
+bool TQLXApplication::StillPartInPlace() {
     return redraw.boxedPass && redraw.stillKept;
 }
 

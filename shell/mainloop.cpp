@@ -408,7 +408,7 @@ void Tglapp::DrawFrameScene() {
     if (MenuButtonMode == 0) {
         // The hidden table and the background picture hold still under the flying cards: a frame
         // drawn in boxes copies them back from where the last whole frame kept them.
-        if (!RestoreStillPicture()) {
+        if (!StillPartInPlace()) {
             RenderScene(MenuSceneKind(SceneKindFromOptions()), false);
             DrawMenuBackground();
             KeepStillPicture();

@@ -9,7 +9,6 @@
 
 #include "core/actionpanel.h"
 #include "core/results.h"
-#include "framework/qlxrandom.h"
 #include "framework/qlxservices.h"
 #include "shell/diagcreate.h"
 #include "shell/env.h"
@@ -52,14 +51,7 @@ TEST_P(MenuSceneGL, TheFlyingCardsNeverShowThroughADialog) {
     LoadSceneEnvironment(app, 1, 1);
     InitMenuScene();
     // The cards' paths from a fixed seed; the frames themselves do not move them.
-    RandSeed(17);
-    for (int i = 1; i <= 10; ++i) {
-        TMenuCard& c = MenuCards[i];
-        ResetMenuCard(c);
-        c.y = static_cast<float>(i) * 1000 / 3 + 500;
-        c.vy = c.vy / 6 - c.y / 5;
-        c.launch = 1;
-    }
+    StartMenuCardsFrom(17);
     app.info.fps = 0;
     const int menu = ShellDialogs().mainMenu;
     for (int dialog : {menu}) {

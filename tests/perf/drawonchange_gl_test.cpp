@@ -20,6 +20,7 @@
 #include "tests/looks/tablefixture.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
+#include "tests/support/redrawloop.h"
 
 namespace {
 constexpr int kW = 640, kH = 480;
@@ -53,22 +54,12 @@ protected:
     // The deal: with seed 11 seat 1 has no card it may play at its first turn.
     virtual uint32_t Seed() const { return 11; }
     // One pass of the main loop; the frames it drew.
-    int Pass() {
-        clock.Advance(16);
-        const int64_t before = app.redraw.drawnFrames;
-        app.DoFrame(false);
-        return static_cast<int>(app.redraw.drawnFrames - before);
-    }
+    int Pass() { return LoopPass(app, clock); }
     // Passes until one draws nothing; the frames drawn on the way.
     int Settle() {
-        int drawn = 0;
-        for (int i = 0; i < 400; ++i) {
-            const int d = Pass();
-            if (d == 0)
-                return drawn;
-            drawn += d;
-        }
-        ADD_FAILURE() << "the picture never came to rest";
+        const int drawn = LoopUntilRest(app, clock);
+        if (drawn < 0)
+            ADD_FAILURE() << "the picture never came to rest";
         return drawn;
     }
     // The last drawn picture against one frame drawn the old way at the same moment (a figure that

@@ -11,7 +11,6 @@
 
 #include "core/controller.h"
 #include "framework/qlxapp.h"
-#include "framework/qlxrandom.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "shell/diagcreate.h"
@@ -23,6 +22,7 @@
 #include "tests/scene/midgame.h"
 #include "tests/support/fakes.h"
 #include "tests/support/glframe.h"
+#include "tests/support/redrawloop.h"
 
 namespace {
 constexpr int kW = 1280, kH = 720;
@@ -41,14 +41,7 @@ protected:
             app.LoadTextureCached(MenuBackgroundTexture, "data/bilder/back.bmp", false, -1);
         InitMenuScene();
         // The cards' paths from a fixed seed.
-        RandSeed(17);
-        for (int i = 1; i <= 10; ++i) {
-            TMenuCard& c = MenuCards[i];
-            ResetMenuCard(c);
-            c.y = static_cast<float>(i) * 1000 / 3 + 500;
-            c.vy = c.vy / 6 - c.y / 5;
-            c.launch = 1;
-        }
+        StartMenuCardsFrom(17);
         app.OpenDialog(ShellDialogs().mainMenu);
         // The main loop's mode; a pass that draws nothing "waits" by moving the clock on.
         app.redraw.onChange = true;
@@ -60,22 +53,12 @@ protected:
     }
     void TearDown() override { app.pause = 0; }
     // One pass of the main loop; the frames it drew.
-    int Pass() {
-        clock.Advance(16);
-        const int64_t before = app.redraw.drawnFrames;
-        app.DoFrame(false);
-        return static_cast<int>(app.redraw.drawnFrames - before);
-    }
+    int Pass() { return LoopPass(app, clock); }
     // Passes until one draws nothing; the frames drawn on the way.
     int Settle() {
-        int drawn = 0;
-        for (int i = 0; i < 400; ++i) {
-            const int d = Pass();
-            if (d == 0)
-                return drawn;
-            drawn += d;
-        }
-        ADD_FAILURE() << "the menu never came to rest";
+        const int drawn = LoopUntilRest(app, clock);
+        if (drawn < 0)
+            ADD_FAILURE() << "the menu never came to rest";
         return drawn;
     }
     // The next pass drawn as the loop draws it, then again from the same state drawn whole: the

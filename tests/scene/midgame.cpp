@@ -11,6 +11,7 @@
 #include "core/ctlservices.h"
 #include "core/k12.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxrandom.h"
 #include "games/canasta/canasta.h"
 #include "games/canasta/meldtable.h"
 #include "platform/encoding.h"
@@ -308,4 +309,15 @@ bool WriteFrameImage(const std::string& path, int width, int height) {
         std::fwrite(topDown.data(), 1, topDown.size(), f);
     }
     return std::fclose(f) == 0;
+}
+
+void StartMenuCardsFrom(uint32_t seed) {
+    RandSeed(seed);
+    for (int i = 1; i <= 10; ++i) {
+        TMenuCard& c = MenuCards[i];
+        ResetMenuCard(c);
+        c.y = static_cast<float>(i) * 1000 / 3 + 500;
+        c.vy = c.vy / 6 - c.y / 5;
+        c.launch = 1;
+    }
 }

@@ -3,6 +3,7 @@
 #ifndef ZZ_TESTS_SCENE_MIDGAME_H
 #define ZZ_TESTS_SCENE_MIDGAME_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@ void SetupSixSeatMeldTable();
 void ShowMidGameLabels();
 // Loads the environment (table set `table`, room `room`) and publishes it to the drawing.
 void LoadSceneEnvironment(TQLXApplication& app, int table, int room);
+// The main menu's ten cards started on fixed paths (the random source seeded with `seed`), as
+// InitMenuScene staggers them.
+void StartMenuCardsFrom(uint32_t seed);
 // Writes the current back buffer as a PNG (a name ending ".png") or a binary PPM; false when the
 // file cannot be written.
 bool WriteFrameImage(const std::string& path, int width, int height);
