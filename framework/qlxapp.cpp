@@ -540,7 +540,8 @@ void TQLXApplication::DoFrame(bool nested) {
 }
 
 void TQLXApplication::DrawFramePictures(bool nested) {
-    // A box of a frame drawn in boxes gets its still part copied back whole, colour and depth.
+    // A box of a frame drawn in boxes has its still part laid back already; the scene clears the
+    // depth under what moves.
     if (!(redraw.boxedPass && redraw.stillKept)) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glClear(GL_COLOR_BUFFER_BIT);

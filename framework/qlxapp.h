@@ -68,13 +68,12 @@ struct TQLXRedraw {
     int64_t boxedFrames = 0;  // frames drawn in boxes only
     bool boxedPass = false;   // a frame drawn in boxes is being drawn (the scissor box is the box)
     bool sceneMoves = false;  // this frame's scene said where its moving things lie
-    // The still part of the scene (what lies under the moving things) as last drawn whole, kept in a
-    // frame buffer of its own with its depth: a frame drawn in boxes copies it back instead of
-    // drawing it again.
-    uint32_t keptFramebuffer = 0, keptColour = 0, keptDepth = 0;
+    // The still part of the scene (what lies under the moving things) as last drawn whole, its
+    // colours kept in a texture: a frame drawn in boxes lays it back instead of drawing it again.
+    uint32_t keptTexture = 0;
     int keptWidth = 0, keptHeight = 0;
     bool stillKept = false;   // the kept picture is this frame's still part
-    bool keepFailed = false;  // the driver cannot copy the window's depth: the still part is drawn again
+    bool keepFailed = false;  // the driver could not keep the picture: the still part is drawn again
     // The boxes the last frame drawn in boxes was drawn in.
     std::vector<TWindowBox> drawnBoxes;
 };
@@ -294,7 +293,8 @@ public:
     // The frame's drawing: the scene, the reflection passes and the dialogs.
     void DrawFramePictures(bool nested);
     // The scene's still part, drawn whole, is kept for the frames drawn in boxes (called by the
-    // scene between its still part and what moves over it).
+    // scene between its still part and what moves over it). Only its colours are kept: what moves
+    // over it must not rely on its depth (the menu clears the depth before its cards).
     void KeepStillPicture();
     // Whether the still part of this pass is in place already: in a frame drawn in boxes with the
     // still part kept, it was copied back into the boxes before the frame's passes (the scene then

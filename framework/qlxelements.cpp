@@ -1168,3 +1168,127 @@ bool LabelBubbleBox(TQLXApplication& app, int dialog, int element, double box[4]
     box[3] = top + 20.88 * static_cast<double>(lines - 1) + p.h * 639.0 / 497;
     return true;
 }
+
+// --- Where a dialog's drawing reaches -----------------------------------------------------------
+
+namespace {
+// How far past the boxes of its window and elements a dialog's drawing may reach, in layout
+// units: the glow frame, the curved and bordered window frames, the texts' reliefs and shadows,
+// the sunken panels of lists and edit fields.
+constexpr double kReachMargin = 24;
+}  // namespace
+
+bool DialogLayoutReach(TQLXApplication& app, int dialog, double box[4]) {
+    TQLXDialog* Dp = app.Dialog(dialog);
+    if (!Dp) return false;
+    const TQLXDialog& D = *Dp;
+    // A dialog fading in or out may slide in from the side.
+    if (D.fade.alpha < 0.999f) return false;
+    const bool layer = dialog == app.dlg.overlayDialog || dialog == app.dlg.firstPanel || dialog == app.dlg.tablePanel;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    const auto add = [&](double ax0, double ay0, double ax1, double ay1) {
+        x0 = std::min(x0, ax0);
+        y0 = std::min(y0, ay0);
+        x1 = std::max(x1, ax1);
+        y1 = std::max(y1, ay1);
+    };
+    // The window (the bordered style draws the dialog at x 480 a hundred units wider).
+    if (!layer && D.width != 0 && D.height != 0) add(D.x, D.y, D.x + D.width + (D.x == 480 ? 100 : 0), D.y + D.height);
+    // A text runs at most to its window's right edge; in a window without a width, across the GUI.
+    const double textRight = D.width > 0 ? D.x + D.width : 808;
+    for (int b = 1; b <= D.elementCount; ++b) {
+        const TQLXElement& E = D.El(b);
+        if (E.caption == "_" || E.kind == ekTextHolder) continue;
+        if (!E.visible && !IsFadeShowing(E.fade)) continue;
+        const double X = D.x + E.x, Y = D.y + E.y, scale = std::max(1.0f, E.textScale);
+        switch (E.kind) {
+            case ekOwnerDrawn:
+            case ekDragArea:
+                // Drawn by their owners, wherever those draw.
+                return false;
+            case ekLabel: {
+                // A question's heading draws its bubble as wide as its text.
+                if (E.variant == 123) return false;
+                const std::string text = app.GetElementValueText(dialog, b, false);
+                if (text.empty()) break;
+                // The lines drawn last are the label's height.
+                const double top = Y - 12 * scale;
+                const double bottom = Y + 8 + (E.lineStep > 0 ? E.lineStep : 20.88) * scale * std::max(1, E.height) +
+                                      12 * scale;
+                const bool title = E.TopIndex == 1;
+                if (!title && text[0] != '!' && E.buttonKind != 31) {
+                    add(X, top, std::max(X + E.width, textRight), bottom);
+                    break;
+                }
+                // Centred titles and right-aligned texts run as wide as their text, in whichever of
+                // the two fonts a label is drawn in.
+                const std::string line = text[0] == '!' ? text : "!" + text;
+                TQLXFontTables& ft = QLXFonts();
+                const int font = ft.CurrentFont;
+                double wide = 0;
+                for (const int f : {0, 2}) {
+                    SetFont(f);
+                    wide = std::max<double>({wide, app.LineWidth(line, E.textScale),
+                                             5.7 * app.TextWidth(line.substr(1)) * E.textScale});
+                }
+                ft.CurrentFont = font;
+                if (title) {
+                    const double middle = D.x + std::min<double>(808 - D.x, D.width) / 2;
+                    add(middle - wide / 2 - 30, top, middle + wide / 2 + 30, bottom);
+                } else {
+                    add(X - wide - 30, top, X + 30, bottom);
+                }
+                break;
+            }
+            case ekGroupFrame:
+                add(X, Y, X + E.width, Y + 10 + std::max(150, E.height));
+                break;
+            case ekTabControl:
+                add(X, Y - 20, X + E.width, Y + E.height + 12);
+                break;
+            case ekCheckBox:
+                // Its caption stands right of the box, as wide as its text (the box's width follows it).
+                add(X, Y, std::max(X + E.width, textRight), Y + 25);
+                break;
+            default:
+                // Tab headers of tall windows bend left with the window's curve.
+                add(E.kind == ekImageButton ? X - 40 : X, Y, X + E.width + 8, Y + E.height + 8);
+                break;
+        }
+    }
+    if (x1 < x0) return false;
+    box[0] = x0 - kReachMargin;
+    box[1] = y0 - kReachMargin;
+    box[2] = x1 + kReachMargin;
+    box[3] = y1 + kReachMargin;
+    return true;
+}
+
+bool DialogWindowReach(TQLXApplication& app, int dialog, TWindowBox& box) {
+    double layout[4];
+    if (!DialogLayoutReach(app, dialog, layout)) return false;
+    GLdouble identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, projection[16];
+    GLint viewport[4];
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // The window frame's corner stands where DrawGuiDialog lays a dialog's (0, 0); the dialog's own
+    // units are 502 to a GL unit, its elements' 497: both are taken.
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (const double units : {497.0, 502.0})
+        for (const double lx : {layout[0], layout[2]})
+            for (const double ly : {layout[1], layout[3]}) {
+                GLdouble wx = 0, wy = 0, wz = 0;
+                if (gluProject(-0.803 + lx / units, 0.605 - ly / units, -1.9, identity, projection, viewport, &wx, &wy,
+                               &wz) != GL_TRUE)
+                    return false;
+                x0 = std::min(x0, wx);
+                y0 = std::min(y0, wy);
+                x1 = std::max(x1, wx);
+                y1 = std::max(y1, wy);
+            }
+    box.x0 = static_cast<int>(std::floor(x0));
+    box.y0 = static_cast<int>(std::floor(y0));
+    box.x1 = static_cast<int>(std::ceil(x1)) + 1;
+    box.y1 = static_cast<int>(std::ceil(y1)) + 1;
+    return true;
+}

@@ -185,6 +185,18 @@ void TQLXApplication::DrawGui() {
     glDepthFunc(GL_ALWAYS);
     const bool fog = glIsEnabled(GL_FOG);
     glDisable(GL_FOG);
+    // A frame drawn in boxes draws in each box only the dialogs whose drawing reaches it. Leaving
+    // one out skips its bookkeeping too (hover, caret, pulse); a frame is drawn in boxes only after
+    // a frame that had none of those, and nothing about the dialogs changed since.
+    GLint scissor[4] = {0, 0, 0, 0};
+    const bool boxed = redraw.boxedPass && glIsEnabled(GL_SCISSOR_TEST);
+    if (boxed) glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    const auto reachesPass = [&](int i) {
+        TWindowBox reach;
+        if (!DialogWindowReach(*this, i, reach)) return true;
+        return reach.x0 < scissor[0] + scissor[2] && scissor[0] < reach.x1 && reach.y0 < scissor[1] + scissor[3] &&
+               scissor[1] < reach.y1;
+    };
     for (int pass = 1; pass <= 3; ++pass) {
         for (int i = 1; i <= dlg.count; ++i) {
             const TQLXDialog& D = dlg.list[static_cast<size_t>(i)];
@@ -194,6 +206,7 @@ void TQLXApplication::DrawGui() {
                                       : overlay;
             if (i == 3) inPass = pass == 3;
             if (!inPass || !DialogDrawn(i)) continue;
+            if (boxed && !reachesPass(i)) continue;
             DrawGuiDialog(*this, i);
         }
     }

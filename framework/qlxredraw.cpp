@@ -241,37 +241,22 @@ void TQLXApplication::KeepStillPicture() {
     if (w < 1 || h < 1 || viewport[0] != 0 || viewport[1] != 0 || viewport[2] != w || viewport[3] != h) return;
     while (glGetError() != GL_NO_ERROR) {
     }
-    if (redraw.keptFramebuffer == 0 || redraw.keptWidth != w || redraw.keptHeight != h) {
-        if (redraw.keptFramebuffer == 0) {
-            glGenFramebuffers(1, &redraw.keptFramebuffer);
-            glGenRenderbuffers(1, &redraw.keptColour);
-            glGenRenderbuffers(1, &redraw.keptDepth);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, redraw.keptColour);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, redraw.keptDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, redraw.keptFramebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, redraw.keptColour);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, redraw.keptDepth);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    if (redraw.keptTexture == 0 || redraw.keptWidth != w || redraw.keptHeight != h) {
+        if (redraw.keptTexture == 0) glGenTextures(1, &redraw.keptTexture);
+        glBindTexture(GL_TEXTURE_2D, redraw.keptTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         redraw.keptWidth = w;
         redraw.keptHeight = h;
-        if (!complete) {
-            redraw.keepFailed = true;
-            return;
-        }
     }
-    const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
-    glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, redraw.keptFramebuffer);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (scissored) glEnable(GL_SCISSOR_TEST);
-    // A window whose depth the driver will not copy (another depth format) keeps nothing.
+    glBindTexture(GL_TEXTURE_2D, redraw.keptTexture);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     if (glGetError() != GL_NO_ERROR) {
         redraw.keepFailed = true;
         return;
@@ -289,14 +274,62 @@ void TQLXApplication::CopyKeptPicture(const std::vector<TWindowBox>& boxes) {
         redraw.stillKept = false;
         return;
     }
-    // All boxes at once, before anything of the frame is drawn: the software renderer then draws
-    // the frame's passes in one go instead of finishing each before the next copy.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, redraw.keptFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    for (const TWindowBox& b : boxes)
-        glBlitFramebuffer(b.x0, b.y0, b.x1, b.y1, b.x0, b.y0, b.x1, b.y1, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                          GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // Laid back as one textured quad a box, pixel for pixel, inside the frame's own drawing: a copy
+    // from another frame buffer would make the software renderer finish its work twice a box.
+    const int w = redraw.keptWidth, h = redraw.keptHeight;
+    glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_VIEWPORT_BIT | GL_CURRENT_BIT |
+                 GL_TRANSFORM_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_FOG);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DITHER);
+    glDisable(GL_COLOR_LOGIC_OP);
+    glDisable(GL_TEXTURE_GEN_S);
+    glDisable(GL_TEXTURE_GEN_T);
+    glActiveTexture(GL_TEXTURE1);
+    glDisable(GL_TEXTURE_2D);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_TEXTURE_2D);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, redraw.keptTexture);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_TEXTURE);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, w, 0, h, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glBegin(GL_QUADS);
+    for (const TWindowBox& b : boxes) {
+        const float u0 = static_cast<float>(b.x0) / w, u1 = static_cast<float>(b.x1) / w;
+        const float v0 = static_cast<float>(b.y0) / h, v1 = static_cast<float>(b.y1) / h;
+        glTexCoord2f(u0, v0);
+        glVertex2i(b.x0, b.y0);
+        glTexCoord2f(u1, v0);
+        glVertex2i(b.x1, b.y0);
+        glTexCoord2f(u1, v1);
+        glVertex2i(b.x1, b.y1);
+        glTexCoord2f(u0, v1);
+        glVertex2i(b.x0, b.y1);
+    }
+    glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_TEXTURE);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
 }
 
 int TQLXApplication::IdleWaitMs(bool nested) {

@@ -260,6 +260,9 @@ void DrawMenuCards() {
         return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
+    // The cards meet only each other: the hidden table under the background picture leaves no
+    // depth to cut them.
+    glClear(GL_DEPTH_BUFFER_BIT);
     ReducedDetail = 0;
     // The cards are always drawn as in the main pass, whatever pass the table drew last.
     const int32_t drawPass = DrawPass;

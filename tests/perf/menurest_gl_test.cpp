@@ -11,6 +11,7 @@
 
 #include "core/controller.h"
 #include "framework/qlxapp.h"
+#include "framework/qlxelements.h"
 #include "platform/keys.h"
 #include "platform/window.h"
 #include "shell/diagcreate.h"
@@ -194,6 +195,79 @@ TEST_F(MenuRedraw, CardsHeldStillDrawNothingAndEachKindOfChangeDrawsAgain) {
         resting = c.rests;
     }
     EXPECT_NE(app.Dialog(s.mainMenu)->El(button).mouseState, 1) << "the mouse left the button";
+}
+
+// A frame drawn in boxes leaves a dialog out of each box its drawing cannot reach: drawn alone,
+// over white and over black, every dialog the menu leads to changes no pixel outside that reach.
+TEST_F(MenuRedraw, EveryMenuDialogDrawsOnlyInsideTheReachItIsLeftOutBy) {
+    const TShellDialogs& s = ShellDialogs();
+    app.pause = 1;
+    Settle();
+    struct Dialog {
+        const char* name;
+        int dialog;
+        bool bounded;  // false: its drawing can reach anywhere (the credits scroll by their owner)
+    };
+    const std::vector<Dialog> dialogs = {
+        {"main menu", s.mainMenu, true},    {"game menu", s.gameMenu, true}, {"new game", s.newGameMenu, true},
+        {"options", s.optionsMenu, true},   {"display", s.display, true},    {"extras", s.extrasMenu, true},
+        {"high scores", s.highscore, true}, {"help", s.help, true},          {"credits", s.credits, false},
+        {"load", s.loadMenu, true},         {"save", s.saveMenu, true},      {"network", s.netMenu, true},
+        {"lessons", s.tutorialMenu, true},  {"message", s.messageBox, true}};
+    // The pixels dialog i changes when drawn alone over the given grey, as DrawGui draws it; its
+    // reach under the same frame.
+    const auto drawAlone = [&](int i, float grey, TWindowBox& reach, bool& bounded) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(grey, grey, grey, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        app.BeginGuiViewport();
+        glDepthFunc(GL_ALWAYS);
+        glDisable(GL_FOG);
+        bounded = DialogWindowReach(app, i, reach);
+        DrawGuiDialog(app, i);
+        glDepthFunc(GL_LEQUAL);
+        app.EndGuiViewport();
+        glClearColor(0, 0, 0, 1);
+        return ReadGLFrame(kW, kH);
+    };
+    for (const auto& [name, dialog, bounded] : dialogs) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(dialog, 0);
+        app.OpenDialog(dialog);
+        // Its fade ends (a dialog with a scroll bar keeps pulsing, and is always drawn whole).
+        for (int i = 0; i < 40; ++i)
+            Pass();
+        TWindowBox reach;
+        bool known = false;
+        int x0 = kW, y0 = kH, x1 = 0, y1 = 0;
+        for (const float grey : {0.0f, 1.0f}) {
+            const GLFrame f = drawAlone(dialog, grey, reach, known);
+            const unsigned char g = grey > 0 ? 255 : 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                    const unsigned char* p = &f.px[(static_cast<size_t>(y) * kW + x) * 3];
+                    if (p[0] == g && p[1] == g && p[2] == g)
+                        continue;
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x + 1);
+                    y1 = std::max(y1, y + 1);
+                }
+        }
+        EXPECT_LT(x0, x1) << "the dialog drew nothing";
+        EXPECT_EQ(known, bounded);
+        if (known) {
+            EXPECT_LE(reach.x0, x0);
+            EXPECT_LE(reach.y0, y0);
+            EXPECT_GE(reach.x1, x1);
+            EXPECT_GE(reach.y1, y1);
+            // And it is not much wider: a box the cards cross beside a dialog leaves it out.
+            EXPECT_LT((reach.x1 - reach.x0) * (reach.y1 - reach.y0), 1.6 * (x1 - x0) * (y1 - y0));
+        }
+        app.CloseDialog(dialog);
+        for (int i = 0; i < 40; ++i)
+            Pass();
+    }
 }
 
 }  // namespace
