@@ -1,6 +1,7 @@
 #include "platform/httpget.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <mutex>
@@ -9,6 +10,61 @@ namespace plat {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// libcurl is loaded at the first request, not with the program: it and the libraries it needs
+// (TLS, name lookup, compression) would add their loading and set-up to every start, and most
+// starts never reach the lobby. The entries this file calls are looked up once.
+struct CurlApi {
+    CURLcode (*globalInit)(long) = nullptr;
+    CURL* (*easyInit)() = nullptr;
+    CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+    CURLcode (*easyGetinfo)(CURL*, CURLINFO, ...) = nullptr;
+    CURLcode (*easyPerform)(CURL*) = nullptr;
+    void (*easyCleanup)(CURL*) = nullptr;
+    const char* (*easyStrerror)(CURLcode) = nullptr;
+    curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
+    void (*slistFreeAll)(curl_slist*) = nullptr;
+    std::string problem;  // why the library could not be used; empty when it can
+};
+
+template <typename F>
+bool Entry(void* library, const char* name, F& out) {
+    out = reinterpret_cast<F>(dlsym(library, name));
+    return out != nullptr;
+}
+
+// The loaded library's entries, with curl_global_init called once; `problem` says why not.
+const CurlApi& Curl() {
+    static CurlApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The library's file name of this ABI, from the OpenSSL build or the GnuTLS build.
+        void* library = nullptr;
+        for (const char* name : {"libcurl.so.4", "libcurl-gnutls.so.4"})
+            if ((library = dlopen(name, RTLD_NOW | RTLD_LOCAL)) != nullptr) break;
+        if (!library) {
+            const char* why = dlerror();
+            api.problem = std::string("libcurl could not be loaded: ") + (why ? why : "not found");
+            return;
+        }
+        const bool all = Entry(library, "curl_global_init", api.globalInit) &&
+                         Entry(library, "curl_easy_init", api.easyInit) &&
+                         Entry(library, "curl_easy_setopt", api.easySetopt) &&
+                         Entry(library, "curl_easy_getinfo", api.easyGetinfo) &&
+                         Entry(library, "curl_easy_perform", api.easyPerform) &&
+                         Entry(library, "curl_easy_cleanup", api.easyCleanup) &&
+                         Entry(library, "curl_easy_strerror", api.easyStrerror) &&
+                         Entry(library, "curl_slist_append", api.slistAppend) &&
+                         Entry(library, "curl_slist_free_all", api.slistFreeAll);
+        if (!all) {
+            api.problem = "libcurl lacks an entry this program calls";
+            return;
+        }
+        // Kept loaded until the program ends: its global state lives as long as the process.
+        api.globalInit(CURL_GLOBAL_DEFAULT);
+    });
+    return api;
+}
 
 struct Transfer {
     std::string* body = nullptr;
@@ -49,7 +105,7 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     // Until the connection is up the connect time-out rules; the read time-out counts from there.
     if (!t->connected) {
         curl_off_t us = 0;
-        if (curl_easy_getinfo(t->curl, CURLINFO_CONNECT_TIME_T, &us) != CURLE_OK || us <= 0)
+        if (Curl().easyGetinfo(t->curl, CURLINFO_CONNECT_TIME_T, &us) != CURLE_OK || us <= 0)
             return 0;
         t->connected = true;
         const auto up = t->start + std::chrono::microseconds(us);
@@ -62,11 +118,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
         return 1;
     }
     return 0;
-}
-
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
 bool StartsWithNoCase(const std::string& s, const char* prefix) {
@@ -115,8 +166,10 @@ bool HttpGet(const std::string& url, const HttpGetOptions& options, std::string&
     };
     if (!IsHttpAddress(url))
         return fail("not an http or https address");
-    GlobalInit();
-    CURL* curl = curl_easy_init();
+    const CurlApi& api = Curl();
+    if (!api.problem.empty())
+        return fail(api.problem);
+    CURL* curl = api.easyInit();
     if (!curl)
         return fail("no transfer handle");
     Transfer t;
@@ -126,38 +179,38 @@ bool HttpGet(const std::string& url, const HttpGetOptions& options, std::string&
     t.readTimeoutMs = options.readTimeoutMs;
     t.curl = curl;
     t.start = t.lastData = Clock::now();
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    api.easySetopt(curl, CURLOPT_URL, url.c_str());
+    api.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    api.easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api.easySetopt(curl, CURLOPT_FAILONERROR, 1L);
+    api.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    api.easySetopt(curl, CURLOPT_WRITEFUNCTION, OnWrite);
+    api.easySetopt(curl, CURLOPT_WRITEDATA, &t);
+    api.easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    api.easySetopt(curl, CURLOPT_HEADERDATA, &t);
+    api.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    api.easySetopt(curl, CURLOPT_XFERINFODATA, &t);
+    api.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
     const std::string bind = "host!" + options.bindAddress;
     if (!options.bindAddress.empty())
-        curl_easy_setopt(curl, CURLOPT_INTERFACE, bind.c_str());
+        api.easySetopt(curl, CURLOPT_INTERFACE, bind.c_str());
     curl_slist* headers = nullptr;
     for (const std::string& h : options.headers)
-        headers = curl_slist_append(headers, h.c_str());
+        headers = api.slistAppend(headers, h.c_str());
     if (headers)
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    curl_slist_free_all(headers);
+        api.easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    const CURLcode rc = api.easyPerform(curl);
+    api.easyCleanup(curl);
+    api.slistFreeAll(headers);
     if (rc == CURLE_OK)
         return true;
     if (t.tooLong)
         return fail("reply longer than " + std::to_string(options.maxBytes) + " bytes");
     if (t.readTimedOut)
         return fail("read time-out");
-    return fail(curl_easy_strerror(rc));
+    return fail(api.easyStrerror(rc));
 }
 
 }  // namespace plat
