@@ -424,6 +424,8 @@ TTexture::TTexture(int32_t id, const std::string& alphaFileName, bool alphaWante
             }
         }
         Convert(colour, haveAlpha ? &alpha : nullptr, isBmp);
+        // Without alpha the texture keeps the decoded rows themselves, not a copy of them.
+        if (!alphaWanted_) RgbPixels = std::move(colour.rgb);
         return;
     }
     if (ext == ".TGA") {
@@ -481,9 +483,8 @@ void TTexture::Convert(const TDecodedImage& colour, const TDecodedImage* alpha, 
             else
                 RgbaPixels[i * 4 + 3] = (r == 255 && g == 0 && b == 0) ? 0 : 255;
         }
-    } else {
-        RgbPixels = colour.rgb;
     }
+    // Without alpha the caller hands the decoded rows over (RgbPixels), after the centre is read.
     if (recordCentre && n > 0) {
         const size_t i = static_cast<size_t>(Height / 2) * Width + Width / 2;
         CentreRed = colour.rgb[i * 3];

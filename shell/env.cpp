@@ -256,26 +256,32 @@ void EnsureName(TQLXApplication& app, int32_t& texture) {
     if (texture < 40) texture = app.NewCustomTextureName();
 }
 
-// Uploads a cut card with the alpha mask's blue byte as its alpha.
 // A cut card's RGBA rows, with the alpha mask's blue byte as its alpha.
 std::vector<uint8_t> CellRgba(const TCardCell& cell, const TDecodedImage* mask) {
     const size_t n = static_cast<size_t>(cell.width) * cell.height;
     std::vector<uint8_t> rgba(n * 4);
-    for (int y = 0; y < cell.height; ++y)
-        for (int x = 0; x < cell.width; ++x) {
-            const size_t i = static_cast<size_t>(y) * cell.width + x;
-            rgba[i * 4] = cell.rgb[i * 3];
-            rgba[i * 4 + 1] = cell.rgb[i * 3 + 1];
-            rgba[i * 4 + 2] = cell.rgb[i * 3 + 2];
-            uint8_t a = 255;
-            if (mask && mask->width > 0 && mask->height > 0) {
-                // A mask of another size is scaled onto the cell.
-                const int mx = static_cast<int>(static_cast<int64_t>(x) * mask->width / cell.width);
-                const int my = static_cast<int>(static_cast<int64_t>(y) * mask->height / cell.height);
-                a = mask->rgb[(static_cast<size_t>(my) * mask->width + mx) * 3 + 2];
-            }
-            rgba[i * 4 + 3] = a;
+    const bool masked = mask && mask->width > 0 && mask->height > 0;
+    // A mask of another size is scaled onto the cell: the mask's column of each of the cell's
+    // columns, worked out once for all rows.
+    std::vector<size_t> maskColumn(masked ? static_cast<size_t>(cell.width) : 0);
+    for (int x = 0; masked && x < cell.width; ++x)
+        maskColumn[static_cast<size_t>(x)] = static_cast<size_t>(static_cast<int64_t>(x) * mask->width / cell.width);
+    for (int y = 0; y < cell.height; ++y) {
+        const uint8_t* maskRow = nullptr;
+        if (masked) {
+            const int my = static_cast<int>(static_cast<int64_t>(y) * mask->height / cell.height);
+            maskRow = &mask->rgb[static_cast<size_t>(my) * mask->width * 3];
         }
+        const size_t row = static_cast<size_t>(y) * cell.width;
+        const uint8_t* src = &cell.rgb[row * 3];
+        uint8_t* dst = &rgba[row * 4];
+        for (int x = 0; x < cell.width; ++x, src += 3, dst += 4) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = maskRow ? maskRow[maskColumn[static_cast<size_t>(x)] * 3 + 2] : 255;
+        }
+    }
     return rgba;
 }
 
@@ -378,18 +384,20 @@ void kbladen(TQLXApplication& app) {
 void lkb(TQLXApplication& app, bool facesOnly) {
     if (!facesOnly) app.SetLoadingText("Kartentexturen laden..");
     const std::string folder = DetailFolder(app);
-    TDecodedImage mask;
-    const bool haveMask = DecodePicture(folder + "/a.bmp", mask, app);
+    // The mask stays while cards left for after the first frame still need it.
+    auto mask = std::make_shared<TDecodedImage>();
+    if (!DecodePicture(folder + "/a.bmp", *mask, app)) mask.reset();
+    const bool defer = gMenuFirst && app.HasGL();
     // The cards' RGBA rows are built on a few workers (plain arithmetic, the same bytes in any
-    // order); the uploads stay here, in order, on the thread of the GL context.
+    // order); the uploads stay here, in order, on the thread of the GL context. A card left for
+    // after the first frame builds its rows there.
     std::vector<uint8_t> rows[5][15];
     if (app.HasGL())
         ForEachCard([&](int suit, int number) {
             if (facesOnly && number != 4 && number != 5) return;
-            if (gCells[suit][number].width > 0)
-                rows[suit][number] = CellRgba(gCells[suit][number], haveMask ? &mask : nullptr);
+            if (defer && !MenuCard(suit, number)) return;
+            if (gCells[suit][number].width > 0) rows[suit][number] = CellRgba(gCells[suit][number], mask.get());
         });
-    const bool defer = gMenuFirst && app.HasGL();
     for (int suit = 1; suit <= 4; ++suit) {
         app.ShowLoadingProgress(facesOnly ? 20 * suit : 50 + 5 * suit, 1);
         for (int number = 1; number <= 14; ++number) {
@@ -397,11 +405,11 @@ void lkb(TQLXApplication& app, bool facesOnly) {
             const TCardCell& cell = gCells[suit][number];
             if (cell.width == 0) continue;
             if (defer && !MenuCard(suit, number)) {
-                // Named now, uploaded after the first frame from the rows already built.
+                // Named now, built and uploaded after the first frame.
                 EnsureName(app, FaceTextures[suit][number]);
-                auto kept = std::make_shared<std::vector<uint8_t>>(std::move(rows[suit][number]));
-                app.DeferLoad([&app, suit, number, kept] {
-                    UploadCell(app, FaceTextures[suit][number], gCells[suit][number], *kept);
+                app.DeferLoad([&app, suit, number, mask] {
+                    const TCardCell& c = gCells[suit][number];
+                    UploadCell(app, FaceTextures[suit][number], c, CellRgba(c, mask.get()));
                 });
             } else {
                 UploadCell(app, FaceTextures[suit][number], cell, rows[suit][number]);
